@@ -1,16 +1,23 @@
 // The manifest's and the journal's text: UTF-8 lines of fields separated by tabs, a heading line
 // first. Item names hold neither a tab nor a line break (a control character makes a name
-// unsafe), so no field needs quoting. The journal ends with a line of its own, so that one cut
-// short is told from a whole one.
+// unsafe), so no field needs quoting; a name's bytes that are no UTF-8 are written escaped, so
+// that the record stays UTF-8 and the name comes back byte for byte. The first format wrote
+// names as they were and no kinds or modes; it is still read. The journal ends with a line of
+// its own, so that one cut short is told from a whole one.
 #include "installer/install_record.h"
 
 #include <set>
 
+#include "installer/payload_archive_internal.h"
+
 namespace
 {
 
-constexpr char kManifestHeading[] = "installer manifest 1";
-constexpr char kJournalHeading[] = "installer journal 1";
+constexpr char kManifestHeading[] = "installer manifest 2";
+constexpr char kFirstManifestHeading[] = "installer manifest 1";
+constexpr char kJournalHeading[] = "installer journal 2";
+constexpr char kFirstJournalHeading[] = "installer journal 1";
+constexpr uint32_t kMostMode = 07777;
 constexpr char kJournalEnd[] = "end";
 // Far above any payload: the archive's count is 16 bits, or 32 with ZIP64.
 constexpr uint64_t kMostNumber = UINT32_MAX;
@@ -68,7 +75,90 @@ std::vector<std::string> LinesOf(const std::string &text)
     return lines;
 }
 
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of a name written by RyInstallNameShown; false when an escape is not whole.
+bool Unescape(const std::string &shown, std::string &r_item)
+{
+    std::string item;
+    for (size_t k = 0; k < shown.size(); k++)
+    {
+        if (shown[k] != '%')
+        {
+            item += shown[k];
+            continue;
+        }
+        int high = k + 2 < shown.size() ? HexValue(shown[k + 1]) : -1;
+        int low = high < 0 ? -1 : HexValue(shown[k + 2]);
+        if (low < 0) return false;
+        item += char(high << 4 | low);
+        k += 2;
+    }
+    r_item = std::move(item);
+    return true;
+}
+
+// An item's name as a record holds it: escaped in this format, as it is in the first.
+bool ReadName(const std::string &field, bool escaped, std::string &r_item)
+{
+    if (!escaped)
+    {
+        r_item = field;
+        return RyInstallNameIsSafe(field);
+    }
+    return Unescape(field, r_item) && RyInstallNameIsSafe(r_item);
+}
+
+bool ReadMode(const std::string &text, uint32_t &r_mode)
+{
+    if (text.size() != 4) return false;
+    uint32_t mode = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '7') return false;
+        mode = mode * 8 + uint32_t(c - '0');
+    }
+    r_mode = mode;
+    return mode <= kMostMode;
+}
+
+std::string ModeText(uint32_t mode)
+{
+    std::string text(4, '0');
+    for (size_t k = 4; k-- > 0; mode >>= 3)
+        text[k] = char('0' + (mode & 7));
+    return text;
+}
+
 } // namespace
+
+std::string RyInstallNameShown(const std::string &item)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    const auto *bytes = reinterpret_cast<const uint8_t *>(item.data());
+    for (size_t k = 0; k < item.size();)
+    {
+        uint32_t length = RyPayloadUtf8CharLength(bytes + k, uint32_t(item.size() - k));
+        if (length > 0 && bytes[k] != '%')
+        {
+            shown.append(item, k, length);
+            k += length;
+            continue;
+        }
+        shown += '%';
+        shown += kHex[bytes[k] >> 4];
+        shown += kHex[bytes[k] & 15];
+        k++;
+    }
+    return shown;
+}
 
 bool RyInstallNameIsReserved(const std::string &item)
 {
@@ -78,8 +168,7 @@ bool RyInstallNameIsReserved(const std::string &item)
 
 bool RyInstallNameIsSafe(const std::string &item)
 {
-    if (item.empty() || item.find('\\') != std::string::npos || item.find(':') != std::string::npos)
-        return false;
+    if (item.empty() || item.find('\\') != std::string::npos) return false;
     for (unsigned char c : item)
         if (c < 32 || c == 127) return false;
     for (const std::string &part : Split(item, '/'))
@@ -91,8 +180,17 @@ std::string RyManifestFormat(const std::vector<RyManifestLine> &lines)
 {
     std::string text = std::string(kManifestHeading) + "\n";
     for (const RyManifestLine &line : lines)
-        text += line.item + "\t" + std::to_string(line.size) + "\t" + std::to_string(line.crc) +
-                "\t" + line.md5 + "\n";
+    {
+        const char *kind = line.kind == kRyInstallItemFolder ? "folder"
+                           : line.kind == kRyInstallItemLink ? "link"
+                                                             : "file";
+        std::string detail = line.kind == kRyInstallItemFolder ? "-"
+                             : line.kind == kRyInstallItemLink ? RyInstallNameShown(line.md5)
+                                                               : line.md5;
+        text += std::string(kind) + "\t" + ModeText(line.mode) + "\t" + std::to_string(line.size) +
+                "\t" + std::to_string(line.crc) + "\t" + detail + "\t" +
+                RyInstallNameShown(line.item) + "\n";
+    }
     return text;
 }
 
@@ -100,7 +198,8 @@ bool RyManifestParse(const std::string &text, std::vector<RyManifestLine> &r_lin
                      std::string &r_damaged)
 {
     std::vector<std::string> lines = LinesOf(text);
-    if (lines.empty() || lines[0] != kManifestHeading)
+    bool first = !lines.empty() && lines[0] == kFirstManifestHeading;
+    if (lines.empty() || (!first && lines[0] != kManifestHeading))
     {
         r_damaged = lines.empty() ? "" : lines[0];
         return false;
@@ -109,15 +208,43 @@ bool RyManifestParse(const std::string &text, std::vector<RyManifestLine> &r_lin
     for (size_t k = 1; k < lines.size(); k++)
     {
         std::vector<std::string> fields = Split(lines[k], '\t');
-        uint64_t size = 0, crc = 0;
-        if (fields.size() != 4 || !RyInstallNameIsSafe(fields[0]) ||
-            !ReadNumber(fields[1], UINT64_MAX, size) || !ReadNumber(fields[2], UINT32_MAX, crc) ||
-            !IsDigest(fields[3]))
+        RyManifestLine line{"", 0, 0, "", kRyInstallItemFile, 0};
+        uint64_t crc = 0;
+        bool whole;
+        if (first)
+            whole = fields.size() == 4 && ReadName(fields[0], false, line.item) &&
+                    ReadNumber(fields[1], UINT64_MAX, line.size) &&
+                    ReadNumber(fields[2], UINT32_MAX, crc) && IsDigest(fields[3]);
+        else
+        {
+            bool folder = fields.size() == 6 && fields[0] == "folder";
+            bool link = fields.size() == 6 && fields[0] == "link";
+            line.kind = folder ? kRyInstallItemFolder
+                        : link ? kRyInstallItemLink
+                               : kRyInstallItemFile;
+            // What a link holds is only ever compared, never followed.
+            whole = fields.size() == 6 && (folder || link || fields[0] == "file") &&
+                    ReadMode(fields[1], line.mode) &&
+                    ReadNumber(fields[2], UINT64_MAX, line.size) &&
+                    ReadNumber(fields[3], UINT32_MAX, crc) &&
+                    (folder ? fields[4] == "-"
+                     : link ? !fields[4].empty() && Unescape(fields[4], line.md5)
+                            : IsDigest(fields[4])) &&
+                    ReadName(fields[5], true, line.item);
+        }
+        if (!whole)
         {
             r_damaged = lines[k];
             return false;
         }
-        parsed.push_back({fields[0], size, uint32_t(crc), fields[3]});
+        line.crc = uint32_t(crc);
+        if (line.kind == kRyInstallItemFile) line.md5 = fields[first ? 3 : 4];
+        if (line.kind == kRyInstallItemLink && line.md5.empty())
+        {
+            r_damaged = lines[k];
+            return false;
+        }
+        parsed.push_back(std::move(line));
     }
     r_lines = std::move(parsed);
     return true;
@@ -129,10 +256,10 @@ std::string RyJournalFormat(const RyJournal &journal)
     text += std::string("made-target\t") + (journal.made_target ? "yes" : "no") + "\n";
     text += std::string("previous-manifest\t") + (journal.has_previous ? "yes" : "no") + "\n";
     for (const std::string &folder : journal.folders)
-        text += "folder\t" + folder + "\n";
+        text += "folder\t" + RyInstallNameShown(folder) + "\n";
     for (const RyJournalItem &item : journal.items)
         text += "item\t" + std::to_string(item.number) + "\t" +
-                (item.replaces ? "replaces" : "new") + "\t" + item.item + "\n";
+                (item.replaces ? "replaces" : "new") + "\t" + RyInstallNameShown(item.item) + "\n";
     return text + kJournalEnd + "\n";
 }
 
@@ -153,7 +280,8 @@ bool RyJournalParse(const std::string &text, RyJournal &r_journal, std::string &
         r_flag = fields[1] == "yes";
         return true;
     };
-    if (lines.size() < 4 || lines[0] != kJournalHeading)
+    bool escaped = lines.size() >= 4 && lines[0] == kJournalHeading;
+    if (lines.size() < 4 || (!escaped && lines[0] != kFirstJournalHeading))
         return damaged(lines.empty() ? "" : lines[0]);
     if (!flag(Split(lines[1], '\t'), "made-target", journal.made_target)) return damaged(lines[1]);
     if (!flag(Split(lines[2], '\t'), "previous-manifest", journal.has_previous))
@@ -168,13 +296,15 @@ bool RyJournalParse(const std::string &text, RyJournal &r_journal, std::string &
         }
         std::vector<std::string> fields = Split(line, '\t');
         uint64_t number = 0;
+        std::string name;
         if (fields.size() == 2 && fields[0] == "folder" && journal.items.empty() &&
-            RyInstallNameIsSafe(fields[1]))
-            journal.folders.push_back(fields[1]);
+            ReadName(fields[1], escaped, name))
+            journal.folders.push_back(name);
         else if (fields.size() == 4 && fields[0] == "item" &&
                  ReadNumber(fields[1], kMostNumber, number) && numbers.insert(number).second &&
-                 (fields[2] == "replaces" || fields[2] == "new") && RyInstallNameIsSafe(fields[3]))
-            journal.items.push_back({uint32_t(number), fields[2] == "replaces", fields[3]});
+                 (fields[2] == "replaces" || fields[2] == "new") &&
+                 ReadName(fields[3], escaped, name))
+            journal.items.push_back({uint32_t(number), fields[2] == "replaces", name});
         else
             return damaged(line);
     }

@@ -15,19 +15,34 @@
 inline constexpr char kRyInstallManifestName[] = ".install-manifest";
 inline constexpr char kRyInstallRecordFolderName[] = ".install-record";
 
-// Whether a payload item may be installed under its name: relative, parts separated by "/",
-// none of them empty, "." or "..", no backslash, colon or control character, and not one of
-// the reserved names (compared caselessly, as the archive compares names).
+// Whether a payload item may be installed under its name (its bytes, UTF-8 or not): relative,
+// parts separated by "/", none of them empty, "." or "..", no backslash or control character,
+// and not one of the reserved names (compared caselessly, as the archive compares names).
 bool RyInstallNameIsSafe(const std::string &item);
 bool RyInstallNameIsReserved(const std::string &item);
+// The name as the records and the messages write it, always UTF-8: each byte that is not part
+// of a UTF-8 character, and each "%", as "%" and two hexadecimal digits.
+std::string RyInstallNameShown(const std::string &item);
+
+enum RyInstallItemKind : uint8_t
+{
+    kRyInstallItemFile,
+    kRyInstallItemFolder,
+    // A symbolic link whose path stays inside the target.
+    kRyInstallItemLink,
+};
 
 struct RyManifestLine
 {
     std::string item;
     uint64_t size;
     uint32_t crc;
-    // 32 lower-case hexadecimal digits.
+    // 32 lower-case hexadecimal digits for a file; what a link holds; empty for a folder.
     std::string md5;
+    RyInstallItemKind kind = kRyInstallItemFile;
+    // The permission bits the item was given; 0 where the record does not say (an earlier
+    // format's), and then not checked.
+    uint32_t mode = 0;
 };
 
 std::string RyManifestFormat(const std::vector<RyManifestLine> &lines);

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
@@ -22,8 +24,11 @@
 #include "installer/install_record.h"
 #include "installer/payload_archive.h"
 #include "installer/payload_archive_internal.h"
+#include "installer/payload_target_internal.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
+#include "platform/host/host_links.h"
+#include "platform/host/host_modes.h"
 
 namespace
 {
@@ -35,6 +40,9 @@ constexpr uint64_t kRecordRoom = 1 << 20;
 constexpr uint64_t kMegabyte = 1 << 20;
 // A manifest or journal larger than this is no record of ours.
 constexpr uint64_t kMostRecordSize = uint64_t(1) << 30;
+// Threads of a check besides the calling one, at most, and the files that make one worth it.
+constexpr size_t kMostCheckers = 7;
+constexpr size_t kFilesPerChecker = 64;
 
 struct Outcome : RyInstallOutcome
 {
@@ -253,9 +261,29 @@ void RemoveEmptyFolders(const std::string &target, const std::string &item)
         if (!HostDirectoryDelete(Joined(target, folder).c_str())) return;
 }
 
-// Whether the file under the item's name is the one the line records.
+// A folder item goes when nothing is left in it, and so do the folders above it left empty.
+void RemoveFolderItem(const std::string &target, const std::string &item)
+{
+    if (RyInstallKindOf(Joined(target, item)) == kRyInstallKindFolder &&
+        HostDirectoryDelete(Joined(target, item).c_str()))
+        RemoveEmptyFolders(target, item);
+}
+
+// What the link at the path holds; empty when it is no link.
+std::string LinkAt(const std::string &path)
+{
+    char *where = HostLinkRead(path.c_str());
+    if (where == nullptr) return "";
+    std::string text = where;
+    std::free(where);
+    return text;
+}
+
+// Whether the file (or link) under the item's name is the one the line records.
 bool IsUnchanged(const std::string &path, const RyManifestLine &line)
 {
+    if (line.kind == kRyInstallItemLink)
+        return RyInstallKindOf(path) == kRyInstallKindOther && LinkAt(path) == line.md5;
     std::string md5;
     uint64_t size = 0;
     return RyInstallDigestFile(path, md5, size) && size == line.size && md5 == line.md5;
@@ -279,17 +307,23 @@ void ClearUp(const Record &record, const RyJournal &journal, bool force, Outcome
         for (const RyManifestLine &line : previous)
         {
             if (listed.count(line.item) != 0 || !FoldersAreReal(record.target, line.item)) continue;
+            if (line.kind == kRyInstallItemFolder)
+            {
+                RemoveFolderItem(record.target, line.item);
+                continue;
+            }
             std::string path = Joined(record.target, line.item);
             if (RyInstallKindOf(path) == kRyInstallKindMissing) continue;
             if (!force && !IsUnchanged(path, line))
             {
-                x_out.notes.push_back(line.item + ": kept, changed since it was installed");
+                x_out.notes.push_back(RyInstallNameShown(line.item) +
+                                      ": kept, changed since it was installed");
                 continue;
             }
             if (HostFileDelete(path.c_str()))
                 RemoveEmptyFolders(record.target, line.item);
             else
-                x_out.notes.push_back(line.item +
+                x_out.notes.push_back(RyInstallNameShown(line.item) +
                                       ": left, could not remove it: " + RyInstallReason());
         }
     }
@@ -305,8 +339,9 @@ bool Undo(Record &x_record, const RyJournal &journal, bool remove_record, Outcom
     {
         std::string path = Joined(target, at->item);
         std::string old_file = x_record.OldFile(at->number);
+        RyInstallKind kind = RyInstallKindOf(path);
         bool placed = RyInstallKindOf(x_record.NewFile(at->number)) == kRyInstallKindMissing &&
-                      RyInstallKindOf(path) == kRyInstallKindFile;
+                      (kind == kRyInstallKindFile || kind == kRyInstallKindOther);
         if (!FoldersAreReal(target, at->item)) continue;
         if (at->replaces)
         {
@@ -402,33 +437,117 @@ Recovery Recover(Record &x_record, bool force, Outcome &x_out, bool &r_had_previ
 // An item of the payload as the run plans it.
 struct Planned
 {
+    // The name's bytes, the path below the target: UTF-8, or as the archive had them.
     std::string item;
     RyOwned<RyString> name;
     const RyPayloadEntry *entry;
     uint32_t crc;
     uint64_t size;
+    RyInstallItemKind kind;
+    uint32_t mode;
+    // What a link holds.
+    std::string link;
     bool replaces;
     // The user changed the file the earlier install left: it stays, under its old record.
     const RyManifestLine *kept;
 };
 
-// The archive's items in its order, read from its index in one pass: searching for each by
-// name would make the listing grow with the square of the count.
-bool ListItems(RyPayloadArchive *archive, std::vector<Planned> &r_items)
+// The path bytes of an entry's name: its UTF-8, or the bytes a name that was no UTF-8 had.
+bool ItemPathOf(const RyPayloadEntry &entry, std::string &r_path)
 {
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    if (!(entry.native_name ? RyStringConvertToNative(entry.name, bytes, length)
+                            : RyStringConvertToUTF8(entry.name, bytes, length)))
+        return false;
+    r_path.assign(bytes, length);
+    RyMemoryDeallocate(bytes);
+    if (!r_path.empty() && r_path.back() == '/') r_path.pop_back();
+    return true;
+}
+
+// Whether a link at the item's path holding `where` names something inside the target: relative,
+// and its ".." parts, counted from the link's folder, never climbing above the target.
+bool LinkStaysInside(const std::string &item, const std::string &where)
+{
+    if (where.empty() || where[0] == '/') return false;
+    for (unsigned char c : where)
+        if (c < 32 || c == 127) return false;
+    auto depth = size_t(std::count(item.begin(), item.end(), '/'));
+    size_t start = 0;
+    while (start <= where.size())
+    {
+        size_t end = where.find('/', start);
+        if (end == std::string::npos) end = where.size();
+        std::string part = where.substr(start, end - start);
+        if (part == "..")
+        {
+            if (depth == 0) return false;
+            depth--;
+        }
+        else if (!part.empty() && part != ".")
+            depth++;
+        start = end + 1;
+    }
+    return true;
+}
+
+// What the link entry holds, read from the archive.
+bool ReadLink(RyPayloadArchive *archive, const RyPayloadEntry &entry, std::string &r_where)
+{
+    void *bytes = nullptr;
+    uint32_t size = 0;
+    if (!RyPayloadArchiveReadItem(archive, entry.name, bytes, size))
+    {
+        RyErrorReset();
+        return false;
+    }
+    r_where.assign(static_cast<const char *>(bytes), size);
+    RyMemoryDeallocate(bytes);
+    return true;
+}
+
+// The archive's items in its order, read from its index in one pass: searching for each by
+// name would make the listing grow with the square of the count. Each item the run cannot
+// install under its name is a note, with why.
+bool ListItems(RyPayloadArchive *archive, std::vector<Planned> &r_items,
+               std::vector<std::string> &r_refused)
+{
+    uint32_t mask = HostGetUmask();
     for (uint32_t k = 0; k < archive->count; k++)
     {
         const RyPayloadEntry &entry = archive->entries[k];
-        char *native = nullptr;
-        if (!RyStringConvertToUTF8String(entry.name, native)) return false;
-        Planned planned{native,
+        std::string path;
+        if (!ItemPathOf(entry, path)) return false;
+        std::string where;
+        bool link = entry.kind == kRyPayloadEntryLink;
+        const char *refusal =
+            entry.refusal != kRyPayloadNameFine ? RyPayloadNameRefusalText(entry.refusal)
+            : RyInstallNameIsReserved(path)     ? "a name the installer keeps for its records"
+            : link && !ReadLink(archive, entry, where) ? "a damaged link"
+            : link && !LinkStaysInside(path, where)    ? "a link that leaves the target"
+                                                       : nullptr;
+        if (refusal != nullptr)
+        {
+            r_refused.push_back(RyInstallNameShown(path) + ": unsafe name: " + refusal);
+            continue;
+        }
+        bool folder = entry.kind == kRyPayloadEntryFolder;
+        bool file = entry.kind == kRyPayloadEntryFile;
+        Planned planned{std::move(path),
                         RyOwned<RyString>(RyValueRetain(entry.name)),
                         &entry,
-                        entry.crc,
-                        entry.uncompressed_size,
+                        file ? entry.crc : 0,
+                        file ? entry.uncompressed_size : 0,
+                        folder ? kRyInstallItemFolder
+                        : link ? kRyInstallItemLink
+                               : kRyInstallItemFile,
+                        folder ? RyPayloadFolderModeOf(&entry, mask)
+                        : link ? 0
+                               : RyPayloadFileModeOf(entry, mask),
+                        std::move(where),
                         false,
                         nullptr};
-        RyMemoryDeallocate(native);
         r_items.push_back(std::move(planned));
     }
     return true;
@@ -461,19 +580,31 @@ std::string FailureOf(const RyPayloadFileItem &item, const RyPayloadFileDetail &
     return item.outcome == kRyPayloadFileNotCreated ? "could not create the file" : "item damaged";
 }
 
-// Plans where each item goes: the folders to make, the files it replaces and the ones it keeps.
+// Plans where each item goes: the folders to make with their modes, the files it replaces and
+// the ones it keeps.
 bool Plan(const Record &record, std::vector<Planned> &x_items,
           const std::vector<RyManifestLine> &previous, bool force, RyJournal &x_journal,
-          Outcome &x_out)
+          std::map<std::string, uint32_t> &r_modes, Outcome &x_out)
 {
     std::map<std::string, const RyManifestLine *> recorded;
     for (const RyManifestLine &line : previous)
         recorded[line.item] = &line;
-    // Every folder once, parents before the folders inside them.
+    // Every folder once, parents before the folders inside them; a folder only the paths name
+    // gets the bits of a new folder.
     std::set<std::string> folders;
+    uint32_t plain = RyPayloadFolderModeOf(nullptr, HostGetUmask());
     for (const Planned &item : x_items)
+    {
+        if (item.kind == kRyInstallItemFolder)
+        {
+            folders.insert(item.item);
+            r_modes[item.item] = item.mode;
+        }
         for (std::string folder = ParentOf(item.item); !folder.empty(); folder = ParentOf(folder))
             if (!folders.insert(folder).second) break;
+    }
+    for (const std::string &folder : folders)
+        r_modes.emplace(folder, plain);
     std::vector<std::string> ordered(folders.begin(), folders.end());
     std::stable_sort(
         ordered.begin(), ordered.end(),
@@ -494,8 +625,8 @@ bool Plan(const Record &record, std::vector<Planned> &x_items,
         else if (kind != kRyInstallKindFolder)
         {
             x_out.Fail(kRyInstallFailed,
-                       folder + ": could not create folder " + Joined(record.target, folder) +
-                           ": " +
+                       RyInstallNameShown(folder) + ": could not create folder " +
+                           RyInstallNameShown(Joined(record.target, folder)) + ": " +
                            (kind == kRyInstallKindUnknown ? RyInstallReason() : "not a folder"));
             return false;
         }
@@ -504,6 +635,16 @@ bool Plan(const Record &record, std::vector<Planned> &x_items,
         if (made.count(folder) != 0) x_journal.folders.push_back(folder);
     for (Planned &item : x_items)
     {
+        // A folder that is there already is the user's: it keeps its bits, and the manifest
+        // records them.
+        uint32_t mode = 0;
+        if (item.kind == kRyInstallItemFolder)
+        {
+            if (made.count(item.item) == 0 &&
+                HostFileGetMode(Joined(record.target, item.item).c_str(), mode))
+                item.mode = mode;
+            continue;
+        }
         if (made.count(ParentOf(item.item)) != 0) continue;
         std::string path = Joined(record.target, item.item);
         RyInstallKind kind = RyInstallKindOf(path);
@@ -511,7 +652,7 @@ bool Plan(const Record &record, std::vector<Planned> &x_items,
         if (kind == kRyInstallKindFolder || kind == kRyInstallKindUnknown)
         {
             x_out.Fail(kRyInstallFailed,
-                       item.item + ": " +
+                       RyInstallNameShown(item.item) + ": " +
                            (kind == kRyInstallKindFolder ? "a folder is where the file should go"
                                                          : RyInstallReason()));
             return false;
@@ -520,7 +661,8 @@ bool Plan(const Record &record, std::vector<Planned> &x_items,
         if (!force && line != recorded.end() && !IsUnchanged(path, *line->second))
         {
             item.kept = line->second;
-            x_out.notes.push_back(item.item + ": kept, changed since it was installed");
+            x_out.notes.push_back(RyInstallNameShown(item.item) +
+                                  ": kept, changed since it was installed");
             continue;
         }
         item.replaces = true;
@@ -558,9 +700,7 @@ bool WriteJournal(const Record &record, const RyJournal &journal, const std::str
     bool written = (!journal.has_previous || RyInstallWriteFile(record.Previous(), previous)) &&
                    RyInstallWriteFile(temporary, RyJournalFormat(journal)) &&
                    HostFileRename(temporary.c_str(), record.Journal().c_str()) &&
-                   HostFileSyncPath(record.folder.c_str()) &&
-                   HostDirectoryCreate(record.PathOf("new").c_str()) &&
-                   HostDirectoryCreate(record.PathOf("old").c_str());
+                   HostFileSyncPath(record.folder.c_str());
     if (!written)
         x_out.Fail(kRyInstallFailed, "could not write the install record in " + record.folder +
                                          ": " + RyInstallReason());
@@ -577,7 +717,8 @@ bool Place(const Record &record, const RyJournal &journal, Outcome &x_out)
             !HostFileRename(record.NewFile(item.number).c_str(), path.c_str()))
         {
             x_out.Fail(kRyInstallFailed,
-                       item.item + ": could not put the file in place: " + RyInstallReason());
+                       RyInstallNameShown(item.item) +
+                           ": could not put the file in place: " + RyInstallReason());
             return false;
         }
     }
@@ -602,6 +743,34 @@ bool Commit(const Record &record, const std::vector<RyManifestLine> &lines, Outc
     return true;
 }
 
+// What differs of the item the line records, or empty; `r_file` is raised for a file that is
+// whole.
+std::string Checked(const std::string &target, const RyManifestLine &line, bool &r_file)
+{
+    std::string path = Joined(target, line.item);
+    std::string md5, shown = RyInstallNameShown(line.item);
+    uint64_t size = 0;
+    uint32_t mode = 0;
+    bool folder = line.kind == kRyInstallItemFolder;
+    r_file = false;
+    if (line.kind == kRyInstallItemLink)
+    {
+        if (!FoldersAreReal(target, line.item) || RyInstallKindOf(path) != kRyInstallKindOther)
+            return shown + ": missing";
+        return LinkAt(path) != line.md5 ? shown + ": link differs" : "";
+    }
+    if (!FoldersAreReal(target, line.item) ||
+        RyInstallKindOf(path) != (folder ? kRyInstallKindFolder : kRyInstallKindFile) ||
+        (!folder && !RyInstallDigestFile(path, md5, size)))
+        return shown + ": missing";
+    if (!folder && size != line.size) return shown + ": size differs";
+    if (!folder && md5 != line.md5) return shown + ": MD5 differs";
+    if (line.mode != 0 && (!HostFileGetMode(path.c_str(), mode) || mode != line.mode))
+        return shown + ": mode differs";
+    r_file = !folder;
+    return "";
+}
+
 } // namespace
 
 RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &given, bool force,
@@ -624,40 +793,61 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         if (made) static_cast<void>(HostDirectoryDelete(record.target.c_str()));
         return with;
     };
-    if (!ListItems(archive, items))
+    std::vector<std::string> refused;
+    if (!ListItems(archive, items, refused))
     {
         RyErrorReset();
         return give_up(out.Fail(kRyInstallFailed, "could not open payload"));
     }
     for (const Planned &item : items)
         if (!RyInstallNameIsSafe(item.item))
-            return give_up(out.Fail(kRyInstallFailed, item.item + ": unsafe name"));
+            refused.push_back(RyInstallNameShown(item.item) + ": unsafe name");
+    // Every item that cannot be installed is named, not only the first.
+    if (!refused.empty())
+    {
+        out.notes = refused;
+        return give_up(out.Fail(kRyInstallFailed, refused.size() == 1
+                                                      ? refused[0]
+                                                      : refused[0] + ", and " +
+                                                            std::to_string(refused.size() - 1) +
+                                                            " more items refused"));
+    }
+    std::map<std::string, uint32_t> modes;
     if (!ReadManifest(record.Manifest(), has_previous, previous, out) ||
         (has_previous && !RyInstallReadFile(record.Manifest(), kMostRecordSize, previous_text)) ||
-        !Plan(record, items, previous, force, journal, out) || !CheckRoom(record, items, out))
+        !Plan(record, items, previous, force, journal, modes, out) ||
+        !CheckRoom(record, items, out))
         return give_up(out);
     journal.has_previous = has_previous;
-    std::vector<Planned *> staged;
+    // The files are numbered first, then the links, which wait in the record folder as links.
+    std::vector<Planned *> staged, links;
     for (Planned &item : items)
-        if (item.kept == nullptr)
-        {
-            journal.items.push_back({uint32_t(staged.size()), item.replaces, item.item});
-            staged.push_back(&item);
-        }
-    if (!WriteJournal(record, journal, previous_text, out)) return give_up(out);
-
-    // From here on the journal tells how to undo what the run did.
-    auto undo = [&](Outcome &with) -> RyInstallOutcome
+        if (item.kind != kRyInstallItemFolder && item.kept == nullptr)
+            (item.kind == kRyInstallItemFile ? staged : links).push_back(&item);
+    for (Planned *item : staged)
+        journal.items.push_back({uint32_t(journal.items.size()), item->replaces, item->item});
+    for (Planned *item : links)
+        journal.items.push_back({uint32_t(journal.items.size()), item->replaces, item->item});
+    // The new files wait in the record folder, where they change nothing of the target, so the
+    // journal goes to the disk on a thread of its own while they are written: only the target's
+    // first change, the making of its folders, must wait for it.
+    if (!HostDirectoryCreate(record.PathOf("new").c_str()) ||
+        !HostDirectoryCreate(record.PathOf("old").c_str()))
+        return give_up(out.Fail(kRyInstallFailed, "could not write the install record in " +
+                                                      record.folder + ": " + RyInstallReason()));
+    Outcome journaled;
+    bool journal_written = false;
+    auto write_journal = [&]
+    { journal_written = WriteJournal(record, journal, previous_text, journaled); };
+    std::thread journaling;
+    try
     {
-        Outcome undone = with;
-        if (!Undo(record, journal, true, undone)) return undone;
-        return with;
-    };
-    for (const std::string &folder : journal.folders)
-        if (!HostDirectoryCreate(Joined(record.target, folder).c_str()))
-            return undo(out.Fail(kRyInstallFailed, folder + ": could not create folder " +
-                                                       Joined(record.target, folder) + ": " +
-                                                       RyInstallReason()));
+        journaling = std::thread(write_journal);
+    }
+    catch (const std::system_error &)
+    {
+        write_journal();
+    }
     std::vector<std::string> paths;
     std::vector<RyPayloadFileItem> files;
     std::vector<RyPayloadFileDetail> details(staged.size());
@@ -673,9 +863,24 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
     staging.items = staged;
     staging.progress = progress;
     staging.context = context;
-    if (!RyPayloadArchiveExtractToFilesUntilFailure(archive, files.data(), entries.data(),
-                                                    details.data(), uint32_t(files.size()), Staged,
-                                                    &staging, staging.stop))
+    bool started = RyPayloadArchiveExtractToFilesUntilFailure(
+        archive, files.data(), entries.data(), details.data(), uint32_t(files.size()), Staged,
+        &staging, staging.stop);
+    if (journaling.joinable()) journaling.join();
+    if (!journal_written)
+    {
+        RyErrorReset();
+        return give_up(out.Fail(journaled.code, journaled.message));
+    }
+
+    // From here on the journal tells how to undo what the run did.
+    auto undo = [&](Outcome &with) -> RyInstallOutcome
+    {
+        Outcome undone = with;
+        if (!Undo(record, journal, true, undone)) return undone;
+        return with;
+    };
+    if (!started)
     {
         RyErrorReset();
         return undo(out.Fail(kRyInstallFailed, "could not open payload"));
@@ -684,8 +889,26 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         return undo(out.Fail(kRyInstallCancelled, "cancelled; the target is as it was"));
     for (size_t k = 0; k < files.size(); k++)
         if (files[k].outcome != kRyPayloadFileWritten && files[k].outcome != kRyPayloadFileSkipped)
-            return undo(out.Fail(kRyInstallFailed, staged[k]->item + ": extract failed: " +
-                                                       FailureOf(files[k], details[k])));
+            return undo(out.Fail(kRyInstallFailed,
+                                 RyInstallNameShown(staged[k]->item) +
+                                     ": extract failed: " + FailureOf(files[k], details[k])));
+    for (const std::string &folder : journal.folders)
+    {
+        std::string path = Joined(record.target, folder);
+        if (!HostDirectoryCreate(path.c_str()) ||
+            !HostFileSetPermissions(path.c_str(), modes[folder]))
+            return undo(out.Fail(kRyInstallFailed,
+                                 RyInstallNameShown(folder) + ": could not create folder " +
+                                     RyInstallNameShown(path) + ": " + RyInstallReason()));
+    }
+    for (size_t k = 0; k < links.size(); k++)
+        if (!HostLinkCreate(links[k]->link.c_str(),
+                            record.NewFile(uint32_t(staged.size() + k)).c_str()))
+            return undo(
+                out.Fail(kRyInstallFailed, RyInstallNameShown(links[k]->item) +
+                                               ": could not make the link: " + RyInstallReason()));
+        else if (progress != nullptr && !progress(context, links[k]->name, 0))
+            return undo(out.Fail(kRyInstallCancelled, "cancelled; the target is as it was"));
     if (!Place(record, journal, out)) return undo(out);
 
     std::vector<RyManifestLine> lines;
@@ -697,7 +920,13 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
             lines.push_back(*item.kept);
             continue;
         }
-        lines.push_back({item.item, item.size, item.crc, RyInstallHex(files[next++].md5)});
+        if (item.kind != kRyInstallItemFile)
+        {
+            lines.push_back({item.item, 0, 0, item.link, item.kind, item.mode});
+            continue;
+        }
+        lines.push_back({item.item, item.size, item.crc, RyInstallHex(files[next++].md5),
+                         kRyInstallItemFile, item.mode});
         out.files++;
         out.bytes += item.size;
     }
@@ -743,22 +972,30 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
         // Nothing outside the target is reached: a folder of the path that became a link is
         // passed by, and so is a link under the item's name.
         std::string path = Joined(record.target, line.item);
-        if (!FoldersAreReal(record.target, line.item) ||
+        if (line.kind == kRyInstallItemFolder || !FoldersAreReal(record.target, line.item) ||
             RyInstallKindOf(path) == kRyInstallKindMissing)
             continue;
-        if (RyInstallKindOf(path) != kRyInstallKindFile || (!force && !IsUnchanged(path, line)))
+        bool link = line.kind == kRyInstallItemLink;
+        if (RyInstallKindOf(path) != (link ? kRyInstallKindOther : kRyInstallKindFile) ||
+            ((!force || link) && !IsUnchanged(path, line)))
         {
-            out.notes.push_back(line.item + ": kept, changed since it was installed");
+            out.notes.push_back(RyInstallNameShown(line.item) +
+                                ": kept, changed since it was installed");
             continue;
         }
         if (!HostFileDelete(path.c_str()))
         {
-            out.notes.push_back(line.item + ": kept, could not remove it: " + RyInstallReason());
+            out.notes.push_back(RyInstallNameShown(line.item) +
+                                ": kept, could not remove it: " + RyInstallReason());
             continue;
         }
         out.files++;
         RemoveEmptyFolders(record.target, line.item);
     }
+    // The folders the payload held, each once its files are gone, those inside first.
+    for (auto at = lines.rbegin(); at != lines.rend(); ++at)
+        if (at->kind == kRyInstallItemFolder && FoldersAreReal(record.target, at->item))
+            RemoveFolderItem(record.target, at->item);
     if (!HostFileDelete(record.Manifest().c_str()))
     {
         record.Clear(true);
@@ -780,21 +1017,36 @@ RyInstallOutcome RyInstallVerify(const std::string &given)
     std::vector<RyManifestLine> lines;
     if (!ReadManifest(Joined(out.target, kRyInstallManifestName), present, lines, out)) return out;
     if (!present) return out.Fail(kRyInstallFailed, "no install manifest in " + out.target);
-    for (const RyManifestLine &line : lines)
+    // Most of a check is waiting for the file system, so several files are checked at once;
+    // the notes keep the manifest's order.
+    std::vector<std::string> notes(lines.size());
+    std::atomic<size_t> next{0};
+    std::atomic<uint32_t> whole{0};
+    auto check = [&]
     {
-        std::string path = Joined(out.target, line.item);
-        std::string md5;
-        uint64_t size = 0;
-        if (!FoldersAreReal(out.target, line.item) || RyInstallKindOf(path) != kRyInstallKindFile ||
-            !RyInstallDigestFile(path, md5, size))
-            out.notes.push_back(line.item + ": missing");
-        else if (size != line.size)
-            out.notes.push_back(line.item + ": size differs");
-        else if (md5 != line.md5)
-            out.notes.push_back(line.item + ": MD5 differs");
-        else
-            out.files++;
+        for (size_t k; (k = next.fetch_add(1)) < lines.size();)
+        {
+            bool file = false;
+            notes[k] = Checked(out.target, lines[k], file);
+            if (file) whole.fetch_add(1);
+        }
+    };
+    std::vector<std::thread> checkers;
+    size_t wanted = std::min<size_t>(kMostCheckers, lines.size() / kFilesPerChecker);
+    try
+    {
+        while (checkers.size() < wanted)
+            checkers.emplace_back(check);
     }
+    catch (const std::system_error &)
+    {
+    }
+    check();
+    for (std::thread &checker : checkers)
+        checker.join();
+    out.files = whole.load();
+    for (std::string &note : notes)
+        if (!note.empty()) out.notes.push_back(std::move(note));
     if (!out.notes.empty()) out.code = kRyInstallFailed;
     return out;
 }

@@ -19,14 +19,48 @@ enum RyPayloadMethod : uint16_t
 // attributes then hold the file's mode in their upper half.
 constexpr uint8_t kRyPayloadMadeOnUnix = 3;
 
+enum RyPayloadEntryKind : uint8_t
+{
+    kRyPayloadEntryFile,
+    // Its name ends with a slash, or a Unix mode says so; it has no bytes.
+    kRyPayloadEntryFolder,
+    // Made on Unix from a symbolic link: its bytes are the path the link holds.
+    kRyPayloadEntryLink,
+};
+
+// Why an entry cannot be installed under its name here; such an entry is indexed, so that the
+// installer can name it, but neither listed nor found.
+enum RyPayloadNameRefusal : uint8_t
+{
+    kRyPayloadNameFine,
+    kRyPayloadNameEmpty,
+    kRyPayloadNameAbsolute,
+    kRyPayloadNameLeaves,
+    kRyPayloadNameControl,
+    // A drive letter or a stream, refused where the host is Windows.
+    kRyPayloadNameWindows,
+};
+
+// The length of the strict UTF-8 character (no overlong form, no surrogate, nothing past
+// U+10FFFF) at the start of the bytes, at least one of them; 0 when they start none.
+uint32_t RyPayloadUtf8CharLength(const uint8_t *bytes, uint32_t length);
+// The reason in words, for messages ("absolute name").
+const char *RyPayloadNameRefusalText(RyPayloadNameRefusal refusal);
+
+struct RyPayloadLookup;
+
 struct RyPayloadEntry
 {
+    // The name with "\\" read as "/", empty and "." parts dropped, and a folder's ending in "/".
     RyStringRef name;
-    // The name's caseless hash, which finds it in the archive's lookup table.
-    uint32_t name_hash;
     uint16_t method;
     // The high byte of "version made by".
     uint8_t made_by;
+    RyPayloadEntryKind kind;
+    RyPayloadNameRefusal refusal;
+    // The name's bytes were no UTF-8: they stand as native characters, one per byte, and are
+    // the file's name as they are.
+    bool native_name;
     uint32_t crc;
     // 64 bits wide, as ZIP64 entries give them; the directory's 32-bit fields otherwise.
     uint64_t compressed_size;
@@ -43,12 +77,10 @@ struct RyPayloadArchive
     uint64_t size;
     uint32_t count;
     RyPayloadEntry *entries;
-    // Open addressing over the caseless hashes of the names: each slot holds an entry's index
-    // plus one, 0 when free; `lookup_mask` + 1 slots, at least twice the count.
-    uint32_t *lookup;
-    uint32_t lookup_mask;
     // Made on the first small deflated item and kept for the others.
     libdeflate_decompressor *small_items;
+    // The names' hash tables, made on the first search by name.
+    RyPayloadLookup *lookup;
 };
 
 // Where an item's stored bytes lie, once its local header has been checked.
@@ -103,19 +135,15 @@ bool RyPayloadReadZip64Extra(const uint8_t *extra, uint32_t extra_length, bool d
 // The most a deflate stream can produce per byte: a match of 258 bytes coded in 2 bits.
 constexpr uint64_t kRyPayloadMostInflation = 1032;
 
-// The name as a string: UTF-8 where the entry says so (its flag or its Unicode path field) or
-// where its bytes are valid UTF-8, which is what tools here write; native characters otherwise.
-// Names that would leave the folder they are installed to are refused.
+// The entry's name, kind and refusal: the name as a string, UTF-8 where the entry says so (its
+// flag or its Unicode path field) or where its bytes are valid UTF-8, which is what tools here
+// write; native characters otherwise. The entry's made-by byte and attributes are read first.
 bool RyPayloadMakeName(const uint8_t *name, uint32_t name_length, const uint8_t *extra,
-                       uint32_t extra_length, uint16_t flags, RyStringRef &r_name);
-// A link, as the attributes of an entry made on Unix mark it.
-bool RyPayloadEntryIsLink(const RyPayloadEntry &entry);
-// Makes the lookup table of the indexed entries.
-bool RyPayloadBuildLookup(RyPayloadArchive *archive);
-// The first entry with exactly the name, else the first with the name caselessly; null when
-// none. The table finds it whatever the count, where a scan would make a listing that
-// describes every item grow with the square of the count.
+                       uint32_t extra_length, uint16_t flags, RyPayloadEntry &x_entry);
+// The first entry with the name, exactly, else caselessly; null when none. Refused entries are
+// never found. Constant time: the first search makes the tables.
 const RyPayloadEntry *RyPayloadFindEntry(RyPayloadArchive *archive, RyStringRef name);
+void RyPayloadLookupRelease(RyPayloadLookup *lookup);
 // Finds the item and checks its local header and its sizes against the archive.
 bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadItemData &r_item);
 // The same for an entry already found, with no search by name.

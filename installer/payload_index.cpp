@@ -83,8 +83,8 @@ void Release(RyPayloadArchive *archive)
     for (uint32_t i = 0; i < archive->count; i++)
         RyValueRelease(archive->entries[i].name);
     RyMemoryDeallocate(archive->entries);
-    RyMemoryDeallocate(archive->lookup);
     if (archive->small_items != nullptr) libdeflate_free_decompressor(archive->small_items);
+    RyPayloadLookupRelease(archive->lookup);
     delete archive;
 }
 
@@ -117,9 +117,8 @@ bool ReadEntry(const uint8_t *header, const RyPayloadDirectory &directory, RyPay
     // No size is believed that its data could not produce, so that no sum of sizes can wrap.
     if (entry.uncompressed_size > (entry.compressed_size + 1) * kRyPayloadMostInflation)
         return RyErrorThrowGeneric(RySTR("payload item larger than its data can hold"));
-    if (RyPayloadEntryIsLink(entry)) return RyErrorThrowGeneric(RySTR("payload holds a link"));
     if (!RyPayloadMakeName(header + kHeaderSize, uint32_t(name_length), extra,
-                           uint32_t(extra_length), RyPayloadRead16(header + 8), entry.name))
+                           uint32_t(extra_length), RyPayloadRead16(header + 8), entry))
         return false;
     r_entry = entry;
     return true;
@@ -154,10 +153,10 @@ bool Index(RyPayloadArchive *archive)
 
 bool RyPayloadArchiveOpen(const void *bytes, uint64_t size, RyPayloadArchive *&r_archive)
 {
-    auto *archive = new (std::nothrow) RyPayloadArchive{
-        static_cast<const uint8_t *>(bytes), size, 0, nullptr, nullptr, 0, nullptr};
+    auto *archive = new (std::nothrow)
+        RyPayloadArchive{static_cast<const uint8_t *>(bytes), size, 0, nullptr, nullptr, nullptr};
     if (archive == nullptr) return RyErrorThrowOutOfMemory();
-    if (!Index(archive) || !RyPayloadBuildLookup(archive))
+    if (!Index(archive))
     {
         Release(archive);
         return false;
@@ -179,7 +178,9 @@ uint32_t RyPayloadArchiveGetCount(RyPayloadArchive *archive)
 bool RyPayloadArchiveList(RyPayloadArchive *archive, RyPayloadListCallback callback, void *context)
 {
     for (uint32_t i = 0; i < archive->count; i++)
-        if (!callback(context, archive->entries[i].name)) return false;
+        if (archive->entries[i].refusal == kRyPayloadNameFine &&
+            !callback(context, archive->entries[i].name))
+            return false;
     return true;
 }
 

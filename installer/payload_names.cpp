@@ -2,11 +2,13 @@
 // Unicode path field are set by some tools only, and zip here writes UTF-8 without either. So
 // valid UTF-8 with bytes above 0x7F is read as UTF-8 too, and anything else as native
 // characters. A name is a lookup key, but installer scripts also build paths from names, so a
-// name that could reach outside the target folder refuses the archive.
+// name that could reach outside the target folder is kept from them: its entry is marked with
+// the reason, for the installer to name, and never listed or found.
 #include <zlib.h>
 
+#include <string>
+
 #include "foundation/strings/string_encoding.h"
-#include "foundation/values/error.h"
 #include "installer/payload_archive_internal.h"
 
 namespace
@@ -17,50 +19,10 @@ constexpr uint16_t kUnicodePathField = 0x7075;
 constexpr uint32_t kUnixTypeMask = 0170000;
 constexpr uint32_t kUnixLink = 0120000;
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsUtf8(const uint8_t *bytes, uint32_t length)
 {
-    uint32_t i = 0;
-    while (i < length)
-    {
-        uint8_t lead = bytes[i];
-        uint32_t extra;
-        uint32_t lowest;
-        uint32_t code;
-        if (lead < 0x80)
-        {
-            i++;
-            continue;
-        }
-        if (lead >= 0xc2 && lead <= 0xdf)
-        {
-            extra = 1;
-            lowest = 0x80;
-            code = lead & 0x1f;
-        }
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            extra = 2;
-            lowest = 0x800;
-            code = lead & 0x0f;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            extra = 3;
-            lowest = 0x10000;
-            code = lead & 0x07;
-        }
-        else
-            return false;
-        if (length - i - 1 < extra) return false;
-        for (uint32_t k = 1; k <= extra; k++)
-        {
-            if ((bytes[i + k] & 0xc0) != 0x80) return false;
-            code = code << 6 | (bytes[i + k] & 0x3f);
-        }
-        if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
-        i += extra + 1;
-    }
+    for (uint32_t i = 0, step; i < length; i += step)
+        if ((step = RyPayloadUtf8CharLength(bytes + i, length - i)) == 0) return false;
     return true;
 }
 
@@ -95,28 +57,100 @@ bool FindUnicodePath(const uint8_t *name, uint32_t name_length, const uint8_t *e
     return false;
 }
 
-// Whether the name stays inside the folder it is installed to, with either slash as the
-// separator: not empty, no NUL, not absolute, no drive or stream colon, no ".." component.
-bool StaysInside(const uint8_t *name, uint32_t length)
+constexpr uint32_t kUnixFolder = 0040000;
+
+bool IsSeparator(uint8_t c)
 {
-    if (length == 0 || name[0] == '/' || name[0] == '\\') return false;
+    return c == '/' || c == '\\';
+}
+
+// The name made relative: the backslash (which archives made on Windows use) read as "/", empty
+// and "." parts dropped. Refused: an absolute name, a ".." part, a NUL or another control
+// character, and where the host is Windows a drive letter or a stream's colon; a colon is an
+// ordinary character here.
+RyPayloadNameRefusal Normalize(const uint8_t *name, uint32_t length, std::string &r_normal)
+{
+    r_normal.clear();
+    if (length > 0 && IsSeparator(name[0])) return kRyPayloadNameAbsolute;
     uint32_t start = 0;
     for (uint32_t i = 0; i <= length; i++)
     {
-        if (i < length && (name[i] == 0 || name[i] == ':')) return false;
-        if (i == length || name[i] == '/' || name[i] == '\\')
+        if (i < length && (name[i] < 32 || name[i] == 127)) return kRyPayloadNameControl;
+#ifdef _WIN32
+        if (i < length && name[i] == ':') return kRyPayloadNameWindows;
+#endif
+        if (i < length && !IsSeparator(name[i])) continue;
+        uint32_t part = i - start;
+        if (part == 2 && name[start] == '.' && name[start + 1] == '.') return kRyPayloadNameLeaves;
+        if (part > 0 && !(part == 1 && name[start] == '.'))
         {
-            if (i - start == 2 && name[start] == '.' && name[start + 1] == '.') return false;
-            start = i + 1;
+            if (!r_normal.empty()) r_normal += '/';
+            r_normal.append(reinterpret_cast<const char *>(name + start), part);
         }
+        start = i + 1;
     }
-    return true;
+    return r_normal.empty() ? kRyPayloadNameEmpty : kRyPayloadNameFine;
 }
 
 } // namespace
 
+uint32_t RyPayloadUtf8CharLength(const uint8_t *bytes, uint32_t length)
+{
+    uint8_t lead = bytes[0];
+    uint32_t extra, lowest, code;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+    {
+        extra = 1;
+        lowest = 0x80;
+        code = lead & 0x1f;
+    }
+    else if (lead >= 0xe0 && lead <= 0xef)
+    {
+        extra = 2;
+        lowest = 0x800;
+        code = lead & 0x0f;
+    }
+    else if (lead >= 0xf0 && lead <= 0xf4)
+    {
+        extra = 3;
+        lowest = 0x10000;
+        code = lead & 0x07;
+    }
+    else
+        return 0;
+    if (length - 1 < extra) return 0;
+    for (uint32_t k = 1; k <= extra; k++)
+    {
+        if ((bytes[k] & 0xc0) != 0x80) return 0;
+        code = code << 6 | (bytes[k] & 0x3f);
+    }
+    if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return extra + 1;
+}
+
+const char *RyPayloadNameRefusalText(RyPayloadNameRefusal refusal)
+{
+    switch (refusal)
+    {
+    case kRyPayloadNameFine:
+        break;
+    case kRyPayloadNameEmpty:
+        return "empty name";
+    case kRyPayloadNameAbsolute:
+        return "absolute name";
+    case kRyPayloadNameLeaves:
+        return "a \"..\" part leaves the target";
+    case kRyPayloadNameControl:
+        return "control character in the name";
+    case kRyPayloadNameWindows:
+        return "drive or stream in the name";
+    }
+    return "";
+}
+
 bool RyPayloadMakeName(const uint8_t *name, uint32_t name_length, const uint8_t *extra,
-                       uint32_t extra_length, uint16_t flags, RyStringRef &r_name)
+                       uint32_t extra_length, uint16_t flags, RyPayloadEntry &x_entry)
 {
     const uint8_t *text = name;
     uint32_t length = name_length;
@@ -133,13 +167,21 @@ bool RyPayloadMakeName(const uint8_t *name, uint32_t name_length, const uint8_t 
     else if (((flags & kFlagUtf8) != 0 || HasHighBytes(name, name_length)) &&
              IsUtf8(name, name_length))
         encoding = kRyStringEncodingUTF8;
-    if (!StaysInside(text, length) || !StaysInside(name, name_length))
-        return RyErrorThrowGeneric(RySTR("payload item name leaves its folder"));
-    return RyStringCreateWithBytes(text, length, encoding, false, r_name);
-}
-
-bool RyPayloadEntryIsLink(const RyPayloadEntry &entry)
-{
-    return entry.made_by == kRyPayloadMadeOnUnix &&
-           ((entry.external_attributes >> 16) & kUnixTypeMask) == kUnixLink;
+    uint32_t type = x_entry.made_by == kRyPayloadMadeOnUnix
+                        ? (x_entry.external_attributes >> 16) & kUnixTypeMask
+                        : 0;
+    x_entry.kind = type == kUnixLink ? kRyPayloadEntryLink : kRyPayloadEntryFile;
+    if (type == kUnixFolder || (length > 0 && IsSeparator(text[length - 1])))
+        x_entry.kind = kRyPayloadEntryFolder;
+    x_entry.native_name = encoding == kRyStringEncodingNative;
+    // The name the header holds must be as safe as the one used, for tools that read that one.
+    std::string normal, raw;
+    x_entry.refusal = Normalize(text, length, normal);
+    if (x_entry.refusal == kRyPayloadNameFine && text != name)
+        x_entry.refusal = Normalize(name, name_length, raw);
+    if (x_entry.refusal != kRyPayloadNameFine)
+        return RyStringCreateWithBytes(text, length, encoding, false, x_entry.name);
+    if (x_entry.kind == kRyPayloadEntryFolder) normal += '/';
+    return RyStringCreateWithBytes(normal.data(), uint32_t(normal.size()), encoding, false,
+                                   x_entry.name);
 }

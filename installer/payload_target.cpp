@@ -14,7 +14,12 @@ namespace
 {
 
 constexpr uint32_t kDefaultMode = 0666;
+constexpr uint32_t kDefaultFolderMode = 0777;
 constexpr uint32_t kPermissionBits = 0777;
+// A file the owner can neither read nor write, or a folder the owner cannot enter, would be of
+// no use to the user it was installed for.
+constexpr uint32_t kOwnerFile = 0600;
+constexpr uint32_t kOwnerFolder = 0700;
 
 bool Fail(void)
 {
@@ -31,7 +36,7 @@ uint32_t ModeFor(const char *path, const uint32_t *unix_mode, uint32_t mask)
     else if (HostFileGetKind(path, false, kind) && kind == kHostFileKindFile &&
              HostFileGetMode(path, existing))
         mode = existing;
-    return mode & kPermissionBits & ~mask;
+    return (mode & kPermissionBits & ~mask) | kOwnerFile;
 }
 
 struct ObservedTarget
@@ -59,6 +64,20 @@ bool RyPayloadEntryGetUnixMode(const RyPayloadEntry &entry, uint32_t &r_mode)
     // would make the file unreadable; such an entry carries no mode.
     r_mode = (entry.external_attributes >> 16) & kPermissionBits;
     return entry.made_by == kRyPayloadMadeOnUnix && r_mode != 0;
+}
+
+uint32_t RyPayloadFileModeOf(const RyPayloadEntry &entry, uint32_t mask)
+{
+    uint32_t mode = kDefaultMode;
+    if (!RyPayloadEntryGetUnixMode(entry, mode)) mode = kDefaultMode;
+    return (mode & kPermissionBits & ~mask) | kOwnerFile;
+}
+
+uint32_t RyPayloadFolderModeOf(const RyPayloadEntry *entry, uint32_t mask)
+{
+    uint32_t mode = kDefaultFolderMode;
+    if (entry == nullptr || !RyPayloadEntryGetUnixMode(*entry, mode)) mode = kDefaultFolderMode;
+    return (mode & kPermissionBits & ~mask) | kOwnerFolder;
 }
 
 bool RyPayloadTargetOpen(const char *path, RyPayloadTarget &r_target)

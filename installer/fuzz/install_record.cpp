@@ -37,7 +37,7 @@ bool StaysInside(const std::string &name)
         std::string part = name.substr(start, end == std::string::npos ? end : end - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (unsigned char c : part)
-            if (c < 32 || c == ':' || c == '\\') return false;
+            if (c < 32 || c == '\\') return false;
         if (depth == 0)
         {
             std::string lower;

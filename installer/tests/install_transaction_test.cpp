@@ -1,10 +1,11 @@
 // The two-phase install run straight over an archive: killed at every host call in a child
 // process, failed at every host call, refused for want of room, for a name it keeps for itself
 // or a target it cannot use, kept out by the lock, and the removal that never follows a link
-// nor deletes a file the user changed. After every kill the uninstall leaves the target as it
-// was before the first install, and an install completes it.
+// nor deletes a file the user changed; names of any script and the modes kept. After every kill the
+// uninstall leaves the target as it was before the first install, and an install completes it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "installer/install_files_internal.h"
@@ -167,6 +169,46 @@ TEST_F(InstallTransaction, AFreshInstallKilledAtAnyCallIsUndoneByUninstallAndCom
     EXPECT_EQ(Snapshot(Target(), false), payload) << "the run that was not killed is whole";
 }
 
+// The same over 9,000 items, killed at 25 calls spread evenly over the run, the same ones each
+// time: a kill among the many renames, syncs and writes of a large run is undone and completed
+// as one among the few of a small one.
+TEST_F(InstallTransaction, ALargeInstallKilledAtSampledCallsIsUndoneByUninstallAndCompleted)
+{
+    for (int k = 0; k < 9000; k++)
+        Put("large/folder" + std::to_string(k % 90) + "/item" + std::to_string(k) + ".txt",
+            PatternBytes(size_t(16 + k % 200), uint32_t(k + 1)));
+    std::unique_ptr<OpenedArchive> large = Zip("large");
+    ASSERT_TRUE(large->IsOpen());
+    const std::string payload = Snapshot(PathOf("large"));
+    HostFaultStartCounting();
+    RyInstallOutcome counted = RyInstallRun(large->get(), Target(), false, nullptr, nullptr);
+    uint64_t calls = 0;
+    for (uint32_t family = 0; family < kHostFaultFamilyCount; family++)
+        calls += HostFaultGetCallCount(HostFaultFamily(family));
+    HostFaultReset();
+    ASSERT_EQ(counted.code, kRyInstallDone) << counted.message;
+    ASSERT_EQ(RyInstallRemove(Target(), false).code, kRyInstallDone);
+    ASSERT_GT(calls, 9000u * 3);
+    constexpr uint64_t kPoints = 25;
+    for (uint64_t point = 0; point < kPoints; point++)
+    {
+        auto nth = uint32_t(1 + (calls - 1) * point / (kPoints - 1));
+        SCOPED_TRACE(testing::Message() << "killed at call " << nth << " of " << calls);
+        fs::remove_all(Target());
+        bool killed = KilledAt(large->get(), Target(), nth);
+        EXPECT_TRUE(killed || point == kPoints - 1);
+        CopyTarget();
+        RyInstallOutcome removed = RyInstallRemove(Target(), false);
+        EXPECT_EQ(Snapshot(Target()), "") << removed.message;
+        if (!fs::exists(PathOf("copy"))) continue;
+        RyInstallOutcome again =
+            RyInstallRun(large->get(), PathOf("copy"), false, nullptr, nullptr);
+        ASSERT_EQ(again.code, kRyInstallDone) << again.message;
+        EXPECT_EQ(Snapshot(PathOf("copy"), false), payload);
+        EXPECT_EQ(RyInstallVerify(PathOf("copy")).code, kRyInstallDone);
+    }
+}
+
 TEST_F(InstallTransaction, AnUpgradeKilledAtAnyCallGivesBackTheEarlierInstallOrCompletes)
 {
     const std::string newer = Snapshot(PathOf("v2"));
@@ -242,22 +284,40 @@ TEST_F(InstallTransaction, TooLittleRoomIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(Snapshot(Target()), "");
 }
 
+// Each refused name beside a fine one: the run names every item it refuses, with why, and
+// writes nothing.
 TEST_F(InstallTransaction, NamesTheInstallerKeepsOrCannotInstallAreRefused)
 {
-    const char *const names[] = {".install-manifest", ".install-record/journal",
-                                 ".Install-Record/new/0", "a:b", "tab\there"};
-    for (const char *name : names)
+    const struct
     {
-        SCOPED_TRACE(name);
+        const char *name;
+        const char *reason;
+    } rows[] = {
+        {".install-manifest", "a name the installer keeps for its records"},
+        {".install-record/journal", "a name the installer keeps for its records"},
+        {".Install-Record/new/0", "a name the installer keeps for its records"},
+        {"tab\there", "control character in the name"},
+        {"up/../../there", "a \"..\" part leaves the target"},
+        {"/absolute", "absolute name"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
         RunPython(*m_folder, std::string("with zipfile.ZipFile(out, 'w') as z:\n"
                                          "    z.writestr('fine.txt', 'x')\n"
                                          "    z.writestr('") +
-                                 name + "', 'y')\n");
+                                 row.name +
+                                 "', 'y')\n"
+                                 "    z.writestr('../second', 'z')\n");
         OpenedArchive archive(ReadFileBytes(PathOf("made.zip")));
-        if (!archive.IsOpen()) continue;
+        ASSERT_TRUE(archive.IsOpen());
         RyInstallOutcome outcome = RyInstallRun(archive.get(), Target(), false, nullptr, nullptr);
+        std::string first = std::string(row.name) + ": unsafe name: " + row.reason;
         EXPECT_EQ(outcome.code, kRyInstallFailed);
-        EXPECT_EQ(outcome.message, std::string(name) + ": unsafe name");
+        EXPECT_EQ(outcome.message, first + ", and 1 more items refused");
+        EXPECT_EQ(outcome.notes,
+                  (std::vector<std::string>{
+                      first, "../second: unsafe name: a \"..\" part leaves the target"}));
         EXPECT_EQ(Snapshot(Target()), "");
     }
     // Named like the temporary files of earlier versions, an item is only an item.
@@ -266,6 +326,201 @@ TEST_F(InstallTransaction, NamesTheInstallerKeepsOrCannotInstallAreRefused)
     OpenedArchive archive(ReadFileBytes(PathOf("made.zip")));
     ASSERT_EQ(RyInstallRun(archive.get(), Target(), false, nullptr, nullptr).code, kRyInstallDone);
     EXPECT_EQ(ReadFileBytes(Target() + "/.foo.0123456789abcdef"), "mine");
+}
+
+// Names of many scripts, made as files by Python and packed by zip as their bytes: each is
+// installed under its own bytes, the manifest stays UTF-8 (a byte that is no UTF-8 escaped),
+// and verify and uninstall find every one.
+TEST_F(InstallTransaction, NamesOfAnyScriptInstallVerifyAndUninstallToNothing)
+{
+    const struct
+    {
+        const char *name;
+        std::string file;
+        // How the manifest writes it.
+        std::string recorded;
+    } rows[] = {
+        {"Greek", "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.txt", ""},
+        {"Han", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e/\xe6\x96\x87\xe4\xbb\xb6.txt", ""},
+        {"emoji", "\xf0\x9f\x98\x80.txt", ""},
+        {"combining marks", "e\xcc\x81te\xcc\x81.txt", ""},
+        {"no UTF-8", "latin-\xe9t\xe9.txt", "latin-%E9t%E9.txt"},
+        {"a percent sign", "100% sure.txt", "100%25 sure.txt"},
+        {"a colon", "co:lon.txt", ""},
+    };
+    std::string script = "import os, sys\nroot = os.fsencode(sys.argv[1])\n";
+    for (const auto &row : rows)
+    {
+        std::string escaped;
+        for (unsigned char c : row.file)
+        {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            escaped += hex;
+        }
+        script += "path = os.path.join(root, b'" + escaped +
+                  "')\nos.makedirs(os.path.dirname(path), exist_ok=True)\n"
+                  "open(path, 'wb').write(path)\n";
+    }
+    WriteFileBytes(PathOf("names.py"), script);
+    RunCommand("python3 " + Quoted(PathOf("names.py")) + " " + Quoted(PathOf("names")));
+    std::unique_ptr<OpenedArchive> archive = Zip("names");
+    ASSERT_TRUE(archive->IsOpen());
+
+    RyInstallOutcome installed = RyInstallRun(archive->get(), Target(), false, nullptr, nullptr);
+    ASSERT_EQ(installed.code, kRyInstallDone) << installed.message;
+    EXPECT_EQ(installed.files, std::size(rows));
+    EXPECT_EQ(Snapshot(Target(), false), Snapshot(PathOf("names")));
+    std::string manifest = ReadFileBytes(Target() + "/.install-manifest");
+    EXPECT_EQ(manifest.rfind("installer manifest 2\n", 0), 0u);
+    RyOwned<RyString> decoded;
+    EXPECT_TRUE(RyStringCreateWithBytes(manifest.data(), uint32_t(manifest.size()),
+                                        kRyStringEncodingUTF8, false, decoded.out()))
+        << "the manifest is UTF-8";
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(fs::is_regular_file(Target() + "/" + row.file));
+        const std::string &recorded = row.recorded.empty() ? row.file : row.recorded;
+        EXPECT_NE(manifest.find("\t" + recorded + "\n"), std::string::npos) << manifest;
+    }
+    RyInstallOutcome verified = RyInstallVerify(Target());
+    EXPECT_EQ(verified.code, kRyInstallDone) << testing::PrintToString(verified.notes);
+    EXPECT_EQ(verified.files, std::size(rows));
+    RyInstallOutcome removed = RyInstallRemove(Target(), false);
+    EXPECT_EQ(removed.code, kRyInstallDone) << removed.message;
+    EXPECT_EQ(removed.files, std::size(rows));
+    EXPECT_EQ(Snapshot(Target()), "");
+}
+
+// Permission bits as the archive gives them, with the owner's read and write always and never
+// a set-id or sticky bit; folders too, empty ones among them; verify tells a changed mode.
+TEST_F(InstallTransaction, ModesAreKeptWithTheOwnersReadAndWrite)
+{
+    mode_t saved = umask(022);
+    const struct
+    {
+        const char *name;
+        const char *entry;
+        uint32_t mode;
+    } rows[] = {
+        {"a private folder", "private/", 0700}, {"a file in it", "private/secret.txt", 0600},
+        {"an executable", "bin/tool", 0755},    {"no right for the owner", "odd.txt", 0601},
+        {"set-id and sticky", "setid", 0755},   {"an empty folder", "empty/", 0755},
+    };
+    const uint32_t archived[] = {040700, 0100600, 0100755, 0100001, 0106755, 041755};
+    std::string script = "with zipfile.ZipFile(out, 'w') as z:\n";
+    for (size_t k = 0; k < std::size(rows); k++)
+        script += std::string("    i = zipfile.ZipInfo('") + rows[k].entry +
+                  "'); i.create_system = 3; i.external_attr = " + std::to_string(archived[k]) +
+                  " << 16; z.writestr(i, '" + (k % 2 == 0 ? "" : "bytes") + "')\n";
+    RunPython(*m_folder, script);
+    OpenedArchive archive(ReadFileBytes(PathOf("made.zip")));
+    ASSERT_TRUE(archive.IsOpen());
+    RyInstallOutcome installed = RyInstallRun(archive.get(), Target(), false, nullptr, nullptr);
+    umask(saved);
+    ASSERT_EQ(installed.code, kRyInstallDone) << installed.message;
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string path = Target() + "/" + row.entry;
+        if (path.back() == '/') path.pop_back();
+        EXPECT_EQ(uint32_t(fs::status(path).permissions()), row.mode);
+    }
+    EXPECT_EQ(RyInstallVerify(Target()).code, kRyInstallDone);
+    fs::permissions(Target() + "/bin/tool", fs::perms(0700));
+    fs::permissions(Target() + "/private", fs::perms(0755));
+    RyInstallOutcome verified = RyInstallVerify(Target());
+    EXPECT_EQ(verified.code, kRyInstallFailed);
+    EXPECT_EQ(verified.notes,
+              (std::vector<std::string>{"private: mode differs", "bin/tool: mode differs"}));
+    fs::permissions(Target() + "/bin/tool", fs::perms(0755));
+    EXPECT_EQ(RyInstallRemove(Target(), false).code, kRyInstallDone);
+    EXPECT_EQ(Snapshot(Target()), "") << "the empty folder goes too";
+}
+
+// Links as zip -y packs them: one that stays inside the target is installed as a link, verified
+// by what it holds and removed without following it; one that leaves is refused by name.
+TEST_F(InstallTransaction, LinksThatStayInsideAreInstalledAsLinks)
+{
+    RunCommand("mkdir -p " + Quoted(PathOf("linked/docs/v2")) + " && cd " +
+               Quoted(PathOf("linked")) + " && echo text > docs/v2/readme && " +
+               "ln -s v2 docs/latest && ln -s docs/v2/readme top-readme && ln -s ../v2/readme "
+               "docs/v2/again");
+    RunCommand("cd " + Quoted(PathOf("linked")) + " && zip -q -r -X -y " +
+               Quoted(PathOf("linked.zip")) + " .");
+    OpenedArchive archive(ReadFileBytes(PathOf("linked.zip")));
+    ASSERT_TRUE(archive.IsOpen());
+    RyInstallOutcome installed = RyInstallRun(archive.get(), Target(), false, nullptr, nullptr);
+    ASSERT_EQ(installed.code, kRyInstallDone) << installed.message;
+    EXPECT_EQ(Snapshot(Target(), false), Snapshot(PathOf("linked")));
+    EXPECT_EQ(fs::read_symlink(Target() + "/docs/latest"), "v2");
+    EXPECT_EQ(RyInstallVerify(Target()).code, kRyInstallDone);
+    fs::remove(Target() + "/docs/latest");
+    fs::create_symlink("/etc", Target() + "/docs/latest");
+    EXPECT_EQ(RyInstallVerify(Target()).notes,
+              std::vector<std::string>{"docs/latest: link differs"});
+    RyInstallOutcome removed = RyInstallRemove(Target(), true);
+    EXPECT_EQ(removed.notes,
+              std::vector<std::string>{"docs/latest: kept, changed since it was installed"});
+    EXPECT_TRUE(fs::exists("/etc/passwd"));
+    fs::remove_all(Target());
+
+    RunCommand("cd " + Quoted(PathOf("linked")) +
+               " && ln -s ../../outside docs/out && zip -q -r -X -y " +
+               Quoted(PathOf("leaving.zip")) + " .");
+    OpenedArchive leaving(ReadFileBytes(PathOf("leaving.zip")));
+    ASSERT_TRUE(leaving.IsOpen());
+    RyInstallOutcome refused = RyInstallRun(leaving.get(), Target(), false, nullptr, nullptr);
+    EXPECT_EQ(refused.code, kRyInstallFailed);
+    EXPECT_EQ(refused.message, "docs/out: unsafe name: a link that leaves the target");
+    EXPECT_EQ(Snapshot(Target()), "");
+}
+
+// A file of 3 GiB, sparse so that it costs no disk, is digested in pieces: its size is past 32
+// bits and past what a whole read could hold. The digest is md5sum's of the same file.
+TEST_F(InstallTransaction, AFileOfThreeGigabytesIsDigestedInPieces)
+{
+    std::string path = PathOf("sparse");
+    fs::remove(path);
+    {
+        std::ofstream(path, std::ios::binary);
+    }
+    fs::resize_file(path, uint64_t(3) << 30);
+    std::string md5;
+    uint64_t size = 0;
+    ASSERT_TRUE(RyInstallDigestFile(path, md5, size));
+    fs::remove(path);
+    EXPECT_EQ(size, uint64_t(3) << 30);
+    EXPECT_EQ(md5, "c698c87fb53058d493492b61f4c74189");
+}
+
+// A manifest of the first format, which named items as they were and held no modes, is read:
+// verify and uninstall work over an install it records.
+TEST_F(InstallTransaction, AManifestOfTheFirstFormatIsStillRead)
+{
+    ASSERT_EQ(RyInstallRun(m_v1->get(), Target(), false, nullptr, nullptr).code, kRyInstallDone);
+    std::string manifest = ReadFileBytes(Target() + "/.install-manifest");
+    std::string first = "installer manifest 1\n";
+    std::istringstream lines(manifest);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+    {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        ASSERT_EQ(fields.size(), 6u) << line;
+        if (fields[0] == "file")
+            first += fields[5] + "\t" + fields[2] + "\t" + fields[3] + "\t" + fields[4] + "\n";
+    }
+    WriteFileBytes(Target() + "/.install-manifest", first);
+    RyInstallOutcome verified = RyInstallVerify(Target());
+    EXPECT_EQ(verified.code, kRyInstallDone) << testing::PrintToString(verified.notes);
+    EXPECT_EQ(verified.files, 40u);
+    EXPECT_EQ(RyInstallRemove(Target(), false).code, kRyInstallDone);
+    EXPECT_EQ(Snapshot(Target()), "");
 }
 
 TEST_F(InstallTransaction, ATargetThatCannotServeStopsTheRunWithOneReason)

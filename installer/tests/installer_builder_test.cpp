@@ -144,15 +144,78 @@ TEST_F(InstallerBuilder, ThePayloadIsAZipOfTheFolderThatUnzipAccepts)
     ASSERT_TRUE(
         RyPayloadArchiveOpen(archive_bytes.data(), uint32_t(archive_bytes.size()), archive));
     EXPECT_EQ(std::to_string(RyPayloadArchiveGetCount(archive)) + "\n",
-              RunShell("find " + Quoted(PathOf("payload")) + " -type f | wc -l").output);
+              RunShell("find " + Quoted(PathOf("payload")) + " -mindepth 1 | wc -l").output);
     RyPayloadItemDescription description;
     EXPECT_TRUE(
         RyPayloadArchiveDescribe(archive, Name("Dokumente/Größe und Übersicht.txt"), description));
     EXPECT_EQ(description.uncompressed_size,
               ReadFileBytes(PathOf("payload/Dokumente/Größe und Übersicht.txt")).size());
     RyPayloadArchiveClose(archive);
+    // Each folder has its entry, so that an empty one is packed and a folder's mode kept.
     Outcome folders = RunShell("zipinfo -1 " + Quoted(PathOf("payload.zip")) + " | grep -c '/$'");
-    EXPECT_EQ(folders.output, "0\n") << "folder entries in the payload";
+    EXPECT_EQ(
+        folders.output,
+        RunShell("find " + Quoted(PathOf("payload")) + " -mindepth 1 -type d | wc -l").output);
+}
+
+// A folder holding what the installer could not reproduce: each path is refused with why,
+// before anything is written, and --list tells the same; links inside are packed as links, or
+// with --dereference as copies, and an empty folder is packed.
+TEST_F(InstallerBuilder, WhatTheInstallerCouldNotReproduceIsRefusedPathByPath)
+{
+    auto OverFolder = [](std::string command, const std::string &folder)
+    {
+        std::string from = "--payload " + Quoted(PathOf("payload"));
+        return command.replace(command.find(from), from.size(), "--payload " + Quoted(folder));
+    };
+    std::string folder = PathOf("odd");
+    RunCommand("mkdir -p " + Quoted(folder + "/d/empty") + " && cd " + Quoted(folder) +
+               " && echo x > d/f && ln -s f d/inside && ln -s ../../outside d/out && "
+               "ln -s /etc/passwd absolute && ln -s .. d/up && ln -s nothing dangling && "
+               "mkfifo fifo && printf x > 'co:lon.txt' && printf x > 'back\\slash' && "
+               "mkdir .install-record");
+    const char *const refusals[] = {
+        "absolute: a link that leaves the folder (it names an absolute path)",
+        "back\\slash: a backslash in the name, which the installer reads as a separator",
+        "d/out: a link that leaves the folder",
+        "d/up: a link loop (it names a folder that holds it)",
+        "dangling: a link that names nothing",
+        "fifo: a FIFO",
+        ".install-record: a name the installer keeps for its records",
+    };
+    Outcome built = RunShell(OverFolder(Build("odd-installer", "2>&1"), folder));
+    EXPECT_EQ(built.exit_code, 1) << built.output;
+    for (const char *refusal : refusals)
+        EXPECT_NE(built.output.find("make-installer: refused " + folder + "/" + refusal),
+                  std::string::npos)
+            << refusal << "\n"
+            << built.output;
+    EXPECT_NE(RunShell("test -e " + Quoted(PathOf("odd-installer"))).exit_code, 0);
+    Outcome listed = RunShell(std::string(RY_MAKE_INSTALLER) + " --list --payload " +
+                              Quoted(folder) + " 2>/dev/null");
+    EXPECT_EQ(listed.exit_code, 1);
+    EXPECT_EQ(listed.output, "file co:lon.txt\nfolder d\nfolder d/empty\nfile d/f\n"
+                             "link d/inside -> f\n");
+
+    // What is left once the refused paths are gone is packed, links as links.
+    RunCommand("cd " + Quoted(folder) +
+               " && rm -r absolute 'back\\slash' d/out d/up dangling fifo "
+               ".install-record");
+    for (const char *links : {"", "--dereference"})
+    {
+        SCOPED_TRACE(links);
+        Outcome made = RunShell(OverFolder(Build("odd-installer", links), folder));
+        ASSERT_EQ(made.exit_code, 0) << made.output;
+        std::string section = ReadFileBytes(DumpSection(PathOf("odd-installer"), ".payload"));
+        uint32_t length = 0;
+        for (int i = 3; i >= 0; i--)
+            length = length << 8 | uint8_t(section[size_t(i)]);
+        ASSERT_LE(length, section.size());
+        WriteFileBytes(PathOf("odd.zip"), section.substr(4, length - 4));
+        Outcome info =
+            RunShell("zipinfo " + Quoted(PathOf("odd.zip")) + " d/inside d/empty/ | cut -c1");
+        EXPECT_EQ(info.output, std::string("d\n") + (*links == '\0' ? "l" : "-") + "\n");
+    }
 }
 
 // Damage stops the start-up with its reason and exit code -1, before any script could write.

@@ -180,38 +180,48 @@ TEST(PayloadArchive, ArchiveZipWroteFromStandardInputExtracts)
     RyMemoryDeallocate(bytes);
 }
 
-TEST(PayloadArchive, NamesLeavingTheirFolderAndLinksRefuseTheArchive)
+// Each name beside an ordinary item: a name that would leave the folder is kept out of the
+// listing and the lookup, never refusing the rest of the archive; the others are listed made
+// relative, the backslash read as a separator and "." parts dropped, a colon ordinary.
+TEST(PayloadArchive, NamesAreMadeRelativeAndThoseLeavingTheirFolderAreKeptOut)
 {
-    struct Hostile
+    struct Row
     {
         const char *name;
         const char *entry;
+        // The listed name; null when the item is kept out.
+        const char *listed;
     };
-    const Hostile rows[] = {
-        {"parent", "zipfile.ZipInfo('../evil')"},
-        {"absolute", "zipfile.ZipInfo('/abs')"},
-        {"parent inside", "zipfile.ZipInfo('a/../../evil')"},
-        {"backslash parent", "zipfile.ZipInfo('a\\\\..\\\\evil')"},
-        {"drive", "zipfile.ZipInfo('C:x')"},
-        {"link", "link_info('link')"},
+    const Row rows[] = {
+        {"parent", "'../evil'", nullptr},
+        {"absolute", "'/abs'", nullptr},
+        {"parent inside", "'a/../../evil'", nullptr},
+        {"backslash parent", "'a\\\\..\\\\evil'", nullptr},
+        {"backslash absolute", "'\\\\abs'", nullptr},
+        {"control character", "'bell\\x07'", nullptr},
+        {"colon", "'co:lon.txt'", "co:lon.txt"},
+        {"drive letter", "'C:x'", "C:x"},
+        {"backslash", "'win\\\\dir\\\\file.txt'", "win/dir/file.txt"},
+        {"dot parts", "'./a/./b//c.txt'", "a/b/c.txt"},
+        {"folder", "'empty/'", "empty/"},
     };
-    for (const Hostile &row : rows)
+    for (const Row &row : rows)
     {
         SCOPED_TRACE(row.name);
         RyTemporaryFolder folder("ry_payload");
-        RunPython(folder, std::string("def link_info(name):\n"
-                                      "    info = zipfile.ZipInfo(name)\n"
-                                      "    info.create_system = 3\n"
-                                      "    info.external_attr = 0o120777 << 16\n"
-                                      "    return info\n"
-                                      "with zipfile.ZipFile(out, 'w') as z:\n"
+        RunPython(folder, std::string("with zipfile.ZipFile(out, 'w') as z:\n"
                                       "    z.writestr('fine.txt', 'fine')\n"
-                                      "    z.writestr(") +
-                              row.entry + ", '/etc/passwd')\n");
+                                      "    z.writestr(zipfile.ZipInfo(") +
+                              row.entry + "), 'x')\n");
         OpenedArchive archive(ReadFileBytes(folder.PathOf("made.zip")));
-        EXPECT_FALSE(archive.IsOpen());
-        EXPECT_TRUE(RyErrorIsPending());
-        RyErrorReset();
+        ASSERT_TRUE(archive.IsOpen());
+        std::vector<std::string> names;
+        ASSERT_TRUE(RyPayloadArchiveList(archive.get(), CollectName, &names));
+        std::vector<std::string> expected{"fine.txt"};
+        if (row.listed != nullptr) expected.push_back(row.listed);
+        EXPECT_EQ(names, expected);
+        RyPayloadItemDescription description;
+        EXPECT_TRUE(RyPayloadArchiveDescribe(archive.get(), Name("fine.txt"), description));
     }
 }
 

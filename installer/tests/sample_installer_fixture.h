@@ -96,11 +96,12 @@ class SampleInstaller : public testing::Test
             .output;
     }
 
-    // The mode and name of every file below the folder but the manifest, sorted.
+    // The mode, kind and name of everything below the folder but the manifest, sorted.
     static std::string Modes(const std::string &folder)
     {
-        return RunShell("cd " + Quoted(folder) +
-                        " && find . -type f ! -name .install-manifest -printf '%m %p\\n' | sort")
+        return RunShell(
+                   "cd " + Quoted(folder) +
+                   " && find . -mindepth 1 ! -name .install-manifest -printf '%m %y %p\\n' | sort")
             .output;
     }
 

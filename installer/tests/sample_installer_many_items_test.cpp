@@ -31,7 +31,8 @@ TEST_F(SampleInstaller, SeventyThousandFilesAreListedInstalledAndRemovedWhole)
     Build("many-installer", "--payload " + Quoted(folder));
     RyShellOutcome listed = Run("many-installer", "list");
     ASSERT_EQ(listed.exit_code, 0) << listed.output.substr(0, 2000);
-    EXPECT_EQ(CountLines(listed.output), size_t(kFiles));
+    // The listing names each folder too, as "d0/", beside the files.
+    EXPECT_EQ(CountLines(listed.output), size_t(kFiles + kFiles / 1000));
     EXPECT_NE(listed.output.find("6\td69/f69999.txt\n"), std::string::npos);
 
     RyShellOutcome installed = Install("many-installer");
@@ -41,7 +42,7 @@ TEST_F(SampleInstaller, SeventyThousandFilesAreListedInstalledAndRemovedWhole)
               std::to_string(kFiles) + "\n");
     EXPECT_EQ(ReadFileBytes(Target() + "/d69/f69999.txt"), "69999\n");
     EXPECT_EQ(
-        RunShell("grep -c '^d[0-9]*/f[0-9]*\\.txt\t' " + Quoted(Target() + "/.install-manifest"))
+        RunShell("grep -c '\td[0-9]*/f[0-9]*\\.txt$' " + Quoted(Target() + "/.install-manifest"))
             .output,
         std::to_string(kFiles) + "\n");
 
