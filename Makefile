@@ -79,13 +79,14 @@ configure-fuzz:
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRY_FUZZ=ON -DRY_WERROR=ON \
 	  -DRY_TESTS=OFF >/dev/null
 
-# Runs every fuzz target for FUZZ_SECONDS, up to FUZZ_JOBS at once, each from its seeds in the
+# Builds the fuzz targets quietly (only a compiler's message, which fails the build, is shown),
+# then runs every fuzz target for FUZZ_SECONDS, up to FUZZ_JOBS at once, each from its seeds in the
 # tree plus what earlier runs found (build/fuzz/corpus/<name>); FUZZ_FORK=N runs each as N forked
 # workers that go on past a finding. Prints executions per second per target; fails when any
 # target found something, naming each input, which is kept in build/fuzz/findings/<name>/ under
 # the run's time stamp (tools/run-fuzzers).
 fuzz: configure-fuzz
-	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target ry_fuzzers
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target ry_fuzzers -- --quiet
 	@tools/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_FORK)
 
 clean:

@@ -170,17 +170,22 @@ void RyParagraph::SetAttributes(std::unique_ptr<RyParagraphAttributes> attribute
 
 void RyParagraph::MergeEqualBlocks(uint32_t version)
 {
-    if (m_blocks == nullptr) return;
+    MergeEqualBlocksOf(m_blocks, version);
+}
+
+void RyParagraph::MergeEqualBlocksOf(RyDListNode *&x_ring, uint32_t version) const
+{
+    if (x_ring == nullptr) return;
     bool unicode = !RyStringIsNative(GetText());
-    RyBlock *block = AsBlock(m_blocks);
-    while (block->Next() != m_blocks)
+    RyBlock *block = AsBlock(x_ring);
+    while (block->Next() != x_ring)
     {
         RyBlock *next = block->GetNext();
         if (block->GetStart() + uint64_t(block->GetLength()) == next->GetStart() &&
             block->SameRecord(*next, version, unicode, m_parent))
         {
             block->SetRange(block->GetStart(), block->GetLength() + next->GetLength());
-            delete RyDListNode::RemoveFrom(next, m_blocks);
+            delete RyDListNode::RemoveFrom(next, x_ring);
         }
         else
             block = next;
@@ -295,6 +300,9 @@ RyIOStatus RyParagraph::Save(RyIOHandle *handle, uint32_t version)
         {
             tiled = TiledBlocks(units, unicode);
             if (tiled == nullptr) return kRyIOStatusError;
+            // A run made for a gap may write the same record as its neighbour, which the
+            // reader would join with it.
+            MergeEqualBlocksOf(tiled, version);
         }
         blocks = tiled;
     }

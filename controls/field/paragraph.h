@@ -61,6 +61,8 @@ class RyParagraph : public RyDListNode
     // The runs the older form writes: the paragraph's own with every gap and overlap mended,
     // so that they cover the text once, as its reader rebuilds it from them.
     RyDListNode *TiledBlocks(uint32_t length, bool unicode) const;
+    // Joins the neighbours in the ring that touch and write the same record in the version.
+    void MergeEqualBlocksOf(RyDListNode *&x_ring, uint32_t version) const;
 
     RyOwned<RyString> m_text;
     RyObject *m_parent;

@@ -164,11 +164,17 @@ bool XBMImageLoader::LoadHeader(uint32_t &r_width, uint32_t &r_height, int32_t &
         }
         if (!named || width <= 0 || height <= 0) return false;
         name[name_length] = 0;
+        // The name may also stand inside an earlier word of the line ("s" in "static"): the
+        // declaration is where it is followed by the array's suffix.
         const char *found = name_length == 0 ? nullptr : std::strstr(line, name);
+        while (found != nullptr)
+        {
+            size_t end = size_t(found - line) + name_length;
+            if (length - end >= 11 && std::memcmp(line + end, "_bits[] = {", 11) == 0) break;
+            found = std::strstr(found + 1, name);
+        }
         if (found == nullptr) return false;
-        size_t after = size_t(found - line) + name_length;
-        if (length - after < 11 || std::memcmp(line + after, "_bits[] = {", 11) != 0) return false;
-        after += 11;
+        size_t after = size_t(found - line) + name_length + 11;
         m_rest_length = length - after;
         m_rest = static_cast<char *>(std::malloc(m_rest_length + 1));
         if (m_rest == nullptr) return false;

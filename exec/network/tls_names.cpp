@@ -19,19 +19,36 @@ std::vector<std::string> Labels(const std::string &name)
     }
 }
 
-// Within one label: "*" matches any run of characters, none included.
+// Within one label: "*" matches any run of characters, none included. On a mismatch only the
+// latest star takes one more character: whatever an earlier star took, the latest one can take
+// as well, so trying the earlier ones again cannot help. A name full of stars from the peer
+// then costs at most the product of the two lengths, where trying every split would not end.
 bool MatchWildcard(const char *pattern, const char *text)
 {
-    if (*pattern == '\0') return *text == '\0';
-    if (*pattern == '*')
+    const char *star = nullptr, *resume = nullptr;
+    while (*text != '\0')
     {
-        for (const char *rest = text;; rest++)
+        if (*pattern == '*')
         {
-            if (MatchWildcard(pattern + 1, rest)) return true;
-            if (*rest == '\0') return false;
+            star = pattern++;
+            resume = text;
+        }
+        else if (*pattern == *text)
+        {
+            pattern++;
+            text++;
+        }
+        else if (star == nullptr)
+            return false;
+        else
+        {
+            pattern = star + 1;
+            text = ++resume;
         }
     }
-    return *pattern == *text && MatchWildcard(pattern + 1, text + 1);
+    while (*pattern == '*')
+        pattern++;
+    return *pattern == '\0';
 }
 
 } // namespace

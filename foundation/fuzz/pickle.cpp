@@ -367,6 +367,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint64_t left;
     bool read = Read(data, size, true, first, left);
     CheckMemoryRead(data, size, read, first, left);
+    RyFuzzReport(read);
     if (!read) return 0;
 
     void *bytes;

@@ -129,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
     }
+    RyFuzzReport(parsed);
 
     const std::string folder = Folder();
     const std::string target = folder + "/target";

@@ -16,6 +16,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/globals.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/engine/startup.h"
 #include "objects/io/array_streams.h"
 #include "objects/io/object_stream.h"
 #include "objects/io/primitives.h"
@@ -262,7 +263,7 @@ void Before()
     RyExecErrors = new RyDiagnosticList;
     RyBenchRequire(RyEngineGlobalsInitialize());
     RyBenchRequire(RyPredefinedNamesInitialize());
-    (void)RyIOByteOrderSwitch(true);
+    RyEngineSetStackFileByteOrder();
     RyDispatcher = new RyDispatch;
 }
 

@@ -1,6 +1,7 @@
 // The extension block's common sections: one tag word whose kind is the mask of the sections
 // present and whose length is their total, then the sections in bit order. Readers skip what
 // the tag's length holds beyond the sections they know, so later formats can add sections.
+#include "foundation/collections/data.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
 #include "objects/io/object_stream.h"
@@ -186,7 +187,15 @@ RyIOStatus RyObject::LoadExtensions(RyObjectInputStream &stream, uint32_t versio
 RyIOStatus RyObject::SaveExtensionsAfterEmptyTag(RyObjectOutputStream &stream, uint32_t,
                                                  uint32_t version)
 {
-    RY_IO_TRY(stream.WriteTag(0, 0));
+    return SaveExtensionsAfterSection(stream, 0, nullptr, version);
+}
+
+RyIOStatus RyObject::SaveExtensionsAfterSection(RyObjectOutputStream &stream, uint32_t kind,
+                                                RyDataRef bytes, uint32_t version)
+{
+    uint32_t length = bytes != nullptr ? RyDataGetLength(bytes) : 0;
+    RY_IO_TRY(stream.WriteTag(kind, length));
+    if (length != 0) RY_IO_TRY(stream.WriteBytes(RyDataGetBytePtr(bytes), length));
     return SaveCommonSections(stream, version);
 }
 

@@ -649,6 +649,10 @@ class RyObject : public RyDListNode
     // sections; and its reader, which skips the class section whatever it holds.
     RyIOStatus SaveExtensionsAfterEmptyTag(RyObjectOutputStream &stream, uint32_t part,
                                            uint32_t version);
+    // The same with a class section of the given kind and bytes (null for none) in place of
+    // the empty one, for a class that writes back a section as it read it.
+    RyIOStatus SaveExtensionsAfterSection(RyObjectOutputStream &stream, uint32_t kind,
+                                          RyDataRef bytes, uint32_t version);
     RyIOStatus LoadExtensionsAfterTag(RyObjectInputStream &stream, uint32_t version,
                                       uint32_t byte_count);
     // The lowest format that holds the object and everything it holds.

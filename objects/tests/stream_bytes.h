@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "objects/engine/startup.h"
 #include "objects/io/primitives.h"
 
 // The FNV-1a digest of bytes as 16 hex digits: large written forms are compared by digest
@@ -86,11 +87,16 @@ class ReadHandle
     RyIOHandle *m_handle = nullptr;
 };
 
-// Big-endian integers for the duration of a test.
+// Big-endian integers for the duration of a test, through start-up's own step, so that the
+// tests read and write the form the engine does.
 class BigEndianTest : public testing::Test
 {
   protected:
-    void SetUp() override { m_was = RyIOByteOrderSwitch(true); }
+    void SetUp() override
+    {
+        m_was = RyIOByteOrderGetSwap();
+        RyEngineSetStackFileByteOrder();
+    }
     void TearDown() override
     {
         (void)RyIOByteOrderSwitch(m_was);

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
 
+#include "foundation/collections/data.h"
 #include "foundation/strings/mutable_strings.h"
 #include "objects/appearance/logical_font_table.h"
 #include "objects/io/object_stream.h"
@@ -364,9 +366,9 @@ RyIOStatus RyStack::SaveBody(RyIOHandle *handle, uint32_t, uint32_t version)
     return GetCustomPropertySets().SaveCustomPropertySets(handle, version);
 }
 
-RyIOStatus RyStack::SaveExtensions(RyObjectOutputStream &stream, uint32_t part, uint32_t version)
+RyIOStatus RyStack::SaveExtensions(RyObjectOutputStream &stream, uint32_t, uint32_t version)
 {
-    return SaveExtensionsAfterEmptyTag(stream, part, version);
+    return SaveExtensionsAfterSection(stream, m_own_section_kind, m_own_section, version);
 }
 
 RyIOStatus RyStack::LoadExtensions(RyObjectInputStream &stream, uint32_t version,
@@ -379,12 +381,20 @@ RyIOStatus RyStack::LoadExtensions(RyObjectInputStream &stream, uint32_t version
     uint64_t used = uint64_t(header) + length;
     // A class section longer than the block is a damaged record, not a length to wrap.
     if (used > byte_count) return kRyIOStatusError;
-    if ((kind & 1) != 0)
+    // Bit 0 of the kind says the section begins with a 32-bit value.
+    if ((kind & 1) != 0 && length < 4) return kRyIOStatusError;
+    // Nothing in the section is used, but it is kept whole for the next save: a file written
+    // in another layout may hold data here that would otherwise vanish without a word.
+    m_own_section_kind = kind;
+    m_own_section.reset();
+    if (kind != 0 || length != 0)
     {
-        uint32_t ignored;
-        RY_IO_TRY(stream.ReadUInt32(ignored));
+        // The length is bounded by the block, which the file holds whole.
+        std::string bytes(length, '\0');
+        RY_IO_TRY(stream.ReadBytes(bytes.data(), length));
+        if (!RyDataCreateWithBytes(bytes.data(), length, m_own_section.out()))
+            return kRyIOStatusError;
     }
-    RY_IO_TRY(stream.SkipSection(length));
     if (used == byte_count) return kRyIOStatusNormal;
     return RyObject::LoadExtensions(stream, version, uint32_t(byte_count - used));
 }

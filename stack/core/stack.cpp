@@ -134,6 +134,9 @@ RyStack::RyStack(const RyStack &source) : RyObject()
     m_stack_files.reset(source.m_stack_files != nullptr ? RyValueRetain(source.m_stack_files.get())
                                                         : nullptr);
     m_stack_file_count = source.m_stack_file_count;
+    m_own_section_kind = source.m_own_section_kind;
+    m_own_section.reset(source.m_own_section != nullptr ? RyValueRetain(source.m_own_section.get())
+                                                        : nullptr);
     m_menu_item_offset = source.m_menu_item_offset;
     m_applied_blend = source.GetOpacity();
     RyRectangle rect = GetRect();

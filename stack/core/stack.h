@@ -525,6 +525,11 @@ class RyStack : public RyObject
     uint32_t m_cursor_id = 0;
     RyOwned<RyString> m_stack_files;
     uint32_t m_stack_file_count = 0;
+    // The stack's own section of the extension block as a file held it, when not empty: its
+    // kind and bytes. Nothing reads them, but a save writes them back, so loading and saving
+    // a stack loses none of its bytes.
+    uint32_t m_own_section_kind = 0;
+    RyOwned<RyData> m_own_section;
     bool m_full_screen = false;
     RyRectangle m_saved_rect = {0, 0, 0, 0};
     // The window's update region, made by the first dirty rectangle after an update.

@@ -1,6 +1,7 @@
 // A control's bitmap effects in the stack file: the section written by hand from the record
 // table (memory and file pack the fields apart), read back, with room left over skipped and a
 // damaged length refused; a control keeps its effects through its record and its copies.
+#include "objects/engine/startup.h"
 #include "objects/io/object_stream.h"
 #include "objects/tests/stream_bytes.h"
 #include "stack/drawing/bitmap_effects.h"
@@ -149,7 +150,8 @@ class ControlEffectsTest : public StackFixture
 
 TEST_F(ControlEffectsTest, AControlKeepsItsEffectsThroughItsRecordAndItsCopies)
 {
-    bool was = RyIOByteOrderSwitch(true);
+    bool was = RyIOByteOrderGetSwap();
+    RyEngineSetStackFileByteOrder();
     TestControl *control = Add();
     control->SetRect({10, 10, 50, 20});
     control->SetBitmapEffects(new RyBitmapEffects(ShadowAndOverlay()));

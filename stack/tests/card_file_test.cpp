@@ -1,6 +1,7 @@
 // The card's record and a button's per-card hilite record: the references and where they end,
 // the older formats, duplicates, records cut short, and the controls of a pickled card.
 #include "group_test_support.h"
+#include "objects/engine/startup.h"
 #include "objects/tests/stream_bytes.h"
 
 namespace
@@ -26,7 +27,8 @@ class CardFileTest : public GroupFixture
     void SetUp() override
     {
         GroupFixture::SetUp();
-        m_was_swapped = RyIOByteOrderSwitch(true);
+        m_was_swapped = RyIOByteOrderGetSwap();
+        RyEngineSetStackFileByteOrder();
         RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new TestControl; });
     }
     void TearDown() override

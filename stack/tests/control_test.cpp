@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/engine/startup.h"
 #include "objects/tests/stream_bytes.h"
 #include "platform/interface/screen_context.h"
 #include "stack/drawing/bitmap_effects.h"
@@ -68,7 +69,8 @@ TEST_F(ControlTest, ADeletedControlStopsItsMoveWhereItIs)
 
 TEST_F(ControlTest, TheRequestedLayerModeOutlivesASaveAndALoad)
 {
-    bool was = RyIOByteOrderSwitch(true);
+    bool was = RyIOByteOrderGetSwap();
+    RyEngineSetStackFileByteOrder();
     auto saved = [](RyControl &from)
     { return Written([&](RyIOHandle *h) { return from.Save(h, 0, false, 8100); }); };
     auto loaded = [](std::string bytes)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "group_test_support.h"
+#include "objects/engine/startup.h"
 #include "objects/tests/stream_bytes.h"
 
 namespace
@@ -18,7 +19,8 @@ class GroupFileTest : public GroupFixture
     void SetUp() override
     {
         GroupFixture::SetUp();
-        m_was_swapped = RyIOByteOrderSwitch(true);
+        m_was_swapped = RyIOByteOrderGetSwap();
+        RyEngineSetStackFileByteOrder();
         RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new TestControl; });
         RyControlKindRegister(kRyKindField,
                               []() -> RyControl * { return new TestControl(kRyTypeField); });

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
@@ -275,6 +280,82 @@ TEST_F(StackFileTest, ControlsOnNoCardAreFoundWhateverOrderTheListHas)
     EXPECT_EQ(Saved(read, 8100), bytes);
     RyDispatcher->DestroyStack(read);
     delete stack;
+}
+
+// Before 7000 a set's flat elements, its arrays and its name lie in three places and meet again
+// by the set's position in the list: whichever sets hold arrays, and wherever the unnamed set
+// stands, every set comes back with every element, as from the current format's tagged records.
+TEST_F(StackFileTest, NestedCustomPropertiesComeBackWholeIn5500AndTheCurrentFormat)
+{
+    RyOwned<RyArray> deepest(Array({{"leaf", RyValueOf(RySTR("three"))}}));
+    RyOwned<RyArray> deeper(
+        Array({{"1", RyValueOf(RySTR("one"))}, {"2", RyValueOf(deepest.get())}}));
+    RyOwned<RyArray> arrays(Array({{"tree", RyValueOf(deeper.get())}}));
+    RyOwned<RyArray> mixed(
+        Array({{"tree", RyValueOf(deeper.get())}, {"color", RyValueOf(RySTR("blue"))}}));
+    RyOwned<RyArray> flat(Array({{"size", RyValueOf(RySTR("12"))}}));
+    struct Case
+    {
+        const char *what;
+        std::vector<std::pair<const char *, RyArrayRef>> sets;
+    };
+    const Case cases[] = {
+        {"the unnamed set holding only arrays", {{"", arrays}}},
+        {"a named set alone, holding only arrays", {{"prefs", arrays}}},
+        {"a named set listed before the unnamed one", {{"prefs", mixed}, {"", mixed}}},
+        {"arrays in the last of three named sets", {{"a", flat}, {"b", flat}, {"c", arrays}}},
+        {"the unnamed set flat and a named set with arrays", {{"", flat}, {"prefs", mixed}}},
+    };
+    for (const Case &c : cases)
+        for (uint32_t version : {5500u, 8100u})
+        {
+            SCOPED_TRACE(testing::Message() << c.what << " in " << version);
+            RyStack *stack = NewStack("Main");
+            for (const auto &[name, array] : c.sets)
+            {
+                RyCustomPropertySet *set = nullptr;
+                ASSERT_TRUE(stack->GetCustomPropertySets().Append(
+                    *name != 0 ? Name(name).get() : kRyEmptyName, set));
+                ASSERT_TRUE(set->SetArray(array));
+            }
+            std::string bytes = Saved(stack, version);
+            RyStack *read = Read(bytes);
+            ASSERT_NE(read, nullptr);
+            for (const auto &[name, array] : c.sets)
+            {
+                RyCustomPropertySet *set = read->GetCustomPropertySets().Find(
+                    *name != 0 ? Name(name).get() : kRyEmptyName, false);
+                ASSERT_TRUE(set != nullptr && set->GetArray() != nullptr) << name;
+                EXPECT_TRUE(RyValueIsEqualTo(RyValueOf(set->GetArray()), RyValueOf(array))) << name;
+            }
+            EXPECT_EQ(HexOf(Saved(read, version)), HexOf(bytes));
+            RyDispatcher->DestroyStack(read);
+            delete stack;
+        }
+}
+
+// A file may hold something in the stack's own section of the extension block, which the
+// engine does not read: this one, in the layout our writer had before the stack's body, holds
+// there the common sections with the stack's nested custom properties. Saving writes the
+// section back as it was read, in the file's format and after a trip through the current one,
+// so that loading and saving loses none of it.
+TEST_F(StackFileTest, TheStacksOwnSectionIsWrittenBackAsItWasRead)
+{
+    std::ifstream file(RY_SOURCE_DIR
+                       "/objects/fuzz/corpus/stack_file/read-stack-5500-older-record-layout",
+                       std::ios::binary);
+    ASSERT_TRUE(file);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The fuzz target's choice of reader goes first.
+    bytes.erase(0, 1);
+    RyStack *read = Read(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(HexOf(Saved(read, 5500)), HexOf(bytes));
+    RyStack *current = Read(Saved(read, 8100));
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(HexOf(Saved(current, 5500)), HexOf(bytes));
+    RyDispatcher->DestroyStack(current);
+    RyDispatcher->DestroyStack(read);
 }
 
 TEST_F(StackFileTest, TheCurrentFormatIsWrittenOnlyWhenTheStackNeedsIt)

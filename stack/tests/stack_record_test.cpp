@@ -7,6 +7,7 @@
 #include "objects/appearance/logical_font_table.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/engine/startup.h"
 #include "objects/io/primitives.h"
 #include "objects/io/stack_file_format.h"
 #include "objects/tests/stream_bytes.h"
@@ -22,7 +23,8 @@ class StackRecordTest : public GroupFixture
     void SetUp() override
     {
         GroupFixture::SetUp();
-        m_was_swapped = RyIOByteOrderSwitch(true);
+        m_was_swapped = RyIOByteOrderGetSwap();
+        RyEngineSetStackFileByteOrder();
         ASSERT_TRUE(RyPredefinedNamesInitialize());
         RyDispatcher = new RyDispatch;
         RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new TestControl; });

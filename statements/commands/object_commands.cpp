@@ -24,11 +24,6 @@ namespace
 
 using Interface = RyExecInterface;
 
-enum : uint16_t
-{
-
-};
-
 enum : uint32_t
 {
     // The chunk word "alias", which makes no object.

@@ -88,14 +88,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyScriptSetForeignPolicy(false, IsTypeFunction);
     RyOwned<RyData> bytes;
     RyScriptModuleArray modules = {nullptr, 0};
-    if (RyDataCreateWithBytes(data, uint32_t(size), bytes.out()))
-        (void)RyScriptCreateModulesFromData(bytes, modules);
+    bool read = RyDataCreateWithBytes(data, uint32_t(size), bytes.out()) &&
+                RyScriptCreateModulesFromData(bytes, modules);
     RyErrorReset();
+    // Accepted when every image read, linked and validated.
+    bool usable = read;
     for (uint32_t i = 0; i < modules.count; i++)
     {
-        if (RyScriptEnsureModuleIsUsable(modules.modules[i])) CallExports(modules.modules[i]);
+        if (RyScriptEnsureModuleIsUsable(modules.modules[i]))
+            CallExports(modules.modules[i]);
+        else
+            usable = false;
         RyErrorReset();
     }
+    RyFuzzReport(usable);
     RyScriptReleaseModuleArray(modules);
     RyScriptSetForeignPolicy(true, nullptr);
     return 0;

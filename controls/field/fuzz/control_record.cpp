@@ -72,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool field = (data[0] & 0x80) != 0;
     uint32_t version = kVersions[(data[0] & 0x7F) % (sizeof kVersions / sizeof kVersions[0])];
     std::string input(reinterpret_cast<const char *>(data + 1), size - 1);
-    if (RyControl *control = Read(input, field, version))
+    RyControl *control = Read(input, field, version);
+    RyFuzzReport(control != nullptr);
+    if (control != nullptr)
     {
         std::string first;
         if (Write(*control, version, first))

@@ -147,6 +147,25 @@ TEST_F(ParagraphRecordTest, TheWriterJoinsTouchingRunsWhoseRecordsAreTheSame)
     }
 }
 
+// Before 7000 the writer fills every gap between runs with a plain run; one that writes the
+// same record as the run beside it is joined with it too, as the reader would join them. The
+// record is one the fuzzer found: UTF-16 text of three units under three runs, the middle one
+// empty and shifted far past the text.
+TEST_F(ParagraphRecordTest, ARunMadeForAGapJoinsTheRunBesideItWhenTheirRecordsAreTheSame)
+{
+    const std::string record = Block(std::string("\x04\x36\x00\x62\x00\x63", 6)) + U8(13) +
+                               U32(0x20000000) + U16(0) + U16(2) + U8(13) + U32(0x20018651) +
+                               U16(0x0401) + U16(0x1062) + U16(0) + U8(13) + U32(0x20000000) +
+                               U16(4) + U16(2);
+    RyParagraph read;
+    ASSERT_EQ(Load(read, record, 2700), kRyIOStatusNormal);
+    std::string first = Written([&](RyIOHandle *handle) { return read.Save(handle, 2700); });
+    RyParagraph again;
+    ASSERT_EQ(Load(again, first.substr(1), 2700), kRyIOStatusNormal);
+    EXPECT_EQ(Written([&](RyIOHandle *handle) { return again.Save(handle, 2700); }), first);
+    EXPECT_EQ(TextOf(again.GetText()), TextOf(read.GetText()));
+}
+
 TEST_F(ParagraphRecordTest, NativeRunsOfAMacFileAreTranslated)
 {
     RyIOSetMacCharacters(true);

@@ -29,6 +29,7 @@ int RyFuzzImageImport(const uint8_t *data, size_t size)
     RyBitmap *bitmap = nullptr;
     bool imported = RyImageImportStream(stream, mask_size != 0 ? mask_stream : nullptr, hot_x,
                                         hot_y, name, record, bitmap);
+    RyFuzzReport(imported);
     // Decoded content comes with the file's name, the empty one at least.
     RY_FUZZ_CHECK(!(imported && bitmap != nullptr) || name != nullptr);
     if (name != nullptr) RyValueRelease(name);

@@ -11,8 +11,13 @@ int RyFuzzImageLoaders(const uint8_t *data, size_t size)
     size--;
     RyBitmapFrame *frames = nullptr;
     uint32_t count = 0;
-    if (format != kRyImageFileFormatVector && RyFuzzDecode(data, size, format, frames, count))
-        RyBitmapFramesFree(frames, count);
+    // Vector pictures are drawn, not decoded: for them only detection is tried.
+    if (format != kRyImageFileFormatVector)
+    {
+        bool decoded = RyFuzzDecode(data, size, format, frames, count);
+        RyFuzzReport(decoded);
+        if (decoded) RyBitmapFramesFree(frames, count);
+    }
 
     RyIOHandle *stream;
     RY_FUZZ_CHECK(RyIOHandleCreateWithData(data, size, stream));

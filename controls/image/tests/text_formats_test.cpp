@@ -1,6 +1,7 @@
 // The XBM, XPM, NetPBM and XWD loaders against netpbm's converters on files from the X bitmaps,
 // ImageMagick and netpbm, and the NetPBM writers.
 #include <cstring>
+#include <string>
 
 #include "controls/image/tests/codec_test_support.h"
 #include "foundation/strings/string_compare.h"
@@ -95,6 +96,29 @@ TEST(XBMLoader, NameAndHotSpot)
         EXPECT_EQ(RyBitmapGetPixel(bitmap, 0, 0), row.first_row[0]) << row.name;
         EXPECT_EQ(RyBitmapGetPixel(bitmap, 1, 0), row.first_row[1]) << row.name;
         EXPECT_EQ(RyBitmapGetPixel(bitmap, 15, 0), 0xFFFFFFFF) << row.name;
+    }
+}
+
+// Writers name the array after the file, so the name may also stand inside the words before
+// it on the declaration line ("s" in "static", "char" in "char"): the declaration is where the
+// name is followed by "_bits[] = {".
+TEST(XBMLoader, ANameInsideTheDeclarationsOtherWords)
+{
+    for (std::string name : {"s", "a", "c", "char", "static", "tic"})
+    {
+        LoadedImage image(Bytes("#define " + name + "_width 8\n#define " + name +
+                                "_height 2\nstatic char " + name +
+                                "_bits[] = {\n  0x01, 0x80, };\n"));
+        ASSERT_NE(image.loader(), nullptr) << name;
+        RyStringRef read;
+        ASSERT_TRUE(image.loader()->GetName(read)) << name;
+        EXPECT_TRUE(RyStringIsEqualToCString(read, name.c_str(), kRyStringOptionExact)) << name;
+        RyValueRelease(read);
+        const RyBitmap *bitmap = image.Frame();
+        ASSERT_NE(bitmap, nullptr) << name;
+        EXPECT_EQ(RyBitmapGetPixel(bitmap, 0, 0), 0xFFFFFFFF) << name;
+        EXPECT_EQ(RyBitmapGetPixel(bitmap, 7, 1), 0xFFFFFFFF) << name;
+        EXPECT_EQ(RyBitmapGetPixel(bitmap, 1, 0), 0xFF000000) << name;
     }
 }
 

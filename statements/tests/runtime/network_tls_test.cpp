@@ -36,6 +36,15 @@ TEST(TlsNames, CertificateNamesCoverHostsLabelByLabel)
         {"*", "localhost", true},
         {"Example.test", "example.test", false},
         {"example.test", "example.test.", false},
+        {"**", "", true},
+        {"a*b*c", "abcbc", true},
+        {"a*b*c", "abcb", false},
+        // Names full of stars from the peer, which trying every split of the label between
+        // the stars would not finish.
+        {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+         false},
+        {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
+         true},
     };
     for (const auto &row : rows)
         EXPECT_EQ(RyTlsMatchHostName(row.pattern, row.host), row.matches)
