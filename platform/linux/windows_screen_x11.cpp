@@ -1,0 +1,272 @@
+// The screen's windows on an X server: stack windows are top-level X windows named by their ids,
+// placed in device pixels through the pixel scale; the hidden window is an input-only window
+// that is never mapped. Without a server each operation is the base's.
+#include <cstdlib>
+
+#include "foundation/strings/string_encoding.h"
+#include "foundation/text/bidi.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "objects/dispatch/dispatch.h"
+#include "platform/host/host_x11.h"
+#include "platform/linux/windows_screen.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+
+namespace
+{
+
+constexpr const char *kWindowClass = "Vantrel";
+// The beep properties' codes and what −1 sets them to.
+constexpr uint32_t kBeepLoudness = 37, kBeepPitch = 38, kBeepDuration = 39;
+constexpr int32_t kDefaultPitch = 1440, kDefaultDuration = 1000;
+
+uint64_t IdOf(const RyPlatformWindow &window)
+{
+    return window.kind == 0 ? uint64_t(reinterpret_cast<uintptr_t>(window.handle)) : 0;
+}
+
+uint16_t Clamp16(uint32_t value)
+{
+    return uint16_t(value > 65535 ? 65535 : value);
+}
+
+} // namespace
+
+RyNameRef RyWindowsScreen::GetDisplayName()
+{
+    if (!m_display_open) return RyScreenContext::GetDisplayName();
+    return RyNAME(HostX11DisplayName().c_str());
+}
+
+RyNameRef RyWindowsScreen::GetWindowingSystemName()
+{
+    return m_display_open ? RyNAME("X11") : RyScreenContext::GetWindowingSystemName();
+}
+
+uint16_t RyWindowsScreen::GetVisualClass()
+{
+    return m_display_open ? uint16_t(HostX11VisualClass()) : RyScreenContext::GetVisualClass();
+}
+
+uint16_t RyWindowsScreen::GetDepth()
+{
+    return m_display_open ? uint16_t(HostX11Depth()) : RyScreenContext::GetDepth();
+}
+
+uint16_t RyWindowsScreen::GetWidth()
+{
+    if (!m_display_open) return RyScreenContext::GetWidth();
+    uint32_t width = 0, height = 0, width_mm = 0, height_mm = 0;
+    HostX11ScreenSize(width, height, width_mm, height_mm);
+    return Clamp16(uint32_t(width / GetPixelScale()));
+}
+
+uint16_t RyWindowsScreen::GetHeight()
+{
+    if (!m_display_open) return RyScreenContext::GetHeight();
+    uint32_t width = 0, height = 0, width_mm = 0, height_mm = 0;
+    HostX11ScreenSize(width, height, width_mm, height_mm);
+    return Clamp16(uint32_t(height / GetPixelScale()));
+}
+
+uint16_t RyWindowsScreen::GetWidthMM()
+{
+    if (!m_display_open) return RyScreenContext::GetWidthMM();
+    uint32_t width = 0, height = 0, width_mm = 0, height_mm = 0;
+    HostX11ScreenSize(width, height, width_mm, height_mm);
+    return Clamp16(width_mm);
+}
+
+uint16_t RyWindowsScreen::GetHeightMM()
+{
+    if (!m_display_open) return RyScreenContext::GetHeightMM();
+    uint32_t width = 0, height = 0, width_mm = 0, height_mm = 0;
+    HostX11ScreenSize(width, height, width_mm, height_mm);
+    return Clamp16(height_mm);
+}
+
+void RyWindowsScreen::Beep()
+{
+    if (!m_display_open)
+    {
+        RyScreenContext::Beep();
+        return;
+    }
+    RyStringRef sound = nullptr;
+    bool internal =
+        GetBeepSound(sound) && RyStringIsEqualToCString(sound, "internal", kRyStringOptionCaseless);
+    if (sound != nullptr) RyValueRelease(sound);
+    // The internal sound is the engine's pitch and length; the system one the server's bell.
+    if (internal)
+        HostX11Bell(m_beep_pitch, m_beep_duration);
+    else
+        HostX11Bell(0, 0);
+}
+
+void RyWindowsScreen::GetBeepProperty(uint32_t code, int32_t &r_value)
+{
+    if (code == kBeepLoudness)
+        r_value = 100;
+    else if (code == kBeepPitch)
+        r_value = m_beep_pitch;
+    else if (code == kBeepDuration)
+        r_value = m_beep_duration;
+}
+
+void RyWindowsScreen::SetBeepProperty(uint32_t code, int32_t value)
+{
+    auto word = [](int32_t v) { return uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v); };
+    if (code == kBeepPitch)
+        m_beep_pitch = word(value == -1 ? kDefaultPitch : value);
+    else if (code == kBeepDuration)
+        m_beep_duration = word(value == -1 ? kDefaultDuration : value);
+}
+
+bool RyWindowsScreen::NewWindow(RyPlatformWindow &r_window)
+{
+    if (!m_display_open) return RyScreenContext::NewWindow(r_window);
+    // A window starts with no size of its own; its stack places it before showing it.
+    uint64_t window = HostX11CreateWindow(0, 0, 1, 1, kWindowClass);
+    if (window == 0) return RyErrorThrowOutOfMemory();
+    r_window = {0, reinterpret_cast<void *>(uintptr_t(window))};
+    return true;
+}
+
+void RyWindowsScreen::DestroyWindow(RyPlatformWindow &window)
+{
+    if (!m_display_open)
+    {
+        RyScreenContext::DestroyWindow(window);
+        return;
+    }
+    HostX11DestroyWindow(IdOf(window));
+    window.handle = nullptr;
+}
+
+bool RyWindowsScreen::GetWindowGeometry(const RyPlatformWindow &window, RyRectangle &r_rect)
+{
+    if (!m_display_open) return RyScreenContext::GetWindowGeometry(window, r_rect);
+    int32_t x = 0, y = 0;
+    uint32_t width = 0, height = 0;
+    if (!HostX11GetWindowRect(IdOf(window), x, y, width, height)) return false;
+    r_rect = ScreenToLogicalRect({int16_t(x < -32768  ? -32768
+                                          : x > 32767 ? 32767
+                                                      : x),
+                                  int16_t(y < -32768  ? -32768
+                                          : y > 32767 ? 32767
+                                                      : y),
+                                  Clamp16(width), Clamp16(height)});
+    return true;
+}
+
+void RyWindowsScreen::SetWindowGeometry(const RyPlatformWindow &window, const RyRectangle &rect)
+{
+    if (!m_display_open)
+    {
+        RyScreenContext::SetWindowGeometry(window, rect);
+        return;
+    }
+    RyRectangle device = LogicalToScreenRect(rect);
+    HostX11MoveResizeWindow(IdOf(window), device.x, device.y, device.width, device.height);
+}
+
+void RyWindowsScreen::ShowWindow(const RyPlatformWindow &window, uint32_t)
+{
+    if (!m_display_open) return;
+    uint64_t id = IdOf(window);
+    RyStack *stack = RyDispatcher != nullptr ? RyDispatcher->FindStackByWindowId(window) : nullptr;
+    // A stack set to open minimised is shown as an icon; an iconic window is mapped again,
+    // which restores it.
+    if (stack != nullptr && stack->IsIconic())
+    {
+        HostX11MapWindow(id);
+        HostX11IconifyWindow(id);
+        return;
+    }
+    HostX11MapWindow(id);
+}
+
+void RyWindowsScreen::HideWindow(const RyPlatformWindow &window)
+{
+    if (m_display_open) HostX11UnmapWindow(IdOf(window));
+}
+
+void RyWindowsScreen::RaiseWindow(const RyPlatformWindow &window)
+{
+    if (m_display_open) HostX11RaiseWindow(IdOf(window));
+}
+
+void RyWindowsScreen::IconifyWindow(const RyPlatformWindow &window)
+{
+    if (m_display_open) HostX11IconifyWindow(IdOf(window));
+}
+
+void RyWindowsScreen::UniconifyWindow(const RyPlatformWindow &window)
+{
+    if (m_display_open) HostX11MapWindow(IdOf(window));
+}
+
+void RyWindowsScreen::SetWindowTitle(const RyPlatformWindow &window, RyStringRef title)
+{
+    uint64_t id = IdOf(window);
+    if (!m_display_open || id == 0 || title == nullptr) return;
+    char *bytes = nullptr;
+    if (!RyStringConvertToUTF8String(title, bytes))
+    {
+        RyErrorReset();
+        return;
+    }
+    std::string text = bytes;
+    RyMemoryDeleteArray(bytes);
+    // A right-to-left title is embedded as such, so that a window manager laying it out
+    // left-to-right still shows it in its own direction.
+    if (RyBidiFirstStrongIsRightToLeft(title, 0)) text.insert(0, "\xE2\x80\xAB");
+    HostX11SetStringProperty(id, "_NET_WM_NAME", "UTF8_STRING", text);
+    HostX11SetStringProperty(id, "WM_NAME", "UTF8_STRING", text);
+    HostX11Flush();
+}
+
+void RyWindowsScreen::SetInputFocus(const RyPlatformWindow &window)
+{
+    if (m_display_open) HostX11SetFocus(IdOf(window));
+}
+
+void RyWindowsScreen::Sync()
+{
+    if (m_display_open) HostX11Sync();
+}
+
+void RyWindowsScreen::QueryMouse(int16_t &r_x, int16_t &r_y)
+{
+    int32_t x = 0, y = 0;
+    if (!m_display_open || !HostX11QueryPointer(x, y))
+    {
+        RyScreenContext::QueryMouse(r_x, r_y);
+        return;
+    }
+    RyPoint point = ScreenToLogicalPoint({int16_t(x), int16_t(y)});
+    r_x = point.x;
+    r_y = point.y;
+}
+
+void RyWindowsScreen::SetMouse(int16_t x, int16_t y)
+{
+    if (!m_display_open) return;
+    RyPoint point = LogicalToScreenPoint({x, y});
+    HostX11WarpPointer(point.x, point.y);
+}
+
+RyStack *RyWindowsScreen::GetStackAtPoint(int16_t x, int16_t y)
+{
+    if (!m_display_open || RyDispatcher == nullptr) return nullptr;
+    std::vector<uint64_t> windows;
+    if (RyOpenStacks != nullptr)
+        for (uint32_t i = 0; RyStack *stack = RyOpenStacks->At(i); i++)
+            if (const RyPlatformWindow *window = stack->GetWindow())
+                windows.push_back(IdOf(*window));
+    RyPoint point = LogicalToScreenPoint({x, y});
+    uint64_t found = HostX11WindowAtPoint(point.x, point.y, windows);
+    if (found == 0) return nullptr;
+    return RyDispatcher->FindStackByWindowId({0, reinterpret_cast<void *>(uintptr_t(found))});
+}
