@@ -33,9 +33,27 @@ function(ry_add_library name)
   set_property(GLOBAL APPEND PROPERTY RY_ENGINE_LIBRARIES ${name})
 endfunction()
 
+# ry_set_discovered_properties(name ENVIRONMENT ... [PROPERTIES ...])
+# Sets the environment (a list of NAME=value entries) and further properties on every test
+# that gtest_discover_tests finds in the program, once CTest has read their names: properties
+# handed to the discovery itself are one flat list, in which an environment of more than one
+# entry falls apart.
+function(ry_set_discovered_properties name)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT;PROPERTIES" ${ARGN})
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  list(JOIN ARG_PROPERTIES " " properties)
+  file(WRITE ${file} "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\"\n"
+    "    ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\" ${properties})\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # ry_add_test(name SOURCES ... [DEPS ...])
 # A GoogleTest program whose cases are registered with CTest one by one. A sanitizer report
-# ends the program with a failure, so it fails the case that triggered it.
+# ends the program with a failure, so it fails the case that triggered it. No test but a
+# windowed one reaches an X server: headless stays tested, and no test window lands on a
+# developer's desktop.
 function(ry_add_test name)
   if(NOT RY_TESTS)
     return()
@@ -44,21 +62,15 @@ function(ry_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE RY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # No test but a windowed one reaches an X server: headless stays tested, and no test window
-  # lands on a developer's desktop.
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${RY_TEST_ENVIRONMENT}"
-      ENVIRONMENT_MODIFICATION "DISPLAY=unset:"
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  ry_set_discovered_properties(${name} ENVIRONMENT ${RY_TEST_ENVIRONMENT})
 endfunction()
 
 # ry_add_x11_test(name SOURCES ... [DEPS ...] [FIXTURE x11|x11_openbox])
 # A GoogleTest program whose windows go to one of the private X servers the CTest fixtures
 # start (cmake/RyX11Servers.cmake): with no window manager (x11, the default) or with openbox.
-# The program reads the server's display from the file RY_X11_DISPLAY_FILE names
-# (testing/x11_display.h); the windowed tests take the server one at a time, while the headless
-# ones stay parallel.
+# The program reads the server's display from the file RY_X11_DISPLAY_FILE names; the windowed
+# tests take the server one at a time, while the headless ones stay parallel.
 function(ry_add_x11_test name)
   if(NOT RY_TESTS)
     return()
@@ -70,14 +82,12 @@ function(ry_add_x11_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE RY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES
-      ENVIRONMENT "${RY_TEST_ENVIRONMENT};RY_X11_DISPLAY_FILE=${RY_X11_DIR}/${ARG_FIXTURE}/display;RY_X11_SERVER=${PROJECT_SOURCE_DIR}/tools/x11-server;RY_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots"
-      ENVIRONMENT_MODIFICATION "DISPLAY=unset:"
-      FIXTURES_REQUIRED ${ARG_FIXTURE}
-      RESOURCE_LOCK x11
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  ry_set_discovered_properties(${name}
+    ENVIRONMENT ${RY_TEST_ENVIRONMENT} RY_X11_DISPLAY_FILE=${RY_X11_DIR}/${ARG_FIXTURE}/display
+      RY_X11_SERVER=${PROJECT_SOURCE_DIR}/tools/x11-server
+      RY_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots
+    PROPERTIES FIXTURES_REQUIRED ${ARG_FIXTURE} RESOURCE_LOCK x11)
 endfunction()
 
 # ry_add_bench(name SOURCES ... [DEPS ...]): a Google Benchmark program, built only for `make bench`.

@@ -157,6 +157,7 @@ bool RyWindowsScreen::Close()
         HostX11DestroyWindow(uint64_t(reinterpret_cast<uintptr_t>(m_hidden_window)));
         HostX11Close();
         m_display_open = false;
+        m_display_name.reset();
         ClearDisplays();
     }
     m_hidden_window = nullptr;

@@ -10,6 +10,7 @@
 #include <list>
 #include <vector>
 
+#include "foundation/values/owned.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 
@@ -173,6 +174,8 @@ class RyWindowsScreen : public RyScreenContext
     double m_last_abort_check = 0;
     RyPoint m_click_position = {0, 0};
     bool m_display_open = false;
+    RyOwned<RyName> m_display_name;
+    RyOwned<RyName> m_system_name;
     uint16_t m_beep_pitch = 440;
     uint16_t m_beep_duration = 100;
     uint32_t m_dpi = 96;

@@ -7,6 +7,7 @@
 #include "foundation/text/bidi.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/name.h"
 #include "objects/dispatch/dispatch.h"
 #include "platform/host/host_x11.h"
 #include "platform/linux/windows_screen.h"
@@ -36,12 +37,27 @@ uint16_t Clamp16(uint32_t value)
 RyNameRef RyWindowsScreen::GetDisplayName()
 {
     if (!m_display_open) return RyScreenContext::GetDisplayName();
-    return RyNAME(HostX11DisplayName().c_str());
+    if (m_display_name == nullptr)
+    {
+        std::string name = HostX11DisplayName();
+        if (!RyNameCreateWithNativeChars(name.data(), uint32_t(name.size()), m_display_name.out()))
+        {
+            RyErrorReset();
+            return kRyEmptyName;
+        }
+    }
+    return m_display_name;
 }
 
 RyNameRef RyWindowsScreen::GetWindowingSystemName()
 {
-    return m_display_open ? RyNAME("X11") : RyScreenContext::GetWindowingSystemName();
+    if (!m_display_open) return RyScreenContext::GetWindowingSystemName();
+    if (m_system_name == nullptr && !RyNameCreateWithNativeChars("X11", 3, m_system_name.out()))
+    {
+        RyErrorReset();
+        return kRyEmptyName;
+    }
+    return m_system_name;
 }
 
 uint16_t RyWindowsScreen::GetVisualClass()
