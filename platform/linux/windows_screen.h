@@ -104,6 +104,8 @@ class RyWindowsScreen : public RyScreenContext
     void UniconifyWindow(const RyPlatformWindow &window) override;
     void SetWindowTitle(const RyPlatformWindow &window, RyStringRef title) override;
     void SetInputFocus(const RyPlatformWindow &window) override;
+    // _NET_WM_WINDOW_OPACITY: the alpha over 255, none when opaque.
+    void SetWindowOpacity(const RyPlatformWindow &window, uint8_t alpha) override;
     void Sync() override;
     void QueryMouse(int16_t &r_x, int16_t &r_y) override;
     void SetMouse(int16_t x, int16_t y) override;
@@ -156,6 +158,8 @@ class RyWindowsScreen : public RyScreenContext
     RyPoint GetClickPosition() const { return m_click_position; }
 
   private:
+    // The window manager's view of the stack's window: type, states, frame, owner and limits.
+    void ApplyWindowHints(RyStack &stack, uint64_t window);
     // The displays as the X server lists them now (the one headless display without it).
     std::vector<RyDisplayInfo> EnumerateDisplays();
     // Moves what other threads posted into the timed-message list.

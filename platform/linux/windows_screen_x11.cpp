@@ -9,10 +9,14 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "objects/dispatch/dispatch.h"
+#include "objects/object/handle.h"
+#include "objects/object/object.h"
 #include "platform/host/host_x11.h"
+#include "platform/linux/x11_window_hints.h"
 #include "platform/linux/windows_screen.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
+#include "stack/window/window_styles.h"
 
 namespace
 {
@@ -187,11 +191,75 @@ void RyWindowsScreen::SetWindowGeometry(const RyPlatformWindow &window, const Ry
     HostX11MoveResizeWindow(IdOf(window), device.x, device.y, device.width, device.height);
 }
 
+void RyWindowsScreen::ApplyWindowHints(RyStack &stack, uint64_t id)
+{
+    uint32_t style = 0, ex_style = 0;
+    stack.ComputeWindowStyles(style, ex_style);
+    bool decorated = (stack.GetFlags() & kRyStackFlagDecorationsSet) != 0;
+    bool can_close = !decorated || (stack.GetDecorations() & kRyDecorationClose) != 0;
+    RyX11WindowHints hints = RyX11ComputeWindowHints(stack.GetMode(), style, ex_style, can_close);
+    HostX11SetAtomProperty(id, "_NET_WM_WINDOW_TYPE", {hints.type});
+    std::vector<const char *> states;
+    if (hints.modal) states.push_back("_NET_WM_STATE_MODAL");
+    if (hints.above) states.push_back("_NET_WM_STATE_ABOVE");
+    if (hints.skip_taskbar) states.push_back("_NET_WM_STATE_SKIP_TASKBAR");
+    HostX11SetAtomProperty(id, "_NET_WM_STATE", states);
+    HostX11SetCardinalProperty(id, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS",
+                               {hints.motif_flags, hints.motif_functions, hints.motif_decorations, 0, 0});
+    // A modal stack, a sheet or a palette stays over the stack it belongs to: the default stack,
+    // else the first other open stack with a window.
+    uint64_t owner = 0;
+    if (hints.transient)
+    {
+        auto *home = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
+        if (home != nullptr && home != &stack && home->GetWindow() != nullptr)
+            owner = IdOf(*home->GetWindow());
+        for (uint32_t i = 0; owner == 0 && RyOpenStacks != nullptr && RyOpenStacks->At(i) != nullptr; i++)
+        {
+            RyStack *other = RyOpenStacks->At(i);
+            if (other != &stack && other->GetWindow() != nullptr) owner = IdOf(*other->GetWindow());
+        }
+    }
+    if (owner != 0)
+        HostX11SetCardinalProperty(id, "WM_TRANSIENT_FOR", "WINDOW", {owner});
+    else
+        HostX11DeleteProperty(id, "WM_TRANSIENT_FOR");
+    // The frame is the window manager's: the limits are the content's, in device pixels.
+    float scale = GetPixelScale();
+    auto device = [scale](uint16_t size) {
+        double scaled = double(size) * scale;
+        return uint32_t(scaled > 32767 ? 32767 : scaled);
+    };
+    if ((stack.GetFlags() & kRyStackFlagResizable) != 0)
+        HostX11SetSizeHints(id, device(stack.GetMinWidth()), device(stack.GetMinHeight()),
+                            device(stack.GetMaxWidth()), device(stack.GetMaxHeight()));
+    else
+    {
+        int32_t x = 0, y = 0;
+        uint32_t width = 0, height = 0;
+        if (HostX11GetWindowRect(id, x, y, width, height))
+            HostX11SetSizeHints(id, width, height, width, height);
+    }
+}
+
+void RyWindowsScreen::SetWindowOpacity(const RyPlatformWindow &window, uint8_t alpha)
+{
+    uint64_t id = IdOf(window);
+    if (!m_display_open || id == 0) return;
+    uint32_t opacity = RyX11OpacityOf(alpha);
+    if (opacity == 0)
+        HostX11DeleteProperty(id, "_NET_WM_WINDOW_OPACITY");
+    else
+        HostX11SetCardinalProperty(id, "_NET_WM_WINDOW_OPACITY", "CARDINAL", {opacity});
+    HostX11Flush();
+}
+
 void RyWindowsScreen::ShowWindow(const RyPlatformWindow &window, uint32_t)
 {
     if (!m_display_open) return;
     uint64_t id = IdOf(window);
     RyStack *stack = RyDispatcher != nullptr ? RyDispatcher->FindStackByWindowId(window) : nullptr;
+    if (stack != nullptr) ApplyWindowHints(*stack, id);
     // A stack set to open minimised is shown as an icon; an iconic window is mapped again,
     // which restores it.
     if (stack != nullptr && stack->IsIconic())

@@ -55,6 +55,8 @@ enum RyStackWindowMode : uint32_t
     kRyStackModePalette = 4,
     kRyStackModeModal = 5,
     kRyStackModeSheet = 6,
+    kRyStackModeDrawer = 13,
+    kRyStackModeToolTip = 14,
 };
 
 // The link, hilited-link and visited-link colours of a stack's fields, each with the colour name
@@ -367,6 +369,24 @@ class RyStack : public RyObject
     void SetIconId(uint32_t id) { m_icon_id = id; }
     uint16_t GetDecorations() const { return m_decorations; }
     void SetDecorations(uint16_t decorations) { m_decorations = decorations; }
+    // The content's size limits while the stack is resizable, in logical pixels.
+    uint16_t GetMinWidth() const { return m_min_width; }
+    uint16_t GetMinHeight() const { return m_min_height; }
+    uint16_t GetMaxWidth() const { return m_max_width; }
+    uint16_t GetMaxHeight() const { return m_max_height; }
+    void SetSizeLimits(uint16_t min_width, uint16_t min_height, uint16_t max_width,
+                       uint16_t max_height)
+    {
+        m_min_width = min_width, m_min_height = min_height;
+        m_max_width = max_width, m_max_height = max_height;
+    }
+    // Mouse input passes through the window to what lies below.
+    bool GetIgnoreMouseEvents() const { return m_ignore_mouse_events; }
+    void SetIgnoreMouseEvents(bool ignore) { m_ignore_mouse_events = ignore; }
+    // The window's style words (stack/window/window_styles.h) for the mode, the decorations
+    // (or the mode's defaults when none are set), the resizable flag, the blend and the mouse
+    // pass-through.
+    void ComputeWindowStyles(uint32_t &r_style, uint32_t &r_ex_style) const;
     // The view: card coordinates to stack ones (the vertical scroll), to the window's logical
     // pixels (the view transform, set by the view when it fits the stack to its window) and to
     // the window's device pixels.
@@ -503,6 +523,7 @@ class RyStack : public RyObject
     uint16_t m_decorations = 543;
     int16_t m_menu_item_offset = 0;
     uint8_t m_applied_blend = 100;
+    bool m_ignore_mouse_events = false;
     RyStackLinkAttributes *m_link_colors = nullptr;
     RyOwned<RyString> m_externals;
     RyExternalHandlerList *m_external_handlers = nullptr;

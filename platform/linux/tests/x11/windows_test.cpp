@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "foundation/strings/string_encoding.h"
+#include "objects/object/handle.h"
+#include "stack/window/window_styles.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 
 namespace
@@ -108,6 +110,122 @@ TEST_F(X11Windows, RequestsAboutWindowsThatAreGoneDoNothing)
     EXPECT_EQ(rect.x, 1);
     // The connection still serves.
     EXPECT_NE(OpenStack(kRyStackModeTopLevel), 0u);
+}
+
+} // namespace
+
+namespace
+{
+
+// What a window manager reads of a stack's window, over the mode, decorations and resizing.
+struct HintRow
+{
+    const char *what;
+    RyStackWindowMode mode;
+    int32_t decorations;
+    bool resizable;
+    const char *type;
+    std::vector<std::string> states;
+    bool transient;
+    // _MOTIF_WM_HINTS: functions and decorations.
+    long functions, frame;
+};
+
+class X11WindowHints : public X11Fixture, public testing::WithParamInterface<HintRow>
+{
+};
+
+TEST_P(X11WindowHints, TellTheWindowManagerTheStacksKind)
+{
+    const HintRow &row = GetParam();
+    // A document stack for the modal, sheet and palette ones to belong to.
+    RyStack *home = new RyStack;
+    home->SetOwner(&root);
+    home->SetName(MakeName("Owner"));
+    RyCard *home_card = new RyCard;
+    home_card->SetId(home->NextObjectId());
+    home->AddCard(home_card);
+    RyDispatcher->AppendInternalStack(home);
+    home->SetRect({400, 400, 200, 100});
+    home->OpenWindow(kRyStackModeTopLevel);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, home);
+    uint32_t flags =
+        stack->GetFlags() & ~uint32_t(kRyStackFlagDecorationsSet | kRyStackFlagResizable);
+    if (row.decorations >= 0)
+    {
+        flags |= kRyStackFlagDecorationsSet;
+        stack->SetDecorations(uint16_t(row.decorations));
+    }
+    if (row.resizable) flags |= kRyStackFlagResizable;
+    stack->SetFlags(flags);
+    Window window = OpenStack(row.mode);
+    ASSERT_NE(window, 0u);
+    std::vector<std::string> type = AtomNames(window, "_NET_WM_WINDOW_TYPE");
+    EXPECT_EQ(type, std::vector<std::string>{row.type}) << row.what;
+    EXPECT_EQ(AtomNames(window, "_NET_WM_STATE"), row.states) << row.what;
+    std::vector<long> owner = Cardinals(window, "WM_TRANSIENT_FOR");
+    auto home_window = long(reinterpret_cast<uintptr_t>(home->GetWindow()->handle));
+    EXPECT_EQ(owner, row.transient ? std::vector<long>{home_window} : std::vector<long>{})
+        << row.what;
+    std::vector<long> motif = Cardinals(window, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0], 3);
+    EXPECT_EQ(motif[1], row.functions) << row.what;
+    EXPECT_EQ(motif[2], row.frame) << row.what;
+    stack->CloseWindow();
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+    home->CloseWindow();
+    RyDispatcher->RemoveInternalStack(home);
+    delete home;
+}
+
+// Motif functions: move 4, resize 2, minimize 8, maximize 16, close 32; frame: border 2,
+// resize handles 4, title 8, menu 16, minimize 32, maximize 64.
+INSTANTIATE_TEST_SUITE_P(
+    Table, X11WindowHints,
+    testing::Values(
+        HintRow{"top-level", kRyStackModeTopLevel, -1, false, "_NET_WM_WINDOW_TYPE_NORMAL", {},
+                false, 4 | 8 | 32, 2 | 8 | 16 | 32},
+        HintRow{"resizable top-level", kRyStackModeTopLevel, -1, true,
+                "_NET_WM_WINDOW_TYPE_NORMAL", {}, false, 4 | 2 | 8 | 16 | 32,
+                2 | 4 | 8 | 16 | 32 | 64},
+        HintRow{"modeless", kRyStackModeModeless, -1, false, "_NET_WM_WINDOW_TYPE_DIALOG",
+                {"_NET_WM_STATE_SKIP_TASKBAR"}, false, 4 | 8 | 32, 2 | 8 | 16 | 32},
+        HintRow{"palette", kRyStackModePalette, -1, false, "_NET_WM_WINDOW_TYPE_UTILITY",
+                {"_NET_WM_STATE_SKIP_TASKBAR"}, true, 4 | 8 | 32, 2 | 8 | 16 | 32},
+        HintRow{"modal", kRyStackModeModal, -1, false, "_NET_WM_WINDOW_TYPE_DIALOG",
+                {"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"}, true, 4, 2 | 8},
+        HintRow{"a system window without a close box", kRyStackModeTopLevel,
+                kRyDecorationTitle | kRyDecorationMenu | kRyDecorationSystemWindow, false,
+                "_NET_WM_WINDOW_TYPE_NORMAL", {"_NET_WM_STATE_ABOVE"}, false, 4, 2 | 8 | 16},
+        HintRow{"tool tip", kRyStackModeToolTip, -1, false, "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"}, false, 4, 0}));
+
+TEST_F(X11Windows, SizeLimitsAreTheContentsInDevicePixels)
+{
+    stack->SetFlags(stack->GetFlags() | kRyStackFlagResizable);
+    stack->SetSizeLimits(100, 80, 400, 300);
+    Window window = OpenStack(kRyStackModeTopLevel);
+    ASSERT_NE(window, 0u);
+    XSizeHints hints = {};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(client, window, &hints, &supplied), 0);
+    EXPECT_EQ(hints.min_width, 100);
+    EXPECT_EQ(hints.max_width, 400);
+    EXPECT_EQ(hints.max_height, 300);
+}
+
+TEST_F(X11Windows, OpacityIsTheAlphaRepeatedAndOpaqueRemovesIt)
+{
+    Window window = OpenStack(kRyStackModeTopLevel);
+    ASSERT_NE(window, 0u);
+    // blendLevel 30: a blend of 70, an alpha of 178.
+    screen.SetWindowOpacity(*stack->GetWindow(), uint8_t(70 * 255 / 100));
+    screen.Sync();
+    EXPECT_EQ(Cardinals(window, "_NET_WM_WINDOW_OPACITY"), std::vector<long>{0xB2B2B2B2});
+    screen.SetWindowOpacity(*stack->GetWindow(), 255);
+    screen.Sync();
+    EXPECT_TRUE(Cardinals(window, "_NET_WM_WINDOW_OPACITY").empty());
 }
 
 } // namespace
