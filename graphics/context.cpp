@@ -325,6 +325,11 @@ void *RyGContextGetPixels(RyGContextRef context)
     return cairo_image_surface_get_data(surface);
 }
 
+void RyGContextFlush(RyGContextRef context)
+{
+    if (RyGContextIsValid(context)) cairo_surface_flush(BaseSurface(context));
+}
+
 uint32_t RyGContextGetWidth(RyGContextRef context)
 {
     return static_cast<uint32_t>(cairo_image_surface_get_width(BaseSurface(context)));

@@ -54,6 +54,8 @@ RY_API void RyGContextRelease(RyGContextRef context);
 
 RY_API [[nodiscard]] bool RyGContextIsValid(RyGContextRef context);
 RY_API void *RyGContextGetPixels(RyGContextRef context);
+// Finishes what was drawn into the context's target: a window's drawing reaches its connection.
+RY_API void RyGContextFlush(RyGContextRef context);
 RY_API uint32_t RyGContextGetWidth(RyGContextRef context);
 RY_API uint32_t RyGContextGetHeight(RyGContextRef context);
 RY_API [[nodiscard]] bool RyGContextIsOpaque(RyGContextRef context);

@@ -19,6 +19,7 @@ class RyExternalHandlerList;
 class RyCard;
 class RyControl;
 class RyStackIdCache;
+class RyStackSurface;
 struct RyGRegion;
 
 // Persistent flag bits of a stack.
@@ -400,6 +401,9 @@ class RyStack : public RyObject
     float GetPixelScale() const { return m_pixel_scale; }
     // The card rectangle in window coordinates, rounded inwards.
     RyRectangle StackRectToWindow(const RyRectangle &rect) const;
+    // Draws the region of the window (device pixels) into the surface: one graphics context over
+    // the region's bounds, the card drawn into it by the card drawer (stack/window/card_drawer.h).
+    void Render(RyStackSurface &surface, RyGRegion *region);
     uint32_t GetWindowShapeId() const { return m_window_shape_id; }
     // The window's shape follows the shape image at the window's scale.
     void UpdateWindowShape();

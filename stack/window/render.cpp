@@ -1,0 +1,36 @@
+// Drawing a stack window: the part to draw is a region of the window's device pixels; one
+// graphics context over its bounds takes the whole card, mapped from card coordinates through the
+// view and the pixel scale, so that one redraw of several rectangles costs one lock.
+#include "objects/appearance/rectangle_conversions.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
+#include "stack/drawing/graphics_context.h"
+#include "stack/window/card_drawer.h"
+#include "stack/window/stack_surface.h"
+
+RyStackCardDrawer RyStackCardDraw = nullptr;
+
+void RyStackSetCardDrawer(RyStackCardDrawer drawer)
+{
+    RyStackCardDraw = drawer;
+}
+
+void RyStack::Render(RyStackSurface &surface, RyGRegion *region)
+{
+    if (RyGRegionIsEmpty(region)) return;
+    RyGContextRef target;
+    RyStackSurfacePixels pixels;
+    if (!surface.LockGraphics(RyGRegionGetBounds(region), target, pixels)) return;
+    if (m_current_card != nullptr && RyStackCardDraw != nullptr)
+    {
+        RyGAffineTransform device = GetDeviceTransform();
+        RyGContextConcatCTM(target, device);
+        RyGRectangle locked = {float(pixels.rect.x), float(pixels.rect.y), float(pixels.rect.width),
+                               float(pixels.rect.height)};
+        RyRectangle dirty = RyRectangleFromGRectangleExterior(
+            RyGRectangleApplyAffineTransform(locked, RyGAffineTransformInvert(device)));
+        RyGraphicsContext context(target);
+        RyStackCardDraw(*m_current_card, context, dirty);
+    }
+    surface.UnlockGraphics(target, pixels);
+}
