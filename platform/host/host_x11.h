@@ -34,6 +34,10 @@ uint32_t HostX11Depth(void);
 void HostX11ScreenSize(uint32_t &r_width, uint32_t &r_height, uint32_t &r_width_mm,
                        uint32_t &r_height_mm);
 uint64_t HostX11RootWindow(void);
+// The connection and the default visual as opaque handles, for the graphics library's contexts
+// over X drawables; null without a connection.
+void *HostX11DisplayHandle(void);
+void *HostX11VisualHandle(void);
 void HostX11Flush(void);
 // Waits until the server has handled every request sent.
 void HostX11Sync(void);
@@ -97,6 +101,17 @@ void HostX11SetSizeHints(uint64_t window, uint32_t min_width, uint32_t min_heigh
                          uint32_t max_width, uint32_t max_height);
 // Clears the window's exposed rectangle to its background (a region redrawn next).
 void HostX11ClearArea(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
+
+// The window's bounding shape: the union of the rectangles (window pixels); with none given and
+// clear set, the window's own rectangle again.
+struct HostX11Rectangle
+{
+    int16_t x, y;
+    uint16_t width, height;
+};
+void HostX11SetShape(uint64_t window, const std::vector<HostX11Rectangle> &rectangles, bool clear);
+// The rectangles of the window's bounding shape as the server has it.
+std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window);
 
 // Pointer.
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);

@@ -142,6 +142,17 @@ uint64_t HostX11RootWindow(void)
     return g_host_x11.display == nullptr ? 0 : DefaultRootWindow(g_host_x11.display);
 }
 
+void *HostX11DisplayHandle(void)
+{
+    return g_host_x11.display;
+}
+
+void *HostX11VisualHandle(void)
+{
+    Display *display = g_host_x11.display;
+    return display == nullptr ? nullptr : DefaultVisual(display, DefaultScreen(display));
+}
+
 void HostX11Flush(void)
 {
     if (g_host_x11.display != nullptr) XFlush(g_host_x11.display);

@@ -15,6 +15,7 @@
 #include "platform/interface/screen_context.h"
 
 struct HostMessage;
+struct RyWindowShape;
 struct HostMutex;
 
 // A window message kept for replay while a wait does not dispatch.
@@ -104,6 +105,12 @@ class RyWindowsScreen : public RyScreenContext
     void UniconifyWindow(const RyPlatformWindow &window) override;
     void SetWindowTitle(const RyPlatformWindow &window, RyStringRef title) override;
     void SetInputFocus(const RyPlatformWindow &window) override;
+    // The region (the window's logical coordinates) drawn again by the stack and put on the
+    // window (windows_screen_paint.cpp).
+    void InvalidateWindow(const RyPlatformWindow &window, RyGRegion *region) override;
+    // The window's outline from a shape in region form; none (or a soft-edged one) gives the
+    // whole rectangle back.
+    void SetWindowShape(const RyPlatformWindow &window, const RyWindowShape *shape);
     // _NET_WM_WINDOW_OPACITY: the alpha over 255, none when opaque.
     void SetWindowOpacity(const RyPlatformWindow &window, uint8_t alpha) override;
     void Sync() override;

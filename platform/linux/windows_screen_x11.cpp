@@ -12,8 +12,8 @@
 #include "objects/object/handle.h"
 #include "objects/object/object.h"
 #include "platform/host/host_x11.h"
-#include "platform/linux/x11_window_hints.h"
 #include "platform/linux/windows_screen.h"
+#include "platform/linux/x11_window_hints.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/window/window_styles.h"
@@ -204,8 +204,9 @@ void RyWindowsScreen::ApplyWindowHints(RyStack &stack, uint64_t id)
     if (hints.above) states.push_back("_NET_WM_STATE_ABOVE");
     if (hints.skip_taskbar) states.push_back("_NET_WM_STATE_SKIP_TASKBAR");
     HostX11SetAtomProperty(id, "_NET_WM_STATE", states);
-    HostX11SetCardinalProperty(id, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS",
-                               {hints.motif_flags, hints.motif_functions, hints.motif_decorations, 0, 0});
+    HostX11SetCardinalProperty(
+        id, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS",
+        {hints.motif_flags, hints.motif_functions, hints.motif_decorations, 0, 0});
     // A modal stack, a sheet or a palette stays over the stack it belongs to: the default stack,
     // else the first other open stack with a window.
     uint64_t owner = 0;
@@ -214,7 +215,8 @@ void RyWindowsScreen::ApplyWindowHints(RyStack &stack, uint64_t id)
         auto *home = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
         if (home != nullptr && home != &stack && home->GetWindow() != nullptr)
             owner = IdOf(*home->GetWindow());
-        for (uint32_t i = 0; owner == 0 && RyOpenStacks != nullptr && RyOpenStacks->At(i) != nullptr; i++)
+        for (uint32_t i = 0;
+             owner == 0 && RyOpenStacks != nullptr && RyOpenStacks->At(i) != nullptr; i++)
         {
             RyStack *other = RyOpenStacks->At(i);
             if (other != &stack && other->GetWindow() != nullptr) owner = IdOf(*other->GetWindow());
@@ -226,13 +228,16 @@ void RyWindowsScreen::ApplyWindowHints(RyStack &stack, uint64_t id)
         HostX11DeleteProperty(id, "WM_TRANSIENT_FOR");
     // The frame is the window manager's: the limits are the content's, in device pixels.
     float scale = GetPixelScale();
-    auto device = [scale](uint16_t size) {
+    auto device = [scale](uint16_t size)
+    {
         double scaled = double(size) * scale;
         return uint32_t(scaled > 32767 ? 32767 : scaled);
     };
+    uint16_t limits[4] = {0, 0, 0, 0};
+    stack.GetSizeLimits(limits);
     if ((stack.GetFlags() & kRyStackFlagResizable) != 0)
-        HostX11SetSizeHints(id, device(stack.GetMinWidth()), device(stack.GetMinHeight()),
-                            device(stack.GetMaxWidth()), device(stack.GetMaxHeight()));
+        HostX11SetSizeHints(id, device(limits[0]), device(limits[1]), device(limits[2]),
+                            device(limits[3]));
     else
     {
         int32_t x = 0, y = 0;

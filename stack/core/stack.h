@@ -370,17 +370,6 @@ class RyStack : public RyObject
     void SetIconId(uint32_t id) { m_icon_id = id; }
     uint16_t GetDecorations() const { return m_decorations; }
     void SetDecorations(uint16_t decorations) { m_decorations = decorations; }
-    // The content's size limits while the stack is resizable, in logical pixels.
-    uint16_t GetMinWidth() const { return m_min_width; }
-    uint16_t GetMinHeight() const { return m_min_height; }
-    uint16_t GetMaxWidth() const { return m_max_width; }
-    uint16_t GetMaxHeight() const { return m_max_height; }
-    void SetSizeLimits(uint16_t min_width, uint16_t min_height, uint16_t max_width,
-                       uint16_t max_height)
-    {
-        m_min_width = min_width, m_min_height = min_height;
-        m_max_width = max_width, m_max_height = max_height;
-    }
     // Mouse input passes through the window to what lies below.
     bool GetIgnoreMouseEvents() const { return m_ignore_mouse_events; }
     void SetIgnoreMouseEvents(bool ignore) { m_ignore_mouse_events = ignore; }

@@ -25,7 +25,8 @@ class WindowStyles : public StackFixture, public testing::WithParamInterface<Sty
 TEST_P(WindowStyles, FollowTheModeAndTheDecorations)
 {
     const StyleRow &row = GetParam();
-    uint32_t flags = stack->GetFlags() & ~uint32_t(kRyStackFlagDecorationsSet | kRyStackFlagResizable);
+    uint32_t flags =
+        stack->GetFlags() & ~uint32_t(kRyStackFlagDecorationsSet | kRyStackFlagResizable);
     if (row.decorations >= 0)
     {
         flags |= kRyStackFlagDecorationsSet;
@@ -47,26 +48,27 @@ constexpr uint32_t kPlainCaption =
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowStyles,
-    testing::Values(
-        StyleRow{"top-level, defaults, fixed size", kRyStackModeTopLevel, -1, false, false,
-                 kPlainCaption, 0},
-        StyleRow{"top-level, defaults, resizable", kRyStackModeTopLevel, -1, true, false,
-                 kRyWindowStyleOverlapped, 0},
-        StyleRow{"modeless with a taskbar asked for has none", kRyStackModeModeless,
-                 kRyDecorationTitle | kRyDecorationMenu | kRyDecorationForceTaskbar, false,
-                 false, 0x80C80800, kRyWindowExToolWindow},
-        StyleRow{"palette, defaults", kRyStackModePalette, -1, false, false, kPlainCaption,
-                 kRyWindowExToolWindow},
-        StyleRow{"modal, defaults: a captioned pop-up in a modal frame", kRyStackModeModal, -1,
-                 false, false, 0x80C00880, kRyWindowExModalFrame | kRyWindowExToolWindow},
-        StyleRow{"modal without a title: a frameless window", kRyStackModeModal,
-                 kRyDecorationClose, false, false, kRyWindowStylePopup, kRyWindowExToolWindow},
-        StyleRow{"a system window stays on top", kRyStackModeTopLevel,
-                 kRyDecorationTitle | kRyDecorationSystemWindow, true, false,
-                 kRyWindowStyleCaption | kRyWindowStyleThickFrame, kRyWindowExTopmost},
-        StyleRow{"tool tip", kRyStackModeToolTip, -1, false, false, kRyWindowStylePopup,
-                 kRyWindowExToolWindow | kRyWindowExTopmost},
-        StyleRow{"mouse input passes through", kRyStackModeTopLevel, -1, false, true,
-                 kPlainCaption, kRyWindowExLayered | kRyWindowExTransparent}));
+    testing::Values(StyleRow{"top-level, defaults, fixed size", kRyStackModeTopLevel, -1, false,
+                             false, kPlainCaption, 0},
+                    StyleRow{"top-level, defaults, resizable", kRyStackModeTopLevel, -1, true,
+                             false, kRyWindowStyleOverlapped, 0},
+                    StyleRow{"modeless with a taskbar asked for has none", kRyStackModeModeless,
+                             kRyDecorationTitle | kRyDecorationMenu | kRyDecorationForceTaskbar,
+                             false, false, 0x80C80800, kRyWindowExToolWindow},
+                    StyleRow{"palette, defaults", kRyStackModePalette, -1, false, false,
+                             kPlainCaption, kRyWindowExToolWindow},
+                    StyleRow{"modal, defaults: a captioned pop-up in a modal frame",
+                             kRyStackModeModal, -1, false, false, 0x80C00880,
+                             kRyWindowExModalFrame | kRyWindowExToolWindow},
+                    StyleRow{"modal without a title: a frameless window", kRyStackModeModal,
+                             kRyDecorationClose, false, false, kRyWindowStylePopup,
+                             kRyWindowExToolWindow},
+                    StyleRow{"a system window stays on top", kRyStackModeTopLevel,
+                             kRyDecorationTitle | kRyDecorationSystemWindow, true, false,
+                             kRyWindowStyleCaption | kRyWindowStyleThickFrame, kRyWindowExTopmost},
+                    StyleRow{"tool tip", kRyStackModeToolTip, -1, false, false, kRyWindowStylePopup,
+                             kRyWindowExToolWindow | kRyWindowExTopmost},
+                    StyleRow{"mouse input passes through", kRyStackModeTopLevel, -1, false, true,
+                             kPlainCaption, kRyWindowExLayered | kRyWindowExTransparent}));
 
 } // namespace

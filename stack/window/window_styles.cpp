@@ -1,7 +1,7 @@
 // The style words follow from the decorations (when set) or the mode's defaults, the mode, the
 // resizable flag, the blend and whether mouse input passes through.
-#include "stack/core/stack.h"
 #include "stack/window/window_styles.h"
+#include "stack/core/stack.h"
 
 void RyStack::ComputeWindowStyles(uint32_t &r_style, uint32_t &r_ex_style) const
 {

@@ -29,7 +29,8 @@ bool ModelDpi(const std::string &text, uint32_t &r_dpi)
         start = end + 1;
         size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
-        auto trim = [](std::string s) {
+        auto trim = [](std::string s)
+        {
             size_t a = s.find_first_not_of(" \t");
             size_t b = s.find_last_not_of(" \t\r");
             return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
@@ -48,8 +49,8 @@ bool ModelDpi(const std::string &text, uint32_t &r_dpi)
             continue;
         }
         std::string whole = number.substr(0, digits);
-        bool up = digits != std::string::npos && digits + 1 < number.size() &&
-                  number[digits + 1] >= '5';
+        bool up =
+            digits != std::string::npos && digits + 1 < number.size() && number[digits + 1] >= '5';
         value = std::strtod(whole.c_str(), nullptr) + (up ? 1 : 0);
         found = true;
     }

@@ -75,10 +75,11 @@ class X11Displays : public X11Fixture
     // The change as the screen hears of it, through its hidden window.
     void Changed()
     {
-        auto handled = [&] {
+        auto handled = [&]
+        {
             HostMessage message;
-            return !HostMessagesPeek(message, kHostMessageDisplayChange,
-                                     kHostMessageDisplayChange, false);
+            return !HostMessagesPeek(message, kHostMessageDisplayChange, kHostMessageDisplayChange,
+                                     false);
         };
         screen.Sync();
         (void)PumpUntil([&] { return false; });
@@ -131,8 +132,9 @@ TEST_F(X11Displays, WithoutAPrimaryTheFirstMonitorIsDisplayZero)
 {
     AddMonitor("A", 0, 0, 960, 1080, false);
     AddMonitor("B", 960, 0, 960, 1080, false);
-    // Whatever the server lists as primary of its own is dropped with the test's two set.
-    Changed();
+    // A monitor set by a client comes with no event of its own: the screen is told as a RandR
+    // screen change would tell it.
+    screen.HandleDisplayChange();
     const std::vector<RyDisplayInfo> &displays = screen.GetDisplays(false);
     ASSERT_GE(displays.size(), 2u);
     EXPECT_EQ(displays[0].index, 0u);
@@ -160,7 +162,8 @@ TEST_F(X11Displays, TheResourcesDpiScalesCoordinatesWhileScalingIsOn)
 
 TEST_F(X11Displays, ADpiOutsideItsRangeOrAbsentIsNinetySix)
 {
-    for (const char *text : {"Xft.dpi:\t500\n", "Xft.dpi:\t47\n", "Xft.dpi:\tlarge\n", "Xft.hinting:\t1\n"})
+    for (const char *text :
+         {"Xft.dpi:\t500\n", "Xft.dpi:\t47\n", "Xft.dpi:\tlarge\n", "Xft.hinting:\t1\n"})
     {
         SetResources(text);
         Changed();
@@ -174,14 +177,17 @@ TEST_F(X11Displays, AChangeOfTheDisplaysTellsTheDefaultStack)
     stack->OpenWindow(kRyStackModeTopLevel);
     Changed();
     MessageLog().clear();
+    // The monitor alone sends no event; the work area set with it does.
     AddMonitor("SOLE", 0, 0, 1280, 1024, true);
-    auto told = [] {
+    SetRootCardinals("_NET_WORKAREA", {0, 0, 1920, 1080});
+    auto told = []
+    {
         for (const std::string &line : MessageLog())
             if (line.find("desktopChanged") != std::string::npos) return true;
         return false;
     };
     EXPECT_TRUE(PumpUntil(told));
-    // A work area that leaves the one monitor whole changes no display: nothing is said.
+    // The same work area again changes no display: nothing is said.
     MessageLog().clear();
     SetRootCardinals("_NET_WORKAREA", {0, 0, 1920, 1080});
     Changed();

@@ -14,7 +14,7 @@
 namespace
 {
 
-std::string Run(const std::string &command)
+std::string RunCommand(const std::string &command)
 {
     std::string output;
     FILE *pipe = popen(command.c_str(), "r");
@@ -34,7 +34,7 @@ TEST(X11ServerLoss, EndsTheEngineWithAMessageAndExitCodeOne)
     ASSERT_NE(mkdtemp(folder), nullptr);
     std::string dir = folder;
     ASSERT_EQ(system((std::string(helper) + " start " + dir).c_str()), 0);
-    std::string display = Run("cat " + dir + "/display");
+    std::string display = RunCommand("cat " + dir + "/display");
     while (!display.empty() && display.back() == '\n')
         display.pop_back();
     ASSERT_FALSE(display.empty());

@@ -5,8 +5,8 @@
 
 #include "foundation/strings/string_encoding.h"
 #include "objects/object/handle.h"
-#include "stack/window/window_styles.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
+#include "stack/window/window_styles.h"
 
 namespace
 {
@@ -183,28 +183,75 @@ TEST_P(X11WindowHints, TellTheWindowManagerTheStacksKind)
 // resize handles 4, title 8, menu 16, minimize 32, maximize 64.
 INSTANTIATE_TEST_SUITE_P(
     Table, X11WindowHints,
-    testing::Values(
-        HintRow{"top-level", kRyStackModeTopLevel, -1, false, "_NET_WM_WINDOW_TYPE_NORMAL", {},
-                false, 4 | 8 | 32, 2 | 8 | 16 | 32},
-        HintRow{"resizable top-level", kRyStackModeTopLevel, -1, true,
-                "_NET_WM_WINDOW_TYPE_NORMAL", {}, false, 4 | 2 | 8 | 16 | 32,
-                2 | 4 | 8 | 16 | 32 | 64},
-        HintRow{"modeless", kRyStackModeModeless, -1, false, "_NET_WM_WINDOW_TYPE_DIALOG",
-                {"_NET_WM_STATE_SKIP_TASKBAR"}, false, 4 | 8 | 32, 2 | 8 | 16 | 32},
-        HintRow{"palette", kRyStackModePalette, -1, false, "_NET_WM_WINDOW_TYPE_UTILITY",
-                {"_NET_WM_STATE_SKIP_TASKBAR"}, true, 4 | 8 | 32, 2 | 8 | 16 | 32},
-        HintRow{"modal", kRyStackModeModal, -1, false, "_NET_WM_WINDOW_TYPE_DIALOG",
-                {"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"}, true, 4, 2 | 8},
-        HintRow{"a system window without a close box", kRyStackModeTopLevel,
-                kRyDecorationTitle | kRyDecorationMenu | kRyDecorationSystemWindow, false,
-                "_NET_WM_WINDOW_TYPE_NORMAL", {"_NET_WM_STATE_ABOVE"}, false, 4, 2 | 8 | 16},
-        HintRow{"tool tip", kRyStackModeToolTip, -1, false, "_NET_WM_WINDOW_TYPE_TOOLTIP",
-                {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"}, false, 4, 0}));
+    testing::Values(HintRow{"top-level",
+                            kRyStackModeTopLevel,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_NORMAL",
+                            {},
+                            false,
+                            4 | 8 | 32,
+                            2 | 8 | 16 | 32},
+                    HintRow{"resizable top-level",
+                            kRyStackModeTopLevel,
+                            -1,
+                            true,
+                            "_NET_WM_WINDOW_TYPE_NORMAL",
+                            {},
+                            false,
+                            4 | 2 | 8 | 16 | 32,
+                            2 | 4 | 8 | 16 | 32 | 64},
+                    HintRow{"modeless",
+                            kRyStackModeModeless,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_DIALOG",
+                            {"_NET_WM_STATE_SKIP_TASKBAR"},
+                            false,
+                            4 | 8 | 32,
+                            2 | 8 | 16 | 32},
+                    HintRow{"palette",
+                            kRyStackModePalette,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_UTILITY",
+                            {"_NET_WM_STATE_SKIP_TASKBAR"},
+                            true,
+                            4 | 8 | 32,
+                            2 | 8 | 16 | 32},
+                    HintRow{"modal",
+                            kRyStackModeModal,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_DIALOG",
+                            {"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"},
+                            true,
+                            4,
+                            2 | 8},
+                    HintRow{"a system window without a close box",
+                            kRyStackModeTopLevel,
+                            kRyDecorationTitle | kRyDecorationMenu | kRyDecorationSystemWindow,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_NORMAL",
+                            {"_NET_WM_STATE_ABOVE"},
+                            false,
+                            4,
+                            2 | 8 | 16},
+                    HintRow{"tool tip",
+                            kRyStackModeToolTip,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                            {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"},
+                            false,
+                            4,
+                            0}));
 
 TEST_F(X11Windows, SizeLimitsAreTheContentsInDevicePixels)
 {
     stack->SetFlags(stack->GetFlags() | kRyStackFlagResizable);
-    stack->SetSizeLimits(100, 80, 400, 300);
+    const uint16_t limits[4] = {100, 80, 400, 300};
+    stack->SetSizeLimits(limits);
     Window window = OpenStack(kRyStackModeTopLevel);
     ASSERT_NE(window, 0u);
     XSizeHints hints = {};
@@ -222,7 +269,9 @@ TEST_F(X11Windows, OpacityIsTheAlphaRepeatedAndOpaqueRemovesIt)
     // blendLevel 30: a blend of 70, an alpha of 178.
     screen.SetWindowOpacity(*stack->GetWindow(), uint8_t(70 * 255 / 100));
     screen.Sync();
-    EXPECT_EQ(Cardinals(window, "_NET_WM_WINDOW_OPACITY"), std::vector<long>{0xB2B2B2B2});
+    std::vector<long> opacity = Cardinals(window, "_NET_WM_WINDOW_OPACITY");
+    ASSERT_EQ(opacity.size(), 1u);
+    EXPECT_EQ(uint32_t(opacity[0]), 0xB2B2B2B2u);
     screen.SetWindowOpacity(*stack->GetWindow(), 255);
     screen.Sync();
     EXPECT_TRUE(Cardinals(window, "_NET_WM_WINDOW_OPACITY").empty());

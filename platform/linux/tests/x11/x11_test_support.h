@@ -22,6 +22,7 @@
 // Xlib's macros (None, Bool, Status) last, after every header that might use those words.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 // The display the fixture's server has, set as DISPLAY; empty when there is none.
 inline std::string UseTestDisplay()
