@@ -4,9 +4,10 @@
 # that need one (frames, iconifying) require "x11_openbox".
 if(RY_TESTS)
   foreach(fixture x11 x11_openbox)
-    set(server_options "")
+    # Without the shared-memory extension: see tools/x11-server.
+    set(server_options --no-shm)
     if(fixture STREQUAL "x11_openbox")
-      set(server_options --openbox)
+      list(APPEND server_options --openbox)
     endif()
     add_test(NAME X11Server.${fixture}.start
       COMMAND ${PROJECT_SOURCE_DIR}/tools/x11-server start ${RY_X11_DIR}/${fixture} ${server_options})

@@ -7,9 +7,12 @@
 
 #include "graphics/region.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
+#include "script/run_state.h"
+#include "stack/core/engine_lists.h"
 #include "stack/drawing/context.h"
 #include "stack/window/card_drawer.h"
 #include "stack/window/memory_surface.h"
+#include "stack/window/redraw.h"
 #include "stack/window/window_shape.h"
 
 #include <X11/Xutil.h>
@@ -195,6 +198,90 @@ TEST_F(X11Shape, AHardEdgedMaskGivesTheWindowItsRectangles)
         }
         RyWindowShapeDestroy(shape);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+uint32_t s_card_colour = 0x00FF00;
+
+void DrawPlainCard(RyCard &, RyContext &context, const RyRectangle &)
+{
+    context.SetForeground({uint16_t((s_card_colour >> 16 & 0xFF) * 257),
+                           uint16_t((s_card_colour >> 8 & 0xFF) * 257),
+                           uint16_t((s_card_colour & 0xFF) * 257)});
+    context.FillRect({0, 0, 400, 300});
+}
+
+class X11Repaint : public X11Fixture
+{
+  protected:
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        s_card_colour = 0x00FF00;
+        RyStackSetCardDrawer(DrawPlainCard);
+    }
+    void TearDown() override
+    {
+        RyStackSetCardDrawer(nullptr);
+        X11Fixture::TearDown();
+    }
+    uint32_t PixelAt(Window window, int x, int y)
+    {
+        XImage *image = XGetImage(client, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) return 0xDEAD;
+        uint32_t pixel = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+};
+
+TEST_F(X11Repaint, WhatAnotherWindowUncoveredIsDrawnAgainAndNothingElse)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {50, 50, 400, 300});
+    ASSERT_NE(window, 0u);
+    // Among the open stacks, which the screen updates go over, as the engine runs them.
+    RyEngineUpdateScreenHook = RyRedrawUpdateScreen;
+    RyOpenStacks = new RyStackList(true);
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    RyGRegionRef all = nullptr;
+    ASSERT_TRUE(RyGRegionCreate(all));
+    ASSERT_TRUE(RyGRegionSetRect(all, {0, 0, 400, 300}));
+    ASSERT_TRUE(PumpUntil([&] {
+        screen.InvalidateWindow(*stack->GetWindow(), all);
+        screen.Sync();
+        return PixelAt(window, 10, 10) == 0x00FF00;
+    }));
+    RyGRegionDestroy(all);
+    // The window's first exposure drawn too, before anything changes.
+    XSync(client, False);
+    ASSERT_TRUE(PumpUntil([&] {
+        HostMessage message;
+        return !HostMessagesPeek(message, 0, 0, false) && !stack->IsUpdatePending();
+    }));
+    // The card's colour changes without a redraw: what is drawn again shows it.
+    s_card_colour = 0x0000FF;
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(client, DefaultScreen(client));
+    Window cover = XCreateWindow(client, DefaultRootWindow(client), 150, 150, 100, 50, 0,
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(client, cover);
+    XSync(client, False);
+    XDestroyWindow(client, cover);
+    XSync(client, False);
+    // The uncovered part is at (100, 100) to (200, 150) of the window.
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(window, 120, 120) == 0x0000FF; }));
+    EXPECT_EQ(PixelAt(window, 199, 149), 0x0000FFu);
+    EXPECT_EQ(PixelAt(window, 10, 10), 0x00FF00u) << "drawn again where nothing was covered";
+    EXPECT_EQ(PixelAt(window, 300, 120), 0x00FF00u);
+    delete RyOpenStacks;
+    RyOpenStacks = nullptr;
+    RyEngineUpdateScreenHook = nullptr;
 }
 
 } // namespace
