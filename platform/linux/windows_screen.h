@@ -111,6 +111,9 @@ class RyWindowsScreen : public RyScreenContext
     // The window's outline from a shape in region form; none (or a soft-edged one) gives the
     // whole rectangle back.
     void SetWindowShape(const RyPlatformWindow &window, const RyWindowShape *shape);
+    // The window's outer rectangle, logical: the content grown by the frame the window manager
+    // put round it (_NET_FRAME_EXTENTS), the content alone without one; false without a window.
+    bool GetWindowFrameRect(const RyPlatformWindow &window, RyRectangle &r_rect);
     // _NET_WM_WINDOW_OPACITY: the alpha over 255, none when opaque.
     void SetWindowOpacity(const RyPlatformWindow &window, uint8_t alpha) override;
     void Sync() override;

@@ -2,6 +2,7 @@
 // placed in device pixels through the pixel scale; the hidden window is an input-only window
 // that is never mapped. Without a server each operation is the base's.
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/text/bidi.h"
@@ -177,6 +178,31 @@ bool RyWindowsScreen::GetWindowGeometry(const RyPlatformWindow &window, RyRectan
                                           : y > 32767 ? 32767
                                                       : y),
                                   Clamp16(width), Clamp16(height)});
+    return true;
+}
+
+bool RyWindowsScreen::GetWindowFrameRect(const RyPlatformWindow &window, RyRectangle &r_rect)
+{
+    if (!m_display_open) return RyScreenContext::GetWindowGeometry(window, r_rect);
+    int32_t x = 0, y = 0;
+    uint32_t width = 0, height = 0;
+    if (!HostX11GetWindowRect(IdOf(window), x, y, width, height)) return false;
+    HostX11Property extents;
+    // Left, right, top and bottom, as the window manager wrote them.
+    int64_t left = 0, right = 0, top = 0, bottom = 0;
+    if (HostX11GetProperty(IdOf(window), "_NET_FRAME_EXTENTS", 4, extents) &&
+        extents.format == 32 && extents.count == 4 && extents.data.size() == 4 * sizeof(long))
+    {
+        long items[4];
+        std::memcpy(items, extents.data.data(), sizeof items);
+        auto side = [](long value) { return int64_t(value < 0 ? 0 : value > 4096 ? 4096 : value); };
+        left = side(items[0]), right = side(items[1]), top = side(items[2]),
+        bottom = side(items[3]);
+    }
+    auto position = [](int64_t v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
+    auto size = [](int64_t v) { return uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v); };
+    r_rect = ScreenToLogicalRect({position(x - left), position(y - top), size(width + left + right),
+                                  size(height + top + bottom)});
     return true;
 }
 

@@ -250,26 +250,30 @@ TEST_F(X11Repaint, WhatAnotherWindowUncoveredIsDrawnAgainAndNothingElse)
     RyGRegionRef all = nullptr;
     ASSERT_TRUE(RyGRegionCreate(all));
     ASSERT_TRUE(RyGRegionSetRect(all, {0, 0, 400, 300}));
-    ASSERT_TRUE(PumpUntil([&] {
-        screen.InvalidateWindow(*stack->GetWindow(), all);
-        screen.Sync();
-        return PixelAt(window, 10, 10) == 0x00FF00;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            screen.InvalidateWindow(*stack->GetWindow(), all);
+            screen.Sync();
+            return PixelAt(window, 10, 10) == 0x00FF00;
+        }));
     RyGRegionDestroy(all);
     // The window's first exposure drawn too, before anything changes.
     XSync(client, False);
-    ASSERT_TRUE(PumpUntil([&] {
-        HostMessage message;
-        return !HostMessagesPeek(message, 0, 0, false) && !stack->IsUpdatePending();
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            HostMessage message;
+            return !HostMessagesPeek(message, 0, 0, false) && !stack->IsUpdatePending();
+        }));
     // The card's colour changes without a redraw: what is drawn again shows it.
     s_card_colour = 0x0000FF;
     XSetWindowAttributes attributes = {};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(client, DefaultScreen(client));
-    Window cover = XCreateWindow(client, DefaultRootWindow(client), 150, 150, 100, 50, 0,
-                                 CopyFromParent, InputOutput, CopyFromParent,
-                                 CWOverrideRedirect | CWBackPixel, &attributes);
+    Window cover =
+        XCreateWindow(client, DefaultRootWindow(client), 150, 150, 100, 50, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(client, cover);
     XSync(client, False);
     XDestroyWindow(client, cover);
