@@ -5,6 +5,7 @@
 
 #include "foundation/strings/string_encoding.h"
 #include "objects/object/handle.h"
+#include "stack/core/engine_lists.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 #include "stack/window/window_styles.h"
 
@@ -275,6 +276,35 @@ TEST_F(X11Windows, OpacityIsTheAlphaRepeatedAndOpaqueRemovesIt)
     screen.SetWindowOpacity(*stack->GetWindow(), 255);
     screen.Sync();
     EXPECT_TRUE(Cardinals(window, "_NET_WM_WINDOW_OPACITY").empty());
+}
+
+} // namespace
+
+namespace
+{
+
+using X11Pointer = X11Fixture;
+
+TEST_F(X11Pointer, ThePointerIsQueriedAndMovedAndFindsTheStackUnderIt)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {100, 100, 300, 200});
+    ASSERT_NE(window, 0u);
+    RyOpenStacks = new RyStackList(true);
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    ASSERT_TRUE(PumpUntil([&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(client, window, &attributes) != 0 &&
+               attributes.map_state == IsViewable;
+    }));
+    screen.SetMouse(150, 160);
+    int16_t x = 0, y = 0;
+    screen.QueryMouse(x, y);
+    EXPECT_EQ(x, 150);
+    EXPECT_EQ(y, 160);
+    EXPECT_EQ(screen.GetStackAtPoint(150, 160), stack);
+    EXPECT_EQ(screen.GetStackAtPoint(20, 20), nullptr);
+    delete RyOpenStacks;
+    RyOpenStacks = nullptr;
 }
 
 } // namespace
