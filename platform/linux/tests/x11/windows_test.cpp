@@ -5,8 +5,8 @@
 
 #include "foundation/strings/string_encoding.h"
 #include "objects/object/handle.h"
-#include "stack/core/engine_lists.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
+#include "stack/core/engine_lists.h"
 #include "stack/window/window_styles.h"
 
 namespace
@@ -291,11 +291,13 @@ TEST_F(X11Pointer, ThePointerIsQueriedAndMovedAndFindsTheStackUnderIt)
     ASSERT_NE(window, 0u);
     RyOpenStacks = new RyStackList(true);
     ASSERT_TRUE(RyOpenStacks->Add(stack));
-    ASSERT_TRUE(PumpUntil([&] {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(client, window, &attributes) != 0 &&
-               attributes.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            XWindowAttributes attributes;
+            return XGetWindowAttributes(client, window, &attributes) != 0 &&
+                   attributes.map_state == IsViewable;
+        }));
     screen.SetMouse(150, 160);
     int16_t x = 0, y = 0;
     screen.QueryMouse(x, y);
