@@ -2,8 +2,9 @@
 // controls drawn into the window surface of one update and presented (XSync after each frame),
 // beside a bare loop doing the same fills with Cairo into an image surface painted onto a Cairo
 // Xlib surface of a plain window. Then an update of 1% of the window, whose cost should follow
-// the dirty area. Needs an X server: `make bench` starts one (tools/x11-server); without
-// DISPLAY the benchmarks say so and skip.
+// the dirty area, down to the floor of one round trip to the server, measured last. Needs an X
+// server: `make bench` starts one (tools/x11-server); without DISPLAY the benchmarks say so and
+// skip.
 #include <benchmark/benchmark.h>
 
 #include <cairo-xlib.h>
@@ -51,12 +52,16 @@ void ControlRect(int i, double &x, double &y, double &w, double &h)
     h = 50;
 }
 
-void DrawControls(RyGContextRef context, double frame)
+// The controls that meet the dirty area, as a card draws only those.
+void DrawControls(RyGContextRef context, double frame, RyGIntegerRectangle dirty)
 {
     for (int i = 0; i < 100; i++)
     {
         double x, y, w, h;
         ControlRect(i, x, y, w, h);
+        if (x >= dirty.x + dirty.width || y >= dirty.y + dirty.height || x + w <= dirty.x ||
+            y + h <= dirty.y)
+            continue;
         RyGContextSetFillRGBAColor(context, 0, 0, 0, 1);
         RyGContextAddRectangle(context, {float(x), float(y), float(w), float(h)});
         RyGContextFill(context);
@@ -77,7 +82,7 @@ void Update(Server &server, RyGContextRef window, RyGIntegerRectangle area, doub
     RyGContextRef context;
     RyStackSurfacePixels pixels;
     RyBenchRequire(surface.LockGraphics(area, context, pixels));
-    DrawControls(context, frame);
+    DrawControls(context, frame, area);
     surface.UnlockGraphics(context, pixels);
     surface.Unlock();
     RyGContextFlush(window);
@@ -168,6 +173,21 @@ void BM_BareCairoRedrawBaseline(benchmark::State &state)
     cairo_surface_destroy(target);
 }
 BENCHMARK(BM_BareCairoRedrawBaseline)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// The floor of every frame above: one round trip to the server.
+void BM_XSyncRoundTripBaseline(benchmark::State &state)
+{
+    Server &server = TheServer();
+    if (server.display == nullptr)
+    {
+        state.SkipWithError("no X server (DISPLAY)");
+        return;
+    }
+    for (auto _ : state)
+        XSync(server.display, False);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_XSyncRoundTripBaseline)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
