@@ -96,6 +96,8 @@ bool HostX11GetWindowRect(uint64_t window, int32_t &r_x, int32_t &r_y, uint32_t 
 // Whether the window is mapped (viewable or not).
 bool HostX11IsMapped(uint64_t window);
 void HostX11SetFocus(uint64_t window);
+// The window that has the keyboard focus, 0 for none (or the root, or pointer-root).
+uint64_t HostX11GetFocus(void);
 // WM_NORMAL_HINTS: the smallest and largest content sizes.
 void HostX11SetSizeHints(uint64_t window, uint32_t min_width, uint32_t min_height,
                          uint32_t max_width, uint32_t max_height);

@@ -152,6 +152,16 @@ void HostX11SetFocus(uint64_t window)
     XFlush(display);
 }
 
+uint64_t HostX11GetFocus(void)
+{
+    Display *display = g_host_x11.display;
+    if (display == nullptr) return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == PointerRoot || focus == DefaultRootWindow(display) ? 0 : focus;
+}
+
 void HostX11SetSizeHints(uint64_t window, uint32_t min_width, uint32_t min_height,
                          uint32_t max_width, uint32_t max_height)
 {

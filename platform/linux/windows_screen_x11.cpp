@@ -304,7 +304,27 @@ void RyWindowsScreen::ShowWindow(const RyPlatformWindow &window, uint32_t)
 
 void RyWindowsScreen::HideWindow(const RyPlatformWindow &window)
 {
-    if (m_display_open) HostX11UnmapWindow(IdOf(window));
+    if (!m_display_open) return;
+    uint64_t id = IdOf(window);
+    RyStack *stack = RyDispatcher != nullptr ? RyDispatcher->FindStackByWindowId(window) : nullptr;
+    bool had_focus = id != 0 && HostX11GetFocus() == id;
+    HostX11UnmapWindow(id);
+    if (stack == nullptr || !had_focus ||
+        (stack->GetMode() != kRyStackModeModal && stack->GetMode() != kRyStackModeSheet))
+        return;
+    // The keys go back to the stack the dialog stood over: the default stack while it shows,
+    // else the first other open stack that shows.
+    auto shown = [stack](RyStack *other)
+    {
+        return other != nullptr && other != stack && other->GetWindow() != nullptr &&
+               (other->GetFlags() & kRyObjectFlagVisible) != 0;
+    };
+    RyStack *next = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
+    if (!shown(next)) next = nullptr;
+    for (uint32_t i = 0;
+         next == nullptr && RyOpenStacks != nullptr && RyOpenStacks->At(i) != nullptr; i++)
+        if (shown(RyOpenStacks->At(i))) next = RyOpenStacks->At(i);
+    if (next != nullptr) HostX11SetFocus(IdOf(*next->GetWindow()));
 }
 
 void RyWindowsScreen::RaiseWindow(const RyPlatformWindow &window)

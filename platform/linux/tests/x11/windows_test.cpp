@@ -310,3 +310,49 @@ TEST_F(X11Pointer, ThePointerIsQueriedAndMovedAndFindsTheStackUnderIt)
 }
 
 } // namespace
+
+namespace
+{
+
+using X11Modal = X11Fixture;
+
+TEST_F(X11Modal, HidingTheFocusedModalStackGivesTheKeysBackToTheStackBelow)
+{
+    RyStack *home = new RyStack;
+    home->SetOwner(&root);
+    home->SetName(MakeName("Document"));
+    RyCard *home_card = new RyCard;
+    home_card->SetId(home->NextObjectId());
+    home->AddCard(home_card);
+    RyDispatcher->AppendInternalStack(home);
+    home->SetRect({400, 400, 200, 100});
+    home->OpenWindow(kRyStackModeTopLevel);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, home);
+    auto document = Window(reinterpret_cast<uintptr_t>(home->GetWindow()->handle));
+    Window dialog = OpenStack(kRyStackModeModal);
+    ASSERT_NE(dialog, 0u);
+    auto focused = [&](Window window)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(client, &focus, &revert);
+        return focus == window;
+    };
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            XWindowAttributes attributes;
+            return XGetWindowAttributes(client, dialog, &attributes) != 0 &&
+                   attributes.map_state == IsViewable;
+        }));
+    screen.SetInputFocus(*stack->GetWindow());
+    ASSERT_TRUE(PumpUntil([&] { return focused(dialog); }));
+    screen.HideWindow(*stack->GetWindow());
+    EXPECT_TRUE(PumpUntil([&] { return focused(document); }));
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+    home->CloseWindow();
+    RyDispatcher->RemoveInternalStack(home);
+    delete home;
+}
+
+} // namespace
