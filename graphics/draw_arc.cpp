@@ -30,16 +30,14 @@ void RyDrawArc(RyGContextRef context, bool pie, int32_t left, int32_t top, int32
 {
     if (start == end) return;
     bool full = int64_t{start} == int64_t{end} + 360;
-    if (pie && !full)
-    {
-        right++;
-        bottom++;
-    }
-    int64_t w = int64_t{right} - left, h = int64_t{bottom} - top;
+    // A pie's box takes its right and bottom edges in; 64 bits, so the widest box still can.
+    int64_t far_x = int64_t{right} + (pie && !full), far_y = int64_t{bottom} + (pie && !full);
+    int64_t w = far_x - left, h = far_y - top;
     if (w <= 0 || h <= 0) return;
     // The path runs along the middle of the box's outer pixels, so that a one-pixel pen stays
     // inside the box.
-    RyGPoint centre = {float((double(left) + right) / 2), float((double(top) + bottom) / 2)};
+    RyGPoint centre = {float((double(left) + double(far_x)) / 2),
+                       float((double(top) + double(far_y)) / 2)};
     RyGSize radii = {float(w - 1) / 2.0f, float(h - 1) / 2.0f};
     if (radii.width <= 0) radii.width = 0.5f;
     if (radii.height <= 0) radii.height = 0.5f;

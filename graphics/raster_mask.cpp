@@ -58,10 +58,9 @@ void RyRasterApplyMask(RyGRaster &raster, const RyGRaster &mask, int32_t offset_
         uint32_t *pixels = Row(raster, y);
         const uint8_t *alpha = static_cast<const uint8_t *>(mask.pixels) +
                                size_t(y - offset_y) * mask.stride + (left - offset_x);
-        // One pass the compiler can widen: no branch depends on a neighbour.
+        // Branch-free, so that the compiler can take several pixels a step.
         for (int32_t x = left; x < right; x++)
-            pixels[x] =
-                RyGPixelPremultiply((pixels[x] & 0x00FFFFFF) | (uint32_t(alpha[x - left]) << 24));
+            pixels[x] = RyGPixelPremultiplyWithAlpha(pixels[x], alpha[x - left]);
     }
     raster.format = kRyGRasterFormatARGB;
 }

@@ -89,6 +89,10 @@ TEST_F(DrawArcTest, APieFillsItsSliceAndAFullTurnFillsTheEllipse)
     RyDrawArc(context, false, 10, 10, 51, 51, 360, 0);
     EXPECT_EQ(At(22, 38), 0xFF0000u) << "the whole ellipse is filled";
     EXPECT_EQ(At(3, 3), 0xFFFFFFu);
+    Fresh();
+    // The widest box's edges still move in for a pie, without overflowing.
+    RyDrawArc(context, true, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 90, 180);
+    EXPECT_TRUE(RyGContextIsValid(context));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "stack/tests/stack_test_support.h"
 #include "stack/window/card_drawer.h"
 #include "stack/window/memory_surface.h"
+#include "stack/window/window_surface.h"
 
 namespace
 {
@@ -228,6 +229,40 @@ TEST_F(StackRenderTest, ASurfaceThatRefusesTheLockGetsNothingDrawn)
     ASSERT_TRUE(RyGRegionAddRect(region, {70, 70, 10, 10}));
     Render();
     EXPECT_TRUE(DrawnDirty().empty()) << "the region lies outside the surface";
+}
+
+TEST_F(StackRenderTest, AWindowUpdateShowsWhatTheOffScreenDrawingHolds)
+{
+    for (float scale : {1.0f, 1.5f})
+    {
+        SCOPED_TRACE(scale);
+        stack->SetPixelScale(scale);
+        ASSERT_TRUE(RyGRegionSetEmpty(region));
+        ASSERT_TRUE(RyGRegionAddRect(region, {3, 3, 20, 9}));
+        ASSERT_TRUE(RyGRegionAddRect(region, {12, 25, 30, 20}));
+        ASSERT_TRUE(surface.Create(60, 60, true));
+        Render();
+        RyGContextRef window;
+        ASSERT_TRUE(RyGContextCreate(60, 60, false, window));
+        RyWindowStackSurface update(region, window);
+        ASSERT_TRUE(update.Lock());
+        stack->Render(update, region);
+        update.Unlock();
+        const auto *shown = static_cast<const uint32_t *>(RyGContextGetPixels(window));
+        uint32_t differences = 0, inside = 0;
+        for (uint32_t y = 0; y < 60; y++)
+            for (uint32_t x = 0; x < 60; x++)
+            {
+                uint32_t pixel = shown[y * 60 + x] | kOpaqueBlack;
+                bool in_region = (x >= 3 && x < 23 && y >= 3 && y < 12) ||
+                                 (x >= 12 && x < 42 && y >= 25 && y < 45);
+                inside += in_region;
+                differences += pixel != (in_region ? surface.GetPixel(x, y) : kOpaqueBlack);
+            }
+        EXPECT_EQ(inside, 20u * 9 + 30 * 20);
+        EXPECT_EQ(differences, 0u);
+        RyGContextRelease(window);
+    }
 }
 
 } // namespace

@@ -23,6 +23,8 @@ bool RyWindowStackSurface::Lock()
 {
     if (m_raster.pixels != nullptr || RyGRegionIsEmpty(m_update_region)) return false;
     RyGIntegerRectangle bounds = RyGRegionGetBounds(m_update_region);
+    // No window is that wide, and its rows' length would not fit.
+    if (uint32_t(bounds.width) > UINT32_MAX / 4) return false;
     void *pixels;
     uint32_t stride = uint32_t(bounds.width) * 4;
     if (!RyGRegionCreate(m_locked) || !RyMemoryNewArray(uint32_t(bounds.height), stride, pixels))
