@@ -53,8 +53,10 @@ configure-bench: deps-bench
 # against tclsh's (tools/startup-report).
 bench: configure-bench
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)
-	@for b in $(BUILD_BENCH)/benchmarks/*; do \
-	  echo "== $$b"; "$$b" || exit 1; done
+	@tools/x11-server start $(BUILD_BENCH)/x11 && \
+	  status=0; for b in $(BUILD_BENCH)/benchmarks/*; do \
+	  echo "== $$b"; DISPLAY=$$(cat $(BUILD_BENCH)/x11/display) "$$b" || { status=1; break; }; done; \
+	  tools/x11-server stop $(BUILD_BENCH)/x11; exit $$status
 	@tools/startup-report $(BUILD_BENCH)
 	@echo "== whole programs" && tools/script-speed --build $(BUILD_BENCH)
 

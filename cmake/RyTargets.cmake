@@ -2,6 +2,15 @@
 # targets.
 include(GoogleTest)
 
+# What every test runs with: sanitizer reports end it, and LeakSanitizer passes over only what
+# the toolkit, GLib, fontconfig and Xlib keep for the life of the process
+# (testing/lsan-suppressions.txt), never a leak of the engine's.
+set(RY_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/testing/lsan-suppressions.txt)
+set(RY_TEST_ENVIRONMENT
+  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${RY_LSAN_SUPPRESSIONS}")
+# Where the private X servers of the windowed tests keep their display numbers and pids.
+set(RY_X11_DIR ${PROJECT_BINARY_DIR}/x11)
+
 # The fuzz build (`make fuzz`, clang only) instruments every library for coverage and runs under
 # both sanitizers; a report ends the run, so the fuzzer counts it as a finding.
 option(RY_FUZZ "Build the libFuzzer targets (clang only)" OFF)
@@ -29,9 +38,27 @@ function(ry_add_library name)
   endif()
 endfunction()
 
+# ry_set_discovered_properties(name ENVIRONMENT ... [PROPERTIES ...])
+# Sets the environment (a list of NAME=value entries) and further properties on every test
+# that gtest_discover_tests finds in the program, once CTest has read their names: properties
+# handed to the discovery itself are one flat list, in which an environment of more than one
+# entry falls apart.
+function(ry_set_discovered_properties name)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT;PROPERTIES" ${ARGN})
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  list(JOIN ARG_PROPERTIES " " properties)
+  file(WRITE ${file} "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\"\n"
+    "    ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\" ${properties})\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # ry_add_test(name SOURCES ... [DEPS ...])
 # A GoogleTest program whose cases are registered with CTest one by one. A sanitizer report
-# ends the program with a failure, so it fails the case that triggered it.
+# ends the program with a failure, so it fails the case that triggered it. No test but a
+# windowed one reaches an X server: headless stays tested, and no test window lands on a
+# developer's desktop.
 function(ry_add_test name)
   if(NOT RY_TESTS)
     return()
@@ -40,11 +67,32 @@ function(ry_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE RY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  ry_set_discovered_properties(${name} ENVIRONMENT ${RY_TEST_ENVIRONMENT})
+endfunction()
+
+# ry_add_x11_test(name SOURCES ... [DEPS ...] [FIXTURE x11|x11_openbox])
+# A GoogleTest program whose windows go to one of the private X servers the CTest fixtures
+# start (cmake/RyX11Servers.cmake): with no window manager (x11, the default) or with openbox.
+# The program reads the server's display from the file RY_X11_DISPLAY_FILE names; the windowed
+# tests take the server one at a time, while the headless ones stay parallel.
+function(ry_add_x11_test name)
+  if(NOT RY_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "FIXTURE" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_FIXTURE)
+    set(ARG_FIXTURE x11)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE RY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  ry_set_discovered_properties(${name}
+    ENVIRONMENT ${RY_TEST_ENVIRONMENT} RY_X11_DISPLAY_FILE=${RY_X11_DIR}/${ARG_FIXTURE}/display
+      RY_X11_SERVER=${PROJECT_SOURCE_DIR}/tools/x11-server
+      RY_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots
+    PROPERTIES FIXTURES_REQUIRED ${ARG_FIXTURE} RESOURCE_LOCK x11)
 endfunction()
 
 # ry_add_bench(name SOURCES ... [DEPS ...]): a Google Benchmark program, built only for `make bench`.
@@ -88,7 +136,8 @@ function(ry_add_fuzz name)
     target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_DEPS})
     add_test(NAME FuzzReplay.${name} COMMAND fuzz_${name}_replay ${corpus})
     set_tests_properties(FuzzReplay.${name} PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+      "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${RY_LSAN_SUPPRESSIONS}"
+      ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
   endif()
 endfunction()
 

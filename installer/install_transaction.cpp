@@ -185,13 +185,18 @@ bool Begin(const std::string &given, bool make, Record &r_record, bool &r_made, 
             x_out.Fail(kRyInstallFailed, "no install manifest in " + target);
             return false;
         }
-        if (!HostDirectoryCreate(target.c_str()))
+        if (HostDirectoryCreate(target.c_str()))
+            r_made = true;
+        else
         {
-            x_out.Fail(kRyInstallFailed,
-                       "could not create folder " + target + ": " + RyInstallReason());
-            return false;
+            std::string reason = RyInstallReason();
+            // Another install may have made it meanwhile: the lock below tells which goes on.
+            if (RyInstallKindOf(target) != kRyInstallKindFolder)
+            {
+                x_out.Fail(kRyInstallFailed, "could not create folder " + target + ": " + reason);
+                return false;
+            }
         }
-        r_made = true;
         break;
     case kRyInstallKindUnknown:
         x_out.Fail(kRyInstallFailed, "could not use folder " + target + ": " + RyInstallReason());
@@ -208,14 +213,19 @@ bool Begin(const std::string &given, bool make, Record &r_record, bool &r_made, 
     }
     }
     bool made_folder = RyInstallKindOf(r_record.folder) == kRyInstallKindMissing;
-    r_record.left = !made_folder;
     if (made_folder && !HostDirectoryCreate(r_record.folder.c_str()))
     {
-        x_out.Fail(kRyInstallFailed,
-                   "could not write to folder " + target + ": " + RyInstallReason());
-        if (r_made) static_cast<void>(HostDirectoryDelete(target.c_str()));
-        return false;
+        std::string reason = RyInstallReason();
+        // A record folder another install made meanwhile is one this install found there.
+        made_folder = false;
+        if (RyInstallKindOf(r_record.folder) != kRyInstallKindFolder)
+        {
+            x_out.Fail(kRyInstallFailed, "could not write to folder " + target + ": " + reason);
+            if (r_made) static_cast<void>(HostDirectoryDelete(target.c_str()));
+            return false;
+        }
     }
+    r_record.left = !made_folder;
     if (!HostFileLock(r_record.PathOf("lock").c_str(), r_record.lock))
     {
         bool busy = HostErrorGetLastKind() == kHostErrorBusy;

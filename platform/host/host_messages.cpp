@@ -23,6 +23,13 @@ std::mutex s_lock;
 std::deque<HostMessage> s_queue;
 HostEvent *s_ready = nullptr;
 std::atomic<uint8_t> s_keys[256];
+int s_source = -1;
+bool (*s_source_read)(void) = nullptr;
+
+void ReadSource()
+{
+    if (s_source_read != nullptr) (void)s_source_read();
+}
 
 HostEvent *ReadyEvent()
 {
@@ -103,8 +110,15 @@ bool HostMessagesPost(void *window, uint32_t message, uint64_t wparam, int64_t l
     return HostMessagesPostMessage({window, message, wparam, lparam, HostTimeGetTickCount()});
 }
 
+void HostMessagesSetSource(int descriptor, bool (*read)(void))
+{
+    s_source = descriptor;
+    s_source_read = descriptor >= 0 ? read : nullptr;
+}
+
 bool HostMessagesPeek(HostMessage &r_message, uint32_t first, uint32_t last, bool remove)
 {
+    ReadSource();
     std::lock_guard<std::mutex> hold(s_lock);
     bool any = first == 0 && last == 0;
     for (auto entry = s_queue.begin(); entry != s_queue.end(); ++entry)
@@ -132,6 +146,7 @@ HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int 
                                 uint32_t count)
 {
     HostEvent *ready;
+    ReadSource();
     {
         std::lock_guard<std::mutex> hold(s_lock);
         ready = ReadyEvent();
@@ -146,6 +161,7 @@ HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int 
         if (event != nullptr) entries.push_back({HostEventGetDescriptor(event), POLLIN, 0});
         for (uint32_t i = 0; i < count; i++)
             entries.push_back({descriptors[i], POLLIN, 0});
+        if (s_source >= 0) entries.push_back({s_source, POLLIN, 0});
     }
     catch (const std::bad_alloc &)
     {
@@ -164,6 +180,17 @@ HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int 
     }
     if (ready != nullptr && (entries[index++].revents & POLLIN) != 0) return kHostWaitMessage;
     if (event != nullptr && (entries[index++].revents & POLLIN) != 0) return kHostWaitEvent;
+    if (s_source >= 0 && (entries.back().revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+    {
+        // What the source had may have been only replies, or events of no window: without a
+        // message and without a readable channel the wait has simply been woken.
+        bool posted = s_source_read != nullptr && s_source_read();
+        bool other = false;
+        for (size_t i = index; i + 1 < entries.size(); i++)
+            other = other || (entries[i].revents & POLLIN) != 0;
+        if (posted) return kHostWaitMessage;
+        if (!other) return kHostWaitTimedOut;
+    }
     return kHostWaitDescriptor;
 }
 

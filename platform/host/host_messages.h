@@ -19,6 +19,8 @@ enum HostMessageNumber : uint32_t
     kHostMessagePaint = 0x000F,
     kHostMessageClose = 0x0010,
     kHostMessageSetCursor = 0x0020,
+    // To the hidden window: the displays, their work areas or the resources changed.
+    kHostMessageDisplayChange = 0x007E,
     kHostMessageKeyDown = 0x0100,
     kHostMessageKeyUp = 0x0101,
     kHostMessageChar = 0x0102,
@@ -114,6 +116,12 @@ enum HostWaitResult : uint32_t
 // its owner to consume, and the interrupt's flag for the abort check (HostInterruptTake).
 HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int *descriptors,
                                 uint32_t count);
+
+// A source of messages beside the queue, such as a window system's connection: its descriptor
+// is polled with the others while waiting, and its reader is called before each peek and wait
+// and whenever the descriptor is readable, posting what arrived. A negative descriptor removes
+// it. Main thread only.
+void HostMessagesSetSource(int descriptor, bool (*read)(void));
 
 // The asynchronous key state: whether the key (or mouse button) is down now, and whether a
 // toggle key is on.

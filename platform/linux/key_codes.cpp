@@ -4,6 +4,7 @@
 #include "platform/linux/key_codes.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "platform/host/host_messages.h"
 #include "platform/linux/windows_screen.h"
@@ -75,6 +76,35 @@ struct KeyTable
 
 const KeyTable kTable;
 
+// Keysyms of the keys whose virtual key is read backwards from the table, and the ones the
+// table does not tell apart from others.
+struct KeysymTable
+{
+    std::unordered_map<uint32_t, uint32_t> keys;
+
+    KeysymTable()
+    {
+        for (uint32_t key = kLargestTableKey + 1; key-- > 0;)
+        {
+            // The plain half wins over the shifted one, and a lower key over a higher.
+            if (kTable.shifted[key] != 0) keys[kTable.shifted[key]] = key;
+            if (kTable.plain[key] != 0) keys[kTable.plain[key]] = key;
+        }
+        keys[0xFF8D] = kVirtualReturn;
+        keys[0xFFE2] = kHostKeyShift;
+        keys[0xFFE4] = kHostKeyControl;
+        keys[0xFFEA] = kHostKeyAlt;
+        keys[0xFE03] = kHostKeyAlt;
+    }
+};
+
+bool IsExtendedKeysym(uint32_t keysym)
+{
+    // Keypad Enter, right Control, right Alt (and AltGr), and the navigation block.
+    return keysym == 0xFF8D || keysym == 0xFFE4 || keysym == 0xFFEA || keysym == 0xFE03 ||
+           (keysym >= 0xFF50 && keysym <= 0xFF57) || keysym == 0xFF63 || keysym == 0xFFFF;
+}
+
 // 0 idle, 1 after a left Control, 2 after an extended Alt that followed it, 3 while AltGr is
 // held.
 uint32_t s_altgr_state = 0;
@@ -122,6 +152,14 @@ uint32_t RyKeyCodeToLower(uint32_t code)
     }
     if (code < 128 && IsUpperLetter(code)) return code + 32;
     return code;
+}
+
+uint32_t RyVirtualKeyFromKeysym(uint32_t keysym, bool &r_extended)
+{
+    static const KeysymTable table;
+    r_extended = IsExtendedKeysym(keysym);
+    auto found = table.keys.find(keysym);
+    return found != table.keys.end() ? found->second : 0;
 }
 
 void RyKeyCodeReset()

@@ -19,5 +19,10 @@ uint32_t RyKeyCode(RyWindowsScreen &screen, uint32_t virtual_key, int64_t lparam
 // upper-case letter; any other is returned as it is.
 uint32_t RyKeyCodeToLower(uint32_t code);
 
+// The virtual key of a key's unshifted keysym, the table read backwards: 0 for a keysym no
+// virtual key has. Keypad Enter, the right Control and Alt and the navigation keys outside the
+// keypad are extended.
+uint32_t RyVirtualKeyFromKeysym(uint32_t keysym, bool &r_extended);
+
 // Forgets the AltGr tracking, as at start-up.
 void RyKeyCodeReset();

@@ -12,6 +12,7 @@
 #include "objects/engine/event_queue.h"
 #include "objects/engine/globals.h"
 #include "platform/linux/windows_screen.h"
+#include "stack/core/stack.h"
 
 bool (*RyWindowInputHandler)(const HostMessage &message, uint16_t modifiers) = nullptr;
 
@@ -356,6 +357,21 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
     }
 }
 
+// The exposed rectangle of a paint message, in the window's logical coordinates.
+RyRectangle ExposedRect(RyWindowsScreen &screen, uint64_t wparam)
+{
+    RyRectangle device = {int16_t(wparam & 0xFFFF), int16_t((wparam >> 16) & 0xFFFF),
+                          uint16_t((wparam >> 32) & 0xFFFF), uint16_t((wparam >> 48) & 0xFFFF)};
+    // Outward, so that a scaled window's edge pixels are covered.
+    RyRectangle logical = screen.ScreenToLogicalRect(device);
+    RyPoint corner = screen.ScreenToLogicalPoint({device.x, device.y});
+    logical.x = corner.x;
+    logical.y = corner.y;
+    logical.width = uint16_t(logical.width + 1);
+    logical.height = uint16_t(logical.height + 1);
+    return logical;
+}
+
 // The window's own changes, which the stack takes whether or not the pump dispatches.
 bool DispatchWindowChange(RyWindowsScreen &screen, uint32_t message, void *handle, uint64_t wparam,
                           int64_t lparam)
@@ -378,6 +394,14 @@ bool DispatchWindowChange(RyWindowsScreen &screen, uint32_t message, void *handl
         return true;
     case kHostMessageClose:
         RyDispatcher->WindowCloseRequest(window);
+        return true;
+    case kHostMessageDisplayChange:
+        if (handle == screen.GetHiddenWindow()) screen.HandleDisplayChange();
+        return true;
+    case kHostMessagePaint:
+        // What another window uncovered is drawn again at the next update.
+        if (RyStack *stack = RyDispatcher->FindStackByWindowId(window))
+            stack->DirtyWindowRect(ExposedRect(screen, wparam));
         return true;
     case kHostMessageCaptureChanged:
         s_tracking.capture_window = nullptr;

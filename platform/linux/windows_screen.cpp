@@ -15,6 +15,7 @@
 #include "platform/host/host_messages.h"
 #include "platform/host/host_sync.h"
 #include "platform/host/host_timers.h"
+#include "platform/host/host_x11.h"
 #include "platform/interface/wait_state.h"
 #include "platform/linux/key_codes.h"
 #include "platform/linux/system_services_windows.h"
@@ -126,14 +127,39 @@ bool RyWindowsScreen::Open()
 {
     if (m_mutex == nullptr && !HostMutexCreate(m_mutex)) return false;
     RyKeyCodeReset();
-    // The hidden window is only an address that no stack window shares.
+    // The hidden window is only an address that no stack window shares, or on an X server an
+    // input-only window that is never mapped.
     m_hidden_window = &m_hidden_window;
+    if (!m_display_open && HostX11Open(nullptr))
+    {
+        uint64_t hidden = HostX11CreateHiddenWindow();
+        if (hidden == 0)
+            HostX11Close();
+        else
+        {
+            m_display_open = true;
+            m_hidden_window = reinterpret_cast<void *>(uintptr_t(hidden));
+            HostX11SetKeyMapper(RyVirtualKeyFromKeysym);
+            ReadSystemDpi();
+            bool changed = false;
+            (void)RefreshDisplays(changed);
+            if (!m_displays.empty()) m_window_bounds = m_displays.front().working_area;
+        }
+    }
     return true;
 }
 
 bool RyWindowsScreen::Close()
 {
     StopMouseTracking();
+    if (m_display_open)
+    {
+        HostX11DestroyWindow(uint64_t(reinterpret_cast<uintptr_t>(m_hidden_window)));
+        HostX11Close();
+        m_display_open = false;
+        m_display_name.reset();
+        ClearDisplays();
+    }
     m_hidden_window = nullptr;
     return true;
 }
@@ -149,7 +175,8 @@ void RyWindowsScreen::MouseTrackingTick(uint32_t, void *context)
 {
     auto *screen = static_cast<RyWindowsScreen *>(context);
     screen->m_tracking_timer.store(0);
-    // The hidden window is the address of its own member, so the tick need not read it.
+    // The address of the hidden window's member names no stack's window, so the tick need not
+    // read it: the tracking message asks after the mouse stack, not after its window.
     (void)HostMessagesPost(&screen->m_hidden_window, kHostMessageApp, 0, 0);
 }
 

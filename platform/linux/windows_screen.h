@@ -10,10 +10,12 @@
 #include <list>
 #include <vector>
 
+#include "foundation/values/owned.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 
 struct HostMessage;
+struct RyWindowShape;
 struct HostMutex;
 
 // A window message kept for replay while a wait does not dispatch.
@@ -77,6 +79,78 @@ class RyWindowsScreen : public RyScreenContext
     bool LoadFontFile(RyStringRef path, bool globally, void *&r_handle) override;
     bool UnloadFontFile(RyStringRef path, bool globally, void *handle) override;
 
+    // The X server (windows_screen_x11.cpp), when one answered at open: stack windows are its
+    // windows then, and the displays its monitors. Without one every window operation is the
+    // base's, which draws nowhere.
+    bool HasDisplay() const { return m_display_open; }
+    RyNameRef GetDisplayName() override;
+    RyNameRef GetWindowingSystemName() override;
+    uint16_t GetVisualClass() override;
+    uint16_t GetDepth() override;
+    uint16_t GetWidth() override;
+    uint16_t GetHeight() override;
+    uint16_t GetWidthMM() override;
+    uint16_t GetHeightMM() override;
+    void Beep() override;
+    void GetBeepProperty(uint32_t code, int32_t &r_value) override;
+    void SetBeepProperty(uint32_t code, int32_t value) override;
+    [[nodiscard]] bool NewWindow(RyPlatformWindow &r_window) override;
+    void DestroyWindow(RyPlatformWindow &window) override;
+    bool GetWindowGeometry(const RyPlatformWindow &window, RyRectangle &r_rect) override;
+    void SetWindowGeometry(const RyPlatformWindow &window, const RyRectangle &rect) override;
+    void ShowWindow(const RyPlatformWindow &window, uint32_t without_activation) override;
+    void HideWindow(const RyPlatformWindow &window) override;
+    void RaiseWindow(const RyPlatformWindow &window) override;
+    void IconifyWindow(const RyPlatformWindow &window) override;
+    void UniconifyWindow(const RyPlatformWindow &window) override;
+    void SetWindowTitle(const RyPlatformWindow &window, RyStringRef title) override;
+    void SetInputFocus(const RyPlatformWindow &window) override;
+    // The region (the window's logical coordinates) drawn again by the stack and put on the
+    // window (windows_screen_paint.cpp).
+    void InvalidateWindow(const RyPlatformWindow &window, RyGRegion *region) override;
+    // The window's outline from a shape in region form; none (or a soft-edged one) gives the
+    // whole rectangle back.
+    void SetWindowShape(const RyPlatformWindow &window, const RyWindowShape *shape);
+    // The window's outer rectangle, logical: the content grown by the frame the window manager
+    // put round it (_NET_FRAME_EXTENTS), the content alone without one; false without a window.
+    bool GetWindowFrameRect(const RyPlatformWindow &window, RyRectangle &r_rect);
+    // _NET_WM_WINDOW_OPACITY: the alpha over 255, none when opaque.
+    void SetWindowOpacity(const RyPlatformWindow &window, uint8_t alpha) override;
+    void Sync() override;
+    void QueryMouse(int16_t &r_x, int16_t &r_y) override;
+    void SetMouse(int16_t x, int16_t y) override;
+    RyStack *GetStackAtPoint(int16_t x, int16_t y) override;
+
+    // Displays, pixel scale and DPI (windows_screen_displays.cpp). Logical coordinates cross
+    // the screen's interface; device pixels are the logical ones times the pixel scale.
+    void SetupPixelScaling() override;
+    RyPoint LogicalToScreenPoint(RyPoint point) override;
+    RyPoint ScreenToLogicalPoint(RyPoint point) override;
+    RyRectangle LogicalToScreenRect(RyRectangle rect) override;
+    RyRectangle ScreenToLogicalRect(RyRectangle rect) override;
+    bool DisplaysUnchanged(bool) override { return true; }
+    // The cached list, which stays the screen's.
+    bool ListDisplays(bool effective, RyDisplayInfo *&r_displays, uint32_t &r_count) override;
+    void ConstrainWindowRect(RyRectangle &x_rect, bool titled, uint32_t mode) override;
+    void HideTaskbar() override;
+    void ShowTaskbar(uint32_t, double) override;
+    // The resources' DPI (Xft.dpi, 96 without it) and the scale it gives while scaling is on.
+    void ReadSystemDpi();
+    uint32_t GetSystemDpi() const { return m_dpi; }
+    float GetPixelScale() const;
+    // The displays cache: filled on first use for the flag, replaced by RefreshDisplays, which
+    // tells whether anything in it changed.
+    const std::vector<RyDisplayInfo> &GetDisplays(bool effective);
+    uint32_t RefreshDisplays(bool &r_changed);
+    void ClearDisplays();
+    float GetMaxPixelScale();
+    // The display whose working area overlaps the rectangle most, else the nearest by centre.
+    const RyDisplayInfo *GetNearestDisplay(const RyRectangle &rect);
+    // The displays, their work areas or the resources changed: the DPI is read again, the
+    // displays refreshed, the stacks' fonts recomputed, and "desktopChanged" queued to the
+    // default stack's card when the displays changed.
+    void HandleDisplayChange();
+
     // The window the cross-thread posts wake the pump through.
     void *GetHiddenWindow() const { return m_hidden_window; }
     // Leaving a window need not bring a move, so while the pointer is over a stack's window a
@@ -94,6 +168,10 @@ class RyWindowsScreen : public RyScreenContext
     RyPoint GetClickPosition() const { return m_click_position; }
 
   private:
+    // The window manager's view of the stack's window: type, states, frame, owner and limits.
+    void ApplyWindowHints(RyStack &stack, uint64_t window);
+    // The displays as the X server lists them now (the one headless display without it).
+    std::vector<RyDisplayInfo> EnumerateDisplays();
     // Moves what other threads posted into the timed-message list.
     void DrainInbox();
     // On the timer's thread: the timer has ended; the main thread hears of it by message.
@@ -109,6 +187,18 @@ class RyWindowsScreen : public RyScreenContext
     bool m_synthetic_input = false;
     double m_last_abort_check = 0;
     RyPoint m_click_position = {0, 0};
+    bool m_display_open = false;
+    RyOwned<RyName> m_display_name;
+    RyOwned<RyName> m_system_name;
+    uint16_t m_beep_pitch = 440;
+    uint16_t m_beep_duration = 100;
+    uint32_t m_dpi = 96;
+    bool m_taskbar_hidden = false;
+    std::vector<RyDisplayInfo> m_displays;
+    bool m_displays_filled = false;
+    bool m_displays_effective = false;
+    // Where windows of the modes below modal are kept: the main display's working area.
+    RyRectangle m_window_bounds = {0, 0, 0, 0};
 };
 
 // Handles at most one window message, or one replayed queued input, waiting up to the timeout

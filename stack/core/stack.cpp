@@ -12,6 +12,7 @@
 #include "objects/engine/state.h"
 #include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
+#include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
@@ -242,6 +243,13 @@ void RyStack::OpenWindow(RyStackWindowMode mode)
     if (GetOpenCount() == 0) LoadExternals();
     (void)EnsureWindow();
     if (Open() == 1 && m_current_card != nullptr) m_current_card->Open();
+    // Shown in its mode once the card is open, so the first paint has something to draw.
+    if (HasWindow() && (GetFlags() & kRyObjectFlagVisible) != 0)
+    {
+        RyScreenContext &screen = RyScreenContextGet();
+        if (GetTitle() != nullptr) screen.SetWindowTitle(m_window, GetTitle());
+        screen.ShowWindow(m_window, 0);
+    }
 }
 
 void RyStack::CloseWindow()

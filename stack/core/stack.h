@@ -56,6 +56,8 @@ enum RyStackWindowMode : uint32_t
     kRyStackModePalette = 4,
     kRyStackModeModal = 5,
     kRyStackModeSheet = 6,
+    kRyStackModeDrawer = 13,
+    kRyStackModeToolTip = 14,
 };
 
 // The link, hilited-link and visited-link colours of a stack's fields, each with the colour name
@@ -368,6 +370,13 @@ class RyStack : public RyObject
     void SetIconId(uint32_t id) { m_icon_id = id; }
     uint16_t GetDecorations() const { return m_decorations; }
     void SetDecorations(uint16_t decorations) { m_decorations = decorations; }
+    // Mouse input passes through the window to what lies below.
+    bool GetIgnoreMouseEvents() const { return m_ignore_mouse_events; }
+    void SetIgnoreMouseEvents(bool ignore) { m_ignore_mouse_events = ignore; }
+    // The window's style words (stack/window/window_styles.h) for the mode, the decorations
+    // (or the mode's defaults when none are set), the resizable flag, the blend and the mouse
+    // pass-through.
+    void ComputeWindowStyles(uint32_t &r_style, uint32_t &r_ex_style) const;
     // The view: card coordinates to stack ones (the vertical scroll), to the window's logical
     // pixels (the view transform, set by the view when it fits the stack to its window) and to
     // the window's device pixels.
@@ -507,6 +516,7 @@ class RyStack : public RyObject
     uint16_t m_decorations = 543;
     int16_t m_menu_item_offset = 0;
     uint8_t m_applied_blend = 100;
+    bool m_ignore_mouse_events = false;
     RyStackLinkAttributes *m_link_colors = nullptr;
     RyOwned<RyString> m_externals;
     RyExternalHandlerList *m_external_handlers = nullptr;

@@ -1,0 +1,135 @@
+// The connection to an X server, when the process has a display: the one place that speaks
+// Xlib. Windows are named by their X ids; events arrive as the window messages of
+// host_messages.h, posted when the message queue is read or waited on, so the platform's wait
+// and window procedure serve X as they serve any window system. An X error (a window that is
+// gone, another client's property) is caught and counted: the request does nothing. Losing the
+// server ends the process with a message on standard error and exit code 1, since no window can
+// be served any longer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// wParam of kHostMessagePaint: the exposed rectangle, x and y in the low words, width and height
+// in the high ones, in window pixels.
+inline uint64_t HostX11PackRect(int32_t x, int32_t y, uint32_t width, uint32_t height)
+{
+    auto word = [](int64_t v) { return uint64_t(uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v)); };
+    return word(x) | word(y) << 16 | word(width) << 32 | word(height) << 48;
+}
+
+// Opens the display (null: $DISPLAY); false, with nothing open, when none answers. Events of
+// the root window that tell of display changes (monitors, the work area, the resources) are
+// selected; each arrives as kHostMessageDisplayChange to the hidden window once one is made.
+bool HostX11Open(const char *name);
+bool HostX11IsOpen(void);
+void HostX11Close(void);
+// The display string the connection was opened with (":1").
+std::string HostX11DisplayName(void);
+// The default visual's class (0 StaticGray … 4 TrueColor, 5 DirectColor) and the depth.
+uint32_t HostX11VisualClass(void);
+uint32_t HostX11Depth(void);
+// The screen's size in pixels and in millimetres.
+void HostX11ScreenSize(uint32_t &r_width, uint32_t &r_height, uint32_t &r_width_mm,
+                       uint32_t &r_height_mm);
+uint64_t HostX11RootWindow(void);
+// The connection and the default visual as opaque handles, for the graphics library's contexts
+// over X drawables; null without a connection.
+void *HostX11DisplayHandle(void);
+void *HostX11VisualHandle(void);
+void HostX11Flush(void);
+// Waits until the server has handled every request sent.
+void HostX11Sync(void);
+// How many X errors the handler has caught since the connection opened.
+uint32_t HostX11ErrorCount(void);
+// Reads what the server sent into the message queue; answers whether a message was posted.
+bool HostX11Drain(void);
+
+// Maps a keysym to the virtual key of the key messages, setting the extended flag for the keys
+// that have one (keypad Enter, right Control and Alt, the navigation block); 0 for none. Set
+// by the platform, which owns the key table.
+using HostX11KeyMapper = uint32_t (*)(uint32_t keysym, bool &r_extended);
+void HostX11SetKeyMapper(HostX11KeyMapper mapper);
+
+// A property as the server holds it: its type's name, format (8, 16 or 32) and items, 32-bit
+// items widened to 64 bits as Xlib hands them over. Reads are bounded.
+struct HostX11Property
+{
+    std::string type;
+    uint32_t format = 0;
+    uint32_t count = 0;
+    std::vector<uint8_t> data;
+};
+// The property of the window (0: the root), at most the given number of 32-bit units; false
+// when it is absent or the window is gone.
+bool HostX11GetProperty(uint64_t window, const char *name, uint32_t max_units,
+                        HostX11Property &r_property);
+// Replaces a property: 8-bit items of type UTF8_STRING, STRING and the like, 32-bit CARDINAL,
+// ATOM (names, interned here) or WINDOW items.
+void HostX11SetStringProperty(uint64_t window, const char *name, const char *type,
+                              const std::string &value);
+void HostX11SetCardinalProperty(uint64_t window, const char *name, const char *type,
+                                const std::vector<uint64_t> &values);
+void HostX11SetAtomProperty(uint64_t window, const char *name,
+                            const std::vector<const char *> &atoms);
+void HostX11DeleteProperty(uint64_t window, const char *name);
+
+// Windows. A new window is a top-level input-output window of the default visual, unmapped,
+// selecting the events the window messages come from, with WM_DELETE_WINDOW among its
+// protocols, the class and the process id set. 0 when the server refuses.
+uint64_t HostX11CreateWindow(int32_t x, int32_t y, uint32_t width, uint32_t height,
+                             const char *class_name);
+// An input-only window that is never mapped: an address for messages and selections, and the
+// one the display changes are told to.
+uint64_t HostX11CreateHiddenWindow(void);
+void HostX11DestroyWindow(uint64_t window);
+void HostX11MapWindow(uint64_t window);
+void HostX11UnmapWindow(uint64_t window);
+void HostX11IconifyWindow(uint64_t window);
+void HostX11RaiseWindow(uint64_t window);
+void HostX11MoveResizeWindow(uint64_t window, int32_t x, int32_t y, uint32_t width,
+                             uint32_t height);
+// The window's inner rectangle on the root; false when it is gone.
+bool HostX11GetWindowRect(uint64_t window, int32_t &r_x, int32_t &r_y, uint32_t &r_width,
+                          uint32_t &r_height);
+// Whether the window is mapped (viewable or not).
+bool HostX11IsMapped(uint64_t window);
+void HostX11SetFocus(uint64_t window);
+// The window that has the keyboard focus, 0 for none (or the root, or pointer-root).
+uint64_t HostX11GetFocus(void);
+// WM_NORMAL_HINTS: the smallest and largest content sizes.
+void HostX11SetSizeHints(uint64_t window, uint32_t min_width, uint32_t min_height,
+                         uint32_t max_width, uint32_t max_height);
+// Clears the window's exposed rectangle to its background (a region redrawn next).
+void HostX11ClearArea(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
+
+// The window's bounding shape: the union of the rectangles (window pixels); with none given and
+// clear set, the window's own rectangle again.
+struct HostX11Rectangle
+{
+    int16_t x, y;
+    uint16_t width, height;
+};
+void HostX11SetShape(uint64_t window, const std::vector<HostX11Rectangle> &rectangles, bool clear);
+// The rectangles of the window's bounding shape as the server has it.
+std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window);
+
+// Pointer.
+bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);
+void HostX11WarpPointer(int32_t x, int32_t y);
+// The topmost mapped top-level window under the root point among the ones given, 0 for none.
+uint64_t HostX11WindowAtPoint(int32_t x, int32_t y, const std::vector<uint64_t> &candidates);
+
+// The monitors RandR lists, in its order (the whole screen when RandR lists none).
+struct HostX11Monitor
+{
+    int32_t x, y;
+    uint32_t width, height;
+    bool primary;
+};
+std::vector<HostX11Monitor> HostX11ListMonitors(void);
+
+// Rings the bell at the pitch (Hz) and duration (ms) given, putting the keyboard's bell
+// settings back afterwards; with 0 for both, the server's own bell.
+void HostX11Bell(uint32_t pitch, uint32_t duration);

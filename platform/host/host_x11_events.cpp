@@ -1,0 +1,278 @@
+// X events as window messages: what a window system with those messages would have sent for
+// the same input, so the window procedure needs nothing of X. Mouse points are in the window's
+// pixels (the wheel's on the root), keys carry the virtual key of their unshifted keysym and are
+// followed by the character messages of their text.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/keysym.h>
+#include <cstdlib>
+
+#include "platform/host/host_messages.h"
+#include "platform/host/host_x11_internal.h"
+
+namespace
+{
+
+// A second press of the same button in this time and box is a double click.
+constexpr Time kDoubleClickMilliseconds = 500;
+constexpr int kDoubleClickDistance = 4;
+constexpr int16_t kWheelStep = 120;
+constexpr int64_t kExtendedKeyBit = int64_t(1) << 24;
+constexpr int64_t kKeyUpBits = int64_t(3) << 30;
+// Keysyms of Latin-1 and above that name no key of the table are their own engine codes; the
+// platform's key codes read any virtual key above this as itself.
+constexpr uint32_t kLargestTableKey = 222;
+
+void *Handle(Window window)
+{
+    return reinterpret_cast<void *>(uintptr_t(window));
+}
+
+int64_t Point(int x, int y)
+{
+    return int64_t(uint16_t(int16_t(x))) | int64_t(uint16_t(int16_t(y))) << 16;
+}
+
+void Post(Window window, uint32_t message, uint64_t wparam, int64_t lparam)
+{
+    (void)HostMessagesPost(Handle(window), message, wparam, lparam);
+}
+
+XIC ContextOf(Window window)
+{
+    HostX11State &x = g_host_x11;
+    if (x.input_method == nullptr) return nullptr;
+    auto found = x.contexts.find(window);
+    if (found != x.contexts.end()) return found->second;
+    XIC context = XCreateIC(x.input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                            XNClientWindow, window, XNFocusWindow, window, nullptr);
+    if (context != nullptr) x.contexts[window] = context;
+    return context;
+}
+
+uint32_t VirtualKey(uint32_t keysym, bool &r_extended)
+{
+    r_extended = false;
+    uint32_t key = g_host_x11.key_mapper != nullptr ? g_host_x11.key_mapper(keysym, r_extended) : 0;
+    if (key == 0 && keysym > kLargestTableKey) key = keysym;
+    return key;
+}
+
+void PostKey(XKeyEvent &event, bool press)
+{
+    // The key's own symbol, whatever the modifiers, names the virtual key, as a key on the
+    // keyboard has one virtual key whatever it types.
+    KeySym symbol = XLookupKeysym(&event, 0);
+    bool extended = false;
+    uint32_t key = VirtualKey(uint32_t(symbol), extended);
+    int64_t lparam = 1 | (extended ? kExtendedKeyBit : 0) | (press ? 0 : kKeyUpBits);
+    if (key != 0) Post(event.window, press ? kHostMessageKeyDown : kHostMessageKeyUp, key, lparam);
+    if (!press) return;
+    char text[64];
+    KeySym typed = NoSymbol;
+    int length = 0;
+    if (XIC context = ContextOf(event.window))
+    {
+        Status status = 0;
+        length = Xutf8LookupString(context, &event, text, int(sizeof text), &typed, &status);
+        if (status != XLookupChars && status != XLookupBoth) length = 0;
+    }
+    else
+        length = XLookupString(&event, text, int(sizeof text), &typed, nullptr);
+    // Each UTF-16 unit of the text is a character message, as the window system of the key
+    // messages sends them.
+    for (int i = 0; i < length && i < int(sizeof text);)
+    {
+        auto byte = uint8_t(text[i]);
+        uint32_t code = byte;
+        int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+        if (extra > 0) code = byte & (0x3F >> extra);
+        if (i + extra >= length) break;
+        for (int k = 1; k <= extra; k++)
+            code = code << 6 | (uint8_t(text[i + k]) & 0x3F);
+        i += extra + 1;
+        if (code >= 0x10000)
+        {
+            code -= 0x10000;
+            Post(event.window, kHostMessageChar, 0xD800 + (code >> 10), 1);
+            Post(event.window, kHostMessageChar, 0xDC00 + (code & 0x3FF), 1);
+        }
+        else
+            Post(event.window, kHostMessageChar, code, 1);
+    }
+}
+
+void PostButton(XButtonEvent &event, bool press)
+{
+    HostX11State &x = g_host_x11;
+    if (event.button >= 4 && event.button <= 7)
+    {
+        if (!press) return;
+        // Up and right are positive steps, as the window system of the wheel messages counts.
+        bool positive = event.button == 4 || event.button == 7;
+        int16_t delta = positive ? kWheelStep : int16_t(-kWheelStep);
+        uint32_t message =
+            event.button <= 5 ? kHostMessageMouseWheel : kHostMessageMouseHorizontalWheel;
+        Post(event.window, message, uint64_t(uint16_t(delta)) << 16,
+             Point(event.x_root, event.y_root));
+        return;
+    }
+    static const uint32_t kDown[] = {kHostMessageLeftButtonDown, kHostMessageMiddleButtonDown,
+                                     kHostMessageRightButtonDown};
+    static const uint32_t kUp[] = {kHostMessageLeftButtonUp, kHostMessageMiddleButtonUp,
+                                   kHostMessageRightButtonUp};
+    static const uint32_t kDouble[] = {kHostMessageLeftButtonDoubleClick,
+                                       kHostMessageMiddleButtonDoubleClick,
+                                       kHostMessageRightButtonDoubleClick};
+    if (event.button < 1 || event.button > 3) return;
+    unsigned int index = event.button - 1;
+    if (!press)
+    {
+        Post(event.window, kUp[index], 0, Point(event.x, event.y));
+        return;
+    }
+    // The press after a double click starts a new chain, so three presses are a double click
+    // and a press.
+    bool twice = !x.press_was_double && x.press_window == event.window &&
+                 x.press_button == event.button &&
+                 event.time - x.press_time < kDoubleClickMilliseconds &&
+                 std::abs(event.x - x.press_x) < kDoubleClickDistance &&
+                 std::abs(event.y - x.press_y) < kDoubleClickDistance;
+    x.press_was_double = twice;
+    x.press_window = event.window;
+    x.press_button = event.button;
+    x.press_time = event.time;
+    x.press_x = event.x;
+    x.press_y = event.y;
+    Post(event.window, twice ? kDouble[index] : kDown[index], 0, Point(event.x, event.y));
+}
+
+void PostWindowState(Window window)
+{
+    Display *display = g_host_x11.display;
+    Atom state = HostX11Atom("WM_STATE");
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, state, 0, 2, False, state, &type, &format, &count,
+                           &after, &data) != Success)
+        return;
+    if (data != nullptr && format == 32 && count >= 1)
+    {
+        long value = reinterpret_cast<long *>(data)[0];
+        if (value == IconicState)
+            Post(window, kHostMessageSize, kHostSizeMinimized, 0);
+        else if (value == NormalState)
+            Post(window, kHostMessageMove, 0, 0);
+    }
+    if (data != nullptr) XFree(data);
+}
+
+void Translate(XEvent &event)
+{
+    HostX11State &x = g_host_x11;
+    Window root = DefaultRootWindow(x.display);
+    // A new screen size, or a change of a crtc, an output or a monitor's resources.
+    if (x.has_randr && (event.type == x.randr_event_base + RRScreenChangeNotify ||
+                        event.type == x.randr_event_base + RRNotify))
+    {
+        XRRUpdateConfiguration(&event);
+        (void)HostMessagesPost(x.display_change_window, kHostMessageDisplayChange, 0, 0);
+        return;
+    }
+    switch (event.type)
+    {
+    case KeyPress:
+    case KeyRelease:
+        PostKey(event.xkey, event.type == KeyPress);
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        PostButton(event.xbutton, event.type == ButtonPress);
+        break;
+    case MotionNotify:
+        Post(event.xmotion.window, kHostMessageMouseMove, 0,
+             Point(event.xmotion.x, event.xmotion.y));
+        break;
+    case EnterNotify:
+        if (event.xcrossing.mode == NotifyNormal)
+            Post(event.xcrossing.window, kHostMessageSetCursor, 0, kHostHitClient);
+        break;
+    case LeaveNotify:
+        // The window procedure asks whether the pointer is still over the window.
+        if (event.xcrossing.mode == NotifyNormal)
+            Post(event.xcrossing.window, kHostMessageApp, 0, 0);
+        break;
+    case FocusIn:
+    case FocusOut:
+        if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
+            event.xfocus.detail == NotifyPointer)
+            break;
+        if (XIC context = ContextOf(event.xfocus.window))
+            event.type == FocusIn ? XSetICFocus(context) : XUnsetICFocus(context);
+        Post(event.xfocus.window,
+             event.type == FocusIn ? kHostMessageSetFocus : kHostMessageKillFocus, 0, 0);
+        break;
+    case Expose:
+        Post(event.xexpose.window, kHostMessagePaint,
+             HostX11PackRect(event.xexpose.x, event.xexpose.y, uint32_t(event.xexpose.width),
+                             uint32_t(event.xexpose.height)),
+             event.xexpose.count);
+        break;
+    case ConfigureNotify:
+        if (event.xconfigure.window != event.xconfigure.event) break;
+        Post(event.xconfigure.window, kHostMessageMove, 0, 0);
+        Post(event.xconfigure.window, kHostMessageSize, kHostSizeRestored,
+             int64_t(uint16_t(event.xconfigure.width)) | int64_t(uint16_t(event.xconfigure.height))
+                                                             << 16);
+        break;
+    case PropertyNotify:
+        if (event.xproperty.window == root)
+        {
+            Atom atom = event.xproperty.atom;
+            if (atom == HostX11Atom("_NET_WORKAREA") || atom == HostX11Atom("RESOURCE_MANAGER"))
+                (void)HostMessagesPost(x.display_change_window, kHostMessageDisplayChange, 0, 0);
+        }
+        else if (event.xproperty.atom == HostX11Atom("WM_STATE"))
+            PostWindowState(event.xproperty.window);
+        break;
+    case ClientMessage:
+        if (event.xclient.message_type == HostX11Atom("WM_PROTOCOLS") &&
+            event.xclient.format == 32 &&
+            Atom(event.xclient.data.l[0]) == HostX11Atom("WM_DELETE_WINDOW"))
+            Post(event.xclient.window, kHostMessageClose, 0, 0);
+        break;
+    case DestroyNotify:
+        if (auto found = x.contexts.find(event.xdestroywindow.window); found != x.contexts.end())
+        {
+            XDestroyIC(found->second);
+            x.contexts.erase(found);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool HostX11Drain(void)
+{
+    Display *display = g_host_x11.display;
+    if (display == nullptr) return false;
+    bool posted = false;
+    // Reading here also notices a server that has gone, which ends the process.
+    while (XEventsQueued(display, QueuedAfterReading) > 0)
+    {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (XFilterEvent(&event, None)) continue;
+        Translate(event);
+        posted = true;
+    }
+    return posted;
+}

@@ -1,0 +1,197 @@
+// Putting a stack window's pixels on an X server: an 800 × 600 card of 100 filled, bordered
+// controls drawn into the window surface of one update and presented (XSync after each frame),
+// beside a bare loop doing the same fills with Cairo into an image surface painted onto a Cairo
+// Xlib surface of a plain window. Then an update of 1% of the window, whose cost should follow
+// the dirty area, down to the floor of one round trip to the server, measured last. Needs an X
+// server: `make bench` starts one (tools/x11-server); without DISPLAY the benchmarks say so and
+// skip.
+#include <benchmark/benchmark.h>
+
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include "graphics/context.h"
+#include "graphics/region.h"
+#include "graphics/xlib_context.h"
+#include "stack/window/window_surface.h"
+#include "testing/bench_main.h"
+
+#include <X11/Xlib.h>
+
+namespace
+{
+
+constexpr uint32_t kWidth = 800, kHeight = 600;
+
+struct Server
+{
+    Display *display = nullptr;
+    Window window = 0;
+};
+
+Server &TheServer()
+{
+    static Server server;
+    if (server.display != nullptr) return server;
+    server.display = XOpenDisplay(nullptr);
+    if (server.display == nullptr) return server;
+    int screen = DefaultScreen(server.display);
+    server.window = XCreateSimpleWindow(server.display, DefaultRootWindow(server.display), 0, 0,
+                                        kWidth, kHeight, 0, 0, WhitePixel(server.display, screen));
+    XMapRaised(server.display, server.window);
+    XSync(server.display, False);
+    return server;
+}
+
+// The control at index i: its frame and its fill.
+void ControlRect(int i, double &x, double &y, double &w, double &h)
+{
+    x = 10 + (i % 10) * 78;
+    y = 10 + (i / 10) * 58;
+    w = 70;
+    h = 50;
+}
+
+// The controls that meet the dirty area, as a card draws only those.
+void DrawControls(RyGContextRef context, double frame, RyGIntegerRectangle dirty)
+{
+    for (int i = 0; i < 100; i++)
+    {
+        double x, y, w, h;
+        ControlRect(i, x, y, w, h);
+        if (x >= dirty.x + dirty.width || y >= dirty.y + dirty.height || x + w <= dirty.x ||
+            y + h <= dirty.y)
+            continue;
+        RyGContextSetFillRGBAColor(context, 0, 0, 0, 1);
+        RyGContextAddRectangle(context, {float(x), float(y), float(w), float(h)});
+        RyGContextFill(context);
+        RyGContextSetFillRGBAColor(context, float((i * 7) % 255) / 255.0f,
+                                   float(frame - int(frame)), 0.5f, 1);
+        RyGContextAddRectangle(context, {float(x + 2), float(y + 2), float(w - 4), float(h - 4)});
+        RyGContextFill(context);
+    }
+}
+
+// One update of the area through the window surface.
+void Update(Server &server, RyGContextRef window, RyGIntegerRectangle area, double frame)
+{
+    RyGRegionRef region = nullptr;
+    RyBenchRequire(RyGRegionCreate(region) && RyGRegionSetRect(region, area));
+    RyWindowStackSurface surface(region, window);
+    RyBenchRequire(surface.Lock());
+    RyGContextRef context;
+    RyStackSurfacePixels pixels;
+    RyBenchRequire(surface.LockGraphics(area, context, pixels));
+    DrawControls(context, frame, area);
+    surface.UnlockGraphics(context, pixels);
+    surface.Unlock();
+    RyGContextFlush(window);
+    XSync(server.display, False);
+    RyGRegionDestroy(region);
+}
+
+void BM_StackSurfaceFullRedraw(benchmark::State &state)
+{
+    Server &server = TheServer();
+    if (server.display == nullptr)
+    {
+        state.SkipWithError("no X server (DISPLAY)");
+        return;
+    }
+    RyGContextRef window = nullptr;
+    RyBenchRequire(RyGContextCreateWithXlibDrawable(
+        server.display, server.window, DefaultVisual(server.display, DefaultScreen(server.display)),
+        kWidth, kHeight, window));
+    double frame = 0;
+    for (auto _ : state)
+        Update(server, window, {0, 0, int32_t(kWidth), int32_t(kHeight)}, frame += 0.01);
+    state.SetItemsProcessed(state.iterations());
+    RyGContextRelease(window);
+}
+BENCHMARK(BM_StackSurfaceFullRedraw)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_StackSurfaceOnePercent(benchmark::State &state)
+{
+    Server &server = TheServer();
+    if (server.display == nullptr)
+    {
+        state.SkipWithError("no X server (DISPLAY)");
+        return;
+    }
+    RyGContextRef window = nullptr;
+    RyBenchRequire(RyGContextCreateWithXlibDrawable(
+        server.display, server.window, DefaultVisual(server.display, DefaultScreen(server.display)),
+        kWidth, kHeight, window));
+    double frame = 0;
+    // 80 × 60 pixels: 1% of the window.
+    for (auto _ : state)
+        Update(server, window, {100, 100, 80, 60}, frame += 0.01);
+    state.SetItemsProcessed(state.iterations());
+    RyGContextRelease(window);
+}
+BENCHMARK(BM_StackSurfaceOnePercent)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+void BM_BareCairoRedrawBaseline(benchmark::State &state)
+{
+    Server &server = TheServer();
+    if (server.display == nullptr)
+    {
+        state.SkipWithError("no X server (DISPLAY)");
+        return;
+    }
+    int screen = DefaultScreen(server.display);
+    cairo_surface_t *target = cairo_xlib_surface_create(
+        server.display, server.window, DefaultVisual(server.display, screen), kWidth, kHeight);
+    double frame = 0;
+    for (auto _ : state)
+    {
+        frame += 0.01;
+        cairo_surface_t *image =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kWidth), int(kHeight));
+        cairo_t *cr = cairo_create(image);
+        for (int i = 0; i < 100; i++)
+        {
+            double x, y, w, h;
+            ControlRect(i, x, y, w, h);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_rectangle(cr, x, y, w, h);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, double((i * 7) % 255) / 255.0, frame - int(frame), 0.5);
+            cairo_rectangle(cr, x + 2, y + 2, w - 4, h - 4);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        cairo_t *window = cairo_create(target);
+        cairo_set_source_surface(window, image, 0, 0);
+        cairo_paint(window);
+        cairo_destroy(window);
+        cairo_surface_destroy(image);
+        cairo_surface_flush(target);
+        XSync(server.display, False);
+    }
+    state.SetItemsProcessed(state.iterations());
+    cairo_surface_destroy(target);
+}
+BENCHMARK(BM_BareCairoRedrawBaseline)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// The floor of every frame above: one round trip to the server.
+void BM_XSyncRoundTripBaseline(benchmark::State &state)
+{
+    Server &server = TheServer();
+    if (server.display == nullptr)
+    {
+        state.SkipWithError("no X server (DISPLAY)");
+        return;
+    }
+    for (auto _ : state)
+        XSync(server.display, False);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_XSyncRoundTripBaseline)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RyBenchmarkMain(argc, argv);
+}

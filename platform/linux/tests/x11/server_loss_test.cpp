@@ -1,0 +1,85 @@
+// An engine whose X server goes away ends with a message and a non-zero code rather than wait
+// for a server that will not answer. The server is one of the test's own, started with the same
+// helper as the fixture's, since this test ends it.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/host/host_messages.h"
+#include "platform/host/host_x11.h"
+#include "platform/linux/tests/x11/x11_test_support.h"
+
+namespace
+{
+
+std::string RunCommand(const std::string &command)
+{
+    std::string output;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    pclose(pipe);
+    return output;
+}
+
+TEST(X11ServerLoss, EndsTheEngineWithAMessageAndExitCodeOne)
+{
+    const char *helper = getenv("RY_X11_SERVER");
+    ASSERT_NE(helper, nullptr) << "run through ctest";
+    char folder[] = "/tmp/ry-x11-loss-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string dir = folder;
+    ASSERT_EQ(system((std::string(helper) + " start " + dir).c_str()), 0);
+    std::string display = RunCommand("cat " + dir + "/display");
+    while (!display.empty() && display.back() == '\n')
+        display.pop_back();
+    ASSERT_FALSE(display.empty());
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        dup2(errors[1], 2);
+        close(errors[0]);
+        if (!HostX11Open(display.c_str())) _exit(3);
+        // The engine's wait: it sleeps on the connection until something comes.
+        for (;;)
+            (void)HostMessagesWait(-1, nullptr, nullptr, 0);
+    }
+    close(errors[1]);
+    // Once the child is connected, the server goes.
+    usleep(300000);
+    ASSERT_EQ(system((std::string(helper) + " stop " + dir).c_str()), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 200 && ended == 0; tries++)
+    {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0) usleep(50000);
+    }
+    if (ended == 0)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    std::string said;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(errors[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, size_t(got));
+    close(errors[0]);
+    (void)system(("rm -rf " + dir).c_str());
+    ASSERT_NE(ended, 0) << "the engine went on waiting";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(said.find("connection to the X server \"" + display + "\" was lost"),
+              std::string::npos)
+        << said;
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// What a stack window shows on the X server: its card drawn through the stack's renderer into
+// the window, read back with XGetImage and compared pixel for pixel with the same card drawn off
+// screen; both are saved as pictures for a person to look at. And the window's shape from a
+// mask, as the shape extension reports it.
+#include <cstdlib>
+#include <fstream>
+
+#include "graphics/region.h"
+#include "platform/linux/tests/x11/x11_test_support.h"
+#include "script/run_state.h"
+#include "stack/core/engine_lists.h"
+#include "stack/drawing/context.h"
+#include "stack/window/card_drawer.h"
+#include "stack/window/memory_surface.h"
+#include "stack/window/redraw.h"
+#include "stack/window/window_shape.h"
+
+#include <X11/Xutil.h>
+
+namespace
+{
+
+// Ten filled, bordered controls of different colours on a grey card.
+void DrawTenControls(RyCard &, RyContext &context, const RyRectangle &)
+{
+    context.SetForeground({0xC0C0, 0xC0C0, 0xC0C0});
+    context.FillRect({0, 0, 400, 300});
+    for (int i = 0; i < 10; i++)
+    {
+        auto x = int16_t(10 + (i % 5) * 76), y = int16_t(20 + (i / 5) * 130);
+        context.SetForeground({0, 0, 0});
+        context.FillRect({x, y, 66, 100});
+        context.SetForeground({uint16_t(i * 6500), uint16_t(65535 - i * 6000), uint16_t(i * 3000)});
+        context.FillRect({int16_t(x + 2), int16_t(y + 2), 62, 96});
+    }
+}
+
+// A picture in the portable pixmap format, which the screenshot folder keeps beside the PNG
+// that convert makes of it when there is one.
+void Save(const std::string &name, uint32_t width, uint32_t height,
+          const std::vector<uint32_t> &pixels)
+{
+    const char *folder = getenv("RY_SCREENSHOT_DIR");
+    if (folder == nullptr) return;
+    std::string path = std::string(folder) + "/" + name;
+    std::ofstream out(path + ".ppm", std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (uint32_t pixel : pixels)
+    {
+        char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
+        out.write(rgb, 3);
+    }
+    out.close();
+    std::string command = "convert '" + path + ".ppm' '" + path + ".png' 2>/dev/null";
+    (void)system(command.c_str());
+}
+
+class X11Surface : public X11Fixture, public testing::WithParamInterface<double>
+{
+  protected:
+    bool scaling = false;
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        scaling = RyUsePixelScaling;
+        RyStackSetCardDrawer(DrawTenControls);
+    }
+    void TearDown() override
+    {
+        RyStackSetCardDrawer(nullptr);
+        Window root = DefaultRootWindow(client);
+        XDeleteProperty(client, root, XInternAtom(client, "RESOURCE_MANAGER", False));
+        XSync(client, False);
+        screen.HandleDisplayChange();
+        RyUsePixelScaling = scaling;
+        RyPixelScale = 1.0;
+        X11Fixture::TearDown();
+    }
+};
+
+TEST_P(X11Surface, TheWindowShowsWhatTheStackDrawsOffScreen)
+{
+    double scale = GetParam();
+    if (scale != 1.0)
+    {
+        std::string text = "Xft.dpi:\t" + std::to_string(int(scale * 96)) + "\n";
+        XChangeProperty(client, DefaultRootWindow(client),
+                        XInternAtom(client, "RESOURCE_MANAGER", False), XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(text.data()),
+                        int(text.size()));
+        XSync(client, False);
+        RyUsePixelScaling = true;
+        screen.HandleDisplayChange();
+    }
+    stack->SetPixelScale(float(scale));
+    Window window = OpenStack(kRyStackModeTopLevel, {50, 50, 400, 300});
+    ASSERT_NE(window, 0u);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            return XGetWindowAttributes(client, window, &attributes) != 0 &&
+                   attributes.map_state == IsViewable;
+        }));
+    auto width = uint32_t(attributes.width), height = uint32_t(attributes.height);
+    EXPECT_EQ(width, uint32_t(400 * scale));
+    // The whole window drawn, as an update of all of it would.
+    RyGRegionRef all = nullptr;
+    ASSERT_TRUE(RyGRegionCreate(all));
+    ASSERT_TRUE(RyGRegionSetRect(all, {0, 0, 400, 300}));
+    screen.InvalidateWindow(*stack->GetWindow(), all);
+    screen.Sync();
+    // The same card off screen.
+    RyMemoryStackSurface memory;
+    ASSERT_TRUE(memory.Create(width, height, true));
+    RyGRegionRef device = nullptr;
+    ASSERT_TRUE(RyGRegionCreate(device));
+    ASSERT_TRUE(RyGRegionSetRect(device, {0, 0, int32_t(width), int32_t(height)}));
+    ASSERT_TRUE(memory.Lock());
+    stack->Render(memory, device);
+    memory.Unlock();
+    XImage *image = XGetImage(client, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    std::vector<uint32_t> shown, drawn;
+    uint32_t differing = 0;
+    for (uint32_t y = 0; y < height; y++)
+        for (uint32_t x = 0; x < width; x++)
+        {
+            uint32_t on_screen = uint32_t(XGetPixel(image, int(x), int(y))) & 0xFFFFFF;
+            uint32_t off_screen = memory.GetPixel(x, y) & 0xFFFFFF;
+            shown.push_back(on_screen);
+            drawn.push_back(off_screen);
+            if (on_screen != off_screen) differing++;
+        }
+    XDestroyImage(image);
+    RyGRegionDestroy(all);
+    RyGRegionDestroy(device);
+    std::string suffix = scale == 1.0 ? "1" : "1_5";
+    Save("ten_controls_window_scale_" + suffix, width, height, shown);
+    Save("ten_controls_offscreen_scale_" + suffix, width, height, drawn);
+    EXPECT_EQ(differing, 0u);
+    // Something was drawn: a control's colour stands where the card drew it.
+    EXPECT_EQ(shown[size_t(uint32_t(30 * scale)) * width + uint32_t(20 * scale)],
+              drawn[size_t(uint32_t(30 * scale)) * width + uint32_t(20 * scale)]);
+    EXPECT_NE(shown[size_t(uint32_t(30 * scale)) * width + uint32_t(20 * scale)], 0xC0C0C0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, X11Surface, testing::Values(1.0, 1.5));
+
+// A 32-bit raster of the alpha values, for a shape.
+struct Mask
+{
+    uint32_t width, height;
+    std::vector<uint32_t> pixels;
+    RyGRaster Raster() { return {kRyGRasterFormatARGB, width, height, width * 4, pixels.data()}; }
+};
+
+using X11Shape = X11Fixture;
+
+TEST_F(X11Shape, AHardEdgedMaskGivesTheWindowItsRectangles)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {50, 50, 100, 40});
+    ASSERT_NE(window, 0u);
+    struct Row
+    {
+        const char *what;
+        uint32_t width, height;
+        uint32_t (*alpha)(uint32_t x, uint32_t y);
+        bool shaped;
+        size_t rectangles;
+    } rows[] = {
+        {"a left half", 100, 40, [](uint32_t x, uint32_t) { return x < 50 ? 255u : 0u; }, true, 1},
+        {"opaque all over: no shape", 100, 40, [](uint32_t, uint32_t) { return 255u; }, false, 0},
+        {"a transparent row between two halves", 100, 40,
+         [](uint32_t, uint32_t y) { return y == 20 ? 0u : 255u; }, true, 2},
+        {"5000 wide, alternating", 5000, 1,
+         [](uint32_t x, uint32_t) { return x % 2 == 0 ? 255u : 0u; }, true, 2500},
+    };
+    for (const Row &row : rows)
+    {
+        Mask mask = {row.width, row.height, {}};
+        for (uint32_t y = 0; y < row.height; y++)
+            for (uint32_t x = 0; x < row.width; x++)
+                mask.pixels.push_back(row.alpha(x, y) << 24);
+        RyWindowShape *shape = nullptr;
+        ASSERT_TRUE(RyWindowShapeCreateFromRaster(mask.Raster(), shape)) << row.what;
+        EXPECT_EQ(shape != nullptr, row.shaped) << row.what;
+        screen.SetWindowShape(*stack->GetWindow(), shape);
+        screen.Sync();
+        std::vector<HostX11Rectangle> got = HostX11GetShape(window);
+        if (row.shaped)
+            EXPECT_EQ(got.size(), row.rectangles) << row.what;
+        else
+        {
+            // The window's own rectangle again.
+            ASSERT_EQ(got.size(), 1u) << row.what;
+            EXPECT_EQ(got[0].width, 100);
+        }
+        RyWindowShapeDestroy(shape);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+uint32_t s_card_colour = 0x00FF00;
+
+void DrawPlainCard(RyCard &, RyContext &context, const RyRectangle &)
+{
+    context.SetForeground({uint16_t((s_card_colour >> 16 & 0xFF) * 257),
+                           uint16_t((s_card_colour >> 8 & 0xFF) * 257),
+                           uint16_t((s_card_colour & 0xFF) * 257)});
+    context.FillRect({0, 0, 400, 300});
+}
+
+class X11Repaint : public X11Fixture
+{
+  protected:
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        s_card_colour = 0x00FF00;
+        RyStackSetCardDrawer(DrawPlainCard);
+    }
+    void TearDown() override
+    {
+        RyStackSetCardDrawer(nullptr);
+        X11Fixture::TearDown();
+    }
+    uint32_t PixelAt(Window window, int x, int y)
+    {
+        XImage *image = XGetImage(client, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) return 0xDEAD;
+        uint32_t pixel = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+};
+
+TEST_F(X11Repaint, WhatAnotherWindowUncoveredIsDrawnAgainAndNothingElse)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {50, 50, 400, 300});
+    ASSERT_NE(window, 0u);
+    // Among the open stacks, which the screen updates go over, as the engine runs them.
+    RyEngineUpdateScreenHook = RyRedrawUpdateScreen;
+    RyOpenStacks = new RyStackList(true);
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    RyGRegionRef all = nullptr;
+    ASSERT_TRUE(RyGRegionCreate(all));
+    ASSERT_TRUE(RyGRegionSetRect(all, {0, 0, 400, 300}));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            screen.InvalidateWindow(*stack->GetWindow(), all);
+            screen.Sync();
+            return PixelAt(window, 10, 10) == 0x00FF00;
+        }));
+    RyGRegionDestroy(all);
+    // The window's first exposure drawn too, before anything changes.
+    XSync(client, False);
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            HostMessage message;
+            return !HostMessagesPeek(message, 0, 0, false) && !stack->IsUpdatePending();
+        }));
+    // The card's colour changes without a redraw: what is drawn again shows it.
+    s_card_colour = 0x0000FF;
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(client, DefaultScreen(client));
+    Window cover =
+        XCreateWindow(client, DefaultRootWindow(client), 150, 150, 100, 50, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(client, cover);
+    XSync(client, False);
+    XDestroyWindow(client, cover);
+    XSync(client, False);
+    // The uncovered part is at (100, 100) to (200, 150) of the window.
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(window, 120, 120) == 0x0000FF; }));
+    EXPECT_EQ(PixelAt(window, 199, 149), 0x0000FFu);
+    EXPECT_EQ(PixelAt(window, 10, 10), 0x00FF00u) << "drawn again where nothing was covered";
+    EXPECT_EQ(PixelAt(window, 300, 120), 0x00FF00u);
+    delete RyOpenStacks;
+    RyOpenStacks = nullptr;
+    RyEngineUpdateScreenHook = nullptr;
+}
+
+} // namespace

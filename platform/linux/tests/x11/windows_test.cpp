@@ -1,0 +1,358 @@
+// Stack windows on the X server as another client reads them back: what a window manager is
+// told of them, the close request, and requests about windows that are not there.
+#include <cstring>
+#include <unistd.h>
+
+#include "foundation/strings/string_encoding.h"
+#include "objects/object/handle.h"
+#include "platform/linux/tests/x11/x11_test_support.h"
+#include "stack/core/engine_lists.h"
+#include "stack/window/window_styles.h"
+
+namespace
+{
+
+using X11Windows = X11Fixture;
+
+TEST_F(X11Windows, AnOpenedStackIsAMappedWindowAtItsRectangle)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {120, 140, 320, 240});
+    ASSERT_NE(window, 0u);
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(client, window, &attributes), 0);
+    EXPECT_NE(attributes.map_state, IsUnmapped);
+    EXPECT_EQ(attributes.width, 320);
+    EXPECT_EQ(attributes.height, 240);
+    RyRectangle rect = {0, 0, 0, 0};
+    ASSERT_TRUE(screen.GetWindowGeometry(*stack->GetWindow(), rect));
+    EXPECT_EQ(rect.x, 120);
+    EXPECT_EQ(rect.y, 140);
+    stack->CloseWindow();
+    screen.Sync();
+    // Closed, the window is gone from the server.
+    EXPECT_EQ(XGetWindowAttributes(client, window, &attributes), 0);
+}
+
+TEST_F(X11Windows, AWindowTellsItsClassProtocolsAndProcess)
+{
+    Window window = OpenStack(kRyStackModeTopLevel);
+    ASSERT_NE(window, 0u);
+    std::string klass = Bytes(window, "WM_CLASS");
+    EXPECT_EQ(klass, std::string("Vantrel\0Vantrel\0", 16));
+    std::vector<std::string> protocols = AtomNames(window, "WM_PROTOCOLS");
+    EXPECT_NE(std::find(protocols.begin(), protocols.end(), "WM_DELETE_WINDOW"), protocols.end());
+    EXPECT_EQ(Cardinals(window, "_NET_WM_PID"), std::vector<long>{long(getpid())});
+}
+
+TEST_F(X11Windows, TitlesAreUtf8AndRightToLeftOnesAreEmbedded)
+{
+    Window window = OpenStack(kRyStackModeTopLevel);
+    ASSERT_NE(window, 0u);
+    struct Row
+    {
+        const char *title, *expected;
+    } rows[] = {
+        {"Caf\xC3\xA9", "Caf\xC3\xA9"},
+        // Hebrew shalom, after U+202B.
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xE2\x80\xAB\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},
+    };
+    for (const Row &row : rows)
+    {
+        RyOwned<RyString> title;
+        ASSERT_TRUE(RyStringCreateWithBytes(row.title, uint32_t(strlen(row.title)),
+                                            kRyStringEncodingUTF8, false, title.out()));
+        screen.SetWindowTitle(*stack->GetWindow(), title);
+        screen.Sync();
+        EXPECT_EQ(Bytes(window, "_NET_WM_NAME"), row.expected) << row.title;
+    }
+}
+
+TEST_F(X11Windows, TheWindowManagersCloseRequestAsksTheStack)
+{
+    Window window = OpenStack(kRyStackModeTopLevel);
+    ASSERT_NE(window, 0u);
+    MessageLog().clear();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(client, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(client, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(client, window, False, NoEventMask, &event);
+    XSync(client, False);
+    auto asked = []
+    {
+        for (const std::string &line : MessageLog())
+            if (line.find("closeStackRequest") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil(asked));
+}
+
+TEST_F(X11Windows, RequestsAboutWindowsThatAreGoneDoNothing)
+{
+    // A window another client made and destroyed, named by its id as a script would.
+    Window gone = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(client, gone);
+    XSync(client, False);
+    RyPlatformWindow window = {0, nullptr};
+    ASSERT_TRUE(screen.WindowFromId(uintptr_t(gone), window));
+    uint32_t errors = HostX11ErrorCount();
+    RyRectangle rect = {1, 2, 3, 4};
+    EXPECT_FALSE(screen.GetWindowGeometry(window, rect));
+    screen.SetWindowGeometry(window, {0, 0, 50, 50});
+    screen.ShowWindow(window, 0);
+    screen.SetWindowTitle(window, MakeString("nobody"));
+    screen.RaiseWindow(window);
+    screen.HideWindow(window);
+    screen.Sync();
+    EXPECT_GT(HostX11ErrorCount(), errors);
+    EXPECT_EQ(rect.x, 1);
+    // The connection still serves.
+    EXPECT_NE(OpenStack(kRyStackModeTopLevel), 0u);
+}
+
+} // namespace
+
+namespace
+{
+
+// What a window manager reads of a stack's window, over the mode, decorations and resizing.
+struct HintRow
+{
+    const char *what;
+    RyStackWindowMode mode;
+    int32_t decorations;
+    bool resizable;
+    const char *type;
+    std::vector<std::string> states;
+    bool transient;
+    // _MOTIF_WM_HINTS: functions and decorations.
+    long functions, frame;
+};
+
+class X11WindowHints : public X11Fixture, public testing::WithParamInterface<HintRow>
+{
+};
+
+TEST_P(X11WindowHints, TellTheWindowManagerTheStacksKind)
+{
+    const HintRow &row = GetParam();
+    // A document stack for the modal, sheet and palette ones to belong to.
+    RyStack *home = new RyStack;
+    home->SetOwner(&root);
+    home->SetName(MakeName("Owner"));
+    RyCard *home_card = new RyCard;
+    home_card->SetId(home->NextObjectId());
+    home->AddCard(home_card);
+    RyDispatcher->AppendInternalStack(home);
+    home->SetRect({400, 400, 200, 100});
+    home->OpenWindow(kRyStackModeTopLevel);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, home);
+    uint32_t flags =
+        stack->GetFlags() & ~uint32_t(kRyStackFlagDecorationsSet | kRyStackFlagResizable);
+    if (row.decorations >= 0)
+    {
+        flags |= kRyStackFlagDecorationsSet;
+        stack->SetDecorations(uint16_t(row.decorations));
+    }
+    if (row.resizable) flags |= kRyStackFlagResizable;
+    stack->SetFlags(flags);
+    Window window = OpenStack(row.mode);
+    ASSERT_NE(window, 0u);
+    std::vector<std::string> type = AtomNames(window, "_NET_WM_WINDOW_TYPE");
+    EXPECT_EQ(type, std::vector<std::string>{row.type}) << row.what;
+    EXPECT_EQ(AtomNames(window, "_NET_WM_STATE"), row.states) << row.what;
+    std::vector<long> owner = Cardinals(window, "WM_TRANSIENT_FOR");
+    auto home_window = long(reinterpret_cast<uintptr_t>(home->GetWindow()->handle));
+    EXPECT_EQ(owner, row.transient ? std::vector<long>{home_window} : std::vector<long>{})
+        << row.what;
+    std::vector<long> motif = Cardinals(window, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0], 3);
+    EXPECT_EQ(motif[1], row.functions) << row.what;
+    EXPECT_EQ(motif[2], row.frame) << row.what;
+    stack->CloseWindow();
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+    home->CloseWindow();
+    RyDispatcher->RemoveInternalStack(home);
+    delete home;
+}
+
+// Motif functions: move 4, resize 2, minimize 8, maximize 16, close 32; frame: border 2,
+// resize handles 4, title 8, menu 16, minimize 32, maximize 64.
+INSTANTIATE_TEST_SUITE_P(
+    Table, X11WindowHints,
+    testing::Values(HintRow{"top-level",
+                            kRyStackModeTopLevel,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_NORMAL",
+                            {},
+                            false,
+                            4 | 8 | 32,
+                            2 | 8 | 16 | 32},
+                    HintRow{"resizable top-level",
+                            kRyStackModeTopLevel,
+                            -1,
+                            true,
+                            "_NET_WM_WINDOW_TYPE_NORMAL",
+                            {},
+                            false,
+                            4 | 2 | 8 | 16 | 32,
+                            2 | 4 | 8 | 16 | 32 | 64},
+                    HintRow{"modeless",
+                            kRyStackModeModeless,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_DIALOG",
+                            {"_NET_WM_STATE_SKIP_TASKBAR"},
+                            false,
+                            4 | 8 | 32,
+                            2 | 8 | 16 | 32},
+                    HintRow{"palette",
+                            kRyStackModePalette,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_UTILITY",
+                            {"_NET_WM_STATE_SKIP_TASKBAR"},
+                            true,
+                            4 | 8 | 32,
+                            2 | 8 | 16 | 32},
+                    HintRow{"modal",
+                            kRyStackModeModal,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_DIALOG",
+                            {"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"},
+                            true,
+                            4,
+                            2 | 8},
+                    HintRow{"a system window without a close box",
+                            kRyStackModeTopLevel,
+                            kRyDecorationTitle | kRyDecorationMenu | kRyDecorationSystemWindow,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_NORMAL",
+                            {"_NET_WM_STATE_ABOVE"},
+                            false,
+                            4,
+                            2 | 8 | 16},
+                    HintRow{"tool tip",
+                            kRyStackModeToolTip,
+                            -1,
+                            false,
+                            "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                            {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"},
+                            false,
+                            4,
+                            0}));
+
+TEST_F(X11Windows, SizeLimitsAreTheContentsInDevicePixels)
+{
+    stack->SetFlags(stack->GetFlags() | kRyStackFlagResizable);
+    const uint16_t limits[4] = {100, 80, 400, 300};
+    stack->SetSizeLimits(limits);
+    Window window = OpenStack(kRyStackModeTopLevel);
+    ASSERT_NE(window, 0u);
+    XSizeHints hints = {};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(client, window, &hints, &supplied), 0);
+    EXPECT_EQ(hints.min_width, 100);
+    EXPECT_EQ(hints.max_width, 400);
+    EXPECT_EQ(hints.max_height, 300);
+}
+
+TEST_F(X11Windows, OpacityIsTheAlphaRepeatedAndOpaqueRemovesIt)
+{
+    Window window = OpenStack(kRyStackModeTopLevel);
+    ASSERT_NE(window, 0u);
+    // blendLevel 30: a blend of 70, an alpha of 178.
+    screen.SetWindowOpacity(*stack->GetWindow(), uint8_t(70 * 255 / 100));
+    screen.Sync();
+    std::vector<long> opacity = Cardinals(window, "_NET_WM_WINDOW_OPACITY");
+    ASSERT_EQ(opacity.size(), 1u);
+    EXPECT_EQ(uint32_t(opacity[0]), 0xB2B2B2B2u);
+    screen.SetWindowOpacity(*stack->GetWindow(), 255);
+    screen.Sync();
+    EXPECT_TRUE(Cardinals(window, "_NET_WM_WINDOW_OPACITY").empty());
+}
+
+} // namespace
+
+namespace
+{
+
+using X11Pointer = X11Fixture;
+
+TEST_F(X11Pointer, ThePointerIsQueriedAndMovedAndFindsTheStackUnderIt)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {100, 100, 300, 200});
+    ASSERT_NE(window, 0u);
+    RyOpenStacks = new RyStackList(true);
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            XWindowAttributes attributes;
+            return XGetWindowAttributes(client, window, &attributes) != 0 &&
+                   attributes.map_state == IsViewable;
+        }));
+    screen.SetMouse(150, 160);
+    int16_t x = 0, y = 0;
+    screen.QueryMouse(x, y);
+    EXPECT_EQ(x, 150);
+    EXPECT_EQ(y, 160);
+    EXPECT_EQ(screen.GetStackAtPoint(150, 160), stack);
+    EXPECT_EQ(screen.GetStackAtPoint(20, 20), nullptr);
+    delete RyOpenStacks;
+    RyOpenStacks = nullptr;
+}
+
+} // namespace
+
+namespace
+{
+
+using X11Modal = X11Fixture;
+
+TEST_F(X11Modal, HidingTheFocusedModalStackGivesTheKeysBackToTheStackBelow)
+{
+    RyStack *home = new RyStack;
+    home->SetOwner(&root);
+    home->SetName(MakeName("Document"));
+    RyCard *home_card = new RyCard;
+    home_card->SetId(home->NextObjectId());
+    home->AddCard(home_card);
+    RyDispatcher->AppendInternalStack(home);
+    home->SetRect({400, 400, 200, 100});
+    home->OpenWindow(kRyStackModeTopLevel);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, home);
+    auto document = Window(reinterpret_cast<uintptr_t>(home->GetWindow()->handle));
+    Window dialog = OpenStack(kRyStackModeModal);
+    ASSERT_NE(dialog, 0u);
+    auto focused = [&](Window window)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(client, &focus, &revert);
+        return focus == window;
+    };
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            XWindowAttributes attributes;
+            return XGetWindowAttributes(client, dialog, &attributes) != 0 &&
+                   attributes.map_state == IsViewable;
+        }));
+    screen.SetInputFocus(*stack->GetWindow());
+    ASSERT_TRUE(PumpUntil([&] { return focused(dialog); }));
+    screen.HideWindow(*stack->GetWindow());
+    EXPECT_TRUE(PumpUntil([&] { return focused(document); }));
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+    home->CloseWindow();
+    RyDispatcher->RemoveInternalStack(home);
+    delete home;
+}
+
+} // namespace

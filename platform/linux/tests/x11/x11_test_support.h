@@ -1,0 +1,136 @@
+// The windowed tests' fixture: the private X server the CTest fixture started (its display read
+// from the file RY_X11_DISPLAY_FILE names), the desktop's screen opened on it as the engine's,
+// a dispatch root, and a second connection of the test's own, which reads back what the engine
+// set on the server and plays the user (XTest) or another client.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "objects/dispatch/dispatch.h"
+#include "platform/host/host_messages.h"
+#include "platform/host/host_x11.h"
+#include "platform/interface/screen_context.h"
+#include "platform/linux/window_proc.h"
+#include "platform/linux/windows_screen.h"
+#include "stack/tests/stack_test_support.h"
+
+// Xlib's macros (None, Bool, Status) last, after every header that might use those words.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+// The display the fixture's server has, set as DISPLAY; empty when there is none.
+inline std::string UseTestDisplay()
+{
+    const char *file = getenv("RY_X11_DISPLAY_FILE");
+    if (file == nullptr) return "";
+    std::ifstream in(file);
+    std::string display;
+    std::getline(in, display);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    return display;
+}
+
+class X11Fixture : public StackFixture
+{
+  protected:
+    RyWindowsScreen screen;
+    Display *client = nullptr;
+    std::string display_name;
+
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        display_name = UseTestDisplay();
+        ASSERT_FALSE(display_name.empty()) << "no X server: run through ctest";
+        client = XOpenDisplay(display_name.c_str());
+        ASSERT_NE(client, nullptr);
+        HostMessagesClear();
+        ASSERT_TRUE(screen.Open());
+        ASSERT_TRUE(screen.HasDisplay());
+        RyScreenContextSet(&screen);
+        RyDispatcher = new RyDispatch;
+        RyDispatcher->AppendInternalStack(stack);
+    }
+    void TearDown() override
+    {
+        stack->CloseWindow();
+        RyDispatcher->RemoveInternalStack(stack);
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+        RyWindowProcReset();
+        screen.Close();
+        RyScreenContextSet(nullptr);
+        HostMessagesClear();
+        if (client != nullptr) XCloseDisplay(client);
+        unsetenv("DISPLAY");
+        StackFixture::TearDown();
+    }
+    // Opens the stack's window in the mode, at the rectangle given.
+    Window OpenStack(RyStackWindowMode mode, RyRectangle rect = {100, 100, 300, 200})
+    {
+        stack->SetRect(rect);
+        stack->OpenWindow(mode);
+        screen.Sync();
+        const RyPlatformWindow *window = stack->GetWindow();
+        return window == nullptr ? 0 : Window(reinterpret_cast<uintptr_t>(window->handle));
+    }
+    // Lets the engine take what the server sent until the predicate holds, for a bounded number
+    // of passes of its wait.
+    template <typename Done> bool PumpUntil(Done done)
+    {
+        for (int pass = 0; pass < 400; pass++)
+        {
+            if (done()) return true;
+            XSync(client, False);
+            screen.Sync();
+            screen.Wait(0.005, true, false);
+        }
+        return done();
+    }
+    // A property of a window as the test's own connection reads it.
+    std::vector<long> Cardinals(Window window, const char *name)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        std::vector<long> items;
+        if (XGetWindowProperty(client, window, XInternAtom(client, name, False), 0, 1024, False,
+                               AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 32)
+            items.assign(reinterpret_cast<long *>(data), reinterpret_cast<long *>(data) + count);
+        if (data != nullptr) XFree(data);
+        return items;
+    }
+    std::string Bytes(Window window, const char *name)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(client, window, XInternAtom(client, name, False), 0, 1024, False,
+                               AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 8)
+            text.assign(reinterpret_cast<char *>(data), count);
+        if (data != nullptr) XFree(data);
+        return text;
+    }
+    std::vector<std::string> AtomNames(Window window, const char *name)
+    {
+        std::vector<std::string> names;
+        for (long atom : Cardinals(window, name))
+        {
+            char *text = XGetAtomName(client, Atom(atom));
+            names.push_back(text != nullptr ? text : "");
+            if (text != nullptr) XFree(text);
+        }
+        return names;
+    }
+};

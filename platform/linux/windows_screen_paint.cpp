@@ -1,0 +1,93 @@
+// Drawing stack windows on an X server: a damaged region of the window is drawn by the stack's
+// renderer into a window surface over the region's bounds, which then copies what was drawn to
+// the window through a graphics context over it; shapes go to the shape extension.
+#include <cmath>
+#include <vector>
+
+#include "foundation/values/error.h"
+#include "graphics/region.h"
+#include "graphics/xlib_context.h"
+#include "objects/dispatch/dispatch.h"
+#include "platform/host/host_x11.h"
+#include "platform/linux/windows_screen.h"
+#include "stack/core/stack.h"
+#include "stack/window/window_shape.h"
+#include "stack/window/window_surface.h"
+
+namespace
+{
+
+uint64_t IdOf(const RyPlatformWindow &window)
+{
+    return window.kind == 0 ? uint64_t(reinterpret_cast<uintptr_t>(window.handle)) : 0;
+}
+
+struct Scaling
+{
+    RyGRegionRef device;
+    double scale;
+};
+
+bool AddScaled(void *context, const RyGIntegerRectangle &rect)
+{
+    auto &scaling = *static_cast<Scaling *>(context);
+    // Outward, so that a pixel the logical rectangle touches is drawn.
+    double left = std::floor(rect.x * scaling.scale), top = std::floor(rect.y * scaling.scale);
+    double right = std::ceil((double(rect.x) + rect.width) * scaling.scale);
+    double bottom = std::ceil((double(rect.y) + rect.height) * scaling.scale);
+    return RyGRegionAddRect(scaling.device, {int32_t(left), int32_t(top), int32_t(right - left),
+                                             int32_t(bottom - top)});
+}
+
+} // namespace
+
+void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion *region)
+{
+    uint64_t id = IdOf(window);
+    if (!m_display_open || id == 0 || RyDispatcher == nullptr || RyGRegionIsEmpty(region)) return;
+    RyStack *stack = RyDispatcher->FindStackByWindowId(window);
+    int32_t x = 0, y = 0;
+    uint32_t width = 0, height = 0;
+    if (stack == nullptr || !HostX11GetWindowRect(id, x, y, width, height)) return;
+    Scaling scaling = {nullptr, GetPixelScale()};
+    RyGContextRef context = nullptr;
+    if (RyGRegionCreate(scaling.device) && RyGRegionIterate(region, AddScaled, &scaling) &&
+        RyGRegionIntersectRect(scaling.device, {0, 0, int32_t(width), int32_t(height)}) &&
+        RyGContextCreateWithXlibDrawable(HostX11DisplayHandle(), id, HostX11VisualHandle(), width,
+                                         height, context))
+    {
+        RyWindowStackSurface surface(scaling.device, context);
+        if (surface.Lock())
+        {
+            stack->Render(surface, scaling.device);
+            surface.Unlock();
+        }
+        RyGContextFlush(context);
+    }
+    // A window that cannot be drawn now is drawn at its next exposure.
+    RyErrorReset();
+    if (context != nullptr) RyGContextRelease(context);
+    RyGRegionDestroy(scaling.device);
+    HostX11Flush();
+}
+
+void RyWindowsScreen::SetWindowShape(const RyPlatformWindow &window, const RyWindowShape *shape)
+{
+    uint64_t id = IdOf(window);
+    if (!m_display_open || id == 0) return;
+    if (shape == nullptr || (shape->flags & kRyWindowShapeFlagRegion) == 0)
+    {
+        // No shape, or one of soft edges, which a bounding shape cannot give: the whole
+        // rectangle.
+        HostX11SetShape(id, {}, true);
+        return;
+    }
+    std::vector<HostX11Rectangle> rectangles;
+    rectangles.reserve(shape->rectangle_count);
+    for (uint32_t i = 0; i < shape->rectangle_count; i++)
+    {
+        const RyRectangle &r = shape->rectangles[i];
+        rectangles.push_back({r.x, r.y, r.width, r.height});
+    }
+    HostX11SetShape(id, rectangles, false);
+}
