@@ -133,9 +133,9 @@ void DrawTestCard(RyCard &, RyContext &context, const RyRectangle &dirty)
     DrawnDirty().push_back(std::to_string(dirty.x) + "," + std::to_string(dirty.y) + "," +
                            std::to_string(dirty.width) + "," + std::to_string(dirty.height));
     context.SetForeground({0xFFFF, 0, 0});
-    context.FillRect({0, 0, 200, 200});
+    context.FillRect({0, 0, 200, 200}, false);
     context.SetForeground({0, 0, 0xFFFF});
-    context.FillRect({10, 10, 10, 10});
+    context.FillRect({10, 10, 10, 10}, false);
 }
 
 class StackRenderTest : public StackFixture
