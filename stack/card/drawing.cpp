@@ -15,11 +15,11 @@ constexpr uint32_t kBackColor = 1;
 // The menu modes whose windows a "Macintosh" look frames: pulldown, popup, option, cascade.
 constexpr uint32_t kFirstFramedMode = 7, kLastFramedMode = 10;
 
-// One lookup of the back colour: whether the object sets one of its own, the colour, and the
-// pattern (a use of the engine's cache, or null) with its origin.
+// One lookup of the back colour up the owners: whether it ended in a colour (rather than a
+// pattern), the colour, and the pattern (a use of the engine's cache, or null) with its origin.
 struct BackFill
 {
-    bool own = false;
+    bool color = false;
     RyPatternRef pattern = nullptr;
     int16_t origin_x = 0, origin_y = 0;
 
@@ -29,14 +29,10 @@ struct BackFill
 
 void LookUp(RyObject &object, bool alternate, RyColor &x_color, BackFill &r_fill)
 {
-    RyColor own_color;
-    RyStringRef own_name;
-    uint32_t own_pattern;
-    r_fill.own = object.GetColor(kBackColor, own_color, own_name) ||
-                 object.GetPatternId(kBackColor, own_pattern);
     uint32_t pattern_id = 0;
-    (void)object.GetInheritedColorOrPattern(kBackColor, false, true, x_color, pattern_id,
-                                            r_fill.origin_x, r_fill.origin_y, &object, alternate);
+    r_fill.color =
+        object.GetInheritedColorOrPattern(kBackColor, false, true, x_color, pattern_id,
+                                          r_fill.origin_x, r_fill.origin_y, &object, alternate);
     if (pattern_id != 0) r_fill.pattern = RyPatternCacheAcquire(pattern_id, &object);
 }
 
@@ -83,11 +79,11 @@ void RyCard::DrawBackground(RyContext &context, const RyRectangle &dirty)
     RyColor color = RyContext::GetBlack();
     BackFill card;
     LookUp(*this, alternate, color, card);
-    if (!card.own && !card.Opaque() && stack != nullptr)
+    if (!card.color && !card.Opaque() && stack != nullptr)
     {
         BackFill under;
         LookUp(*stack, alternate, color, under);
-        if (!under.own && !under.Opaque())
+        if (!under.color && !under.Opaque())
         {
             BackFill black;
             Fill(context, dirty, black, RyContext::GetBlack());
