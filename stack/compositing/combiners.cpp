@@ -281,6 +281,21 @@ uint32_t Difference(uint32_t s, uint32_t d)
                 colour(Byte(s, 0), Byte(d, 0)));
 }
 
+// v / 255 rounded, for the two 16-bit lanes of v at once (red with blue, or alpha with green
+// shifted down): each lane's product stays below 65536, so the lanes never spill.
+constexpr uint32_t Div255Lanes(uint32_t v)
+{
+    v += 0x00800080;
+    return ((v + ((v >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+}
+
+// Every byte of the pixel times the factor, divided by 255.
+constexpr uint32_t ScalePixel(uint32_t pixel, uint32_t factor)
+{
+    return Div255Lanes((pixel & 0x00FF00FF) * factor) |
+           Div255Lanes(((pixel >> 8) & 0x00FF00FF) * factor) << 8;
+}
+
 // Source-over scales the source by the opacity itself, so it has no opacity step.
 void SourceOver(uint32_t *destination, int32_t destination_stride, const uint32_t *source,
                 uint32_t source_stride, uint32_t width, uint32_t height, uint32_t opacity)
@@ -293,11 +308,9 @@ void SourceOver(uint32_t *destination, int32_t destination_stride, const uint32_
         {
             uint32_t s = source[x];
             if (s == 0) continue;
-            if (o != 255) s = PerByte(s, s, [o](uint32_t b, uint32_t) { return RyDiv255(b * o); });
-            uint32_t inverse = 255 - Byte(s, 24);
-            destination[x] = PerByte(s, destination[x],
-                                     [inverse](uint32_t sb, uint32_t db)
-                                     { return sb + RyDiv255(db * inverse); });
+            if (o != 255) s = ScalePixel(s, o);
+            uint32_t inverse = 255 - (s >> 24);
+            destination[x] = inverse == 0 ? s : s + ScalePixel(destination[x], inverse);
         }
         destination = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(destination) +
                                                    destination_stride);

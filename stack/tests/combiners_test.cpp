@@ -123,6 +123,40 @@ TEST(CombinersTest, EveryInkKeepsTheFrame)
     }
 }
 
+TEST(CombinersTest, SourceOverFollowsItsPerByteRule)
+{
+    std::mt19937 random(3);
+    const uint32_t kEdges[] = {0, 1, 127, 128, 254, 255};
+    auto pixel = [&](uint32_t a)
+    {
+        uint32_t word = a << 24;
+        for (int shift = 0; shift < 24; shift += 8)
+            word |= (a == 0 ? 0 : uint32_t(random() % (a + 1))) << shift;
+        return word;
+    };
+    for (uint32_t opacity : {1u, 128u, 254u, 255u})
+        for (int i = 0; i < 4096; i++)
+        {
+            uint32_t s = pixel(i < 36 ? kEdges[i % 6] : random() & 0xFF);
+            uint32_t d = pixel(i < 36 ? kEdges[i / 6] : random() & 0xFF);
+            uint32_t expected = d;
+            if (s != 0)
+            {
+                uint32_t scaled = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    scaled |= RyDiv255(((s >> shift) & 0xFF) * opacity) << shift;
+                if (opacity == 255) scaled = s;
+                expected = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    expected |= (((scaled >> shift) & 0xFF) +
+                                 RyDiv255(((d >> shift) & 0xFF) * (255 - (scaled >> 24))))
+                                << shift;
+            }
+            ASSERT_EQ(CombineOne(3, s, d, opacity), expected)
+                << std::hex << s << " over " << d << " at " << std::dec << opacity;
+        }
+}
+
 // The W3C soft light in doubles, on a scale of 0 to 255 times 255, for a premultiplied source.
 double SoftLightModel(uint32_t cs, uint32_t cd, uint32_t sa)
 {
