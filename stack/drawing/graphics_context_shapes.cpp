@@ -22,6 +22,32 @@ int32_t QuarterHandle(int32_t radius)
     return int32_t(int64_t(radius) * 36195 / 65536);
 }
 
+// The cosine and sine of whole degrees, exact on the quarters so that the ends of quarter
+// pieces truncate onto the axes rather than a half pixel short of them.
+void CosSin(int32_t degrees, double &r_cos, double &r_sin)
+{
+    switch (degrees % 360)
+    {
+    case 0:
+        r_cos = 1, r_sin = 0;
+        return;
+    case 90:
+        r_cos = 0, r_sin = 1;
+        return;
+    case 180:
+        r_cos = -1, r_sin = 0;
+        return;
+    case 270:
+        r_cos = 0, r_sin = -1;
+        return;
+    default:
+        break;
+    }
+    double radians = degrees * M_PI / 180;
+    r_cos = std::cos(radians);
+    r_sin = std::sin(radians);
+}
+
 float Half(double doubled)
 {
     return float(std::trunc(doubled)) * 0.5f;
@@ -219,8 +245,9 @@ void RyGraphicsContext::AddArc(const RyGRectangle &rect, uint16_t start, uint16_
             double t = 4 * std::tan(span * M_PI / 720) / 3;
             kx = std::trunc(rx * t), ky = std::trunc(ry * t);
         }
-        double r1 = a * M_PI / 180, r2 = a2 * M_PI / 180;
-        double c1 = std::cos(r1), s1 = std::sin(r1), c2 = std::cos(r2), s2 = std::sin(r2);
+        double c1, s1, c2, s2;
+        CosSin(a, c1, s1);
+        CosSin(a2, c2, s2);
         if (first) RyGContextMoveTo(m_context, {Half(cx + rx * c1), Half(cy - ry * s1)});
         first = false;
         RyGContextCubicTo(m_context, {Half(cx + rx * c1 - kx * s1), Half(cy - ry * s1 - ky * c1)},

@@ -41,6 +41,20 @@ class RyPath
     // memory.
     static RyPath *CreatePolyline(const RyPoint *points, uint16_t count, bool half);
     static RyPath *CreatePolygon(const RyPoint *points, uint16_t count, bool half);
+    // The shapes drawn at once share one block per kind, reused while nobody else holds it: the
+    // caller releases the answer after drawing. With half, corners move onto pixel centres.
+    static RyPath *CreateLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool half);
+    // The empty path for an empty rectangle.
+    static RyPath *CreateRectangle(const RyRectangle &rect, bool half);
+    // Null without memory.
+    static RyPath *CreateRoundRect(const RyRectangle &rect, uint16_t radius, bool half);
+    // The elliptical arc inscribed in the rectangle, angles in whole degrees counter-clockwise
+    // from three o'clock, one cubic to each piece between multiples of 90 degrees; closed from
+    // an extent of 360. Null without memory.
+    static RyPath *CreateArc(const RyRectangle &rect, int32_t start, uint32_t extent, bool half);
+    // The arc, a line to the centre and a close.
+    static RyPath *CreateSegment(const RyRectangle &rect, int32_t start, uint32_t extent,
+                                 bool half);
     // A copy of n command bytes, the end byte among them, and their points. Null when no end
     // byte lies within n, a byte is no command, or the commands need another number of points
     // than count.
@@ -58,6 +72,11 @@ class RyPath
     ~RyPath() = default;
     static RyPath *Allocate(uint32_t commands, uint32_t points);
     static RyPath *CreatePoints(const RyPoint *points, uint16_t count, bool half, bool closed);
+    // The kind's shared block when nobody else holds it, else a new one that becomes shared;
+    // with a reference for the caller.
+    static RyPath *Shared(RyPath *&x_cache, uint32_t commands, uint32_t points);
+    static RyPath *CreateArcOrSegment(RyPath *&x_cache, const RyRectangle &rect, int32_t start,
+                                      uint32_t extent, bool half, bool segment);
     uint8_t *Commands() { return reinterpret_cast<uint8_t *>(this + 1); }
     RyPathPoint *Points();
 
