@@ -178,6 +178,34 @@ RyPath *RyPath::CreatePolygon(const RyPoint *points, uint16_t count, bool half)
     return CreatePoints(points, count, half, true);
 }
 
+RyPath *RyPath::CreatePolygonWithGaps(const RyPoint *points, uint16_t count, bool half)
+{
+    constexpr int16_t kGap = -32768;
+    uint32_t stored = 0;
+    for (uint16_t i = 0; i < count; i++)
+        if (i == 0 || points[i].x != kGap) stored++;
+    if (stored == 0) return CreateEmpty();
+    RyPath *path = Allocate(stored + 2, stored);
+    if (path == nullptr) return nullptr;
+    uint8_t *commands = path->Commands();
+    RyPathPoint *out = path->Points();
+    bool move = true;
+    for (uint16_t i = 0; i < count; i++)
+    {
+        if (i != 0 && points[i].x == kGap)
+        {
+            move = true;
+            continue;
+        }
+        *commands++ = move ? kRyPathMoveTo : kRyPathLineTo;
+        *out++ = {Fixed(points[i].x, half), Fixed(points[i].y, half)};
+        move = false;
+    }
+    *commands++ = kRyPathClose;
+    *commands = kRyPathEnd;
+    return path;
+}
+
 RyPath *RyPath::CreateFromArrays(const uint8_t *commands, uint32_t n, const RyPathPoint *points,
                                  uint32_t count)
 {

@@ -41,6 +41,9 @@ class RyPath
     // memory.
     static RyPath *CreatePolyline(const RyPoint *points, uint16_t count, bool half);
     static RyPath *CreatePolygon(const RyPoint *points, uint16_t count, bool half);
+    // A polygon of several parts: a point whose x is -32768 is a gap, not stored, after which
+    // the next point moves; one close at the end.
+    static RyPath *CreatePolygonWithGaps(const RyPoint *points, uint16_t count, bool half);
     // The shapes drawn at once share one block per kind, reused while nobody else holds it: the
     // caller releases the answer after drawing. With half, corners move onto pixel centres.
     static RyPath *CreateLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool half);

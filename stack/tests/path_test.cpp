@@ -83,6 +83,25 @@ TEST(PathTest, PointsLieOnPixelCornersOrCentres)
     RyPath::Release(other);
 }
 
+TEST(PathTest, GapsStartNewParts)
+{
+    const RyPoint kPoints[] = {{0, 0}, {4, 0}, {-32768, 0}, {8, 8}, {9, 9}, {-32768, 5}};
+    RyPath *path = RyPath::CreatePolygonWithGaps(kPoints, 6, false);
+    ASSERT_NE(path, nullptr);
+    const uint8_t kExpected[] = {kRyPathMoveTo, kRyPathLineTo, kRyPathMoveTo,
+                                 kRyPathLineTo, kRyPathClose,  kRyPathEnd};
+    EXPECT_EQ(std::vector<uint8_t>(path->GetCommands(), path->GetCommands() + 6),
+              std::vector<uint8_t>(std::begin(kExpected), std::end(kExpected)));
+    EXPECT_EQ(path->GetPoints()[2].x, 8 * 256) << "gaps are not stored";
+    RyPath::Release(path);
+    const RyPoint kFirstIsAGapValue[] = {{-32768, 3}};
+    RyPath *single = RyPath::CreatePolygonWithGaps(kFirstIsAGapValue, 1, false);
+    uint32_t commands, points;
+    RyPath::Count(single, commands, points);
+    EXPECT_EQ(points, 1u) << "the first point is always a move";
+    RyPath::Release(single);
+}
+
 // The angles, counter-clockwise from three o'clock with y down, at which each cubic of an arc
 // ends, and whether every cubic's midpoint lies within half a pixel of the true ellipse.
 struct ArcShape
