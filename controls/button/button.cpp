@@ -125,7 +125,7 @@ void RyButton::Draw(RyContext &context, const RyRectangle &, bool, bool)
 {
     if ((GetFlags() & kRyObjectFlagOpaque) == 0) return;
     context.SetForeground(GetDrawingColor(kRyColorBack, GetHiliteForCard(0)));
-    context.FillRect(GetRect());
+    context.FillRect(GetRect(), false);
 }
 
 RyControl *RyButton::Clone(bool attach, uint32_t placement, bool invisible)

@@ -234,7 +234,7 @@ void RyField::Draw(RyContext &context, const RyRectangle &, bool, bool)
 {
     if ((GetFlags() & kRyObjectFlagOpaque) == 0) return;
     context.SetForeground(GetDrawingColor(kRyColorBack, false));
-    context.FillRect(GetRect());
+    context.FillRect(GetRect(), false);
 }
 
 RyControl *RyField::Clone(bool attach, uint32_t placement, bool invisible)

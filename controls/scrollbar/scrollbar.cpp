@@ -52,7 +52,7 @@ void RyScrollbar::Draw(RyContext &context, const RyRectangle &, bool, bool)
 {
     const RyRectangle &track = GetRect();
     context.SetForeground(GetDrawingColor(kRyColorBack, false));
-    context.FillRect(track);
+    context.FillRect(track, false);
     double range = m_end_value - m_start_value;
     if (range <= 0) return;
     bool vertical = track.height > track.width;
@@ -73,7 +73,7 @@ void RyScrollbar::Draw(RyContext &context, const RyRectangle &, bool, bool)
         thumb.width = uint16_t(size > 0 ? size : 0);
     }
     context.SetForeground(GetDrawingColor(kRyColorFore, false));
-    context.FillRect(thumb);
+    context.FillRect(thumb, false);
 }
 
 RyControl *RyScrollbar::Clone(bool attach, uint32_t placement, bool invisible)

@@ -2,6 +2,7 @@
 // every control draws with them.
 #include <algorithm>
 
+#include "objects/appearance/patterns.h"
 #include "objects/object/object.h"
 #include "platform/interface/native_theme.h"
 #include "stack/drawing/context.h"
@@ -160,15 +161,23 @@ void RyObject::SetDrawingColor(RyContext &context, uint32_t n, bool hilited, boo
                          uint16_t((255 - (color.blue >> 8)) * 257)};
         }
         context.SetForeground(color);
-        context.SetFillSolid();
+        context.SetFillStyle(kRyFillSolid, nullptr, 0, 0);
         return;
     }
     if (pattern != 0)
     {
-        context.SetFillPattern(pattern, origin_x, origin_y);
+        // The cache shares one pattern per image; the context keeps a reference of its own.
+        RyPatternRef shared = RyPatternCacheAcquire(pattern, this);
+        if (shared != nullptr)
+        {
+            context.SetFillStyle(kRyFillTiled, shared, origin_x, origin_y);
+            RyPatternCacheRelease(shared);
+            return;
+        }
+        context.SetFillStyle(kRyFillSolid, nullptr, 0, 0);
         return;
     }
-    context.SetFillStippled();
+    context.SetFillStyle(kRyFillStippled, nullptr, 0, 0);
 }
 
 void RyObject::DrawDropShadow(RyContext &context, const RyRectangle &rect, int16_t offset)
@@ -178,7 +187,7 @@ void RyObject::DrawDropShadow(RyContext &context, const RyRectangle &rect, int16
     auto fill = [&context](int32_t fx, int32_t fy, int32_t fw, int32_t fh)
     {
         if (fw > 0 && fh > 0)
-            context.FillRect({int16_t(fx), int16_t(fy), uint16_t(fw), uint16_t(fh)});
+            context.FillRect({int16_t(fx), int16_t(fy), uint16_t(fw), uint16_t(fh)}, false);
     };
     if (offset >= 0)
     {
@@ -229,13 +238,12 @@ void RyObject::DrawBorder(RyContext &context, const RyRectangle &rect, uint16_t 
 {
     if (width == 0) return;
     SetDrawingColor(context, 3, false, true, false);
-    uint16_t old_width;
-    uint32_t style, cap, join;
+    uint16_t old_width, style, cap, join;
     context.GetLineAttributes(old_width, style, cap, join);
-    float old_limit = context.GetMiterLimit();
-    context.SetLineAttributes(width, style, cap, 1);
+    double old_limit = context.GetMiterLimit();
+    context.SetLineAttributes(width, style, cap, kRyJoinRound);
     context.SetMiterLimit(2);
-    context.StrokeRect(rect);
+    context.DrawRect(rect, true);
     context.SetLineAttributes(old_width, style, cap, join);
     context.SetMiterLimit(old_limit);
 }
@@ -244,13 +252,13 @@ void RyObject::DrawDashedRect(RyContext &context, const RyRectangle &rect)
 {
     static const uint8_t kDashes[2] = {4, 4};
     context.SetForeground(kBlack);
-    context.SetFillSolid();
-    context.SetLineAttributes(0, 1, 1, 0);
+    context.SetFillStyle(kRyFillSolid, nullptr, 0, 0);
+    context.SetLineAttributes(0, kRyLineOnOffDash, kRyCapButt, kRyJoinMiter);
     context.SetDashes(0, kDashes, 2);
-    context.StrokeRect(rect);
+    context.DrawRect(rect, true);
     context.SetForeground(kWhite);
-    context.SetFillSolid();
+    context.SetFillStyle(kRyFillSolid, nullptr, 0, 0);
     context.SetDashes(4, kDashes, 2);
-    context.StrokeRect(rect);
-    context.SetLineAttributes(0, 0, 1, 2);
+    context.DrawRect(rect, true);
+    context.SetLineAttributes(0, kRyLineSolid, kRyCapButt, kRyJoinBevel);
 }

@@ -8,6 +8,9 @@
 #include "foundation/api.h"
 #include "platform/interface/screen_types.h"
 
+struct RyGContext;
+struct RyThemeDrawInfo;
+
 class RyNativeTheme
 {
   public:
@@ -28,6 +31,9 @@ class RyNativeTheme
     // The "lookandfeel" the theme stands for: the classic look of the target platform when no
     // platform look loads.
     virtual uint32_t GetLookAndFeel() const { return 5; }
+    // Draws a theme element of the type, in the state the record gives, into the graphics
+    // context; false when the theme has no such element and the caller draws its own.
+    virtual bool DrawWidget(RyGContext *, uint32_t, const RyThemeDrawInfo &) { return false; }
     // Lets go of what Load took.
     virtual void Finalize() {}
 };

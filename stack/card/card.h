@@ -178,6 +178,15 @@ class RyCard : public RyObject
     bool IsMouseHeld() const { return m_mouse_held; }
     // Whether a pointer press on the card's empty space is drawing out a rubber band.
     bool IsRubberBanding() const { return m_rubber_band; }
+    // The card in the dirty rectangle (drawing.cpp): background, controls in layer order,
+    // border, selection.
+    void Draw(RyContext &context, const RyRectangle &dirty);
+    // The back colour or pattern of the card, over its stack's where the card's lets it show.
+    void DrawBackground(RyContext &context, const RyRectangle &dirty);
+    // The card's border, or the frame of a menu window, unless the dirty rectangle lies
+    // inside it or the context prints.
+    void DrawBorder(RyContext &context, const RyRectangle &dirty);
+    using RyObject::DrawBorder;
     // The selection overlay, drawn over the controls (input.cpp): the rubber band's
     // marquee while one is drawn out.
     void DrawSelection(RyContext &context, const RyRectangle &dirty);

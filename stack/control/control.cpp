@@ -654,9 +654,9 @@ void RyControl::Draw3DBorder(RyContext &context, const RyRectangle &rect, bool s
         const RyPoint light[3] = {{left, bottom}, {left, top}, {right, top}};
         const RyPoint dark[3] = {{left, bottom}, {right, bottom}, {right, top}};
         context.SetForeground(GetDrawingColor(kRyColorTop, sunken));
-        context.DrawLines(light, 3);
+        context.DrawLines(light, 3, false);
         context.SetForeground(GetDrawingColor(kRyColorBottom, sunken));
-        context.DrawLines(dark, 3);
+        context.DrawLines(dark, 3, false);
     }
 }
 
@@ -667,7 +667,7 @@ void RyControl::DrawPlainBorder(RyContext &context, const RyRectangle &rect)
     const RyPoint frame[5] = {
         {rect.x, rect.y}, {right, rect.y}, {right, bottom}, {rect.x, bottom}, {rect.x, rect.y}};
     context.SetForeground(GetDrawingColor(kRyColorBorder, false));
-    context.DrawLines(frame, 5);
+    context.DrawLines(frame, 5, false);
 }
 
 void RyControl::DrawMotifTriangle(RyContext &context, int16_t x, int16_t y, int32_t s,
@@ -711,14 +711,14 @@ void RyControl::DrawMotifTriangle(RyContext &context, int16_t x, int16_t y, int3
         const RyPoint line[2] = {p[0], p[2]};
         context.SetForeground(first);
         if (polyline_first)
-            context.DrawLines(polyline, 3);
+            context.DrawLines(polyline, 3, false);
         else
-            context.DrawLines(line, 2);
+            context.DrawLines(line, 2, false);
         context.SetForeground(second);
         if (polyline_first)
-            context.DrawLines(line, 2);
+            context.DrawLines(line, 2, false);
         else
-            context.DrawLines(polyline, 3);
+            context.DrawLines(polyline, 3, false);
         for (RyPoint &point : p)
         {
             point.x = int16_t(point.x + (centre_x > point.x) - (centre_x < point.x));
@@ -739,7 +739,7 @@ void RyControl::DrawArrow(RyContext &context, int16_t x, int16_t y, uint16_t siz
     {
         bool hilite = opaque && pressed && mac;
         context.SetForeground(GetDrawingColor(hilite ? kRyColorHilite : kRyColorBack, false));
-        context.FillRect(square);
+        context.FillRect(square, false);
     }
     int32_t s = size + (mac ? 2 : 0);
     int32_t k = int32_t(uint16_t(s) >> 1) - 2 + (mac ? 1 : 0);
@@ -773,7 +773,7 @@ void RyControl::DrawArrow(RyContext &context, int16_t x, int16_t y, uint16_t siz
             color = RyContext::GetBlack();
         context.SetForeground(color);
         context.FillPolygon(points, 5);
-        context.DrawLines(points, 5);
+        context.DrawLines(points, 5, false);
     }
     if (!box) return;
     if (mac)

@@ -391,7 +391,7 @@ class RyStack : public RyObject
     // The card rectangle in window coordinates, rounded inwards.
     RyRectangle StackRectToWindow(const RyRectangle &rect) const;
     // Draws the region of the window (device pixels) into the surface: one graphics context over
-    // the region's bounds, the card drawn into it by the card drawer (stack/window/card_drawer.h).
+    // the region's bounds, the current card drawn into it.
     void Render(RyStackSurface &surface, RyGRegion *region);
     uint32_t GetWindowShapeId() const { return m_window_shape_id; }
     // The window's shape follows the shape image at the window's scale.

@@ -51,15 +51,15 @@ void DrawLabelledFrame(RyGroup &group, RyContext &context, const RyRectangle &fr
         if (!three_d)
         {
             group.SetDrawingColor(context, kRyColorBorder, false, true, false);
-            context.DrawLines(points, 6);
+            context.DrawLines(points, 6, false);
             return;
         }
         // Sunken: the top and left edges dark, the bottom and right ones light.
         group.SetDrawingColor(context, kRyColorBottom, false, true, false);
-        context.DrawLines(points, 3);
-        context.DrawLines(points + 4, 2);
+        context.DrawLines(points, 3, false);
+        context.DrawLines(points + 4, 2, false);
         group.SetDrawingColor(context, kRyColorTop, false, true, false);
-        context.DrawLines(points + 2, 3);
+        context.DrawLines(points + 2, 3, false);
         return;
     }
     group.SetDrawingColor(context, three_d ? kRyColorBottom : kRyColorBorder, false, true, false);
@@ -67,7 +67,7 @@ void DrawLabelledFrame(RyGroup &group, RyContext &context, const RyRectangle &fr
     static const int16_t kInward[6][2] = {{0, 1}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}, {0, 1}};
     for (int32_t pass = 0; pass < h; pass++)
     {
-        context.DrawLines(points, 6);
+        context.DrawLines(points, 6, false);
         for (uint32_t i = 0; i < 6; i++)
             points[i] = Point(points[i].x + kInward[i][0], points[i].y + kInward[i][1]);
     }
@@ -86,7 +86,7 @@ void DrawLabelledFrame(RyGroup &group, RyContext &context, const RyRectangle &fr
     for (int32_t pass = 0; pass < h; pass++)
         for (uint32_t i = 0; i < 5; i++)
         {
-            context.DrawLines(segments[i], 2);
+            context.DrawLines(segments[i], 2, false);
             for (RyPoint &point : segments[i])
                 point = Point(point.x + kSegmentInward[i][0], point.y + kSegmentInward[i][1]);
         }
@@ -110,7 +110,7 @@ void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
     if ((GetFlags() & kRyObjectFlagOpaque) != 0)
     {
         SetDrawingColor(context, kRyColorBack, false, true, false);
-        context.FillRect(sprite ? dirty : GetRect());
+        context.FillRect(sprite ? dirty : GetRect(), false);
     }
     RyRectangle children = sprite ? clip : RyRectangleIntersect(GetViewportRect(), clip);
     if (!IsEmpty(children) && m_controls != nullptr)

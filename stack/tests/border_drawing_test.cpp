@@ -95,11 +95,11 @@ TEST_F(BorderDrawingTest, OnOneBitAForegroundLikeTheBackgroundIsInverted)
     ASSERT_TRUE(Write(*button, kRyPropertyBackColor, "white"));
     Canvas mono(1);
     button->SetDrawingColor(mono.Context(), 0, false, false, false);
-    mono.Context().FillRect({0, 0, 4, 4});
+    mono.Context().FillRect({0, 0, 4, 4}, false);
     EXPECT_EQ(mono.At(1, 1), kBlackPixel);
     Canvas full;
     button->SetDrawingColor(full.Context(), 0, false, false, false);
-    full.Context().FillRect({0, 0, 4, 4});
+    full.Context().FillRect({0, 0, 4, 4}, false);
     EXPECT_EQ(full.At(1, 1), kWhitePixel);
 }
 

@@ -7,6 +7,7 @@
 #include "objects/tests/stream_bytes.h"
 #include "platform/interface/screen_context.h"
 #include "stack/drawing/bitmap_effects.h"
+#include "stack/tests/null_context.h"
 #include "stack_test_support.h"
 
 namespace
@@ -440,28 +441,15 @@ TEST_F(ControlTest, ADisabledControlUnderBrowseIsNeverHit)
 }
 
 // Keeps the polygons it is asked to fill.
-class RecordingContext : public RyContext
+class RecordingContext : public NullContext
 {
   public:
     std::vector<std::vector<RyPoint>> polygons;
     uint32_t saves = 0;
     void Save() override { saves++; }
-    void Restore() override {}
-    void ClipToRect(const RyRectangle &) override {}
-    void SetOpacity(uint8_t) override {}
-    void SetInk(uint32_t) override {}
-    void SetForeground(const RyColor &) override {}
-    void FillRect(const RyRectangle &) override {}
-    void FillPolygon(const RyPoint *points, uint32_t count) override
+    void FillPolygon(const RyPoint *points, uint16_t count) override
     {
         polygons.emplace_back(points, points + count);
-    }
-    void DrawLines(const RyPoint *, uint32_t) override {}
-    void SetBackground(const RyColor &) override {}
-    void DrawText(float, int16_t, RyStringRef, RyFont *, bool, bool, bool) override {}
-    void DrawTextSubstring(float, int16_t, RyStringRef, RyRange, RyFont *, bool, bool,
-                           bool) override
-    {
     }
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "stack/drawing/context.h"
+#include "stack/tests/null_context.h"
 
 inline std::string ShowDrawn(const RyRectangle &r)
 {
@@ -13,7 +13,7 @@ inline std::string ShowDrawn(const RyRectangle &r)
            std::to_string(r.height);
 }
 
-class LoggingContext : public RyContext
+class LoggingContext : public NullContext
 {
   public:
     std::vector<std::string> log;
@@ -24,15 +24,18 @@ class LoggingContext : public RyContext
     {
         log.push_back("opacity " + std::to_string(opacity));
     }
-    void SetInk(uint32_t ink) override { log.push_back("ink " + std::to_string(ink)); }
+    void SetInk(uint8_t ink) override { log.push_back("ink " + std::to_string(ink)); }
     void SetForeground(const RyColor &) override {}
-    void FillRect(const RyRectangle &rect) override { log.push_back("fill " + ShowDrawn(rect)); }
-    void FillPolygon(const RyPoint *, uint32_t) override { log.push_back("polygon"); }
-    void DrawLines(const RyPoint *, uint32_t count) override
+    void FillRect(const RyRectangle &rect, bool) override
+    {
+        log.push_back("fill " + ShowDrawn(rect));
+    }
+    void FillPolygon(const RyPoint *, uint16_t) override { log.push_back("polygon"); }
+    void DrawLines(const RyPoint *, uint16_t count, bool) override
     {
         log.push_back("lines " + std::to_string(count));
     }
-    void StrokeRect(const RyRectangle &rect) override
+    void DrawRect(const RyRectangle &rect, bool) override
     {
         log.push_back("stroke " + ShowDrawn(rect));
     }

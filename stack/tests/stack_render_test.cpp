@@ -6,7 +6,6 @@
 
 #include "graphics/region.h"
 #include "stack/tests/stack_test_support.h"
-#include "stack/window/card_drawer.h"
 #include "stack/window/memory_surface.h"
 #include "stack/window/window_surface.h"
 
@@ -120,23 +119,33 @@ TEST(MemoryStackSurfaceTest, ACompositeDrawsTheImageScaledIntoItsDestination)
     EXPECT_EQ(Rectangles(surface.GetLockedRegion()), "4,4,8,8");
 }
 
-// Paints the card red and a 10 × 10 blue square at (10, 10) of the card, and keeps the dirty
-// rectangles it was handed.
+// The rectangles the card's controls were drawn in.
 std::vector<std::string> &DrawnDirty()
 {
     static std::vector<std::string> dirty;
     return dirty;
 }
 
-void DrawTestCard(RyCard &, RyContext &context, const RyRectangle &dirty)
+// A control filling its rectangle in one colour; the one that keeps the dirty rectangles it is
+// handed covers the whole card, so they are the card's.
+class PaintedControl : public TestControl
 {
-    DrawnDirty().push_back(std::to_string(dirty.x) + "," + std::to_string(dirty.y) + "," +
-                           std::to_string(dirty.width) + "," + std::to_string(dirty.height));
-    context.SetForeground({0xFFFF, 0, 0});
-    context.FillRect({0, 0, 200, 200});
-    context.SetForeground({0, 0, 0xFFFF});
-    context.FillRect({10, 10, 10, 10});
-}
+  public:
+    PaintedControl(const RyColor &color, bool records) : m_color(color), m_records(records) {}
+    void Draw(RyContext &context, const RyRectangle &dirty, bool, bool) override
+    {
+        if (m_records)
+            DrawnDirty().push_back(std::to_string(dirty.x) + "," + std::to_string(dirty.y) + "," +
+                                   std::to_string(dirty.width) + "," +
+                                   std::to_string(dirty.height));
+        context.SetForeground(m_color);
+        context.FillRect(GetRect(), false);
+    }
+
+  private:
+    RyColor m_color;
+    bool m_records;
+};
 
 class StackRenderTest : public StackFixture
 {
@@ -148,7 +157,9 @@ class StackRenderTest : public StackFixture
     {
         StackFixture::SetUp();
         stack->SetCurrentCard(card);
-        RyStackSetCardDrawer(DrawTestCard);
+        // Red over the card and a 10 × 10 blue square at (10, 10).
+        Paint(new PaintedControl({0xFFFF, 0, 0}, true), {0, 0, 200, 200});
+        Paint(new PaintedControl({0, 0, 0xFFFF}, false), {10, 10, 10, 10});
         DrawnDirty().clear();
         ASSERT_TRUE(surface.Create(60, 60, true));
         ASSERT_TRUE(RyGRegionCreate(region));
@@ -156,9 +167,15 @@ class StackRenderTest : public StackFixture
     void TearDown() override
     {
         RyGRegionDestroy(region);
-        RyStackSetCardDrawer(nullptr);
         stack->SetCurrentCard(nullptr);
         StackFixture::TearDown();
+    }
+    void Paint(PaintedControl *control, const RyRectangle &rect)
+    {
+        control->SetId(stack->NextObjectId());
+        control->SetRect(rect);
+        card->AttachControl(control, nullptr);
+        control->Open();
     }
     void Render()
     {
@@ -206,18 +223,13 @@ TEST_F(StackRenderTest, TheCardIsDrawnThroughThePixelScaleOverTheRegionsBounds)
     }
 }
 
-TEST_F(StackRenderTest, NothingIsDrawnForAnEmptyRegionOrWithoutACardOrDrawer)
+TEST_F(StackRenderTest, NothingIsDrawnForAnEmptyRegionOrWithoutACard)
 {
     Render();
     EXPECT_TRUE(DrawnDirty().empty()) << "empty region";
     EXPECT_TRUE(RyGRegionIsEmpty(surface.GetLockedRegion()));
 
     ASSERT_TRUE(RyGRegionAddRect(region, {0, 0, 10, 10}));
-    RyStackSetCardDrawer(nullptr);
-    Render();
-    EXPECT_EQ(surface.GetPixel(0, 0), kOpaqueBlack) << "no drawer";
-
-    RyStackSetCardDrawer(DrawTestCard);
     stack->SetCurrentCard(nullptr);
     Render();
     EXPECT_TRUE(DrawnDirty().empty()) << "no card";

@@ -74,7 +74,7 @@ class TestControl : public RyControl
     }
     void Draw(RyContext &context, const RyRectangle &, bool, bool) override
     {
-        context.FillRect(GetRect());
+        context.FillRect(GetRect(), false);
     }
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override
     {

@@ -5,15 +5,7 @@
 #include "stack/card/card.h"
 #include "stack/core/stack.h"
 #include "stack/drawing/graphics_context.h"
-#include "stack/window/card_drawer.h"
 #include "stack/window/stack_surface.h"
-
-RyStackCardDrawer RyStackCardDraw = nullptr;
-
-void RyStackSetCardDrawer(RyStackCardDrawer drawer)
-{
-    RyStackCardDraw = drawer;
-}
 
 void RyStack::Render(RyStackSurface &surface, RyGRegion *region)
 {
@@ -21,7 +13,7 @@ void RyStack::Render(RyStackSurface &surface, RyGRegion *region)
     RyGContextRef target;
     RyStackSurfacePixels pixels;
     if (!surface.LockGraphics(RyGRegionGetBounds(region), target, pixels)) return;
-    if (m_current_card != nullptr && RyStackCardDraw != nullptr)
+    if (m_current_card != nullptr)
     {
         RyGAffineTransform device = GetDeviceTransform();
         RyGContextConcatCTM(target, device);
@@ -30,7 +22,7 @@ void RyStack::Render(RyStackSurface &surface, RyGRegion *region)
         RyRectangle dirty = RyRectangleFromGRectangleExterior(
             RyGRectangleApplyAffineTransform(locked, RyGAffineTransformInvert(device)));
         RyGraphicsContext context(target);
-        RyStackCardDraw(*m_current_card, context, dirty);
+        m_current_card->Draw(context, dirty);
     }
     surface.UnlockGraphics(target, pixels);
 }

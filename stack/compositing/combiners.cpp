@@ -1,0 +1,409 @@
+// The combiners, one routine per ink. Each routine is the shared frame (rows by strides, an
+// opacity of 0 touching nothing, the opacity step mixing the blended pixel back with the
+// destination) around one pixel rule chosen at compile time, so the ink is picked once per call
+// and never tested per pixel. The arithmetic is 8-bit integer throughout, every division by 255
+// the rounding shift-and-add form; only unpremultiplying, dodge, burn and soft light divide.
+#include "stack/compositing/combiners.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr uint32_t Byte(uint32_t pixel, uint32_t shift)
+{
+    return (pixel >> shift) & 0xFF;
+}
+
+constexpr uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Applies a rule to the four bytes, alpha taking the alpha bytes.
+template <typename Rule> uint32_t PerByte(uint32_t s, uint32_t d, Rule rule)
+{
+    return Pack(rule(Byte(s, 24), Byte(d, 24)), rule(Byte(s, 16), Byte(d, 16)),
+                rule(Byte(s, 8), Byte(d, 8)), rule(Byte(s, 0), Byte(d, 0)));
+}
+
+// The blended pixel r mixed back with the destination by the opacity.
+uint32_t OpacityStep(uint32_t r, uint32_t d, uint32_t o)
+{
+    if (o == 255) return r;
+    return PerByte(r, d,
+                   [o](uint32_t rb, uint32_t db) { return RyDiv255(rb * o + db * (255 - o)); });
+}
+
+uint32_t Unpremultiply(uint32_t c, uint32_t a)
+{
+    return a == 255 ? c : c * 255 / a;
+}
+
+template <uint32_t (*Rule)(uint32_t s, uint32_t d)>
+void Combine(uint32_t *destination, int32_t destination_stride, const uint32_t *source,
+             uint32_t source_stride, uint32_t width, uint32_t height, uint32_t opacity)
+{
+    uint32_t o = opacity & 0xFF;
+    if (o == 0) return;
+    for (uint32_t y = 0; y < height; y++)
+    {
+        for (uint32_t x = 0; x < width; x++)
+            destination[x] = OpacityStep(Rule(source[x], destination[x]), destination[x], o);
+        destination = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(destination) +
+                                                   destination_stride);
+        source = reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(source) +
+                                                    source_stride);
+    }
+}
+
+// Raster operations: the byte function of the unpremultiplied source colour x and the stored
+// destination byte y, laid over the destination by the source's alpha. zero tells that the
+// source's unpremultiplied word is 0, which only "transparent" asks.
+template <uint32_t (*Function)(uint32_t x, uint32_t y, bool zero)>
+uint32_t RasterOperation(uint32_t s, uint32_t d)
+{
+    uint32_t sa = Byte(s, 24), da = Byte(d, 24);
+    if (sa == 0) return d;
+    uint32_t xr = Unpremultiply(Byte(s, 16), sa), xg = Unpremultiply(Byte(s, 8), sa),
+             xb = Unpremultiply(Byte(s, 0), sa);
+    bool zero = sa != 255 && xr == 0 && xg == 0 && xb == 0;
+    auto colour = [&](uint32_t x, uint32_t y)
+    { return RyDiv255(sa * Function(x, y, zero) + y * (255 - sa)); };
+    return Pack(RyDiv255(sa * 255 + da * (255 - sa)), colour(xr, Byte(d, 16)),
+                colour(xg, Byte(d, 8)), colour(xb, Byte(d, 0)));
+}
+
+constexpr uint32_t Not(uint32_t v)
+{
+    return 255 - v;
+}
+
+uint32_t OpClear(uint32_t, uint32_t, bool)
+{
+    return 0;
+}
+uint32_t OpAnd(uint32_t x, uint32_t y, bool)
+{
+    return x & y;
+}
+uint32_t OpAndReverse(uint32_t x, uint32_t y, bool)
+{
+    return x & Not(y);
+}
+uint32_t OpNotAnd(uint32_t x, uint32_t y, bool)
+{
+    return Not(x) & y;
+}
+uint32_t OpNoop(uint32_t, uint32_t y, bool)
+{
+    return y;
+}
+uint32_t OpXor(uint32_t x, uint32_t y, bool)
+{
+    return x ^ y;
+}
+uint32_t OpOr(uint32_t x, uint32_t y, bool)
+{
+    return x | y;
+}
+uint32_t OpNotOr(uint32_t x, uint32_t y, bool)
+{
+    return Not(x | y);
+}
+uint32_t OpNotXor(uint32_t x, uint32_t y, bool)
+{
+    return Not(x ^ y);
+}
+uint32_t OpReverse(uint32_t, uint32_t y, bool)
+{
+    return Not(y);
+}
+uint32_t OpOrReverse(uint32_t x, uint32_t y, bool)
+{
+    return x | Not(y);
+}
+uint32_t OpNotCopy(uint32_t x, uint32_t, bool)
+{
+    return Not(x);
+}
+uint32_t OpNotSrcOr(uint32_t x, uint32_t y, bool)
+{
+    return Not(x) | y;
+}
+uint32_t OpNotAndBoth(uint32_t x, uint32_t y, bool)
+{
+    return Not(x & y);
+}
+uint32_t OpSet(uint32_t, uint32_t, bool)
+{
+    return 255;
+}
+uint32_t OpBlend(uint32_t x, uint32_t y, bool)
+{
+    return (x + y) >> 1;
+}
+uint32_t OpAddPin(uint32_t x, uint32_t y, bool)
+{
+    return std::min<uint32_t>(x + y, 255);
+}
+uint32_t OpAddOver(uint32_t x, uint32_t y, bool)
+{
+    return (x + y) & 0xFF;
+}
+uint32_t OpSubPin(uint32_t x, uint32_t y, bool)
+{
+    return x > y ? x - y : 0;
+}
+uint32_t OpTransparent(uint32_t x, uint32_t y, bool zero)
+{
+    return zero ? y : x;
+}
+uint32_t OpAddMax(uint32_t x, uint32_t y, bool)
+{
+    return std::max(x, y);
+}
+uint32_t OpSubOver(uint32_t x, uint32_t y, bool)
+{
+    return (x - y) & 0xFF;
+}
+uint32_t OpAdMin(uint32_t x, uint32_t y, bool)
+{
+    return std::min(x, y);
+}
+
+// Compositing inks.
+uint32_t Clear(uint32_t, uint32_t)
+{
+    return 0;
+}
+uint32_t Source(uint32_t s, uint32_t)
+{
+    return s;
+}
+uint32_t DestinationIn(uint32_t s, uint32_t d)
+{
+    uint32_t sa = Byte(s, 24);
+    return PerByte(d, d, [sa](uint32_t db, uint32_t) { return RyDiv255(db * sa); });
+}
+uint32_t DestinationOut(uint32_t s, uint32_t d)
+{
+    uint32_t sa = Byte(s, 24);
+    return PerByte(d, d, [sa](uint32_t db, uint32_t) { return RyDiv255(db * (255 - sa)); });
+}
+uint32_t SourceAtop(uint32_t s, uint32_t d)
+{
+    uint32_t sa = Byte(s, 24);
+    return PerByte(s, d, [sa](uint32_t sb, uint32_t db) { return sb + RyDiv255(db * (255 - sa)); });
+}
+uint32_t Plus(uint32_t s, uint32_t d)
+{
+    return PerByte(s, d, [](uint32_t sb, uint32_t db) { return std::min<uint32_t>(sb + db, 255); });
+}
+
+// Separable inks: X is 255 times the blended channel; the alpha byte of the result is 0.
+template <uint32_t (*Channel)(uint32_t cs, uint32_t cd, uint32_t sa)>
+uint32_t Separable(uint32_t s, uint32_t d)
+{
+    uint32_t sa = Byte(s, 24);
+    return Pack(0, RyDiv255(Channel(Byte(s, 16), Byte(d, 16), sa)),
+                RyDiv255(Channel(Byte(s, 8), Byte(d, 8), sa)),
+                RyDiv255(Channel(Byte(s, 0), Byte(d, 0), sa)));
+}
+
+uint32_t Multiply(uint32_t s, uint32_t d)
+{
+    uint32_t sa = Byte(s, 24), da = Byte(d, 24);
+    auto colour = [sa](uint32_t cs, uint32_t cd)
+    { return RyDiv255(cs * cd) + RyDiv255(cd * (255 - sa)); };
+    return Pack(RyDiv255(sa * da) + RyDiv255(da * (255 - sa)), colour(Byte(s, 16), Byte(d, 16)),
+                colour(Byte(s, 8), Byte(d, 8)), colour(Byte(s, 0), Byte(d, 0)));
+}
+
+uint32_t Screen(uint32_t s, uint32_t d)
+{
+    return PerByte(s, d, [](uint32_t cs, uint32_t cd) { return cd + RyDiv255(cs * (255 - cd)); });
+}
+
+uint32_t Overlay(uint32_t cs, uint32_t cd, uint32_t sa)
+{
+    return cd * (255 - sa) + (cd < 128 ? 2 * cs * cd : 255 * sa - 2 * (sa - cs) * (255 - cd));
+}
+uint32_t Darken(uint32_t cs, uint32_t cd, uint32_t sa)
+{
+    return cd * (255 - sa) + std::min(cd * sa, 255 * cs);
+}
+uint32_t Lighten(uint32_t cs, uint32_t cd, uint32_t sa)
+{
+    return cd * (255 - sa) + std::max(cd * sa, 255 * cs);
+}
+uint32_t Dodge(uint32_t cs, uint32_t cd, uint32_t sa)
+{
+    uint32_t term = 255 * cs + cd * sa < 255 * sa ? sa * sa * cd / (sa - cs) : 255 * sa;
+    return cd * (255 - sa) + term;
+}
+uint32_t Burn(uint32_t cs, uint32_t cd, uint32_t sa)
+{
+    uint32_t term =
+        cs > 0 && 255 * cs + cd * sa > 255 * sa ? sa * (255 * cs + cd * sa - 255 * sa) / cs : 0;
+    return cd * (255 - sa) + term;
+}
+uint32_t HardLight(uint32_t cs, uint32_t cd, uint32_t sa)
+{
+    return cd * (255 - sa) + (2 * cs < sa ? 2 * cs * cd : 255 * sa - 2 * (sa - cs) * (255 - cd));
+}
+uint32_t SoftLight(uint32_t cs, uint32_t cd, uint32_t sa)
+{
+    if (sa == 0) return cd * 255;
+    double b = cd / 255.0, c = double(cs) / sa;
+    double f;
+    if (c <= 0.5)
+        f = b - (1 - 2 * c) * b * (1 - b);
+    else
+    {
+        double dark = b <= 0.25 ? ((16 * b - 12) * b + 4) * b : std::sqrt(b);
+        f = b + (2 * c - 1) * (dark - b);
+    }
+    return cd * (255 - sa) + uint32_t(std::lround(255.0 * sa * f));
+}
+uint32_t Exclusion(uint32_t cs, uint32_t cd, uint32_t)
+{
+    return 255 * cs + 255 * cd - 2 * cs * cd;
+}
+
+uint32_t Difference(uint32_t s, uint32_t d)
+{
+    uint32_t sa = Byte(s, 24);
+    auto colour = [sa](uint32_t cs, uint32_t cd)
+    { return cs + cd - 2 * RyDiv255(std::min(cd * sa, 255 * cs)); };
+    return Pack(0, colour(Byte(s, 16), Byte(d, 16)), colour(Byte(s, 8), Byte(d, 8)),
+                colour(Byte(s, 0), Byte(d, 0)));
+}
+
+// v / 255 rounded, for the two 16-bit lanes of v at once (red with blue, or alpha with green
+// shifted down): each lane's product stays below 65536, so the lanes never spill.
+constexpr uint32_t Div255Lanes(uint32_t v)
+{
+    v += 0x00800080;
+    return ((v + ((v >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+}
+
+// Every byte of the pixel times the factor, divided by 255.
+constexpr uint32_t ScalePixel(uint32_t pixel, uint32_t factor)
+{
+    return Div255Lanes((pixel & 0x00FF00FF) * factor) |
+           Div255Lanes(((pixel >> 8) & 0x00FF00FF) * factor) << 8;
+}
+
+// Source-over scales the source by the opacity itself, so it has no opacity step.
+void SourceOver(uint32_t *destination, int32_t destination_stride, const uint32_t *source,
+                uint32_t source_stride, uint32_t width, uint32_t height, uint32_t opacity)
+{
+    uint32_t o = opacity & 0xFF;
+    if (o == 0) return;
+    for (uint32_t y = 0; y < height; y++)
+    {
+        for (uint32_t x = 0; x < width; x++)
+        {
+            uint32_t s = source[x];
+            if (s == 0) continue;
+            if (o != 255) s = ScalePixel(s, o);
+            uint32_t inverse = 255 - (s >> 24);
+            destination[x] = inverse == 0 ? s : s + ScalePixel(destination[x], inverse);
+        }
+        destination = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(destination) +
+                                                   destination_stride);
+        source = reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(source) +
+                                                    source_stride);
+    }
+}
+
+void Unchanged(uint32_t *, int32_t, const uint32_t *, uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+} // namespace
+
+const RyCombiner RyCombinerTable[kRyCombinerCount] = {
+    Combine<RasterOperation<OpClear>>,
+    Combine<RasterOperation<OpAnd>>,
+    Combine<RasterOperation<OpAndReverse>>,
+    SourceOver,
+    Combine<RasterOperation<OpNotAnd>>,
+    Combine<RasterOperation<OpNoop>>,
+    Combine<RasterOperation<OpXor>>,
+    Combine<RasterOperation<OpOr>>,
+    Combine<RasterOperation<OpNotOr>>,
+    Combine<RasterOperation<OpNotXor>>,
+    Combine<RasterOperation<OpReverse>>,
+    Combine<RasterOperation<OpOrReverse>>,
+    Combine<RasterOperation<OpNotCopy>>,
+    Combine<RasterOperation<OpNotSrcOr>>,
+    Combine<RasterOperation<OpNotAndBoth>>,
+    Combine<RasterOperation<OpSet>>,
+    Combine<RasterOperation<OpAndReverse>>,
+    Combine<RasterOperation<OpAnd>>,
+    Combine<RasterOperation<OpBlend>>,
+    Combine<RasterOperation<OpAddPin>>,
+    Combine<RasterOperation<OpAddOver>>,
+    Combine<RasterOperation<OpSubPin>>,
+    Combine<RasterOperation<OpTransparent>>,
+    Combine<RasterOperation<OpAddMax>>,
+    Combine<RasterOperation<OpSubOver>>,
+    Combine<RasterOperation<OpAdMin>>,
+    Combine<Clear>,
+    Combine<Source>,
+    Unchanged,
+    SourceOver,
+    Unchanged,
+    Combine<Source>,
+    Combine<DestinationIn>,
+    Combine<Clear>,
+    Combine<DestinationOut>,
+    Combine<SourceAtop>,
+    Combine<DestinationIn>,
+    Combine<DestinationOut>,
+    Combine<Plus>,
+    Combine<Multiply>,
+    Combine<Screen>,
+    Combine<Separable<Overlay>>,
+    Combine<Separable<Darken>>,
+    Combine<Separable<Lighten>>,
+    Combine<Separable<Dodge>>,
+    Combine<Separable<Burn>>,
+    Combine<Separable<HardLight>>,
+    Combine<Separable<SoftLight>>,
+    Combine<Difference>,
+    Combine<Separable<Exclusion>>,
+};
+
+RyCombiner RyCombinerForInk(uint32_t ink)
+{
+    return ink < kRyCombinerCount ? RyCombinerTable[ink] : RyCombinerTable[3];
+}
+
+void RyCombineUnpremultipliedOver(uint32_t *destination, int32_t destination_stride,
+                                  const uint32_t *source, uint32_t source_stride, uint32_t width,
+                                  uint32_t height, uint32_t opacity)
+{
+    uint32_t o = opacity & 0xFF;
+    if (o == 0) return;
+    for (uint32_t y = 0; y < height; y++)
+    {
+        for (uint32_t x = 0; x < width; x++)
+        {
+            uint32_t s = source[x], d = destination[x];
+            uint32_t sa = Byte(s, 24);
+            if (sa == 0) continue;
+            uint32_t a = o == 255 ? sa : RyDiv255(sa * o);
+            auto colour = [a](uint32_t cs, uint32_t cd)
+            { return RyDiv255(cd * (255 - a) + cs * a); };
+            destination[x] =
+                Pack(RyDiv255(Byte(d, 24) * (255 - a) + 255 * a), colour(Byte(s, 16), Byte(d, 16)),
+                     colour(Byte(s, 8), Byte(d, 8)), colour(Byte(s, 0), Byte(d, 0)));
+        }
+        destination = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(destination) +
+                                                   destination_stride);
+        source = reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(source) +
+                                                    source_stride);
+    }
+}
