@@ -10,7 +10,6 @@
 #include "script/run_state.h"
 #include "stack/core/engine_lists.h"
 #include "stack/drawing/context.h"
-#include "stack/window/card_drawer.h"
 #include "stack/window/memory_surface.h"
 #include "stack/window/redraw.h"
 #include "stack/window/window_shape.h"
@@ -20,19 +19,38 @@
 namespace
 {
 
-// Ten filled, bordered controls of different colours on a grey card.
-void DrawTenControls(RyCard &, RyContext &context, const RyRectangle &)
+// A control filling its rectangle in one colour, inside a black frame of two pixels when it
+// has one.
+class FilledControl : public TestControl
 {
-    context.SetForeground({0xC0C0, 0xC0C0, 0xC0C0});
-    context.FillRect({0, 0, 400, 300});
-    for (int i = 0; i < 10; i++)
+  public:
+    FilledControl(const RyColor &color, bool framed) : m_color(color), m_framed(framed) {}
+    void Draw(RyContext &context, const RyRectangle &, bool, bool) override
     {
-        auto x = int16_t(10 + (i % 5) * 76), y = int16_t(20 + (i / 5) * 130);
-        context.SetForeground({0, 0, 0});
-        context.FillRect({x, y, 66, 100});
-        context.SetForeground({uint16_t(i * 6500), uint16_t(65535 - i * 6000), uint16_t(i * 3000)});
-        context.FillRect({int16_t(x + 2), int16_t(y + 2), 62, 96});
+        RyRectangle rect = GetRect();
+        if (m_framed)
+        {
+            context.SetForeground({0, 0, 0});
+            context.FillRect(rect, false);
+            rect = {int16_t(rect.x + 2), int16_t(rect.y + 2), uint16_t(rect.width - 4),
+                    uint16_t(rect.height - 4)};
+        }
+        context.SetForeground(m_color);
+        context.FillRect(rect, false);
     }
+
+  private:
+    RyColor m_color;
+    bool m_framed;
+};
+
+// Places the control on the fixture's card, on top of those already there.
+void Place(RyStack *stack, RyCard *card, RyControl *control, const RyRectangle &rect)
+{
+    control->SetId(stack->NextObjectId());
+    control->SetRect(rect);
+    card->AttachControl(control, nullptr);
+    control->Open();
 }
 
 // A picture in the portable pixmap format, which the screenshot folder keeps beside the PNG
@@ -63,11 +81,18 @@ class X11Surface : public X11Fixture, public testing::WithParamInterface<double>
     {
         X11Fixture::SetUp();
         scaling = RyUsePixelScaling;
-        RyStackSetCardDrawer(DrawTenControls);
+        // Ten filled, framed controls of different colours on a grey card.
+        stack->SetCurrentCard(card);
+        Place(stack, card, new FilledControl({0xC0C0, 0xC0C0, 0xC0C0}, false), {0, 0, 400, 300});
+        for (int i = 0; i < 10; i++)
+            Place(stack, card,
+                  new FilledControl(
+                      {uint16_t(i * 6500), uint16_t(65535 - i * 6000), uint16_t(i * 3000)}, true),
+                  {int16_t(10 + (i % 5) * 76), int16_t(20 + (i / 5) * 130), 66, 100});
     }
     void TearDown() override
     {
-        RyStackSetCardDrawer(nullptr);
+        stack->SetCurrentCard(nullptr);
         Window root = DefaultRootWindow(client);
         XDeleteProperty(client, root, XInternAtom(client, "RESOURCE_MANAGER", False));
         XSync(client, False);
@@ -207,13 +232,18 @@ namespace
 
 uint32_t s_card_colour = 0x00FF00;
 
-void DrawPlainCard(RyCard &, RyContext &context, const RyRectangle &)
+// A control over the whole card in the colour the test last chose.
+class PlainCardControl : public TestControl
 {
-    context.SetForeground({uint16_t((s_card_colour >> 16 & 0xFF) * 257),
-                           uint16_t((s_card_colour >> 8 & 0xFF) * 257),
-                           uint16_t((s_card_colour & 0xFF) * 257)});
-    context.FillRect({0, 0, 400, 300});
-}
+  public:
+    void Draw(RyContext &context, const RyRectangle &, bool, bool) override
+    {
+        context.SetForeground({uint16_t((s_card_colour >> 16 & 0xFF) * 257),
+                               uint16_t((s_card_colour >> 8 & 0xFF) * 257),
+                               uint16_t((s_card_colour & 0xFF) * 257)});
+        context.FillRect(GetRect(), false);
+    }
+};
 
 class X11Repaint : public X11Fixture
 {
@@ -222,11 +252,12 @@ class X11Repaint : public X11Fixture
     {
         X11Fixture::SetUp();
         s_card_colour = 0x00FF00;
-        RyStackSetCardDrawer(DrawPlainCard);
+        stack->SetCurrentCard(card);
+        Place(stack, card, new PlainCardControl, {0, 0, 400, 300});
     }
     void TearDown() override
     {
-        RyStackSetCardDrawer(nullptr);
+        stack->SetCurrentCard(nullptr);
         X11Fixture::TearDown();
     }
     uint32_t PixelAt(Window window, int x, int y)
