@@ -292,7 +292,7 @@ RyIOStatus RyDispatch::LoadStackFile(RyStringRef path, RyStringRef, RyIOHandle *
     if (stack == nullptr)
     {
         if (RyIOHandleSeekSet(handle, 0) == kRyIOStatusNormal &&
-            RyHyperCardImport(path, handle, stack))
+            RyHyperCardImport(path, handle, stack) == kRyIOStatusNormal)
         {
             r_stack = stack;
             return kRyIOStatusNormal;
