@@ -181,12 +181,13 @@ bool ExpandRuns(const std::vector<uint8_t> &coded, std::vector<uint8_t> &r_out)
     return r_out.size() == wanted;
 }
 
-RyIOStatus ReadBinHex(RyHyperCardStack &record, RyIOHandle *handle, const uint8_t *probe)
+RyIOStatus ReadBinHex(RyHyperCardStack &record, RyIOHandle *handle, const uint8_t *probe,
+                      size_t probed)
 {
-    const char *found = static_cast<const char *>(memmem(probe, kProbeSize, "BinHex", 6));
+    const char *found = static_cast<const char *>(memmem(probe, probed, "BinHex", 6));
     if (found == nullptr) return kRyIOStatusError;
     size_t at = size_t(reinterpret_cast<const uint8_t *>(found) - probe);
-    const void *colon = std::memchr(probe + at, ':', kProbeSize - at);
+    const void *colon = std::memchr(probe + at, ':', probed - at);
     if (colon == nullptr) return kRyIOStatusError;
     at = size_t(static_cast<const uint8_t *>(colon) - probe) + 1;
     RyDataRef text_data = nullptr;
@@ -242,9 +243,12 @@ RyIOStatus ReadMacBinary(RyHyperCardStack &record, RyIOHandle *handle, const uin
 
 RyIOStatus RyHyperCardReadStack(RyHyperCardStack &record, RyIOHandle *handle)
 {
-    uint8_t probe[kProbeSize];
-    if (RyIOHandleRead(probe, kProbeSize, handle) != 0) return kRyIOStatusError;
-    RyHyperCardBytes start(probe, kProbeSize);
+    // A BinHex text of a small stack, its runs coded, may be shorter than the probe.
+    uint8_t probe[kProbeSize] = {};
+    size_t probed = 0;
+    if (RyIOHandleReadUpTo(probe, kProbeSize, handle, probed) == kRyIOStatusError)
+        return kRyIOStatusError;
+    RyHyperCardBytes start(probe, probed);
     uint32_t type = 0;
     (void)start.U32(4, type);
     RyIOStatus status = kRyIOStatusError;
@@ -254,10 +258,10 @@ RyIOStatus RyHyperCardReadStack(RyHyperCardStack &record, RyIOHandle *handle)
         StreamSource source(handle, UINT64_MAX);
         status = ReadBlocks(record, source, false) ? kRyIOStatusNormal : kRyIOStatusError;
     }
-    else if (probe[0] == 0 && probe[74] == 0 && probe[82] == 0)
+    else if (probed >= kMacBinaryHeader && probe[0] == 0 && probe[74] == 0 && probe[82] == 0)
         status = ReadMacBinary(record, handle, probe);
     else
-        status = ReadBinHex(record, handle, probe);
+        status = ReadBinHex(record, handle, probe, probed);
     // The ids the conversion gives out must stay above every id of the file.
     if (status == kRyIOStatusNormal && record.max_id > UINT32_MAX - record.new_ids - 2)
         status = kRyIOStatusError;
