@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/classic/part_conversion.h"
+#include "controls/classic/picture_conversion.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
@@ -24,7 +25,7 @@ namespace
 constexpr uint32_t kStackImportFlags = 0x80000 | 0x400000 | 0x800000;
 constexpr uint32_t kGroupSelectGrouped = 0x1000000, kGroupBackground = 0x40000000;
 constexpr uint32_t kLayerCantDelete = 0x20000, kLayerDontSearch = 0x10000;
-constexpr uint8_t kRecordCantDelete = 0x08, kRecordDontSearch = 0x40;
+constexpr uint8_t kRecordCantDelete = 0x08, kRecordDontSearch = 0x40, kRecordHidePicture = 0x20;
 constexpr uint16_t kPlainStyle = 0x55;
 
 // The first 11 rows of the table of built-in icons; every other id gives 330.
@@ -105,6 +106,13 @@ class Builder
         for (auto [card, marked] : cards)
             ConvertCard(*card, marked);
         m_next_id = last_id;
+        // The pictures no card or background took.
+        for (size_t i = 0; i < m_record.bitmaps.size(); i++)
+            if (!m_pictures_taken.contains(i))
+                if (RyControl *image = RyHyperCardConvertPicture(m_record.bitmaps[i], stack))
+                    stack->AppendControl(image);
+        ConvertSheet(m_record.icons, "HC Icons");
+        ConvertSheet(m_record.cursors, "HC cursors");
         stack->SetCurrentCard(stack->GetCards());
         stack->SetId(m_next_id);
         return stack;
@@ -138,11 +146,43 @@ class Builder
         return nullptr;
     }
 
-    const RyHyperCardLayer *FindBackground(uint32_t id) const
+    // The picture of a card or background, shown unless the layer hides it; null when the
+    // id names no picture or one already taken.
+    RyControl *TakePicture(uint32_t id, uint8_t layer_flags, RyObject *owner)
     {
-        for (const RyHyperCardLayer &background : m_record.backgrounds)
-            if (background.id == id) return &background;
+        if (id == 0) return nullptr;
+        for (size_t i = 0; i < m_record.bitmaps.size(); i++)
+            if (m_record.bitmaps[i].id == id && !m_pictures_taken.contains(i))
+            {
+                m_pictures_taken.insert(i);
+                m_record.bitmaps[i].visible = (layer_flags & kRecordHidePicture) == 0;
+                return RyHyperCardConvertPicture(m_record.bitmaps[i], owner);
+            }
         return nullptr;
+    }
+
+    RyGroup *NewGroup()
+    {
+        auto *model = dynamic_cast<RyGroup *>(RyTemplateGet(kRyTemplateGroup));
+        RyGroup *group = model != nullptr ? new (std::nothrow) RyGroup(*model, false) : nullptr;
+        if (group == nullptr) return nullptr;
+        group->SetOwner(m_stack);
+        group->SetFlags((group->GetFlags() & ~kGroupSelectGrouped) | kGroupBackground);
+        return group;
+    }
+
+    // Icons or cursors as images in a group of their own.
+    void ConvertSheet(const std::vector<RyHyperCardBitmap> &pictures, const char *name)
+    {
+        if (pictures.empty()) return;
+        RyGroup *group = NewGroup();
+        if (group == nullptr) return;
+        group->SetId(++m_next_id);
+        SetName(*group, name);
+        for (const RyHyperCardBitmap &picture : pictures)
+            if (RyControl *image = RyHyperCardConvertPicture(picture, group))
+                group->AppendControl(image);
+        m_stack->AppendControl(group);
     }
 
     // The contents of a part: a card's own parts take the card's contents for card parts, a
@@ -184,18 +224,19 @@ class Builder
 
     void ConvertBackground(const RyHyperCardLayer &background)
     {
-        auto *model = dynamic_cast<RyGroup *>(RyTemplateGet(kRyTemplateGroup));
-        RyGroup *group = model != nullptr ? new (std::nothrow) RyGroup(*model, false) : nullptr;
+        RyGroup *group = NewGroup();
         if (group == nullptr) return;
-        group->SetOwner(m_stack);
         group->SetId(background.id);
         SetName(*group, background.name);
         SetScript(*group, background.script);
-        group->SetRect({0, 0, m_record.width, m_record.height});
-        group->SetFlags(LayerFlags((group->GetFlags() & ~kGroupSelectGrouped) | kGroupBackground,
-                                   background.flags));
+        group->SetFlags(LayerFlags(group->GetFlags(), background.flags));
+        if (RyControl *image = TakePicture(background.bitmap_id, background.flags, group))
+            group->AppendControl(image);
         ConvertParts(background, false, group,
                      [&](RyControl *control) { group->AppendControl(control); });
+        // Each child added recomputes the group's rectangle, and the group's own setter would
+        // move the children with it: a background covers the card whatever its children hold.
+        group->RyObject::SetRect({0, 0, m_record.width, m_record.height});
         m_stack->AppendControl(group);
         m_groups.push_back({background.id, group});
     }
@@ -214,6 +255,11 @@ class Builder
         m_stack->AddCard(card);
         for (auto [id, group] : m_groups)
             if (id == record.background_id) (void)card->AddControlOnTop(group);
+        if (RyControl *image = TakePicture(record.bitmap_id, record.flags, m_stack))
+        {
+            m_stack->AppendControl(image);
+            (void)card->AddControlOnTop(image);
+        }
         ConvertParts(record, true, m_stack,
                      [&](RyControl *control)
                      {
@@ -226,6 +272,7 @@ class Builder
     RyStack *m_stack = nullptr;
     uint32_t m_next_id;
     std::set<uint32_t> m_taken;
+    std::set<size_t> m_pictures_taken;
     std::vector<std::pair<uint32_t, RyGroup *>> m_groups;
 };
 

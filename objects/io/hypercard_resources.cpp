@@ -113,6 +113,8 @@ bool TakeResource(RyHyperCardStack &record, const Resource &resource, Sheet &ico
     {
     case RyHyperCardType("ICON"):
         if (!resource.data.Has(0, kIconBytes)) return false;
+        // Icons and cursors keep their ids as images, so the ids given out must pass them too.
+        record.RaiseId(resource.id);
         record.icons.push_back(PlainBitmap(resource, 32, icons));
         return true;
     case RyHyperCardType("CURS"):
@@ -121,6 +123,7 @@ bool TakeResource(RyHyperCardStack &record, const Resource &resource, Sheet &ico
         if (!resource.data.Has(0, kCursorSize) || !resource.data.U16(64, v) ||
             !resource.data.U16(66, h))
             return false;
+        record.RaiseId(resource.id);
         RyHyperCardBitmap cursor = PlainBitmap(resource, 16, cursors);
         cursor.mask = PaddedRows(resource.data.At(kCursorBytes), 16);
         cursor.mask_left = cursor.image_left;

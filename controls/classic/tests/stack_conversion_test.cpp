@@ -7,6 +7,9 @@
 #include "controls/button/button.h"
 #include "controls/classic/stack_builder.h"
 #include "controls/field/field.h"
+#include "controls/image/bitmap.h"
+#include "controls/image/image.h"
+#include "controls/image/image_rep.h"
 #include "objects/io/hypercard_import.h"
 #include "objects/tests/classic_stack_writer.h"
 #include "stack/card/card.h"
@@ -227,6 +230,73 @@ TEST_F(StackConversionTest, FieldFlagsAndTexts)
     EXPECT_EQ(second->GetFlags() & 0x160, 0x160u);
     // Grown by the focus border on every side.
     EXPECT_EQ(first->GetRect().x, 20 - 2);
+}
+
+// The pixel at x, y of an image's content.
+uint32_t PixelOf(RyControl *control, uint32_t x, uint32_t y)
+{
+    auto *image = dynamic_cast<RyImage *>(control);
+    EXPECT_NE(image, nullptr);
+    if (image == nullptr || image->GetRep() == nullptr) return 0x12345678;
+    RyBitmap *bitmap = nullptr;
+    EXPECT_TRUE(RyImageRepLockBitmapFrame(image->GetRep(), 0, 1.0f, bitmap));
+    uint32_t pixel = RyBitmapGetPixel(bitmap, x, y);
+    RyImageRepUnlockBitmapFrame(image->GetRep(), 0, bitmap);
+    return pixel;
+}
+
+TEST_F(StackConversionTest, PicturesIconsAndCursors)
+{
+    // A card picture 32 wide and 2 high: a row of ones over a row of zeros, its mask the
+    // first 8 pixels of both rows; and a background picture, hidden by its background.
+    classic::Layer background{false, 10, 60, 0, 0x20, {}, {}, "", ""};
+    classic::Layer card{true, 100, 50, 10, 0, {}, {}, "", ""};
+    Bytes data;
+    for (const Bytes &block :
+         {classic::Stak(2, 512, 342, ""), classic::LayerBlock(background, 2),
+          classic::LayerBlock(card, 2),
+          classic::Bmap(2, 50, {0, 0, 2, 8}, {0, 0, 2, 32}, {0xA2, 0x84}, {0x82, 0x81}),
+          classic::Bmap(2, 60, {0, 0, 0, 0}, {5, 40, 6, 60}, {}, {0x82}), classic::Tail()})
+        classic::Append(data, block);
+    Bytes cursor(68, 0xF0);
+    classic::Put16(cursor, 64, 3);
+    classic::Put16(cursor, 66, 5);
+    Bytes resources = classic::ResourceFork(
+        {{"ICON", 128, "Star", Bytes(128, 0x80)}, {"CURS", 300, "Hand", cursor}});
+    RyStack *stack = Import(classic::MacBinary("Pictures", data, resources));
+    ASSERT_NE(stack, nullptr);
+    RyControl *picture = stack->FindControlById(kRyTypeImage, 50, false);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(stack->GetCards()->HasControlId(50));
+    EXPECT_EQ(picture->GetRect().width, 32);
+    EXPECT_EQ(picture->GetRect().height, 2);
+    // The mask's pattern rows are 0xAA then 0x55 over the first byte.
+    EXPECT_EQ(PixelOf(picture, 0, 0), 0xFF000000u);
+    EXPECT_EQ(PixelOf(picture, 20, 0), 0xFF000000u);
+    EXPECT_EQ(PixelOf(picture, 0, 1), 0u);
+    EXPECT_EQ(PixelOf(picture, 1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelOf(picture, 20, 1), 0u);
+    auto *group = static_cast<RyGroup *>(stack->FindControlById(kRyTypeGroup, 10, false));
+    ASSERT_NE(group, nullptr);
+    RyControl *back_picture = group->GetControls();
+    ASSERT_NE(back_picture, nullptr) << RyHyperCardGetStatus();
+    EXPECT_EQ(back_picture->GetId(), 60u);
+    EXPECT_FALSE(back_picture->GetFlags() & kRyObjectFlagVisible);
+    EXPECT_EQ(back_picture->GetRect().x, 32);
+    // The resource groups take the ids after the file's largest.
+    auto *icons = static_cast<RyGroup *>(stack->FindControlById(kRyTypeGroup, 301, false));
+    auto *cursors = static_cast<RyGroup *>(stack->FindControlById(kRyTypeGroup, 302, false));
+    ASSERT_NE(icons, nullptr);
+    ASSERT_NE(cursors, nullptr);
+    EXPECT_EQ(NameOf(icons), "HC Icons");
+    EXPECT_EQ(NameOf(cursors), "HC cursors");
+    RyControl *icon = icons->GetControls();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetId(), 128u);
+    EXPECT_EQ(NameOf(icon), "Star");
+    EXPECT_EQ(PixelOf(icon, 0, 0), 0xFF000000u);
+    EXPECT_EQ(PixelOf(icon, 1, 0), 0u);
+    EXPECT_EQ(stack->GetId(), 302u);
 }
 
 TEST(ClassicConversionTest, StylesAndIcons)
