@@ -27,6 +27,11 @@ void RyHyperCardClearStatus()
     s_status.clear();
 }
 
+void RyHyperCardSetStatus(const std::string &text)
+{
+    s_status = text;
+}
+
 void RyHyperCardLog(const char *format, ...)
 {
     char line[512];

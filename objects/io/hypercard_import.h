@@ -33,4 +33,6 @@ RY_API [[nodiscard]] RyIOStatus RyHyperCardReadStack(RyHyperCardStack &record, R
 // The log of the last import ("the hcImportStat"): one line per message.
 RY_API const std::string &RyHyperCardGetStatus();
 RY_API void RyHyperCardClearStatus();
+// What a script sets the hcImportStat to; the next import starts it afresh.
+RY_API void RyHyperCardSetStatus(const std::string &text);
 RY_API void RyHyperCardLog(const char *format, ...) __attribute__((format(printf, 1, 2)));
