@@ -9,7 +9,6 @@
 #include "objects/system/facade.h"
 #include "platform/interface/system_services.h"
 #include "script/error_numbers.h"
-#include "script/secure_mode_mask.h"
 #include "stack/core/stack.h"
 
 void RyExecInterface::GetHcImportStat(RyExecContext &, RyStringRef &r_value)
@@ -31,7 +30,7 @@ void RyExecInterface::SetHcImportStat(RyExecContext &, RyStringRef value)
 
 void RyExecInterface::ExecImportHyperCardStack(RyExecContext &context, RyStringRef path)
 {
-    if (!RySecureModePermits(kRySecureModeDisk)) return context.Throw(kRyExecErrorDiskForbidden);
+    if (!context.EnsureDiskAccessIsAllowed()) return;
     RyIOHandle *handle = RySystemOpenFile(path, kRySystemOpenRead, false, false, 0);
     if (handle == nullptr)
     {

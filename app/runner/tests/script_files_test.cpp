@@ -260,8 +260,8 @@ void WriteClassicStack(const std::string &path)
     for (uint32_t id : {100u, 101u, 102u})
         classic::Append(file, classic::LayerBlock({true, id, 0, 0, 0, {}, {}, "", ""}, 2));
     classic::Append(file, classic::Tail());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(file.data()),
-                                                std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
 }
 
 } // namespace
