@@ -4,13 +4,19 @@
 // and the icon, as the format draws them with neither.
 #include "controls/classic/part_conversion.h"
 
+#include <algorithm>
+
 #include "controls/button/button.h"
 #include "controls/classic/stack_builder.h"
+#include "controls/field/block.h"
+#include "controls/field/card_data_ring.h"
 #include "controls/field/field.h"
+#include "controls/field/paragraph.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "stack/card/data.h"
 #include "stack/core/templates.h"
 
 namespace
@@ -125,6 +131,69 @@ void OutlineInWhite(const RyHyperCardPart &part, RyObject &object)
     object.SetColor(0, white, nullptr);
 }
 
+// The font a style-table entry sets: its font's name, its size and its style, each only when
+// the entry has one; an unknown style id sets nothing.
+struct RunFont
+{
+    RyOwned<RyName> name;
+    uint16_t size = 0, style = 0;
+};
+
+RunFont StyleFont(const RyHyperCardStack &record, uint16_t id)
+{
+    RunFont font;
+    for (const RyHyperCardStyle &style : record.styles)
+    {
+        if (style.id != id) continue;
+        for (const RyHyperCardFont &entry : record.fonts)
+            if (style.font_id != 0xFFFF && entry.id == style.font_id)
+            {
+                RyOwned<RyString> text = Text(entry.name);
+                if (text.get() == nullptr || !RyNameCreate(text.get(), font.name.out()))
+                    RyErrorReset();
+            }
+        if (style.text_size != 0xFFFF) font.size = style.text_size;
+        uint16_t converted = RyHyperCardConvertStyle(style.text_style);
+        if (converted != kPlainStyle) font.style = converted;
+    }
+    return font;
+}
+
+// The style runs of a content over the field's paragraphs of that card. Run offsets count the
+// whole text, line ends included, so a run that crosses a line end goes on in the next
+// paragraph.
+void ApplyRuns(const RyHyperCardStack &record, const RyHyperCardContent &content, RyField &field)
+{
+    uint32_t id = (field.GetFlags() & kRyFieldFlagSharedText) != 0 ? 0 : content.card_id;
+    RyCardData *data = RyCardDataFind(field.GetCardData(), id);
+    auto *first =
+        data != nullptr ? static_cast<RyParagraph *>(data->GetParagraphs(&field)) : nullptr;
+    if (first == nullptr || content.runs.size() < 2) return;
+    for (size_t r = 0; r + 1 < content.runs.size(); r++)
+    {
+        RunFont font = StyleFont(record, content.runs[r].style);
+        if (font.name.get() == nullptr && font.size == 0 && font.style == 0) continue;
+        uint32_t from = content.runs[r].start, to = content.runs[r + 1].start;
+        uint32_t at = 0;
+        RyParagraph *paragraph = first;
+        do
+        {
+            uint32_t length = RyStringGetLength(paragraph->GetText());
+            uint32_t start = std::max(from, at), end = std::min(to, at + length);
+            if (start < end)
+            {
+                auto *block = new (std::nothrow) RyBlock;
+                if (block == nullptr) return;
+                block->SetFont(font.name.get(), font.size, font.style);
+                block->SetRange(start - at, end - start);
+                paragraph->AppendBlock(block);
+            }
+            at += length + 1;
+            paragraph = paragraph->GetNext();
+        } while (paragraph != first && at < to);
+    }
+}
+
 template <typename Control> Control *FromTemplate(uint32_t index)
 {
     auto *model = dynamic_cast<Control *>(RyTemplateGet(index));
@@ -200,7 +269,10 @@ RyControl *RyHyperCardConvertField(const RyHyperCardStack &record, const RyHyper
     for (const RyHyperCardContent *content : contents)
     {
         RyOwned<RyString> text = Text(content->text);
-        if (text.get() == nullptr || !field->SetText(content->card_id, text.get())) RyErrorReset();
+        if (text.get() == nullptr || !field->SetText(content->card_id, text.get()))
+            RyErrorReset();
+        else
+            ApplyRuns(record, *content, *field);
     }
     return field;
 }

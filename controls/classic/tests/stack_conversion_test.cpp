@@ -6,13 +6,17 @@
 
 #include "controls/button/button.h"
 #include "controls/classic/stack_builder.h"
+#include "controls/field/block.h"
+#include "controls/field/card_data_ring.h"
 #include "controls/field/field.h"
+#include "controls/field/paragraph.h"
 #include "controls/image/bitmap.h"
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "objects/io/hypercard_import.h"
 #include "objects/tests/classic_stack_writer.h"
 #include "stack/card/card.h"
+#include "stack/card/data.h"
 #include "stack/core/stack.h"
 #include "stack/core/templates.h"
 #include "stack/group/group.h"
@@ -230,6 +234,43 @@ TEST_F(StackConversionTest, FieldFlagsAndTexts)
     EXPECT_EQ(second->GetFlags() & 0x160, 0x160u);
     // Grown by the focus border on every side.
     EXPECT_EQ(first->GetRect().x, 20 - 2);
+}
+
+TEST_F(StackConversionTest, StyleRunsCrossLineEnds)
+{
+    // "ab\ncd": style 5 (Geneva 14 bold) from 1 to 4, so over "b" and "c"; style 9 unknown.
+    classic::Part notes;
+    notes.id = 2;
+    notes.type = 2;
+    classic::Layer card{true, 100, 0, 0, 0, {notes}, {{-2, "ab\rcd", {{1, 5}, {4, 9}}}}, "", ""};
+    Bytes file;
+    for (const Bytes &block :
+         {classic::Stak(2, 512, 342, ""), classic::Ftbl({{3, "Geneva"}}),
+          classic::Stbl({{5, 3, 0x100, 14}}), classic::LayerBlock(card, 2), classic::Tail()})
+        classic::Append(file, block);
+    RyStack *stack = Import(file);
+    auto *field = dynamic_cast<RyField *>(stack->FindControlById(kRyTypeField, 101, false));
+    ASSERT_NE(field, nullptr);
+    RyCardData *data = RyCardDataFind(field->GetCardData(), 100);
+    ASSERT_NE(data, nullptr);
+    auto *first = static_cast<RyParagraph *>(data->GetParagraphs(field));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Utf8(TextOf(first->GetText())), "ab");
+    RyParagraph *second = first->GetNext();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(Utf8(TextOf(second->GetText())), "cd");
+    RyBlock *run = first->GetBlocks();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetStart(), 1u);
+    EXPECT_EQ(run->GetLength(), 1u);
+    EXPECT_EQ(Utf8(TextOf(RyNameGetString(run->GetFontName()))), "Geneva");
+    EXPECT_EQ(run->GetFontSize(), 14);
+    EXPECT_EQ(run->GetFontStyle(), 0x57);
+    run = second->GetBlocks();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetStart(), 0u);
+    EXPECT_EQ(run->GetLength(), 1u);
+    EXPECT_EQ(run->GetNext(), run);
 }
 
 // The pixel at x, y of an image's content.
