@@ -1,12 +1,16 @@
 #include "controls/register_kinds.h"
 
 #include "controls/button/button.h"
+#include "controls/classic/stack_builder.h"
 #include "controls/field/field.h"
 #include "controls/scrollbar/scrollbar.h"
+#include "objects/io/hypercard_import.h"
 
 void RyControlsRegisterKinds()
 {
     RyScrollbarRegisterKind();
     RyFieldRegisterKind();
     RyButtonRegisterKind();
+    // Classic stacks are converted into the kinds above.
+    RyHyperCardSetBuilder(RyHyperCardBuildStack);
 }

@@ -66,6 +66,18 @@ class RyBlock : public RyDListNode
         m_start = start;
         m_length = length;
     }
+    // The font attributes the run sets itself: the name when not null, the size when not 0 and
+    // the style when not 0; the others stay the field's.
+    void SetFont(RyNameRef name, uint16_t size, uint16_t style)
+    {
+        if (name != nullptr)
+        {
+            m_font_name.reset(RyValueRetain(name));
+            m_flags |= kRyBlockFontName;
+        }
+        if (size != 0) m_font_size = size, m_flags |= kRyBlockFontSize;
+        if (style != 0) m_font_style = style, m_flags |= kRyBlockFontStyle;
+    }
     RyNameRef GetFontName() const { return m_font_name.get(); }
     uint16_t GetFontStyle() const { return m_font_style; }
     uint16_t GetFontSize() const { return m_font_size; }

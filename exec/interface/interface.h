@@ -33,6 +33,13 @@ struct RyObjectTextChunk
 
 struct RyExecInterface
 {
+    // Imports (import.cpp): the log of the last classic-stack import, and the import of a
+    // classic stack from a file into a new stack that is then opened (679 without disk access,
+    // 262 for a file that cannot be opened, 263 for one that is no classic stack).
+    static void GetHcImportStat(RyExecContext &context, RyStringRef &r_value);
+    static void SetHcImportStat(RyExecContext &context, RyStringRef value);
+    static void ExecImportHyperCardStack(RyExecContext &context, RyStringRef path);
+
     // Object text (exec/objects/object_text.cpp): a field's text on the part's card and a button's
     // text; any other object has none (94). Puts take the mode 7 (into), 1 (after) or any
     // other (before); a field that refuses the change gives 85.

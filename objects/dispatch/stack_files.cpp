@@ -291,11 +291,15 @@ RyIOStatus RyDispatch::LoadStackFile(RyStringRef path, RyStringRef, RyIOHandle *
     if (stack == nullptr && GetStacks() == nullptr) return RunScriptFile(handle, path, r_stack);
     if (stack == nullptr)
     {
+        // A converted stack joins the main stacks like a loaded one, but keeps no file name: a
+        // save must not write over the classic file it came from.
         if (RyIOHandleSeekSet(handle, 0) == kRyIOStatusNormal &&
-            RyHyperCardImport(path, handle, stack))
+            RyHyperCardImport(path, handle, stack) == kRyIOStatusNormal)
         {
-            r_stack = stack;
-            return kRyIOStatusNormal;
+            stack->SetOwner(GetStacks() != nullptr ? static_cast<RyObject *>(GetStacks()) : this);
+            RyIOStatus status = AddLoadedStack(path, stack);
+            if (status == kRyIOStatusNormal) r_stack = stack;
+            return status;
         }
         RyStackFileSetResult(kMessageNotAStack);
         return kRyIOStatusError;

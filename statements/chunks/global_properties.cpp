@@ -307,7 +307,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
      KeyedStringGetter<RyExecEngine::GetVurLibraryMapping>,
      KeyedStringSetter<RyExecEngine::SetVurLibraryMapping>, false, true,
      kRyPropertyModeObject}, // keyed
-    Row(kRyPropertyHcImportStat, kRyPropertyTypeString),
+    Row(kRyPropertyHcImportStat, kRyPropertyTypeString,
+        StringGetter<RyExecInterface::GetHcImportStat>,
+        StringSetter<RyExecInterface::SetHcImportStat>),
     Row(kRyPropertyScriptTextFont, kRyPropertyTypeString),
     Row(kRyPropertyFileType, kRyPropertyTypeString),
     Row(kRyPropertyRecordCompression, kRyPropertyTypeString),

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "objects/tests/classic_stack_writer.h"
 #include "testing/temporary_folder.h"
 
 namespace
@@ -248,3 +249,31 @@ TEST(ScriptFiles, AClosedStandardInputReadsAsItsEnd)
 }
 
 } // namespace
+
+namespace
+{
+
+// A classic stack of three cards, its data fork written raw.
+void WriteClassicStack(const std::string &path)
+{
+    classic::Bytes file = classic::Stak(2, 512, 342, "");
+    for (uint32_t id : {100u, 101u, 102u})
+        classic::Append(file, classic::LayerBlock({true, id, 0, 0, 0, {}, {}, "", ""}, 2));
+    classic::Append(file, classic::Tail());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
+}
+
+} // namespace
+
+TEST(ScriptFiles, AClassicStackLoadsThroughTheStackLoader)
+{
+    RyTemporaryFolder folder("ry_runner");
+    std::string stack = folder.PathOf("Old Stack"), script = folder.PathOf("count.script");
+    WriteClassicStack(stack);
+    std::ofstream(script) << "on startUp\n  put the number of cards of stack \"" + stack +
+                                 "\"\n  put the hcImportStat\nend startUp\n";
+    Outcome outcome = RunScriptRunner(Quoted(script));
+    EXPECT_EQ(outcome.code, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output, "3\nLoading stack " + stack + "...\n");
+}
