@@ -384,6 +384,37 @@ RyNameRef RyNameLookupIndex(int32_t index)
     return FindIndex(chars, count, HashIndexChars(chars, count));
 }
 
+bool RyNameCreateIndexText(int32_t index, RyStringRef &r_text)
+{
+    char chars[12];
+    uint32_t count = FormatIndex(index, chars);
+    return RyStringCreateWithNativeChars(chars, count, r_text);
+}
+
+bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
+{
+    // Text held as UTF-16 is left to the name it converts to, so that nothing is converted here.
+    if (!RyStringIsNative(text) || RyStringGetLength(text) > 11) return false;
+    uint32_t count;
+    const char *chars = RyStringGetNativeCharPtrAndLength(text, count);
+    if (chars == nullptr || count == 0 || count > 11) return false;
+    bool negative = chars[0] == '-';
+    uint32_t first = negative ? 1 : 0;
+    if (first == count || chars[first] < '0' || chars[first] > '9') return false;
+    // A leading zero is only the whole of "0"; "-0" is not an integer's text.
+    if (chars[first] == '0' && count != 1) return false;
+    int64_t magnitude = 0;
+    for (uint32_t i = first; i < count; i++)
+    {
+        if (chars[i] < '0' || chars[i] > '9') return false;
+        magnitude = magnitude * 10 + (chars[i] - '0');
+    }
+    int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    r_index = int32_t(value);
+    return true;
+}
+
 RyStringRef RyNameGetString(RyNameRef name)
 {
     return name->string;

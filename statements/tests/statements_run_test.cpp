@@ -626,6 +626,10 @@ TEST_F(StatementsRunTest, NumbersStoredOverElementsKeepEveryHolderApart)
         {"a copy of the array keeps the old number",
          std::string(fill) + "put a into b\nput 5 + 0 into a[2]\nput b[2] && a[2] into gOut",
          "20 5"},
+        {"a copy of the array keeps the old number under a counter's key",
+         std::string(fill) + "put a into b\nrepeat with i = 2 to 2\nput 5 + 0 into a[i]\n"
+                             "end repeat\nput b[2] && a[2] into gOut",
+         "20 5"},
         {"a read element keeps the old number",
          std::string(fill) + "put a[2] into x\nput 5 + 0 into a[2]\nput x && a[2] into gOut",
          "20 5"},
@@ -652,6 +656,60 @@ TEST_F(StatementsRunTest, NumbersStoredOverElementsKeepEveryHolderApart)
     for (const auto &row : rows)
     {
         EXPECT_EQ(Run(row.body, late), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
+// The keys a walk hands out are texts; a text that is an integer's decimal text finds and
+// replaces the element of that integer, and any other text names a key of its own.
+TEST_F(StatementsRunTest, WalkedKeysAndTextKeysFindTheirElements)
+{
+    const char *fill = "repeat with i = -2 to 3\nput i * 10 into a[i]\nend repeat\n";
+    const struct
+    {
+        const char *name;
+        std::string body;
+        const char *expected;
+    } rows[] = {
+        {"each key reads its element",
+         std::string(fill) + "put 0 into s\nrepeat for each key k in a\nadd a[k] to s\n"
+                             "end repeat\nput s into gOut",
+         "30"},
+        {"each key replaces its element",
+         std::string(fill) + "repeat for each key k in a\nput k into a[k]\nend repeat\n"
+                             "put a[-2] && a[3] && the number of lines in the keys of a into gOut",
+         "-2 3 6"},
+        {"each key is text",
+         std::string(fill) + "put empty into b\nrepeat for each key k in a\nput k & \"x\" into "
+                             "b[k & \"x\"]\nend repeat\nput b[\"-2x\"] && b[\"0x\"] into gOut",
+         "-2x 0x"},
+        {"a key grows as text",
+         "put 1 into a[7]\nrepeat for each key k in a\nput \"1\" after k\nput k into gOut\n"
+         "end repeat",
+         "71"},
+        {"the texts of integers find them",
+         std::string(fill) + "put a[\"3\"] && a[\"-2\"] && a[\"0\"] into gOut", "30 -20 0"},
+        {"a text store meets the integer's element",
+         std::string(fill) + "put 5 into a[\"2\"]\nput a[2] && "
+                             "the number of lines in the keys of a into gOut",
+         "5 6"},
+        {"other texts of a number are keys of their own",
+         std::string(fill) + "put 7 into a[\"02\"]\nput 8 into a[\"-0\"]\nput 9 into a[\"+1\"]\n"
+                             "put a[2] && a[\"02\"] && a[0] && a[\"-0\"] && a[\"+1\"] && "
+                             "the number of lines in the keys of a into gOut",
+         "20 7 0 8 9 9"},
+        {"a padding numberFormat leaves text keys alone",
+         std::string(fill) + "set the numberFormat to \"00\"\nput \"1\" into k\n"
+                             "put a[k] + 0 into gOut",
+         "10"},
+        {"each element over integer keys",
+         std::string(fill) + "put empty into s\nrepeat for each element e in a\nput e & \",\" "
+                             "after s\nend repeat\nput s into gOut",
+         "-20,-10,0,10,20,30,"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body, ""), row.expected) << row.name;
         EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
     }
 }
