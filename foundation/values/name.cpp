@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "foundation/strings/string_compare.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
@@ -20,6 +21,8 @@ namespace
 {
 
 constexpr uint32_t kInitialBuckets = 1024;
+// The longest text named by way of native characters on the stack.
+constexpr uint32_t kShortNameLength = 64;
 constexpr uintptr_t kLowBits = 3;
 
 RyNameRef *s_buckets = nullptr;
@@ -320,6 +323,14 @@ bool RyNameCreateAndRelease(RyStringRef string, RyNameRef &r_name)
 
 bool RyNameCreateWithChars(const char16_t *units, uint32_t count, RyNameRef &r_name)
 {
+    // The scanner names every word it reads this way: a short text that native characters
+    // hold exactly is looked up as those, so that a name that exists costs no string. The
+    // string a new name gets is the native one the units would have made.
+    char native[kShortNameLength];
+    uint32_t mapped;
+    if (units != nullptr && count != 0 && count <= kShortNameLength &&
+        RyUnicodeCharsToNative(units, count, native, mapped, '?'))
+        return RyNameCreateWithNativeChars(native, count, r_name);
     RyOwned<RyString> string;
     return RyStringCreateWithChars(units, count, string.out()) && RyNameCreate(string, r_name);
 }
