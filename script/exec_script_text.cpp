@@ -2,6 +2,10 @@
 // evaluates a text as one expression. Both parse in the running context's scope, so the text
 // sees the variables around it; every problem becomes an execution error at the position of
 // the statement that asked.
+#include <memory>
+#include <new>
+
+#include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
@@ -9,7 +13,9 @@
 #include "script/exec_context.h"
 #include "script/explicit_variables.h"
 #include "script/node_parts.h"
+#include "script/object_model_hooks.h"
 #include "script/run_state.h"
+#include "script/scope_changes.h"
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 
@@ -79,43 +85,132 @@ bool ParseStatements(RyExecContext &context, RyTokenScanner &scanner, RyStringRe
 
 } // namespace
 
+namespace
+{
+
+// The statements of the text run last and where they were parsed: a loop that runs one text
+// again and again parses it once. Kept while no declaration has changed and no handler or
+// script has ended since the parse, and never while the debugger looks at a context, whose
+// variables a parse may reach. A run takes the statements out, so that a text run inside
+// them parses its own.
+struct ParsedText
+{
+    RyStringRef text = nullptr;
+    RyObject *object = nullptr;
+    RyObjectHandlerList *handler_list = nullptr;
+    RyObjectHandler *handler = nullptr;
+    uint16_t line = 0;
+    uint64_t scope_changes = 0;
+    RyStatementChain *chain = nullptr;
+};
+
+// Left for the process to reclaim at its end, when the values the statements hold are gone.
+ParsedText s_parsed;
+
+// Emptied before the statements go, so that nothing their ending reaches finds them kept.
+void Forget(ParsedText &x_parsed)
+{
+    ParsedText gone = x_parsed;
+    x_parsed = ParsedText{};
+    RyValueRelease(gone.text);
+    delete gone.chain;
+}
+
+bool MayKeepParses()
+{
+    return RyScriptObjectLayer.inspected_context == nullptr ||
+           RyScriptObjectLayer.inspected_context() == nullptr;
+}
+
+// The kept statements of the text at that place, handed over; null when there are none.
+RyStatementChain *TakeParsed(RyExecContext &context, RyStringRef text, uint16_t line)
+{
+    if (s_parsed.chain == nullptr || s_parsed.scope_changes != RyScopeChanges ||
+        s_parsed.object != context.GetObject() ||
+        s_parsed.handler_list != context.GetHandlerList() ||
+        s_parsed.handler != context.GetHandler() || s_parsed.line != line || !MayKeepParses() ||
+        !RyStringIsEqualTo(s_parsed.text, text, kRyStringOptionExact))
+        return nullptr;
+    RyStatementChain *chain = s_parsed.chain;
+    s_parsed.chain = nullptr;
+    return chain;
+}
+
+// Keeps the statements of a run that changed no scope since their parse; otherwise they go.
+void KeepParsed(RyExecContext &context, RyStringRef text, uint16_t line, uint64_t scope_changes,
+                RyStatementChain *chain)
+{
+    RyStringRef copy;
+    if (scope_changes != RyScopeChanges || context.GetHandler() == nullptr || !MayKeepParses() ||
+        !RyStringCopy(text, copy))
+    {
+        RyErrorReset();
+        delete chain;
+        return;
+    }
+    Forget(s_parsed);
+    s_parsed = ParsedText{copy,
+                          context.GetObject(),
+                          context.GetHandlerList(),
+                          context.GetHandler(),
+                          line,
+                          scope_changes,
+                          chain};
+}
+
+} // namespace
+
+uint64_t RyScopeChanges = 0;
+
+void RyScopesChanged()
+{
+    RyScopeChanges += 1;
+    if (s_parsed.chain != nullptr) Forget(s_parsed);
+}
+
 void RyExecContext::DoScript(RyStringRef text, uint16_t line, uint16_t column)
 {
     uint16_t saved_line = m_line, saved_column = m_column;
     m_line = line;
     m_column = column;
-    RyTokenScanner scanner;
-    RyStatementChain chain;
-    bool parsed = scanner.InitWithContext(m_object, m_handler_list, m_handler, text);
-    if (!parsed) RyErrorReset();
-    // The text's lines continue from the caller's; at line 0 they start at 0 rather than wrap.
-    if (parsed) scanner.SetLine(line > 0 ? uint16_t(line - 1) : 0);
-    if (parsed) parsed = ParseStatements(*this, scanner, text, chain);
-    if (!parsed)
+    std::unique_ptr<RyStatementChain> chain(TakeParsed(*this, text, line));
+    if (chain == nullptr)
     {
-        m_status = kRyExecStatusError;
-        return;
+        chain.reset(new (std::nothrow) RyStatementChain);
+        RyTokenScanner scanner;
+        bool parsed =
+            chain != nullptr && scanner.InitWithContext(m_object, m_handler_list, m_handler, text);
+        if (!parsed) RyErrorReset();
+        // The text's lines continue from the caller's; at line 0 they start at 0 rather than
+        // wrap.
+        if (parsed) scanner.SetLine(line > 0 ? uint16_t(line - 1) : 0);
+        if (parsed) parsed = ParseStatements(*this, scanner, text, *chain);
+        if (!parsed)
+        {
+            m_status = kRyExecStatusError;
+            return;
+        }
     }
+    // What the parse declared is counted already; a run that declares more or ends a scope
+    // leaves nothing kept.
+    uint64_t scope_changes = RyScopeChanges;
     RyExecContext copy(*this);
-    for (RyStatement *statement = chain.GetFirst(); statement != nullptr;
-         statement = statement->GetNext())
+    RyStatement *statement = chain->GetFirst();
+    for (; statement != nullptr; statement = statement->GetNext())
     {
         copy.SetPosition(statement->GetLine(), statement->GetColumn());
         statement->Exec(copy);
         if (copy.GetStatus() == kRyExecStatusError)
         {
+            KeepParsed(*this, text, line, scope_changes, chain.release());
             Throw(kRyExecErrorDoRun, RyValueOf(text));
             return;
         }
         // An exit, pass or return inside the text ends the text, not the caller.
-        if (RyExitToTop || copy.GetStatus() != kRyExecStatusNormal)
-        {
-            m_line = saved_line;
-            m_column = saved_column;
-            return;
-        }
+        if (RyExitToTop || copy.GetStatus() != kRyExecStatusNormal) break;
     }
-    if (RyScreenContext::AbortKeyPressed())
+    KeepParsed(*this, text, line, scope_changes, chain.release());
+    if (statement == nullptr && RyScreenContext::AbortKeyPressed())
     {
         Throw(kRyExecErrorDoAborted);
         return;

@@ -714,6 +714,45 @@ TEST_F(StatementsRunTest, WalkedKeysAndTextKeysFindTheirElements)
     }
 }
 
+// A text run again and again at one place is parsed once; each row is a case where the
+// statements kept from an earlier run must not stand for the text: what it declared, what was
+// declared since, a run of the same text inside it, a run cut short.
+TEST_F(StatementsRunTest, TextsRunAgainMeanWhatTheyMeanNow)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+    } rows[] = {
+        {"a local the text declares",
+         "repeat 3 times\ndo \"add 1 to x\"\nend repeat\nput x into gOut", "3"},
+        {"a constant declared between two runs",
+         "repeat with i = 1 to 2\ndo \"put q & i after gOut\"\n"
+         "if i = 1 then do \"constant q = 7\"\nend repeat",
+         "q172"},
+        {"the same text inside itself", "put tally(4) into gOut", "10"},
+        {"an exit inside the text",
+         "repeat with i = 1 to 2\ndo \"put i after gOut\" & return & \"if i = 1 then exit "
+         "repeat\" & return & \"put 0 after gOut\"\nend repeat",
+         "120"},
+        {"a failing text fails every time",
+         "repeat 2 times\ntry\ndo \"put 1 / 0 into z\"\ncatch e\nput \"x\" after gOut\n"
+         "end try\nend repeat",
+         "xx"},
+        {"the same text in another handler", "do \"add 1 to x\"\nput x & other() into gOut", "11"},
+    };
+    const char *more =
+        "function tally n\nif n = 0 then return 0\ndo \"put tally(n - 1) + n into r\"\n"
+        "return r\nend tally\n"
+        "function other\ndo \"add 1 to x\"\nreturn x\nend other";
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body, more), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
 TEST_F(StatementsRunTest, UndefinedHandlers)
 {
     (void)Run("nosuch 1");
