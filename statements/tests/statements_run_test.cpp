@@ -753,6 +753,39 @@ TEST_F(StatementsRunTest, TextsRunAgainMeanWhatTheyMeanNow)
     }
 }
 
+// A number joined to text prints as its value would in every form: each row a form the
+// joining prints itself or leaves to the general way.
+TEST_F(StatementsRunTest, NumbersJoinedToTextPrintAsTheirValues)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+    } rows[] = {
+        {"a counter either side",
+         "repeat with i = 9 to 10\nput i & \",\" & (i * 2) after gOut\nend repeat", "9,1810,20"},
+        {"a fraction", "put (1 / 4) & \"x\" into gOut", "0.25x"},
+        {"a negative zero", "put (0 * -1) & \"x\" into gOut", "0x"},
+        {"two numbers", "put (2 + 3) & (4 + 5) into gOut", "59"},
+        {"a padding format", "set the numberFormat to \"000\"\nput (7 + 0) & \"x\" into gOut",
+         "007x"},
+        {"a format with forced decimals",
+         "set the numberFormat to \"0.00\"\nput (7 + 0) & \"x\" & (1 / 3) into gOut", "7.00x0.33"},
+        {"a wide number", "put (10 ^ 20) & \"x\" into gOut", "100000000000000000000x"},
+        {"an empty side", "put (3 + 0) & empty into gOut", "3"},
+        {"text beyond native characters",
+         "put (3 + 0) & numToCodepoint(8364) into x\nput the number of chars in x && "
+         "(codepointToNum(char 2 of x)) into gOut",
+         "2 8364"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
 TEST_F(StatementsRunTest, UndefinedHandlers)
 {
     (void)Run("nosuch 1");
