@@ -88,12 +88,12 @@ bool ParseStatements(RyExecContext &context, RyTokenScanner &scanner, RyStringRe
 namespace
 {
 
-// The statements of the text run last and where they were parsed: a loop that runs one text
-// again and again parses it once. Kept while no declaration has changed and no handler or
-// script has ended since the parse, and never while the debugger looks at a context, whose
-// variables a parse may reach. A run takes the statements out, so that a text run inside
-// them parses its own.
-struct ParsedText
+// The statements of the text "do" ran last, and the expression of the text evaluated last,
+// each kept with where it was parsed: a loop that runs one text again and again parses it
+// once. Kept while no declaration has changed and no handler or script has ended since the
+// parse, and never while the debugger looks at a context, whose variables a parse may reach.
+// A run takes the parse out, so that a text run inside it parses its own.
+template <typename Parsed> struct KeptParse
 {
     RyStringRef text = nullptr;
     RyObject *object = nullptr;
@@ -101,19 +101,20 @@ struct ParsedText
     RyObjectHandler *handler = nullptr;
     uint16_t line = 0;
     uint64_t scope_changes = 0;
-    RyStatementChain *chain = nullptr;
+    Parsed *parsed = nullptr;
 };
 
-// Left for the process to reclaim at its end, when the values the statements hold are gone.
-ParsedText s_parsed;
+// Left for the process to reclaim at its end, when the values the parses hold are gone.
+KeptParse<RyStatementChain> s_statements;
+KeptParse<RyExpression> s_expression;
 
-// Emptied before the statements go, so that nothing their ending reaches finds them kept.
-void Forget(ParsedText &x_parsed)
+// Emptied before the parse goes, so that nothing its ending reaches finds it kept.
+template <typename Parsed> void Forget(KeptParse<Parsed> &x_kept)
 {
-    ParsedText gone = x_parsed;
-    x_parsed = ParsedText{};
+    KeptParse<Parsed> gone = x_kept;
+    x_kept = KeptParse<Parsed>{};
     RyValueRelease(gone.text);
-    delete gone.chain;
+    delete gone.parsed;
 }
 
 bool MayKeepParses()
@@ -122,40 +123,41 @@ bool MayKeepParses()
            RyScriptObjectLayer.inspected_context() == nullptr;
 }
 
-// The kept statements of the text at that place, handed over; null when there are none.
-RyStatementChain *TakeParsed(RyExecContext &context, RyStringRef text, uint16_t line)
+// The kept parse of the text at that place, handed over; null when there is none.
+template <typename Parsed>
+Parsed *TakeKept(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef text, uint16_t line)
 {
-    if (s_parsed.chain == nullptr || s_parsed.scope_changes != RyScopeChanges ||
-        s_parsed.object != context.GetObject() ||
-        s_parsed.handler_list != context.GetHandlerList() ||
-        s_parsed.handler != context.GetHandler() || s_parsed.line != line || !MayKeepParses() ||
-        !RyStringIsEqualTo(s_parsed.text, text, kRyStringOptionExact))
+    if (x_kept.parsed == nullptr || x_kept.scope_changes != RyScopeChanges ||
+        x_kept.object != context.GetObject() || x_kept.handler_list != context.GetHandlerList() ||
+        x_kept.handler != context.GetHandler() || x_kept.line != line || !MayKeepParses() ||
+        !RyStringIsEqualTo(x_kept.text, text, kRyStringOptionExact))
         return nullptr;
-    RyStatementChain *chain = s_parsed.chain;
-    s_parsed.chain = nullptr;
-    return chain;
+    Parsed *parsed = x_kept.parsed;
+    x_kept.parsed = nullptr;
+    return parsed;
 }
 
-// Keeps the statements of a run that changed no scope since their parse; otherwise they go.
-void KeepParsed(RyExecContext &context, RyStringRef text, uint16_t line, uint64_t scope_changes,
-                RyStatementChain *chain)
+// Keeps the parse after a run that changed no scope since it was made; otherwise it goes.
+template <typename Parsed>
+void Keep(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef text, uint16_t line,
+          uint64_t scope_changes, Parsed *parsed)
 {
     RyStringRef copy;
     if (scope_changes != RyScopeChanges || context.GetHandler() == nullptr || !MayKeepParses() ||
         !RyStringCopy(text, copy))
     {
         RyErrorReset();
-        delete chain;
+        delete parsed;
         return;
     }
-    Forget(s_parsed);
-    s_parsed = ParsedText{copy,
-                          context.GetObject(),
-                          context.GetHandlerList(),
-                          context.GetHandler(),
-                          line,
-                          scope_changes,
-                          chain};
+    Forget(x_kept);
+    x_kept = KeptParse<Parsed>{copy,
+                               context.GetObject(),
+                               context.GetHandlerList(),
+                               context.GetHandler(),
+                               line,
+                               scope_changes,
+                               parsed};
 }
 
 } // namespace
@@ -165,7 +167,8 @@ uint64_t RyScopeChanges = 0;
 void RyScopesChanged()
 {
     RyScopeChanges += 1;
-    if (s_parsed.chain != nullptr) Forget(s_parsed);
+    if (s_statements.parsed != nullptr) Forget(s_statements);
+    if (s_expression.parsed != nullptr) Forget(s_expression);
 }
 
 void RyExecContext::DoScript(RyStringRef text, uint16_t line, uint16_t column)
@@ -173,7 +176,7 @@ void RyExecContext::DoScript(RyStringRef text, uint16_t line, uint16_t column)
     uint16_t saved_line = m_line, saved_column = m_column;
     m_line = line;
     m_column = column;
-    std::unique_ptr<RyStatementChain> chain(TakeParsed(*this, text, line));
+    std::unique_ptr<RyStatementChain> chain(TakeKept(s_statements, *this, text, line));
     if (chain == nullptr)
     {
         chain.reset(new (std::nothrow) RyStatementChain);
@@ -202,14 +205,14 @@ void RyExecContext::DoScript(RyStringRef text, uint16_t line, uint16_t column)
         statement->Exec(copy);
         if (copy.GetStatus() == kRyExecStatusError)
         {
-            KeepParsed(*this, text, line, scope_changes, chain.release());
+            Keep(s_statements, *this, text, line, scope_changes, chain.release());
             Throw(kRyExecErrorDoRun, RyValueOf(text));
             return;
         }
         // An exit, pass or return inside the text ends the text, not the caller.
         if (RyExitToTop || copy.GetStatus() != kRyExecStatusNormal) break;
     }
-    KeepParsed(*this, text, line, scope_changes, chain.release());
+    Keep(s_statements, *this, text, line, scope_changes, chain.release());
     if (statement == nullptr && RyScreenContext::AbortKeyPressed())
     {
         Throw(kRyExecErrorDoAborted);
@@ -247,16 +250,35 @@ RyExpression *ParseOneExpression(RyExecContext &context, RyStringRef text)
 
 } // namespace
 
+namespace
+{
+
+// The text's one expression, kept from the text evaluated last at this place or parsed now;
+// null, with status 0, when it is not exactly one.
+RyExpression *TakeExpression(RyExecContext &context, RyStringRef text)
+{
+    RyExpression *expression = TakeKept(s_expression, context, text, 0);
+    return expression != nullptr ? expression : ParseOneExpression(context, text);
+}
+
+} // namespace
+
 bool RyExecContext::EvalExpressionText(RyStringRef text, RyValueRef &r_value)
 {
-    std::unique_ptr<RyExpression> expression(ParseOneExpression(*this, text));
-    return expression != nullptr &&
-           EvalExprAsValue(expression.get(), kRyExecErrorExpressionText, r_value);
+    std::unique_ptr<RyExpression> expression(TakeExpression(*this, text));
+    if (expression == nullptr) return false;
+    uint64_t scope_changes = RyScopeChanges;
+    bool evaluated = EvalExprAsValue(expression.get(), kRyExecErrorExpressionText, r_value);
+    Keep(s_expression, *this, text, 0, scope_changes, expression.release());
+    return evaluated;
 }
 
 bool RyExecContext::EvalExpressionTextToExecValue(RyStringRef text, RyExecValue &r_value)
 {
-    std::unique_ptr<RyExpression> expression(ParseOneExpression(*this, text));
-    return expression != nullptr &&
-           EvalExprToExecValue(expression.get(), kRyExecErrorExpressionText, r_value);
+    std::unique_ptr<RyExpression> expression(TakeExpression(*this, text));
+    if (expression == nullptr) return false;
+    uint64_t scope_changes = RyScopeChanges;
+    bool evaluated = EvalExprToExecValue(expression.get(), kRyExecErrorExpressionText, r_value);
+    Keep(s_expression, *this, text, 0, scope_changes, expression.release());
+    return evaluated;
 }

@@ -741,11 +741,19 @@ TEST_F(StatementsRunTest, TextsRunAgainMeanWhatTheyMeanNow)
          "end try\nend repeat",
          "xx"},
         {"the same text in another handler", "do \"add 1 to x\"\nput x & other() into gOut", "11"},
+        {"an expression text",
+         "repeat with i = 1 to 3\nput value(\"i * 2\") after gOut\nend repeat", "246"},
+        {"an expression whose constant is declared between two runs",
+         "repeat with i = 1 to 2\nput value(\"c\") after gOut\n"
+         "if i = 1 then do \"constant c = 5\"\nend repeat",
+         "c5"},
+        {"an expression text inside itself", "put deep(3) into gOut", "6"},
     };
     const char *more =
         "function tally n\nif n = 0 then return 0\ndo \"put tally(n - 1) + n into r\"\n"
         "return r\nend tally\n"
-        "function other\ndo \"add 1 to x\"\nreturn x\nend other";
+        "function other\ndo \"add 1 to x\"\nreturn x\nend other\n"
+        "function deep n\nif n = 0 then return 0\nreturn value(\"deep(n - 1) + n\")\nend deep";
     for (const auto &row : rows)
     {
         EXPECT_EQ(Run(row.body, more), row.expected) << row.name;
