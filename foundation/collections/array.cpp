@@ -174,7 +174,7 @@ bool NewTable(uint32_t capacity, RyArraySlot *&r_slots)
 constexpr uint32_t kPrefetchDistance = 16;
 
 // How many slots ahead of a walk their values are fetched into the cache.
-constexpr uint32_t kWalkPrefetchDistance = 8;
+constexpr uint32_t kWalkPrefetchDistance = 16;
 
 // Moves the live slots into a table of the given capacity in the order they lie in the old one,
 // so that the same table always comes out of the same contents. In a table larger than the caches
@@ -238,6 +238,9 @@ bool MakeWritable(RyArrayRef array)
         if (!NewTable(capacity, slots)) return false;
         for (uint32_t i = 0; i < capacity; i++)
         {
+            // Each value is written to for its count, where it lies: asked for a walk ahead.
+            if (i + kWalkPrefetchDistance < capacity)
+                __builtin_prefetch(source->slots[i + kWalkPrefetchDistance].value, 1);
             slots[i] = source->slots[i];
             if (IsLive(slots[i]))
             {

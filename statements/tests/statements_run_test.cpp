@@ -702,6 +702,14 @@ TEST_F(StatementsRunTest, WalkedKeysAndTextKeysFindTheirElements)
          std::string(fill) + "set the numberFormat to \"00\"\nput \"1\" into k\n"
                              "put a[k] + 0 into gOut",
          "10"},
+        {"a number added to integer and text keys",
+         "put 1 into a[1]\nput 2 into a[\"01\"]\nput 3 into a[\"x\"]\nadd 10 to a\n"
+         "put a[1] && a[\"01\"] && a[\"x\"] && the number of lines in the keys of a into gOut",
+         "11 12 13 3"},
+        {"an array added to one with integer and text keys",
+         "put 1 into a[1]\nput 2 into a[\"01\"]\nput 3 into a[\"x\"]\nput a into b\n"
+         "multiply b by 5\nadd b to a\nput a[1] && a[\"01\"] && a[\"x\"] into gOut",
+         "6 12 18"},
         {"each element over integer keys",
          std::string(fill) + "put empty into s\nrepeat for each element e in a\nput e & \",\" "
                              "after s\nend repeat\nput s into gOut",
