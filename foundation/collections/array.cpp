@@ -825,6 +825,10 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
     uintptr_t low = UINTPTR_MAX, high = 0;
     for (uint32_t i = 0; i < capacity; i++)
     {
+        // The keys go in the table's order: each name is fetched a few slots before.
+        if (i + kPrefetchDistance < capacity && IsLive(slots[i + kPrefetchDistance]) &&
+            !IsIndexKey(slots[i + kPrefetchDistance].key))
+            __builtin_prefetch(slots[i + kPrefetchDistance].key, 1);
         RyArraySlot slot = slots[i];
         if (!IsLive(slot)) continue;
         ReleaseKey(slot.key);
