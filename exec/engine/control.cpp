@@ -25,6 +25,7 @@
 #include "script/error_numbers.h"
 #include "script/run_state.h"
 #include "script/syntax_node.h"
+#include "script/variable.h"
 #include "script/variable_ref.h"
 
 namespace
@@ -564,8 +565,13 @@ void RyExecEngine::ExecRepeatWith(RyExecContext &context, RyStatement *body, RyE
     if (!context.EvalExprAsDouble(end, kRyExecErrorRepeatBounds, last)) return;
     for (;;)
     {
+        // The counter is read back on every pass, as the body may have changed it; the body
+        // may also have moved the variable, so it is found again each time.
         double current;
-        if (!context.EvalExprAsDouble(variable, kRyExecErrorRepeatVariable, current)) return;
+        RyVariable *whole = variable->GetWholeVariable(context);
+        if ((whole == nullptr || !whole->GetUnboxedReal(current)) &&
+            !context.EvalExprAsDouble(variable, kRyExecErrorRepeatVariable, current))
+            return;
         if (increment > 0 ? current >= last : current <= last) break;
         if (!StoreNumber(context, variable, current + increment)) return;
         if (RunPass(context, body, line, column)) return;

@@ -153,16 +153,10 @@ bool RyArithmeticStatement::ExecOnWholeNumber(RyExecContext &context, RyVariable
                                               double value)
 {
     RyVariable *whole = destination->GetWholeVariable(context);
-    if (whole == nullptr || whole->IsUnquotedLiteral()) return false;
-    RyExecValue held = RyExecValueEmpty();
-    whole->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, held);
-    if (held.type != kRyExecValueTypeDouble)
-    {
-        RyExecValueRelease(held);
-        return false;
-    }
+    double held;
+    if (whole == nullptr || !whole->GetUnboxedReal(held)) return false;
     RyExecValue out = RyExecValueEmpty();
-    m_form.number_with_number(context, held.number, value, out.number);
+    m_form.number_with_number(context, held, value, out.number);
     if (context.GetStatus() == kRyExecStatusError) return true;
     out.type = kRyExecValueTypeDouble;
     whole->StoreExecValue(context, out, RyKeyPath{nullptr, 0}, kRyStoreReplace);

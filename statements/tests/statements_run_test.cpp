@@ -802,6 +802,39 @@ TEST_F(StatementsRunTest, NumbersJoinedToTextPrintAsTheirValues)
     }
 }
 
+// A loop reads its counter back on every pass and an arithmetic command its variable: each
+// row changes what the variable holds, or where it lies, between two reads.
+TEST_F(StatementsRunTest, CountersAndSumsAreReadAsTheyStand)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+    } rows[] = {
+        {"a counter the body moves on",
+         "repeat with i = 1 to 10\nput i after gOut\nadd 2 to i\nend repeat", "14710"},
+        {"a counter the body makes text",
+         "repeat with i = 1 to 5\nput i after gOut\nput \"9\" into i\nend repeat", "1"},
+        {"a counter the body empties",
+         "repeat with i = -1 to 0\nput i after gOut\nput empty into i\nend repeat", "-1"},
+        {"locals declared by text in the body",
+         "repeat with i = 1 to 3\ndo \"put i into v\" & i\nadd 1 to s\nend repeat\n"
+         "put s && v1 && v3 into gOut",
+         "3 1 3"},
+        {"a sum that becomes text",
+         "put 1 into s\nadd 1 to s\nput \"4\" into s\nadd 1 to s\n"
+         "put s into gOut",
+         "5"},
+        {"a sum that is a word standing for itself", "add 1 to zz\nput zz into gOut", "1"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
 TEST_F(StatementsRunTest, UndefinedHandlers)
 {
     (void)Run("nosuch 1");
