@@ -2,6 +2,10 @@
 // evaluates a text as one expression. Both parse in the running context's scope, so the text
 // sees the variables around it; every problem becomes an execution error at the position of
 // the statement that asked.
+#include <memory>
+#include <new>
+
+#include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
@@ -9,7 +13,9 @@
 #include "script/exec_context.h"
 #include "script/explicit_variables.h"
 #include "script/node_parts.h"
+#include "script/object_model_hooks.h"
 #include "script/run_state.h"
+#include "script/scope_changes.h"
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 
@@ -79,43 +85,135 @@ bool ParseStatements(RyExecContext &context, RyTokenScanner &scanner, RyStringRe
 
 } // namespace
 
+namespace
+{
+
+// The statements of the text "do" ran last, and the expression of the text evaluated last,
+// each kept with where it was parsed: a loop that runs one text again and again parses it
+// once. Kept while no declaration has changed and no handler or script has ended since the
+// parse, and never while the debugger looks at a context, whose variables a parse may reach.
+// A run takes the parse out, so that a text run inside it parses its own.
+template <typename Parsed> struct KeptParse
+{
+    RyStringRef text = nullptr;
+    RyObject *object = nullptr;
+    RyObjectHandlerList *handler_list = nullptr;
+    RyObjectHandler *handler = nullptr;
+    uint16_t line = 0;
+    uint64_t scope_changes = 0;
+    Parsed *parsed = nullptr;
+};
+
+// Left for the process to reclaim at its end, when the values the parses hold are gone.
+KeptParse<RyStatementChain> s_statements;
+KeptParse<RyExpression> s_expression;
+
+// Emptied before the parse goes, so that nothing its ending reaches finds it kept.
+template <typename Parsed> void Forget(KeptParse<Parsed> &x_kept)
+{
+    KeptParse<Parsed> gone = x_kept;
+    x_kept = KeptParse<Parsed>{};
+    RyValueRelease(gone.text);
+    delete gone.parsed;
+}
+
+bool MayKeepParses()
+{
+    return RyScriptObjectLayer.inspected_context == nullptr ||
+           RyScriptObjectLayer.inspected_context() == nullptr;
+}
+
+// The kept parse of the text at that place, handed over; null when there is none.
+template <typename Parsed>
+Parsed *TakeKept(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef text, uint16_t line)
+{
+    if (x_kept.parsed == nullptr || x_kept.scope_changes != RyScopeChanges ||
+        x_kept.object != context.GetObject() || x_kept.handler_list != context.GetHandlerList() ||
+        x_kept.handler != context.GetHandler() || x_kept.line != line || !MayKeepParses() ||
+        !RyStringIsEqualTo(x_kept.text, text, kRyStringOptionExact))
+        return nullptr;
+    Parsed *parsed = x_kept.parsed;
+    x_kept.parsed = nullptr;
+    return parsed;
+}
+
+// Keeps the parse after a run that changed no scope since it was made; otherwise it goes.
+template <typename Parsed>
+void Keep(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef text, uint16_t line,
+          uint64_t scope_changes, Parsed *parsed)
+{
+    RyStringRef copy;
+    if (scope_changes != RyScopeChanges || context.GetHandler() == nullptr || !MayKeepParses() ||
+        !RyStringCopy(text, copy))
+    {
+        RyErrorReset();
+        delete parsed;
+        return;
+    }
+    Forget(x_kept);
+    x_kept = KeptParse<Parsed>{copy,
+                               context.GetObject(),
+                               context.GetHandlerList(),
+                               context.GetHandler(),
+                               line,
+                               scope_changes,
+                               parsed};
+}
+
+} // namespace
+
+uint64_t RyScopeChanges = 0;
+
+void RyScopesChanged()
+{
+    RyScopeChanges += 1;
+    if (s_statements.parsed != nullptr) Forget(s_statements);
+    if (s_expression.parsed != nullptr) Forget(s_expression);
+}
+
 void RyExecContext::DoScript(RyStringRef text, uint16_t line, uint16_t column)
 {
     uint16_t saved_line = m_line, saved_column = m_column;
     m_line = line;
     m_column = column;
-    RyTokenScanner scanner;
-    RyStatementChain chain;
-    bool parsed = scanner.InitWithContext(m_object, m_handler_list, m_handler, text);
-    if (!parsed) RyErrorReset();
-    // The text's lines continue from the caller's; at line 0 they start at 0 rather than wrap.
-    if (parsed) scanner.SetLine(line > 0 ? uint16_t(line - 1) : 0);
-    if (parsed) parsed = ParseStatements(*this, scanner, text, chain);
-    if (!parsed)
+    std::unique_ptr<RyStatementChain> chain(TakeKept(s_statements, *this, text, line));
+    if (chain == nullptr)
     {
-        m_status = kRyExecStatusError;
-        return;
+        chain.reset(new (std::nothrow) RyStatementChain);
+        RyTokenScanner scanner;
+        bool parsed =
+            chain != nullptr && scanner.InitWithContext(m_object, m_handler_list, m_handler, text);
+        if (!parsed) RyErrorReset();
+        // The text's lines continue from the caller's; at line 0 they start at 0 rather than
+        // wrap.
+        if (parsed) scanner.SetLine(line > 0 ? uint16_t(line - 1) : 0);
+        if (parsed) parsed = ParseStatements(*this, scanner, text, *chain);
+        if (!parsed)
+        {
+            m_status = kRyExecStatusError;
+            return;
+        }
     }
+    // What the parse declared is counted already; a run that declares more or ends a scope
+    // leaves nothing kept.
+    uint64_t scope_changes = RyScopeChanges;
     RyExecContext copy(*this);
-    for (RyStatement *statement = chain.GetFirst(); statement != nullptr;
-         statement = statement->GetNext())
+    RyStatement *statement = chain->GetFirst();
+    for (; statement != nullptr; statement = statement->GetNext())
     {
         copy.SetPosition(statement->GetLine(), statement->GetColumn());
         statement->Exec(copy);
         if (copy.GetStatus() == kRyExecStatusError)
         {
+            Keep(s_statements, *this, text, line, scope_changes, chain.release());
             Throw(kRyExecErrorDoRun, RyValueOf(text));
             return;
         }
         // An exit, pass or return inside the text ends the text, not the caller.
-        if (RyExitToTop || copy.GetStatus() != kRyExecStatusNormal)
-        {
-            m_line = saved_line;
-            m_column = saved_column;
-            return;
-        }
+        if (RyExitToTop || copy.GetStatus() != kRyExecStatusNormal) break;
     }
-    if (RyScreenContext::AbortKeyPressed())
+    Keep(s_statements, *this, text, line, scope_changes, chain.release());
+    if (statement == nullptr && RyScreenContext::AbortKeyPressed())
     {
         Throw(kRyExecErrorDoAborted);
         return;
@@ -152,16 +250,35 @@ RyExpression *ParseOneExpression(RyExecContext &context, RyStringRef text)
 
 } // namespace
 
+namespace
+{
+
+// The text's one expression, kept from the text evaluated last at this place or parsed now;
+// null, with status 0, when it is not exactly one.
+RyExpression *TakeExpression(RyExecContext &context, RyStringRef text)
+{
+    RyExpression *expression = TakeKept(s_expression, context, text, 0);
+    return expression != nullptr ? expression : ParseOneExpression(context, text);
+}
+
+} // namespace
+
 bool RyExecContext::EvalExpressionText(RyStringRef text, RyValueRef &r_value)
 {
-    std::unique_ptr<RyExpression> expression(ParseOneExpression(*this, text));
-    return expression != nullptr &&
-           EvalExprAsValue(expression.get(), kRyExecErrorExpressionText, r_value);
+    std::unique_ptr<RyExpression> expression(TakeExpression(*this, text));
+    if (expression == nullptr) return false;
+    uint64_t scope_changes = RyScopeChanges;
+    bool evaluated = EvalExprAsValue(expression.get(), kRyExecErrorExpressionText, r_value);
+    Keep(s_expression, *this, text, 0, scope_changes, expression.release());
+    return evaluated;
 }
 
 bool RyExecContext::EvalExpressionTextToExecValue(RyStringRef text, RyExecValue &r_value)
 {
-    std::unique_ptr<RyExpression> expression(ParseOneExpression(*this, text));
-    return expression != nullptr &&
-           EvalExprToExecValue(expression.get(), kRyExecErrorExpressionText, r_value);
+    std::unique_ptr<RyExpression> expression(TakeExpression(*this, text));
+    if (expression == nullptr) return false;
+    uint64_t scope_changes = RyScopeChanges;
+    bool evaluated = EvalExprToExecValue(expression.get(), kRyExecErrorExpressionText, r_value);
+    Keep(s_expression, *this, text, 0, scope_changes, expression.release());
+    return evaluated;
 }

@@ -8,6 +8,7 @@
 #include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "script/literal_text_statement.h"
+#include "script/scope_changes.h"
 #include "script/syntax_node_factories.h"
 #include "script/variable_ref.h"
 
@@ -41,6 +42,7 @@ RyObjectHandler::RyObjectHandler(RyHandlerKind kind, bool is_private)
 
 RyObjectHandler::~RyObjectHandler()
 {
+    RyScopesChanged();
     DeleteSpareFrames();
     RyValueRelease(m_name);
     for (RyDeclaration &local : m_locals)
@@ -229,6 +231,7 @@ RyParseStatus RyObjectHandler::NewLocal(RyNameRef name, RyValueRef initial,
 {
     uint32_t index = m_locals.GetCount();
     if (index >= kRyMaxDeclarations) return kRyParseStatusError;
+    RyScopesChanged();
     RyVariableRef *reference = new (std::nothrow) RyVariableRef(this, uint16_t(index), false);
     if (reference == nullptr) return kRyParseStatusError;
     RyVariable *running = nullptr;

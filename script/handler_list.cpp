@@ -14,6 +14,7 @@
 #include "script/error_numbers.h"
 #include "script/object_model_hooks.h"
 #include "script/run_state.h"
+#include "script/scope_changes.h"
 #include "script/syntax_node_factories.h"
 #include "script/variable_ref.h"
 
@@ -50,6 +51,7 @@ void RyObjectHandlerList::ForgetLastFound() const
 
 void RyObjectHandlerList::Clear()
 {
+    RyScopesChanged();
     ForgetLastFound();
     for (Table &table : m_tables)
     {
@@ -338,6 +340,7 @@ RyParseStatus RyObjectHandlerList::NewScriptLocal(RyNameRef name, RyValueRef ini
                                                   RyVariableRef *&r_reference, bool set_value)
 {
     if (m_script_local_count >= kRyMaxDeclarations) return kRyParseStatusError;
+    RyScopesChanged();
     RyVariable *variable = nullptr;
     if (!set_value)
         for (uint32_t i = 0; i < m_preserved.GetCount(); i++)
@@ -401,6 +404,7 @@ bool RyDeclarationsAddConstant(RyRecordArray<RyDeclaration> &x_constants, RyName
                                RyValueRef value)
 {
     if (x_constants.GetCount() >= kRyMaxDeclarations) return false;
+    RyScopesChanged();
     RyDeclaration constant = {RyValueRetain(name), RyValueRetain(value)};
     if (x_constants.Append(constant)) return true;
     RyValueRelease(constant.name);
@@ -410,6 +414,7 @@ bool RyDeclarationsAddConstant(RyRecordArray<RyDeclaration> &x_constants, RyName
 
 bool RyDeclarationsAddGlobal(RyRecordArray<RyVariable *> &x_globals, RyNameRef name)
 {
+    RyScopesChanged();
     RyVariable *global;
     if (!RyVariableEnsureGlobal(name, global))
     {

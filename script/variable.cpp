@@ -545,9 +545,11 @@ bool RyVariable::ReplaceNumberAtIndex(const RyExecValue &value, int32_t index)
     // the plain store.
     RyArrayRef array = RyValueAs<RyArray>(m_value.value);
     if (index < 1 || uint32_t(index) > RyArrayGetCount(array)) return false;
-    // Only an array this variable alone holds may change in place, as StoreInArray's would.
+    // Only an array this variable alone holds, reading a table no copy of it shares, may
+    // change in place, as StoreInArray's would.
     RyValueRef element;
-    if (!RyArrayIsMutable(array) || RyValueGetRetainCount(m_value.value) != 1 ||
+    if (!RyArrayIsMutable(array) || !RyArrayOwnsTable(array) ||
+        RyValueGetRetainCount(m_value.value) != 1 ||
         !RyArrayFetchValueAtIndex(array, index, element) ||
         RyValueGetTypeCode(element) != kRyValueTypeCodeNumber)
         return false;

@@ -92,6 +92,14 @@ class RyVariable
     // by the integer, and no name is made for it.
     void EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecValue &r_value);
     bool IsUnset() const { return m_value.type == kRyExecValueTypeNone; }
+    // The plain number the variable holds unboxed, read where it lies: a loop's counter and a
+    // sum are read so on every pass. False when it holds anything else.
+    bool GetUnboxedReal(double &r_real) const
+    {
+        if (m_unquoted_literal || m_value.type != kRyExecValueTypeDouble) return false;
+        r_real = m_value.number;
+        return true;
+    }
     bool IsEmpty();
     bool IsUnquotedLiteral() const { return m_unquoted_literal; }
 

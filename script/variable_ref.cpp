@@ -57,6 +57,21 @@ RyVariable *RyVariableRef::GetVariable(RyExecContext &context) const
     return m_scope->GetLocalVariable(m_index);
 }
 
+namespace
+{
+
+// Whether a text key is an integer's decimal text, which finds what the integer finds: the
+// array is then probed by the integer, and no name is made for the text.
+bool IsIndexText(RyValueRef key, RyValueTypeCode code, int32_t &r_index)
+{
+    if (code == kRyValueTypeCodeString) return RyNameTextIsIndex(RyValueAs<RyString>(key), r_index);
+    if (code == kRyValueTypeCodeName)
+        return RyNameTextIsIndex(RyNameGetString(RyValueAs<RyName>(key)), r_index);
+    return false;
+}
+
+} // namespace
+
 bool RyVariableRef::AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container)
 {
     RyOwned<RyName> name;
@@ -143,6 +158,11 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
         }
         RyOwned<RyValue> held(key);
         RyValueTypeCode code = RyValueGetTypeCode(key);
+        if (r_index != nullptr && !m_parameter && IsIndexText(key, code, *r_index))
+        {
+            r_is_index = true;
+            continue;
+        }
         if (code == kRyValueTypeCodeArray && !RyArrayIsEmpty(RyValueAs<RyArray>(key)))
         {
             // An array key is a sequence whose elements make a path.

@@ -11,6 +11,7 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/text/text_chunk.h"
 #include "foundation/values/error.h"
+#include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "objects/engine/event_queue.h"
@@ -24,6 +25,7 @@
 #include "script/error_numbers.h"
 #include "script/run_state.h"
 #include "script/syntax_node.h"
+#include "script/variable.h"
 #include "script/variable_ref.h"
 
 namespace
@@ -244,19 +246,45 @@ bool HasDenseIntegerKeys(RyArrayRef array, int32_t &r_first)
     uint32_t count = RyArrayGetCount(array);
     uint64_t cursor = 0;
     RyNameRef key;
+    int32_t index;
     RyValueRef value;
     int64_t lowest = INT64_MAX, highest = INT64_MIN;
-    while (RyArrayIterate(array, cursor, key, value))
+    while (RyArrayIterateIndexes(array, cursor, key, index, value))
     {
-        RyStringRef text = RyNameGetString(key);
-        double number;
-        if (!RyStringIsInteger(text) || !RyStringGetNumericValue(text, number)) return false;
+        double number = index;
+        if (key != nullptr)
+        {
+            RyStringRef text = RyNameGetString(key);
+            if (!RyStringIsInteger(text) || !RyStringGetNumericValue(text, number)) return false;
+        }
         lowest = std::min(lowest, int64_t(number));
         highest = std::max(highest, int64_t(number));
     }
     if (count == 0 || highest - lowest + 1 != int64_t(count)) return false;
     if (lowest < INT32_MIN || highest > INT32_MAX) return false;
     r_first = int32_t(lowest);
+    return true;
+}
+
+// Gives the loop variable the key: an index key as its text alone, since a walk's keys are
+// mostly read once and a name for each would fill the name table only to empty it again.
+bool StoreKey(RyExecContext &context, RyVariableRef *variable, RyNameRef key, int32_t index)
+{
+    if (key != nullptr)
+    {
+        StoreValue(context, variable, RyValueOf(key));
+        return true;
+    }
+    RyExecValue text = RyExecValueEmpty();
+    RyStringRef string;
+    if (!RyNameCreateIndexText(index, string))
+    {
+        RyErrorReset();
+        context.Throw(kRyExecErrorRepeatVariable);
+        return false;
+    }
+    RyExecValueSetWithValueRef(text, RyValueOf(string));
+    variable->SetExecValue(context, text, kRyStoreReplace);
     return true;
 }
 
@@ -285,10 +313,14 @@ void ForEachElement(RyExecContext &context, RyStatement *body, RyValueRef contai
     }
     uint64_t cursor = 0;
     RyNameRef key;
+    int32_t index;
     RyValueRef element;
-    while (RyArrayIterate(array, cursor, key, element))
+    while (RyArrayIterateIndexes(array, cursor, key, index, element))
     {
-        StoreValue(context, variable, keys ? RyValueOf(key) : element);
+        if (!keys)
+            StoreValue(context, variable, element);
+        else if (!StoreKey(context, variable, key, index))
+            return;
         if (context.HasError() || RunPass(context, body, line, column)) return;
     }
     context.SetStatus(kRyExecStatusNormal);
@@ -533,8 +565,13 @@ void RyExecEngine::ExecRepeatWith(RyExecContext &context, RyStatement *body, RyE
     if (!context.EvalExprAsDouble(end, kRyExecErrorRepeatBounds, last)) return;
     for (;;)
     {
+        // The counter is read back on every pass, as the body may have changed it; the body
+        // may also have moved the variable, so it is found again each time.
         double current;
-        if (!context.EvalExprAsDouble(variable, kRyExecErrorRepeatVariable, current)) return;
+        RyVariable *whole = variable->GetWholeVariable(context);
+        if ((whole == nullptr || !whole->GetUnboxedReal(current)) &&
+            !context.EvalExprAsDouble(variable, kRyExecErrorRepeatVariable, current))
+            return;
         if (increment > 0 ? current >= last : current <= last) break;
         if (!StoreNumber(context, variable, current + increment)) return;
         if (RunPass(context, body, line, column)) return;

@@ -87,6 +87,20 @@ bool RyExecMath::Raise(RyExecContext &context, double a, double b, double &r_res
     return Guard(context, a, b, std::pow(a, b), false, r_result);
 }
 
+namespace
+{
+
+// Stores under the key a walk handed out: a name, or an integer when the key is an index,
+// which is stored as one so that no name is made for it.
+bool StoreUnder(RyArrayRef array, bool case_sensitive, RyNameRef key, int32_t index,
+                RyNumberRef number)
+{
+    return key != nullptr ? RyArrayStoreValue(array, case_sensitive, key, RyValueOf(number))
+                          : RyArrayStoreValueAtIndex(array, index, RyValueOf(number));
+}
+
+} // namespace
+
 void RyExecMath::ArrayByNumber(RyExecContext &c, Scalar op, RyArrayRef a, double b, RyArrayRef &r)
 {
     if (RyArrayIsEmpty(a))
@@ -105,8 +119,9 @@ void RyExecMath::ArrayByNumber(RyExecContext &c, Scalar op, RyArrayRef a, double
     }
     uint64_t cursor = 0;
     RyNameRef key;
+    int32_t index;
     RyValueRef element;
-    while (RyArrayIterate(a, cursor, key, element))
+    while (RyArrayIterateIndexes(a, cursor, key, index, element))
     {
         double number, value;
         if (!c.ConvertToReal(element, number))
@@ -117,7 +132,7 @@ void RyExecMath::ArrayByNumber(RyExecContext &c, Scalar op, RyArrayRef a, double
         if (!op(c, number, b, value)) return;
         RyOwned<RyNumber> stored;
         if (!RyNumberCreateWithReal(value, stored.out()) ||
-            !RyArrayStoreValue(result, c.IsCaseSensitive(), key, RyValueOf(stored.get())))
+            !StoreUnder(result, c.IsCaseSensitive(), key, index, stored.get()))
         {
             RyErrorReset();
             c.SetStatus(kRyExecStatusError);
@@ -149,13 +164,15 @@ void RyExecMath::ArrayByArray(RyExecContext &c, Scalar op, uint16_t code, RyArra
     bool case_sensitive = c.IsCaseSensitive();
     uint64_t cursor = 0;
     RyNameRef key;
+    int32_t index;
     RyValueRef right;
-    while (RyArrayIterate(b, cursor, key, right))
+    while (RyArrayIterateIndexes(b, cursor, key, index, right))
     {
         RyValueRef left;
         double x, y, value;
-        if (!RyArrayFetchValue(a, case_sensitive, key, left) || !c.ConvertToReal(left, x) ||
-            !c.ConvertToReal(right, y))
+        bool found = key != nullptr ? RyArrayFetchValue(a, case_sensitive, key, left)
+                                    : RyArrayFetchValueAtIndex(a, index, left);
+        if (!found || !c.ConvertToReal(left, x) || !c.ConvertToReal(right, y))
         {
             RyErrorReset();
             c.Throw(code);
@@ -164,7 +181,7 @@ void RyExecMath::ArrayByArray(RyExecContext &c, Scalar op, uint16_t code, RyArra
         if (!op(c, x, y, value)) return;
         RyOwned<RyNumber> stored;
         if (!RyNumberCreateWithReal(value, stored.out()) ||
-            !RyArrayStoreValue(result, case_sensitive, key, RyValueOf(stored.get())))
+            !StoreUnder(result, case_sensitive, key, index, stored.get()))
         {
             RyErrorReset();
             c.Throw(code);

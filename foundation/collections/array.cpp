@@ -173,6 +173,9 @@ bool NewTable(uint32_t capacity, RyArraySlot *&r_slots)
 // How many slots ahead of its move a slot's new place is fetched into the cache.
 constexpr uint32_t kPrefetchDistance = 16;
 
+// How many slots ahead of a walk their values are fetched into the cache.
+constexpr uint32_t kWalkPrefetchDistance = 16;
+
 // Moves the live slots into a table of the given capacity in the order they lie in the old one,
 // so that the same table always comes out of the same contents. In a table larger than the caches
 // every move would wait on memory for its new place: each place is asked for a few moves ahead,
@@ -235,6 +238,9 @@ bool MakeWritable(RyArrayRef array)
         if (!NewTable(capacity, slots)) return false;
         for (uint32_t i = 0; i < capacity; i++)
         {
+            // Each value is written to for its count, where it lies: asked for a walk ahead.
+            if (i + kWalkPrefetchDistance < capacity)
+                __builtin_prefetch(source->slots[i + kWalkPrefetchDistance].value, 1);
             slots[i] = source->slots[i];
             if (IsLive(slots[i]))
             {
@@ -546,6 +552,11 @@ bool RyArrayIsMutable(RyArrayRef array)
     return (array->flags & kRyArrayFlagMutable) != 0;
 }
 
+bool RyArrayOwnsTable(RyArrayRef array)
+{
+    return !IsShared(array);
+}
+
 uint32_t RyArrayGetCount(RyArrayRef array)
 {
     return Direct(array)->count;
@@ -706,6 +717,33 @@ bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, RyVa
     return false;
 }
 
+bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, int32_t &r_index,
+                           RyValueRef &r_value)
+{
+    const RyArray *direct = Direct(array);
+    uint32_t capacity = Capacity(array);
+    for (uint64_t i = x_cursor; i < capacity; i++)
+    {
+        const RyArraySlot &slot = direct->slots[i];
+        if (IsLive(slot))
+        {
+            // A walk mostly reads each value, and values lie where they were made, not in the
+            // table's order: the value a few slots on is asked for while this one is read. An
+            // empty or deleted slot's pointer is never read, and a prefetch does not fault.
+            if (i + kWalkPrefetchDistance < capacity)
+                __builtin_prefetch(direct->slots[i + kWalkPrefetchDistance].value, 0);
+            bool index = IsIndexKey(slot.key);
+            r_key = index ? nullptr : slot.key;
+            r_index = index ? IndexOfKey(slot.key) : 0;
+            r_value = slot.value;
+            x_cursor = i + 1;
+            return true;
+        }
+    }
+    x_cursor = capacity;
+    return false;
+}
+
 bool RyArrayApply(RyArrayRef array,
                   bool (*callback)(void *context, RyArrayRef array, RyNameRef key,
                                    RyValueRef value),
@@ -787,6 +825,10 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
     uintptr_t low = UINTPTR_MAX, high = 0;
     for (uint32_t i = 0; i < capacity; i++)
     {
+        // The keys go in the table's order: each name is fetched a few slots before.
+        if (i + kPrefetchDistance < capacity && IsLive(slots[i + kPrefetchDistance]) &&
+            !IsIndexKey(slots[i + kPrefetchDistance].key))
+            __builtin_prefetch(slots[i + kPrefetchDistance].key, 1);
         RyArraySlot slot = slots[i];
         if (!IsLive(slot)) continue;
         ReleaseKey(slot.key);

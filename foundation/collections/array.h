@@ -15,6 +15,9 @@ RY_API [[nodiscard]] bool RyArrayCopyAndRelease(RyArrayRef array, RyArrayRef &r_
 RY_API [[nodiscard]] bool RyArrayMutableCopy(RyArrayRef array, RyArrayRef &r_copy);
 RY_API [[nodiscard]] bool RyArrayMutableCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy);
 RY_API [[nodiscard]] bool RyArrayIsMutable(RyArrayRef array);
+// Whether the array reads a table of its own rather than one it shares with a copy made of it:
+// only then may an element that the table alone holds change in place.
+RY_API [[nodiscard]] bool RyArrayOwnsTable(RyArrayRef array);
 RY_API uint32_t RyArrayGetCount(RyArrayRef array);
 RY_API [[nodiscard]] bool RyArrayIsEmpty(RyArrayRef array);
 RY_API [[nodiscard]] bool RyArrayFetchValue(RyArrayRef array, bool case_sensitive, RyNameRef key,
@@ -47,4 +50,9 @@ RY_API [[nodiscard]] bool RyArrayApply(RyArrayRef array,
                                        void *context);
 RY_API [[nodiscard]] bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key,
                                          RyValueRef &r_value);
+// The same walk without making a name for an index key: r_key is then null and r_index the
+// integer, and the table is left as it was.
+RY_API [[nodiscard]] bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor,
+                                                RyNameRef &r_key, int32_t &r_index,
+                                                RyValueRef &r_value);
 RY_API [[nodiscard]] bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list);

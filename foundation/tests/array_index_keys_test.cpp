@@ -1,6 +1,7 @@
 // Integer keys kept in the table without names: they meet the names of their decimal text in
 // every operation, and a table of them makes no names until its keys are asked for.
 #include <climits>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -288,4 +289,56 @@ TEST(ArrayIndexKeys, KeyOrderStaysThroughGrowthAndDeletes)
     EXPECT_EQ(RyArrayGetCapacity(array), 13u);
     EXPECT_EQ(joined(), "n9,166,n27,1498,2164,-500,n45,n63");
     check_values();
+}
+
+// A walk that hands out indices as integers sees the same keys in the same order as one that
+// names them, makes no name and leaves the table's keys as they were.
+TEST(ArrayIndexKeys, AWalkByIndexMakesNoNames)
+{
+    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyNumber> one = Number(1);
+    for (int32_t i = 1; i <= 500; i++)
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(array, 8100000 + i, one));
+    ASSERT_TRUE(RyArrayStoreValue(array, false, Key("mixed in"), one));
+    uint32_t groups = RyNameTableGetGroupCount();
+    std::vector<std::string> walked;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    int32_t index;
+    RyValueRef value;
+    while (RyArrayIterateIndexes(array, cursor, key, index, value))
+    {
+        EXPECT_EQ(value, one.get());
+        walked.push_back(key != nullptr ? NativeTextOf(RyNameGetString(key))
+                                        : std::to_string(index));
+    }
+    EXPECT_EQ(RyNameTableGetGroupCount(), groups);
+    EXPECT_EQ(walked.size(), 501u);
+    EXPECT_EQ(walked, KeysOf(array));
+}
+
+TEST(ArrayIndexKeys, IndexTextsAreTheDecimalTextsOfIntegers)
+{
+    for (const IndexRow &row : kIndexRows)
+    {
+        RyOwned<RyString> text;
+        ASSERT_TRUE(RyNameCreateIndexText(row.index, text.out())) << row.name;
+        EXPECT_EQ(NativeTextOf(text), row.text) << row.name;
+        int32_t index = 0;
+        EXPECT_TRUE(RyNameTextIsIndex(text, index)) << row.name;
+        EXPECT_EQ(index, row.index) << row.name;
+    }
+    // Texts that read as numbers, but not as the one text an integer has, name keys of their
+    // own.
+    const char *others[] = {
+        "",    "-",           "01",          "-0",          "+1",         " 1",          "1 ",
+        "1.0", "1e3",         "0x1",         "12345678901", "2147483648", "-2147483649", "1a",
+        "--1", "99999999999", "-12345678901"};
+    for (const char *other : others)
+    {
+        RyOwned<RyString> text;
+        ASSERT_TRUE(RyStringCreateWithNativeChars(other, uint32_t(strlen(other)), text.out()));
+        int32_t index = 0;
+        EXPECT_FALSE(RyNameTextIsIndex(text, index)) << other;
+    }
 }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "foundation/strings/string_compare.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
@@ -20,6 +21,8 @@ namespace
 {
 
 constexpr uint32_t kInitialBuckets = 1024;
+// The longest text named by way of native characters on the stack.
+constexpr uint32_t kShortNameLength = 64;
 constexpr uintptr_t kLowBits = 3;
 
 RyNameRef *s_buckets = nullptr;
@@ -320,6 +323,14 @@ bool RyNameCreateAndRelease(RyStringRef string, RyNameRef &r_name)
 
 bool RyNameCreateWithChars(const char16_t *units, uint32_t count, RyNameRef &r_name)
 {
+    // The scanner names every word it reads this way: a short text that native characters
+    // hold exactly is looked up as those, so that a name that exists costs no string. The
+    // string a new name gets is the native one the units would have made.
+    char native[kShortNameLength];
+    uint32_t mapped;
+    if (units != nullptr && count != 0 && count <= kShortNameLength &&
+        RyUnicodeCharsToNative(units, count, native, mapped, '?'))
+        return RyNameCreateWithNativeChars(native, count, r_name);
     RyOwned<RyString> string;
     return RyStringCreateWithChars(units, count, string.out()) && RyNameCreate(string, r_name);
 }
@@ -382,6 +393,37 @@ RyNameRef RyNameLookupIndex(int32_t index)
     char chars[12];
     uint32_t count = FormatIndex(index, chars);
     return FindIndex(chars, count, HashIndexChars(chars, count));
+}
+
+bool RyNameCreateIndexText(int32_t index, RyStringRef &r_text)
+{
+    char chars[12];
+    uint32_t count = FormatIndex(index, chars);
+    return RyStringCreateWithNativeChars(chars, count, r_text);
+}
+
+bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
+{
+    // Text held as UTF-16 is left to the name it converts to, so that nothing is converted here.
+    if (!RyStringIsNative(text) || RyStringGetLength(text) > 11) return false;
+    uint32_t count;
+    const char *chars = RyStringGetNativeCharPtrAndLength(text, count);
+    if (chars == nullptr || count == 0 || count > 11) return false;
+    bool negative = chars[0] == '-';
+    uint32_t first = negative ? 1 : 0;
+    if (first == count || chars[first] < '0' || chars[first] > '9') return false;
+    // A leading zero is only the whole of "0"; "-0" is not an integer's text.
+    if (chars[first] == '0' && count != 1) return false;
+    int64_t magnitude = 0;
+    for (uint32_t i = first; i < count; i++)
+    {
+        if (chars[i] < '0' || chars[i] > '9') return false;
+        magnitude = magnitude * 10 + (chars[i] - '0');
+    }
+    int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    r_index = int32_t(value);
+    return true;
 }
 
 RyStringRef RyNameGetString(RyNameRef name)

@@ -18,6 +18,12 @@ RY_API [[nodiscard]] bool RyNameCreateWithIndex(int32_t index, RyNameRef &r_name
 RY_API RyNameRef RyNAME(const char *cstring);
 RY_API RyNameRef RyNameLookupCaseless(RyStringRef string);
 RY_API RyNameRef RyNameLookupIndex(int32_t index);
+// The decimal text of an integer, the text its name has, made without the name: a walk over a
+// table of indices hands out keys that are mostly read once.
+RY_API [[nodiscard]] bool RyNameCreateIndexText(int32_t index, RyStringRef &r_text);
+// Whether the text is exactly the decimal text of an integer (no sign but a leading "-", no
+// leading zero, no "-0"), and which: such a key finds the same element as the integer.
+RY_API [[nodiscard]] bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index);
 RY_API RyStringRef RyNameGetString(RyNameRef name);
 RY_API const void *RyNameGetCaselessSearchKey(RyNameRef name);
 RY_API [[nodiscard]] bool RyNameIsEmpty(RyNameRef name);

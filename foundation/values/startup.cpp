@@ -19,6 +19,7 @@
 #include "foundation/values/name_internal.h"
 #include "foundation/values/number_internal.h"
 #include "foundation/values/record_internal.h"
+#include "platform/host/host_memory.h"
 
 namespace
 {
@@ -58,6 +59,7 @@ void (*const kFinalizers[])(void) = {
 
 bool RyFoundationStartup(void)
 {
+    HostMemoryFixMappingThreshold();
     for (auto initialize : kInitializers)
         if (!initialize()) return false;
     return true;

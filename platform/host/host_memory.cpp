@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace
@@ -25,4 +26,11 @@ void HostMemoryPreferHugePages(void *block, size_t size)
     int saved = errno;
     (void)madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
     errno = saved;
+}
+
+void HostMemoryFixMappingThreshold(void)
+{
+    // Advice too: an allocator that does not take it keeps its own rule.
+    (void)mallopt(M_MMAP_THRESHOLD, int(kHostMemoryHugePageThreshold));
+    (void)mallopt(M_TRIM_THRESHOLD, int(2 * kHostMemoryHugePageThreshold));
 }

@@ -12,3 +12,10 @@ constexpr size_t kHostMemoryHugePageThreshold = size_t(4) << 20;
 // Asks that the whole huge pages inside the block be backed by huge pages. Best given before the
 // block's pages are first written.
 void HostMemoryPreferHugePages(void *block, size_t size);
+
+// Fixes the size from which the C library's allocator gives a block pages of its own (and the
+// free space it keeps at the heap's end before returning it). Left to itself the size slides up
+// to that of every such block freed; a program's growing tables then come from the heap, and
+// each growth there merges every small block freed since it last did, a walk over the whole
+// heap. From this size on a block is mapped alone, which is also where huge pages pay.
+void HostMemoryFixMappingThreshold(void);

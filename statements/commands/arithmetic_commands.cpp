@@ -146,6 +146,23 @@ RyParseStatus RyArithmeticStatement::ParseDestination(RyTokenScanner &scanner)
     return kRyParseStatusNormal;
 }
 
+// A whole variable that holds a plain number, every counter's and sum's case, is read,
+// changed and written back unboxed, without a container; false, changing nothing, for any
+// other destination.
+bool RyArithmeticStatement::ExecOnWholeNumber(RyExecContext &context, RyVariableRef *destination,
+                                              double value)
+{
+    RyVariable *whole = destination->GetWholeVariable(context);
+    double held;
+    if (whole == nullptr || !whole->GetUnboxedReal(held)) return false;
+    RyExecValue out = RyExecValueEmpty();
+    m_form.number_with_number(context, held, value, out.number);
+    if (context.GetStatus() == kRyExecStatusError) return true;
+    out.type = kRyExecValueTypeDouble;
+    whole->StoreExecValue(context, out, RyKeyPath{nullptr, 0}, kRyStoreReplace);
+    return true;
+}
+
 void RyArithmeticStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyArray> value_array;
@@ -175,9 +192,10 @@ void RyArithmeticStatement::Exec(RyExecContext &context)
             }
         }
     }
+    RyVariableRef *destination = m_destination->GetRootVariable();
+    if (value_array == nullptr && ExecOnWholeNumber(context, destination, value_number)) return;
     RyContainer container;
     RyOwned<RyValue> current;
-    RyVariableRef *destination = m_destination->GetRootVariable();
     // A variable never stored into is empty here, not its own name. The whole of a plain
     // variable is its container as it stands, with no key path to build.
     if (RyVariable *whole = destination->GetWholeVariable(context))

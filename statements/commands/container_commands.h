@@ -7,6 +7,8 @@
 
 #include "script/node_parts.h"
 
+class RyVariableRef;
+
 // What tells the four arithmetic commands apart: their words, their codes and their routines.
 struct RyArithmeticForm;
 
@@ -25,6 +27,7 @@ class RyArithmeticStatement : public RyStatement
     RyParseStatus ParseDestination(RyTokenScanner &scanner);
     RyParseStatus ParseValue(RyTokenScanner &scanner);
     RyParseStatus SkipConnectingWord(RyTokenScanner &scanner);
+    bool ExecOnWholeNumber(RyExecContext &context, RyVariableRef *destination, double value);
 
     const RyArithmeticForm &m_form;
     RyExpressionSlot m_value;

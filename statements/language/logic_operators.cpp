@@ -3,6 +3,7 @@
 #include "statements/language/logic_operators.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "exec/clipboard/pasteboard.h"
 #include "exec/date/date.h"
@@ -10,11 +11,15 @@
 #include "exec/math/math.h"
 #include "exec/text/arrays.h"
 #include "exec/text/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "script/eval_depth.h"
+#include "script/number_text.h"
+#include "script/owned_exec_value.h"
 #include "statements/chunks/data_property_word.h"
 #include "statements/language/statement_words.h"
 
@@ -140,9 +145,11 @@ void Unsupported(RyExecContext &context, const char *what)
     context.SetStatus(kRyExecStatusError);
 }
 
-bool IsData(RyValueRef value)
+// Whether an operand of "&", a number kept unboxed or a value, is binary data.
+bool IsConcatData(const RyExecValue &operand)
 {
-    return value != nullptr && RyValueGetTypeCode(value) == kRyValueTypeCodeData;
+    return operand.type != kRyExecValueTypeDouble && operand.value != nullptr &&
+           RyValueGetTypeCode(operand.value) == kRyValueTypeCodeData;
 }
 
 } // namespace
@@ -342,33 +349,115 @@ RyParseStatus RyEndsWithOperator::Parse(RyTokenScanner &scanner, bool)
     return ParseWith(*this, scanner);
 }
 
+namespace
+{
+
+// An operand of "&": a number kept unboxed stays so, to be printed straight into the joined
+// text; anything else becomes a value, as for every other operator. False, with the code
+// recorded, when it fails.
+bool EvalConcatOperand(RyExecContext &context, RyExpression *operand, uint16_t code,
+                       RyOwnedExecValue &r_operand)
+{
+    if (!context.EvalExprToExecValue(operand, code, r_operand.out())) return false;
+    if (r_operand->type == kRyExecValueTypeDouble) return true;
+    RyExecValue value;
+    context.ConvertExecValue(r_operand->type, r_operand.slot(), kRyExecValueTypeValueRef, value);
+    if (context.HasError())
+    {
+        context.Throw(code);
+        return false;
+    }
+    r_operand.out() = value;
+    return true;
+}
+
+// The native characters an operand prints as, in the buffer when it is a number; false when
+// it is text held otherwise, or a number that prints the general way.
+bool NativeTextOf(RyExecContext &context, const RyExecValue &operand,
+                  char (&r_buffer)[kRyWholeRealTextSize], const char *&r_chars, uint32_t &r_length)
+{
+    if (operand.type == kRyExecValueTypeDouble)
+    {
+        r_chars = r_buffer;
+        return RyFormatWholeReal(operand.number, context.GetNumberFormatWidth(),
+                                 context.GetNumberFormatTrailing(), context.GetNumberFormatForced(),
+                                 r_buffer, r_length);
+    }
+    RyValueRef value = operand.value;
+    RyValueTypeCode code = value == nullptr ? kRyValueTypeCodeNull : RyValueGetTypeCode(value);
+    RyStringRef text = code == kRyValueTypeCodeString ? RyValueAs<RyString>(value)
+                       : code == kRyValueTypeCodeName ? RyNameGetString(RyValueAs<RyName>(value))
+                                                      : nullptr;
+    if (text == nullptr || !RyStringIsNative(text)) return false;
+    r_chars = RyStringGetNativeCharPtrAndLength(text, r_length);
+    return r_chars != nullptr;
+}
+
+// Counters and sums joined to short text, the commonest "&" of all, are printed and joined
+// in one buffer and make one string; false, changing nothing, for every other pair.
+bool JoinWithNumber(RyExecContext &context, const RyExecValue &left, const RyExecValue &right,
+                    RyExecValue &r_value)
+{
+    constexpr uint32_t kJoinedSize = 2 * kRyWholeRealTextSize;
+    if (left.type != kRyExecValueTypeDouble && right.type != kRyExecValueTypeDouble) return false;
+    char left_buffer[kRyWholeRealTextSize], right_buffer[kRyWholeRealTextSize];
+    const char *left_chars, *right_chars;
+    uint32_t left_length, right_length;
+    if (!NativeTextOf(context, left, left_buffer, left_chars, left_length) ||
+        !NativeTextOf(context, right, right_buffer, right_chars, right_length) ||
+        left_length + right_length > kJoinedSize)
+        return false;
+    char joined[kJoinedSize];
+    std::memcpy(joined, left_chars, left_length);
+    std::memcpy(joined + left_length, right_chars, right_length);
+    RyStringRef string;
+    if (!RyStringCreateWithNativeChars(joined, left_length + right_length, string))
+    {
+        RyErrorReset();
+        context.Throw(kRyExecErrorOutOfMemory);
+        return true;
+    }
+    r_value = RyExecValueEmpty();
+    r_value.value = RyValueOf(string);
+    r_value.type = kRyExecValueTypeStringRef;
+    return true;
+}
+
+// An operand as text; a number kept unboxed prints as its value would.
+bool ConcatOperandText(RyExecContext &context, RyExecValue &x_operand, uint16_t code,
+                       RyOwned<RyString> &r_text)
+{
+    bool made = x_operand.type == kRyExecValueTypeDouble
+                    ? context.FormatReal(x_operand.number, r_text.out())
+                    : context.ConvertToString(x_operand.value, r_text.out());
+    if (made) return true;
+    context.Throw(code);
+    return false;
+}
+
+} // namespace
+
 void RyConcatOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
     if (depth.Exceeded()) return context.Throw(kRyExecErrorConcatLeft);
-    RyOwned<RyValue> left, right;
-    if (!EvalTwoValues(context, GetLeft(), GetRight(), kRyExecErrorConcatLeft,
-                       kRyExecErrorConcatRight, left, right))
+    RyOwnedExecValue left, right;
+    if (!EvalConcatOperand(context, GetLeft(), kRyExecErrorConcatLeft, left) ||
+        !EvalConcatOperand(context, GetRight(), kRyExecErrorConcatRight, right))
         return;
-    if (IsData(left) && IsData(right))
+    if (JoinWithNumber(context, left.get(), right.get(), r_value)) return;
+    if (IsConcatData(left.get()) && IsConcatData(right.get()))
     {
         RyDataRef joined = nullptr;
-        RyExecStrings::EvalConcatenateBytes(context, RyValueAs<RyData>(left.get()),
-                                            RyValueAs<RyData>(right.get()), joined);
+        RyExecStrings::EvalConcatenateBytes(context, RyValueAs<RyData>(left->value),
+                                            RyValueAs<RyData>(right->value), joined);
         if (!context.HasError()) RyExecValueSetWithValueRef(r_value, RyValueOf(joined));
         return;
     }
     RyOwned<RyString> left_text, right_text;
-    if (!context.ConvertToString(left, left_text.out()))
-    {
-        context.Throw(kRyExecErrorConcatLeft);
+    if (!ConcatOperandText(context, left.slot(), kRyExecErrorConcatLeft, left_text) ||
+        !ConcatOperandText(context, right.slot(), kRyExecErrorConcatRight, right_text))
         return;
-    }
-    if (!context.ConvertToString(right, right_text.out()))
-    {
-        context.Throw(kRyExecErrorConcatRight);
-        return;
-    }
     RyStringRef joined = nullptr;
     RyExecStrings::EvalConcatenate(context, left_text, right_text, joined);
     if (context.HasError()) return;

@@ -626,6 +626,10 @@ TEST_F(StatementsRunTest, NumbersStoredOverElementsKeepEveryHolderApart)
         {"a copy of the array keeps the old number",
          std::string(fill) + "put a into b\nput 5 + 0 into a[2]\nput b[2] && a[2] into gOut",
          "20 5"},
+        {"a copy of the array keeps the old number under a counter's key",
+         std::string(fill) + "put a into b\nrepeat with i = 2 to 2\nput 5 + 0 into a[i]\n"
+                             "end repeat\nput b[2] && a[2] into gOut",
+         "20 5"},
         {"a read element keeps the old number",
          std::string(fill) + "put a[2] into x\nput 5 + 0 into a[2]\nput x && a[2] into gOut",
          "20 5"},
@@ -652,6 +656,181 @@ TEST_F(StatementsRunTest, NumbersStoredOverElementsKeepEveryHolderApart)
     for (const auto &row : rows)
     {
         EXPECT_EQ(Run(row.body, late), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
+// The keys a walk hands out are texts; a text that is an integer's decimal text finds and
+// replaces the element of that integer, and any other text names a key of its own.
+TEST_F(StatementsRunTest, WalkedKeysAndTextKeysFindTheirElements)
+{
+    const char *fill = "repeat with i = -2 to 3\nput i * 10 into a[i]\nend repeat\n";
+    const struct
+    {
+        const char *name;
+        std::string body;
+        const char *expected;
+    } rows[] = {
+        {"each key reads its element",
+         std::string(fill) + "put 0 into s\nrepeat for each key k in a\nadd a[k] to s\n"
+                             "end repeat\nput s into gOut",
+         "30"},
+        {"each key replaces its element",
+         std::string(fill) + "repeat for each key k in a\nput k into a[k]\nend repeat\n"
+                             "put a[-2] && a[3] && the number of lines in the keys of a into gOut",
+         "-2 3 6"},
+        {"each key is text",
+         std::string(fill) + "put empty into b\nrepeat for each key k in a\nput k & \"x\" into "
+                             "b[k & \"x\"]\nend repeat\nput b[\"-2x\"] && b[\"0x\"] into gOut",
+         "-2x 0x"},
+        {"a key grows as text",
+         "put 1 into a[7]\nrepeat for each key k in a\nput \"1\" after k\nput k into gOut\n"
+         "end repeat",
+         "71"},
+        {"the texts of integers find them",
+         std::string(fill) + "put a[\"3\"] && a[\"-2\"] && a[\"0\"] into gOut", "30 -20 0"},
+        {"a text store meets the integer's element",
+         std::string(fill) + "put 5 into a[\"2\"]\nput a[2] && "
+                             "the number of lines in the keys of a into gOut",
+         "5 6"},
+        {"other texts of a number are keys of their own",
+         std::string(fill) + "put 7 into a[\"02\"]\nput 8 into a[\"-0\"]\nput 9 into a[\"+1\"]\n"
+                             "put a[2] && a[\"02\"] && a[0] && a[\"-0\"] && a[\"+1\"] && "
+                             "the number of lines in the keys of a into gOut",
+         "20 7 0 8 9 9"},
+        {"a padding numberFormat leaves text keys alone",
+         std::string(fill) + "set the numberFormat to \"00\"\nput \"1\" into k\n"
+                             "put a[k] + 0 into gOut",
+         "10"},
+        {"a number added to integer and text keys",
+         "put 1 into a[1]\nput 2 into a[\"01\"]\nput 3 into a[\"x\"]\nadd 10 to a\n"
+         "put a[1] && a[\"01\"] && a[\"x\"] && the number of lines in the keys of a into gOut",
+         "11 12 13 3"},
+        {"an array added to one with integer and text keys",
+         "put 1 into a[1]\nput 2 into a[\"01\"]\nput 3 into a[\"x\"]\nput a into b\n"
+         "multiply b by 5\nadd b to a\nput a[1] && a[\"01\"] && a[\"x\"] into gOut",
+         "6 12 18"},
+        {"each element over integer keys",
+         std::string(fill) + "put empty into s\nrepeat for each element e in a\nput e & \",\" "
+                             "after s\nend repeat\nput s into gOut",
+         "-20,-10,0,10,20,30,"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body, ""), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
+// A text run again and again at one place is parsed once; each row is a case where the
+// statements kept from an earlier run must not stand for the text: what it declared, what was
+// declared since, a run of the same text inside it, a run cut short.
+TEST_F(StatementsRunTest, TextsRunAgainMeanWhatTheyMeanNow)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+    } rows[] = {
+        {"a local the text declares",
+         "repeat 3 times\ndo \"add 1 to x\"\nend repeat\nput x into gOut", "3"},
+        {"a constant declared between two runs",
+         "repeat with i = 1 to 2\ndo \"put q & i after gOut\"\n"
+         "if i = 1 then do \"constant q = 7\"\nend repeat",
+         "q172"},
+        {"the same text inside itself", "put tally(4) into gOut", "10"},
+        {"an exit inside the text",
+         "repeat with i = 1 to 2\ndo \"put i after gOut\" & return & \"if i = 1 then exit "
+         "repeat\" & return & \"put 0 after gOut\"\nend repeat",
+         "120"},
+        {"a failing text fails every time",
+         "repeat 2 times\ntry\ndo \"put 1 / 0 into z\"\ncatch e\nput \"x\" after gOut\n"
+         "end try\nend repeat",
+         "xx"},
+        {"the same text in another handler", "do \"add 1 to x\"\nput x & other() into gOut", "11"},
+        {"an expression text",
+         "repeat with i = 1 to 3\nput value(\"i * 2\") after gOut\nend repeat", "246"},
+        {"an expression whose constant is declared between two runs",
+         "repeat with i = 1 to 2\nput value(\"c\") after gOut\n"
+         "if i = 1 then do \"constant c = 5\"\nend repeat",
+         "c5"},
+        {"an expression text inside itself", "put deep(3) into gOut", "6"},
+    };
+    const char *more =
+        "function tally n\nif n = 0 then return 0\ndo \"put tally(n - 1) + n into r\"\n"
+        "return r\nend tally\n"
+        "function other\ndo \"add 1 to x\"\nreturn x\nend other\n"
+        "function deep n\nif n = 0 then return 0\nreturn value(\"deep(n - 1) + n\")\nend deep";
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body, more), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
+// A number joined to text prints as its value would in every form: each row a form the
+// joining prints itself or leaves to the general way.
+TEST_F(StatementsRunTest, NumbersJoinedToTextPrintAsTheirValues)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+    } rows[] = {
+        {"a counter either side",
+         "repeat with i = 9 to 10\nput i & \",\" & (i * 2) after gOut\nend repeat", "9,1810,20"},
+        {"a fraction", "put (1 / 4) & \"x\" into gOut", "0.25x"},
+        {"a negative zero", "put (0 * -1) & \"x\" into gOut", "0x"},
+        {"two numbers", "put (2 + 3) & (4 + 5) into gOut", "59"},
+        {"a padding format", "set the numberFormat to \"000\"\nput (7 + 0) & \"x\" into gOut",
+         "007x"},
+        {"a format with forced decimals",
+         "set the numberFormat to \"0.00\"\nput (7 + 0) & \"x\" & (1 / 3) into gOut", "7.00x0.33"},
+        {"a wide number", "put (10 ^ 20) & \"x\" into gOut", "100000000000000000000x"},
+        {"an empty side", "put (3 + 0) & empty into gOut", "3"},
+        {"text beyond native characters",
+         "put (3 + 0) & numToCodepoint(8364) into x\nput the number of chars in x && "
+         "(codepointToNum(char 2 of x)) into gOut",
+         "2 8364"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
+// A loop reads its counter back on every pass and an arithmetic command its variable: each
+// row changes what the variable holds, or where it lies, between two reads.
+TEST_F(StatementsRunTest, CountersAndSumsAreReadAsTheyStand)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+    } rows[] = {
+        {"a counter the body moves on",
+         "repeat with i = 1 to 10\nput i after gOut\nadd 2 to i\nend repeat", "14710"},
+        {"a counter the body makes text",
+         "repeat with i = 1 to 5\nput i after gOut\nput \"9\" into i\nend repeat", "1"},
+        {"a counter the body empties",
+         "repeat with i = -1 to 0\nput i after gOut\nput empty into i\nend repeat", "-1"},
+        {"locals declared by text in the body",
+         "repeat with i = 1 to 3\ndo \"put i into v\" & i\nadd 1 to s\nend repeat\n"
+         "put s && v1 && v3 into gOut",
+         "3 1 3"},
+        {"a sum that becomes text",
+         "put 1 into s\nadd 1 to s\nput \"4\" into s\nadd 1 to s\n"
+         "put s into gOut",
+         "5"},
+        {"a sum that is a word standing for itself", "add 1 to zz\nput zz into gOut", "1"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
         EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
     }
 }
