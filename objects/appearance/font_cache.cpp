@@ -7,12 +7,14 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "graphics/text.h"
+#include "objects/appearance/font_segments.h"
 #include "objects/dispatch/dispatch.h"
 #include "platform/interface/font_list.h"
 
@@ -73,14 +75,49 @@ std::unique_ptr<char16_t[]> CopyRange(RyStringRef text, RyRange range, uint32_t 
     return units;
 }
 
-float MeasureRange(RyFontRef font, RyStringRef text, RyRange range,
-                   const RyGAffineTransform &transform)
+void MeasureSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
 {
-    if (font == nullptr || font->platform == nullptr) return 0;
-    uint32_t length = 0;
-    std::unique_ptr<char16_t[]> units = CopyRange(text, range, length);
-    if (units == nullptr) return 0;
-    return RyGMeasureText(nullptr, units.get(), length * 2, GraphicsFontOf(*font), transform);
+    auto &state = *static_cast<std::pair<float, const RyGAffineTransform *> *>(data);
+    state.first += RyGMeasureText(nullptr, units, length * 2, GraphicsFontOf(*font), *state.second);
+}
+
+// Each segment's bounds, placed at the advance of the segments before it: trailing white space
+// moves what follows though the bounds leave it out.
+struct BoundsState
+{
+    RyGRectangle bounds;
+    float advance;
+    const RyGAffineTransform *transform;
+};
+
+void BoundSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
+{
+    auto &state = *static_cast<BoundsState *>(data);
+    RyGFont description = GraphicsFontOf(*font);
+    RyGRectangle bounds;
+    if (RyGMeasurePlatformTextBounds(units, length * 2, description, bounds))
+    {
+        bounds.x += state.advance;
+        state.bounds = RyGRectangleUnion(state.bounds, bounds);
+    }
+    state.advance += RyGMeasureText(nullptr, units, length * 2, description, *state.transform);
+}
+
+struct DrawState
+{
+    RyGContextRef context;
+    RyGPoint pen;
+    bool right_to_left;
+};
+
+void DrawSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
+{
+    auto &state = *static_cast<DrawState *>(data);
+    RyGFont description = GraphicsFontOf(*font);
+    RyGContextDrawPlatformText(state.context, units, length * 2, state.pen, description,
+                               state.right_to_left);
+    state.pen.x += RyGMeasureText(state.context, units, length * 2, description,
+                                  RyGContextGetDeviceTransform(state.context));
 }
 
 RyPlatformFont *AskPlatformFont(RyNameRef name, uint32_t flags, uint16_t size)
@@ -223,6 +260,11 @@ RyPlatformFont *RyFontGetPlatformFont(RyFontRef font)
     return font != nullptr ? font->platform : nullptr;
 }
 
+HostFont *RyFontGetPlatformHandle(RyFontRef font)
+{
+    return font->platform->font;
+}
+
 float RyFontGetAscent(RyFontRef font)
 {
     return font != nullptr && font->platform != nullptr ? font->platform->ascent : 0;
@@ -243,9 +285,35 @@ float RyFontGetAverageCharWidth(RyFontRef font)
     return font != nullptr && font->platform != nullptr ? font->platform->average_width : 0;
 }
 
+void RyFontForEachSegment(RyFontRef font, RyStringRef text, RyRange range,
+                          RyFontSegmentCallback callback, void *data, bool from_end)
+{
+    if (font == nullptr || font->platform == nullptr) return;
+    uint32_t length = 0;
+    std::unique_ptr<char16_t[]> units = CopyRange(text, range, length);
+    if (units == nullptr) return;
+    uint32_t start = 0;
+    while (length != 0)
+    {
+        const char16_t *rest = units.get() + start;
+        uint32_t segment = RyFontNextSegmentLength(rest, length, from_end);
+        callback(font, from_end ? rest + length - segment : rest, segment, data);
+        length -= segment;
+        if (!from_end) start += segment;
+    }
+}
+
+float RyFontMeasureTextSubstring(RyFontRef font, RyStringRef text, RyRange range,
+                                 const RyGAffineTransform &transform)
+{
+    std::pair<float, const RyGAffineTransform *> state{0.0f, &transform};
+    RyFontForEachSegment(font, text, range, MeasureSegment, &state, false);
+    return state.first;
+}
+
 float RyFontMeasureText(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform)
 {
-    return MeasureRange(font, text, {0, RyStringGetLength(text)}, transform);
+    return RyFontMeasureTextSubstring(font, text, {0, RyStringGetLength(text)}, transform);
 }
 
 int32_t RyFontMeasureTextRounded(RyFontRef font, RyStringRef text,
@@ -257,18 +325,45 @@ int32_t RyFontMeasureTextRounded(RyFontRef font, RyStringRef text,
 int32_t RyFontMeasureTextSubstringRounded(RyFontRef font, RyStringRef text, RyRange range,
                                           const RyGAffineTransform &transform)
 {
-    return int32_t(std::floor(MeasureRange(font, text, range, transform)));
+    return int32_t(std::floor(RyFontMeasureTextSubstring(font, text, range, transform)));
+}
+
+bool RyFontMeasureTextSubstringBounds(RyFontRef font, RyStringRef text, RyRange range,
+                                      const RyGAffineTransform &transform, RyGRectangle &r_bounds)
+{
+    BoundsState state{{0, 0, 0, 0}, 0, &transform};
+    RyFontForEachSegment(font, text, range, BoundSegment, &state, false);
+    r_bounds = state.bounds;
+    return true;
+}
+
+bool RyFontMeasureTextBounds(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform,
+                             RyGRectangle &r_bounds)
+{
+    return RyFontMeasureTextSubstringBounds(font, text, {0, RyStringGetLength(text)}, transform,
+                                            r_bounds);
 }
 
 void RyFontDrawTextSubstring(RyFontRef font, RyGContextRef context, RyStringRef text, RyRange range,
-                             RyGPoint location, bool right_to_left)
+                             RyGPoint location, bool right_to_left, bool segmented)
 {
+    DrawState state{context, location, right_to_left};
+    if (segmented)
+    {
+        RyFontForEachSegment(font, text, range, DrawSegment, &state, right_to_left);
+        return;
+    }
     if (font == nullptr || font->platform == nullptr) return;
     uint32_t length = 0;
     std::unique_ptr<char16_t[]> units = CopyRange(text, range, length);
-    if (units == nullptr) return;
-    RyGContextDrawPlatformText(context, units.get(), length * 2, location, GraphicsFontOf(*font),
-                               right_to_left);
+    if (units != nullptr) DrawSegment(font, units.get(), length, &state);
+}
+
+void RyFontDrawText(RyFontRef font, RyGContextRef context, RyStringRef text, RyGPoint location,
+                    bool right_to_left, bool segmented)
+{
+    RyFontDrawTextSubstring(font, context, text, {0, RyStringGetLength(text)}, location,
+                            right_to_left, segmented);
 }
 
 uint32_t RyFontCacheCount()
