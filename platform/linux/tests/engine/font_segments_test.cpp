@@ -220,6 +220,26 @@ TEST_F(FontSegments, AWidthIsTheSumOfItsSegments)
     }
 }
 
+struct ShapedLine
+{
+    const char *name;
+    const char16_t *text;
+    // hb-shape's sum of advances over the line's segments, in units of the font's 2048 per em.
+    int32_t advance;
+};
+
+const ShapedLine kShaped[] = {
+#include "segment_widths.inc"
+};
+
+TEST_F(FontSegments, SegmentWidthsAgreeWithHarfBuzzOverTheSameSegments)
+{
+    RyFontRef sans16 = Open("DejaVu Sans", 16);
+    for (const ShapedLine &row : kShaped)
+        EXPECT_NEAR(Width(row.text, sans16), row.advance * 16.0 / 2048, 1.0 / 64) << row.name;
+    RyFontRelease(sans16);
+}
+
 TEST_F(FontSegments, TheRoundedWidthIsFloored)
 {
     // Find a text whose width has a fraction past one half: rounding to nearest would go up.
