@@ -62,18 +62,33 @@ RyGFont GraphicsFontOf(const RyFont &font)
             uint8_t((font.flags & kRyFontFlagPrinter) != 0 ? 1 : 0)};
 }
 
-// The code units of the range, clamped to the text; null for an empty range or without memory.
-std::unique_ptr<char16_t[]> CopyRange(RyStringRef text, RyRange range, uint32_t &r_length)
+// The code units of a range of a text, clamped to it. Lines are short: they are copied into
+// the holder itself, and only longer ranges take memory of their own.
+class RangeUnits
 {
-    uint32_t total = RyStringGetLength(text);
-    uint32_t offset = std::min(range.offset, total);
-    uint32_t length = std::min(range.length, total - offset);
-    if (length == 0) return nullptr;
-    std::unique_ptr<char16_t[]> units(new (std::nothrow) char16_t[length]);
-    if (units != nullptr) RyStringGetChars(text, {offset, length}, units.get());
-    r_length = length;
-    return units;
-}
+  public:
+    RangeUnits(RyStringRef text, RyRange range)
+    {
+        uint32_t total = RyStringGetLength(text);
+        uint32_t offset = std::min(range.offset, total);
+        m_length = std::min(range.length, total - offset);
+        if (m_length > kInline)
+        {
+            m_heap.reset(new (std::nothrow) char16_t[m_length]);
+            if (m_heap == nullptr) m_length = 0;
+        }
+        if (m_length != 0) RyStringGetChars(text, {offset, m_length}, Units());
+    }
+    char16_t *Units() { return m_heap != nullptr ? m_heap.get() : m_inline; }
+    // 0 for an empty range or without memory.
+    uint32_t Length() const { return m_length; }
+
+  private:
+    static constexpr uint32_t kInline = 256;
+    char16_t m_inline[kInline];
+    std::unique_ptr<char16_t[]> m_heap;
+    uint32_t m_length = 0;
+};
 
 void MeasureSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
 {
@@ -289,13 +304,12 @@ void RyFontForEachSegment(RyFontRef font, RyStringRef text, RyRange range,
                           RyFontSegmentCallback callback, void *data, bool from_end)
 {
     if (font == nullptr || font->platform == nullptr) return;
-    uint32_t length = 0;
-    std::unique_ptr<char16_t[]> units = CopyRange(text, range, length);
-    if (units == nullptr) return;
+    RangeUnits units(text, range);
+    uint32_t length = units.Length();
     uint32_t start = 0;
     while (length != 0)
     {
-        const char16_t *rest = units.get() + start;
+        const char16_t *rest = units.Units() + start;
         uint32_t segment = RyFontNextSegmentLength(rest, length, from_end);
         callback(font, from_end ? rest + length - segment : rest, segment, data);
         length -= segment;
@@ -354,9 +368,8 @@ void RyFontDrawTextSubstring(RyFontRef font, RyGContextRef context, RyStringRef 
         return;
     }
     if (font == nullptr || font->platform == nullptr) return;
-    uint32_t length = 0;
-    std::unique_ptr<char16_t[]> units = CopyRange(text, range, length);
-    if (units != nullptr) DrawSegment(font, units.get(), length, &state);
+    RangeUnits units(text, range);
+    if (units.Length() != 0) DrawSegment(font, units.Units(), units.Length(), &state);
 }
 
 void RyFontDrawText(RyFontRef font, RyGContextRef context, RyStringRef text, RyGPoint location,

@@ -5,6 +5,9 @@
 // so that the base stays with the marks that follow it in text order.
 #include "objects/appearance/font_segments.h"
 
+#include <algorithm>
+#include <array>
+
 #include "foundation/strings/utf16.h"
 #include "foundation/text/unicode.h"
 
@@ -18,10 +21,27 @@ enum Candidate
     kCandidateSlash,
 };
 
-// Supplementary characters never count as combining: only the basic plane's ranges do.
-bool IsCombining(uint32_t codepoint)
+// The basic plane's combining characters, one bit each: the scan asks about nearly every
+// character of non-Latin text, so the 8 KiB are made once, on first use.
+using MarkBits = std::array<uint64_t, 0x10000 / 64>;
+
+const MarkBits &Marks()
 {
-    return codepoint >= 0x300 && codepoint < 0x10000 && RyUnicodeIsCombiningMark(codepoint);
+    static const MarkBits kMarks = []
+    {
+        MarkBits bits{};
+        for (uint32_t c = 0x300; c < 0x10000; c++)
+            if (RyUnicodeIsCombiningMark(c)) bits[c / 64] |= uint64_t(1) << (c % 64);
+        return bits;
+    }();
+    return kMarks;
+}
+
+// Supplementary characters never count as combining: only the basic plane's ranges do.
+inline bool IsCombining(const MarkBits &marks, uint32_t codepoint)
+{
+    return codepoint >= 0x300 && codepoint < 0x10000 &&
+           (marks[codepoint / 64] >> (codepoint % 64) & 1) != 0;
 }
 
 // The character that is `scanned` units into the text from the chosen end, and its length.
@@ -56,6 +76,22 @@ uint32_t CharacterAt(const char16_t *units, uint32_t count, uint32_t scanned, bo
 uint32_t RyFontNextSegmentLength(const char16_t *units, uint32_t count, bool from_end)
 {
     if (count == 0) return 0;
+    // Most segments end at a space well within the limit, and then nothing else matters: the
+    // scan reaches every unit below the limit, and a space is never part of a pair.
+    uint32_t reach = std::min(count, kRyFontSegmentLimit);
+    if (!from_end)
+    {
+        for (uint32_t scanned = 1; scanned < reach; scanned++)
+            if (units[scanned] == u' ') return scanned;
+    }
+    else
+    {
+        const char16_t *last = units + count - 1;
+        for (uint32_t scanned = 1; scanned < reach; scanned++)
+            if (last[-int32_t(scanned)] == u' ') return scanned + 1;
+    }
+    if (count < kRyFontSegmentLimit) return count;
+    const MarkBits &marks = Marks();
     uint32_t length = 0;
     uint32_t scanned = 0;
     Candidate candidate = kCandidateNone;
@@ -63,7 +99,7 @@ uint32_t RyFontNextSegmentLength(const char16_t *units, uint32_t count, bool fro
     uint32_t codepoint = CharacterAt(units, count, 0, from_end, length);
     scanned = length;
     // Backwards the first character read is the last of the text; a cut before it is a real cut.
-    if (from_end && !IsCombining(codepoint))
+    if (from_end && !IsCombining(marks, codepoint))
     {
         candidate = codepoint == u'/' ? kCandidateSlash : kCandidateCharacter;
         cut = scanned;
@@ -84,7 +120,7 @@ uint32_t RyFontNextSegmentLength(const char16_t *units, uint32_t count, bool fro
                 cut = at;
             }
         }
-        else if (candidate != kCandidateSlash && !IsCombining(codepoint) && fits)
+        else if (candidate != kCandidateSlash && !IsCombining(marks, codepoint) && fits)
         {
             candidate = kCandidateCharacter;
             cut = at;
