@@ -1,8 +1,9 @@
 // Measuring a megabyte of prose lines through the font cache, which hands them to the graphics
 // library in segments: cold (the width cache emptied before each pass) beside HarfBuzz shaping
 // the same lines on the same font in the same run, warm (every segment a cache hit), cold at
-// a quarter and a half of the text to show the cost grows with it, and the walker alone with
-// a callback that does nothing, its share of a warm measure.
+// a quarter and a half of the text to show the cost grows with it, every segment shaped anew
+// (what a pass costs when none repeats), and the walker alone with a callback that does
+// nothing, its share of a warm measure.
 #include <benchmark/benchmark.h>
 
 #include <hb.h>
@@ -14,6 +15,7 @@
 #include "objects/appearance/font_cache.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
+#include "platform/interface/font_list.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -114,6 +116,29 @@ void BM_MeasureThroughTheFontCacheWarm(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 1024);
 }
 BENCHMARK(BM_MeasureThroughTheFontCacheWarm)->Unit(benchmark::kMillisecond);
+
+// What a pass costs when no segment is in the width cache: each one shaped on its own.
+void ShapeSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
+{
+    RyPlatformFont *platform = RyFontGetPlatformFont(font);
+    const RyGFont description{platform->font,    kSize, 0, platform->ascent, platform->descent,
+                              platform->leading, 0};
+    *static_cast<float *>(data) += RyGMeasurePlatformText(units, length * 2, description);
+}
+
+void BM_MeasureEverySegmentUncached(benchmark::State &state)
+{
+    for (auto _ : state)
+        for (RyStringRef line : LineStrings())
+        {
+            float width = 0;
+            RyFontForEachSegment(s_font, line, {0, RyStringGetLength(line)}, ShapeSegment, &width,
+                                 false);
+            benchmark::DoNotOptimize(width);
+        }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 1024);
+}
+BENCHMARK(BM_MeasureEverySegmentUncached)->Unit(benchmark::kMillisecond);
 
 void CountSegment(RyFontRef, const char16_t *, uint32_t length, void *data)
 {
