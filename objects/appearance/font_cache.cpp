@@ -129,10 +129,30 @@ void DrawSegment(RyFontRef font, const char16_t *units, uint32_t length, void *d
 {
     auto &state = *static_cast<DrawState *>(data);
     RyGFont description = GraphicsFontOf(*font);
-    RyGContextDrawPlatformText(state.context, units, length * 2, state.pen, description,
-                               state.right_to_left);
-    state.pen.x += RyGMeasureText(state.context, units, length * 2, description,
-                                  RyGContextGetDeviceTransform(state.context));
+    RyGAffineTransform device = RyGContextGetDeviceTransform(state.context);
+    float width = RyGMeasureText(state.context, units, length * 2, description, device);
+    RyGPoint at = state.pen;
+    if (state.right_to_left)
+    {
+        // Spaces at the ends of a right-to-left piece would be laid out at the wrong side of
+        // it, as if they ran left to right: the piece's own spaces are left out and its letters
+        // drawn where the whole line would have them, after the trailing spaces, which come
+        // first from the left.
+        uint32_t first = 0, end = length;
+        while (first < end && units[first] == u' ')
+            first++;
+        while (end > first && units[end - 1] == u' ')
+            end--;
+        if (end != length)
+            at.x +=
+                RyGMeasureText(state.context, units + end, (length - end) * 2, description, device);
+        units += first;
+        length = end - first;
+    }
+    if (length != 0)
+        RyGContextDrawPlatformText(state.context, units, length * 2, at, description,
+                                   state.right_to_left);
+    state.pen.x += width;
 }
 
 RyPlatformFont *AskPlatformFont(RyNameRef name, uint32_t flags, uint16_t size)

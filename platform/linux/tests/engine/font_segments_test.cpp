@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "controls/image/bitmap.h"
+#include "controls/image/image_codecs.h"
 #include "foundation/strings/strings.h"
 #include "graphics/library.h"
 #include "graphics/text.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/io/handle.h"
+#include "objects/system/facade.h"
 #include "platform/interface/font_list.h"
+#include "platform/interface/system_services.h"
 #include "testing/test_text.h"
 
 namespace
@@ -310,6 +315,23 @@ class Canvas
         RyGContextFlush(m_context);
         return m_pixels;
     }
+    // Kept as a PNG in the test's temporary folder, to look at when a comparison fails.
+    void Dump(const std::string &name)
+    {
+        RyBitmap bitmap{
+            m_width,     m_height,
+            m_width * 4, reinterpret_cast<uint8_t *>(const_cast<uint32_t *>(Pixels().data())),
+            false,       false,
+            false};
+        std::string path = testing::TempDir() + "ry_font_segments_" + name + ".png";
+        RyOwned<RyString> file;
+        ASSERT_TRUE(RyStringCreateWithCString(path.c_str(), file.out()));
+        RyIOHandle *stream = RySystemOpenFile(file, kRySystemOpenWrite, false, false, 0);
+        ASSERT_NE(stream, nullptr);
+        uint32_t count = 0;
+        EXPECT_TRUE(RyBitmapWritePNG(&bitmap, nullptr, stream, count));
+        RyIOHandleClose(stream);
+    }
     // The rightmost column holding ink, or -1.
     int RightmostInk()
     {
@@ -332,24 +354,42 @@ TEST_F(FontSegments, SegmentedDrawingMatchesOneCall)
     const char16_t *const lines[] = {u"one two three", u"scripts render fields while dogs jump",
                                      u"a path/with/slashes and words"};
     for (float scale : {1.0f, 2.0f})
-        for (const char16_t *line : lines)
+        for (const char16_t *const &line : lines)
         {
             Canvas whole(400, 30, scale), pieces(400, 30, scale);
             RyFontDrawText(m_sans, whole.Context(), Text(line), {5, 20}, false, false);
             RyFontDrawText(m_sans, pieces.Context(), Text(line), {5, 20}, false, true);
             EXPECT_EQ(whole.Pixels(), pieces.Pixels())
                 << Utf8(std::u16string(line)) << " at " << scale;
+            std::string name = std::to_string(&line - lines) + "_x" + std::to_string(int(scale));
+            whole.Dump("whole_" + name);
+            pieces.Dump("segmented_" + name);
         }
 }
 
 TEST_F(FontSegments, RightToLeftSegmentsEndAtTheWidth)
 {
-    const std::u16string hebrew = Repeat(u"\u05E9\u05DC\u05D5\u05DD ", 14);
+    // Words with a space before each but the first: every segment from the end begins with a
+    // space, which right to left belongs at its right.
+    const std::u16string hebrew =
+        u"\u05E9\u05DC\u05D5\u05DD" + Repeat(u" \u05E9\u05DC\u05D5\u05DD", 13);
     float width = Width(hebrew);
     ASSERT_GT(width, 300);
     ASSERT_LT(width, 580);
     Canvas canvas(600, 30, 1);
     RyFontDrawText(m_sans, canvas.Context(), Text(hebrew), {10, 20}, true, true);
+    canvas.Dump("hebrew_right_to_left");
+    // Piece by piece, the line looks as the graphics library draws it in one call, and as the
+    // cache draws it unsegmented.
+    Canvas whole(600, 30, 1);
+    RyGContextSetFillRGBAColor(whole.Context(), 0, 0, 0, 1);
+    RyGContextDrawPlatformText(whole.Context(), hebrew.data(), uint32_t(hebrew.size() * 2),
+                               {10, 20}, Description(), true);
+    whole.Dump("hebrew_right_to_left_whole");
+    EXPECT_EQ(canvas.Pixels(), whole.Pixels());
+    Canvas unsegmented(600, 30, 1);
+    RyFontDrawText(m_sans, unsegmented.Context(), Text(hebrew), {10, 20}, true, false);
+    EXPECT_EQ(canvas.Pixels(), unsegmented.Pixels());
     // The first letter in text order is drawn rightmost, ending at the location plus the
     // width (less the side bearing and the trailing space, which leave no ink).
     int right = canvas.RightmostInk();
