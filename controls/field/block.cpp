@@ -249,6 +249,12 @@ RyIOStatus RyBlock::Save(RyIOHandle *handle, uint32_t version, bool unicode, RyO
     return RyIOWriteUInt16(uint16_t(length), handle);
 }
 
+uint32_t RyBlock::MinimumStackFileVersion() const
+{
+    bool long_run = uint64_t(m_start) * 2 > 0xFFFF || uint64_t(m_length) * 2 > 0xFFFF;
+    return long_run ? uint32_t(kLongRunFormat) : uint32_t(kRyObjectFileVersionLowest);
+}
+
 RyBlock *RyBlock::Copy() const
 {
     auto *copy = new (std::nothrow) RyBlock;

@@ -49,6 +49,9 @@ class RyBlock : public RyDListNode
     // The whole record, its tag first. unicode says the paragraph's text is not native; the
     // field fills the font attributes the run does not set itself.
     RyIOStatus Save(RyIOHandle *handle, uint32_t version, bool unicode, RyObject *field) const;
+    // The lowest stack-file version whose record holds the run: before 8100 the range is kept in
+    // 16 bits of doubled units.
+    uint32_t MinimumStackFileVersion() const;
     // A run of the same attributes and range; null when memory ran out.
     RyBlock *Copy() const;
     // Whether the two runs write the same record in the version, their ranges aside, so that

@@ -135,6 +135,9 @@ class RyField : public RyFieldControl
     void RekeyFirstCardData(uint32_t card_id) override;
     void ChangeCardDataId(uint32_t old_id, uint32_t new_id) override;
 
+    // The lowest stack-file version that holds the field's written text: a run past what 16
+    // bits of doubled units reach needs the long-run format.
+    uint32_t GetRequiredFileVersion() const override;
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;
     RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
@@ -150,6 +153,9 @@ class RyField : public RyFieldControl
     // The paragraphs of the part's text, or null when it has none yet.
     RyParagraph *Paragraphs(uint32_t part_id);
     bool NeedsExtensions() const;
+    // Calls visit on every paragraph the field's record writes, in order, until it answers false.
+    bool ForEachWrittenParagraph(bool (*visit)(const RyParagraph &paragraph, void *data),
+                                 void *data) const;
     // The first match in the mode at or after the position; false when there is none.
     bool Search(uint32_t part_id, uint32_t mode, RyStringRef pattern, uint32_t from,
                 RyRange &r_found);

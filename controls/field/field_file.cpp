@@ -2,6 +2,7 @@
 // extension section when a later value is set), margins, first indent and tab stops, the
 // custom property sets, one text record per card and the built-in scrollbars. Records from the
 // oldest format lose their focus border, and a field with vertical grid lines never wraps.
+#include <algorithm>
 #include <new>
 
 #include "controls/field/card_data_ring.h"
@@ -29,10 +30,10 @@ enum : uint32_t
 
 } // namespace
 
-bool RyField::AddFontsToTable() const
+bool RyField::ForEachWrittenParagraph(bool (*visit)(const RyParagraph &paragraph, void *data),
+                                      void *data) const
 {
-    // The table names the fonts of the text that is written, and a field of shared text writes
-    // only the shared record: a font of another record would outlive that record by one write.
+    // A field of shared text writes only the shared record.
     bool shared_only = (GetFlags() & kRyFieldFlagSharedText) != 0;
     if (RyCardData *record = m_card_data) do
         {
@@ -44,13 +45,35 @@ bool RyField::AddFontsToTable() const
                 RyDListNode *paragraph = first;
                 do
                 {
-                    if (!static_cast<RyParagraph *>(paragraph)->AddFontsToTable()) return false;
+                    if (!visit(*static_cast<RyParagraph *>(paragraph), data)) return false;
                     paragraph = paragraph->Next();
                 } while (paragraph != first);
             }
             record = record->GetNext();
         } while (record != m_card_data);
     return true;
+}
+
+bool RyField::AddFontsToTable() const
+{
+    // The table names the fonts of the text that is written: a font of another record would
+    // outlive that record by one write.
+    return ForEachWrittenParagraph(
+        [](const RyParagraph &paragraph, void *) { return paragraph.AddFontsToTable(); }, nullptr);
+}
+
+uint32_t RyField::GetRequiredFileVersion() const
+{
+    uint32_t version = RyFieldControl::GetRequiredFileVersion();
+    (void)ForEachWrittenParagraph(
+        [](const RyParagraph &paragraph, void *data)
+        {
+            uint32_t &x_version = *static_cast<uint32_t *>(data);
+            x_version = std::max(x_version, paragraph.MinimumStackFileVersion());
+            return true;
+        },
+        &version);
+    return version;
 }
 
 bool RyField::NeedsExtensions() const

@@ -11,6 +11,7 @@
 #include "objects/appearance/logical_font_table.h"
 #include "objects/io/handle.h"
 #include "objects/io/primitives.h"
+#include "objects/object/object.h"
 #include "stack/card/data.h"
 #include "stack/control/kinds.h"
 
@@ -203,6 +204,17 @@ bool RyParagraph::AddFontsToTable() const
             node = node->Next();
         } while (node != m_blocks);
     return true;
+}
+
+uint32_t RyParagraph::MinimumStackFileVersion() const
+{
+    uint32_t version = kRyObjectFileVersionLowest;
+    if (RyDListNode *node = m_blocks) do
+        {
+            version = std::max(version, AsBlock(node)->MinimumStackFileVersion());
+            node = node->Next();
+        } while (node != m_blocks);
+    return version;
 }
 
 RyParagraph *RyParagraph::Copy(RyObject *parent) const

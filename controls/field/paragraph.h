@@ -51,6 +51,8 @@ class RyParagraph : public RyDListNode
     // memory ran out.
     [[nodiscard]] bool AddFontsToTable() const;
 
+    // The lowest stack-file version that holds the paragraph and its runs.
+    uint32_t MinimumStackFileVersion() const;
     // Merges equal runs first, so the paragraph may change.
     RyIOStatus Save(RyIOHandle *handle, uint32_t version);
     // Past the tag byte; attributes tells a tag-26 record.

@@ -6,6 +6,7 @@
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "platform/interface/screen_context.h"
 #include "stack/core/engine_lists.h"
 
@@ -84,8 +85,8 @@ bool RyFontListLoadedFiles(uint32_t &r_count, RyStringRef *&r_paths)
     uint32_t count = 0;
     for (LoadedFontFile *entry = s_loaded; entry != nullptr; entry = entry->next)
         count++;
-    auto *paths = new (std::nothrow) RyStringRef[count == 0 ? 1 : count];
-    if (paths == nullptr) return RyErrorThrowOutOfMemory();
+    RyStringRef *paths = nullptr;
+    if (!RyMemoryNewArray(count == 0 ? 1 : count, paths)) return false;
     uint32_t index = 0;
     for (LoadedFontFile *entry = s_loaded; entry != nullptr; entry = entry->next)
         paths[index++] = RyValueRetain(entry->path);

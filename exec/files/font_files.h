@@ -14,7 +14,7 @@
 // A path that is not loaded succeeds.
 [[nodiscard]] bool RyFontUnloadFile(RyStringRef path);
 // The paths newest first, each with a reference for the caller, in an array freed with
-// delete[]; false, nothing handed out, when memory runs out.
+// RyMemoryDeleteArray; false, nothing handed out, when memory runs out.
 [[nodiscard]] bool RyFontListLoadedFiles(uint32_t &r_count, RyStringRef *&r_paths);
 // Unloads every file, newest first.
 void RyFontFinalize();

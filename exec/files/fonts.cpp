@@ -9,7 +9,6 @@
 #include "exec/files/font_files.h"
 #include "exec/interface/interface.h"
 #include "foundation/collections/data.h"
-#include "foundation/collections/list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
@@ -168,24 +167,10 @@ void RyExecInterface::EvalMeasureText(RyExecContext &context, RyValueRef text, R
     if (!done) Fail(context);
 }
 
-void RyExecInterface::GetFontFilesInUse(RyExecContext &context, RyStringRef &r_paths)
+void RyExecInterface::GetFontFilesInUse(RyExecContext &context, uint32_t &r_count,
+                                        RyStringRef *&r_paths)
 {
-    uint32_t count = 0;
-    RyStringRef *paths = nullptr;
-    if (!RyFontListLoadedFiles(count, paths))
-    {
-        Fail(context);
-        return;
-    }
-    RyOwned<RyList> joined;
-    bool done = RyListCreateMutable('\n', joined.out());
-    for (uint32_t i = 0; i < count; i++)
-    {
-        done = done && RyListAppend(joined, RyValueOf(paths[i]));
-        RyValueRelease(paths[i]);
-    }
-    delete[] paths;
-    if (!done || !RyListCopyAsString(joined, r_paths)) Fail(context);
+    if (!RyFontListLoadedFiles(r_count, r_paths)) Fail(context);
 }
 
 void RyExecInterface::ExecLoadFont(RyExecContext &context, RyStringRef path, bool globally)

@@ -80,7 +80,7 @@ struct RyExecInterface
     static void EvalMeasureText(RyExecContext &context, RyValueRef text, RyObject *object,
                                 RyStringRef mode, bool unicode, RyStringRef &r_result);
     // The loaded font files, newest first, one a line.
-    static void GetFontFilesInUse(RyExecContext &context, RyStringRef &r_paths);
+    static void GetFontFilesInUse(RyExecContext &context, uint32_t &r_count, RyStringRef *&r_paths);
     // The result is empty on success, else "can't load font file" or "can't unload font file".
     static void ExecLoadFont(RyExecContext &context, RyStringRef path, bool globally);
     static void ExecUnloadFont(RyExecContext &context, RyStringRef path);

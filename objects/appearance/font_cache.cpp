@@ -7,12 +7,14 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "graphics/text.h"
+#include "objects/appearance/font_segments.h"
 #include "objects/dispatch/dispatch.h"
 #include "platform/interface/font_list.h"
 
@@ -60,27 +62,97 @@ RyGFont GraphicsFontOf(const RyFont &font)
             uint8_t((font.flags & kRyFontFlagPrinter) != 0 ? 1 : 0)};
 }
 
-// The code units of the range, clamped to the text; null for an empty range or without memory.
-std::unique_ptr<char16_t[]> CopyRange(RyStringRef text, RyRange range, uint32_t &r_length)
+// The code units of a range of a text, clamped to it. Lines are short: they are copied into
+// the holder itself, and only longer ranges take memory of their own.
+class RangeUnits
 {
-    uint32_t total = RyStringGetLength(text);
-    uint32_t offset = std::min(range.offset, total);
-    uint32_t length = std::min(range.length, total - offset);
-    if (length == 0) return nullptr;
-    std::unique_ptr<char16_t[]> units(new (std::nothrow) char16_t[length]);
-    if (units != nullptr) RyStringGetChars(text, {offset, length}, units.get());
-    r_length = length;
-    return units;
+  public:
+    RangeUnits(RyStringRef text, RyRange range)
+    {
+        uint32_t total = RyStringGetLength(text);
+        uint32_t offset = std::min(range.offset, total);
+        m_length = std::min(range.length, total - offset);
+        if (m_length > kInline)
+        {
+            m_heap.reset(new (std::nothrow) char16_t[m_length]);
+            if (m_heap == nullptr) m_length = 0;
+        }
+        if (m_length != 0) RyStringGetChars(text, {offset, m_length}, Units());
+    }
+    char16_t *Units() { return m_heap != nullptr ? m_heap.get() : m_inline; }
+    // 0 for an empty range or without memory.
+    uint32_t Length() const { return m_length; }
+
+  private:
+    static constexpr uint32_t kInline = 256;
+    char16_t m_inline[kInline];
+    std::unique_ptr<char16_t[]> m_heap;
+    uint32_t m_length = 0;
+};
+
+void MeasureSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
+{
+    auto &state = *static_cast<std::pair<float, const RyGAffineTransform *> *>(data);
+    state.first += RyGMeasureText(nullptr, units, length * 2, GraphicsFontOf(*font), *state.second);
 }
 
-float MeasureRange(RyFontRef font, RyStringRef text, RyRange range,
-                   const RyGAffineTransform &transform)
+// Each segment's bounds, placed at the advance of the segments before it: trailing white space
+// moves what follows though the bounds leave it out.
+struct BoundsState
 {
-    if (font == nullptr || font->platform == nullptr) return 0;
-    uint32_t length = 0;
-    std::unique_ptr<char16_t[]> units = CopyRange(text, range, length);
-    if (units == nullptr) return 0;
-    return RyGMeasureText(nullptr, units.get(), length * 2, GraphicsFontOf(*font), transform);
+    RyGRectangle bounds;
+    float advance;
+    const RyGAffineTransform *transform;
+};
+
+void BoundSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
+{
+    auto &state = *static_cast<BoundsState *>(data);
+    RyGFont description = GraphicsFontOf(*font);
+    RyGRectangle bounds;
+    if (RyGMeasurePlatformTextBounds(units, length * 2, description, bounds))
+    {
+        bounds.x += state.advance;
+        state.bounds = RyGRectangleUnion(state.bounds, bounds);
+    }
+    state.advance += RyGMeasureText(nullptr, units, length * 2, description, *state.transform);
+}
+
+struct DrawState
+{
+    RyGContextRef context;
+    RyGPoint pen;
+    bool right_to_left;
+};
+
+void DrawSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
+{
+    auto &state = *static_cast<DrawState *>(data);
+    RyGFont description = GraphicsFontOf(*font);
+    RyGAffineTransform device = RyGContextGetDeviceTransform(state.context);
+    float width = RyGMeasureText(state.context, units, length * 2, description, device);
+    RyGPoint at = state.pen;
+    if (state.right_to_left)
+    {
+        // Spaces at the ends of a right-to-left piece would be laid out at the wrong side of
+        // it, as if they ran left to right: the piece's own spaces are left out and its letters
+        // drawn where the whole line would have them, after the trailing spaces, which come
+        // first from the left.
+        uint32_t first = 0, end = length;
+        while (first < end && units[first] == u' ')
+            first++;
+        while (end > first && units[end - 1] == u' ')
+            end--;
+        if (end != length)
+            at.x +=
+                RyGMeasureText(state.context, units + end, (length - end) * 2, description, device);
+        units += first;
+        length = end - first;
+    }
+    if (length != 0)
+        RyGContextDrawPlatformText(state.context, units, length * 2, at, description,
+                                   state.right_to_left);
+    state.pen.x += width;
 }
 
 RyPlatformFont *AskPlatformFont(RyNameRef name, uint32_t flags, uint16_t size)
@@ -223,6 +295,11 @@ RyPlatformFont *RyFontGetPlatformFont(RyFontRef font)
     return font != nullptr ? font->platform : nullptr;
 }
 
+HostFont *RyFontGetPlatformHandle(RyFontRef font)
+{
+    return font->platform->font;
+}
+
 float RyFontGetAscent(RyFontRef font)
 {
     return font != nullptr && font->platform != nullptr ? font->platform->ascent : 0;
@@ -243,9 +320,34 @@ float RyFontGetAverageCharWidth(RyFontRef font)
     return font != nullptr && font->platform != nullptr ? font->platform->average_width : 0;
 }
 
+void RyFontForEachSegment(RyFontRef font, RyStringRef text, RyRange range,
+                          RyFontSegmentCallback callback, void *data, bool from_end)
+{
+    if (font == nullptr || font->platform == nullptr) return;
+    RangeUnits units(text, range);
+    uint32_t length = units.Length();
+    uint32_t start = 0;
+    while (length != 0)
+    {
+        const char16_t *rest = units.Units() + start;
+        uint32_t segment = RyFontNextSegmentLength(rest, length, from_end);
+        callback(font, from_end ? rest + length - segment : rest, segment, data);
+        length -= segment;
+        if (!from_end) start += segment;
+    }
+}
+
+float RyFontMeasureTextSubstring(RyFontRef font, RyStringRef text, RyRange range,
+                                 const RyGAffineTransform &transform)
+{
+    std::pair<float, const RyGAffineTransform *> state{0.0f, &transform};
+    RyFontForEachSegment(font, text, range, MeasureSegment, &state, false);
+    return state.first;
+}
+
 float RyFontMeasureText(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform)
 {
-    return MeasureRange(font, text, {0, RyStringGetLength(text)}, transform);
+    return RyFontMeasureTextSubstring(font, text, {0, RyStringGetLength(text)}, transform);
 }
 
 int32_t RyFontMeasureTextRounded(RyFontRef font, RyStringRef text,
@@ -257,18 +359,44 @@ int32_t RyFontMeasureTextRounded(RyFontRef font, RyStringRef text,
 int32_t RyFontMeasureTextSubstringRounded(RyFontRef font, RyStringRef text, RyRange range,
                                           const RyGAffineTransform &transform)
 {
-    return int32_t(std::floor(MeasureRange(font, text, range, transform)));
+    return int32_t(std::floor(RyFontMeasureTextSubstring(font, text, range, transform)));
+}
+
+bool RyFontMeasureTextSubstringBounds(RyFontRef font, RyStringRef text, RyRange range,
+                                      const RyGAffineTransform &transform, RyGRectangle &r_bounds)
+{
+    BoundsState state{{0, 0, 0, 0}, 0, &transform};
+    RyFontForEachSegment(font, text, range, BoundSegment, &state, false);
+    r_bounds = state.bounds;
+    return true;
+}
+
+bool RyFontMeasureTextBounds(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform,
+                             RyGRectangle &r_bounds)
+{
+    return RyFontMeasureTextSubstringBounds(font, text, {0, RyStringGetLength(text)}, transform,
+                                            r_bounds);
 }
 
 void RyFontDrawTextSubstring(RyFontRef font, RyGContextRef context, RyStringRef text, RyRange range,
-                             RyGPoint location, bool right_to_left)
+                             RyGPoint location, bool right_to_left, bool segmented)
 {
+    DrawState state{context, location, right_to_left};
+    if (segmented)
+    {
+        RyFontForEachSegment(font, text, range, DrawSegment, &state, right_to_left);
+        return;
+    }
     if (font == nullptr || font->platform == nullptr) return;
-    uint32_t length = 0;
-    std::unique_ptr<char16_t[]> units = CopyRange(text, range, length);
-    if (units == nullptr) return;
-    RyGContextDrawPlatformText(context, units.get(), length * 2, location, GraphicsFontOf(*font),
-                               right_to_left);
+    RangeUnits units(text, range);
+    if (units.Length() != 0) DrawSegment(font, units.Units(), units.Length(), &state);
+}
+
+void RyFontDrawText(RyFontRef font, RyGContextRef context, RyStringRef text, RyGPoint location,
+                    bool right_to_left, bool segmented)
+{
+    RyFontDrawTextSubstring(font, context, text, {0, RyStringGetLength(text)}, location,
+                            right_to_left, segmented);
 }
 
 uint32_t RyFontCacheCount()

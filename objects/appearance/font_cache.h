@@ -13,6 +13,7 @@
 struct RyFont;
 typedef RyFont *RyFontRef;
 struct RyPlatformFont;
+struct HostFont;
 
 // The font flags of a record: what the text style asks of the face, and whether the font
 // measures with printer metrics.
@@ -53,25 +54,47 @@ bool RyFontIsPrinterFont(RyFontRef font);
 int32_t RyFontGetFixedAdvance(RyFontRef font);
 // Borrowed from the dispatch root's list; null for null or a record without one.
 RyPlatformFont *RyFontGetPlatformFont(RyFontRef font);
+// The typeface of the record's platform font, which it must have.
+HostFont *RyFontGetPlatformHandle(RyFontRef font);
 // Line metrics in pixels; 0 for null or a record without a platform font.
 float RyFontGetAscent(RyFontRef font);
 float RyFontGetDescent(RyFontRef font);
 float RyFontGetLeading(RyFontRef font);
 float RyFontGetAverageCharWidth(RyFontRef font);
 
-// The advance width of the text under the transform; the rounded form floors it. An empty
-// text or a record without a platform font measures 0.
+// Long text goes to the graphics library in segments (see font_segments.h): the callback gets
+// each segment's units in turn, front to back, or back to front with from_end. An empty range
+// or a record without a platform font calls nothing.
+typedef void (*RyFontSegmentCallback)(RyFontRef font, const char16_t *units, uint32_t length,
+                                      void *data);
+void RyFontForEachSegment(RyFontRef font, RyStringRef text, RyRange range,
+                          RyFontSegmentCallback callback, void *data, bool from_end);
+
+// The advance width of a range of the text's code units (clamped to the text) under the
+// transform, the sum of its segments' widths; the rounded forms floor it. An empty text or a
+// record without a platform font measures 0.
+float RyFontMeasureTextSubstring(RyFontRef font, RyStringRef text, RyRange range,
+                                 const RyGAffineTransform &transform);
 float RyFontMeasureText(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform);
 int32_t RyFontMeasureTextRounded(RyFontRef font, RyStringRef text,
                                  const RyGAffineTransform &transform);
-// The same for a range of the text's code units, clamped to the text.
 int32_t RyFontMeasureTextSubstringRounded(RyFontRef font, RyStringRef text, RyRange range,
                                           const RyGAffineTransform &transform);
+// The union of the segments' ink-free bounds, each placed at the advance of those before it;
+// {0, 0, 0, 0} for nothing to measure. Always true.
+bool RyFontMeasureTextSubstringBounds(RyFontRef font, RyStringRef text, RyRange range,
+                                      const RyGAffineTransform &transform, RyGRectangle &r_bounds);
+bool RyFontMeasureTextBounds(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform,
+                             RyGRectangle &r_bounds);
 // Draws a range of the text on one baseline from the location into the graphics context, in
-// its fill paint; right-to-left text ends at the location plus its width. A record without a
-// platform font draws nothing.
+// its fill paint; right-to-left text ends at the location plus its width. Segmented, each
+// segment is drawn where the pen has got to (right-to-left from the last segment), the pen
+// moving by the segment's width under the context's device transform; unsegmented, the range
+// is drawn in one piece. A record without a platform font draws nothing.
 void RyFontDrawTextSubstring(RyFontRef font, RyGContextRef context, RyStringRef text, RyRange range,
-                             RyGPoint location, bool right_to_left);
+                             RyGPoint location, bool right_to_left, bool segmented);
+void RyFontDrawText(RyFontRef font, RyGContextRef context, RyStringRef text, RyGPoint location,
+                    bool right_to_left, bool segmented);
 
 // Every record lets go of its platform font; the root calls it before destroying its list.
 void RyFontForgetPlatformFonts();

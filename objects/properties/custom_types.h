@@ -28,8 +28,3 @@ extern const RyPropertyCustomInfo kRyLayerType;
 extern const RyPropertyCustomInfo kRyNamedColorType;
 extern const RyPropertyCustomInfo kRyShadowType;
 extern const RyPropertyCustomInfo kRyTextStyleType;
-
-// The text style word from its comma list (346 for a word it does not know, the word as
-// hint), and back.
-[[nodiscard]] bool RyTextStyleParse(RyExecContext &context, RyStringRef text, uint16_t &r_style);
-[[nodiscard]] bool RyTextStyleFormat(uint16_t style, RyStringRef &r_text);

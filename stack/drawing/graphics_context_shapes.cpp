@@ -145,7 +145,7 @@ void RyGraphicsContext::DrawTextSubstring(float x, int16_t y, RyStringRef string
         RyGContextFill(m_context);
         RyGContextRestore(m_context);
     }
-    RyFontDrawTextSubstring(font, m_context, string, range, {x, float(y)}, right_to_left);
+    RyFontDrawTextSubstring(font, m_context, string, range, {x, float(y)}, right_to_left, false);
 }
 
 void RyGraphicsContext::DrawRect(const RyRectangle &rect, bool inside)

@@ -58,7 +58,7 @@ TEST_F(AppearanceTest, TextStyleWords)
         EXPECT_EQ(Read(*button, kTextStyle), row.reads) << row.label;
     }
     EXPECT_FALSE(Write(*button, kTextStyle, "bold,shiny"));
-    EXPECT_EQ(Errors(), "346,0,0,shiny");
+    EXPECT_EQ(Errors(), "346,0,0,bold,shiny") << "the whole text is the hint";
     EXPECT_EQ(Read(*button, kTextStyle), "italic") << "a bad style leaves the old one";
     ASSERT_TRUE(Write(*button, kTextStyle, ""));
     EXPECT_EQ(Read(*button, kTextStyle), "");

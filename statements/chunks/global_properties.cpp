@@ -571,7 +571,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyLoadedExtensions, kRyPropertyTypeProperLinesOfStrings, LoadedExtensionsGetter),
     // 38 list of strings, read as lines
     kColorDialogColorsRow,
-    Row(kRyPropertyFontFilesInUse, kRyPropertyTypeLinesOfStrings), // read-only
+    Row(kRyPropertyFontFilesInUse, kRyPropertyTypeLinesOfStrings,
+        StringListGetter<RyExecInterface::GetFontFilesInUse>), // read-only
     // 41 list of doubles, one per line
     Row(kRyPropertyScreenPixelScales, kRyPropertyTypeLinesOfDoubles,
         DoubleListGetter<RyExecInterface::GetScreenPixelScales>),

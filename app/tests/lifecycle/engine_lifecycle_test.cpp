@@ -15,6 +15,7 @@
 #include "exec/files/font_files.h"
 #include "exec/security/secure_mode.h"
 #include "foundation/system/system.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
@@ -508,7 +509,7 @@ TEST_F(EngineLifecycleTest, ShutDownUnloadsTheFontFilesScriptsLoaded)
     uint32_t count = 1;
     RyStringRef *paths = nullptr;
     ASSERT_TRUE(RyFontListLoadedFiles(count, paths));
-    delete[] paths;
+    RyMemoryDeleteArray(paths);
     EXPECT_EQ(count, 0u);
 }
 

@@ -14,11 +14,15 @@
 #include "platform/host/host_files.h"
 #include "platform/host/host_fonts.h"
 #include "platform/linux/windows_screen.h"
+#include "script/property_ids.h"
+#include "script/property_lists.h"
+#include "script/property_slots.h"
 #include "script/result_variable.h"
 #include "script/variable.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
+#include "statements/chunks/global_properties.h"
 
 namespace
 {
@@ -72,11 +76,19 @@ class ExecFonts : public ExecTest
         RyExecInterface::EvalFontNames(m_context, nullptr, names.out());
         return m_context.HasError() ? "<error>" : Utf8(names);
     }
+    // Read as scripts read the global property: through its row.
     std::string FilesInUse()
     {
-        RyOwned<RyString> paths;
-        RyExecInterface::GetFontFilesInUse(m_context, paths.out());
-        return m_context.HasError() ? "<error>" : Utf8(paths);
+        const RyPropertyInfo *row = RyPropertyFindInfo(kRyPropertyFontFilesInUse, false, false);
+        if (row == nullptr || row->getter == nullptr) return "<no getter>";
+        RyPropertyListSlot<RyStringRef> slot{0, nullptr};
+        row->getter(m_context, {nullptr, 0, nullptr}, &slot);
+        if (m_context.HasError()) return "<error>";
+        std::string lines;
+        for (uint32_t i = 0; i < slot.count; i++)
+            lines += (i == 0 ? "" : "\n") + Utf8(slot.elements[i]);
+        RyPropertyFreeStringList(slot.elements, slot.count);
+        return lines;
     }
     std::string Result()
     {

@@ -15,6 +15,7 @@
 #include "objects/appearance/logical_font_table.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/io/stack_file_format.h"
 #include "objects/modes/variant_factories.h"
 #include "objects/system/facade.h"
 #include "objects/tests/stream_bytes.h"
@@ -226,6 +227,81 @@ TEST_F(FieldStackFileTest, StyledParagraphsWriteBackTheSameFileAtEveryFormat)
             << version;
         EXPECT_EQ(HexOf(FileBytes(again)), HexOf(FileBytes(first))) << version;
     }
+}
+
+// A paragraph of 33,010 letters as an 8100 file holds it: a first run of 33,000 units in the
+// field's font, longer than 16 bits of doubled units reach, and a run starting past them in
+// Times bold 12.
+std::string LongRunRecord()
+{
+    return "\x0c" + BytesOfHex("80f2 0001") + std::string(33010, 'a') +
+           BytesOfHex("0d 27000008 0000 00000000 000101d0") +
+           BytesOfHex("0d 20000008 0000 000101d0 00000014");
+}
+
+TEST_F(FieldStackFileTest, LongRunsNeedTheLongRunFormatAndAnOlderOneFailsWhole)
+{
+    RyStack *stack = nullptr;
+    ASSERT_TRUE(RyModeCreateStack(stack));
+    stack->SetName(Name("Long"));
+    stack->SetId(1000);
+    std::unique_ptr<RyStack> owned(stack);
+    RyCard *card = new RyCard;
+    card->SetId(stack->NextObjectId());
+    stack->AddCard(card);
+    auto *field = new RyField;
+    field->SetId(stack->NextObjectId());
+    field->SetName(Name("Long"));
+    card->AttachControl(field, nullptr);
+    ASSERT_TRUE(field->SetText(card->GetId(), Text16(u"x")));
+    EXPECT_EQ(stack->GetMinimumStackFileVersion(), 2400u) << "short text fits every format";
+    RyLogicalFontTableReset();
+    ASSERT_EQ(RyLogicalFontTableFindOrAdd(Name("Times"), 1, 12, true, true), 0);
+    auto paragraph = std::make_unique<RyParagraph>(field);
+    {
+        ReadHandle handle(LongRunRecord().substr(1) + "\x05");
+        ASSERT_EQ(paragraph->Load(handle, 8100, false), kRyIOStatusNormal);
+    }
+    RyLogicalFontTableReset();
+    RyCardData *text = field->GetCardData();
+    RyDListNode *old = text->GetParagraphs(field);
+    text->SetParagraphs(paragraph.release());
+    delete old;
+
+    EXPECT_EQ(stack->GetMinimumStackFileVersion(), 8100u);
+    for (int32_t requested : {-1, 8100})
+        EXPECT_EQ(RyDispatch::ChooseSaveVersion(stack, requested), 8100u) << requested;
+
+    std::string path = m_folder.PathOf("long");
+    RyOwned<RyString> file = Text16(std::u16string(path.begin(), path.end()));
+    ASSERT_EQ(RyDispatcher->SaveStack(stack, file, -1), kRyIOStatusNormal);
+    std::string saved = FileBytes(path);
+    EXPECT_EQ(saved.substr(0, 8), "VURA8100");
+
+    // An older format cannot hold the runs: the save fails with a message and leaves the file
+    // as it was.
+    EXPECT_EQ(RyDispatcher->SaveStack(stack, file, 7000), kRyIOStatusError);
+    EXPECT_TRUE(RyStackFileHasResult());
+    EXPECT_EQ(FileBytes(path), saved);
+    owned.reset();
+
+    std::unique_ptr<RyStack> loaded(Load(path));
+    ASSERT_NE(loaded, nullptr);
+    RyControl *control = loaded->GetCards()->FindControlByName(Name("Long"), kRyTypeField, 0);
+    ASSERT_NE(control, nullptr);
+    auto *styled = static_cast<RyParagraph *>(
+        static_cast<RyField *>(control)->GetCardData()->GetParagraphs(control));
+    EXPECT_EQ(RyStringGetLength(styled->GetText()), 33010u);
+    RyBlock *first = styled->GetBlocks();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetStart(), 0u);
+    EXPECT_EQ(first->GetLength(), 33000u);
+    RyBlock *second = first->GetNext();
+    EXPECT_EQ(second->GetStart(), 33000u);
+    EXPECT_EQ(second->GetLength(), 10u);
+    EXPECT_EQ(Utf8(RyNameGetString(second->GetFontName())), "Times");
+    EXPECT_EQ(second->GetFontStyle(), 1);
+    RyDispatcher->RemoveStack(loaded.get());
 }
 
 } // namespace
