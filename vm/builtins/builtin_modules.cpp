@@ -1,11 +1,19 @@
-// The modules compiled into the program, registered before the program entry runs. Both
-// descriptors are registered from this one file so that their order is fixed.
+// The modules compiled into the program, registered before the program entry runs. Every
+// descriptor is registered from this one file so that their order is fixed: a module comes
+// after the modules it uses.
+#include "modules/arithmetic/math.h"
 #include "vm/builtins/builtin_shims.h"
 
-extern const uint8_t kRyBuiltinImage[];
-extern const size_t kRyBuiltinImageSize;
-extern const uint8_t kRyArithmeticImage[];
-extern const size_t kRyArithmeticImageSize;
+#define RY_BUILTIN_IMAGE(Name)                                                                     \
+    extern const uint8_t kRy##Name##Image[];                                                       \
+    extern const size_t kRy##Name##ImageSize;
+RY_BUILTIN_IMAGE(Builtin)
+RY_BUILTIN_IMAGE(Arithmetic)
+RY_BUILTIN_IMAGE(Logic)
+RY_BUILTIN_IMAGE(Math)
+RY_BUILTIN_IMAGE(MathFoundation)
+RY_BUILTIN_IMAGE(Bitwise)
+#undef RY_BUILTIN_IMAGE
 
 namespace
 {
@@ -17,18 +25,33 @@ bool Trivial(void)
 
 void TrivialFinalizer(RyScriptModuleRef) {}
 
-RyBuiltinModule s_builtin = {nullptr, nullptr,          kRyBuiltinImage, kRyBuiltinImageSize,
-                             Trivial, TrivialFinalizer, kRyBuiltinShims, kRyBuiltinBinaryShims};
-RyBuiltinModule s_arithmetic = {
-    nullptr, nullptr,          kRyArithmeticImage, kRyArithmeticImageSize,
-    Trivial, TrivialFinalizer, kRyBuiltinShims,    kRyBuiltinBinaryShims};
+void MathFinalizer(RyScriptModuleRef)
+{
+    RyMathModuleFinalize();
+}
+
+RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
+                           void (*finalizer)(RyScriptModuleRef))
+{
+    return {nullptr,     nullptr,   image,           size,
+            initializer, finalizer, kRyBuiltinShims, kRyBuiltinBinaryShims};
+}
+
+RyBuiltinModule s_modules[] = {
+    Descriptor(kRyBuiltinImage, kRyBuiltinImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyArithmeticImage, kRyArithmeticImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyLogicImage, kRyLogicImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyMathImage, kRyMathImageSize, RyMathModuleInitialize, MathFinalizer),
+    Descriptor(kRyMathFoundationImage, kRyMathFoundationImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyBitwiseImage, kRyBitwiseImageSize, Trivial, TrivialFinalizer),
+};
 
 struct Registration
 {
     Registration()
     {
-        RyScriptRegisterBuiltinModule(&s_builtin);
-        RyScriptRegisterBuiltinModule(&s_arithmetic);
+        for (RyBuiltinModule &module : s_modules)
+            RyScriptRegisterBuiltinModule(&module);
     }
 };
 
