@@ -13,6 +13,8 @@ RY_BUILTIN_IMAGE(Logic)
 RY_BUILTIN_IMAGE(Math)
 RY_BUILTIN_IMAGE(MathFoundation)
 RY_BUILTIN_IMAGE(Bitwise)
+RY_BUILTIN_IMAGE(String)
+RY_BUILTIN_IMAGE(Assert)
 #undef RY_BUILTIN_IMAGE
 
 namespace
@@ -44,6 +46,8 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyMathImage, kRyMathImageSize, RyMathModuleInitialize, MathFinalizer),
     Descriptor(kRyMathFoundationImage, kRyMathFoundationImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyBitwiseImage, kRyBitwiseImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyStringImage, kRyStringImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyAssertImage, kRyAssertImageSize, Trivial, TrivialFinalizer),
 };
 
 struct Registration

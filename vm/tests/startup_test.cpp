@@ -17,8 +17,9 @@ class StartupTest : public ModuleTest
 
 // Every module compiled into the program.
 const char *const kBuiltinNames[] = {
-    "__builtin__",      "com.vantrel.arithmetic",     "com.vantrel.logic",
-    "com.vantrel.math", "com.vantrel.mathfoundation", "com.vantrel.bitwise"};
+    "__builtin__",        "com.vantrel.arithmetic",     "com.vantrel.logic",
+    "com.vantrel.math",   "com.vantrel.mathfoundation", "com.vantrel.bitwise",
+    "com.vantrel.string", "com.vantrel.assert"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
