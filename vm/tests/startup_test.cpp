@@ -19,7 +19,8 @@ class StartupTest : public ModuleTest
 const char *const kBuiltinNames[] = {
     "__builtin__",        "com.vantrel.arithmetic",     "com.vantrel.logic",
     "com.vantrel.math",   "com.vantrel.mathfoundation", "com.vantrel.bitwise",
-    "com.vantrel.string", "com.vantrel.assert"};
+    "com.vantrel.string", "com.vantrel.assert",         "com.vantrel.byte",
+    "com.vantrel.binary"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
