@@ -15,6 +15,8 @@ RY_BUILTIN_IMAGE(MathFoundation)
 RY_BUILTIN_IMAGE(Bitwise)
 RY_BUILTIN_IMAGE(String)
 RY_BUILTIN_IMAGE(Assert)
+RY_BUILTIN_IMAGE(Char)
+RY_BUILTIN_IMAGE(Codeunit)
 RY_BUILTIN_IMAGE(Byte)
 RY_BUILTIN_IMAGE(Binary)
 #undef RY_BUILTIN_IMAGE
@@ -50,6 +52,8 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyBitwiseImage, kRyBitwiseImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyStringImage, kRyStringImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyAssertImage, kRyAssertImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyCharImage, kRyCharImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyCodeunitImage, kRyCodeunitImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyByteImage, kRyByteImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyBinaryImage, kRyBinaryImageSize, Trivial, TrivialFinalizer),
 };

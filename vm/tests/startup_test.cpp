@@ -17,10 +17,10 @@ class StartupTest : public ModuleTest
 
 // Every module compiled into the program.
 const char *const kBuiltinNames[] = {
-    "__builtin__",        "com.vantrel.arithmetic",     "com.vantrel.logic",
-    "com.vantrel.math",   "com.vantrel.mathfoundation", "com.vantrel.bitwise",
-    "com.vantrel.string", "com.vantrel.assert",         "com.vantrel.byte",
-    "com.vantrel.binary"};
+    "__builtin__",          "com.vantrel.arithmetic",     "com.vantrel.logic",
+    "com.vantrel.math",     "com.vantrel.mathfoundation", "com.vantrel.bitwise",
+    "com.vantrel.string",   "com.vantrel.assert",         "com.vantrel.char",
+    "com.vantrel.codeunit", "com.vantrel.byte",           "com.vantrel.binary"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
