@@ -19,6 +19,7 @@ RY_BUILTIN_IMAGE(Char)
 RY_BUILTIN_IMAGE(Codeunit)
 RY_BUILTIN_IMAGE(Byte)
 RY_BUILTIN_IMAGE(Binary)
+RY_BUILTIN_IMAGE(List)
 #undef RY_BUILTIN_IMAGE
 
 namespace
@@ -56,6 +57,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyCodeunitImage, kRyCodeunitImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyByteImage, kRyByteImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyBinaryImage, kRyBinaryImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyListImage, kRyListImageSize, Trivial, TrivialFinalizer),
 };
 
 struct Registration

@@ -20,7 +20,8 @@ const char *const kBuiltinNames[] = {
     "__builtin__",          "com.vantrel.arithmetic",     "com.vantrel.logic",
     "com.vantrel.math",     "com.vantrel.mathfoundation", "com.vantrel.bitwise",
     "com.vantrel.string",   "com.vantrel.assert",         "com.vantrel.char",
-    "com.vantrel.codeunit", "com.vantrel.byte",           "com.vantrel.binary"};
+    "com.vantrel.codeunit", "com.vantrel.byte",           "com.vantrel.binary",
+    "com.vantrel.list"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
