@@ -21,7 +21,7 @@ const char *const kBuiltinNames[] = {
     "com.vantrel.math",     "com.vantrel.mathfoundation", "com.vantrel.bitwise",
     "com.vantrel.string",   "com.vantrel.assert",         "com.vantrel.char",
     "com.vantrel.codeunit", "com.vantrel.byte",           "com.vantrel.binary",
-    "com.vantrel.list"};
+    "com.vantrel.list",     "com.vantrel.type",           "com.vantrel.typeconvert"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
