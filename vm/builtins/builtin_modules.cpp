@@ -20,6 +20,7 @@ RY_BUILTIN_IMAGE(Codeunit)
 RY_BUILTIN_IMAGE(Byte)
 RY_BUILTIN_IMAGE(Binary)
 RY_BUILTIN_IMAGE(List)
+RY_BUILTIN_IMAGE(Array)
 RY_BUILTIN_IMAGE(Type)
 RY_BUILTIN_IMAGE(TypeConvert)
 #undef RY_BUILTIN_IMAGE
@@ -60,6 +61,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyByteImage, kRyByteImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyBinaryImage, kRyBinaryImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyListImage, kRyListImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyArrayImage, kRyArrayImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyTypeImage, kRyTypeImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyTypeConvertImage, kRyTypeConvertImageSize, Trivial, TrivialFinalizer),
 };
