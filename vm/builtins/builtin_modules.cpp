@@ -21,6 +21,7 @@ RY_BUILTIN_IMAGE(Byte)
 RY_BUILTIN_IMAGE(Binary)
 RY_BUILTIN_IMAGE(List)
 RY_BUILTIN_IMAGE(Array)
+RY_BUILTIN_IMAGE(Sort)
 RY_BUILTIN_IMAGE(Type)
 RY_BUILTIN_IMAGE(TypeConvert)
 #undef RY_BUILTIN_IMAGE
@@ -62,6 +63,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyBinaryImage, kRyBinaryImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyListImage, kRyListImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyArrayImage, kRyArrayImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRySortImage, kRySortImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyTypeImage, kRyTypeImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyTypeConvertImage, kRyTypeConvertImageSize, Trivial, TrivialFinalizer),
 };

@@ -16,22 +16,13 @@ class StartupTest : public ModuleTest
 };
 
 // Every module compiled into the program.
-const char *const kBuiltinNames[] = {"__builtin__",
-                                     "com.vantrel.arithmetic",
-                                     "com.vantrel.logic",
-                                     "com.vantrel.math",
-                                     "com.vantrel.mathfoundation",
-                                     "com.vantrel.bitwise",
-                                     "com.vantrel.string",
-                                     "com.vantrel.assert",
-                                     "com.vantrel.char",
-                                     "com.vantrel.codeunit",
-                                     "com.vantrel.byte",
-                                     "com.vantrel.binary",
-                                     "com.vantrel.list",
-                                     "com.vantrel.array",
-                                     "com.vantrel.type",
-                                     "com.vantrel.typeconvert"};
+const char *const kBuiltinNames[] = {
+    "__builtin__",          "com.vantrel.arithmetic",     "com.vantrel.logic",
+    "com.vantrel.math",     "com.vantrel.mathfoundation", "com.vantrel.bitwise",
+    "com.vantrel.string",   "com.vantrel.assert",         "com.vantrel.char",
+    "com.vantrel.codeunit", "com.vantrel.byte",           "com.vantrel.binary",
+    "com.vantrel.list",     "com.vantrel.array",          "com.vantrel.sort",
+    "com.vantrel.type",     "com.vantrel.typeconvert"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
