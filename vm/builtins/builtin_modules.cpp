@@ -24,6 +24,7 @@ RY_BUILTIN_IMAGE(Array)
 RY_BUILTIN_IMAGE(Sort)
 RY_BUILTIN_IMAGE(Type)
 RY_BUILTIN_IMAGE(TypeConvert)
+RY_BUILTIN_IMAGE(File)
 RY_BUILTIN_IMAGE(System)
 #undef RY_BUILTIN_IMAGE
 
@@ -67,6 +68,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRySortImage, kRySortImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyTypeImage, kRyTypeImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyTypeConvertImage, kRyTypeConvertImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyFileImage, kRyFileImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRySystemImage, kRySystemImageSize, Trivial, TrivialFinalizer),
 };
 
