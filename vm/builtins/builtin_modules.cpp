@@ -25,6 +25,7 @@ RY_BUILTIN_IMAGE(Sort)
 RY_BUILTIN_IMAGE(Type)
 RY_BUILTIN_IMAGE(TypeConvert)
 RY_BUILTIN_IMAGE(File)
+RY_BUILTIN_IMAGE(Stream)
 RY_BUILTIN_IMAGE(System)
 #undef RY_BUILTIN_IMAGE
 
@@ -69,6 +70,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyTypeImage, kRyTypeImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyTypeConvertImage, kRyTypeConvertImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyFileImage, kRyFileImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyStreamImage, kRyStreamImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRySystemImage, kRySystemImageSize, Trivial, TrivialFinalizer),
 };
 
