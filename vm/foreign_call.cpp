@@ -388,7 +388,16 @@ class Call
                     RyScriptHandlerParameterName(m_module, m_handler, index), type, value);
             }
         }
-        if (!Convert(resolved, value, *argument)) return false;
+        // An out value starts empty: the callee writes its reference without releasing
+        // anything, as every out parameter of the engine's functions is written.
+        if (mode == kRyHandlerTypeFieldModeOut && !RyTypeInfoIsForeign(resolved.type) &&
+            !RyTypeInfoIsHandler(resolved.type))
+        {
+            argument->cleanup = Cleanup::Value;
+            argument->layout = &ffi_type_pointer;
+        }
+        else if (!Convert(resolved, value, *argument))
+            return false;
         if (mode != kRyHandlerTypeFieldModeIn)
         {
             void *slot = nullptr;

@@ -1,11 +1,33 @@
-// The modules compiled into the program, registered before the program entry runs. Both
-// descriptors are registered from this one file so that their order is fixed.
+// The modules compiled into the program, registered before the program entry runs. Every
+// descriptor is registered from this one file so that their order is fixed: a module comes
+// after the modules it uses.
+#include "modules/arithmetic/math.h"
 #include "vm/builtins/builtin_shims.h"
 
-extern const uint8_t kRyBuiltinImage[];
-extern const size_t kRyBuiltinImageSize;
-extern const uint8_t kRyArithmeticImage[];
-extern const size_t kRyArithmeticImageSize;
+#define RY_BUILTIN_IMAGE(Name)                                                                     \
+    extern const uint8_t kRy##Name##Image[];                                                       \
+    extern const size_t kRy##Name##ImageSize;
+RY_BUILTIN_IMAGE(Builtin)
+RY_BUILTIN_IMAGE(Arithmetic)
+RY_BUILTIN_IMAGE(Logic)
+RY_BUILTIN_IMAGE(Math)
+RY_BUILTIN_IMAGE(MathFoundation)
+RY_BUILTIN_IMAGE(Bitwise)
+RY_BUILTIN_IMAGE(String)
+RY_BUILTIN_IMAGE(Assert)
+RY_BUILTIN_IMAGE(Char)
+RY_BUILTIN_IMAGE(Codeunit)
+RY_BUILTIN_IMAGE(Byte)
+RY_BUILTIN_IMAGE(Binary)
+RY_BUILTIN_IMAGE(List)
+RY_BUILTIN_IMAGE(Array)
+RY_BUILTIN_IMAGE(Sort)
+RY_BUILTIN_IMAGE(Type)
+RY_BUILTIN_IMAGE(TypeConvert)
+RY_BUILTIN_IMAGE(File)
+RY_BUILTIN_IMAGE(Stream)
+RY_BUILTIN_IMAGE(System)
+#undef RY_BUILTIN_IMAGE
 
 namespace
 {
@@ -17,18 +39,47 @@ bool Trivial(void)
 
 void TrivialFinalizer(RyScriptModuleRef) {}
 
-RyBuiltinModule s_builtin = {nullptr, nullptr,          kRyBuiltinImage, kRyBuiltinImageSize,
-                             Trivial, TrivialFinalizer, kRyBuiltinShims, kRyBuiltinBinaryShims};
-RyBuiltinModule s_arithmetic = {
-    nullptr, nullptr,          kRyArithmeticImage, kRyArithmeticImageSize,
-    Trivial, TrivialFinalizer, kRyBuiltinShims,    kRyBuiltinBinaryShims};
+void MathFinalizer(RyScriptModuleRef)
+{
+    RyMathModuleFinalize();
+}
+
+RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
+                           void (*finalizer)(RyScriptModuleRef))
+{
+    return {nullptr,     nullptr,   image,           size,
+            initializer, finalizer, kRyBuiltinShims, kRyBuiltinBinaryShims};
+}
+
+RyBuiltinModule s_modules[] = {
+    Descriptor(kRyBuiltinImage, kRyBuiltinImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyArithmeticImage, kRyArithmeticImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyLogicImage, kRyLogicImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyMathImage, kRyMathImageSize, RyMathModuleInitialize, MathFinalizer),
+    Descriptor(kRyMathFoundationImage, kRyMathFoundationImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyBitwiseImage, kRyBitwiseImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyStringImage, kRyStringImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyAssertImage, kRyAssertImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyCharImage, kRyCharImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyCodeunitImage, kRyCodeunitImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyByteImage, kRyByteImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyBinaryImage, kRyBinaryImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyListImage, kRyListImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyArrayImage, kRyArrayImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRySortImage, kRySortImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyTypeImage, kRyTypeImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyTypeConvertImage, kRyTypeConvertImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyFileImage, kRyFileImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyStreamImage, kRyStreamImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRySystemImage, kRySystemImageSize, Trivial, TrivialFinalizer),
+};
 
 struct Registration
 {
     Registration()
     {
-        RyScriptRegisterBuiltinModule(&s_builtin);
-        RyScriptRegisterBuiltinModule(&s_arithmetic);
+        for (RyBuiltinModule &module : s_modules)
+            RyScriptRegisterBuiltinModule(&module);
     }
 };
 

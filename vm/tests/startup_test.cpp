@@ -1,6 +1,8 @@
 // Start-up state: the builtin descriptors and their modules, the executable as the default
 // library, script objects, the VM's error types and texts, the shim indices that builtin
 // bindings may use, and the bound on dependency chains.
+#include <iterator>
+
 #include "foundation/values/error.h"
 #include "vm/builtins/builtin_shims.h"
 #include "vm/module.h"
@@ -12,6 +14,17 @@ namespace
 class StartupTest : public ModuleTest
 {
 };
+
+// Every module compiled into the program.
+const char *const kBuiltinNames[] = {
+    "__builtin__",          "com.vantrel.arithmetic",     "com.vantrel.logic",
+    "com.vantrel.math",     "com.vantrel.mathfoundation", "com.vantrel.bitwise",
+    "com.vantrel.string",   "com.vantrel.assert",         "com.vantrel.char",
+    "com.vantrel.codeunit", "com.vantrel.byte",           "com.vantrel.binary",
+    "com.vantrel.list",     "com.vantrel.array",          "com.vantrel.sort",
+    "com.vantrel.type",     "com.vantrel.typeconvert",    "com.vantrel.file",
+    "com.vantrel.stream",   "com.vantrel.system"};
+constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
 {
@@ -29,11 +42,11 @@ TEST_F(StartupTest, BuiltinModulesAreLoadedUsableAndListedOnce)
 {
     int count = 0;
     EXPECT_TRUE(RyScriptForEachBuiltinModule(CountModule, &count));
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, kBuiltinCount);
     int calls = 0;
     EXPECT_FALSE(RyScriptForEachBuiltinModule(StopAtFirst, &calls));
     EXPECT_EQ(calls, 1);
-    for (const char *name : {"__builtin__", "com.vantrel.arithmetic"})
+    for (const char *name : kBuiltinNames)
     {
         RyScriptModuleRef module;
         ASSERT_TRUE(RyScriptLookupModule(Name(name), module)) << name;
@@ -51,7 +64,7 @@ TEST_F(StartupTest, RegisteringADescriptorTwiceLeavesTheListAlone)
     EXPECT_EQ(descriptor.next, next);
     int count = 0;
     EXPECT_TRUE(RyScriptForEachBuiltinModule(CountModule, &count));
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, kBuiltinCount);
 }
 
 bool RefuseEveryLibrary(RyScriptModuleRef, RyStringRef, RySLibraryRef &)

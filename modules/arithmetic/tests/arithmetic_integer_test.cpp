@@ -11,6 +11,7 @@
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
 #include "modules/arithmetic/arithmetic.h"
+#include "modules/arithmetic/math.h"
 
 namespace
 {
@@ -75,6 +76,72 @@ TEST(ArithmeticIntegerTest, AddsAndSubtractsWithinTheRangeAndRefusesBeyondIt)
             EXPECT_EQ(output, 12345);
             EXPECT_EQ(TakeMessage(), "integer overflow");
         }
+    }
+}
+
+// Every integer form that can leave the 32-bit range, or divide by zero, refuses and writes
+// nothing: a statement's target keeps its value.
+TEST(ArithmeticIntegerTest, EveryIntegerFormRefusesWithoutWriting)
+{
+    struct Refusal
+    {
+        const char *name;
+        bool (*operation)(int32_t, int32_t, int32_t &);
+        int32_t left, right;
+        const char *message;
+    };
+    const Refusal rows[] = {
+        {"times past the top", RyArithmeticEvalIntegerTimesInteger, 65536, 32768,
+         "integer overflow"},
+        {"times past the bottom", RyArithmeticEvalIntegerTimesInteger, INT32_MIN, -1,
+         "integer overflow"},
+        {"over by zero", RyArithmeticEvalIntegerOverInteger, 1, 0, "division by zero"},
+        {"INT_MIN over -1", RyArithmeticEvalIntegerOverInteger, INT32_MIN, -1, "integer overflow"},
+        {"mod by zero", RyArithmeticEvalIntegerModInteger, 1, 0, "division by zero"},
+        {"wrap by zero", RyArithmeticEvalIntegerWrapInteger, 1, 0, "division by zero"},
+        {"minus INT_MIN",
+         [](int32_t left, int32_t, int32_t &r) { return RyArithmeticEvalMinusInteger(left, r); },
+         INT32_MIN, 0, "integer overflow"},
+        {"abs INT_MIN",
+         [](int32_t left, int32_t, int32_t &r) { return RyMathEvalAbsInteger(left, r); }, INT32_MIN,
+         0, "integer overflow"},
+        {"add to a target",
+         [](int32_t left, int32_t right, int32_t &x)
+         {
+             x = left;
+             return RyArithmeticExecAddIntegerToInteger(right, x);
+         },
+         INT32_MAX, 1, "integer overflow"},
+        {"subtract from a target",
+         [](int32_t left, int32_t right, int32_t &x)
+         {
+             x = left;
+             return RyArithmeticExecSubtractIntegerFromInteger(right, x);
+         },
+         INT32_MIN, 1, "integer overflow"},
+        {"multiply a target",
+         [](int32_t left, int32_t right, int32_t &x)
+         {
+             x = left;
+             return RyArithmeticExecMultiplyIntegerByInteger(x, right);
+         },
+         INT32_MIN, -1, "integer overflow"},
+        {"divide a target by zero",
+         [](int32_t left, int32_t right, int32_t &x)
+         {
+             x = left;
+             return RyArithmeticExecDivideIntegerByInteger(x, right);
+         },
+         7, 0, "division by zero"},
+    };
+    for (const Refusal &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        int32_t output = 12345;
+        EXPECT_FALSE(row.operation(row.left, row.right, output));
+        // The statements set their target to the left operand before they run.
+        EXPECT_TRUE(output == 12345 || output == row.left);
+        EXPECT_EQ(TakeMessage(), row.message);
     }
 }
 

@@ -1,0 +1,20 @@
+// The sort module's C handlers, all on an in-out list, by the foundation's stable merge sort.
+// The default order needs elements of one kind (numbers, strings or data); the text, binary
+// and numeric orders need every element of their kind. A handler's number answer orders a
+// pair, anything else counts as equal; a handler that fails fails the sort. A failing sort
+// leaves the list as it was.
+#pragma once
+
+#include "foundation/api.h"
+
+#define RY_SORT_HANDLERS(Order)                                                                    \
+    RY_API [[nodiscard]] bool RySortExecSortList##Order(RyProperListRef &x_target);                \
+    RY_API [[nodiscard]] bool RySortExecSortList##Order##Text(RyProperListRef &x_target);          \
+    RY_API [[nodiscard]] bool RySortExecSortList##Order##Binary(RyProperListRef &x_target);        \
+    RY_API [[nodiscard]] bool RySortExecSortList##Order##Numeric(RyProperListRef &x_target);
+RY_SORT_HANDLERS(Ascending)
+RY_SORT_HANDLERS(Descending)
+#undef RY_SORT_HANDLERS
+
+RY_API [[nodiscard]] bool RySortExecSortListUsingHandler(RyProperListRef &x_target,
+                                                         RyHandlerRef handler);

@@ -1,0 +1,124 @@
+// The string module. The statements build their result in a mutable copy and replace the
+// target only once it is whole, so a failure (out of memory, say) leaves the target as it was.
+#include "modules/text/string_module.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/strings/strings.h"
+#include "foundation/text/locale.h"
+#include "foundation/values/owned.h"
+
+namespace
+{
+
+RyStringRef StringOrEmpty(RyValueRef value)
+{
+    if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeString)
+        return kRyEmptyString;
+    return RyValueAs<RyString>(value);
+}
+
+// Freezes the finished copy, which the holder gives up only once that worked.
+bool Freeze(RyOwned<RyString> &x_copy, RyStringRef &r_frozen)
+{
+    if (!RyStringCopyAndRelease(x_copy, r_frozen)) return false;
+    x_copy.forget();
+    return true;
+}
+
+bool Put(RyStringRef source, bool before, RyValueRef &x_target)
+{
+    RyOwned<RyString> copy;
+    if (!RyStringMutableCopy(StringOrEmpty(x_target), copy.out()) ||
+        !(before ? RyStringPrepend(copy, source) : RyStringAppend(copy, source)))
+        return false;
+    RyStringRef frozen;
+    if (!Freeze(copy, frozen)) return false;
+    RyValueRelease(x_target);
+    x_target = RyValueOf(frozen);
+    return true;
+}
+
+bool Cased(RyStringRef source, bool upper, RyStringRef &r_output)
+{
+    RyOwned<RyString> copy;
+    if (!RyStringMutableCopy(source, copy.out()) ||
+        !(upper ? RyStringUppercase(copy, kRyDefaultLocale)
+                : RyStringLowercase(copy, kRyDefaultLocale)))
+        return false;
+    return Freeze(copy, r_output);
+}
+
+} // namespace
+
+bool RyStringExecPutStringBefore(RyStringRef source, RyValueRef &x_target)
+{
+    return Put(source, true, x_target);
+}
+
+bool RyStringExecPutStringAfter(RyStringRef source, RyValueRef &x_target)
+{
+    return Put(source, false, x_target);
+}
+
+bool RyStringExecReplace(RyStringRef pattern, RyStringRef replacement, RyStringRef &x_target)
+{
+    RyOwned<RyString> copy;
+    if (!RyStringMutableCopy(x_target, copy.out()) ||
+        !RyStringFindAndReplace(copy, pattern, replacement, kRyStringOptionExact))
+        return false;
+    RyStringRef frozen;
+    if (!Freeze(copy, frozen)) return false;
+    RyValueRelease(x_target);
+    x_target = frozen;
+    return true;
+}
+
+bool RyStringEvalConcatenate(RyStringRef left, RyStringRef right, RyStringRef &r_output)
+{
+    return RyStringCreateWithStrings(r_output, left, right);
+}
+
+bool RyStringEvalConcatenateWithSpace(RyStringRef left, RyStringRef right, RyStringRef &r_output)
+{
+    return RyStringCreateWithStringsAndSeparator(r_output, u' ', left, right);
+}
+
+bool RyStringEvalLowercaseOf(RyStringRef source, RyStringRef &r_output)
+{
+    return Cased(source, false, r_output);
+}
+
+bool RyStringEvalUppercaseOf(RyStringRef source, RyStringRef &r_output)
+{
+    return Cased(source, true, r_output);
+}
+
+bool RyStringEvalIsEqualTo(RyStringRef left, RyStringRef right, bool &r_output)
+{
+    r_output = RyStringIsEqualTo(left, right, kRyStringOptionExact);
+    return true;
+}
+
+bool RyStringEvalIsNotEqualTo(RyStringRef left, RyStringRef right, bool &r_output)
+{
+    r_output = !RyStringIsEqualTo(left, right, kRyStringOptionExact);
+    return true;
+}
+
+bool RyStringEvalIsLessThan(RyStringRef left, RyStringRef right, bool &r_output)
+{
+    r_output = RyStringCompareTo(left, right, kRyStringOptionExact) < 0;
+    return true;
+}
+
+bool RyStringEvalIsGreaterThan(RyStringRef left, RyStringRef right, bool &r_output)
+{
+    r_output = RyStringCompareTo(left, right, kRyStringOptionExact) > 0;
+    return true;
+}
+
+bool RyStringEvalEmpty(RyStringRef &r_output)
+{
+    r_output = RyValueRetain(kRyEmptyString);
+    return true;
+}
