@@ -9,44 +9,13 @@
 #include "foundation/strings/strings.h"
 #include "graphics/path.h"
 #include "objects/appearance/font_cache.h"
+#include "stack/drawing/arc_math.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/drawing/image_descriptor.h"
 #include "stack/drawing/path.h"
 
 namespace
 {
-
-// 36195 / 65536 is the handle length of a cubic that follows a quarter circle.
-int32_t QuarterHandle(int32_t radius)
-{
-    return int32_t(int64_t(radius) * 36195 / 65536);
-}
-
-// The cosine and sine of whole degrees, exact on the quarters so that the ends of quarter
-// pieces truncate onto the axes rather than a half pixel short of them.
-void CosSin(int32_t degrees, double &r_cos, double &r_sin)
-{
-    switch (degrees % 360)
-    {
-    case 0:
-        r_cos = 1, r_sin = 0;
-        return;
-    case 90:
-        r_cos = 0, r_sin = 1;
-        return;
-    case 180:
-        r_cos = -1, r_sin = 0;
-        return;
-    case 270:
-        r_cos = 0, r_sin = -1;
-        return;
-    default:
-        break;
-    }
-    double radians = degrees * M_PI / 180;
-    r_cos = std::cos(radians);
-    r_sin = std::sin(radians);
-}
 
 float Half(double doubled)
 {
@@ -192,7 +161,7 @@ void AddRoundRect(RyGContextRef g, const RyGRectangle &rect, uint16_t corner)
     int32_t w = int32_t(2 * rect.width), h = int32_t(2 * rect.height);
     int32_t d = corner;
     int32_t rx = std::min(d, w / 2), ry = std::min(d, h / 2);
-    int32_t kx = QuarterHandle(rx), ky = QuarterHandle(ry);
+    int32_t kx = RyArcQuarterHandle(rx), ky = RyArcQuarterHandle(ry);
     int32_t r = l + w, b = t + h;
     auto p = [](int32_t x, int32_t y) { return RyGPoint{x * 0.5f, y * 0.5f}; };
     RyGContextMoveTo(g, p(r - rx, t));
@@ -239,15 +208,15 @@ void RyGraphicsContext::AddArc(const RyGRectangle &rect, uint16_t start, uint16_
         int32_t a2 = a + span;
         double kx, ky;
         if (span == 90)
-            kx = QuarterHandle(rx), ky = QuarterHandle(ry);
+            kx = RyArcQuarterHandle(rx), ky = RyArcQuarterHandle(ry);
         else
         {
             double t = 4 * std::tan(span * M_PI / 720) / 3;
             kx = std::trunc(rx * t), ky = std::trunc(ry * t);
         }
         double c1, s1, c2, s2;
-        CosSin(a, c1, s1);
-        CosSin(a2, c2, s2);
+        RyArcCosSin(a, c1, s1);
+        RyArcCosSin(a2, c2, s2);
         if (first) RyGContextMoveTo(m_context, {Half(cx + rx * c1), Half(cy - ry * s1)});
         first = false;
         RyGContextCubicTo(m_context, {Half(cx + rx * c1 - kx * s1), Half(cy - ry * s1 - ky * c1)},

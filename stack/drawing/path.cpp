@@ -9,6 +9,7 @@
 #include <new>
 
 #include "foundation/values/memory.h"
+#include "stack/drawing/arc_math.h"
 
 namespace
 {
@@ -37,38 +38,6 @@ uint32_t PointsOf(uint8_t command)
 int32_t Fixed(int16_t v, bool half)
 {
     return (2 * int32_t(v) + (half ? 1 : 0)) * 128;
-}
-
-// 36195 / 65536 is the handle length of a cubic that follows a quarter circle.
-int32_t QuarterHandle(int32_t radius)
-{
-    return int32_t(int64_t(radius) * 36195 / 65536);
-}
-
-// The cosine and sine of whole degrees, exact on the quarters so that the ends of quarter
-// pieces truncate onto the axes rather than a half pixel short of them.
-void CosSin(int32_t degrees, double &r_cos, double &r_sin)
-{
-    switch (degrees % 360)
-    {
-    case 0:
-        r_cos = 1, r_sin = 0;
-        return;
-    case 90:
-        r_cos = 0, r_sin = 1;
-        return;
-    case 180:
-        r_cos = -1, r_sin = 0;
-        return;
-    case 270:
-        r_cos = 0, r_sin = -1;
-        return;
-    default:
-        break;
-    }
-    double radians = degrees * M_PI / 180;
-    r_cos = std::cos(radians);
-    r_sin = std::sin(radians);
 }
 
 // Writes commands and points in half-pixel units.
@@ -290,7 +259,7 @@ RyPath *RyPath::CreateRoundRect(const RyRectangle &rect, uint16_t radius, bool h
     int64_t x = 2 * int64_t(rect.x) + f, y = 2 * int64_t(rect.y) + f;
     int64_t w = 2 * int64_t(rect.width) - 2 * f, h = 2 * int64_t(rect.height) - 2 * f;
     int64_t rx = std::min<int64_t>(2 * radius, w / 2), ry = std::min<int64_t>(2 * radius, h / 2);
-    int64_t kx = QuarterHandle(int32_t(rx)), ky = QuarterHandle(int32_t(ry));
+    int64_t kx = RyArcQuarterHandle(int32_t(rx)), ky = RyArcQuarterHandle(int32_t(ry));
     if (kx == 0 && ky == 0) return CreateRectangle(rect, half);
     RyPath *path = Shared(s_round_rect, 9, 16);
     if (path == nullptr) return nullptr;
@@ -330,7 +299,7 @@ RyPath *RyPath::CreateArcOrSegment(RyPath *&x_cache, const RyRectangle &rect, in
         int32_t a2 = a + span;
         double kx, ky;
         if (span == 90)
-            kx = QuarterHandle(int32_t(rx)), ky = QuarterHandle(int32_t(ry));
+            kx = RyArcQuarterHandle(int32_t(rx)), ky = RyArcQuarterHandle(int32_t(ry));
         else
         {
             double t = 4 * std::tan(span * M_PI / 720) / 3;
@@ -338,8 +307,8 @@ RyPath *RyPath::CreateArcOrSegment(RyPath *&x_cache, const RyRectangle &rect, in
             kx = std::trunc(kx), ky = std::trunc(ky);
         }
         double c1, s1, c2, s2;
-        CosSin(a, c1, s1);
-        CosSin(a2, c2, s2);
+        RyArcCosSin(a, c1, s1);
+        RyArcCosSin(a2, c2, s2);
         auto v = [](double value) { return int64_t(std::trunc(value)); };
         if (first) out.Move(v(cx + rx * c1), v(cy - ry * s1));
         first = false;

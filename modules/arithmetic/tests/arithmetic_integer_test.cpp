@@ -12,6 +12,7 @@
 #include "foundation/values/value.h"
 #include "modules/arithmetic/arithmetic.h"
 #include "modules/arithmetic/math.h"
+#include "testing/caught_error.h"
 
 namespace
 {
@@ -25,18 +26,6 @@ class ArithmeticEnvironment : public testing::Environment
 
 const testing::Environment *const kEnvironment =
     testing::AddGlobalTestEnvironment(new ArithmeticEnvironment);
-
-std::string TakeMessage()
-{
-    RyErrorRef caught = nullptr;
-    if (!RyErrorCatch(caught)) return "";
-    RyOwned<RyError> error(caught);
-    char *text = nullptr;
-    std::string message;
-    if (RyStringConvertToUTF8String(RyErrorGetMessage(error), text)) message = text;
-    std::free(text);
-    return message;
-}
 
 struct Row
 {
@@ -74,7 +63,7 @@ TEST(ArithmeticIntegerTest, AddsAndSubtractsWithinTheRangeAndRefusesBeyondIt)
         else
         {
             EXPECT_EQ(output, 12345);
-            EXPECT_EQ(TakeMessage(), "integer overflow");
+            EXPECT_EQ(TakeErrorMessage(), "integer overflow");
         }
     }
 }
@@ -141,7 +130,7 @@ TEST(ArithmeticIntegerTest, EveryIntegerFormRefusesWithoutWriting)
         EXPECT_FALSE(row.operation(row.left, row.right, output));
         // The statements set their target to the left operand before they run.
         EXPECT_TRUE(output == 12345 || output == row.left);
-        EXPECT_EQ(TakeMessage(), row.message);
+        EXPECT_EQ(TakeErrorMessage(), row.message);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "modules/collections/list_module.h"
+#include "testing/caught_error.h"
 
 namespace
 {
@@ -57,18 +58,6 @@ std::string Show(RyValueRef value)
     for (uint32_t i = 0; i < RyProperListGetLength(list); i++)
         text += (i > 0 ? " " : "") + Show(RyProperListFetchElementAtIndex(list, i));
     return text + "]";
-}
-
-std::string TakeMessage()
-{
-    RyErrorRef caught = nullptr;
-    if (!RyErrorCatch(caught)) return "";
-    RyOwned<RyError> error(caught);
-    char *text = nullptr;
-    std::string message;
-    if (RyStringConvertToUTF8String(RyErrorGetMessage(error), text)) message = text;
-    std::free(text);
-    return message;
 }
 
 struct Change
@@ -131,12 +120,12 @@ TEST(ListModuleTest, StoresNestSplicesFlattenAndInsertsReachBothEnds)
         if (row.result == nullptr)
         {
             EXPECT_FALSE(ok);
-            EXPECT_EQ(TakeMessage(), "chunk index out of range");
+            EXPECT_EQ(TakeErrorMessage(), "chunk index out of range");
             EXPECT_EQ(Show(RyValueOf(target)), "[1 2 3 4]");
         }
         else
         {
-            ASSERT_TRUE(ok) << TakeMessage();
+            ASSERT_TRUE(ok) << TakeErrorMessage();
             EXPECT_EQ(Show(RyValueOf(target)), row.result);
         }
         RyValueRelease(target);
@@ -182,10 +171,10 @@ TEST(ListModuleTest, PushesPopsAndTheEndsOfEmptyLists)
     EXPECT_EQ(Show(RyValueOf(target)), "[1]");
     RyOwned<RyValue> only(RyListExecPopElement(true, target));
     EXPECT_EQ(RyListExecPopElement(true, target), nullptr);
-    EXPECT_EQ(TakeMessage(), "pop from empty list");
+    EXPECT_EQ(TakeErrorMessage(), "pop from empty list");
     RyValueRef head = nullptr;
     EXPECT_FALSE(RyListEvalHeadOf(target, head));
-    EXPECT_EQ(TakeMessage(), "chunk index out of range");
+    EXPECT_EQ(TakeErrorMessage(), "chunk index out of range");
     uint32_t iterator = 0;
     EXPECT_FALSE(RyListRepeatForEachElement(iterator, head, target));
     RyValueRelease(target);

@@ -12,6 +12,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "modules/common/library_chunks.h"
+#include "testing/caught_error.h"
 
 namespace
 {
@@ -25,18 +26,6 @@ class CommonEnvironment : public testing::Environment
 
 const testing::Environment *const kEnvironment =
     testing::AddGlobalTestEnvironment(new CommonEnvironment);
-
-std::string TakeMessage()
-{
-    RyErrorRef caught = nullptr;
-    if (!RyErrorCatch(caught)) return "";
-    RyOwned<RyError> error(caught);
-    char *text = nullptr;
-    std::string message;
-    if (RyStringConvertToUTF8String(RyErrorGetMessage(error), text)) message = text;
-    std::free(text);
-    return message;
-}
 
 struct Row
 {
@@ -78,17 +67,17 @@ void Expect(RyLibraryChunkUnit unit, RyValueRef value)
             EXPECT_FALSE(RyErrorIsPending());
         }
         else
-            EXPECT_EQ(TakeMessage(), "chunk index out of range");
+            EXPECT_EQ(TakeErrorMessage(), "chunk index out of range");
     }
     uint32_t boundary = 99;
     EXPECT_TRUE(RyLibraryResolveAfter(unit, value, 0, boundary));
     EXPECT_EQ(boundary, 0u);
     EXPECT_FALSE(RyLibraryResolveAfter(unit, value, 4, boundary));
-    EXPECT_EQ(TakeMessage(), "chunk index out of range");
+    EXPECT_EQ(TakeErrorMessage(), "chunk index out of range");
     EXPECT_TRUE(RyLibraryResolveBefore(unit, value, 4, boundary));
     EXPECT_EQ(boundary, 3u);
     EXPECT_FALSE(RyLibraryResolveBefore(unit, value, 0, boundary));
-    EXPECT_EQ(TakeMessage(), "chunk index out of range");
+    EXPECT_EQ(TakeErrorMessage(), "chunk index out of range");
 }
 
 TEST(LibraryChunksTest, BytesFollowTheRules)
