@@ -115,6 +115,12 @@ void HostX11SetShape(uint64_t window, const std::vector<HostX11Rectangle> &recta
 // The rectangles of the window's bounding shape as the server has it.
 std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window);
 
+// Puts width × height pixels, 32-bit XRGB words in native order whose rows lie stride bytes
+// apart, at (x, y) of the window; false, with nothing sent, when the default visual is not a
+// 24-bit true-colour one of that layout.
+bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height,
+                      const void *pixels, uint32_t stride);
+
 // Pointer.
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);
 void HostX11WarpPointer(int32_t x, int32_t y);

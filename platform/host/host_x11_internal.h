@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host/host_x11.h"
+#include "platform/host/host_x11_library.h"
 
 struct HostX11State
 {

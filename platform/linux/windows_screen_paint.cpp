@@ -1,12 +1,14 @@
 // Drawing stack windows on an X server: a damaged region of the window is drawn by the stack's
-// renderer into a window surface over the region's bounds, which then copies what was drawn to
-// the window through a graphics context over it; shapes go to the shape extension.
+// renderer into a window surface over the region's bounds, which then copies what was drawn into
+// a bitmap of the window; the region's rectangles of that bitmap are put on the window, and
+// shapes go to the shape extension. The pixels travel as an image, so that no drawing library
+// needs an X back end, which would bring the X libraries into every start.
 #include <cmath>
 #include <vector>
 
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "graphics/region.h"
-#include "graphics/xlib_context.h"
 #include "objects/dispatch/dispatch.h"
 #include "platform/host/host_x11.h"
 #include "platform/linux/windows_screen.h"
@@ -39,6 +41,23 @@ bool AddScaled(void *context, const RyGIntegerRectangle &rect)
                                              int32_t(bottom - top)});
 }
 
+struct Presenting
+{
+    uint64_t window;
+    const uint8_t *pixels;
+    uint32_t stride;
+};
+
+bool PutRect(void *context, const RyGIntegerRectangle &rect)
+{
+    auto &presenting = *static_cast<Presenting *>(context);
+    const uint8_t *origin =
+        presenting.pixels + size_t(rect.y) * presenting.stride + size_t(rect.x) * 4;
+    (void)HostX11PutPixels(presenting.window, rect.x, rect.y, uint32_t(rect.width),
+                           uint32_t(rect.height), origin, presenting.stride);
+    return true;
+}
+
 } // namespace
 
 void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion *region)
@@ -51,22 +70,29 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
     if (stack == nullptr || !HostX11GetWindowRect(id, x, y, width, height)) return;
     Scaling scaling = {nullptr, GetPixelScale()};
     RyGContextRef context = nullptr;
-    if (RyGRegionCreate(scaling.device) && RyGRegionIterate(region, AddScaled, &scaling) &&
+    // The bitmap starts zeroed and untouched; only the pages under the region are written.
+    uint32_t stride = width * 4;
+    void *pixels = nullptr;
+    if (width <= UINT32_MAX / 4 && RyGRegionCreate(scaling.device) &&
+        RyGRegionIterate(region, AddScaled, &scaling) &&
         RyGRegionIntersectRect(scaling.device, {0, 0, int32_t(width), int32_t(height)}) &&
-        RyGContextCreateWithXlibDrawable(HostX11DisplayHandle(), id, HostX11VisualHandle(), width,
-                                         height, context))
+        RyMemoryNewArray(height, stride, pixels) &&
+        RyGContextCreateWithPixels(width, height, stride, pixels, false, context))
     {
         RyWindowStackSurface surface(scaling.device, context);
         if (surface.Lock())
         {
             stack->Render(surface, scaling.device);
             surface.Unlock();
+            RyGContextFlush(context);
+            Presenting presenting = {id, static_cast<const uint8_t *>(pixels), stride};
+            (void)RyGRegionIterate(scaling.device, PutRect, &presenting);
         }
-        RyGContextFlush(context);
     }
     // A window that cannot be drawn now is drawn at its next exposure.
     RyErrorReset();
     if (context != nullptr) RyGContextRelease(context);
+    RyMemoryDeleteArray(pixels);
     RyGRegionDestroy(scaling.device);
     HostX11Flush();
 }
