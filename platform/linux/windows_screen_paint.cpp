@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "graphics/region.h"
 #include "objects/dispatch/dispatch.h"
 #include "platform/host/host_x11.h"
@@ -70,13 +69,14 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
     if (stack == nullptr || !HostX11GetWindowRect(id, x, y, width, height)) return;
     Scaling scaling = {nullptr, GetPixelScale()};
     RyGContextRef context = nullptr;
-    // The bitmap starts zeroed and untouched; only the pages under the region are written.
+    // Only the region's pixels are drawn and sent: what the bitmap holds elsewhere never shows.
     uint32_t stride = width * 4;
-    void *pixels = nullptr;
+    size_t count = size_t(width) * height;
+    if (m_paint_bitmap.size() < count) m_paint_bitmap.resize(count);
+    void *pixels = m_paint_bitmap.data();
     if (width <= UINT32_MAX / 4 && RyGRegionCreate(scaling.device) &&
         RyGRegionIterate(region, AddScaled, &scaling) &&
         RyGRegionIntersectRect(scaling.device, {0, 0, int32_t(width), int32_t(height)}) &&
-        RyMemoryNewArray(height, stride, pixels) &&
         RyGContextCreateWithPixels(width, height, stride, pixels, false, context))
     {
         RyWindowStackSurface surface(scaling.device, context);
@@ -92,7 +92,6 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
     // A window that cannot be drawn now is drawn at its next exposure.
     RyErrorReset();
     if (context != nullptr) RyGContextRelease(context);
-    RyMemoryDeleteArray(pixels);
     RyGRegionDestroy(scaling.device);
     HostX11Flush();
 }

@@ -10,8 +10,8 @@
 
 #include <cairo-xlib.h>
 #include <cairo.h>
+#include <vector>
 
-#include "foundation/values/memory.h"
 #include "graphics/context.h"
 #include "graphics/region.h"
 #include "platform/host/host_x11.h"
@@ -79,10 +79,11 @@ void Update(Server &server, RyGIntegerRectangle area, double frame)
 {
     RyGRegionRef region = nullptr;
     RyBenchRequire(RyGRegionCreate(region) && RyGRegionSetRect(region, area));
-    void *bitmap = nullptr;
+    // The screen keeps its bitmap from one update to the next.
+    static std::vector<uint32_t> bitmap(size_t(kWidth) * kHeight);
     RyGContextRef window = nullptr;
-    RyBenchRequire(RyMemoryNewArray(kHeight, kWidth * 4, bitmap) &&
-                   RyGContextCreateWithPixels(kWidth, kHeight, kWidth * 4, bitmap, false, window));
+    RyBenchRequire(
+        RyGContextCreateWithPixels(kWidth, kHeight, kWidth * 4, bitmap.data(), false, window));
     RyWindowStackSurface surface(region, window);
     RyBenchRequire(surface.Lock());
     RyGContextRef context;
@@ -92,13 +93,12 @@ void Update(Server &server, RyGIntegerRectangle area, double frame)
     surface.UnlockGraphics(context, pixels);
     surface.Unlock();
     RyGContextFlush(window);
-    const uint8_t *origin =
-        static_cast<const uint8_t *>(bitmap) + size_t(area.y) * kWidth * 4 + size_t(area.x) * 4;
+    const uint8_t *origin = reinterpret_cast<const uint8_t *>(bitmap.data()) +
+                            size_t(area.y) * kWidth * 4 + size_t(area.x) * 4;
     RyBenchRequire(HostX11PutPixels(server.window, area.x, area.y, uint32_t(area.width),
                                     uint32_t(area.height), origin, kWidth * 4));
     XSync(server.display, False);
     RyGContextRelease(window);
-    RyMemoryDeleteArray(bitmap);
     RyGRegionDestroy(region);
 }
 
