@@ -115,11 +115,15 @@ void HostX11SetShape(uint64_t window, const std::vector<HostX11Rectangle> &recta
 // The rectangles of the window's bounding shape as the server has it.
 std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window);
 
-// Puts width × height pixels, 32-bit XRGB words in native order whose rows lie stride bytes
-// apart, at (x, y) of the window; false, with nothing sent, when the default visual is not a
-// 24-bit true-colour one of that layout.
-bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height,
-                      const void *pixels, uint32_t stride);
+// A bitmap of width × height pixels to draw a window's update into, 32-bit XRGB words in native
+// order, rows width × 4 bytes apart: in memory the server shares where it can, else the
+// process's own. Its contents are kept until the next call, which waits until the server has
+// read what was put from it; null when there is no display or no room, or when the default
+// visual is not a 24-bit true-colour one of that layout.
+void *HostX11PixelBuffer(uint32_t width, uint32_t height);
+// Puts the rectangle of the last bitmap at the same place on the window; false when it does
+// not lie within the bitmap.
+bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
 
 // Pointer.
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);

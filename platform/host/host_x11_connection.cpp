@@ -106,6 +106,7 @@ void HostX11Close(void)
 {
     if (g_host_x11.display == nullptr) return;
     HostMessagesSetSource(-1, nullptr);
+    HostX11ReleasePixelBuffer();
     for (auto &entry : g_host_x11.contexts)
         g_x11.XDestroyIC(entry.second);
     g_host_x11.contexts.clear();

@@ -31,3 +31,5 @@ struct HostX11State
 extern HostX11State g_host_x11;
 
 Atom HostX11Atom(const char *name);
+// Gives back the pixel buffer, before the connection closes.
+void HostX11ReleasePixelBuffer(void);

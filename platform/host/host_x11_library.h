@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 #include <string>
@@ -62,12 +63,16 @@
     X(XWithdrawWindow)                                                                             \
     X(Xutf8LookupString)
 
-// The shape extension's calls, which libXext holds.
+// The shape and shared-memory extensions' calls, which libXext holds.
 #define RY_HOST_XEXT_FUNCTIONS(X)                                                                  \
     X(XShapeCombineMask)                                                                           \
     X(XShapeCombineRectangles)                                                                     \
     X(XShapeGetRectangles)                                                                         \
-    X(XShapeQueryExtension)
+    X(XShapeQueryExtension)                                                                        \
+    X(XShmAttach)                                                                                  \
+    X(XShmDetach)                                                                                  \
+    X(XShmPutImage)                                                                                \
+    X(XShmQueryExtension)
 
 #define RY_HOST_XRANDR_FUNCTIONS(X)                                                                \
     X(XRRFreeMonitors)                                                                             \

@@ -188,9 +188,6 @@ class RyWindowsScreen : public RyScreenContext
     double m_last_abort_check = 0;
     RyPoint m_click_position = {0, 0};
     bool m_display_open = false;
-    // The bitmap a window's update is copied into before its rectangles are put on the window,
-    // kept from one update to the next so that each does not fault in fresh pages.
-    std::vector<uint32_t> m_paint_bitmap;
     RyOwned<RyName> m_display_name;
     RyOwned<RyName> m_system_name;
     uint16_t m_beep_pitch = 440;

@@ -40,20 +40,10 @@ bool AddScaled(void *context, const RyGIntegerRectangle &rect)
                                              int32_t(bottom - top)});
 }
 
-struct Presenting
-{
-    uint64_t window;
-    const uint8_t *pixels;
-    uint32_t stride;
-};
-
 bool PutRect(void *context, const RyGIntegerRectangle &rect)
 {
-    auto &presenting = *static_cast<Presenting *>(context);
-    const uint8_t *origin =
-        presenting.pixels + size_t(rect.y) * presenting.stride + size_t(rect.x) * 4;
-    (void)HostX11PutPixels(presenting.window, rect.x, rect.y, uint32_t(rect.width),
-                           uint32_t(rect.height), origin, presenting.stride);
+    (void)HostX11PutPixels(*static_cast<uint64_t *>(context), rect.x, rect.y, uint32_t(rect.width),
+                           uint32_t(rect.height));
     return true;
 }
 
@@ -70,14 +60,11 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
     Scaling scaling = {nullptr, GetPixelScale()};
     RyGContextRef context = nullptr;
     // Only the region's pixels are drawn and sent: what the bitmap holds elsewhere never shows.
-    uint32_t stride = width * 4;
-    size_t count = size_t(width) * height;
-    if (m_paint_bitmap.size() < count) m_paint_bitmap.resize(count);
-    void *pixels = m_paint_bitmap.data();
-    if (width <= UINT32_MAX / 4 && RyGRegionCreate(scaling.device) &&
-        RyGRegionIterate(region, AddScaled, &scaling) &&
+    void *pixels = nullptr;
+    if (RyGRegionCreate(scaling.device) && RyGRegionIterate(region, AddScaled, &scaling) &&
         RyGRegionIntersectRect(scaling.device, {0, 0, int32_t(width), int32_t(height)}) &&
-        RyGContextCreateWithPixels(width, height, stride, pixels, false, context))
+        (pixels = HostX11PixelBuffer(width, height)) != nullptr &&
+        RyGContextCreateWithPixels(width, height, width * 4, pixels, false, context))
     {
         RyWindowStackSurface surface(scaling.device, context);
         if (surface.Lock())
@@ -85,8 +72,7 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
             stack->Render(surface, scaling.device);
             surface.Unlock();
             RyGContextFlush(context);
-            Presenting presenting = {id, static_cast<const uint8_t *>(pixels), stride};
-            (void)RyGRegionIterate(scaling.device, PutRect, &presenting);
+            (void)RyGRegionIterate(scaling.device, PutRect, &id);
         }
     }
     // A window that cannot be drawn now is drawn at its next exposure.

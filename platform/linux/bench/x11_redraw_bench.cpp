@@ -10,7 +10,6 @@
 
 #include <cairo-xlib.h>
 #include <cairo.h>
-#include <vector>
 
 #include "graphics/context.h"
 #include "graphics/region.h"
@@ -79,11 +78,10 @@ void Update(Server &server, RyGIntegerRectangle area, double frame)
 {
     RyGRegionRef region = nullptr;
     RyBenchRequire(RyGRegionCreate(region) && RyGRegionSetRect(region, area));
-    // The screen keeps its bitmap from one update to the next.
-    static std::vector<uint32_t> bitmap(size_t(kWidth) * kHeight);
+    void *bitmap = HostX11PixelBuffer(kWidth, kHeight);
     RyGContextRef window = nullptr;
-    RyBenchRequire(
-        RyGContextCreateWithPixels(kWidth, kHeight, kWidth * 4, bitmap.data(), false, window));
+    RyBenchRequire(bitmap != nullptr &&
+                   RyGContextCreateWithPixels(kWidth, kHeight, kWidth * 4, bitmap, false, window));
     RyWindowStackSurface surface(region, window);
     RyBenchRequire(surface.Lock());
     RyGContextRef context;
@@ -93,10 +91,8 @@ void Update(Server &server, RyGIntegerRectangle area, double frame)
     surface.UnlockGraphics(context, pixels);
     surface.Unlock();
     RyGContextFlush(window);
-    const uint8_t *origin = reinterpret_cast<const uint8_t *>(bitmap.data()) +
-                            size_t(area.y) * kWidth * 4 + size_t(area.x) * 4;
     RyBenchRequire(HostX11PutPixels(server.window, area.x, area.y, uint32_t(area.width),
-                                    uint32_t(area.height), origin, kWidth * 4));
+                                    uint32_t(area.height)));
     XSync(server.display, False);
     RyGContextRelease(window);
     RyGRegionDestroy(region);
