@@ -34,10 +34,9 @@ uint32_t HostX11Depth(void);
 void HostX11ScreenSize(uint32_t &r_width, uint32_t &r_height, uint32_t &r_width_mm,
                        uint32_t &r_height_mm);
 uint64_t HostX11RootWindow(void);
-// The connection and the default visual as opaque handles, for the graphics library's contexts
-// over X drawables; null without a connection.
+// The connection as an opaque handle, for a benchmark's own requests beside the engine's; null
+// without a connection.
 void *HostX11DisplayHandle(void);
-void *HostX11VisualHandle(void);
 void HostX11Flush(void);
 // Waits until the server has handled every request sent.
 void HostX11Sync(void);

@@ -159,12 +159,6 @@ void *HostX11DisplayHandle(void)
     return g_host_x11.display;
 }
 
-void *HostX11VisualHandle(void)
-{
-    Display *display = g_host_x11.display;
-    return display == nullptr ? nullptr : DefaultVisual(display, DefaultScreen(display));
-}
-
 void HostX11Flush(void)
 {
     if (g_host_x11.display != nullptr) g_x11.XFlush(g_host_x11.display);
