@@ -20,22 +20,18 @@ if(RY_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# ry_add_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [ON_DEMAND])
+# ry_add_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One static library per folder; headers are included as "folder/file.h" from the source root.
 # DEPS are libraries whose headers the library's public headers include, so its users inherit
 # their include paths; PRIVATE_DEPS are used only by its sources: users link them, since the
 # library is static, but never see their headers. The engine's executables take every library
-# whole, except one made ON_DEMAND: that one reaches a program only through a library that links
-# it, and then only with what is called, so that what it brings (the X libraries) costs a program
-# that never calls it nothing.
+# whole.
 function(ry_add_library name)
-  cmake_parse_arguments(ARG "ON_DEMAND" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  if(NOT ARG_ON_DEMAND)
-    set_property(GLOBAL APPEND PROPERTY RY_ENGINE_LIBRARIES ${name})
-  endif()
+  set_property(GLOBAL APPEND PROPERTY RY_ENGINE_LIBRARIES ${name})
 endfunction()
 
 # ry_set_discovered_properties(name ENVIRONMENT ... [PROPERTIES ...])

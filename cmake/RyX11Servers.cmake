@@ -4,10 +4,11 @@
 # that need one (frames, iconifying) require "x11_openbox".
 if(RY_TESTS)
   foreach(fixture x11 x11_openbox)
-    # Without the shared-memory extension: see tools/x11-server.
-    set(server_options --no-shm)
+    # Window pixels reach "x11" through shared memory and "x11_openbox", which lacks the
+    # extension, through the socket, so both ways of putting them are drawn.
+    set(server_options "")
     if(fixture STREQUAL "x11_openbox")
-      list(APPEND server_options --openbox)
+      list(APPEND server_options --openbox --no-shm)
     endif()
     add_test(NAME X11Server.${fixture}.start
       COMMAND ${PROJECT_SOURCE_DIR}/tools/x11-server start ${RY_X11_DIR}/${fixture} ${server_options})

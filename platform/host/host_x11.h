@@ -34,10 +34,9 @@ uint32_t HostX11Depth(void);
 void HostX11ScreenSize(uint32_t &r_width, uint32_t &r_height, uint32_t &r_width_mm,
                        uint32_t &r_height_mm);
 uint64_t HostX11RootWindow(void);
-// The connection and the default visual as opaque handles, for the graphics library's contexts
-// over X drawables; null without a connection.
+// The connection as an opaque handle, for a benchmark's own requests beside the engine's; null
+// without a connection.
 void *HostX11DisplayHandle(void);
-void *HostX11VisualHandle(void);
 void HostX11Flush(void);
 // Waits until the server has handled every request sent.
 void HostX11Sync(void);
@@ -114,6 +113,16 @@ struct HostX11Rectangle
 void HostX11SetShape(uint64_t window, const std::vector<HostX11Rectangle> &rectangles, bool clear);
 // The rectangles of the window's bounding shape as the server has it.
 std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window);
+
+// A bitmap of width × height pixels to draw a window's update into, 32-bit XRGB words in native
+// order, rows width × 4 bytes apart: in memory the server shares where it can, else the
+// process's own. Its contents are kept until the next call, which waits until the server has
+// read what was put from it; null when there is no display or no room, or when the default
+// visual is not a 24-bit true-colour one of that layout.
+void *HostX11PixelBuffer(uint32_t width, uint32_t height);
+// Puts the rectangle of the last bitmap at the same place on the window; false when it does
+// not lie within the bitmap.
+bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
 
 // Pointer.
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);

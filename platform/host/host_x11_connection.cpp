@@ -44,7 +44,7 @@ int OnError(Display *, XErrorEvent *)
 
 Atom HostX11Atom(const char *name)
 {
-    return XInternAtom(g_host_x11.display, name, False);
+    return g_x11.XInternAtom(g_host_x11.display, name, False);
 }
 
 bool HostX11Open(const char *name)
@@ -55,22 +55,33 @@ bool HostX11Open(const char *name)
         name = getenv("DISPLAY");
         if (name == nullptr || *name == '\0') return false;
     }
-    Display *display = XOpenDisplay(name);
+    std::string failure;
+    if (!HostX11Bind(kHostX11Sonames, failure))
+    {
+        // A system without the X libraries runs headless, as one without a server does; the
+        // user asked for a display, so say why there is none.
+        (void)fprintf(stderr,
+                      "vantrel: the X libraries could not be loaded (%s missing); "
+                      "running without a display\n",
+                      failure.c_str());
+        return false;
+    }
+    Display *display = g_x11.XOpenDisplay(name);
     if (display == nullptr) return false;
-    XSetErrorHandler(OnError);
-    XSetIOErrorHandler(OnLostServer);
+    g_x11.XSetErrorHandler(OnError);
+    g_x11.XSetIOErrorHandler(OnLostServer);
     g_host_x11.display = display;
     g_host_x11.name = DisplayString(display);
     s_errors = 0;
     Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, PropertyChangeMask);
+    g_x11.XSelectInput(display, root, PropertyChangeMask);
     int error_base = 0;
-    if (XRRQueryExtension(display, &g_host_x11.randr_event_base, &error_base))
+    if (g_x11.XRRQueryExtension(display, &g_host_x11.randr_event_base, &error_base))
     {
         g_host_x11.has_randr = true;
-        XRRSelectInput(display, root,
-                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
-                           RROutputChangeNotifyMask);
+        g_x11.XRRSelectInput(display, root,
+                             RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
+                                 RROutputChangeNotifyMask);
     }
     // The built-in input method turns key presses into UTF-8 text without a server of its own.
     // It takes its character set from the locale when it opens, so it opens under UTF-8 and
@@ -78,8 +89,8 @@ bool HostX11Open(const char *name)
     std::string saved = setlocale(LC_CTYPE, nullptr);
     if (setlocale(LC_CTYPE, "C.UTF-8") != nullptr)
     {
-        (void)XSetLocaleModifiers("@im=none");
-        g_host_x11.input_method = XOpenIM(display, nullptr, nullptr, nullptr);
+        (void)g_x11.XSetLocaleModifiers("@im=none");
+        g_host_x11.input_method = g_x11.XOpenIM(display, nullptr, nullptr, nullptr);
         (void)setlocale(LC_CTYPE, saved.c_str());
     }
     HostMessagesSetSource(ConnectionNumber(display), HostX11Drain);
@@ -95,11 +106,12 @@ void HostX11Close(void)
 {
     if (g_host_x11.display == nullptr) return;
     HostMessagesSetSource(-1, nullptr);
+    HostX11ReleasePixelBuffer();
     for (auto &entry : g_host_x11.contexts)
-        XDestroyIC(entry.second);
+        g_x11.XDestroyIC(entry.second);
     g_host_x11.contexts.clear();
-    if (g_host_x11.input_method != nullptr) XCloseIM(g_host_x11.input_method);
-    XCloseDisplay(g_host_x11.display);
+    if (g_host_x11.input_method != nullptr) g_x11.XCloseIM(g_host_x11.input_method);
+    g_x11.XCloseDisplay(g_host_x11.display);
     g_host_x11 = HostX11State{};
 }
 
@@ -147,20 +159,14 @@ void *HostX11DisplayHandle(void)
     return g_host_x11.display;
 }
 
-void *HostX11VisualHandle(void)
-{
-    Display *display = g_host_x11.display;
-    return display == nullptr ? nullptr : DefaultVisual(display, DefaultScreen(display));
-}
-
 void HostX11Flush(void)
 {
-    if (g_host_x11.display != nullptr) XFlush(g_host_x11.display);
+    if (g_host_x11.display != nullptr) g_x11.XFlush(g_host_x11.display);
 }
 
 void HostX11Sync(void)
 {
-    if (g_host_x11.display != nullptr) XSync(g_host_x11.display, False);
+    if (g_host_x11.display != nullptr) g_x11.XSync(g_host_x11.display, False);
 }
 
 uint32_t HostX11ErrorCount(void)
@@ -183,8 +189,9 @@ bool HostX11GetProperty(uint64_t window, const char *name, uint32_t max_units,
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, Window(window), HostX11Atom(name), 0, long(max_units), False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+    if (g_x11.XGetWindowProperty(display, Window(window), HostX11Atom(name), 0, long(max_units),
+                                 False, AnyPropertyType, &type, &format, &count, &after,
+                                 &data) != Success)
         return false;
     bool present = type != None && data != nullptr;
     if (present)
@@ -195,11 +202,11 @@ bool HostX11GetProperty(uint64_t window, const char *name, uint32_t max_units,
         r_property.format = uint32_t(format);
         r_property.count = uint32_t(count);
         r_property.data.assign(data, data + bytes);
-        char *type_name = XGetAtomName(display, type);
+        char *type_name = g_x11.XGetAtomName(display, type);
         r_property.type = type_name != nullptr ? type_name : "";
-        if (type_name != nullptr) XFree(type_name);
+        if (type_name != nullptr) g_x11.XFree(type_name);
     }
-    if (data != nullptr) XFree(data);
+    if (data != nullptr) g_x11.XFree(data);
     return present;
 }
 
@@ -209,9 +216,9 @@ void HostX11SetStringProperty(uint64_t window, const char *name, const char *typ
     Display *display = g_host_x11.display;
     if (display == nullptr) return;
     if (window == 0) window = DefaultRootWindow(display);
-    XChangeProperty(display, Window(window), HostX11Atom(name), HostX11Atom(type), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char *>(value.data()),
-                    int(value.size()));
+    g_x11.XChangeProperty(display, Window(window), HostX11Atom(name), HostX11Atom(type), 8,
+                          PropModeReplace, reinterpret_cast<const unsigned char *>(value.data()),
+                          int(value.size()));
 }
 
 void HostX11SetCardinalProperty(uint64_t window, const char *name, const char *type,
@@ -221,9 +228,9 @@ void HostX11SetCardinalProperty(uint64_t window, const char *name, const char *t
     if (display == nullptr) return;
     if (window == 0) window = DefaultRootWindow(display);
     std::vector<long> items(values.begin(), values.end());
-    XChangeProperty(display, Window(window), HostX11Atom(name), HostX11Atom(type), 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char *>(items.data()),
-                    int(items.size()));
+    g_x11.XChangeProperty(display, Window(window), HostX11Atom(name), HostX11Atom(type), 32,
+                          PropModeReplace, reinterpret_cast<const unsigned char *>(items.data()),
+                          int(items.size()));
 }
 
 void HostX11SetAtomProperty(uint64_t window, const char *name,
@@ -234,8 +241,8 @@ void HostX11SetAtomProperty(uint64_t window, const char *name,
     std::vector<long> items;
     for (const char *atom : atoms)
         items.push_back(long(HostX11Atom(atom)));
-    XChangeProperty(display, Window(window), HostX11Atom(name), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(items.data()), int(items.size()));
+    g_x11.XChangeProperty(display, Window(window), HostX11Atom(name), XA_ATOM, 32, PropModeReplace,
+                          reinterpret_cast<const unsigned char *>(items.data()), int(items.size()));
 }
 
 void HostX11DeleteProperty(uint64_t window, const char *name)
@@ -243,5 +250,5 @@ void HostX11DeleteProperty(uint64_t window, const char *name)
     Display *display = g_host_x11.display;
     if (display == nullptr) return;
     if (window == 0) window = DefaultRootWindow(display);
-    XDeleteProperty(display, Window(window), HostX11Atom(name));
+    g_x11.XDeleteProperty(display, Window(window), HostX11Atom(name));
 }

@@ -47,8 +47,9 @@ XIC ContextOf(Window window)
     if (x.input_method == nullptr) return nullptr;
     auto found = x.contexts.find(window);
     if (found != x.contexts.end()) return found->second;
-    XIC context = XCreateIC(x.input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                            XNClientWindow, window, XNFocusWindow, window, nullptr);
+    XIC context =
+        g_x11.XCreateIC(x.input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                        XNClientWindow, window, XNFocusWindow, window, nullptr);
     if (context != nullptr) x.contexts[window] = context;
     return context;
 }
@@ -65,7 +66,7 @@ void PostKey(XKeyEvent &event, bool press)
 {
     // The key's own symbol, whatever the modifiers, names the virtual key, as a key on the
     // keyboard has one virtual key whatever it types.
-    KeySym symbol = XLookupKeysym(&event, 0);
+    KeySym symbol = g_x11.XLookupKeysym(&event, 0);
     bool extended = false;
     uint32_t key = VirtualKey(uint32_t(symbol), extended);
     int64_t lparam = 1 | (extended ? kExtendedKeyBit : 0) | (press ? 0 : kKeyUpBits);
@@ -77,11 +78,11 @@ void PostKey(XKeyEvent &event, bool press)
     if (XIC context = ContextOf(event.window))
     {
         Status status = 0;
-        length = Xutf8LookupString(context, &event, text, int(sizeof text), &typed, &status);
+        length = g_x11.Xutf8LookupString(context, &event, text, int(sizeof text), &typed, &status);
         if (status != XLookupChars && status != XLookupBoth) length = 0;
     }
     else
-        length = XLookupString(&event, text, int(sizeof text), &typed, nullptr);
+        length = g_x11.XLookupString(&event, text, int(sizeof text), &typed, nullptr);
     // Each UTF-16 unit of the text is a character message, as the window system of the key
     // messages sends them.
     for (int i = 0; i < length && i < int(sizeof text);)
@@ -158,8 +159,8 @@ void PostWindowState(Window window)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, state, 0, 2, False, state, &type, &format, &count,
-                           &after, &data) != Success)
+    if (g_x11.XGetWindowProperty(display, window, state, 0, 2, False, state, &type, &format, &count,
+                                 &after, &data) != Success)
         return;
     if (data != nullptr && format == 32 && count >= 1)
     {
@@ -169,7 +170,7 @@ void PostWindowState(Window window)
         else if (value == NormalState)
             Post(window, kHostMessageMove, 0, 0);
     }
-    if (data != nullptr) XFree(data);
+    if (data != nullptr) g_x11.XFree(data);
 }
 
 void Translate(XEvent &event)
@@ -180,7 +181,7 @@ void Translate(XEvent &event)
     if (x.has_randr && (event.type == x.randr_event_base + RRScreenChangeNotify ||
                         event.type == x.randr_event_base + RRNotify))
     {
-        XRRUpdateConfiguration(&event);
+        g_x11.XRRUpdateConfiguration(&event);
         (void)HostMessagesPost(x.display_change_window, kHostMessageDisplayChange, 0, 0);
         return;
     }
@@ -213,7 +214,7 @@ void Translate(XEvent &event)
             event.xfocus.detail == NotifyPointer)
             break;
         if (XIC context = ContextOf(event.xfocus.window))
-            event.type == FocusIn ? XSetICFocus(context) : XUnsetICFocus(context);
+            event.type == FocusIn ? g_x11.XSetICFocus(context) : g_x11.XUnsetICFocus(context);
         Post(event.xfocus.window,
              event.type == FocusIn ? kHostMessageSetFocus : kHostMessageKillFocus, 0, 0);
         break;
@@ -249,7 +250,7 @@ void Translate(XEvent &event)
     case DestroyNotify:
         if (auto found = x.contexts.find(event.xdestroywindow.window); found != x.contexts.end())
         {
-            XDestroyIC(found->second);
+            g_x11.XDestroyIC(found->second);
             x.contexts.erase(found);
         }
         break;
@@ -266,11 +267,11 @@ bool HostX11Drain(void)
     if (display == nullptr) return false;
     bool posted = false;
     // Reading here also notices a server that has gone, which ends the process.
-    while (XEventsQueued(display, QueuedAfterReading) > 0)
+    while (g_x11.XEventsQueued(display, QueuedAfterReading) > 0)
     {
         XEvent event;
-        XNextEvent(display, &event);
-        if (XFilterEvent(&event, None)) continue;
+        g_x11.XNextEvent(display, &event);
+        if (g_x11.XFilterEvent(&event, None)) continue;
         Translate(event);
         posted = true;
     }

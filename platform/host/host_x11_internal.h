@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host/host_x11.h"
+#include "platform/host/host_x11_library.h"
 
 struct HostX11State
 {
@@ -30,3 +31,5 @@ struct HostX11State
 extern HostX11State g_host_x11;
 
 Atom HostX11Atom(const char *name);
+// Gives back the pixel buffer, before the connection closes.
+void HostX11ReleasePixelBuffer(void);

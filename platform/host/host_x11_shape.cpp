@@ -11,11 +11,11 @@ void HostX11SetShape(uint64_t window, const std::vector<HostX11Rectangle> &recta
     Display *display = g_host_x11.display;
     if (display == nullptr || window == 0) return;
     int event = 0, error = 0;
-    if (!XShapeQueryExtension(display, &event, &error)) return;
+    if (!g_x11.XShapeQueryExtension(display, &event, &error)) return;
     if (clear && rectangles.empty())
     {
-        XShapeCombineMask(display, Window(window), ShapeBounding, 0, 0, None, ShapeSet);
-        XFlush(display);
+        g_x11.XShapeCombineMask(display, Window(window), ShapeBounding, 0, 0, None, ShapeSet);
+        g_x11.XFlush(display);
         return;
     }
     std::vector<XRectangle> items;
@@ -23,9 +23,9 @@ void HostX11SetShape(uint64_t window, const std::vector<HostX11Rectangle> &recta
     for (const HostX11Rectangle &r : rectangles)
         items.push_back({r.x, r.y, r.width, r.height});
     // No rectangle at all is an empty shape: nothing of the window shows.
-    XShapeCombineRectangles(display, Window(window), ShapeBounding, 0, 0, items.data(),
-                            int(items.size()), ShapeSet, Unsorted);
-    XFlush(display);
+    g_x11.XShapeCombineRectangles(display, Window(window), ShapeBounding, 0, 0, items.data(),
+                                  int(items.size()), ShapeSet, Unsorted);
+    g_x11.XFlush(display);
 }
 
 std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window)
@@ -35,9 +35,9 @@ std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window)
     if (display == nullptr || window == 0) return rectangles;
     int count = 0, ordering = 0;
     XRectangle *items =
-        XShapeGetRectangles(display, Window(window), ShapeBounding, &count, &ordering);
+        g_x11.XShapeGetRectangles(display, Window(window), ShapeBounding, &count, &ordering);
     for (int i = 0; items != nullptr && i < count; i++)
         rectangles.push_back({items[i].x, items[i].y, items[i].width, items[i].height});
-    if (items != nullptr) XFree(items);
+    if (items != nullptr) g_x11.XFree(items);
     return rectangles;
 }

@@ -29,17 +29,17 @@ uint64_t HostX11CreateWindow(int32_t x, int32_t y, uint32_t width, uint32_t heig
     attributes.event_mask = kWindowEvents;
     attributes.bit_gravity = NorthWestGravity;
     Window window =
-        XCreateWindow(display, DefaultRootWindow(display), x, y, width == 0 ? 1 : width,
-                      height == 0 ? 1 : height, 0, CopyFromParent, InputOutput, CopyFromParent,
-                      CWBackPixel | CWEventMask | CWBitGravity, &attributes);
+        g_x11.XCreateWindow(display, DefaultRootWindow(display), x, y, width == 0 ? 1 : width,
+                            height == 0 ? 1 : height, 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWBackPixel | CWEventMask | CWBitGravity, &attributes);
     if (window == 0) return 0;
     Atom protocols[] = {HostX11Atom("WM_DELETE_WINDOW")};
-    XSetWMProtocols(display, window, protocols, 1);
+    g_x11.XSetWMProtocols(display, window, protocols, 1);
     XClassHint hint = {const_cast<char *>(class_name), const_cast<char *>(class_name)};
-    XSetClassHint(display, window, &hint);
+    g_x11.XSetClassHint(display, window, &hint);
     long pid = long(getpid());
-    XChangeProperty(display, window, HostX11Atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char *>(&pid), 1);
+    g_x11.XChangeProperty(display, window, HostX11Atom("_NET_WM_PID"), XA_CARDINAL, 32,
+                          PropModeReplace, reinterpret_cast<unsigned char *>(&pid), 1);
     // Where the window is asked to be is where it goes: the position is the program's.
     XSizeHints hints = {};
     hints.flags = PPosition | PSize;
@@ -47,7 +47,7 @@ uint64_t HostX11CreateWindow(int32_t x, int32_t y, uint32_t width, uint32_t heig
     hints.y = y;
     hints.width = int(width);
     hints.height = int(height);
-    XSetWMNormalHints(display, window, &hints);
+    g_x11.XSetWMNormalHints(display, window, &hints);
     return window;
 }
 
@@ -57,8 +57,8 @@ uint64_t HostX11CreateHiddenWindow(void)
     if (display == nullptr) return 0;
     XSetWindowAttributes attributes = {};
     attributes.event_mask = PropertyChangeMask;
-    Window window = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0,
-                                  InputOnly, CopyFromParent, CWEventMask, &attributes);
+    Window window = g_x11.XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0,
+                                        InputOnly, CopyFromParent, CWEventMask, &attributes);
     if (window != 0) g_host_x11.display_change_window = reinterpret_cast<void *>(uintptr_t(window));
     return window;
 }
@@ -69,18 +69,18 @@ void HostX11DestroyWindow(uint64_t window)
     if (x.display == nullptr || window == 0) return;
     if (auto found = x.contexts.find(Window(window)); found != x.contexts.end())
     {
-        XDestroyIC(found->second);
+        g_x11.XDestroyIC(found->second);
         x.contexts.erase(found);
     }
-    XDestroyWindow(x.display, Window(window));
-    XFlush(x.display);
+    g_x11.XDestroyWindow(x.display, Window(window));
+    g_x11.XFlush(x.display);
 }
 
 void HostX11MapWindow(uint64_t window)
 {
     if (g_host_x11.display == nullptr || window == 0) return;
-    XMapRaised(g_host_x11.display, Window(window));
-    XFlush(g_host_x11.display);
+    g_x11.XMapRaised(g_host_x11.display, Window(window));
+    g_x11.XFlush(g_host_x11.display);
 }
 
 void HostX11UnmapWindow(uint64_t window)
@@ -88,32 +88,32 @@ void HostX11UnmapWindow(uint64_t window)
     Display *display = g_host_x11.display;
     if (display == nullptr || window == 0) return;
     // Withdrawn, not only unmapped: a window manager lets go of it too.
-    XWithdrawWindow(display, Window(window), DefaultScreen(display));
-    XFlush(display);
+    g_x11.XWithdrawWindow(display, Window(window), DefaultScreen(display));
+    g_x11.XFlush(display);
 }
 
 void HostX11IconifyWindow(uint64_t window)
 {
     Display *display = g_host_x11.display;
     if (display == nullptr || window == 0) return;
-    XIconifyWindow(display, Window(window), DefaultScreen(display));
-    XFlush(display);
+    g_x11.XIconifyWindow(display, Window(window), DefaultScreen(display));
+    g_x11.XFlush(display);
 }
 
 void HostX11RaiseWindow(uint64_t window)
 {
     if (g_host_x11.display == nullptr || window == 0) return;
-    XRaiseWindow(g_host_x11.display, Window(window));
-    XFlush(g_host_x11.display);
+    g_x11.XRaiseWindow(g_host_x11.display, Window(window));
+    g_x11.XFlush(g_host_x11.display);
 }
 
 void HostX11MoveResizeWindow(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height)
 {
     Display *display = g_host_x11.display;
     if (display == nullptr || window == 0) return;
-    XMoveResizeWindow(display, Window(window), x, y, width == 0 ? 1 : width,
-                      height == 0 ? 1 : height);
-    XFlush(display);
+    g_x11.XMoveResizeWindow(display, Window(window), x, y, width == 0 ? 1 : width,
+                            height == 0 ? 1 : height);
+    g_x11.XFlush(display);
 }
 
 bool HostX11GetWindowRect(uint64_t window, int32_t &r_x, int32_t &r_y, uint32_t &r_width,
@@ -122,11 +122,11 @@ bool HostX11GetWindowRect(uint64_t window, int32_t &r_x, int32_t &r_y, uint32_t 
     Display *display = g_host_x11.display;
     if (display == nullptr || window == 0) return false;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, Window(window), &attributes) == 0) return false;
+    if (g_x11.XGetWindowAttributes(display, Window(window), &attributes) == 0) return false;
     int x = 0, y = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(display, Window(window), DefaultRootWindow(display), 0, 0, &x, &y,
-                               &child))
+    if (!g_x11.XTranslateCoordinates(display, Window(window), DefaultRootWindow(display), 0, 0, &x,
+                                     &y, &child))
         return false;
     r_x = x;
     r_y = y;
@@ -140,7 +140,7 @@ bool HostX11IsMapped(uint64_t window)
     Display *display = g_host_x11.display;
     if (display == nullptr || window == 0) return false;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, Window(window), &attributes) == 0) return false;
+    if (g_x11.XGetWindowAttributes(display, Window(window), &attributes) == 0) return false;
     return attributes.map_state != IsUnmapped;
 }
 
@@ -148,8 +148,8 @@ void HostX11SetFocus(uint64_t window)
 {
     Display *display = g_host_x11.display;
     if (display == nullptr || window == 0 || !HostX11IsMapped(window)) return;
-    XSetInputFocus(display, Window(window), RevertToParent, CurrentTime);
-    XFlush(display);
+    g_x11.XSetInputFocus(display, Window(window), RevertToParent, CurrentTime);
+    g_x11.XFlush(display);
 }
 
 uint64_t HostX11GetFocus(void)
@@ -158,7 +158,7 @@ uint64_t HostX11GetFocus(void)
     if (display == nullptr) return 0;
     Window focus = 0;
     int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
+    g_x11.XGetInputFocus(display, &focus, &revert);
     return focus == PointerRoot || focus == DefaultRootWindow(display) ? 0 : focus;
 }
 
@@ -169,19 +169,19 @@ void HostX11SetSizeHints(uint64_t window, uint32_t min_width, uint32_t min_heigh
     if (display == nullptr || window == 0) return;
     XSizeHints hints = {};
     long supplied = 0;
-    XGetWMNormalHints(display, Window(window), &hints, &supplied);
+    g_x11.XGetWMNormalHints(display, Window(window), &hints, &supplied);
     hints.flags |= PMinSize | PMaxSize;
     hints.min_width = int(min_width);
     hints.min_height = int(min_height);
     hints.max_width = int(max_width);
     hints.max_height = int(max_height);
-    XSetWMNormalHints(display, Window(window), &hints);
+    g_x11.XSetWMNormalHints(display, Window(window), &hints);
 }
 
 void HostX11ClearArea(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height)
 {
     if (g_host_x11.display == nullptr || window == 0) return;
-    XClearArea(g_host_x11.display, Window(window), x, y, width, height, True);
+    g_x11.XClearArea(g_host_x11.display, Window(window), x, y, width, height, True);
 }
 
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y)
@@ -191,8 +191,8 @@ bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y)
     Window root = 0, child = 0;
     int x = 0, y = 0, window_x = 0, window_y = 0;
     unsigned int mask = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &window_x,
-                       &window_y, &mask))
+    if (!g_x11.XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &window_x,
+                             &window_y, &mask))
         return false;
     r_x = x;
     r_y = y;
@@ -203,8 +203,8 @@ void HostX11WarpPointer(int32_t x, int32_t y)
 {
     Display *display = g_host_x11.display;
     if (display == nullptr) return;
-    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
-    XFlush(display);
+    g_x11.XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+    g_x11.XFlush(display);
 }
 
 uint64_t HostX11WindowAtPoint(int32_t x, int32_t y, const std::vector<uint64_t> &candidates)
@@ -213,14 +213,14 @@ uint64_t HostX11WindowAtPoint(int32_t x, int32_t y, const std::vector<uint64_t> 
     if (display == nullptr) return 0;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    if (!g_x11.XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
         return 0;
     uint64_t found = 0;
     // Children come bottom first; a window manager's frame stands for the window it holds.
     for (unsigned int i = count; i-- > 0 && found == 0;)
     {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+        if (g_x11.XGetWindowAttributes(display, children[i], &attributes) == 0 ||
             attributes.map_state != IsViewable)
             continue;
         if (x < attributes.x || y < attributes.y || x >= attributes.x + attributes.width ||
@@ -231,9 +231,9 @@ uint64_t HostX11WindowAtPoint(int32_t x, int32_t y, const std::vector<uint64_t> 
             Window window = Window(candidate), up = window, top = 0, *kids = nullptr;
             unsigned int kid_count = 0;
             // Walk up to the root's child that holds the candidate.
-            while (up != 0 && XQueryTree(display, up, &root, &top, &kids, &kid_count))
+            while (up != 0 && g_x11.XQueryTree(display, up, &root, &top, &kids, &kid_count))
             {
-                if (kids != nullptr) XFree(kids);
+                if (kids != nullptr) g_x11.XFree(kids);
                 if (top == root) break;
                 up = top;
             }
@@ -244,7 +244,7 @@ uint64_t HostX11WindowAtPoint(int32_t x, int32_t y, const std::vector<uint64_t> 
             }
         }
     }
-    if (children != nullptr) XFree(children);
+    if (children != nullptr) g_x11.XFree(children);
     return found;
 }
 
@@ -256,11 +256,12 @@ std::vector<HostX11Monitor> HostX11ListMonitors(void)
     if (g_host_x11.has_randr)
     {
         int count = 0;
-        XRRMonitorInfo *info = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+        XRRMonitorInfo *info =
+            g_x11.XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
         for (int i = 0; info != nullptr && i < count; i++)
             monitors.push_back({info[i].x, info[i].y, uint32_t(info[i].width),
                                 uint32_t(info[i].height), info[i].primary != 0});
-        if (info != nullptr) XRRFreeMonitors(info);
+        if (info != nullptr) g_x11.XRRFreeMonitors(info);
     }
     if (monitors.empty())
     {
@@ -277,20 +278,20 @@ void HostX11Bell(uint32_t pitch, uint32_t duration)
     if (display == nullptr) return;
     if (pitch == 0 && duration == 0)
     {
-        XBell(display, 0);
-        XFlush(display);
+        g_x11.XBell(display, 0);
+        g_x11.XFlush(display);
         return;
     }
     // The bell's settings are the server's, shared by every client: changed for this ring only.
     XKeyboardState saved;
-    XGetKeyboardControl(display, &saved);
+    g_x11.XGetKeyboardControl(display, &saved);
     XKeyboardControl control = {};
     control.bell_pitch = int(pitch);
     control.bell_duration = int(duration);
-    XChangeKeyboardControl(display, KBBellPitch | KBBellDuration, &control);
-    XBell(display, 0);
+    g_x11.XChangeKeyboardControl(display, KBBellPitch | KBBellDuration, &control);
+    g_x11.XBell(display, 0);
     control.bell_pitch = int(saved.bell_pitch);
     control.bell_duration = int(saved.bell_duration);
-    XChangeKeyboardControl(display, KBBellPitch | KBBellDuration, &control);
-    XFlush(display);
+    g_x11.XChangeKeyboardControl(display, KBBellPitch | KBBellDuration, &control);
+    g_x11.XFlush(display);
 }

@@ -1,12 +1,13 @@
 // Drawing stack windows on an X server: a damaged region of the window is drawn by the stack's
-// renderer into a window surface over the region's bounds, which then copies what was drawn to
-// the window through a graphics context over it; shapes go to the shape extension.
+// renderer into a window surface over the region's bounds, which then copies what was drawn into
+// a bitmap of the window; the region's rectangles of that bitmap are put on the window, and
+// shapes go to the shape extension. The pixels travel as an image, so that no drawing library
+// needs an X back end, which would bring the X libraries into every start.
 #include <cmath>
 #include <vector>
 
 #include "foundation/values/error.h"
 #include "graphics/region.h"
-#include "graphics/xlib_context.h"
 #include "objects/dispatch/dispatch.h"
 #include "platform/host/host_x11.h"
 #include "platform/linux/windows_screen.h"
@@ -39,6 +40,13 @@ bool AddScaled(void *context, const RyGIntegerRectangle &rect)
                                              int32_t(bottom - top)});
 }
 
+bool PutRect(void *context, const RyGIntegerRectangle &rect)
+{
+    (void)HostX11PutPixels(*static_cast<uint64_t *>(context), rect.x, rect.y, uint32_t(rect.width),
+                           uint32_t(rect.height));
+    return true;
+}
+
 } // namespace
 
 void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion *region)
@@ -51,18 +59,21 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
     if (stack == nullptr || !HostX11GetWindowRect(id, x, y, width, height)) return;
     Scaling scaling = {nullptr, GetPixelScale()};
     RyGContextRef context = nullptr;
+    // Only the region's pixels are drawn and sent: what the bitmap holds elsewhere never shows.
+    void *pixels = nullptr;
     if (RyGRegionCreate(scaling.device) && RyGRegionIterate(region, AddScaled, &scaling) &&
         RyGRegionIntersectRect(scaling.device, {0, 0, int32_t(width), int32_t(height)}) &&
-        RyGContextCreateWithXlibDrawable(HostX11DisplayHandle(), id, HostX11VisualHandle(), width,
-                                         height, context))
+        (pixels = HostX11PixelBuffer(width, height)) != nullptr &&
+        RyGContextCreateWithPixels(width, height, width * 4, pixels, false, context))
     {
         RyWindowStackSurface surface(scaling.device, context);
         if (surface.Lock())
         {
             stack->Render(surface, scaling.device);
             surface.Unlock();
+            RyGContextFlush(context);
+            (void)RyGRegionIterate(scaling.device, PutRect, &id);
         }
-        RyGContextFlush(context);
     }
     // A window that cannot be drawn now is drawn at its next exposure.
     RyErrorReset();

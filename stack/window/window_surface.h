@@ -2,8 +2,7 @@
 // region's bounds only, then copied to the window through the rectangles actually locked (within
 // the region), so that
 // a redraw of one control sends that control's pixels and nothing else. The copy goes to a
-// graphics context over the window, which the window layer makes over its own handles
-// (graphics/xlib_context.h).
+// graphics context the window layer gives, over its own bitmap of the window.
 #pragma once
 
 #include "stack/window/stack_surface.h"

@@ -1,5 +1,6 @@
 // Putting a stack window's pixels on an X server: an 800 × 600 card of 100 filled, bordered
-// controls drawn into the window surface of one update and presented (XSync after each frame),
+// controls drawn into the window surface of one update, copied into a bitmap of the window and
+// put on the window as the screen does it (XSync after each frame),
 // beside a bare loop doing the same fills with Cairo into an image surface painted onto a Cairo
 // Xlib surface of a plain window. Then an update of 1% of the window, whose cost should follow
 // the dirty area, down to the floor of one round trip to the server, measured last. Needs an X
@@ -12,7 +13,7 @@
 
 #include "graphics/context.h"
 #include "graphics/region.h"
-#include "graphics/xlib_context.h"
+#include "platform/host/host_x11.h"
 #include "stack/window/window_surface.h"
 #include "testing/bench_main.h"
 
@@ -33,8 +34,8 @@ Server &TheServer()
 {
     static Server server;
     if (server.display != nullptr) return server;
-    server.display = XOpenDisplay(nullptr);
-    if (server.display == nullptr) return server;
+    if (!HostX11Open(nullptr)) return server;
+    server.display = static_cast<Display *>(HostX11DisplayHandle());
     int screen = DefaultScreen(server.display);
     server.window = XCreateSimpleWindow(server.display, DefaultRootWindow(server.display), 0, 0,
                                         kWidth, kHeight, 0, 0, WhitePixel(server.display, screen));
@@ -72,11 +73,15 @@ void DrawControls(RyGContextRef context, double frame, RyGIntegerRectangle dirty
     }
 }
 
-// One update of the area through the window surface.
-void Update(Server &server, RyGContextRef window, RyGIntegerRectangle area, double frame)
+// One update of the area through the window surface, presented as the screen presents it.
+void Update(Server &server, RyGIntegerRectangle area, double frame)
 {
     RyGRegionRef region = nullptr;
     RyBenchRequire(RyGRegionCreate(region) && RyGRegionSetRect(region, area));
+    void *bitmap = HostX11PixelBuffer(kWidth, kHeight);
+    RyGContextRef window = nullptr;
+    RyBenchRequire(bitmap != nullptr &&
+                   RyGContextCreateWithPixels(kWidth, kHeight, kWidth * 4, bitmap, false, window));
     RyWindowStackSurface surface(region, window);
     RyBenchRequire(surface.Lock());
     RyGContextRef context;
@@ -86,7 +91,10 @@ void Update(Server &server, RyGContextRef window, RyGIntegerRectangle area, doub
     surface.UnlockGraphics(context, pixels);
     surface.Unlock();
     RyGContextFlush(window);
+    RyBenchRequire(HostX11PutPixels(server.window, area.x, area.y, uint32_t(area.width),
+                                    uint32_t(area.height)));
     XSync(server.display, False);
+    RyGContextRelease(window);
     RyGRegionDestroy(region);
 }
 
@@ -98,15 +106,10 @@ void BM_StackSurfaceFullRedraw(benchmark::State &state)
         state.SkipWithError("no X server (DISPLAY)");
         return;
     }
-    RyGContextRef window = nullptr;
-    RyBenchRequire(RyGContextCreateWithXlibDrawable(
-        server.display, server.window, DefaultVisual(server.display, DefaultScreen(server.display)),
-        kWidth, kHeight, window));
     double frame = 0;
     for (auto _ : state)
-        Update(server, window, {0, 0, int32_t(kWidth), int32_t(kHeight)}, frame += 0.01);
+        Update(server, {0, 0, int32_t(kWidth), int32_t(kHeight)}, frame += 0.01);
     state.SetItemsProcessed(state.iterations());
-    RyGContextRelease(window);
 }
 BENCHMARK(BM_StackSurfaceFullRedraw)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
@@ -118,16 +121,11 @@ void BM_StackSurfaceOnePercent(benchmark::State &state)
         state.SkipWithError("no X server (DISPLAY)");
         return;
     }
-    RyGContextRef window = nullptr;
-    RyBenchRequire(RyGContextCreateWithXlibDrawable(
-        server.display, server.window, DefaultVisual(server.display, DefaultScreen(server.display)),
-        kWidth, kHeight, window));
     double frame = 0;
     // 80 × 60 pixels: 1% of the window.
     for (auto _ : state)
-        Update(server, window, {100, 100, 80, 60}, frame += 0.01);
+        Update(server, {100, 100, 80, 60}, frame += 0.01);
     state.SetItemsProcessed(state.iterations());
-    RyGContextRelease(window);
 }
 BENCHMARK(BM_StackSurfaceOnePercent)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 

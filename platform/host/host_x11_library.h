@@ -1,0 +1,109 @@
+// The X libraries, bound when the first display opens rather than linked: a headless start
+// (an installer, a script run without a screen) then maps none of them, which saves a good part
+// of its start-up. The calls go through this table, whose entries carry the libraries' own
+// names and types.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/extensions/shape.h>
+#include <string>
+
+#define RY_HOST_X11_FUNCTIONS(X)                                                                   \
+    X(XBell)                                                                                       \
+    X(XChangeKeyboardControl)                                                                      \
+    X(XChangeProperty)                                                                             \
+    X(XClearArea)                                                                                  \
+    X(XCloseDisplay)                                                                               \
+    X(XCloseIM)                                                                                    \
+    X(XCreateIC)                                                                                   \
+    X(XCreateWindow)                                                                               \
+    X(XDeleteProperty)                                                                             \
+    X(XDestroyIC)                                                                                  \
+    X(XDestroyWindow)                                                                              \
+    X(XEventsQueued)                                                                               \
+    X(XFilterEvent)                                                                                \
+    X(XFlush)                                                                                      \
+    X(XFree)                                                                                       \
+    X(XGetAtomName)                                                                                \
+    X(XGetInputFocus)                                                                              \
+    X(XGetKeyboardControl)                                                                         \
+    X(XGetWMNormalHints)                                                                           \
+    X(XGetWindowAttributes)                                                                        \
+    X(XGetWindowProperty)                                                                          \
+    X(XIconifyWindow)                                                                              \
+    X(XInitImage)                                                                                  \
+    X(XInternAtom)                                                                                 \
+    X(XLookupKeysym)                                                                               \
+    X(XLookupString)                                                                               \
+    X(XMapRaised)                                                                                  \
+    X(XMoveResizeWindow)                                                                           \
+    X(XNextEvent)                                                                                  \
+    X(XOpenDisplay)                                                                                \
+    X(XOpenIM)                                                                                     \
+    X(XPutImage)                                                                                   \
+    X(XQueryPointer)                                                                               \
+    X(XQueryTree)                                                                                  \
+    X(XRaiseWindow)                                                                                \
+    X(XSelectInput)                                                                                \
+    X(XSetClassHint)                                                                               \
+    X(XSetErrorHandler)                                                                            \
+    X(XSetICFocus)                                                                                 \
+    X(XSetIOErrorHandler)                                                                          \
+    X(XSetInputFocus)                                                                              \
+    X(XSetLocaleModifiers)                                                                         \
+    X(XSetWMNormalHints)                                                                           \
+    X(XSetWMProtocols)                                                                             \
+    X(XSync)                                                                                       \
+    X(XTranslateCoordinates)                                                                       \
+    X(XUnsetICFocus)                                                                               \
+    X(XWarpPointer)                                                                                \
+    X(XWithdrawWindow)                                                                             \
+    X(Xutf8LookupString)
+
+// The shape and shared-memory extensions' calls, which libXext holds.
+#define RY_HOST_XEXT_FUNCTIONS(X)                                                                  \
+    X(XShapeCombineMask)                                                                           \
+    X(XShapeCombineRectangles)                                                                     \
+    X(XShapeGetRectangles)                                                                         \
+    X(XShapeQueryExtension)                                                                        \
+    X(XShmAttach)                                                                                  \
+    X(XShmDetach)                                                                                  \
+    X(XShmPutImage)                                                                                \
+    X(XShmQueryExtension)
+
+#define RY_HOST_XRANDR_FUNCTIONS(X)                                                                \
+    X(XRRFreeMonitors)                                                                             \
+    X(XRRGetMonitors)                                                                              \
+    X(XRRQueryExtension)                                                                           \
+    X(XRRSelectInput)                                                                              \
+    X(XRRUpdateConfiguration)
+
+struct HostX11Library
+{
+#define RY_HOST_X11_ENTRY(name) decltype(&::name) name;
+    RY_HOST_X11_FUNCTIONS(RY_HOST_X11_ENTRY)
+    RY_HOST_XEXT_FUNCTIONS(RY_HOST_X11_ENTRY)
+    RY_HOST_XRANDR_FUNCTIONS(RY_HOST_X11_ENTRY)
+#undef RY_HOST_X11_ENTRY
+};
+
+// The files of the three libraries, by soname.
+struct HostX11Sonames
+{
+    const char *x11;
+    const char *xext;
+    const char *xrandr;
+};
+
+inline constexpr HostX11Sonames kHostX11Sonames = {"libX11.so.6", "libXext.so.6", "libXrandr.so.2"};
+
+// Loads the libraries and fills the table at the first call; later calls answer what the first
+// one did, whatever they name. False when a library is missing or lacks a function: r_failure
+// then names it, and no library stays loaded.
+bool HostX11Bind(const HostX11Sonames &sonames, std::string &r_failure);
+
+// The table, once HostX11Bind has succeeded, which every open display implies.
+extern HostX11Library g_x11;
