@@ -259,12 +259,15 @@ bool MakeWritable(RyArrayRef array)
 }
 
 // Makes every value of a mutable direct array immutable, so that nested mutable values freeze
-// with it.
+// with it. Each value's header is read, in the table's order rather than the values' own: it is
+// asked for a walk ahead.
 bool FreezeValues(RyArrayRef array)
 {
     uint32_t capacity = Capacity(array);
     for (uint32_t i = 0; i < capacity; i++)
     {
+        if (i + kWalkPrefetchDistance < capacity)
+            __builtin_prefetch(array->slots[i + kWalkPrefetchDistance].value, 0);
         RyArraySlot &slot = array->slots[i];
         if (!IsLive(slot)) continue;
         RyValueRef frozen;
