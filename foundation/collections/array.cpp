@@ -9,6 +9,7 @@
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash_capacities.h"
 #include "foundation/values/memory.h"
@@ -735,6 +736,15 @@ bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_ke
             // empty or deleted slot's pointer is never read, and a prefetch does not fault.
             if (i + kWalkPrefetchDistance < capacity)
                 __builtin_prefetch(direct->slots[i + kWalkPrefetchDistance].value, 0);
+            // A string's text lies apart from it: once its header has had half a walk to arrive,
+            // the text is asked for too.
+            const uint32_t half = kWalkPrefetchDistance / 2;
+            if (i + half < capacity)
+            {
+                const RyArraySlot &ahead = direct->slots[i + half];
+                if (IsLive(ahead) && RyValueTypeCodeOf(ahead.value) == kRyValueTypeCodeString)
+                    __builtin_prefetch(static_cast<const RyString *>(ahead.value)->buffer, 0);
+            }
             bool index = IsIndexKey(slot.key);
             r_key = index ? nullptr : slot.key;
             r_index = index ? IndexOfKey(slot.key) : 0;
