@@ -737,9 +737,9 @@ bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_ke
             if (i + kWalkPrefetchDistance < capacity)
                 __builtin_prefetch(direct->slots[i + kWalkPrefetchDistance].value, 0);
             // A string's text lies apart from it: once its header has had half a walk to arrive,
-            // the text is asked for too.
+            // the text is asked for too. A smaller table's values are left to the caches.
             const uint32_t half = kWalkPrefetchDistance / 2;
-            if (i + half < capacity)
+            if (capacity >= kPrefetchCapacity && i + half < capacity)
             {
                 const RyArraySlot &ahead = direct->slots[i + half];
                 if (IsLive(ahead) && RyValueTypeCodeOf(ahead.value) == kRyValueTypeCodeString)
