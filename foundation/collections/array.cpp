@@ -9,6 +9,7 @@
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash_capacities.h"
 #include "foundation/values/memory.h"
@@ -259,12 +260,15 @@ bool MakeWritable(RyArrayRef array)
 }
 
 // Makes every value of a mutable direct array immutable, so that nested mutable values freeze
-// with it.
+// with it. Each value's header is read, in the table's order rather than the values' own: it is
+// asked for a walk ahead.
 bool FreezeValues(RyArrayRef array)
 {
     uint32_t capacity = Capacity(array);
     for (uint32_t i = 0; i < capacity; i++)
     {
+        if (i + kWalkPrefetchDistance < capacity)
+            __builtin_prefetch(array->slots[i + kWalkPrefetchDistance].value, 0);
         RyArraySlot &slot = array->slots[i];
         if (!IsLive(slot)) continue;
         RyValueRef frozen;
@@ -732,6 +736,15 @@ bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_ke
             // empty or deleted slot's pointer is never read, and a prefetch does not fault.
             if (i + kWalkPrefetchDistance < capacity)
                 __builtin_prefetch(direct->slots[i + kWalkPrefetchDistance].value, 0);
+            // A string's text lies apart from it: once its header has had half a walk to arrive,
+            // the text is asked for too. A smaller table's values are left to the caches.
+            const uint32_t half = kWalkPrefetchDistance / 2;
+            if (capacity >= kPrefetchCapacity && i + half < capacity)
+            {
+                const RyArraySlot &ahead = direct->slots[i + half];
+                if (IsLive(ahead) && RyValueTypeCodeOf(ahead.value) == kRyValueTypeCodeString)
+                    __builtin_prefetch(static_cast<const RyString *>(ahead.value)->buffer, 0);
+            }
             bool index = IsIndexKey(slot.key);
             r_key = index ? nullptr : slot.key;
             r_index = index ? IndexOfKey(slot.key) : 0;
