@@ -88,6 +88,34 @@ class FieldStackFileTest : public BigEndianTest
         return Utf8(text);
     }
 
+    // A stack of the name, id 1000, owned by the caller; cards and fields are added to it.
+    static std::unique_ptr<RyStack> NewStack(const char *name)
+    {
+        RyStack *stack = nullptr;
+        EXPECT_TRUE(RyModeCreateStack(stack));
+        if (stack != nullptr)
+        {
+            stack->SetName(Name(name));
+            stack->SetId(1000);
+        }
+        return std::unique_ptr<RyStack>(stack);
+    }
+    static RyCard *AddCard(RyStack &stack)
+    {
+        RyCard *card = new RyCard;
+        card->SetId(stack.NextObjectId());
+        stack.AddCard(card);
+        return card;
+    }
+    static RyField *AddField(RyStack &stack, RyCard &card, const char *name)
+    {
+        auto *field = new RyField;
+        field->SetId(stack.NextObjectId());
+        field->SetName(Name(name));
+        card.AttachControl(field, nullptr);
+        return field;
+    }
+
     RyTemporaryFolder m_folder{"ry_field_stack"};
 };
 
@@ -95,22 +123,13 @@ TEST_F(FieldStackFileTest, FieldsAndButtonsSaveAndLoadBackAtEveryFormat)
 {
     for (uint32_t version : {2700u, 5500u, 7000u, 8100u})
     {
-        RyStack *stack = nullptr;
-        ASSERT_TRUE(RyModeCreateStack(stack));
-        stack->SetName(Name("Texts"));
-        stack->SetId(1000);
-        std::unique_ptr<RyStack> owned(stack);
-        RyCard *first = new RyCard;
-        first->SetId(stack->NextObjectId());
-        stack->AddCard(first);
-        RyCard *second = new RyCard;
-        second->SetId(stack->NextObjectId());
-        stack->AddCard(second);
+        std::unique_ptr<RyStack> owned = NewStack("Texts");
+        ASSERT_NE(owned, nullptr);
+        RyStack *stack = owned.get();
+        RyCard *first = AddCard(*stack);
+        RyCard *second = AddCard(*stack);
 
-        auto *notes = new RyField;
-        notes->SetId(stack->NextObjectId());
-        notes->SetName(Name("Notes"));
-        first->AttachControl(notes, nullptr);
+        RyField *notes = AddField(*stack, *first, "Notes");
         ASSERT_TRUE(notes->SetText(first->GetId(), Text16(u"line one\nline \u0416\u4e2d two")));
         auto *button = new RyButton;
         button->SetId(stack->NextObjectId());
@@ -171,18 +190,11 @@ TEST_F(FieldStackFileTest, StyledParagraphsWriteBackTheSameFileAtEveryFormat)
         1b 000a 27008008 0000 0002 6d31 00000002 00000004)");
     for (uint32_t version : {2400u, 2700u, 5500u, 7000u, 8100u})
     {
-        RyStack *stack = nullptr;
-        ASSERT_TRUE(RyModeCreateStack(stack));
-        stack->SetName(Name("Styled"));
-        stack->SetId(1000);
-        std::unique_ptr<RyStack> owned(stack);
-        RyCard *card = new RyCard;
-        card->SetId(stack->NextObjectId());
-        stack->AddCard(card);
-        auto *field = new RyField;
-        field->SetId(stack->NextObjectId());
-        field->SetName(Name("Styled"));
-        card->AttachControl(field, nullptr);
+        std::unique_ptr<RyStack> owned = NewStack("Styled");
+        ASSERT_NE(owned, nullptr);
+        RyStack *stack = owned.get();
+        RyCard *card = AddCard(*stack);
+        RyField *field = AddField(*stack, *card, "Styled");
         ASSERT_TRUE(field->SetText(card->GetId(), Text16(u"x")));
         RyLogicalFontTableReset();
         ASSERT_EQ(RyLogicalFontTableFindOrAdd(Name("Times"), 1, 12, true, true), 0);
@@ -241,18 +253,11 @@ std::string LongRunRecord()
 
 TEST_F(FieldStackFileTest, LongRunsNeedTheLongRunFormatAndAnOlderOneFailsWhole)
 {
-    RyStack *stack = nullptr;
-    ASSERT_TRUE(RyModeCreateStack(stack));
-    stack->SetName(Name("Long"));
-    stack->SetId(1000);
-    std::unique_ptr<RyStack> owned(stack);
-    RyCard *card = new RyCard;
-    card->SetId(stack->NextObjectId());
-    stack->AddCard(card);
-    auto *field = new RyField;
-    field->SetId(stack->NextObjectId());
-    field->SetName(Name("Long"));
-    card->AttachControl(field, nullptr);
+    std::unique_ptr<RyStack> owned = NewStack("Long");
+    ASSERT_NE(owned, nullptr);
+    RyStack *stack = owned.get();
+    RyCard *card = AddCard(*stack);
+    RyField *field = AddField(*stack, *card, "Long");
     ASSERT_TRUE(field->SetText(card->GetId(), Text16(u"x")));
     EXPECT_EQ(stack->GetMinimumStackFileVersion(), 2400u) << "short text fits every format";
     RyLogicalFontTableReset();

@@ -1,6 +1,6 @@
-# Writes the advance widths that hb-shape gives for the lines of the segment table, shaping
-# each piece the font cache measures on its own (the text cut before every space), in font
-# units of the font, as rows of a C++ table. Each data line is "name|text|".
+# Run by ry_add_shaping_widths: writes the advance widths that hb-shape gives for each line of
+# DATA ("name|text|"), in font units of FONT, as rows {name, text, width} of a C++ table. With
+# PIECES, the width is the sum over the first word and each later word with the space before it.
 file(STRINGS "${DATA}" lines ENCODING UTF-8)
 set(rows "")
 foreach(line IN LISTS lines)
@@ -9,9 +9,13 @@ foreach(line IN LISTS lines)
   math(EXPR start "${bar} + 1")
   string(SUBSTRING "${line}" ${start} -1 rest)
   string(REGEX REPLACE "\\|$" "" text "${rest}")
-  # Pieces: the first word, then each later word with the space before it.
-  string(REPLACE " " ";@" pieces "${text}")
+  if(PIECES)
+    string(REPLACE " " ";@" pieces "${text}")
+  else()
+    set(pieces "${text}")
+  endif()
   set(sum 0)
+  set(count 0)
   foreach(piece IN LISTS pieces)
     string(REPLACE "@" " " piece "${piece}")
     execute_process(
@@ -22,11 +26,16 @@ foreach(line IN LISTS lines)
       message(FATAL_ERROR "hb-shape failed for '${name}'")
     endif()
     string(REGEX MATCHALL "\"ax\":-?[0-9]+" advances "${shaped}")
+    list(LENGTH advances glyphs)
+    math(EXPR count "${count} + ${glyphs}")
     foreach(advance IN LISTS advances)
       string(REGEX REPLACE "\"ax\":" "" value "${advance}")
       math(EXPR sum "${sum} + ${value}")
     endforeach()
   endforeach()
+  if(count EQUAL 0)
+    message(FATAL_ERROR "hb-shape gave no glyphs for '${name}'")
+  endif()
   string(APPEND rows "{\"${name}\", u\"${text}\", ${sum}},\n")
 endforeach()
 file(WRITE "${OUTPUT}.new" "${rows}")
