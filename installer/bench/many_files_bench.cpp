@@ -2,9 +2,8 @@
 // and 70,000 files (the larger one past what a classic ZIP end record counts, so zip writes
 // ZIP64 records) and the installer installing each headless into an empty folder, the two
 // counts taken in turn in each repetition so that both see the same machine; each must cost
-// about the same per file (within 30%). Beside them, the builder over a folder of 9,000 files
-// and `zip -r -q` of the same folder, in turn: the builder may take at most 1.5 times zip's
-// time. Medians are printed at the end, beside their goals.
+// about the same per file (within 30%). Medians are printed at the end, beside their goals; the
+// builder against zip over 9,000 files is the install scaling benchmark's row.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,13 +23,12 @@ namespace
 constexpr int kRepetitions = 3;
 constexpr int kLimitSeconds = 900;
 constexpr int kCounts[] = {10000, 70000};
-constexpr int kZipCount = 9000;
 
 struct Bench
 {
     RyTemporaryFolder folder{"ry_many_files_bench"};
     // Seconds of each repetition, per row.
-    std::vector<double> build[2], install[2], builder, zip;
+    std::vector<double> build[2], install[2];
 };
 
 Bench *s_bench = nullptr;
@@ -99,7 +97,6 @@ void Build()
     s_bench = new Bench;
     for (int count : kCounts)
         WriteFiles(count);
-    WriteFiles(kZipCount);
     // Figures of an install that lost a file would mean nothing: each installer is checked
     // once before anything is timed.
     for (int count : kCounts)
@@ -130,10 +127,6 @@ void Release()
                     "within 30%%)\n",
                     install[0], install[1], (install[1] / install[0] - 1) * 100);
     }
-    if (!s_bench->builder.empty())
-        std::printf("build of 9,000 files %.0f ms, zip -r -q %.0f ms: %.2f (goal: at most 1.50)\n",
-                    Median(s_bench->builder) * 1e3, Median(s_bench->zip) * 1e3,
-                    Median(s_bench->builder) / Median(s_bench->zip));
     delete s_bench;
     s_bench = nullptr;
 }
@@ -165,22 +158,6 @@ void BM_InstallAt10000And70000Files(benchmark::State &state)
     std::filesystem::remove_all(target);
 }
 BENCHMARK(BM_InstallAt10000And70000Files)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(kRepetitions);
-
-void BM_BuildBesideZipAt9000Files(benchmark::State &state)
-{
-    std::string zip = s_bench->folder.PathOf("baseline.zip");
-    for (auto _ : state)
-    {
-        std::filesystem::remove(zip);
-        s_bench->zip.push_back(
-            Seconds([&] { Run("cd " + FolderOf(kZipCount) + " && zip -r -q " + zip + " ."); }));
-        s_bench->builder.push_back(Seconds([&] { BuildInstaller(kZipCount); }));
-    }
-}
-BENCHMARK(BM_BuildBesideZipAt9000Files)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(kRepetitions);
