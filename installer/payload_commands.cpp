@@ -55,6 +55,23 @@ bool Utf8Of(RyStringRef string, char *&r_chars)
     return RyStringConvertToUTF8String(string, r_chars);
 }
 
+// The failure followed by the reason the pending error gives ("could not open payload: payload
+// holds too many items"), so that a user learns why an archive was refused.
+void ReportWithReason(RyExecContext &context, const char *text)
+{
+    std::string message = text;
+    RyErrorRef caught = nullptr;
+    if (RyErrorCatch(caught))
+    {
+        RyOwned<RyError> error(caught);
+        char *reason = nullptr;
+        if (Utf8Of(RyErrorGetMessage(error), reason)) message += std::string(": ") + reason;
+        RyMemoryDeallocate(reason);
+    }
+    RyErrorReset();
+    context.SetTheResultToCString(message.c_str());
+}
+
 struct Extraction
 {
     RyStringRef item;
@@ -231,7 +248,7 @@ void RyInstallerPayloadOpen(RyExecContext &context, RyStringRef path)
     if (!RyPayloadArchiveOpen(bytes, size, archive))
     {
         RyPayloadMappingRelease(mapping);
-        return Report(context, "could not open payload");
+        return ReportWithReason(context, "could not open payload");
     }
     s_payload.archive = archive;
     s_payload.mapping = mapping;

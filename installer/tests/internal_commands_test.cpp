@@ -256,7 +256,8 @@ TEST_F(InternalCommandsTest, OpenFailuresAndCommandsWithoutAPayload)
     const Row rows[] = {
         {"_internal payload open \"" + folder.PathOf("missing.zip") + "\"",
          "could not load paylod from file"},
-        {"_internal payload open \"" + folder.PathOf("not.zip") + "\"", "could not open payload"},
+        {"_internal payload open \"" + folder.PathOf("not.zip") + "\"",
+         "could not open payload: payload has no central directory"},
         // The test program carries no ".payload" section.
         {"_internal payload open", "could not find payload"},
         {"_internal payload list", "payload not open"},
