@@ -1,20 +1,31 @@
 // An audio clip: sampled sound a stack keeps beside its cards, not a control. The stack's audio
-// clip list owns it and gives it its id. So far a clip is a named object with its loudness and
-// its temporary mark: importing sound, playing it and its stack-file record come later, and
-// nothing here opens a sound device.
+// clip list owns it and gives it its id. A clip holds its samples with their encoding, channels,
+// bytes per sample and rate, its loudness and its temporary mark: importing sound files, playing
+// and its stack-file record come later, and nothing here opens a sound device.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "objects/object/object.h"
 
 // The clip's loudness is not 100, so the stack file keeps it.
 constexpr uint32_t kRyAudioClipFlagLoudness = 0x4000;
 
+// How the samples are encoded.
+enum : uint16_t
+{
+    // Samples of two or more bytes big-endian; 8-bit samples signed.
+    kRyAudioFormatLinear = 0,
+    kRyAudioFormatMuLaw = 1,
+    // Little-endian; 8-bit samples unsigned (offset 128).
+    kRyAudioFormatWave = 2,
+};
+
 class RyAudioClip final : public RyObject
 {
   public:
-    // An empty clip at full loudness.
+    // An empty clip at full loudness: linear, one channel of one-byte samples at 8000 a second.
     RyAudioClip() = default;
     RyAudioClip(const RyAudioClip &) = delete;
     RyAudioClip &operator=(const RyAudioClip &) = delete;
@@ -27,12 +38,27 @@ class RyAudioClip final : public RyObject
     void MarkTemporary() { m_temporary = true; }
     bool IsTemporary() const { return m_temporary; }
     uint32_t GetByteCount() const { return m_byte_count; }
+    // The samples, null while there are none.
+    const uint8_t *GetSamples() const { return m_samples.get(); }
+    uint16_t GetFormat() const { return m_format; }
+    uint16_t GetChannels() const { return m_channels; }
+    uint16_t GetWidth() const { return m_width; }
+    uint16_t GetRate() const { return m_rate; }
+    // Takes byte_count bytes of samples with their encoding, channel count, bytes per sample
+    // (per channel) and samples per second.
+    void SetSamples(std::unique_ptr<uint8_t[]> samples, uint32_t byte_count, uint16_t format,
+                    uint16_t channels, uint16_t width, uint16_t rate);
     uint16_t GetLoudness() const { return m_loudness; }
     // Clamped to 0..100; any other loudness than 100 is flagged to be saved.
     uint16_t SetLoudness(int64_t loudness);
 
   private:
     uint32_t m_byte_count = 0;
+    std::unique_ptr<uint8_t[]> m_samples;
+    uint16_t m_format = kRyAudioFormatLinear;
+    uint16_t m_channels = 1;
+    uint16_t m_width = 1;
+    uint16_t m_rate = 8000;
     uint16_t m_loudness = 100;
     bool m_temporary = false;
 };

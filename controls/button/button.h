@@ -65,6 +65,13 @@ class RyButton : public RyButtonControl
     void SetMenuName(RyNameRef name);
     uint8_t GetMenuMode() const { return m_menu_mode; }
     void SetMenuMode(uint8_t mode) { m_menu_mode = mode; }
+    uint16_t GetLabelWidth() const { return m_label_width; }
+    // The width kept for the label before a pop-up's item; 0 keeps none and saves none.
+    void SetLabelWidth(uint16_t width)
+    {
+        m_label_width = width;
+        SetFlag(width != 0, kRyButtonFlagLabelWidth);
+    }
     uint16_t GetMenuHistory() const { return m_menu_history; }
     void SetMenuHistory(uint16_t history) { m_menu_history = history; }
     // Line menuHistory of the text: its 0-based start and its length without the line end;

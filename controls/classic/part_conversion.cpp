@@ -17,6 +17,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "stack/card/data.h"
+#include "stack/control/scrollbar_control.h"
 #include "stack/core/templates.h"
 
 namespace
@@ -201,6 +202,17 @@ template <typename Control> Control *FromTemplate(uint32_t index)
     return static_cast<Control *>(model->Clone(false, 0, false));
 }
 
+// A scrolling field's vertical bar: the scrollbar template's copy, which leaves the messages
+// and the focus to its field.
+void GiveScrollbar(RyField &field)
+{
+    auto *bar = FromTemplate<RyScrollbarControl>(kRyTemplateScrollbar);
+    if (bar == nullptr) return;
+    bar->SetReceivesMessages(false);
+    bar->SetFlag(false, kRyObjectFlagTraversalOn);
+    field.AttachVScrollbar(bar);
+}
+
 uint32_t Aligned(uint32_t flags, uint8_t align)
 {
     if (align == kAlignCenter) return flags | kCentered;
@@ -265,6 +277,7 @@ RyControl *RyHyperCardConvertField(const RyHyperCardStack &record, const RyHyper
         break;
     }
     field->SetFlags(flags);
+    if (part.style == kFieldScrolling && field->GetVScrollbar() == nullptr) GiveScrollbar(*field);
     OutlineInWhite(part, *field);
     for (const RyHyperCardContent *content : contents)
     {
@@ -300,6 +313,7 @@ RyControl *RyHyperCardConvertButton(const RyHyperCardStack &record, const RyHype
     if ((high & kPartHidden) != 0) flags &= ~kRyObjectFlagVisible;
     if ((high & kPartDisabled) != 0) flags |= kRyObjectFlagDisabled;
     bool plain = true;
+    uint16_t label_width = 0;
     switch (part.style)
     {
     case kButtonTransparent:
@@ -336,7 +350,10 @@ RyControl *RyHyperCardConvertButton(const RyHyperCardStack &record, const RyHype
         break;
     case kButtonPopup:
         flags |= 0x20000365;
+        // The menu's items are the button's text, its content; the label keeps the width
+        // the file gives its title.
         button->SetMenuMode(kRyMenuModeOption);
+        label_width = part.title_width;
         button->SetMenuHistory(part.icon);
         plain = false;
         break;
@@ -361,6 +378,7 @@ RyControl *RyHyperCardConvertButton(const RyHyperCardStack &record, const RyHype
     }
     // The hilites go where the flags say: one shared record, or one per card.
     button->SetFlags(flags);
+    button->SetLabelWidth(label_width);
     OutlineInWhite(part, *button);
     for (const RyHyperCardContent *content : contents)
     {

@@ -1,12 +1,16 @@
 // Building a stack from the records of a classic stack. Cards, backgrounds and pictures keep
 // their ids; buttons and fields take the ids above the largest id of the file, which the reader
-// has made sure cannot wrap. Every reference the file makes (a page to a card, a card to its
+// has made sure cannot wrap; sounds become the stack's audio clips, which take the ids after
+// those. Every reference the file makes (a page to a card, a card to its
 // background) is looked up, and one that names nothing is skipped.
 #include "controls/classic/stack_builder.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "controls/audio_clip.h"
 #include "controls/classic/part_conversion.h"
 #include "controls/classic/picture_conversion.h"
 #include "foundation/strings/strings.h"
@@ -78,7 +82,6 @@ class Builder
         size_t slash = m_record.file_name.rfind('/');
         SetName(*stack, slash == std::string::npos ? m_record.file_name
                                                    : m_record.file_name.substr(slash + 1));
-        SetScript(*stack, m_record.script);
         stack->SetRect({0, 0, m_record.width, m_record.height});
         SetHelvetica(*stack);
         stack->SetTextHeight(16);
@@ -115,6 +118,11 @@ class Builder
         ConvertSheet(m_record.cursors, "HC cursors");
         stack->SetCurrentCard(stack->GetCards());
         stack->SetId(m_next_id);
+        // Each clip added is announced to the stack: its script, which could answer, comes
+        // after them.
+        for (const RyHyperCardSound &sound : m_record.sounds)
+            ConvertSound(sound);
+        SetScript(*stack, m_record.script);
         return stack;
     }
 
@@ -132,6 +140,23 @@ class Builder
             return;
         }
         object.SetFontAttributes(7, font.get(), 12, kPlainStyle);
+    }
+
+    // Signed one-byte mono samples, as the file holds them.
+    void ConvertSound(const RyHyperCardSound &sound)
+    {
+        auto samples = std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[sound.samples.size()]);
+        auto *clip = new (std::nothrow) RyAudioClip;
+        if (samples == nullptr || clip == nullptr || !m_stack->HasIdsLeft(1))
+        {
+            delete clip;
+            return;
+        }
+        std::copy(sound.samples.begin(), sound.samples.end(), samples.get());
+        clip->SetSamples(std::move(samples), uint32_t(sound.samples.size()), kRyAudioFormatLinear,
+                         1, 1, sound.rate);
+        SetName(*clip, sound.name);
+        m_stack->AddAudioClip(clip);
     }
 
     // A card named by a page, once: a page naming it twice gives it once.

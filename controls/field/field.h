@@ -96,6 +96,12 @@ class RyField : public RyFieldControl
     RyScrollbarControl *GetVScrollbar() const { return m_v_scrollbar; }
     RyScrollbarControl *GetHScrollbar() const { return m_h_scrollbar; }
     uint16_t GetScrollbarWidth() const { return m_scrollbar_width; }
+    // Takes the bar, which the caller made for the field, as its vertical scrollbar (one the
+    // field had goes) and lays the bars out.
+    void AttachVScrollbar(RyScrollbarControl *bar);
+    // The bars along the inside of the border: the vertical one on the right, the horizontal
+    // one along the bottom, short of the vertical one's corner.
+    void LayoutScrollbars();
     // Adds the fonts of the runs of every text to the stack's logical font table; false when
     // it is full or memory ran out.
     [[nodiscard]] bool AddFontsToTable() const;

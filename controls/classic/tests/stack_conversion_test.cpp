@@ -4,6 +4,7 @@
 // styles and per-card texts and hilites of the parts.
 #include <gtest/gtest.h>
 
+#include "controls/audio_clip.h"
 #include "controls/button/button.h"
 #include "controls/classic/stack_builder.h"
 #include "controls/field/block.h"
@@ -17,6 +18,7 @@
 #include "objects/tests/classic_stack_writer.h"
 #include "stack/card/card.h"
 #include "stack/card/data.h"
+#include "stack/control/scrollbar_control.h"
 #include "stack/core/stack.h"
 #include "stack/core/templates.h"
 #include "stack/group/group.h"
@@ -170,6 +172,9 @@ TEST_F(StackConversionTest, ButtonStylesGiveTheirFlags)
         part.low = 0x10;
         parts.push_back(part);
     }
+    // The pop-up's title width and its selected item.
+    parts.back().title_width = 57;
+    parts.back().icon = 3;
     RyStack *stack = Import(Stack(parts));
     for (size_t i = 0; i < std::size(rows); i++)
     {
@@ -181,6 +186,11 @@ TEST_F(StackConversionTest, ButtonStylesGiveTheirFlags)
         stack->FindControlById(kRyTypeButton, uint32_t(102 + std::size(rows) - 1), false));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetMenuMode(), kRyMenuModeOption);
+    EXPECT_EQ(popup->GetLabelWidth(), 57);
+    EXPECT_TRUE(popup->GetFlags() & kRyButtonFlagLabelWidth);
+    EXPECT_EQ(popup->GetMenuHistory(), 3);
+    // No icon for a pop-up, though the word that holds one is non-zero.
+    EXPECT_EQ(popup->GetIcons(), nullptr);
 }
 
 TEST_F(StackConversionTest, ButtonHilitesAndIcons)
@@ -232,6 +242,21 @@ TEST_F(StackConversionTest, FieldFlagsAndTexts)
     EXPECT_FALSE(first->GetFlags() & kRyObjectFlagTraversalOn);
     EXPECT_FALSE(second->GetFlags() & 0x80000);
     EXPECT_EQ(second->GetFlags() & 0x160, 0x160u);
+    // The scrolling field's own vertical bar, inside its right edge, leaving messages and the
+    // focus to the field; the other field has none.
+    EXPECT_EQ(static_cast<RyField *>(first)->GetVScrollbar(), nullptr);
+    auto *field = static_cast<RyField *>(second);
+    EXPECT_TRUE(field->GetFlags() & kRyFieldFlagVScrollbar);
+    RyScrollbarControl *bar = field->GetVScrollbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetOwner(), field);
+    EXPECT_TRUE(bar->GetState() & kRyObjectStateNoMessages);
+    EXPECT_FALSE(bar->GetFlags() & kRyObjectFlagTraversalOn);
+    RyRectangle inner = field->GetRect();
+    EXPECT_EQ(bar->GetRect().x + bar->GetRect().width,
+              inner.x + inner.width - field->GetBorderWidth());
+    EXPECT_EQ(bar->GetRect().width, field->GetScrollbarWidth());
+    EXPECT_EQ(bar->GetRect().y, inner.y + field->GetBorderWidth());
     // Grown by the focus border on every side.
     EXPECT_EQ(first->GetRect().x, 20 - 2);
 }
@@ -338,6 +363,61 @@ TEST_F(StackConversionTest, PicturesIconsAndCursors)
     EXPECT_EQ(PixelOf(icon, 0, 0), 0xFF000000u);
     EXPECT_EQ(PixelOf(icon, 1, 0), 0u);
     EXPECT_EQ(stack->GetId(), 302u);
+}
+
+TEST_F(StackConversionTest, SoundsBecomeClipsAfterTheLastId)
+{
+    classic::Layer card{true, 100, 0, 0, 0, {}, {}, "", ""};
+    Bytes data;
+    for (const Bytes &block :
+         {classic::Stak(2, 512, 342, "on newAudioclip\r  beep\rend newAudioclip"),
+          classic::LayerBlock(card, 2), classic::Tail()})
+        classic::Append(data, block);
+    Bytes resources = classic::ResourceFork({
+        {"snd ", 500, "Beep", classic::Sound(1, {0x00, 0x80, 0xFF}, 22254, 60)},
+        {"snd ", 501, "Packed", classic::Sound(2, {1, 2}, 22254, 60, 3)},
+        {"snd ", 502, "Low", classic::Sound(2, {0x81}, 22254, 72)},
+    });
+    RyStack *stack = Import(classic::MacBinary("Sounds", data, resources));
+    ASSERT_NE(stack, nullptr);
+    std::vector<RyAudioClip *> clips;
+    if (RyObject *head = stack->GetClips(kRyTypeAudioClip))
+        for (RyObject *clip = head; clips.empty() || clip != head;
+             clip = static_cast<RyObject *>(clip->Next()))
+            clips.push_back(dynamic_cast<RyAudioClip *>(clip));
+    // The compressed sound is left out.
+    ASSERT_EQ(clips.size(), 2u);
+    const struct
+    {
+        const char *name;
+        std::vector<uint8_t> samples;
+        uint16_t rate;
+        uint32_t id;
+    } rows[] = {
+        // Signed samples: each byte less 128.
+        {"Beep", {0x80, 0x00, 0x7F}, 22254, 503},
+        // Base note 72 is an octave up: half the rate plays it at its pitch.
+        {"Low", {0x01}, 11127, 504},
+    };
+    for (size_t i = 0; i < std::size(rows); i++)
+    {
+        RyAudioClip *clip = clips[i];
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(NameOf(clip), rows[i].name);
+        EXPECT_EQ(clip->GetOwner(), stack);
+        EXPECT_EQ(clip->GetId(), rows[i].id);
+        ASSERT_EQ(clip->GetByteCount(), rows[i].samples.size());
+        EXPECT_EQ(
+            std::vector<uint8_t>(clip->GetSamples(), clip->GetSamples() + clip->GetByteCount()),
+            rows[i].samples);
+        EXPECT_EQ(clip->GetRate(), rows[i].rate);
+        EXPECT_EQ(clip->GetFormat(), kRyAudioFormatLinear);
+        EXPECT_EQ(clip->GetChannels(), 1);
+        EXPECT_EQ(clip->GetWidth(), 1);
+    }
+    // The counter ends at the last id given, and the stack's script is there after all.
+    EXPECT_EQ(stack->GetId(), 504u);
+    EXPECT_EQ(Utf8(TextOf(stack->GetScript())), "on newAudioclip\n  beep\nend newAudioclip");
 }
 
 TEST(ClassicConversionTest, StylesAndIcons)
