@@ -1,7 +1,8 @@
 // Importing classic stacks from a script. The import reads the file through the system
 // services, like any file a script opens, so that the disk-access setting and the path rules
 // apply; the stack it gives joins the main stacks and opens. The hcImportStat is the
-// importer's own log, which a script may also set.
+// importer's own log, which a script may also set. The busy cursor is up from the file's
+// opening until it is closed again, whatever the import answers.
 #include "exec/interface/interface.h"
 #include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
@@ -9,6 +10,7 @@
 #include "objects/system/facade.h"
 #include "platform/interface/system_services.h"
 #include "script/error_numbers.h"
+#include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 
 void RyExecInterface::GetHcImportStat(RyExecContext &, RyStringRef &r_value)
@@ -28,23 +30,47 @@ void RyExecInterface::SetHcImportStat(RyExecContext &, RyStringRef value)
     RyHyperCardSetStatus(text);
 }
 
-void RyExecInterface::ExecImportHyperCardStack(RyExecContext &context, RyStringRef path)
+namespace
 {
-    if (!context.EnsureDiskAccessIsAllowed()) return;
+
+RyStack *StackOf(RyObject *object)
+{
+    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
+    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
+                                                                : nullptr;
+}
+
+// The import itself, between the busy cursor's up and down.
+RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack *&r_stack)
+{
     RyIOHandle *handle = RySystemOpenFile(path, kRySystemOpenRead, false, false, 0);
     if (handle == nullptr)
     {
         RyErrorReset();
-        return context.Throw(kRyExecErrorImportOpen);
+        context.Throw(kRyExecErrorImportOpen);
+        return kRyIOStatusError;
     }
-    RyStack *stack = nullptr;
-    RyIOStatus status = RyHyperCardImport(path, handle, stack);
+    RyIOStatus status = RyHyperCardImport(path, handle, r_stack);
     RyIOHandleClose(handle);
     if (status != kRyIOStatusNormal)
     {
         RyErrorReset();
-        return context.Throw(kRyExecErrorImportRead);
+        context.Throw(kRyExecErrorImportRead);
     }
+    return status;
+}
+
+} // namespace
+
+void RyExecInterface::ExecImportHyperCardStack(RyExecContext &context, RyStringRef path)
+{
+    if (!context.EnsureDiskAccessIsAllowed()) return;
+    RyStack *busy = StackOf(context.GetObject());
+    RyWatchCursorOn(busy, false);
+    RyStack *stack = nullptr;
+    RyIOStatus status = ImportFile(context, path, stack);
+    RyWatchCursorOff(busy, false);
+    if (status != kRyIOStatusNormal) return;
     RyObject *stacks = RyDispatcher->GetStacks();
     stack->SetOwner(stacks != nullptr ? stacks : RyDispatcher);
     RyDispatcher->AppendStack(stack);

@@ -1,14 +1,19 @@
 // The import of a classic stack from a script: a missing file, a file that is no classic
 // stack and refused disk access each raise their error; a classic stack becomes a new main
-// stack that opens, and the hcImportStat holds the import's log.
+// stack that opens, and the hcImportStat holds the import's log. An import that logged a
+// problem opens the import status stack, when there is one, over the default stack; the busy
+// cursor is down again after every import.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "exec/interface/interface.h"
 #include "exec/tests/home_stack_test_support.h"
+#include "objects/io/hypercard_import.h"
 #include "objects/tests/classic_stack_writer.h"
+#include "script/run_state.h"
 #include "script/secure_mode_mask.h"
+#include "stack/core/lock_state.h"
 #include "testing/temporary_folder.h"
 
 namespace
@@ -47,11 +52,14 @@ TEST_F(ImportStackTest, ErrorsAndTheNewStack)
     std::string good = Write("Old Stack", stack);
     std::string text = Write("notes.txt", classic::Bytes(3000, 'x'));
     EXPECT_EQ(Import(m_folder.PathOf("missing")), "262");
+    EXPECT_FALSE(RyWatchCursor);
     EXPECT_EQ(Import(text), "263");
+    EXPECT_FALSE(RyWatchCursor);
     RySecureModeMask = 1u << kRySecureModeDisk;
     EXPECT_EQ(Import(good), "679");
     RySecureModeMask = 0;
     EXPECT_EQ(Import(good), "0");
+    EXPECT_FALSE(RyWatchCursor);
     RyStack *imported = RyDispatcher->FindStackByName(RyOwned<RyName>(RyNAME("Old Stack")));
     ASSERT_NE(imported, nullptr);
     EXPECT_NE(imported, m_home);
@@ -60,6 +68,52 @@ TEST_F(ImportStackTest, ErrorsAndTheNewStack)
     RyOwned<RyString> status;
     RyExecInterface::GetHcImportStat(context, status.out());
     EXPECT_EQ(Utf8(status), "Loading stack " + good + "...");
+}
+
+TEST_F(ImportStackTest, TheStatusStackShowsAnImportThatLoggedAProblem)
+{
+    auto *status = new RyStack;
+    status->SetName(RyOwned<RyName>(RyNAME("HyperCard Import Status")));
+    status->SetId(2001);
+    status->SetOwner(RyDispatcher);
+    RyDispatcher->AppendStack(status);
+    auto *card = new RyCard;
+    card->SetId(status->NextObjectId());
+    status->AddCard(card);
+    status->SetRect({0, 0, 100, 40});
+    m_home->SetRect({200, 100, 400, 300});
+    classic::Bytes data = classic::Stak(2, 512, 342, "");
+    classic::Append(data, classic::LayerBlock({true, 100, 0, 0, 0, {}, {}, "", ""}, 2));
+    classic::Append(data, classic::Tail());
+    // A resource the import leaves out is logged.
+    classic::Bytes logging =
+        classic::MacBinary("Logs", data, classic::ResourceFork({{"ICN#", 128, "x", {1, 2}}}));
+    const struct
+    {
+        const char *name;
+        const classic::Bytes &file;
+        bool lock_error_dialogs;
+        bool shown;
+    } rows[] = {
+        {"Quiet", data, false, false},
+        {"Logs", logging, false, true},
+        {"Locked", logging, true, false},
+    };
+    for (const auto &row : rows)
+    {
+        RyLockErrorDialogs = row.lock_error_dialogs;
+        EXPECT_EQ(Import(Write(row.name, row.file)), "0") << row.name;
+        RyLockErrorDialogs = false;
+        EXPECT_EQ(status->GetMode(), row.shown ? kRyStackModeModeless : kRyStackModeClosed)
+            << row.name;
+        if (!row.shown) continue;
+        EXPECT_EQ(RyHyperCardGetStatus(), "Loading stack " + m_folder.PathOf(row.name) +
+                                              "...\nNot converting ICN# id   128 \"x\"");
+        // Centred over the default stack.
+        EXPECT_EQ(status->GetRect().x, 200 + (400 - 100) / 2);
+        EXPECT_EQ(status->GetRect().y, 100 + (300 - 40) / 2);
+        status->CloseWindow();
+    }
 }
 
 } // namespace
