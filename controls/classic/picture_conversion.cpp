@@ -27,13 +27,19 @@ struct Plane
     int32_t left = 0, top = 0, width = 0, height = 0;
     std::vector<uint8_t> rows;
 
-    bool Bit(int32_t x, int32_t y) const
+    // The row at y of the union, null where the plane has none.
+    const uint8_t *Row(int32_t y) const
+    {
+        y -= top;
+        if (y < 0 || y >= height) return nullptr;
+        return rows.data() + size_t(y) * RyHyperCardBitmapStride(width);
+    }
+    // The bit at x of the union in a row Row gave.
+    bool Bit(const uint8_t *row, int32_t x) const
     {
         x -= left;
-        y -= top;
-        if (x < 0 || y < 0 || x >= width || y >= height) return false;
-        size_t stride = RyHyperCardBitmapStride(width);
-        return (rows[size_t(y) * stride + size_t(x) / 8] >> (7 - x % 8) & 1) != 0;
+        if (row == nullptr || x < 0 || x >= width) return false;
+        return (row[size_t(x) / 8] >> (7 - x % 8) & 1) != 0;
     }
 };
 
@@ -103,10 +109,12 @@ RyControl *RyHyperCardConvertPicture(const RyHyperCardBitmap &picture, RyObject 
     for (int32_t y = 0; y < height; y++)
     {
         uint32_t *row = RyBitmapRow(bitmap, uint32_t(y));
+        const uint8_t *image_row = image.Row(top + y);
+        const uint8_t *mask_row = masked ? mask.Row(top + y) : nullptr;
         for (int32_t x = 0; x < width; x++)
         {
-            bool black = image.Bit(left + x, top + y);
-            bool opaque = masked ? black || mask.Bit(left + x, top + y) : black;
+            bool black = image.Bit(image_row, left + x);
+            bool opaque = black || (mask_row != nullptr && mask.Bit(mask_row, left + x));
             row[x] = !opaque ? kClear : black ? kBlack : kWhite;
         }
     }
