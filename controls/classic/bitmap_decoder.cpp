@@ -161,6 +161,8 @@ class Decoder
 
     bool Step(uint8_t op, size_t opcode_at)
     {
+        // A zero byte is padding between opcodes: it finishes no row.
+        if (op == 0) return true;
         if (op < 0x80)
         {
             Put(op & 0x0F, nullptr, 0);

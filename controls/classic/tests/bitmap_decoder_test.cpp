@@ -44,6 +44,10 @@ TEST(ClassicBitmapDecoderTest, EachOpcodeGivesItsRows)
     } rows[] = {
         {"zeros then data", {0x21, 0xAB, 0xCD, 0x10, 0xEF}, Rows({Row(0, 0xAB, 0xCD, 0xEF)})},
         {"zero byte skipped", {0x00, 0x40, 1, 2, 3, 4}, Rows({Row(1, 2, 3, 4)})},
+        // Skipped, not a bytes opcode of no bytes: the row it follows is transformed once.
+        {"zero byte after a row in a mode",
+         {0x8F, 0x40, 1, 2, 4, 8, 0x00, 0x40, 9, 9, 9, 9},
+         Rows({Row(1, 3, 7, 15), Row(9, 0, 9, 0)})},
         {"row of data", {0x80, 9, 8, 7, 6}, Rows({Row(9, 8, 7, 6)})},
         {"rows of zeros and ones",
          {0xA2, 0x82, 0x81, 0x82},
