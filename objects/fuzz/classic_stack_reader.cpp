@@ -1,11 +1,15 @@
 // Fuzz entry of the classic-stack reader. The first byte chooses the test: a whole file in any
-// container, or a data fork read three ways, raw, inside MacBinary and inside BinHex (encoded
+// container; a data fork read three ways, raw, inside MacBinary and inside BinHex (encoded
 // here by the tests' own writer, not by the reader's code), which must agree on whether the
-// fork reads and on what it holds, since the container must not change the stack. An accepted
+// fork reads and on what it holds, since the container must not change the stack; or a BinHex
+// text, whose forks a plain decoder written here takes out and puts into a MacBinary file,
+// which must read as the text does. An accepted
 // file must leave records the conversion can trust: ids that cannot wrap, icons and cursors
 // placed on their sheet, pictures with their rows whole, sounds at a rate their field holds.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
@@ -19,6 +23,7 @@ enum Mode : uint8_t
 {
     kWholeFile,
     kForkInEveryContainer,
+    kBinHexText,
     kModeCount,
 };
 
@@ -118,6 +123,111 @@ void FuzzForkInEveryContainer(classic::Bytes fork)
     if (hex_read) RY_FUZZ_CHECK(Summary(binhex) == expected);
 }
 
+const char kAlphabet[] = "!\"#$%&'()*+,-012345689@ABCDEFGHIJKLMNPQRSTUVXYZ[`abcdefhijklmpqr";
+
+// Text of the input bytes: most bytes are characters of the alphabet, a few line ends, colons
+// and characters outside it, so that most texts get past their first characters.
+std::string TextOf(const classic::Bytes &bytes)
+{
+    static const char kOthers[] = "\r\r\r\r\n\n\n\n:.7Og o";
+    std::string text;
+    for (uint8_t byte : bytes)
+    {
+        uint8_t pick = byte % 80;
+        text += pick < 64 ? kAlphabet[pick] : kOthers[pick - 64];
+    }
+    return text;
+}
+
+// A plain BinHex 4.0 decoder: the characters up to the first colon, line ends skipped, six
+// bits each, then the run-length coding undone up to the first malformed run; false for a
+// character outside the alphabet.
+bool ReferenceDecode(const std::string &text, classic::Bytes &r_out)
+{
+    std::vector<uint8_t> sixes;
+    for (char c : text)
+    {
+        if (c == ':') break;
+        if (c == '\r' || c == '\n') continue;
+        const char *at = std::strchr(kAlphabet, c);
+        if (c == 0 || at == nullptr) return false;
+        sixes.push_back(uint8_t(at - kAlphabet));
+    }
+    classic::Bytes coded;
+    for (size_t i = 0; i + 1 < sixes.size(); i += 4)
+    {
+        uint32_t group = 0;
+        size_t count = std::min<size_t>(4, sixes.size() - i);
+        for (size_t k = 0; k < 4; k++)
+            group = group << 6 | (k < count ? sixes[i + k] : 0);
+        for (size_t k = 0; k + 1 < count; k++)
+            coded.push_back(uint8_t(group >> (16 - 8 * k)));
+    }
+    for (size_t i = 0; i < coded.size(); i++)
+    {
+        if (coded[i] != 0x90)
+        {
+            r_out.push_back(coded[i]);
+            continue;
+        }
+        if (i + 1 == coded.size()) break;
+        uint8_t count = coded[++i];
+        if (count == 0)
+            r_out.push_back(0x90);
+        else if (r_out.empty())
+            break;
+        else
+            r_out.insert(r_out.end(), size_t(count - 1), r_out.back());
+    }
+    return true;
+}
+
+uint32_t Big32(const classic::Bytes &bytes, size_t at)
+{
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+           uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+void FuzzBinHexText(const classic::Bytes &input)
+{
+    std::string body = TextOf(input);
+    std::string text = "(This file must be converted with BinHex 4.0)\r\n:" + body;
+    RyHyperCardStack from_text;
+    bool text_read = Read(classic::Bytes(text.begin(), text.end()), from_text) == kRyIOStatusNormal;
+    RyFuzzReport(text_read);
+    classic::Bytes plain;
+    bool decoded = ReferenceDecode(body, plain);
+    size_t n = plain.empty() ? 0 : plain[0];
+    bool header = decoded && plain.size() >= n + 22 && std::memcmp(&plain[n + 2], "STAK", 4) == 0;
+    uint64_t data = header ? Big32(plain, n + 12) : 0,
+             resources = header ? Big32(plain, n + 16) : 0;
+    // The forks and their checksums must all be there.
+    if (!header || plain.size() < n + 22 + data + 2 + resources + 2)
+    {
+        RY_FUZZ_CHECK(!text_read);
+        return;
+    }
+    auto fork = [&](uint64_t at, uint64_t size)
+    { return classic::Bytes(plain.begin() + ptrdiff_t(at), plain.begin() + ptrdiff_t(at + size)); };
+    RyHyperCardStack from_macbinary;
+    RyHyperCardClearStatus();
+    bool mac_read =
+        Read(classic::MacBinary("F", fork(n + 22, data), fork(n + 24 + data, resources)),
+             from_macbinary) == kRyIOStatusNormal;
+    // MacBinary steps over unknown blocks that end a BinHex text.
+    if (RyHyperCardGetStatus().find("unknown section type") != std::string::npos)
+    {
+        if (text_read) RY_FUZZ_CHECK(mac_read);
+        return;
+    }
+    RY_FUZZ_CHECK(text_read == mac_read);
+    if (!text_read) return;
+    RY_FUZZ_CHECK(Summary(from_text) == Summary(from_macbinary));
+    RY_FUZZ_CHECK(from_text.icons.size() == from_macbinary.icons.size() &&
+                  from_text.cursors.size() == from_macbinary.cursors.size() &&
+                  from_text.sounds.size() == from_macbinary.sounds.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -126,10 +236,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Inputs stay small, so that one run stays short.
     if (size == 0 || size > 65536) return 0;
     classic::Bytes bytes(data + 1, data + size);
-    if (data[0] % kModeCount == kWholeFile)
+    switch (data[0] % kModeCount)
+    {
+    case kWholeFile:
         FuzzWholeFile(bytes);
-    else
+        break;
+    case kForkInEveryContainer:
         FuzzForkInEveryContainer(bytes);
+        break;
+    default:
+        FuzzBinHexText(bytes);
+        break;
+    }
     RyFuzzDropError();
     return 0;
 }
