@@ -261,6 +261,96 @@ TEST_F(StackConversionTest, FieldFlagsAndTexts)
     EXPECT_EQ(first->GetRect().x, 20 - 2);
 }
 
+// Each flag of the format's parts, alone, and the engine flags it sets and clears; the part's
+// type 1 is a button, 2 a field.
+TEST_F(StackConversionTest, EveryPartFlagGivesItsEngineFlags)
+{
+    constexpr uint32_t kVisible = kRyObjectFlagVisible, kTraversal = kRyObjectFlagTraversalOn;
+    const struct
+    {
+        const char *name;
+        uint8_t type, high, low, style, align;
+        uint32_t set, cleared;
+    } rows[] = {
+        {"multiple hilites", 2, 0, 0x10, 0, 0, 0x1000000, 0},
+        {"auto select", 2, 0, 0x80, 0, 0, uint32_t(kRyFieldFlagListBehavior) | kTraversal, 0},
+        {"show lines", 2, 0, 0x40, 0, 0, 0x80000, 0},
+        {"locked", 2, 0x01, 0, 0, 0, 0x40000, kTraversal},
+        {"locked, auto select", 2, 0x01, 0x80, 0, 0, 0x40000 | kTraversal, 0},
+        {"auto tab", 2, 0x02, 0, 0, 0, 0x4000, 0},
+        {"fixed line height", 2, 0x04, 0, 0, 0, 0, kRyFieldFlagFixedLineHeight},
+        {"shared text", 2, 0x08, 0, 0, 0, 0x40000 | uint32_t(kRyFieldFlagSharedText), 0},
+        {"field don't search", 2, 0x10, 0, 0, 0, kRyFieldFlagDontSearch, 0},
+        {"don't wrap", 2, 0x20, 0, 0, 0, kRyFieldFlagDontWrap, 0},
+        {"hidden field", 2, 0x80, 0, 0, 0, 0, kVisible},
+        {"field centred", 2, 0, 0, 0, 1, 0x200, 0x400},
+        {"field right", 2, 0, 0, 0, 255, 0x400, 0x200},
+        {"opaque field", 2, 0, 0, 1, 0, 0x140, 0},
+        {"rectangle field", 2, 0, 0, 2, 0, 0x160, 0},
+        {"shadow field", 2, 0, 0, 4, 0, 0xE0, 0},
+        {"shared hilite", 1, 0, 0, 0, 0, kRyButtonFlagSharedHilite, 0},
+        {"hilite per card", 1, 0, 0x10, 0, 0, 0, kRyButtonFlagSharedHilite},
+        {"show name", 1, 0, 0x90, 0, 0, 0x40000, 0},
+        {"auto hilite", 1, 0, 0x30, 0, 0, kRyButtonFlagAutoHilite, 0},
+        {"a family hilites itself", 1, 0, 0x13, 0, 0, kRyButtonFlagAutoHilite, 0},
+        {"hidden button", 1, 0x80, 0x10, 0, 0, 0, kVisible},
+        {"disabled", 1, 0x01, 0x10, 0, 0, kRyObjectFlagDisabled, 0},
+        {"button centred", 1, 0, 0x10, 0, 1, 0x200, 0},
+        {"button right", 1, 0, 0x10, 0, 255, 0x400, 0},
+        {"a check box drops its alignment", 1, 0, 0x10, 5, 1, 0x103, 0x200},
+    };
+    for (const auto &row : rows)
+    {
+        classic::Part part;
+        part.id = 2;
+        part.type = row.type;
+        part.high = row.high;
+        part.low = row.low;
+        part.style = row.style;
+        part.align = row.align;
+        RyStack *stack = Import(Stack({part}));
+        ASSERT_NE(stack, nullptr);
+        RyControl *control =
+            stack->FindControlById(row.type == 1 ? kRyTypeButton : kRyTypeField, 102, false);
+        ASSERT_NE(control, nullptr) << row.name;
+        EXPECT_EQ(control->GetFlags() & row.set, row.set) << row.name;
+        EXPECT_EQ(control->GetFlags() & row.cleared, 0u) << row.name;
+    }
+}
+
+TEST_F(StackConversionTest, MarginsFamiliesAndOutlines)
+{
+    classic::Part wide, narrow, member, outlined;
+    wide.id = 2;
+    wide.type = 2;
+    wide.low = 0x20;
+    narrow.id = 3;
+    narrow.type = 2;
+    member.id = 4;
+    member.low = 0x15;
+    outlined.id = 5;
+    outlined.type = 2;
+    outlined.text_style = 0x800;
+    RyStack *stack = Import(Stack({wide, narrow, member, outlined}));
+    auto control = [&](uint32_t type, uint32_t id)
+    { return stack->FindControlById(type, id, false); };
+    ASSERT_NE(control(kRyTypeField, 102), nullptr);
+    EXPECT_EQ(control(kRyTypeField, 102)->GetMargins()[0], 14);
+    EXPECT_EQ(control(kRyTypeField, 102)->GetMargins()[3], 14);
+    EXPECT_EQ(control(kRyTypeField, 103)->GetMargins()[2], 8);
+    // Fields are numbered before buttons.
+    auto *button = dynamic_cast<RyButton *>(control(kRyTypeButton, 105));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetFamily(), 5);
+    RyColor color = {};
+    RyStringRef name = nullptr;
+    ASSERT_TRUE(control(kRyTypeField, 104)->GetColor(0, color, name));
+    EXPECT_EQ(color.red, 0xFFFF);
+    EXPECT_EQ(color.green, 0xFFFF);
+    EXPECT_EQ(color.blue, 0xFFFF);
+    EXPECT_FALSE(control(kRyTypeField, 102)->GetColor(0, color, name));
+}
+
 TEST_F(StackConversionTest, StyleRunsCrossLineEnds)
 {
     // "ab\ncd": style 5 (Geneva 14 bold) from 1 to 4, so over "b" and "c"; style 9 unknown.
