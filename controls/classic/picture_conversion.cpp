@@ -136,5 +136,7 @@ RyControl *RyHyperCardConvertPicture(const RyHyperCardBitmap &picture, RyObject 
     result->SetRect({int16_t(left), int16_t(top), uint16_t(width), uint16_t(height)});
     if (!picture.visible) result->SetFlags(result->GetFlags() & ~kRyObjectFlagVisible);
     if (!picture.name.empty() && !result->SetNameFromCString(picture.name.c_str())) RyErrorReset();
+    // The file gives a cursor's hot spot vertical first.
+    if (picture.has_hot_spot) result->SetHotSpot(picture.hot_h, picture.hot_v);
     return result;
 }

@@ -45,7 +45,7 @@ RyImage::RyImage()
 
 RyImage::RyImage(const RyImage &source)
     : RyImageControl(source), m_rep(source.m_rep != nullptr ? source.m_rep->Retain() : nullptr),
-      m_resize_quality(source.m_resize_quality)
+      m_resize_quality(source.m_resize_quality), m_x_hot(source.m_x_hot), m_y_hot(source.m_y_hot)
 {
 }
 

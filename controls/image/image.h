@@ -45,6 +45,14 @@ class RyImage : public RyImageControl
     [[nodiscard]] bool GetGeometry(uint32_t &r_width, uint32_t &r_height) const;
     uint8_t GetResizeQuality() const { return m_resize_quality; }
     void SetResizeQuality(uint8_t quality) { m_resize_quality = quality; }
+    // The point of the picture that is the mouse's position when the image is a cursor.
+    int16_t GetXHot() const { return m_x_hot; }
+    int16_t GetYHot() const { return m_y_hot; }
+    void SetHotSpot(int16_t x, int16_t y)
+    {
+        m_x_hot = x;
+        m_y_hot = y;
+    }
     // Counted uses of the pixels.
     void OpenRep() { m_rep_open_count++; }
     void CloseRep();
@@ -72,6 +80,7 @@ class RyImage : public RyImageControl
     RyImageRep *m_rep = nullptr;
     uint32_t m_rep_open_count = 0;
     uint8_t m_resize_quality = 0;
+    int16_t m_x_hot = 1, m_y_hot = 1;
 };
 
 // Makes the pattern cache find images by id and make their patterns.

@@ -452,6 +452,11 @@ TEST_F(StackConversionTest, PicturesIconsAndCursors)
     EXPECT_EQ(NameOf(icon), "Star");
     EXPECT_EQ(PixelOf(icon, 0, 0), 0xFF000000u);
     EXPECT_EQ(PixelOf(icon, 1, 0), 0u);
+    // The cursor's hot spot, stored vertical first.
+    auto *cross = dynamic_cast<RyImage *>(cursors->GetControls());
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->GetXHot(), 5);
+    EXPECT_EQ(cross->GetYHot(), 3);
     EXPECT_EQ(stack->GetId(), 302u);
 }
 
