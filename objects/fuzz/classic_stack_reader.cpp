@@ -49,7 +49,7 @@ void CheckSheet(const std::vector<RyHyperCardBitmap> &pictures, int32_t size)
 void CheckAccepted(const RyHyperCardStack &record)
 {
     RY_FUZZ_CHECK(record.version == 1 || record.version == 2);
-    RY_FUZZ_CHECK(record.max_id <= UINT32_MAX - record.new_ids - 2);
+    RY_FUZZ_CHECK(record.max_id <= UINT32_MAX - record.new_ids - 2 - record.sounds.size());
     size_t parts = 0;
     for (const auto *layers : {&record.cards, &record.backgrounds})
         for (const RyHyperCardLayer &layer : *layers)

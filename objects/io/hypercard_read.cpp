@@ -262,8 +262,10 @@ RyIOStatus RyHyperCardReadStack(RyHyperCardStack &record, RyIOHandle *handle)
         status = ReadMacBinary(record, handle, probe);
     else
         status = ReadBinHex(record, handle, probe, probed);
-    // The ids the conversion gives out must stay above every id of the file.
-    if (status == kRyIOStatusNormal && record.max_id > UINT32_MAX - record.new_ids - 2)
+    // The ids the conversion gives out (parts, the two resource groups, the sounds' clips) must
+    // stay above every id of the file.
+    if (status == kRyIOStatusNormal &&
+        record.max_id > UINT32_MAX - record.new_ids - 2 - record.sounds.size())
         status = kRyIOStatusError;
     return status;
 }

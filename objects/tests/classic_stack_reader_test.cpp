@@ -363,6 +363,10 @@ TEST(ClassicStackReaderTest, SizesAndOffsetsOutsideTheirBlockRefuse)
             classic::Put8(b, at, uint8_t(value));
         return b;
     };
+    const Bytes top = Concat({classic::Stak(2, 512, 342, ""),
+                              classic::LayerBlock({true, 0xFFFFFFFC, 0, 0, 0, {{}}, {}, "", ""}, 2),
+                              classic::Tail()});
+    const Bytes sound = classic::Sound(2, {1, 2}, 22254, 60);
     const struct
     {
         const char *name;
@@ -409,6 +413,9 @@ TEST(ClassicStackReaderTest, SizesAndOffsetsOutsideTheirBlockRefuse)
          Concat({classic::Stak(2, 512, 342, ""),
                  classic::LayerBlock({true, 0xFFFFFFFE, 0, 0, 0, {{}}, {}, "", ""}, 2),
                  classic::Tail()})},
+        // Room for the part and the two resource groups, none for the sound's clip.
+        {"ids near the top, with a sound",
+         classic::MacBinary("Top", top, classic::ResourceFork({{"snd ", 1, "", sound}}))},
         {"no tail", Bytes(good.begin(), good.end() - 16)},
         {"page entry size 0",
          Concat({classic::Stak(2, 512, 342, ""), classic::Page(1, 8, {{1, 0}}), classic::Tail()})},
@@ -418,6 +425,8 @@ TEST(ClassicStackReaderTest, SizesAndOffsetsOutsideTheirBlockRefuse)
         RyHyperCardStack record;
         EXPECT_EQ(Read(row.file, record), kRyIOStatusError) << row.name;
     }
+    RyHyperCardStack record;
+    EXPECT_EQ(Read(classic::MacBinary("Top", top, {}), record), kRyIOStatusNormal);
 }
 
 } // namespace
