@@ -21,7 +21,8 @@ std::string s_status;
 // problem was logged (only the loading line) or the stack is not there or already open.
 void ShowStatus()
 {
-    if (RyLockErrorDialogs || RyDispatcher == nullptr || s_status.find('\n') == std::string::npos)
+    if (RyLockErrorDialogs || RyDispatcher == nullptr || kRyHyperCardImportStatusName == nullptr ||
+        s_status.find('\n') == std::string::npos)
         return;
     RyStack *status = RyDispatcher->FindStackByName(kRyHyperCardImportStatusName);
     if (status == nullptr || status->GetOpenCount() > 0) return;
