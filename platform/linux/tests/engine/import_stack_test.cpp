@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "controls/classic/stack_builder.h"
 #include "exec/interface/interface.h"
 #include "exec/tests/home_stack_test_support.h"
 #include "objects/io/hypercard_import.h"
@@ -68,6 +69,38 @@ TEST_F(ImportStackTest, ErrorsAndTheNewStack)
     RyOwned<RyString> status;
     RyExecInterface::GetHcImportStat(context, status.out());
     EXPECT_EQ(Utf8(status), "Loading stack " + good + "...");
+}
+
+// What the busy cursor was while the stack was being built.
+bool s_busy_while_building = false;
+
+RyStack *RecordingBuilder(RyHyperCardStack &record)
+{
+    s_busy_while_building = RyWatchCursor;
+    return RyHyperCardBuildStack(record);
+}
+
+TEST_F(ImportStackTest, TheBusyCursorIsUpWhileTheStackIsBuilt)
+{
+    classic::Bytes stack = classic::Stak(2, 512, 342, "");
+    classic::Append(stack, classic::LayerBlock({true, 100, 0, 0, 0, {}, {}, "", ""}, 2));
+    classic::Append(stack, classic::Tail());
+    RyHyperCardSetBuilder(RecordingBuilder);
+    const struct
+    {
+        const char *name;
+        bool lock_cursor;
+    } rows[] = {{"Busy", false}, {"Locked Cursor", true}};
+    for (const auto &row : rows)
+    {
+        RyLockCursor = row.lock_cursor;
+        s_busy_while_building = false;
+        EXPECT_EQ(Import(Write(row.name, stack)), "0") << row.name;
+        EXPECT_EQ(s_busy_while_building, !row.lock_cursor) << row.name;
+        EXPECT_FALSE(RyWatchCursor) << row.name;
+        RyLockCursor = false;
+    }
+    RyHyperCardSetBuilder(RyHyperCardBuildStack);
 }
 
 TEST_F(ImportStackTest, TheStatusStackShowsAnImportThatLoggedAProblem)
