@@ -112,6 +112,21 @@ bool KeyIsIndex(RyNameRef stored, int32_t index)
     return IsIndexKey(stored) ? IndexOfKey(stored) == index : RyNameIsIndexText(stored, index);
 }
 
+// An integer key's hash is the integer itself, so that indices counted upwards lie side by side
+// in the table: filling, fetching, growing and walking such a table then read memory in order
+// instead of at random.
+uint32_t IndexHash(int32_t index)
+{
+    return uint32_t(index);
+}
+
+// A name whose text is an integer's is the same key as the integer, so it hashes as the integer.
+uint32_t KeyHash(RyNameRef key)
+{
+    int32_t index;
+    return RyNameIsIndex(key, index) ? IndexHash(index) : RyNameHashValue(key);
+}
+
 struct Probe
 {
     RyArraySlot *found = nullptr;
@@ -150,14 +165,15 @@ template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, M
 
 Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
 {
-    return ProbeWith(array, RyNameHashValue(key),
+    return ProbeWith(array, KeyHash(key),
                      [key, case_sensitive](RyNameRef stored)
                      { return KeysMatch(stored, key, case_sensitive); });
 }
 
-Probe ProbeForIndex(const RyArray *array, int32_t index, uint32_t hash)
+Probe ProbeForIndex(const RyArray *array, int32_t index)
 {
-    return ProbeWith(array, hash, [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
+    return ProbeWith(array, IndexHash(index),
+                     [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
 }
 
 // A new table of empty slots; a large one is read and written at random, so it asks for huge
@@ -340,41 +356,24 @@ template <typename Reprobe> bool MakeRoom(RyArrayRef array, Probe &x_probe, Repr
     return true;
 }
 
-// Scripts mostly walk integer keys upwards, so while one index is fetched or stored the next one's
-// home slot is brought into the cache: in a table larger than the caches each access would
-// otherwise wait on memory. Smaller tables are left to the caches.
+// The capacity from which a walk asks for a string's text ahead: smaller tables are left to the
+// caches.
 constexpr uint32_t kPrefetchCapacity = 1u << 16;
-
-// The home slot of a hash in a table large enough to prefetch into, else null. The callers issue
-// the prefetch themselves: a function that only prefetches counts as free of effects to the
-// compiler, which then drops its calls.
-const RyArraySlot *PrefetchableHome(const RyArray *array, uint32_t hash)
-{
-    uint32_t capacity_index = CapacityIndex(array);
-    uint32_t capacity = kRyHashTableCapacities[capacity_index];
-    if (capacity < kPrefetchCapacity) return nullptr;
-    return &Direct(array)->slots[HomeSlot(hash, capacity, kMagics.values[capacity_index])];
-}
 
 bool StoreAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
     if (!MakeWritable(array)) return false;
-    uint32_t hash, next_hash;
-    RyNameIndexHashes(index, hash, next_hash);
-    Probe probe = ProbeForIndex(array, index, hash);
+    Probe probe = ProbeForIndex(array, index);
     if (probe.found != nullptr)
     {
-        if (const RyArraySlot *next = PrefetchableHome(array, next_hash))
-            __builtin_prefetch(next, 1);
         RyValueRetain(value);
         RyValueRelease(probe.found->value);
         probe.found->value = value;
         return true;
     }
-    if (!MakeRoom(array, probe, [&] { return ProbeForIndex(array, index, hash); })) return false;
-    if (const RyArraySlot *next = PrefetchableHome(array, next_hash)) __builtin_prefetch(next, 1);
+    if (!MakeRoom(array, probe, [&] { return ProbeForIndex(array, index); })) return false;
     probe.insertion->key = IndexKey(index);
-    probe.insertion->hash = hash;
+    probe.insertion->hash = IndexHash(index);
     probe.insertion->value = RyValueRetain(value);
     array->count += 1;
     return true;
@@ -394,7 +393,7 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
                           !StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value)))
             return false;
         probe.insertion->key = RyValueRetain(keys[0]);
-        probe.insertion->hash = RyNameHashValue(keys[0]);
+        probe.insertion->hash = KeyHash(keys[0]);
         probe.insertion->value = count > 1 ? nested.take() : RyValueRetain(value);
         array->count += 1;
         return true;
@@ -593,10 +592,7 @@ bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key)
 
 bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_value)
 {
-    uint32_t hash, next_hash;
-    RyNameIndexHashes(index, hash, next_hash);
-    if (const RyArraySlot *next = PrefetchableHome(array, next_hash)) __builtin_prefetch(next, 0);
-    Probe probe = ProbeForIndex(array, index, hash);
+    Probe probe = ProbeForIndex(array, index);
     if (probe.found == nullptr) return false;
     r_value = probe.found->value;
     return true;
@@ -610,7 +606,7 @@ bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 bool RyArrayRemoveValueAtIndex(RyArrayRef array, int32_t index)
 {
     if (!MakeWritable(array)) return false;
-    Probe probe = ProbeForIndex(array, index, RyNameIndexHash(index));
+    Probe probe = ProbeForIndex(array, index);
     return probe.found == nullptr || RemoveSlot(array, *probe.found);
 }
 

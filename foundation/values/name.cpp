@@ -402,13 +402,12 @@ bool RyNameCreateIndexText(int32_t index, RyStringRef &r_text)
     return RyStringCreateWithNativeChars(chars, count, r_text);
 }
 
-bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
+namespace
 {
-    // Text held as UTF-16 is left to the name it converts to, so that nothing is converted here.
-    if (!RyStringIsNative(text) || RyStringGetLength(text) > 11) return false;
-    uint32_t count;
-    const char *chars = RyStringGetNativeCharPtrAndLength(text, count);
-    if (chars == nullptr || count == 0 || count > 11) return false;
+
+bool CharsAreIndex(const char *chars, uint32_t count, int32_t &r_index)
+{
+    if (count == 0 || count > 11) return false;
     bool negative = chars[0] == '-';
     uint32_t first = negative ? 1 : 0;
     if (first == count || chars[first] < '0' || chars[first] > '9') return false;
@@ -424,6 +423,35 @@ bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
     if (value < INT32_MIN || value > INT32_MAX) return false;
     r_index = int32_t(value);
     return true;
+}
+
+} // namespace
+
+bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
+{
+    // Text held as UTF-16 is left to the name it converts to, so that nothing is converted here.
+    if (!RyStringIsNative(text) || RyStringGetLength(text) > 11) return false;
+    uint32_t count;
+    const char *chars = RyStringGetNativeCharPtrAndLength(text, count);
+    return chars != nullptr && CharsAreIndex(chars, count, r_index);
+}
+
+bool RyNameIsIndex(RyNameRef name, int32_t &r_index)
+{
+    RyStringRef text = name->string;
+    if (RyStringIsNative(text)) return RyNameTextIsIndex(text, r_index);
+    // A name may keep UTF-16 text that is all digits: it is still the integer's key.
+    uint32_t length = RyStringGetLength(text);
+    if (length == 0 || length > 11) return false;
+    char16_t units[11];
+    (void)RyStringGetChars(text, {0, length}, units);
+    char chars[11];
+    for (uint32_t i = 0; i < length; i++)
+    {
+        if (units[i] > 0x7F) return false;
+        chars[i] = char(units[i]);
+    }
+    return CharsAreIndex(chars, length, r_index);
 }
 
 RyStringRef RyNameGetString(RyNameRef name)
@@ -473,58 +501,6 @@ uint32_t RyNameTableGetGroupCount(void)
 uint32_t RyNameHashValue(RyNameRef name)
 {
     return HashOf(name);
-}
-
-uint32_t RyNameIndexHash(int32_t index)
-{
-    char chars[12];
-    uint32_t start = WriteIndexBackwards(index, chars);
-    return HashIndexChars(chars + start, 11 - start);
-}
-
-namespace
-{
-
-// Where the last count upwards left off: the index that follows it shares all its digits but the
-// last, whose hash state is kept. A pure function of the index, so it is never stale; one per
-// thread, so that threads never see each other's half-written entry.
-struct IndexHashRun
-{
-    int32_t next_index = -1;
-    uint32_t before_last = 0;
-};
-thread_local IndexHashRun t_index_run;
-
-} // namespace
-
-void RyNameIndexHashes(int32_t index, uint32_t &r_hash, uint32_t &r_next_hash)
-{
-    uint32_t before_last;
-    char last;
-    if (index >= 0 && index == t_index_run.next_index)
-    {
-        before_last = t_index_run.before_last;
-        last = char('0' + index % 10);
-    }
-    else
-    {
-        char chars[12];
-        uint32_t start = WriteIndexBackwards(index, chars);
-        before_last = HashIndexChars(chars + start, 10 - start);
-        last = chars[10];
-    }
-    r_hash = HashIndexChar(before_last, last);
-    // A count upwards only changes the last digit nine times in ten; the tenth is worked out whole.
-    if (index >= 0 && index != INT32_MAX && last != '9')
-    {
-        r_next_hash = HashIndexChar(before_last, char(last + 1));
-        t_index_run = {index + 1, before_last};
-    }
-    else
-    {
-        r_next_hash = RyNameIndexHash(int32_t(uint32_t(index) + 1));
-        t_index_run.next_index = -1;
-    }
 }
 
 bool RyNameIsIndexText(RyNameRef name, int32_t index)

@@ -22,10 +22,8 @@ bool RyNameInitialize(void);
 void RyNameFinalize(void);
 void RyNameDestroy(RyNameRef name);
 uint32_t RyNameHashValue(RyNameRef name);
-// The caseless hash of an integer's decimal text: the hash its name has or would have.
-uint32_t RyNameIndexHash(int32_t index);
-// The hashes of an integer and of the next one, for tables that fetch the next index's slot while
-// they work on this one; the next of the largest integer is the smallest.
-void RyNameIndexHashes(int32_t index, uint32_t &r_hash, uint32_t &r_next_hash);
+// Whether a name's text is exactly the decimal text of an integer, however the text is held, and
+// which: tables that keep integers as keys find such a name by the integer.
+bool RyNameIsIndex(RyNameRef name, int32_t &r_index);
 // Whether a name's text is exactly the decimal text of the integer.
 bool RyNameIsIndexText(RyNameRef name, int32_t index);
