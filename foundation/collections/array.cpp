@@ -803,6 +803,30 @@ bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
 namespace
 {
 
+// Each name key that goes is unlinked from the name table's chain for its hash, which lies at
+// random: the chain's slot is asked for a full distance ahead, its first name half of it, and the
+// key itself as well. The slot's hash is the name's own for every name key but an integer's text,
+// for which the prefetch is merely wasted.
+void PrefetchKeyAhead(const RyArraySlot *slots, uint32_t capacity, uint32_t i)
+{
+    if (i + kPrefetchDistance < capacity)
+    {
+        const RyArraySlot &ahead = slots[i + kPrefetchDistance];
+        if (IsLive(ahead) && !IsIndexKey(ahead.key))
+        {
+            __builtin_prefetch(ahead.key, 1);
+            __builtin_prefetch(RyNameChainSlot(ahead.hash), 1);
+        }
+    }
+    const uint32_t half = kPrefetchDistance / 2;
+    if (i + half < capacity)
+    {
+        const RyArraySlot &ahead = slots[i + half];
+        if (IsLive(ahead) && !IsIndexKey(ahead.key))
+            __builtin_prefetch(RyNameChainHead(ahead.hash), 1);
+    }
+}
+
 // Below this many keys a table's values are released in the table's order.
 constexpr uint32_t kOrderedReleaseCount = 1u << 16;
 constexpr uint32_t kReleaseBucketBits = 12;
@@ -834,10 +858,8 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
     uintptr_t low = UINTPTR_MAX, high = 0;
     for (uint32_t i = 0; i < capacity; i++)
     {
-        // The keys go in the table's order: each name is fetched a few slots before.
-        if (i + kPrefetchDistance < capacity && IsLive(slots[i + kPrefetchDistance]) &&
-            !IsIndexKey(slots[i + kPrefetchDistance].key))
-            __builtin_prefetch(slots[i + kPrefetchDistance].key, 1);
+        // The keys go in the table's order, each asked for ahead.
+        PrefetchKeyAhead(slots, capacity, i);
         RyArraySlot slot = slots[i];
         if (!IsLive(slot)) continue;
         ReleaseKey(slot.key);
@@ -901,15 +923,9 @@ void RyArrayDestroy(RyArrayRef array)
     // a few slots before it is released.
     for (uint32_t i = 0; i < capacity; i++)
     {
-        if (i + kPrefetchDistance < capacity)
-        {
-            const RyArraySlot &ahead = array->slots[i + kPrefetchDistance];
-            if (IsLive(ahead))
-            {
-                __builtin_prefetch(ahead.value, 1);
-                if (!IsIndexKey(ahead.key)) __builtin_prefetch(ahead.key, 1);
-            }
-        }
+        if (i + kPrefetchDistance < capacity && IsLive(array->slots[i + kPrefetchDistance]))
+            __builtin_prefetch(array->slots[i + kPrefetchDistance].value, 1);
+        PrefetchKeyAhead(array->slots, capacity, i);
         if (IsLive(array->slots[i]))
         {
             ReleaseKey(array->slots[i].key);

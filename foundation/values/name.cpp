@@ -78,11 +78,16 @@ RyNameRef SkipGroup(RyNameRef first)
 
 // Moves the chains of the current buckets into a table of another size; runs of names that
 // fall into one new bucket move together, so groups stay whole and in order.
+// The names lie at random in memory: each chain's first name is asked for a few chains ahead.
+constexpr uint32_t kChainPrefetchDistance = 8;
+
 void Rehash(RyNameRef *buckets, uint32_t old_count, uint32_t new_count)
 {
     uint32_t mask = new_count - 1;
     for (uint32_t i = 0; i < old_count; i++)
     {
+        if (i + kChainPrefetchDistance < old_count)
+            __builtin_prefetch(buckets[i + kChainPrefetchDistance], 1);
         RyNameRef chain = buckets[i];
         buckets[i] = nullptr;
         RyNameRef stay_last = nullptr;
@@ -133,6 +138,8 @@ void HalveBuckets()
     // Every chain of the upper half moves onto the lower half before the array shrinks.
     for (uint32_t i = half; i < s_bucket_count; i++)
     {
+        if (i + kChainPrefetchDistance < s_bucket_count)
+            __builtin_prefetch(s_buckets[i + kChainPrefetchDistance], 1);
         RyNameRef chain = s_buckets[i];
         s_buckets[i] = nullptr;
         while (chain != nullptr)
@@ -508,6 +515,16 @@ bool RyNameIsIndexText(RyNameRef name, int32_t index)
     char chars[12];
     uint32_t count = FormatIndex(index, chars);
     return RyStringIsEqualToNativeChars(name->string, chars, count, kRyStringOptionExact);
+}
+
+const void *RyNameChainSlot(uint32_t hash)
+{
+    return &s_buckets[hash & (s_bucket_count - 1)];
+}
+
+const void *RyNameChainHead(uint32_t hash)
+{
+    return s_buckets[hash & (s_bucket_count - 1)];
 }
 
 void RyNameDestroy(RyNameRef name)

@@ -25,5 +25,10 @@ uint32_t RyNameHashValue(RyNameRef name);
 // Whether a name's text is exactly the decimal text of an integer, however the text is held, and
 // which: tables that keep integers as keys find such a name by the integer.
 bool RyNameIsIndex(RyNameRef name, int32_t &r_index);
+// Where the name table's chain for a hash starts, and the chain's first name: a caller releasing
+// many names asks for both a few names ahead, since each name that goes is unlinked from its
+// chain. The callers issue the prefetches themselves.
+const void *RyNameChainSlot(uint32_t hash);
+const void *RyNameChainHead(uint32_t hash);
 // Whether a name's text is exactly the decimal text of the integer.
 bool RyNameIsIndexText(RyNameRef name, int32_t index);
