@@ -9,6 +9,7 @@
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
@@ -437,26 +438,24 @@ bool CharsAreIndex(const char *chars, uint32_t count, int32_t &r_index)
 bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
 {
     // Text held as UTF-16 is left to the name it converts to, so that nothing is converted here.
-    if (!RyStringIsNative(text) || RyStringGetLength(text) > 11) return false;
-    uint32_t count;
-    const char *chars = RyStringGetNativeCharPtrAndLength(text, count);
-    return chars != nullptr && CharsAreIndex(chars, count, r_index);
+    const RyString *storage = RyStringStorage(text);
+    return (storage->flags & kRyStringFlagUnicode) == 0 &&
+           CharsAreIndex(storage->native, storage->owned.length, r_index);
 }
 
 bool RyNameIsIndex(RyNameRef name, int32_t &r_index)
 {
-    RyStringRef text = name->string;
-    if (RyStringIsNative(text)) return RyNameTextIsIndex(text, r_index);
+    const RyString *storage = RyStringStorage(name->string);
+    uint32_t length = storage->owned.length;
+    if ((storage->flags & kRyStringFlagUnicode) == 0)
+        return CharsAreIndex(storage->native, length, r_index);
     // A name may keep UTF-16 text that is all digits: it is still the integer's key.
-    uint32_t length = RyStringGetLength(text);
     if (length == 0 || length > 11) return false;
-    char16_t units[11];
-    (void)RyStringGetChars(text, {0, length}, units);
     char chars[11];
     for (uint32_t i = 0; i < length; i++)
     {
-        if (units[i] > 0x7F) return false;
-        chars[i] = char(units[i]);
+        if (storage->units[i] > 0x7F) return false;
+        chars[i] = char(storage->units[i]);
     }
     return CharsAreIndex(chars, length, r_index);
 }
