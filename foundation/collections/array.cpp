@@ -766,6 +766,48 @@ bool RyArrayApply(RyArrayRef array,
     return true;
 }
 
+bool RyArrayCreateMapped(RyArrayRef array,
+                         bool (*map)(void *context, RyValueRef value, RyValueRef &r_mapped),
+                         void *context, RyArrayRef &r_mapped)
+{
+    const RyArray *direct = Direct(array);
+    uint32_t capacity_index = CapacityIndex(array);
+    uint32_t capacity = kRyHashTableCapacities[capacity_index];
+    RyArraySlot *slots = nullptr;
+    if (!NewTable(capacity, slots)) return false;
+    // Empty and deleted slots are copied too, so that every key's probe runs as before.
+    uint32_t i = 0;
+    bool mapped = true;
+    for (; i < capacity; i++)
+    {
+        slots[i] = direct->slots[i];
+        if (!IsLive(slots[i])) continue;
+        if (!map(context, direct->slots[i].value, slots[i].value))
+        {
+            mapped = false;
+            break;
+        }
+        RetainKey(slots[i].key);
+    }
+    RyArrayRef result = nullptr;
+    if (mapped && CreateArray(capacity_index, result))
+    {
+        result->slots = slots;
+        result->count = direct->count;
+        r_mapped = result;
+        return true;
+    }
+    // Every slot before the one that failed holds a mapped value and a retained key.
+    for (uint32_t made = 0; made < i; made++)
+        if (IsLive(slots[made]))
+        {
+            ReleaseKey(slots[made].key);
+            RyValueRelease(slots[made].value);
+        }
+    RyMemoryDeleteArray(slots);
+    return false;
+}
+
 bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right)
 {
     if (RyArrayGetCount(left) != RyArrayGetCount(right)) return false;
