@@ -25,6 +25,11 @@ constexpr uint32_t kInitialBuckets = 1024;
 // The longest text named by way of native characters on the stack.
 constexpr uint32_t kShortNameLength = 64;
 constexpr uintptr_t kLowBits = 3;
+// A bit of the key link, free because names are aligned to more than four bytes: set when the
+// name's text is an integer's decimal text, so that tables keyed by integers need not read the
+// text of every other name to know it is none.
+constexpr uintptr_t kIndexTextBit = 4;
+constexpr uintptr_t kLinkBits = kLowBits | kIndexTextBit;
 
 RyNameRef *s_buckets = nullptr;
 uint32_t s_bucket_count = 0;
@@ -32,17 +37,17 @@ uint32_t s_group_count = 0;
 
 RyNameRef NextOf(const RyName *name)
 {
-    return reinterpret_cast<RyNameRef>(name->next & ~kLowBits);
+    return reinterpret_cast<RyNameRef>(name->next & ~kLinkBits);
 }
 
 RyNameRef KeyOf(const RyName *name)
 {
-    return reinterpret_cast<RyNameRef>(name->key & ~kLowBits);
+    return reinterpret_cast<RyNameRef>(name->key & ~kLinkBits);
 }
 
 void SetNext(RyNameRef name, RyNameRef next)
 {
-    name->next = reinterpret_cast<uintptr_t>(next) | (name->next & kLowBits);
+    name->next = reinterpret_cast<uintptr_t>(next) | (name->next & kLinkBits);
 }
 
 uint32_t HashOf(const RyName *name)
@@ -60,7 +65,7 @@ void StoreHash(RyNameRef name, uint32_t hash)
 
 void SetKey(RyNameRef name, RyNameRef key)
 {
-    name->key = reinterpret_cast<uintptr_t>(key) | (name->key & kLowBits);
+    name->key = reinterpret_cast<uintptr_t>(key) | (name->key & kLinkBits);
 }
 
 bool IsFirstOfGroup(const RyName *name)
@@ -178,6 +183,44 @@ RyNameRef LinkIntoNewGroup(RyNameRef name, uint32_t hash)
     return name;
 }
 
+// Whether native characters are exactly the decimal text of an integer, and which.
+bool CharsAreIndex(const char *chars, uint32_t count, int32_t &r_index)
+{
+    if (count == 0 || count > 11) return false;
+    bool negative = chars[0] == '-';
+    uint32_t first = negative ? 1 : 0;
+    if (first == count || chars[first] < '0' || chars[first] > '9') return false;
+    // A leading zero is only the whole of "0"; "-0" is not an integer's text.
+    if (chars[first] == '0' && count != 1) return false;
+    int64_t magnitude = 0;
+    for (uint32_t i = first; i < count; i++)
+    {
+        if (chars[i] < '0' || chars[i] > '9') return false;
+        magnitude = magnitude * 10 + (chars[i] - '0');
+    }
+    int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    r_index = int32_t(value);
+    return true;
+}
+
+// Whether a text is exactly an integer's decimal text, however it is held.
+bool TextIsIndex(RyStringRef text, int32_t &r_index)
+{
+    const RyString *storage = RyStringStorage(text);
+    uint32_t length = storage->owned.length;
+    if ((storage->flags & kRyStringFlagUnicode) == 0)
+        return CharsAreIndex(storage->native, length, r_index);
+    if (length == 0 || length > 11) return false;
+    char chars[11];
+    for (uint32_t i = 0; i < length; i++)
+    {
+        if (storage->units[i] > 0x7F) return false;
+        chars[i] = char(storage->units[i]);
+    }
+    return CharsAreIndex(chars, length, r_index);
+}
+
 bool AllocateName(RyStringRef string, uint32_t hash, RyNameRef &r_name)
 {
     RyNameRef name;
@@ -188,6 +231,8 @@ bool AllocateName(RyStringRef string, uint32_t hash, RyNameRef &r_name)
         return false;
     }
     StoreHash(name, hash);
+    int32_t index;
+    if (TextIsIndex(name->string, index)) name->key |= kIndexTextBit;
     r_name = name;
     return true;
 }
@@ -410,31 +455,6 @@ bool RyNameCreateIndexText(int32_t index, RyStringRef &r_text)
     return RyStringCreateWithNativeChars(chars, count, r_text);
 }
 
-namespace
-{
-
-bool CharsAreIndex(const char *chars, uint32_t count, int32_t &r_index)
-{
-    if (count == 0 || count > 11) return false;
-    bool negative = chars[0] == '-';
-    uint32_t first = negative ? 1 : 0;
-    if (first == count || chars[first] < '0' || chars[first] > '9') return false;
-    // A leading zero is only the whole of "0"; "-0" is not an integer's text.
-    if (chars[first] == '0' && count != 1) return false;
-    int64_t magnitude = 0;
-    for (uint32_t i = first; i < count; i++)
-    {
-        if (chars[i] < '0' || chars[i] > '9') return false;
-        magnitude = magnitude * 10 + (chars[i] - '0');
-    }
-    int64_t value = negative ? -magnitude : magnitude;
-    if (value < INT32_MIN || value > INT32_MAX) return false;
-    r_index = int32_t(value);
-    return true;
-}
-
-} // namespace
-
 bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
 {
     // Text held as UTF-16 is left to the name it converts to, so that nothing is converted here.
@@ -445,19 +465,7 @@ bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
 
 bool RyNameIsIndex(RyNameRef name, int32_t &r_index)
 {
-    const RyString *storage = RyStringStorage(name->string);
-    uint32_t length = storage->owned.length;
-    if ((storage->flags & kRyStringFlagUnicode) == 0)
-        return CharsAreIndex(storage->native, length, r_index);
-    // A name may keep UTF-16 text that is all digits: it is still the integer's key.
-    if (length == 0 || length > 11) return false;
-    char chars[11];
-    for (uint32_t i = 0; i < length; i++)
-    {
-        if (storage->units[i] > 0x7F) return false;
-        chars[i] = char(storage->units[i]);
-    }
-    return CharsAreIndex(chars, length, r_index);
+    return (name->key & kIndexTextBit) != 0 && TextIsIndex(name->string, r_index);
 }
 
 RyStringRef RyNameGetString(RyNameRef name)
