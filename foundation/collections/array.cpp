@@ -58,17 +58,77 @@ uint32_t HomeSlot(uint32_t hash, uint32_t capacity, uint64_t magic)
     return uint32_t((static_cast<unsigned __int128>(low) * capacity) >> 64);
 }
 
-// Each capacity's multiplier, made once; the capacities are constants, set before any code runs.
+// Each capacity's multiplier, and the one of the capacity less one that strides are drawn from,
+// made once; the capacities are constants, set before any code runs.
 struct Magics
 {
     uint64_t values[kRyHashTableCapacityCount];
+    uint64_t strides[kRyHashTableCapacityCount];
     Magics()
     {
         for (uint32_t i = 0; i < kRyHashTableCapacityCount; i++)
-            values[i] = kRyHashTableCapacities[i] != 0 ? MagicFor(kRyHashTableCapacities[i]) : 0;
+        {
+            uint32_t capacity = kRyHashTableCapacities[i];
+            values[i] = capacity != 0 ? MagicFor(capacity) : 0;
+            strides[i] = capacity > 1 ? MagicFor(capacity - 1) : 0;
+        }
     }
 };
 const Magics kMagics;
+
+// A probe reads a short run of neighbouring slots from its home, then strides to another run:
+// 1 to capacity - 1 slots on, from the hash scrambled. Integers counted upwards fill one unbroken
+// stretch of slots from their homes, and a key whose home falls inside it leaves it after one run
+// instead of walking it to its end, while keys that collide still mostly meet in slots the cache
+// already holds. Every capacity but the last is prime, so the runs' starts reach every slot.
+constexpr uint32_t kRunLength = 4;
+
+class ProbeSequence
+{
+  public:
+    ProbeSequence(uint32_t hash, uint32_t capacity_index)
+        : m_hash(hash), m_capacity_index(capacity_index),
+          m_capacity(kRyHashTableCapacities[capacity_index]),
+          m_run_start(HomeSlot(hash, m_capacity, kMagics.values[capacity_index])),
+          m_index(m_run_start)
+    {
+    }
+    ProbeSequence(uint32_t hash, uint32_t capacity_index, uint32_t home)
+        : m_hash(hash), m_capacity_index(capacity_index),
+          m_capacity(kRyHashTableCapacities[capacity_index]), m_run_start(home), m_index(home)
+    {
+    }
+
+    uint32_t Index() const { return m_index; }
+    // How many steps reach every slot.
+    uint64_t Length() const { return uint64_t(m_capacity) * kRunLength; }
+
+    void Advance()
+    {
+        if (++m_offset < kRunLength)
+        {
+            m_index = m_index + 1 == m_capacity ? 0 : m_index + 1;
+            return;
+        }
+        // Most probes end in their first run, so the stride is worked out at the first leap.
+        if (m_stride == 0)
+            m_stride = 1 + HomeSlot(m_hash * 0x9E3779B1u, m_capacity - 1,
+                                    kMagics.strides[m_capacity_index]);
+        m_offset = 0;
+        m_run_start = m_run_start >= m_capacity - m_stride ? m_run_start - (m_capacity - m_stride)
+                                                           : m_run_start + m_stride;
+        m_index = m_run_start;
+    }
+
+  private:
+    uint32_t m_hash;
+    uint32_t m_capacity_index;
+    uint32_t m_capacity;
+    uint32_t m_run_start;
+    uint32_t m_index;
+    uint32_t m_offset = 0;
+    uint32_t m_stride = 0;
+};
 
 bool IsLive(const RyArraySlot &slot)
 {
@@ -140,10 +200,10 @@ template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, M
     uint32_t capacity_index = CapacityIndex(array);
     uint32_t capacity = kRyHashTableCapacities[capacity_index];
     if (capacity == 0 || direct->slots == nullptr) return probe;
-    uint32_t index = HomeSlot(hash, capacity, kMagics.values[capacity_index]);
-    for (uint32_t step = 0; step < capacity; step++)
+    ProbeSequence sequence(hash, capacity_index);
+    for (uint64_t step = 0; step < sequence.Length(); step++, sequence.Advance())
     {
-        RyArraySlot &slot = direct->slots[index];
+        RyArraySlot &slot = direct->slots[sequence.Index()];
         if (slot.value == nullptr)
         {
             if (probe.insertion == nullptr) probe.insertion = &slot;
@@ -158,7 +218,6 @@ template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, M
             probe.found = &slot;
             return probe;
         }
-        index = index + 1 == capacity ? 0 : index + 1;
     }
     return probe;
 }
@@ -207,11 +266,12 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     uint64_t magic = kMagics.values[capacity_index];
     const RyArraySlot *pending[kPrefetchDistance];
     uint32_t homes[kPrefetchDistance];
-    auto move = [slots, capacity](const RyArraySlot &slot, uint32_t index)
+    auto move = [slots, capacity_index](const RyArraySlot &slot, uint32_t home)
     {
-        while (slots[index].value != nullptr)
-            index = index + 1 == capacity ? 0 : index + 1;
-        slots[index] = slot;
+        ProbeSequence sequence(slot.hash, capacity_index, home);
+        while (slots[sequence.Index()].value != nullptr)
+            sequence.Advance();
+        slots[sequence.Index()] = slot;
     };
     uint32_t queued = 0;
     for (uint32_t i = 0; i < old_capacity; i++)

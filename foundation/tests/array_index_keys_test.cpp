@@ -193,32 +193,48 @@ TEST(ArrayIndexKeys, CopiesOfAnIndexTableStayApart)
     EXPECT_EQ(RyArrayGetCount(frozen), 50u);
 }
 
-// Where a key sits decides the order a script sees its keys in: every key lies in the run of
-// occupied slots that starts at its hash modulo the capacity, through each growth of the table.
-TEST(ArrayIndexKeys, EachKeyLiesInTheRunFromItsHomeSlot)
+// Integers counted upwards fill an unbroken stretch of slots, which names and other integers must
+// probe across: through each growth every key stored is found and no key left out is, in tables
+// of names, of integers and of both, with and without deleted slots.
+TEST(ArrayIndexKeys, EveryKeyIsFoundThroughGrowthInRunsOfIndices)
 {
-    RyOwned<RyArray> names = Mutable(), indices = Mutable();
+    RyOwned<RyArray> names = Mutable(), indices = Mutable(), mixed = Mutable();
     RyOwned<RyNumber> one = Number(1);
-    auto check = [](RyArrayRef array)
+    auto check = [](RyArrayRef array, int32_t count, bool with_names, bool with_indices)
     {
-        uint32_t capacity = RyArrayGetCapacity(array);
-        const RyArraySlot *slots = array->slots;
-        for (uint32_t at = 0; at < capacity; at++)
+        RyValueRef found;
+        for (int32_t i = 0; i < count; i++)
         {
-            if (slots[at].key == nullptr) continue;
-            for (uint32_t i = slots[at].hash % capacity; i != at; i = (i + 1) % capacity)
-                if (slots[i].value == nullptr) return false;
+            bool removed = i % 5 == 3;
+            if (with_names &&
+                RyArrayFetchValue(array, false, Key("key" + std::to_string(i)), found) == removed)
+                return false;
+            if (with_indices && RyArrayFetchValueAtIndex(array, i, found) == removed) return false;
+            if (RyArrayFetchValue(array, false, Key("absent" + std::to_string(i)), found) ||
+                RyArrayFetchValueAtIndex(array, count + i, found))
+                return false;
         }
         return true;
     };
     for (int32_t i = 0; i < 3000; i++)
     {
-        ASSERT_TRUE(RyArrayStoreValue(names, false, Key("key" + std::to_string(i * 7919)), one));
-        ASSERT_TRUE(RyArrayStoreValueAtIndex(indices, i * 104729 - 1000000, one));
+        RyOwned<RyName> name = Key("key" + std::to_string(i));
+        ASSERT_TRUE(RyArrayStoreValue(names, false, name, one));
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(indices, i, one));
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(mixed, i, one));
+        ASSERT_TRUE(RyArrayStoreValue(mixed, false, name, one));
+        if (i % 5 == 3)
+        {
+            ASSERT_TRUE(RyArrayRemoveValue(names, false, name));
+            ASSERT_TRUE(RyArrayRemoveValueAtIndex(indices, i));
+            ASSERT_TRUE(RyArrayRemoveValueAtIndex(mixed, i));
+            ASSERT_TRUE(RyArrayRemoveValue(mixed, false, name));
+        }
         if (i % 97 == 0 || i == 2999)
         {
-            ASSERT_TRUE(check(names)) << i;
-            ASSERT_TRUE(check(indices)) << i;
+            ASSERT_TRUE(check(names, i + 1, true, false)) << i;
+            ASSERT_TRUE(check(indices, i + 1, false, true)) << i;
+            ASSERT_TRUE(check(mixed, i + 1, true, true)) << i;
         }
     }
 }
@@ -279,7 +295,7 @@ TEST(ArrayIndexKeys, KeyOrderStaysThroughGrowthAndDeletes)
     for (size_t i = 0; i < stored.size(); i++)
         if (i % 9 != 0 && model.count(stored[i]) != 0) remove(stored[i]);
     EXPECT_EQ(RyArrayGetCapacity(array), 13u);
-    EXPECT_EQ(joined(), "n9,1498,-500,n45,2164,n27,166,n63");
+    EXPECT_EQ(joined(), "n9,n27,1498,-500,n45,2164,166,n63");
     check_values();
 }
 
