@@ -73,6 +73,17 @@ void RyExecContext::ConvertExecValue(RyExecValueType from, RyExecValue &x_from, 
         x_from = RyExecValueEmpty();
         return;
     }
+    // An immutable string held as a value is already the text it converts to: a quoted literal
+    // asked for as text is handed over as it is.
+    if (from == kRyExecValueTypeValueRef && to == kRyExecValueTypeStringRef &&
+        x_from.value != nullptr && RyValueGetTypeCode(x_from.value) == kRyValueTypeCodeString &&
+        !RyStringIsMutable(RyValueAs<RyString>(x_from.value)))
+    {
+        r_to = x_from;
+        r_to.type = to;
+        x_from = RyExecValueEmpty();
+        return;
+    }
     if (RyExecValueIsNumber(from) && RyExecValueIsNumber(to))
     {
         ConvertNumberBetweenTags(from, x_from, to, r_to);

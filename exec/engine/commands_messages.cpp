@@ -2,11 +2,14 @@
 // name and parameters, delivered at once or queued for later, and dispatch's report of who
 // took the message.
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "exec/engine/engine.h"
 #include "foundation/collections/proper_list.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
@@ -42,38 +45,94 @@ std::u16string Trimmed(const std::u16string &text)
     return text.substr(first, last - first);
 }
 
-// A message text taken apart: the name before the first blank, then the parameters between
-// commas outside quotes, each the value of its text as an expression, or the text itself when
-// it is none.
+// A message text cut into its name, the text before the first blank, and the texts of its
+// parameters, those between commas outside quotes that follow the blank.
+struct MessageSplit
+{
+    RyStringRef text = nullptr;
+    RyNameRef name = nullptr;
+    std::vector<RyStringRef> pieces;
+
+    ~MessageSplit()
+    {
+        RyValueRelease(text);
+        RyValueRelease(name);
+        for (RyStringRef piece : pieces)
+            RyValueRelease(piece);
+    }
+};
+
+bool SplitMessage(RyStringRef message, MessageSplit &r_split)
+{
+    if (!RyStringCopy(message, r_split.text)) return false;
+    uint32_t length = RyStringGetLength(message);
+    std::u16string text(length, u'\0');
+    (void)RyStringGetChars(message, {0, length}, text.data());
+    size_t first = 0;
+    while (first < text.size() && IsSpace(text[first]))
+        first++;
+    size_t blank = first;
+    while (blank < text.size() && !IsSpace(text[blank]))
+        blank++;
+    if (!RyNameCreateWithChars(text.data() + first, uint32_t(blank - first), r_split.name))
+        return false;
+    // Whatever follows the blank is parameters, so a trailing comma or blank gives a last,
+    // empty one.
+    if (blank + 1 >= text.size()) return true;
+    std::u16string rest = text.substr(blank + 1);
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t i = 0; i <= rest.size(); i++)
+    {
+        if (i < rest.size() && rest[i] == u'"') quoted = !quoted;
+        if (i < rest.size() && (quoted || rest[i] != u',')) continue;
+        std::u16string piece = Trimmed(rest.substr(start, i - start));
+        RyStringRef string;
+        if (!RyStringCreateWithChars(piece.data(), uint32_t(piece.size()), string)) return false;
+        r_split.pieces.push_back(string);
+        start = i + 1;
+    }
+    return true;
+}
+
+// The split of the text sent last. A loop mostly sends one text again and again, and a split
+// depends on the text alone, so the text is compared rather than cut up each time. Shared, so
+// that a parameter whose value sends another text cannot take it from under its sender; left
+// for the process to reclaim at its end, when the values it holds are gone.
+std::shared_ptr<const MessageSplit> *s_last_split = nullptr;
+
+std::shared_ptr<const MessageSplit> SplitOf(RyStringRef message)
+{
+    if (s_last_split != nullptr &&
+        RyStringIsEqualTo((*s_last_split)->text, message, kRyStringOptionExact))
+        return *s_last_split;
+    std::shared_ptr<MessageSplit> split;
+    try
+    {
+        split = std::make_shared<MessageSplit>();
+        if (!SplitMessage(message, *split)) return nullptr;
+        if (s_last_split == nullptr) s_last_split = new std::shared_ptr<const MessageSplit>;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return nullptr;
+    }
+    *s_last_split = split;
+    return split;
+}
+
+// A message text taken apart: its name, then its parameters, each the value of its text as an
+// expression, or the text itself when it is none.
 class MessageText
 {
   public:
     bool Parse(RyExecContext &context, RyStringRef message)
     {
-        uint32_t length = RyStringGetLength(message);
-        std::u16string text(length, u'\0');
-        (void)RyStringGetChars(message, {0, length}, text.data());
-        size_t first = 0;
-        while (first < text.size() && IsSpace(text[first]))
-            first++;
-        size_t blank = first;
-        while (blank < text.size() && !IsSpace(text[blank]))
-            blank++;
-        if (!RyNameCreateWithChars(text.data() + first, uint32_t(blank - first), m_name.out()))
-            return false;
-        // Whatever follows the blank is parameters, so a trailing comma or blank gives a last,
-        // empty one.
-        if (blank + 1 >= text.size()) return true;
-        std::u16string rest = text.substr(blank + 1);
-        bool quoted = false;
-        size_t start = 0;
-        for (size_t i = 0; i <= rest.size(); i++)
-        {
-            if (i < rest.size() && rest[i] == u'"') quoted = !quoted;
-            if (i < rest.size() && (quoted || rest[i] != u',')) continue;
-            if (!Append(context, Trimmed(rest.substr(start, i - start)))) return false;
-            start = i + 1;
-        }
+        std::shared_ptr<const MessageSplit> split = SplitOf(message);
+        if (split == nullptr) return false;
+        m_name.reset(RyValueRetain(split->name));
+        for (RyStringRef piece : split->pieces)
+            if (!Append(context, piece)) return false;
         return true;
     }
 
@@ -117,17 +176,14 @@ class MessageText
         return chars;
     }
 
-    bool Append(RyExecContext &context, const std::u16string &piece)
+    bool Append(RyExecContext &context, RyStringRef text)
     {
-        RyOwned<RyString> text;
-        if (!RyStringCreateWithChars(piece.data(), uint32_t(piece.size()), text.out()))
-            return false;
         RyOwned<RyValue> value;
         RyErrorLock++;
-        bool evaluated = !piece.empty() && context.EvalExpressionText(text, value.out());
+        bool evaluated = !RyStringIsEmpty(text) && context.EvalExpressionText(text, value.out());
         RyErrorLock--;
         context.SetStatus(kRyExecStatusNormal);
-        if (!evaluated) value.reset(RyValueRetain(RyValueOf(text.get())));
+        if (!evaluated) value.reset(RyValueRetain(RyValueOf(text)));
         RyParameter *parameter = new (std::nothrow) RyParameter;
         if (parameter == nullptr) return false;
         RyExecValue slot;

@@ -101,6 +101,40 @@ bool StoreUnder(RyArrayRef array, bool case_sensitive, RyNameRef key, int32_t in
 
 } // namespace
 
+namespace
+{
+
+struct ByNumber
+{
+    RyExecContext &context;
+    RyExecMath::Scalar op;
+    double b;
+};
+
+// One element's result, or false with the context's status saying why.
+bool MapByNumber(void *state, RyValueRef element, RyValueRef &r_result)
+{
+    auto &by = *static_cast<ByNumber *>(state);
+    double number, value;
+    if (!by.context.ConvertToReal(element, number))
+    {
+        by.context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    if (!by.op(by.context, number, by.b, value)) return false;
+    RyNumberRef result;
+    if (!RyNumberCreateWithReal(value, result))
+    {
+        RyErrorReset();
+        by.context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    r_result = RyValueOf(result);
+    return true;
+}
+
+} // namespace
+
 void RyExecMath::ArrayByNumber(RyExecContext &c, Scalar op, RyArrayRef a, double b, RyArrayRef &r)
 {
     if (RyArrayIsEmpty(a))
@@ -108,38 +142,15 @@ void RyExecMath::ArrayByNumber(RyExecContext &c, Scalar op, RyArrayRef a, double
         r = RyValueRetain(kRyEmptyArray);
         return;
     }
-    // A copy of the source already holds every key, so each result replaces an element in
-    // place instead of growing the table.
-    RyOwned<RyArray> result;
-    if (!RyArrayMutableCopy(a, result.out()))
+    // The result has the source's keys where they lie in its table, so none is looked up.
+    ByNumber by{c, op, b};
+    RyArrayRef result;
+    if (RyArrayCreateMapped(a, MapByNumber, &by, result))
     {
-        RyErrorReset();
-        c.SetStatus(kRyExecStatusError);
+        r = result;
         return;
     }
-    uint64_t cursor = 0;
-    RyNameRef key;
-    int32_t index;
-    RyValueRef element;
-    while (RyArrayIterateIndexes(a, cursor, key, index, element))
-    {
-        double number, value;
-        if (!c.ConvertToReal(element, number))
-        {
-            c.SetStatus(kRyExecStatusError);
-            return;
-        }
-        if (!op(c, number, b, value)) return;
-        RyOwned<RyNumber> stored;
-        if (!RyNumberCreateWithReal(value, stored.out()) ||
-            !StoreUnder(result, c.IsCaseSensitive(), key, index, stored.get()))
-        {
-            RyErrorReset();
-            c.SetStatus(kRyExecStatusError);
-            return;
-        }
-    }
-    if (!RyArrayCopy(result, r))
+    if (c.Succeeded())
     {
         RyErrorReset();
         c.SetStatus(kRyExecStatusError);

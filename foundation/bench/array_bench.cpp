@@ -1,4 +1,5 @@
-// Caseless array stores and fetches against a standard hash map keyed by text folded in advance.
+// Caseless array stores and fetches against a standard hash map keyed by text folded in advance,
+// and fetches of absent names in a table of integers against the same in a table of names.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -22,6 +23,8 @@ struct Keys
     std::vector<RyNameRef> stored;
     std::vector<RyNameRef> fetched;
     std::vector<std::string> folded;
+    // A tenth as many names that no table holds.
+    std::vector<RyNameRef> absent;
 };
 
 const Keys &TheKeys()
@@ -46,6 +49,14 @@ const Keys &TheKeys()
             made.stored.push_back(stored);
             made.fetched.push_back(fetched);
             made.folded.push_back(folded);
+            if (i % 10 == 0)
+            {
+                std::string other = "Absent-" + std::to_string(i);
+                RyNameRef absent;
+                RyBenchRequire(
+                    RyNameCreateWithNativeChars(other.data(), uint32_t(other.size()), absent));
+                made.absent.push_back(absent);
+            }
         }
         return made;
     }();
@@ -95,6 +106,43 @@ void ArrayCaselessFetch(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
 }
 BENCHMARK(ArrayCaselessFetch)->Unit(benchmark::kMillisecond);
+
+// Names no table holds, looked up in a table of the integers 0 to kKeyCount - 1 and, as the
+// baseline, in a table of as many names: the integers fill one stretch of slots, which a probe
+// whose home falls inside it must get out of.
+void FetchAbsentNames(benchmark::State &state, RyArrayRef array)
+{
+    const Keys &keys = TheKeys();
+    for (auto _ : state)
+    {
+        size_t found = 0;
+        for (size_t i = 0; i < kKeyCount; i += 10)
+        {
+            RyValueRef value;
+            found += RyArrayFetchValue(array, false, keys.absent[i / 10], value) ? 1 : 0;
+        }
+        if (found != 0) state.SkipWithError("an absent key was found");
+        benchmark::DoNotOptimize(found);
+    }
+    RyValueRelease(array);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount / 10));
+}
+
+void ArrayAbsentNameAmongIndices(benchmark::State &state)
+{
+    RyArrayRef array;
+    RyBenchRequire(RyArrayCreateMutable(array));
+    for (size_t i = 0; i < kKeyCount; i++)
+        RyBenchRequire(RyArrayStoreValueAtIndex(array, int32_t(i), kRyTrue));
+    FetchAbsentNames(state, array);
+}
+BENCHMARK(ArrayAbsentNameAmongIndices)->Unit(benchmark::kMillisecond);
+
+void ArrayAbsentNameAmongNames(benchmark::State &state)
+{
+    FetchAbsentNames(state, FilledArray(TheKeys()));
+}
+BENCHMARK(ArrayAbsentNameAmongNames)->Unit(benchmark::kMillisecond);
 
 using FoldedMap = std::unordered_map<std::string, RyValueRef>;
 
@@ -146,5 +194,7 @@ int main(int argc, char **argv)
                                    RyValueRelease(keys.stored[i]);
                                    RyValueRelease(keys.fetched[i]);
                                }
+                               for (RyNameRef absent : keys.absent)
+                                   RyValueRelease(absent);
                            });
 }

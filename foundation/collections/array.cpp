@@ -58,17 +58,77 @@ uint32_t HomeSlot(uint32_t hash, uint32_t capacity, uint64_t magic)
     return uint32_t((static_cast<unsigned __int128>(low) * capacity) >> 64);
 }
 
-// Each capacity's multiplier, made once; the capacities are constants, set before any code runs.
+// Each capacity's multiplier, and the one of the capacity less one that strides are drawn from,
+// made once; the capacities are constants, set before any code runs.
 struct Magics
 {
     uint64_t values[kRyHashTableCapacityCount];
+    uint64_t strides[kRyHashTableCapacityCount];
     Magics()
     {
         for (uint32_t i = 0; i < kRyHashTableCapacityCount; i++)
-            values[i] = kRyHashTableCapacities[i] != 0 ? MagicFor(kRyHashTableCapacities[i]) : 0;
+        {
+            uint32_t capacity = kRyHashTableCapacities[i];
+            values[i] = capacity != 0 ? MagicFor(capacity) : 0;
+            strides[i] = capacity > 1 ? MagicFor(capacity - 1) : 0;
+        }
     }
 };
 const Magics kMagics;
+
+// A probe reads a short run of neighbouring slots from its home, then strides to another run:
+// 1 to capacity - 1 slots on, from the hash scrambled. Integers counted upwards fill one unbroken
+// stretch of slots from their homes, and a key whose home falls inside it leaves it after one run
+// instead of walking it to its end, while keys that collide still mostly meet in slots the cache
+// already holds. Every capacity but the last is prime, so the runs' starts reach every slot.
+constexpr uint32_t kRunLength = 4;
+
+class ProbeSequence
+{
+  public:
+    ProbeSequence(uint32_t hash, uint32_t capacity_index)
+        : m_hash(hash), m_capacity_index(capacity_index),
+          m_capacity(kRyHashTableCapacities[capacity_index]),
+          m_run_start(HomeSlot(hash, m_capacity, kMagics.values[capacity_index])),
+          m_index(m_run_start)
+    {
+    }
+    ProbeSequence(uint32_t hash, uint32_t capacity_index, uint32_t home)
+        : m_hash(hash), m_capacity_index(capacity_index),
+          m_capacity(kRyHashTableCapacities[capacity_index]), m_run_start(home), m_index(home)
+    {
+    }
+
+    uint32_t Index() const { return m_index; }
+    // How many steps reach every slot.
+    uint64_t Length() const { return uint64_t(m_capacity) * kRunLength; }
+
+    void Advance()
+    {
+        if (++m_offset < kRunLength)
+        {
+            m_index = m_index + 1 == m_capacity ? 0 : m_index + 1;
+            return;
+        }
+        // Most probes end in their first run, so the stride is worked out at the first leap.
+        if (m_stride == 0)
+            m_stride = 1 + HomeSlot(m_hash * 0x9E3779B1u, m_capacity - 1,
+                                    kMagics.strides[m_capacity_index]);
+        m_offset = 0;
+        m_run_start = m_run_start >= m_capacity - m_stride ? m_run_start - (m_capacity - m_stride)
+                                                           : m_run_start + m_stride;
+        m_index = m_run_start;
+    }
+
+  private:
+    uint32_t m_hash;
+    uint32_t m_capacity_index;
+    uint32_t m_capacity;
+    uint32_t m_run_start;
+    uint32_t m_index;
+    uint32_t m_offset = 0;
+    uint32_t m_stride = 0;
+};
 
 bool IsLive(const RyArraySlot &slot)
 {
@@ -112,6 +172,21 @@ bool KeyIsIndex(RyNameRef stored, int32_t index)
     return IsIndexKey(stored) ? IndexOfKey(stored) == index : RyNameIsIndexText(stored, index);
 }
 
+// An integer key's hash is the integer itself, so that indices counted upwards lie side by side
+// in the table: filling, fetching, growing and walking such a table then read memory in order
+// instead of at random.
+uint32_t IndexHash(int32_t index)
+{
+    return uint32_t(index);
+}
+
+// A name whose text is an integer's is the same key as the integer, so it hashes as the integer.
+uint32_t KeyHash(RyNameRef key)
+{
+    int32_t index;
+    return RyNameIsIndex(key, index) ? IndexHash(index) : RyNameHashValue(key);
+}
+
 struct Probe
 {
     RyArraySlot *found = nullptr;
@@ -125,10 +200,10 @@ template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, M
     uint32_t capacity_index = CapacityIndex(array);
     uint32_t capacity = kRyHashTableCapacities[capacity_index];
     if (capacity == 0 || direct->slots == nullptr) return probe;
-    uint32_t index = HomeSlot(hash, capacity, kMagics.values[capacity_index]);
-    for (uint32_t step = 0; step < capacity; step++)
+    ProbeSequence sequence(hash, capacity_index);
+    for (uint64_t step = 0; step < sequence.Length(); step++, sequence.Advance())
     {
-        RyArraySlot &slot = direct->slots[index];
+        RyArraySlot &slot = direct->slots[sequence.Index()];
         if (slot.value == nullptr)
         {
             if (probe.insertion == nullptr) probe.insertion = &slot;
@@ -143,21 +218,21 @@ template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, M
             probe.found = &slot;
             return probe;
         }
-        index = index + 1 == capacity ? 0 : index + 1;
     }
     return probe;
 }
 
 Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
 {
-    return ProbeWith(array, RyNameHashValue(key),
+    return ProbeWith(array, KeyHash(key),
                      [key, case_sensitive](RyNameRef stored)
                      { return KeysMatch(stored, key, case_sensitive); });
 }
 
-Probe ProbeForIndex(const RyArray *array, int32_t index, uint32_t hash)
+Probe ProbeForIndex(const RyArray *array, int32_t index)
 {
-    return ProbeWith(array, hash, [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
+    return ProbeWith(array, IndexHash(index),
+                     [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
 }
 
 // A new table of empty slots; a large one is read and written at random, so it asks for huge
@@ -191,11 +266,12 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     uint64_t magic = kMagics.values[capacity_index];
     const RyArraySlot *pending[kPrefetchDistance];
     uint32_t homes[kPrefetchDistance];
-    auto move = [slots, capacity](const RyArraySlot &slot, uint32_t index)
+    auto move = [slots, capacity_index](const RyArraySlot &slot, uint32_t home)
     {
-        while (slots[index].value != nullptr)
-            index = index + 1 == capacity ? 0 : index + 1;
-        slots[index] = slot;
+        ProbeSequence sequence(slot.hash, capacity_index, home);
+        while (slots[sequence.Index()].value != nullptr)
+            sequence.Advance();
+        slots[sequence.Index()] = slot;
     };
     uint32_t queued = 0;
     for (uint32_t i = 0; i < old_capacity; i++)
@@ -340,41 +416,24 @@ template <typename Reprobe> bool MakeRoom(RyArrayRef array, Probe &x_probe, Repr
     return true;
 }
 
-// Scripts mostly walk integer keys upwards, so while one index is fetched or stored the next one's
-// home slot is brought into the cache: in a table larger than the caches each access would
-// otherwise wait on memory. Smaller tables are left to the caches.
+// The capacity from which a walk asks for a string's text ahead: smaller tables are left to the
+// caches.
 constexpr uint32_t kPrefetchCapacity = 1u << 16;
-
-// The home slot of a hash in a table large enough to prefetch into, else null. The callers issue
-// the prefetch themselves: a function that only prefetches counts as free of effects to the
-// compiler, which then drops its calls.
-const RyArraySlot *PrefetchableHome(const RyArray *array, uint32_t hash)
-{
-    uint32_t capacity_index = CapacityIndex(array);
-    uint32_t capacity = kRyHashTableCapacities[capacity_index];
-    if (capacity < kPrefetchCapacity) return nullptr;
-    return &Direct(array)->slots[HomeSlot(hash, capacity, kMagics.values[capacity_index])];
-}
 
 bool StoreAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
     if (!MakeWritable(array)) return false;
-    uint32_t hash, next_hash;
-    RyNameIndexHashes(index, hash, next_hash);
-    Probe probe = ProbeForIndex(array, index, hash);
+    Probe probe = ProbeForIndex(array, index);
     if (probe.found != nullptr)
     {
-        if (const RyArraySlot *next = PrefetchableHome(array, next_hash))
-            __builtin_prefetch(next, 1);
         RyValueRetain(value);
         RyValueRelease(probe.found->value);
         probe.found->value = value;
         return true;
     }
-    if (!MakeRoom(array, probe, [&] { return ProbeForIndex(array, index, hash); })) return false;
-    if (const RyArraySlot *next = PrefetchableHome(array, next_hash)) __builtin_prefetch(next, 1);
+    if (!MakeRoom(array, probe, [&] { return ProbeForIndex(array, index); })) return false;
     probe.insertion->key = IndexKey(index);
-    probe.insertion->hash = hash;
+    probe.insertion->hash = IndexHash(index);
     probe.insertion->value = RyValueRetain(value);
     array->count += 1;
     return true;
@@ -394,7 +453,7 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
                           !StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value)))
             return false;
         probe.insertion->key = RyValueRetain(keys[0]);
-        probe.insertion->hash = RyNameHashValue(keys[0]);
+        probe.insertion->hash = KeyHash(keys[0]);
         probe.insertion->value = count > 1 ? nested.take() : RyValueRetain(value);
         array->count += 1;
         return true;
@@ -593,10 +652,7 @@ bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key)
 
 bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_value)
 {
-    uint32_t hash, next_hash;
-    RyNameIndexHashes(index, hash, next_hash);
-    if (const RyArraySlot *next = PrefetchableHome(array, next_hash)) __builtin_prefetch(next, 0);
-    Probe probe = ProbeForIndex(array, index, hash);
+    Probe probe = ProbeForIndex(array, index);
     if (probe.found == nullptr) return false;
     r_value = probe.found->value;
     return true;
@@ -610,7 +666,7 @@ bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 bool RyArrayRemoveValueAtIndex(RyArrayRef array, int32_t index)
 {
     if (!MakeWritable(array)) return false;
-    Probe probe = ProbeForIndex(array, index, RyNameIndexHash(index));
+    Probe probe = ProbeForIndex(array, index);
     return probe.found == nullptr || RemoveSlot(array, *probe.found);
 }
 
@@ -770,6 +826,48 @@ bool RyArrayApply(RyArrayRef array,
     return true;
 }
 
+bool RyArrayCreateMapped(RyArrayRef array,
+                         bool (*map)(void *context, RyValueRef value, RyValueRef &r_mapped),
+                         void *context, RyArrayRef &r_mapped)
+{
+    const RyArray *direct = Direct(array);
+    uint32_t capacity_index = CapacityIndex(array);
+    uint32_t capacity = kRyHashTableCapacities[capacity_index];
+    RyArraySlot *slots = nullptr;
+    if (!NewTable(capacity, slots)) return false;
+    // Empty and deleted slots are copied too, so that every key's probe runs as before.
+    uint32_t i = 0;
+    bool mapped = true;
+    for (; i < capacity; i++)
+    {
+        slots[i] = direct->slots[i];
+        if (!IsLive(slots[i])) continue;
+        if (!map(context, direct->slots[i].value, slots[i].value))
+        {
+            mapped = false;
+            break;
+        }
+        RetainKey(slots[i].key);
+    }
+    RyArrayRef result = nullptr;
+    if (mapped && CreateArray(capacity_index, result))
+    {
+        result->slots = slots;
+        result->count = direct->count;
+        r_mapped = result;
+        return true;
+    }
+    // Every slot before the one that failed holds a mapped value and a retained key.
+    for (uint32_t made = 0; made < i; made++)
+        if (IsLive(slots[made]))
+        {
+            ReleaseKey(slots[made].key);
+            RyValueRelease(slots[made].value);
+        }
+    RyMemoryDeleteArray(slots);
+    return false;
+}
+
 bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right)
 {
     if (RyArrayGetCount(left) != RyArrayGetCount(right)) return false;
@@ -807,6 +905,30 @@ bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
 namespace
 {
 
+// Each name key that goes is unlinked from the name table's chain for its hash, which lies at
+// random: the chain's slot is asked for a full distance ahead, its first name half of it, and the
+// key itself as well. The slot's hash is the name's own for every name key but an integer's text,
+// for which the prefetch is merely wasted.
+void PrefetchKeyAhead(const RyArraySlot *slots, uint32_t capacity, uint32_t i)
+{
+    if (i + kPrefetchDistance < capacity)
+    {
+        const RyArraySlot &ahead = slots[i + kPrefetchDistance];
+        if (IsLive(ahead) && !IsIndexKey(ahead.key))
+        {
+            __builtin_prefetch(ahead.key, 1);
+            __builtin_prefetch(RyNameChainSlot(ahead.hash), 1);
+        }
+    }
+    const uint32_t half = kPrefetchDistance / 2;
+    if (i + half < capacity)
+    {
+        const RyArraySlot &ahead = slots[i + half];
+        if (IsLive(ahead) && !IsIndexKey(ahead.key))
+            __builtin_prefetch(RyNameChainHead(ahead.hash), 1);
+    }
+}
+
 // Below this many keys a table's values are released in the table's order.
 constexpr uint32_t kOrderedReleaseCount = 1u << 16;
 constexpr uint32_t kReleaseBucketBits = 12;
@@ -838,10 +960,8 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
     uintptr_t low = UINTPTR_MAX, high = 0;
     for (uint32_t i = 0; i < capacity; i++)
     {
-        // The keys go in the table's order: each name is fetched a few slots before.
-        if (i + kPrefetchDistance < capacity && IsLive(slots[i + kPrefetchDistance]) &&
-            !IsIndexKey(slots[i + kPrefetchDistance].key))
-            __builtin_prefetch(slots[i + kPrefetchDistance].key, 1);
+        // The keys go in the table's order, each asked for ahead.
+        PrefetchKeyAhead(slots, capacity, i);
         RyArraySlot slot = slots[i];
         if (!IsLive(slot)) continue;
         ReleaseKey(slot.key);
@@ -905,15 +1025,9 @@ void RyArrayDestroy(RyArrayRef array)
     // a few slots before it is released.
     for (uint32_t i = 0; i < capacity; i++)
     {
-        if (i + kPrefetchDistance < capacity)
-        {
-            const RyArraySlot &ahead = array->slots[i + kPrefetchDistance];
-            if (IsLive(ahead))
-            {
-                __builtin_prefetch(ahead.value, 1);
-                if (!IsIndexKey(ahead.key)) __builtin_prefetch(ahead.key, 1);
-            }
-        }
+        if (i + kPrefetchDistance < capacity && IsLive(array->slots[i + kPrefetchDistance]))
+            __builtin_prefetch(array->slots[i + kPrefetchDistance].value, 1);
+        PrefetchKeyAhead(array->slots, capacity, i);
         if (IsLive(array->slots[i]))
         {
             ReleaseKey(array->slots[i].key);

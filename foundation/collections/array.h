@@ -48,6 +48,13 @@ RY_API [[nodiscard]] bool RyArrayApply(RyArrayRef array,
                                        bool (*callback)(void *context, RyArrayRef array,
                                                         RyNameRef key, RyValueRef value),
                                        void *context);
+// A new array of the same keys, each with what the callback makes of the value under it (a
+// reference the new array takes over), in the order a walk gives them. Built as a copy of the
+// table, so no key is looked up; false, with nothing made, as soon as the callback fails.
+RY_API [[nodiscard]] bool RyArrayCreateMapped(RyArrayRef array,
+                                              bool (*map)(void *context, RyValueRef value,
+                                                          RyValueRef &r_mapped),
+                                              void *context, RyArrayRef &r_mapped);
 RY_API [[nodiscard]] bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key,
                                          RyValueRef &r_value);
 // The same walk without making a name for an index key: r_key is then null and r_index the

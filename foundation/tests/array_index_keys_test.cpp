@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/collections/array_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/name_internal.h"
 #include "foundation/values/number_internal.h"
 #include "test_support.h"
@@ -68,42 +69,33 @@ const IndexRow kIndexRows[] = {
 
 } // namespace
 
-TEST(ArrayIndexKeys, TheNextIndexHashIsTheHashOfTheNextText)
+// A name may hold its digits as UTF-16; it is still the same key as the integer, whichever of
+// the two stored the element.
+TEST(ArrayIndexKeys, AnIndexAndADigitNameHeldAsUtf16AreOneKey)
 {
-    const int32_t starts[] = {0, 8, 9, 19, 99, 12345, -1, -2, -10, -11, INT_MAX, INT_MIN};
-    for (int32_t index : starts)
+    for (const IndexRow &row : kIndexRows)
     {
-        uint32_t hash, next_hash;
-        RyNameIndexHashes(index, hash, next_hash);
-        int32_t next = int32_t(uint32_t(index) + 1);
-        EXPECT_EQ(hash, RyNameHashValue(Key(std::to_string(index)))) << index;
-        EXPECT_EQ(next_hash, RyNameHashValue(Key(std::to_string(next)))) << index;
-    }
-}
+        SCOPED_TRACE(row.name);
+        char16_t units[12];
+        uint32_t length = uint32_t(std::strlen(row.text));
+        for (uint32_t i = 0; i < length; i++)
+            units[i] = char16_t(row.text[i]);
+        RyOwned<RyString> text;
+        ASSERT_TRUE(RyStringCreateWithChars(units, length, text.out()));
+        ASSERT_TRUE(RyStringMakeUnicode(text));
+        RyOwned<RyName> name;
+        ASSERT_TRUE(RyNameCreate(text, name.out()));
+        RyOwned<RyNumber> first = Number(1), second = Number(2);
+        RyValueRef found;
 
-// Counting upwards reuses the digits the last index shared with the next; counts that interleave,
-// jump or run downwards must get the same hashes as ones worked out whole.
-TEST(ArrayIndexKeys, IndexHashesAlongCountsMatchTheirTexts)
-{
-    std::vector<int32_t> indices;
-    for (int32_t i = -25; i <= 250; i++)
-        indices.push_back(i);
-    for (int32_t i = 0; i < 40; i++)
-    {
-        indices.push_back(1000 + i);
-        indices.push_back(5000 + i);
-    }
-    for (int32_t i = 30; i >= 0; i--)
-        indices.push_back(i);
-    for (int32_t i = INT_MAX - 12; i != INT_MIN + 3; i = int32_t(uint32_t(i) + 1))
-        indices.push_back(i);
-    for (int32_t index : indices)
-    {
-        uint32_t hash, next_hash;
-        RyNameIndexHashes(index, hash, next_hash);
-        ASSERT_EQ(hash, RyNameHashValue(Key(std::to_string(index)))) << index;
-        ASSERT_EQ(next_hash, RyNameHashValue(Key(std::to_string(int32_t(uint32_t(index) + 1)))))
-            << index;
+        RyOwned<RyArray> array = Mutable();
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(array, row.index, first));
+        ASSERT_TRUE(RyArrayFetchValue(array, false, name, found));
+        EXPECT_EQ(found, first.get());
+        ASSERT_TRUE(RyArrayStoreValue(array, true, name, second));
+        EXPECT_EQ(RyArrayGetCount(array), 1u);
+        ASSERT_TRUE(RyArrayFetchValueAtIndex(array, row.index, found));
+        EXPECT_EQ(found, second.get());
     }
 }
 
@@ -201,32 +193,48 @@ TEST(ArrayIndexKeys, CopiesOfAnIndexTableStayApart)
     EXPECT_EQ(RyArrayGetCount(frozen), 50u);
 }
 
-// Where a key sits decides the order a script sees its keys in: every key lies in the run of
-// occupied slots that starts at its hash modulo the capacity, through each growth of the table.
-TEST(ArrayIndexKeys, EachKeyLiesInTheRunFromItsHomeSlot)
+// Integers counted upwards fill an unbroken stretch of slots, which names and other integers must
+// probe across: through each growth every key stored is found and no key left out is, in tables
+// of names, of integers and of both, with and without deleted slots.
+TEST(ArrayIndexKeys, EveryKeyIsFoundThroughGrowthInRunsOfIndices)
 {
-    RyOwned<RyArray> names = Mutable(), indices = Mutable();
+    RyOwned<RyArray> names = Mutable(), indices = Mutable(), mixed = Mutable();
     RyOwned<RyNumber> one = Number(1);
-    auto check = [](RyArrayRef array)
+    auto check = [](RyArrayRef array, int32_t count, bool with_names, bool with_indices)
     {
-        uint32_t capacity = RyArrayGetCapacity(array);
-        const RyArraySlot *slots = array->slots;
-        for (uint32_t at = 0; at < capacity; at++)
+        RyValueRef found;
+        for (int32_t i = 0; i < count; i++)
         {
-            if (slots[at].key == nullptr) continue;
-            for (uint32_t i = slots[at].hash % capacity; i != at; i = (i + 1) % capacity)
-                if (slots[i].value == nullptr) return false;
+            bool removed = i % 5 == 3;
+            if (with_names &&
+                RyArrayFetchValue(array, false, Key("key" + std::to_string(i)), found) == removed)
+                return false;
+            if (with_indices && RyArrayFetchValueAtIndex(array, i, found) == removed) return false;
+            if (RyArrayFetchValue(array, false, Key("absent" + std::to_string(i)), found) ||
+                RyArrayFetchValueAtIndex(array, count + i, found))
+                return false;
         }
         return true;
     };
     for (int32_t i = 0; i < 3000; i++)
     {
-        ASSERT_TRUE(RyArrayStoreValue(names, false, Key("key" + std::to_string(i * 7919)), one));
-        ASSERT_TRUE(RyArrayStoreValueAtIndex(indices, i * 104729 - 1000000, one));
+        RyOwned<RyName> name = Key("key" + std::to_string(i));
+        ASSERT_TRUE(RyArrayStoreValue(names, false, name, one));
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(indices, i, one));
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(mixed, i, one));
+        ASSERT_TRUE(RyArrayStoreValue(mixed, false, name, one));
+        if (i % 5 == 3)
+        {
+            ASSERT_TRUE(RyArrayRemoveValue(names, false, name));
+            ASSERT_TRUE(RyArrayRemoveValueAtIndex(indices, i));
+            ASSERT_TRUE(RyArrayRemoveValueAtIndex(mixed, i));
+            ASSERT_TRUE(RyArrayRemoveValue(mixed, false, name));
+        }
         if (i % 97 == 0 || i == 2999)
         {
-            ASSERT_TRUE(check(names)) << i;
-            ASSERT_TRUE(check(indices)) << i;
+            ASSERT_TRUE(check(names, i + 1, true, false)) << i;
+            ASSERT_TRUE(check(indices, i + 1, false, true)) << i;
+            ASSERT_TRUE(check(mixed, i + 1, true, true)) << i;
         }
     }
 }
@@ -278,16 +286,16 @@ TEST(ArrayIndexKeys, KeyOrderStaysThroughGrowthAndDeletes)
         if (i % 5 == 4) remove(stored[size_t(i - 3)]);
     }
     EXPECT_EQ(RyArrayGetCapacity(array), 127u);
-    EXPECT_EQ(joined(), "-500,n53,n35,-130,388,n69,1646,2164,n49,n29,906,758,610,n67,n77,n43,684,"
-                        "n57,n15,1794,314,-426,n25,980,1868,2016,n7,1276,n37,n47,536,n9,240,n3,"
-                        "n55,1424,2090,n5,2386,n27,n33,166,n65,n75,1128,n17,1350,n59,n63,n39,n73,"
-                        "-56,n19,1498,n45,n23,1054,2238,n79,-204,-352,n13,1720,18");
+    EXPECT_EQ(joined(), "n53,n35,n69,1276,388,2164,n49,-130,n29,1794,906,18,n67,n77,-500,n43,n57,"
+                        "1424,536,n15,1054,166,n25,-352,684,n7,n37,2090,314,n47,-204,n9,1720,n3,"
+                        "n55,2238,1350,-56,n5,980,1868,n27,n33,n65,n75,-426,2386,1498,610,n17,n59,"
+                        "n63,n39,n73,2016,1128,240,n19,n45,n23,n79,1646,758,n13");
     check_values();
 
     for (size_t i = 0; i < stored.size(); i++)
         if (i % 9 != 0 && model.count(stored[i]) != 0) remove(stored[i]);
     EXPECT_EQ(RyArrayGetCapacity(array), 13u);
-    EXPECT_EQ(joined(), "n9,166,n27,1498,2164,-500,n45,n63");
+    EXPECT_EQ(joined(), "n9,n27,1498,-500,n45,2164,166,n63");
     check_values();
 }
 

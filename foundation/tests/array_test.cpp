@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "foundation/collections/array_internal.h"
@@ -217,4 +218,80 @@ TEST(Array, DestroyingALargeTableReleasesEverythingOnce)
     for (size_t i = 0; i < numbers.size(); i++)
         changed += RyValueGetRetainCount(numbers[i]) != held_before[i] ? 1 : 0;
     EXPECT_EQ(changed, 0u);
+}
+
+namespace
+{
+
+// Doubles each number; fails on the value it is told to.
+struct Doubling
+{
+    int32_t fail_on = -1;
+    int32_t calls = 0;
+};
+
+bool Double(void *context, RyValueRef value, RyValueRef &r_mapped)
+{
+    auto &doubling = *static_cast<Doubling *>(context);
+    doubling.calls++;
+    int32_t number = RyNumberFetchAsInteger(RyValueAs<RyNumber>(value));
+    if (number == doubling.fail_on) return false;
+    RyNumberRef doubled;
+    if (!RyNumberCreateWithInteger(number * 2, doubled)) return false;
+    r_mapped = RyValueOf(doubled);
+    return true;
+}
+
+} // namespace
+
+// The mapped copy keeps every key where the source's table has it, deleted slots included, so
+// each key is found again, names and indices alike; the source is left as it was.
+TEST(Array, AMappedCopyHasEveryKeyWithItsNewValue)
+{
+    RyOwned<RyArray> source = Mutable();
+    for (int32_t i = 0; i < 300; i++)
+    {
+        std::string text = "key" + std::to_string(i);
+        bool stored = i % 2 == 0 ? RyArrayStoreValueAtIndex(source, i, Number(i))
+                                 : RyArrayStoreValue(source, false, Key(text.c_str()), Number(i));
+        ASSERT_TRUE(stored);
+    }
+    for (int32_t i = 0; i < 300; i += 3)
+    {
+        std::string text = "key" + std::to_string(i);
+        ASSERT_TRUE(i % 2 == 0 ? RyArrayRemoveValueAtIndex(source, i)
+                               : RyArrayRemoveValue(source, false, Key(text.c_str())));
+    }
+    Doubling doubling;
+    RyOwned<RyArray> mapped;
+    ASSERT_TRUE(RyArrayCreateMapped(source, Double, &doubling, mapped.out()));
+    EXPECT_EQ(doubling.calls, 200);
+    EXPECT_EQ(RyArrayGetCount(mapped), 200u);
+    EXPECT_FALSE(RyArrayIsMutable(mapped));
+    for (int32_t i = 0; i < 300; i++)
+    {
+        std::string text = i % 2 == 0 ? std::to_string(i) : "KEY" + std::to_string(i);
+        RyValueRef found = nullptr, original = nullptr;
+        bool present = RyArrayFetchValue(mapped, false, Key(text.c_str()), found);
+        EXPECT_EQ(present, i % 3 != 0) << i;
+        if (!present) continue;
+        EXPECT_EQ(RyNumberFetchAsInteger(RyValueAs<RyNumber>(found)), 2 * i) << i;
+        ASSERT_TRUE(RyArrayFetchValue(source, false, Key(text.c_str()), original));
+        EXPECT_EQ(RyNumberFetchAsInteger(RyValueAs<RyNumber>(original)), i) << i;
+    }
+}
+
+// A map that fails part way makes nothing and releases what it had made: the sanitizer's leak
+// check sees every value made before the failure go.
+TEST(Array, AMapThatFailsMakesNothing)
+{
+    RyOwned<RyArray> source = Mutable();
+    for (int32_t i = 1; i <= 50; i++)
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(source, i, Number(i)));
+    Doubling doubling;
+    doubling.fail_on = 30;
+    RyArrayRef mapped = nullptr;
+    EXPECT_FALSE(RyArrayCreateMapped(source, Double, &doubling, mapped));
+    EXPECT_EQ(mapped, nullptr);
+    EXPECT_EQ(RyArrayGetCount(source), 50u);
 }

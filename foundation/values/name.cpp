@@ -9,6 +9,7 @@
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
@@ -24,6 +25,11 @@ constexpr uint32_t kInitialBuckets = 1024;
 // The longest text named by way of native characters on the stack.
 constexpr uint32_t kShortNameLength = 64;
 constexpr uintptr_t kLowBits = 3;
+// A bit of the key link, free because names are aligned to more than four bytes: set when the
+// name's text is an integer's decimal text, so that tables keyed by integers need not read the
+// text of every other name to know it is none.
+constexpr uintptr_t kIndexTextBit = 4;
+constexpr uintptr_t kLinkBits = kLowBits | kIndexTextBit;
 
 RyNameRef *s_buckets = nullptr;
 uint32_t s_bucket_count = 0;
@@ -31,17 +37,17 @@ uint32_t s_group_count = 0;
 
 RyNameRef NextOf(const RyName *name)
 {
-    return reinterpret_cast<RyNameRef>(name->next & ~kLowBits);
+    return reinterpret_cast<RyNameRef>(name->next & ~kLinkBits);
 }
 
 RyNameRef KeyOf(const RyName *name)
 {
-    return reinterpret_cast<RyNameRef>(name->key & ~kLowBits);
+    return reinterpret_cast<RyNameRef>(name->key & ~kLinkBits);
 }
 
 void SetNext(RyNameRef name, RyNameRef next)
 {
-    name->next = reinterpret_cast<uintptr_t>(next) | (name->next & kLowBits);
+    name->next = reinterpret_cast<uintptr_t>(next) | (name->next & kLinkBits);
 }
 
 uint32_t HashOf(const RyName *name)
@@ -59,7 +65,7 @@ void StoreHash(RyNameRef name, uint32_t hash)
 
 void SetKey(RyNameRef name, RyNameRef key)
 {
-    name->key = reinterpret_cast<uintptr_t>(key) | (name->key & kLowBits);
+    name->key = reinterpret_cast<uintptr_t>(key) | (name->key & kLinkBits);
 }
 
 bool IsFirstOfGroup(const RyName *name)
@@ -78,11 +84,16 @@ RyNameRef SkipGroup(RyNameRef first)
 
 // Moves the chains of the current buckets into a table of another size; runs of names that
 // fall into one new bucket move together, so groups stay whole and in order.
+// The names lie at random in memory: each chain's first name is asked for a few chains ahead.
+constexpr uint32_t kChainPrefetchDistance = 8;
+
 void Rehash(RyNameRef *buckets, uint32_t old_count, uint32_t new_count)
 {
     uint32_t mask = new_count - 1;
     for (uint32_t i = 0; i < old_count; i++)
     {
+        if (i + kChainPrefetchDistance < old_count)
+            __builtin_prefetch(buckets[i + kChainPrefetchDistance], 1);
         RyNameRef chain = buckets[i];
         buckets[i] = nullptr;
         RyNameRef stay_last = nullptr;
@@ -133,6 +144,8 @@ void HalveBuckets()
     // Every chain of the upper half moves onto the lower half before the array shrinks.
     for (uint32_t i = half; i < s_bucket_count; i++)
     {
+        if (i + kChainPrefetchDistance < s_bucket_count)
+            __builtin_prefetch(s_buckets[i + kChainPrefetchDistance], 1);
         RyNameRef chain = s_buckets[i];
         s_buckets[i] = nullptr;
         while (chain != nullptr)
@@ -170,6 +183,44 @@ RyNameRef LinkIntoNewGroup(RyNameRef name, uint32_t hash)
     return name;
 }
 
+// Whether native characters are exactly the decimal text of an integer, and which.
+bool CharsAreIndex(const char *chars, uint32_t count, int32_t &r_index)
+{
+    if (count == 0 || count > 11) return false;
+    bool negative = chars[0] == '-';
+    uint32_t first = negative ? 1 : 0;
+    if (first == count || chars[first] < '0' || chars[first] > '9') return false;
+    // A leading zero is only the whole of "0"; "-0" is not an integer's text.
+    if (chars[first] == '0' && count != 1) return false;
+    int64_t magnitude = 0;
+    for (uint32_t i = first; i < count; i++)
+    {
+        if (chars[i] < '0' || chars[i] > '9') return false;
+        magnitude = magnitude * 10 + (chars[i] - '0');
+    }
+    int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    r_index = int32_t(value);
+    return true;
+}
+
+// Whether a text is exactly an integer's decimal text, however it is held.
+bool TextIsIndex(RyStringRef text, int32_t &r_index)
+{
+    const RyString *storage = RyStringStorage(text);
+    uint32_t length = storage->owned.length;
+    if ((storage->flags & kRyStringFlagUnicode) == 0)
+        return CharsAreIndex(storage->native, length, r_index);
+    if (length == 0 || length > 11) return false;
+    char chars[11];
+    for (uint32_t i = 0; i < length; i++)
+    {
+        if (storage->units[i] > 0x7F) return false;
+        chars[i] = char(storage->units[i]);
+    }
+    return CharsAreIndex(chars, length, r_index);
+}
+
 bool AllocateName(RyStringRef string, uint32_t hash, RyNameRef &r_name)
 {
     RyNameRef name;
@@ -180,6 +231,8 @@ bool AllocateName(RyStringRef string, uint32_t hash, RyNameRef &r_name)
         return false;
     }
     StoreHash(name, hash);
+    int32_t index;
+    if (TextIsIndex(name->string, index)) name->key |= kIndexTextBit;
     r_name = name;
     return true;
 }
@@ -405,25 +458,14 @@ bool RyNameCreateIndexText(int32_t index, RyStringRef &r_text)
 bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
 {
     // Text held as UTF-16 is left to the name it converts to, so that nothing is converted here.
-    if (!RyStringIsNative(text) || RyStringGetLength(text) > 11) return false;
-    uint32_t count;
-    const char *chars = RyStringGetNativeCharPtrAndLength(text, count);
-    if (chars == nullptr || count == 0 || count > 11) return false;
-    bool negative = chars[0] == '-';
-    uint32_t first = negative ? 1 : 0;
-    if (first == count || chars[first] < '0' || chars[first] > '9') return false;
-    // A leading zero is only the whole of "0"; "-0" is not an integer's text.
-    if (chars[first] == '0' && count != 1) return false;
-    int64_t magnitude = 0;
-    for (uint32_t i = first; i < count; i++)
-    {
-        if (chars[i] < '0' || chars[i] > '9') return false;
-        magnitude = magnitude * 10 + (chars[i] - '0');
-    }
-    int64_t value = negative ? -magnitude : magnitude;
-    if (value < INT32_MIN || value > INT32_MAX) return false;
-    r_index = int32_t(value);
-    return true;
+    const RyString *storage = RyStringStorage(text);
+    return (storage->flags & kRyStringFlagUnicode) == 0 &&
+           CharsAreIndex(storage->native, storage->owned.length, r_index);
+}
+
+bool RyNameIsIndex(RyNameRef name, int32_t &r_index)
+{
+    return (name->key & kIndexTextBit) != 0 && TextIsIndex(name->string, r_index);
 }
 
 RyStringRef RyNameGetString(RyNameRef name)
@@ -475,63 +517,21 @@ uint32_t RyNameHashValue(RyNameRef name)
     return HashOf(name);
 }
 
-uint32_t RyNameIndexHash(int32_t index)
-{
-    char chars[12];
-    uint32_t start = WriteIndexBackwards(index, chars);
-    return HashIndexChars(chars + start, 11 - start);
-}
-
-namespace
-{
-
-// Where the last count upwards left off: the index that follows it shares all its digits but the
-// last, whose hash state is kept. A pure function of the index, so it is never stale; one per
-// thread, so that threads never see each other's half-written entry.
-struct IndexHashRun
-{
-    int32_t next_index = -1;
-    uint32_t before_last = 0;
-};
-thread_local IndexHashRun t_index_run;
-
-} // namespace
-
-void RyNameIndexHashes(int32_t index, uint32_t &r_hash, uint32_t &r_next_hash)
-{
-    uint32_t before_last;
-    char last;
-    if (index >= 0 && index == t_index_run.next_index)
-    {
-        before_last = t_index_run.before_last;
-        last = char('0' + index % 10);
-    }
-    else
-    {
-        char chars[12];
-        uint32_t start = WriteIndexBackwards(index, chars);
-        before_last = HashIndexChars(chars + start, 10 - start);
-        last = chars[10];
-    }
-    r_hash = HashIndexChar(before_last, last);
-    // A count upwards only changes the last digit nine times in ten; the tenth is worked out whole.
-    if (index >= 0 && index != INT32_MAX && last != '9')
-    {
-        r_next_hash = HashIndexChar(before_last, char(last + 1));
-        t_index_run = {index + 1, before_last};
-    }
-    else
-    {
-        r_next_hash = RyNameIndexHash(int32_t(uint32_t(index) + 1));
-        t_index_run.next_index = -1;
-    }
-}
-
 bool RyNameIsIndexText(RyNameRef name, int32_t index)
 {
     char chars[12];
     uint32_t count = FormatIndex(index, chars);
     return RyStringIsEqualToNativeChars(name->string, chars, count, kRyStringOptionExact);
+}
+
+const void *RyNameChainSlot(uint32_t hash)
+{
+    return &s_buckets[hash & (s_bucket_count - 1)];
+}
+
+const void *RyNameChainHead(uint32_t hash)
+{
+    return s_buckets[hash & (s_bucket_count - 1)];
 }
 
 void RyNameDestroy(RyNameRef name)

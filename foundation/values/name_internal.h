@@ -22,10 +22,13 @@ bool RyNameInitialize(void);
 void RyNameFinalize(void);
 void RyNameDestroy(RyNameRef name);
 uint32_t RyNameHashValue(RyNameRef name);
-// The caseless hash of an integer's decimal text: the hash its name has or would have.
-uint32_t RyNameIndexHash(int32_t index);
-// The hashes of an integer and of the next one, for tables that fetch the next index's slot while
-// they work on this one; the next of the largest integer is the smallest.
-void RyNameIndexHashes(int32_t index, uint32_t &r_hash, uint32_t &r_next_hash);
+// Whether a name's text is exactly the decimal text of an integer, however the text is held, and
+// which: tables that keep integers as keys find such a name by the integer.
+bool RyNameIsIndex(RyNameRef name, int32_t &r_index);
+// Where the name table's chain for a hash starts, and the chain's first name: a caller releasing
+// many names asks for both a few names ahead, since each name that goes is unlinked from its
+// chain. The callers issue the prefetches themselves.
+const void *RyNameChainSlot(uint32_t hash);
+const void *RyNameChainHead(uint32_t hash);
 // Whether a name's text is exactly the decimal text of the integer.
 bool RyNameIsIndexText(RyNameRef name, int32_t index);

@@ -187,7 +187,8 @@ TEST_F(RuntimeCoreTest, TheNoFilesSettingOnlyAddsRestrictions)
 
 const char *const kMessageHandlers = "on foo a, b\nput a & \"|\" & b & \"|\" & paramCount() "
                                      "into gOut\nend foo\n"
-                                     "private command secret\nend secret\n";
+                                     "private command secret\nend secret\n"
+                                     "function relay\nsend \"foo 9\"\nreturn 8\nend relay\n";
 
 TEST_F(RuntimeCoreTest, MessageTextsSplitIntoNameAndParameters)
 {
@@ -200,6 +201,15 @@ TEST_F(RuntimeCoreTest, MessageTextsSplitIntoNameAndParameters)
         {"a trailing comma gives an empty last parameter", "send \"foo 1,\"", "1||2"},
         {"a tab separates the name", "send \"foo\" & tab & \"7\"", "7||1"},
         {"call splits alike", "call \"foo 2*3\"", "6||1"},
+        {"a text sent again evaluates its parameters anew",
+         "repeat with i = 1 to 3\nsend \"foo i, i * 2\"\nput gOut & \";\" after t\nend repeat\n"
+         "put t into gOut",
+         "1|2|2;2|4|2;3|6|2;"},
+        {"texts sent in turn each split their own",
+         "repeat 2\nsend \"foo 1\"\nput gOut & \";\" after t\nsend \"foo 2, 3\"\n"
+         "put gOut & \";\" after t\nend repeat\nput t into gOut",
+         "1||1;2|3|2;1||1;2|3|2;"},
+        {"a parameter that sends another text", "send \"foo relay(), 4\"", "8|4|2"},
     };
     ExpectRows(rows, sizeof rows / sizeof rows[0], kMessageHandlers);
 }
