@@ -26,6 +26,8 @@ struct HostX11State
     Time press_time = 0;
     int press_x = 0, press_y = 0;
     bool press_was_double = false;
+    // The window the pointer last entered, 0 once it left.
+    Window pointer_window = 0;
 };
 
 extern HostX11State g_host_x11;

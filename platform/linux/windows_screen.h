@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <vector>
 
 #include "foundation/values/owned.h"
+#include "platform/interface/cursor.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 
@@ -121,6 +123,18 @@ class RyWindowsScreen : public RyScreenContext
     void SetMouse(int16_t x, int16_t y) override;
     RyStack *GetStackAtPoint(int16_t x, int16_t y) override;
 
+    // Cursors (windows_screen_cursors.cpp). The system cursors are the shapes of the server's
+    // cursor font, made on first use; image cursors keep soft edges where the server can show
+    // them, else they are two colours under a 1-bit mask. Without a server the records are
+    // kept and nothing is shown.
+    void ResetCursors() override;
+    RyCursor *GetEngineCursor(uint32_t number) override;
+    void SetCursor(RyCursor *cursor) override;
+    void SetWindowCursor(const RyPlatformWindow &window, RyCursor *cursor) override;
+    RyCursor *CreateImageCursor(const RyCursorRaster &raster, int16_t hot_x,
+                                int16_t hot_y) override;
+    void FreeCursor(RyCursor *cursor) override;
+
     // Displays, pixel scale and DPI (windows_screen_displays.cpp). Logical coordinates cross
     // the screen's interface; device pixels are the logical ones times the pixel scale.
     void SetupPixelScaling() override;
@@ -168,6 +182,10 @@ class RyWindowsScreen : public RyScreenContext
     RyPoint GetClickPosition() const { return m_click_position; }
 
   private:
+    // The X cursor a record shows; 0 when none can be made.
+    uint64_t ServerCursor(const RyCursor *cursor);
+    // Frees the engine cursors and the server's cursors made for records.
+    void ReleaseCursors();
     // The window manager's view of the stack's window: type, states, frame, owner and limits.
     void ApplyWindowHints(RyStack &stack, uint64_t window);
     // The displays as the X server lists them now (the one headless display without it).
@@ -199,6 +217,10 @@ class RyWindowsScreen : public RyScreenContext
     bool m_displays_effective = false;
     // Where windows of the modes below modal are kept: the main display's working area.
     RyRectangle m_window_bounds = {0, 0, 0, 0};
+    RyCursor *m_engine_cursors[kRyEngineCursorCount] = {};
+    // The server's cursors for system cursor identifiers, and the blank one.
+    std::map<uint32_t, uint64_t> m_system_cursors;
+    uint64_t m_blank_cursor = 0;
 };
 
 // Handles at most one window message, or one replayed queued input, waiting up to the timeout
