@@ -18,6 +18,7 @@
 
 struct HostMessage;
 struct RyWindowShape;
+struct RyWindowLimitsPlace;
 struct HostMutex;
 
 // A window message kept for replay while a wait does not dispatch.
@@ -164,6 +165,10 @@ class RyWindowsScreen : public RyScreenContext
     // displays refreshed, the stacks' fonts recomputed, and "desktopChanged" queued to the
     // default stack's card when the displays changed.
     void HandleDisplayChange();
+    // Where a window at the logical rectangle lies, for its size limits: no frame (the window
+    // manager's is not the content's), the main display's working area and the nearest
+    // display's, in device pixels.
+    RyWindowLimitsPlace GetWindowLimitsPlace(const RyRectangle &rect);
 
     // The window the cross-thread posts wake the pump through.
     void *GetHiddenWindow() const { return m_hidden_window; }
