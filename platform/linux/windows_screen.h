@@ -170,6 +170,11 @@ class RyWindowsScreen : public RyScreenContext
     // display's, in device pixels.
     RyWindowLimitsPlace GetWindowLimitsPlace(const RyRectangle &rect);
 
+    // A stack's window gained or lost the focus: the application is active while the focus is
+    // in one of its windows, and inactive once another client's window has it (the palettes
+    // follow, RyStackList::ActivatePalettes). Focus on no window decides nothing.
+    void FollowApplicationFocus(bool focus_in);
+
     // The window the cross-thread posts wake the pump through.
     void *GetHiddenWindow() const { return m_hidden_window; }
     // Leaving a window need not bring a move, so while the pointer is over a stack's window a

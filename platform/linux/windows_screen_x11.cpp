@@ -421,3 +421,17 @@ RyStack *RyWindowsScreen::GetStackAtPoint(int16_t x, int16_t y)
     if (found == 0) return nullptr;
     return RyDispatcher->FindStackByWindowId({0, reinterpret_cast<void *>(uintptr_t(found))});
 }
+
+void RyWindowsScreen::FollowApplicationFocus(bool focus_in)
+{
+    if (!m_display_open || RyOpenStacks == nullptr) return;
+    bool active = focus_in;
+    if (!focus_in)
+    {
+        uint64_t focus = HostX11GetFocus();
+        if (focus == 0) return;
+        RyPlatformWindow holder = {0, reinterpret_cast<void *>(uintptr_t(focus))};
+        active = RyDispatcher != nullptr && RyDispatcher->FindStackByWindowId(holder) != nullptr;
+    }
+    if (active != RyOpenStacks->IsApplicationActive()) RyOpenStacks->ActivatePalettes(!active);
+}
