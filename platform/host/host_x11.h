@@ -79,6 +79,14 @@ void HostX11DeleteProperty(uint64_t window, const char *name);
 // protocols, the class and the process id set. 0 when the server refuses.
 uint64_t HostX11CreateWindow(int32_t x, int32_t y, uint32_t width, uint32_t height,
                              const char *class_name);
+// A window of the same kind at the window's place and size, unmapped: with alpha, of 32-bit
+// pixels that blend with what lies behind (premultiplied, drawn through the pixel buffer), else
+// of the default visual. 0 when the window is gone or the server has no 32-bit visual.
+uint64_t HostX11CreateWindowLike(uint64_t window, bool alpha, const char *class_name);
+bool HostX11HasAlpha(uint64_t window);
+// Puts the window just below the old one and maps it when the old one is mapped, so that it
+// takes the old one's place.
+void HostX11ShowInPlaceOf(uint64_t window, uint64_t old);
 // An input-only window that is never mapped: an address for messages and selections, and the
 // one the display changes are told to.
 uint64_t HostX11CreateHiddenWindow(void);
@@ -121,7 +129,7 @@ std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window);
 // visual is not a 24-bit true-colour one of that layout.
 void *HostX11PixelBuffer(uint32_t width, uint32_t height);
 // Puts the rectangle of the last bitmap at the same place on the window; false when it does
-// not lie within the bitmap.
+// not lie within the bitmap. On a window with alpha the words are premultiplied ARGB.
 bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
 
 // Pointer.

@@ -19,6 +19,8 @@
     X(XClearArea)                                                                                  \
     X(XCloseDisplay)                                                                               \
     X(XCloseIM)                                                                                    \
+    X(XConfigureWindow)                                                                            \
+    X(XCreateColormap)                                                                             \
     X(XCreateFontCursor)                                                                           \
     X(XCreateGC)                                                                                   \
     X(XCreateIC)                                                                                   \
@@ -33,6 +35,7 @@
     X(XFilterEvent)                                                                                \
     X(XFlush)                                                                                      \
     X(XFree)                                                                                       \
+    X(XFreeColormap)                                                                               \
     X(XFreeCursor)                                                                                 \
     X(XFreeGC)                                                                                     \
     X(XFreePixmap)                                                                                 \
@@ -48,6 +51,8 @@
     X(XLookupKeysym)                                                                               \
     X(XLookupString)                                                                               \
     X(XMapRaised)                                                                                  \
+    X(XMapWindow)                                                                                  \
+    X(XMatchVisualInfo)                                                                            \
     X(XMoveResizeWindow)                                                                           \
     X(XNextEvent)                                                                                  \
     X(XOpenDisplay)                                                                                \

@@ -111,8 +111,10 @@ class RyWindowsScreen : public RyScreenContext
     // The region (the window's logical coordinates) drawn again by the stack and put on the
     // window (windows_screen_paint.cpp).
     void InvalidateWindow(const RyPlatformWindow &window, RyGRegion *region) override;
-    // The window's outline from a shape in region form; none (or a soft-edged one) gives the
-    // whole rectangle back.
+    // The window's outline: a shape in region form is the window's bounding shape; a soft-edged
+    // one makes the window one of 32-bit pixels (made again once, in the same place among the
+    // windows, with its title and hints) whose drawing is put under the shape's alpha,
+    // premultiplied; none gives the whole rectangle back, on a window of the default visual.
     void SetWindowShape(const RyPlatformWindow &window, const RyWindowShape *shape);
     // The window's outer rectangle, logical: the content grown by the frame the window manager
     // put round it (_NET_FRAME_EXTENTS), the content alone without one; false without a window.
@@ -192,6 +194,15 @@ class RyWindowsScreen : public RyScreenContext
     RyPoint GetClickPosition() const { return m_click_position; }
 
   private:
+    // A soft-edged shape's alpha bytes, kept for each update of its window.
+    struct SoftShape
+    {
+        uint32_t width, height, stride;
+        std::vector<uint8_t> mask;
+    };
+    // Makes the stack's window again, with alpha or without, in the old one's place; the
+    // stack's record then names the new window. The new id, 0 when none could be made.
+    uint64_t RecreateWindow(const RyPlatformWindow &window, bool alpha);
     // The X cursor a record shows; 0 when none can be made.
     uint64_t ServerCursor(const RyCursor *cursor);
     // Frees the engine cursors and the server's cursors made for records.
@@ -230,6 +241,7 @@ class RyWindowsScreen : public RyScreenContext
     RyCursor *m_engine_cursors[kRyEngineCursorCount] = {};
     // The server's cursors for system cursor identifiers, and the blank one.
     std::map<uint32_t, uint64_t> m_system_cursors;
+    std::map<uint64_t, SoftShape> m_soft_shapes;
     uint64_t m_blank_cursor = 0;
 };
 

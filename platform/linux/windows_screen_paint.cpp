@@ -11,7 +11,9 @@
 #include "objects/dispatch/dispatch.h"
 #include "platform/host/host_x11.h"
 #include "platform/linux/windows_screen.h"
+#include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
+#include "stack/window/layered_surface.h"
 #include "stack/window/window_shape.h"
 #include "stack/window/window_surface.h"
 
@@ -59,20 +61,38 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
     if (stack == nullptr || !HostX11GetWindowRect(id, x, y, width, height)) return;
     Scaling scaling = {nullptr, GetPixelScale()};
     RyGContextRef context = nullptr;
+    auto soft = m_soft_shapes.find(id);
     // Only the region's pixels are drawn and sent: what the bitmap holds elsewhere never shows.
     void *pixels = nullptr;
     if (RyGRegionCreate(scaling.device) && RyGRegionIterate(region, AddScaled, &scaling) &&
         RyGRegionIntersectRect(scaling.device, {0, 0, int32_t(width), int32_t(height)}) &&
-        (pixels = HostX11PixelBuffer(width, height)) != nullptr &&
-        RyGContextCreateWithPixels(width, height, width * 4, pixels, false, context))
+        (pixels = HostX11PixelBuffer(width, height)) != nullptr)
     {
-        RyWindowStackSurface surface(scaling.device, context);
-        if (surface.Lock())
+        if (soft != m_soft_shapes.end())
         {
-            stack->Render(surface, scaling.device);
-            surface.Unlock();
-            RyGContextFlush(context);
-            (void)RyGRegionIterate(scaling.device, PutRect, &id);
+            // Drawn opaque into the window's bitmap, then put under the shape's alpha.
+            const SoftShape &shape = soft->second;
+            RyGRaster bitmap = {kRyGRasterFormatXRGB, width, height, width * 4, pixels};
+            RyGRaster mask = {kRyGRasterFormatA8, shape.width, shape.height, shape.stride,
+                              const_cast<uint8_t *>(shape.mask.data())};
+            RyLayeredStackSurface surface(bitmap, RyGRegionGetBounds(scaling.device), &mask);
+            if (surface.Lock())
+            {
+                stack->Render(surface, scaling.device);
+                surface.Unlock();
+                (void)RyGRegionIterate(scaling.device, PutRect, &id);
+            }
+        }
+        else if (RyGContextCreateWithPixels(width, height, width * 4, pixels, false, context))
+        {
+            RyWindowStackSurface surface(scaling.device, context);
+            if (surface.Lock())
+            {
+                stack->Render(surface, scaling.device);
+                surface.Unlock();
+                RyGContextFlush(context);
+                (void)RyGRegionIterate(scaling.device, PutRect, &id);
+            }
         }
     }
     // A window that cannot be drawn now is drawn at its next exposure.
@@ -82,14 +102,52 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
     HostX11Flush();
 }
 
+uint64_t RyWindowsScreen::RecreateWindow(const RyPlatformWindow &window, bool alpha)
+{
+    uint64_t old = IdOf(window);
+    RyStack *stack = RyDispatcher != nullptr ? RyDispatcher->FindStackByWindowId(window) : nullptr;
+    uint64_t made = stack != nullptr ? HostX11CreateWindowLike(old, alpha, "Vantrel") : 0;
+    if (made == 0) return 0;
+    // The record is the stack's own: whoever holds it sees the new window.
+    auto *record = const_cast<RyPlatformWindow *>(stack->GetWindow());
+    record->handle = reinterpret_cast<void *>(uintptr_t(made));
+    if (stack->GetTitle() != nullptr) SetWindowTitle(*record, stack->GetTitle());
+    ApplyWindowHints(*stack, made);
+    HostX11ShowInPlaceOf(made, old);
+    HostX11DestroyWindow(old);
+    RyStackResetCursor(stack, true);
+    return made;
+}
+
 void RyWindowsScreen::SetWindowShape(const RyPlatformWindow &window, const RyWindowShape *shape)
 {
     uint64_t id = IdOf(window);
     if (!m_display_open || id == 0) return;
-    if (shape == nullptr || (shape->flags & kRyWindowShapeFlagRegion) == 0)
+    bool soft = shape != nullptr && (shape->flags & kRyWindowShapeFlagRegion) == 0;
+    m_soft_shapes.erase(id);
+    if (soft != HostX11HasAlpha(id))
     {
-        // No shape, or one of soft edges, which a bounding shape cannot give: the whole
-        // rectangle.
+        id = RecreateWindow(window, soft);
+        if (id == 0) return;
+    }
+    if (soft)
+    {
+        // The shape's alpha gives the outline: no bounding shape, and everything drawn again
+        // under the new mask.
+        SoftShape &kept = m_soft_shapes[id];
+        kept = {
+            shape->width, shape->height, shape->stride,
+            std::vector<uint8_t>(shape->mask, shape->mask + size_t{shape->stride} * shape->height)};
+        HostX11SetShape(id, {}, true);
+        int32_t x = 0, y = 0;
+        uint32_t width = 0, height = 0;
+        if (HostX11GetWindowRect(id, x, y, width, height))
+            HostX11ClearArea(id, 0, 0, width, height);
+        HostX11Flush();
+        return;
+    }
+    if (shape == nullptr)
+    {
         HostX11SetShape(id, {}, true);
         return;
     }

@@ -162,6 +162,7 @@ void RyWindowsScreen::DestroyWindow(RyPlatformWindow &window)
         RyScreenContext::DestroyWindow(window);
         return;
     }
+    m_soft_shapes.erase(IdOf(window));
     HostX11DestroyWindow(IdOf(window));
     window.handle = nullptr;
 }
