@@ -1,6 +1,6 @@
 // Drawing stack windows on an X server: a damaged region of the window is drawn by the stack's
-// renderer into a window surface over the region's bounds, which then copies what was drawn into
-// a bitmap of the window; the region's rectangles of that bitmap are put on the window, and
+// renderer through a window surface straight into a bitmap of the window (memory shared with the
+// server where it allows that); the region's rectangles of that bitmap are put on the window, and
 // shapes go to the shape extension. The pixels travel as an image, so that no drawing library
 // needs an X back end, which would bring the X libraries into every start.
 #include <cmath>
@@ -13,7 +13,6 @@
 #include "platform/linux/windows_screen.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
-#include "stack/window/layered_surface.h"
 #include "stack/window/window_shape.h"
 #include "stack/window/window_surface.h"
 
@@ -60,44 +59,31 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
     uint32_t width = 0, height = 0;
     if (stack == nullptr || !HostX11GetWindowRect(id, x, y, width, height)) return;
     Scaling scaling = {nullptr, GetPixelScale()};
-    RyGContextRef context = nullptr;
     auto soft = m_soft_shapes.find(id);
-    // Only the region's pixels are drawn and sent: what the bitmap holds elsewhere never shows.
+    RyGRaster mask = {kRyGRasterFormatA8, 0, 0, 0, nullptr};
+    if (soft != m_soft_shapes.end())
+        mask = {kRyGRasterFormatA8, soft->second.width, soft->second.height, soft->second.stride,
+                soft->second.mask.data()};
+    // Drawn in place into the window's bitmap, and only the region's pixels sent: what the
+    // bitmap holds elsewhere never shows. A soft-edged window's pixels go under its shape's
+    // alpha first.
     void *pixels = nullptr;
     if (RyGRegionCreate(scaling.device) && RyGRegionIterate(region, AddScaled, &scaling) &&
         RyGRegionIntersectRect(scaling.device, {0, 0, int32_t(width), int32_t(height)}) &&
         (pixels = HostX11PixelBuffer(width, height)) != nullptr)
     {
-        if (soft != m_soft_shapes.end())
+        RyGRaster bitmap = {kRyGRasterFormatXRGB, width, height, width * 4, pixels};
+        RyWindowStackSurface surface(scaling.device, bitmap,
+                                     mask.pixels != nullptr ? &mask : nullptr);
+        if (surface.Lock())
         {
-            // Drawn opaque into the window's bitmap, then put under the shape's alpha.
-            const SoftShape &shape = soft->second;
-            RyGRaster bitmap = {kRyGRasterFormatXRGB, width, height, width * 4, pixels};
-            RyGRaster mask = {kRyGRasterFormatA8, shape.width, shape.height, shape.stride,
-                              const_cast<uint8_t *>(shape.mask.data())};
-            RyLayeredStackSurface surface(bitmap, RyGRegionGetBounds(scaling.device), &mask);
-            if (surface.Lock())
-            {
-                stack->Render(surface, scaling.device);
-                surface.Unlock();
-                (void)RyGRegionIterate(scaling.device, PutRect, &id);
-            }
-        }
-        else if (RyGContextCreateWithPixels(width, height, width * 4, pixels, false, context))
-        {
-            RyWindowStackSurface surface(scaling.device, context);
-            if (surface.Lock())
-            {
-                stack->Render(surface, scaling.device);
-                surface.Unlock();
-                RyGContextFlush(context);
-                (void)RyGRegionIterate(scaling.device, PutRect, &id);
-            }
+            stack->Render(surface, scaling.device);
+            surface.Unlock();
+            (void)RyGRegionIterate(scaling.device, PutRect, &id);
         }
     }
     // A window that cannot be drawn now is drawn at its next exposure.
     RyErrorReset();
-    if (context != nullptr) RyGContextRelease(context);
     RyGRegionDestroy(scaling.device);
     HostX11Flush();
 }
