@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/image/image.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned_block.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/object/type_codes.h"
 #include "platform/host/host_x11.h"
 #include "platform/linux/dib_mask.h"
 #include "platform/linux/windows_screen.h"
@@ -98,6 +101,11 @@ void RyWindowsScreen::ResetCursors()
     {
         FreeCursor(m_engine_cursors[number]);
         m_engine_cursors[number] = nullptr;
+        // An image of the stacks whose id is the number stands for that cursor.
+        RyObject *found =
+            RyDispatcher != nullptr ? RyDispatcher->FindObjectById(kRyTypeImage, number) : nullptr;
+        if (auto *image = dynamic_cast<RyImage *>(found))
+            if ((m_engine_cursors[number] = image->CreateCursor()) != nullptr) continue;
         uint32_t identifier = RySystemCursorForNumber(number);
         (void)NewRecord(identifier == 0 ? kRyCursorKindNone : kRyCursorKindSystem, identifier,
                         m_engine_cursors[number]);

@@ -3,6 +3,7 @@
 // cursor-font glyph or pixels.
 #include <unistd.h>
 
+#include "controls/image/image.h"
 #include "platform/interface/cursor.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 #include "stack/core/lock_state.h"
@@ -195,6 +196,31 @@ TEST_F(X11Cursors, AnImageCursorKeepsItsPixelsAndHotSpot)
     screen.FreeCursor(edge);
     screen.Sync();
     EXPECT_EQ(ShownCursor(client).hot_y, 0);
+}
+
+TEST_F(X11Cursors, AnImageWhoseIdIsACursorNumberStandsForThatCursor)
+{
+    // A red image of 2 × 3 pixels with id 9 (the I-beam's number), in a main stack.
+    auto *library = new RyStack;
+    library->SetOwner(&root);
+    RyDispatcher->AppendStack(library);
+    const char ppm[] = "P6\n2 3\n255\n\xFF\0\0\xFF\0\0\xFF\0\0\xFF\0\0\xFF\0\0\xFF\0\0";
+    auto *image = new RyImage;
+    image->SetId(9);
+    ASSERT_TRUE(image->SetRepFromEncodedData(ppm, sizeof ppm - 1));
+    library->AppendControl(image);
+    screen.ResetCursors();
+    RyCursor *cursor = screen.GetEngineCursor(9);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->kind, kRyCursorKindOwned);
+    EXPECT_EQ(EngineShown(cursor), (Shown{2, 3, 0, 0, std::vector<uint32_t>(6, 0xFFFF0000)}));
+    // Without the image the number is the system's cursor again.
+    library->RemoveControl(image);
+    delete image;
+    RyDispatcher->RemoveStack(library);
+    delete library;
+    screen.ResetCursors();
+    EXPECT_EQ(screen.GetEngineCursor(9)->kind, kRyCursorKindSystem);
 }
 
 struct BadRaster
