@@ -99,8 +99,12 @@ uint64_t RyWindowsScreen::RecreateWindow(const RyPlatformWindow &window, bool al
     record->handle = reinterpret_cast<void *>(uintptr_t(made));
     if (stack->GetTitle() != nullptr) SetWindowTitle(*record, stack->GetTitle());
     ApplyWindowHints(*stack, made);
+    bool focused = HostX11GetFocus() == old;
     HostX11ShowInPlaceOf(made, old);
     HostX11DestroyWindow(old);
+    // The keys stay with the stack: a window manager that maps the new window later refuses
+    // this, harmlessly, and gives the focus itself.
+    if (focused) HostX11SetFocus(made);
     RyStackResetCursor(stack, true);
     return made;
 }

@@ -230,10 +230,16 @@ TEST_P(X11Surface, SoftEdgesMakeAWindowOfPremultipliedPixelsInTheOldOnesPlace)
     RyWindowShape *shape = nullptr;
     ASSERT_TRUE(RyWindowShapeCreateFromRaster(mask.Raster(), shape));
     ASSERT_NE(shape, nullptr);
+    screen.SetInputFocus(*stack->GetWindow());
+    screen.Sync();
     screen.SetWindowShape(*stack->GetWindow(), shape);
     RyWindowShapeDestroy(shape);
     screen.Sync();
     auto soft = Window(reinterpret_cast<uintptr_t>(stack->GetWindow()->handle));
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(client, &focus, &revert);
+    EXPECT_EQ(focus, soft) << "the keys stay with the stack";
     ASSERT_NE(soft, old);
     // One window in the old one's place among the root's children, the old one gone.
     std::vector<Window> now = Children(client);
