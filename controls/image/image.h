@@ -11,6 +11,7 @@
 #include "stack/control/image_control.h"
 
 class RyImageRep;
+struct RyCursor;
 
 // Image flag bits of the object flags word.
 enum : uint32_t
@@ -64,6 +65,10 @@ class RyImage : public RyImageControl
     // The fill pattern showing the image for objects whose pattern names it: over the
     // representation, or a transparent image of the control's size for an empty image.
     [[nodiscard]] bool CreatePattern(RyPatternRef &r_pattern);
+
+    // A cursor of the screen's from the first frame, its hot spot the top left pixel; null
+    // without a representation or when the screen makes none (image_cursor.cpp).
+    RyCursor *CreateCursor();
 
     // An image has no text, so no font of its own ever changes.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;

@@ -241,6 +241,9 @@ struct RyExecInterface
     // there is none or it is gone; setting it to anything that is no group is error 455.
     static void GetDefaultMenubar(RyExecContext &context, RyNameRef &r_name);
     static void SetDefaultMenubar(RyExecContext &context, RyNameRef name);
+    // "hidepalettes" (palettes.cpp): palette windows hide while the application is inactive.
+    static void GetHidePalettes(RyExecContext &context, bool &r_value);
+    static void SetHidePalettes(RyExecContext &context, bool value);
     // The input settings (input.cpp): "navigationarrows", "dragdelta",
     // "doubleclickinterval" (milliseconds) and "doubleclickdelta" (pixels).
     static void GetNavigationArrows(RyExecContext &context, bool &r_value);

@@ -13,6 +13,7 @@
 #include "objects/externals/external.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
+#include "stack/control/control.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -226,6 +227,17 @@ RyStack *RyDispatch::FindStackById(uint32_t id) const
         if (at->GetId() == id) return at;
         for (RyStack *sub = at->GetFirstSubstack(); sub != nullptr; sub = at->GetNextSubstack(sub))
             if (sub->GetId() == id) return sub;
+    }
+    return nullptr;
+}
+
+RyObject *RyDispatch::FindObjectById(uint32_t type, uint32_t id) const
+{
+    for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
+    {
+        if (RyControl *found = at->FindControlById(type, id, true)) return found;
+        for (RyStack *sub = at->GetFirstSubstack(); sub != nullptr; sub = at->GetNextSubstack(sub))
+            if (RyControl *found = sub->FindControlById(type, id, true)) return found;
     }
     return nullptr;
 }

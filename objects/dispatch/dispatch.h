@@ -105,6 +105,9 @@ class RyDispatch : public RyObject
     // A main stack or a substack of one, by name; none for an empty name.
     RyStack *FindStackByName(RyNameRef name) const;
     RyStack *FindStackById(uint32_t id) const;
+    // The first control of the type with the id in the stacks and their substacks, in order;
+    // null for none.
+    RyObject *FindObjectById(uint32_t type, uint32_t id) const;
     // The same two questions for callers that hold objects rather than stacks (object naming
     // and behaviour resolution, which see only the object base).
     RyObject *FindStackObjectByName(RyNameRef name) const;

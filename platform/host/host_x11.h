@@ -79,6 +79,14 @@ void HostX11DeleteProperty(uint64_t window, const char *name);
 // protocols, the class and the process id set. 0 when the server refuses.
 uint64_t HostX11CreateWindow(int32_t x, int32_t y, uint32_t width, uint32_t height,
                              const char *class_name);
+// A window of the same kind at the window's place and size, unmapped: with alpha, of 32-bit
+// pixels that blend with what lies behind (premultiplied, drawn through the pixel buffer), else
+// of the default visual. 0 when the window is gone or the server has no 32-bit visual.
+uint64_t HostX11CreateWindowLike(uint64_t window, bool alpha, const char *class_name);
+bool HostX11HasAlpha(uint64_t window);
+// Puts the window just below the old one and maps it when the old one is mapped, so that it
+// takes the old one's place.
+void HostX11ShowInPlaceOf(uint64_t window, uint64_t old);
 // An input-only window that is never mapped: an address for messages and selections, and the
 // one the display changes are told to.
 uint64_t HostX11CreateHiddenWindow(void);
@@ -121,7 +129,7 @@ std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window);
 // visual is not a 24-bit true-colour one of that layout.
 void *HostX11PixelBuffer(uint32_t width, uint32_t height);
 // Puts the rectangle of the last bitmap at the same place on the window; false when it does
-// not lie within the bitmap.
+// not lie within the bitmap. On a window with alpha the words are premultiplied ARGB.
 bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
 
 // Pointer.
@@ -129,6 +137,38 @@ bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);
 void HostX11WarpPointer(int32_t x, int32_t y);
 // The topmost mapped top-level window under the root point among the ones given, 0 for none.
 uint64_t HostX11WindowAtPoint(int32_t x, int32_t y, const std::vector<uint64_t> &candidates);
+
+// Cursors, named by their X ids; 0 is none. The shapes of the server's cursor font that the
+// system cursors are.
+enum HostX11CursorShape : uint32_t
+{
+    kHostX11CursorArrow,
+    kHostX11CursorIBeam,
+    kHostX11CursorWait,
+    kHostX11CursorCross,
+    kHostX11CursorHelp,
+    kHostX11CursorMove,
+};
+uint64_t HostX11CreateShapeCursor(HostX11CursorShape shape);
+// A cursor that shows nothing: the pointer hidden.
+uint64_t HostX11CreateBlankCursor(void);
+// Whether cursors may carry soft edges: the render extension (0.5 or later, through libXrender)
+// on a screen at least 24 bits deep.
+bool HostX11CursorsHaveAlpha(void);
+// A cursor of premultiplied 0xAARRGGBB words, rows stride bytes apart, with its hot spot; 0
+// when the cursors have no alpha, or for an empty size or a hot spot outside the pixels.
+uint64_t HostX11CreateAlphaCursor(const uint32_t *pixels, uint32_t width, uint32_t height,
+                                  uint32_t stride, int32_t hot_x, int32_t hot_y);
+// A two-colour cursor from 1-bit rows (stride bytes apart, the most significant bit the
+// leftmost pixel): where the mask is set, black for a set source bit and white otherwise; clear
+// elsewhere. 0 for an empty size or a hot spot outside the pixels.
+uint64_t HostX11CreateMaskCursor(const void *source, const void *mask, uint32_t width,
+                                 uint32_t height, uint32_t stride, int32_t hot_x, int32_t hot_y);
+void HostX11FreeCursor(uint64_t cursor);
+// The cursor the window shows while the pointer is over it; 0 gives it its parent's.
+void HostX11DefineCursor(uint64_t window, uint64_t cursor);
+// The window the pointer last entered, 0 once it has left it.
+uint64_t HostX11PointerWindow(void);
 
 // The monitors RandR lists, in its order (the whole screen when RandR lists none).
 struct HostX11Monitor

@@ -111,6 +111,9 @@ void HostX11Close(void)
         g_x11.XDestroyIC(entry.second);
     g_host_x11.contexts.clear();
     if (g_host_x11.input_method != nullptr) g_x11.XCloseIM(g_host_x11.input_method);
+    if (g_host_x11.alpha_gc != nullptr) g_x11.XFreeGC(g_host_x11.display, g_host_x11.alpha_gc);
+    if (g_host_x11.alpha_colormap != 0)
+        g_x11.XFreeColormap(g_host_x11.display, g_host_x11.alpha_colormap);
     g_x11.XCloseDisplay(g_host_x11.display);
     g_host_x11 = HostX11State{};
 }

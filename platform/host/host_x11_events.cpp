@@ -200,10 +200,12 @@ void Translate(XEvent &event)
              Point(event.xmotion.x, event.xmotion.y));
         break;
     case EnterNotify:
+        g_host_x11.pointer_window = event.xcrossing.window;
         if (event.xcrossing.mode == NotifyNormal)
             Post(event.xcrossing.window, kHostMessageSetCursor, 0, kHostHitClient);
         break;
     case LeaveNotify:
+        if (g_host_x11.pointer_window == event.xcrossing.window) g_host_x11.pointer_window = 0;
         // The window procedure asks whether the pointer is still over the window.
         if (event.xcrossing.mode == NotifyNormal)
             Post(event.xcrossing.window, kHostMessageApp, 0, 0);

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/host/host_x11.h"
@@ -26,6 +27,14 @@ struct HostX11State
     Time press_time = 0;
     int press_x = 0, press_y = 0;
     bool press_was_double = false;
+    // The windows of 32-bit pixels with alpha, their visual and colormap, and the context that
+    // draws on them.
+    std::set<Window> alpha_windows;
+    Visual *alpha_visual = nullptr;
+    Colormap alpha_colormap = 0;
+    GC alpha_gc = nullptr;
+    // The window the pointer last entered, 0 once it left.
+    Window pointer_window = 0;
 };
 
 extern HostX11State g_host_x11;

@@ -18,6 +18,28 @@ struct Binding
 
 Binding s_binding;
 
+// The render library is a wish: without it (or any of its calls) its entries stay null.
+void BindRender(const char *soname)
+{
+    void *xrender = soname != nullptr ? HostLibraryOpen(soname) : nullptr;
+    if (xrender == nullptr) return;
+    bool complete = true;
+#define RY_HOST_XRENDER_LOOKUP(name)                                                               \
+    g_x11.name = reinterpret_cast<decltype(&::name)>(HostLibraryLookup(xrender, #name));           \
+    complete = complete && g_x11.name != nullptr;
+    RY_HOST_XRENDER_FUNCTIONS(RY_HOST_XRENDER_LOOKUP)
+#undef RY_HOST_XRENDER_LOOKUP
+    if (complete)
+    {
+        g_x11.has_render = true;
+        return;
+    }
+#define RY_HOST_XRENDER_CLEAR(name) g_x11.name = nullptr;
+    RY_HOST_XRENDER_FUNCTIONS(RY_HOST_XRENDER_CLEAR)
+#undef RY_HOST_XRENDER_CLEAR
+    HostLibraryClose(xrender);
+}
+
 bool Fill(const HostX11Sonames &sonames, std::string &r_failure)
 {
     void *x11 = HostLibraryOpen(sonames.x11);
@@ -38,6 +60,7 @@ bool Fill(const HostX11Sonames &sonames, std::string &r_failure)
         RY_HOST_X11_FUNCTIONS(RY_HOST_X11_LOOKUP_X11)
         RY_HOST_XEXT_FUNCTIONS(RY_HOST_X11_LOOKUP_XEXT)
         RY_HOST_XRANDR_FUNCTIONS(RY_HOST_X11_LOOKUP_XRANDR)
+        if (missing == nullptr) BindRender(sonames.xrender);
 #undef RY_HOST_X11_LOOKUP_XRANDR
 #undef RY_HOST_X11_LOOKUP_XEXT
 #undef RY_HOST_X11_LOOKUP_X11

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/Xrender.h>
 #include <X11/extensions/shape.h>
 #include <string>
 
@@ -18,8 +19,15 @@
     X(XClearArea)                                                                                  \
     X(XCloseDisplay)                                                                               \
     X(XCloseIM)                                                                                    \
+    X(XConfigureWindow)                                                                            \
+    X(XCreateColormap)                                                                             \
+    X(XCreateFontCursor)                                                                           \
+    X(XCreateGC)                                                                                   \
     X(XCreateIC)                                                                                   \
+    X(XCreatePixmap)                                                                               \
+    X(XCreatePixmapCursor)                                                                         \
     X(XCreateWindow)                                                                               \
+    X(XDefineCursor)                                                                               \
     X(XDeleteProperty)                                                                             \
     X(XDestroyIC)                                                                                  \
     X(XDestroyWindow)                                                                              \
@@ -27,6 +35,10 @@
     X(XFilterEvent)                                                                                \
     X(XFlush)                                                                                      \
     X(XFree)                                                                                       \
+    X(XFreeColormap)                                                                               \
+    X(XFreeCursor)                                                                                 \
+    X(XFreeGC)                                                                                     \
+    X(XFreePixmap)                                                                                 \
     X(XGetAtomName)                                                                                \
     X(XGetInputFocus)                                                                              \
     X(XGetKeyboardControl)                                                                         \
@@ -39,6 +51,8 @@
     X(XLookupKeysym)                                                                               \
     X(XLookupString)                                                                               \
     X(XMapRaised)                                                                                  \
+    X(XMapWindow)                                                                                  \
+    X(XMatchVisualInfo)                                                                            \
     X(XMoveResizeWindow)                                                                           \
     X(XNextEvent)                                                                                  \
     X(XOpenDisplay)                                                                                \
@@ -58,6 +72,7 @@
     X(XSetWMProtocols)                                                                             \
     X(XSync)                                                                                       \
     X(XTranslateCoordinates)                                                                       \
+    X(XUndefineCursor)                                                                             \
     X(XUnsetICFocus)                                                                               \
     X(XWarpPointer)                                                                                \
     X(XWithdrawWindow)                                                                             \
@@ -81,21 +96,35 @@
     X(XRRSelectInput)                                                                              \
     X(XRRUpdateConfiguration)
 
+// The render extension's calls, for cursors with an alpha channel. libXrender is not required:
+// without it image cursors have a 1-bit mask.
+#define RY_HOST_XRENDER_FUNCTIONS(X)                                                               \
+    X(XRenderCreateCursor)                                                                         \
+    X(XRenderCreatePicture)                                                                        \
+    X(XRenderFindStandardFormat)                                                                   \
+    X(XRenderFreePicture)                                                                          \
+    X(XRenderQueryExtension)                                                                       \
+    X(XRenderQueryVersion)
+
 struct HostX11Library
 {
 #define RY_HOST_X11_ENTRY(name) decltype(&::name) name;
     RY_HOST_X11_FUNCTIONS(RY_HOST_X11_ENTRY)
     RY_HOST_XEXT_FUNCTIONS(RY_HOST_X11_ENTRY)
     RY_HOST_XRANDR_FUNCTIONS(RY_HOST_X11_ENTRY)
+    RY_HOST_XRENDER_FUNCTIONS(RY_HOST_X11_ENTRY)
+    // Whether the render entries are filled.
+    bool has_render;
 #undef RY_HOST_X11_ENTRY
 };
 
-// The files of the three libraries, by soname.
+// The files of the three libraries, by soname, and of the render library, which may be missing.
 struct HostX11Sonames
 {
     const char *x11;
     const char *xext;
     const char *xrandr;
+    const char *xrender = "libXrender.so.1";
 };
 
 inline constexpr HostX11Sonames kHostX11Sonames = {"libX11.so.6", "libXext.so.6", "libXrandr.so.2"};

@@ -86,10 +86,10 @@ bool ShareSegment(Display *display, size_t size)
     return true;
 }
 
-XImage ImageOf(Display *display)
+XImage ImageOf(Display *display, bool alpha)
 {
     int screen = DefaultScreen(display);
-    Visual *visual = DefaultVisual(display, screen);
+    Visual *visual = alpha ? g_host_x11.alpha_visual : DefaultVisual(display, screen);
     XImage image{};
     image.width = int(s_buffer.width);
     image.height = int(s_buffer.height);
@@ -100,7 +100,7 @@ XImage ImageOf(Display *display)
     image.bitmap_unit = 32;
     image.bitmap_bit_order = image.byte_order;
     image.bitmap_pad = 32;
-    image.depth = DefaultDepth(display, screen);
+    image.depth = alpha ? 32 : DefaultDepth(display, screen);
     image.bytes_per_line = int(s_buffer.width * 4);
     image.bits_per_pixel = 32;
     image.red_mask = visual->red_mask;
@@ -141,8 +141,16 @@ bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uin
         uint32_t(y) > s_buffer.height || width > s_buffer.width - uint32_t(x) ||
         height > s_buffer.height - uint32_t(y))
         return false;
-    XImage image = ImageOf(display);
+    bool alpha = HostX11HasAlpha(window);
+    XImage image = ImageOf(display, alpha);
     GC gc = DefaultGC(display, DefaultScreen(display));
+    if (alpha)
+    {
+        // A context of the window's depth, made once and good for every such window.
+        if (g_host_x11.alpha_gc == nullptr)
+            g_host_x11.alpha_gc = g_x11.XCreateGC(display, Window(window), 0, nullptr);
+        gc = g_host_x11.alpha_gc;
+    }
     if (s_buffer.shared)
     {
         image.obdata = reinterpret_cast<char *>(&s_buffer.segment);

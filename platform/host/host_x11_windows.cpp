@@ -18,20 +18,46 @@ constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask
 
 } // namespace
 
-uint64_t HostX11CreateWindow(int32_t x, int32_t y, uint32_t width, uint32_t height,
-                             const char *class_name)
+namespace
+{
+
+// A top-level window of the visual given (null: the default one), with what a window manager
+// reads of it from the start.
+Window MakeWindow(int32_t x, int32_t y, uint32_t width, uint32_t height, const char *class_name,
+                  bool alpha)
 {
     Display *display = g_host_x11.display;
-    if (display == nullptr) return 0;
+    HostX11State &state = g_host_x11;
     int screen = DefaultScreen(display);
     XSetWindowAttributes attributes = {};
-    attributes.background_pixel = WhitePixel(display, screen);
     attributes.event_mask = kWindowEvents;
     attributes.bit_gravity = NorthWestGravity;
-    Window window =
-        g_x11.XCreateWindow(display, DefaultRootWindow(display), x, y, width == 0 ? 1 : width,
-                            height == 0 ? 1 : height, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixel | CWEventMask | CWBitGravity, &attributes);
+    unsigned long mask = CWBackPixel | CWEventMask | CWBitGravity;
+    Visual *visual = nullptr; // the parent's
+    int depth = CopyFromParent;
+    if (alpha)
+    {
+        if (state.alpha_colormap == 0)
+        {
+            XVisualInfo info = {};
+            if (g_x11.XMatchVisualInfo(display, screen, 32, TrueColor, &info) == 0) return 0;
+            state.alpha_visual = info.visual;
+            state.alpha_colormap =
+                g_x11.XCreateColormap(display, DefaultRootWindow(display), info.visual, AllocNone);
+        }
+        // Clear until drawn; a visual other than the root's needs its own colormap and border.
+        attributes.background_pixel = 0;
+        attributes.border_pixel = 0;
+        attributes.colormap = state.alpha_colormap;
+        mask |= CWBorderPixel | CWColormap;
+        visual = state.alpha_visual;
+        depth = 32;
+    }
+    else
+        attributes.background_pixel = WhitePixel(display, screen);
+    Window window = g_x11.XCreateWindow(display, DefaultRootWindow(display), x, y,
+                                        width == 0 ? 1 : width, height == 0 ? 1 : height, 0, depth,
+                                        InputOutput, visual, mask, &attributes);
     if (window == 0) return 0;
     Atom protocols[] = {HostX11Atom("WM_DELETE_WINDOW")};
     g_x11.XSetWMProtocols(display, window, protocols, 1);
@@ -48,7 +74,50 @@ uint64_t HostX11CreateWindow(int32_t x, int32_t y, uint32_t width, uint32_t heig
     hints.width = int(width);
     hints.height = int(height);
     g_x11.XSetWMNormalHints(display, window, &hints);
+    if (alpha) state.alpha_windows.insert(window);
     return window;
+}
+
+} // namespace
+
+uint64_t HostX11CreateWindow(int32_t x, int32_t y, uint32_t width, uint32_t height,
+                             const char *class_name)
+{
+    if (g_host_x11.display == nullptr) return 0;
+    return MakeWindow(x, y, width, height, class_name, false);
+}
+
+uint64_t HostX11CreateWindowLike(uint64_t window, bool alpha, const char *class_name)
+{
+    Display *display = g_host_x11.display;
+    XWindowAttributes attributes;
+    if (display == nullptr || window == 0 ||
+        g_x11.XGetWindowAttributes(display, Window(window), &attributes) == 0)
+        return 0;
+    int x = 0, y = 0;
+    Window child = 0;
+    // On the root, whatever frame a window manager put round it.
+    g_x11.XTranslateCoordinates(display, Window(window), DefaultRootWindow(display), 0, 0, &x, &y,
+                                &child);
+    return MakeWindow(x, y, uint32_t(attributes.width), uint32_t(attributes.height), class_name,
+                      alpha);
+}
+
+bool HostX11HasAlpha(uint64_t window)
+{
+    return g_host_x11.alpha_windows.count(Window(window)) != 0;
+}
+
+void HostX11ShowInPlaceOf(uint64_t window, uint64_t old)
+{
+    Display *display = g_host_x11.display;
+    if (display == nullptr || window == 0 || old == 0) return;
+    XWindowChanges changes = {};
+    changes.sibling = Window(old);
+    changes.stack_mode = Below;
+    g_x11.XConfigureWindow(display, Window(window), CWSibling | CWStackMode, &changes);
+    if (HostX11IsMapped(old)) g_x11.XMapWindow(display, Window(window));
+    g_x11.XFlush(display);
 }
 
 uint64_t HostX11CreateHiddenWindow(void)
@@ -72,6 +141,7 @@ void HostX11DestroyWindow(uint64_t window)
         g_x11.XDestroyIC(found->second);
         x.contexts.erase(found);
     }
+    x.alpha_windows.erase(Window(window));
     g_x11.XDestroyWindow(x.display, Window(window));
     g_x11.XFlush(x.display);
 }

@@ -25,6 +25,7 @@ class RyPrinter;
 class RyScriptEnvironment;
 class RyStack;
 struct RyCursor;
+struct RyCursorRaster;
 struct RyDragData;
 struct RyGRegion;
 struct RyObjectHandle;
@@ -142,8 +143,15 @@ class RyScreenContext
     [[nodiscard]] virtual bool Open() { return true; }
     virtual bool Close() { return true; }
     virtual RyNameRef GetDisplayName() { return kRyEmptyName; }
+    // Builds the record of each engine cursor number again (cursor.h) and shows each open
+    // stack's cursor from the new set.
     virtual void ResetCursors() {}
+    // The record of the engine cursor number, the screen's; null without one.
+    virtual RyCursor *GetEngineCursor(uint32_t) { return nullptr; }
+    // What the pointer shows now: over the window it is in (null or kind 0 hides it).
     virtual void SetCursor(RyCursor *) {}
+    // What the pointer shows whenever it is over the window; null for the system's default.
+    virtual void SetWindowCursor(const RyPlatformWindow &, RyCursor *) {}
     virtual void GrabPointer(const RyPlatformWindow &) {}
     virtual void ReleasePointer() {}
     virtual uint16_t GetWidthMM() { return 1; }
@@ -207,7 +215,12 @@ class RyScreenContext
     {
         return false;
     }
-    virtual RyCursor *CreateImageCursor(RyImage *, int16_t, int16_t) { return nullptr; }
+    // A record of kind 2 for a cursor of the pixels with the hot spot; null when none is made.
+    virtual RyCursor *CreateImageCursor(const RyCursorRaster &, int16_t, int16_t)
+    {
+        return nullptr;
+    }
+    // Lets go of the record and what it owns; null allowed.
     virtual void FreeCursor(RyCursor *) {}
     // A window for a stack that opens. Without a window system every new window gets a handle
     // of its own, counting from 2 (1 is the root window), so that ids tell stacks apart.

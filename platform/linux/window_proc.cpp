@@ -307,11 +307,13 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
     uint32_t message = input.message;
     if (message == kHostMessageSetFocus)
     {
+        screen.FollowApplicationFocus(true);
         RyDispatcher->WindowFocusIn(window);
         return true;
     }
     if (message == kHostMessageKillFocus)
     {
+        screen.FollowApplicationFocus(false);
         RyDispatcher->WindowFocusOut(window);
         return true;
     }

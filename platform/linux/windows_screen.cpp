@@ -118,6 +118,7 @@ RyWindowsScreen::RyWindowsScreen() : m_main_thread(HostThreadGetCurrentId()) {}
 RyWindowsScreen::~RyWindowsScreen()
 {
     StopMouseTracking();
+    ReleaseCursors();
     for (RyPendingMessage &entry : m_inbox)
         ReleaseEntry(entry);
     HostMutexDestroy(m_mutex);
@@ -152,6 +153,7 @@ bool RyWindowsScreen::Open()
 bool RyWindowsScreen::Close()
 {
     StopMouseTracking();
+    ReleaseCursors();
     if (m_display_open)
     {
         HostX11DestroyWindow(uint64_t(reinterpret_cast<uintptr_t>(m_hidden_window)));

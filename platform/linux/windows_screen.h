@@ -8,14 +8,17 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <vector>
 
 #include "foundation/values/owned.h"
+#include "platform/interface/cursor.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 
 struct HostMessage;
 struct RyWindowShape;
+struct RyWindowLimitsPlace;
 struct HostMutex;
 
 // A window message kept for replay while a wait does not dispatch.
@@ -108,8 +111,10 @@ class RyWindowsScreen : public RyScreenContext
     // The region (the window's logical coordinates) drawn again by the stack and put on the
     // window (windows_screen_paint.cpp).
     void InvalidateWindow(const RyPlatformWindow &window, RyGRegion *region) override;
-    // The window's outline from a shape in region form; none (or a soft-edged one) gives the
-    // whole rectangle back.
+    // The window's outline: a shape in region form is the window's bounding shape; a soft-edged
+    // one makes the window one of 32-bit pixels (made again once, in the same place among the
+    // windows, with its title and hints) whose drawing is put under the shape's alpha,
+    // premultiplied; none gives the whole rectangle back, on a window of the default visual.
     void SetWindowShape(const RyPlatformWindow &window, const RyWindowShape *shape);
     // The window's outer rectangle, logical: the content grown by the frame the window manager
     // put round it (_NET_FRAME_EXTENTS), the content alone without one; false without a window.
@@ -120,6 +125,18 @@ class RyWindowsScreen : public RyScreenContext
     void QueryMouse(int16_t &r_x, int16_t &r_y) override;
     void SetMouse(int16_t x, int16_t y) override;
     RyStack *GetStackAtPoint(int16_t x, int16_t y) override;
+
+    // Cursors (windows_screen_cursors.cpp). The system cursors are the shapes of the server's
+    // cursor font, made on first use; image cursors keep soft edges where the server can show
+    // them, else they are two colours under a 1-bit mask. Without a server the records are
+    // kept and nothing is shown.
+    void ResetCursors() override;
+    RyCursor *GetEngineCursor(uint32_t number) override;
+    void SetCursor(RyCursor *cursor) override;
+    void SetWindowCursor(const RyPlatformWindow &window, RyCursor *cursor) override;
+    RyCursor *CreateImageCursor(const RyCursorRaster &raster, int16_t hot_x,
+                                int16_t hot_y) override;
+    void FreeCursor(RyCursor *cursor) override;
 
     // Displays, pixel scale and DPI (windows_screen_displays.cpp). Logical coordinates cross
     // the screen's interface; device pixels are the logical ones times the pixel scale.
@@ -150,6 +167,15 @@ class RyWindowsScreen : public RyScreenContext
     // displays refreshed, the stacks' fonts recomputed, and "desktopChanged" queued to the
     // default stack's card when the displays changed.
     void HandleDisplayChange();
+    // Where a window at the logical rectangle lies, for its size limits: no frame (the window
+    // manager's is not the content's), the main display's working area and the nearest
+    // display's, in device pixels.
+    RyWindowLimitsPlace GetWindowLimitsPlace(const RyRectangle &rect);
+
+    // A stack's window gained or lost the focus: the application is active while the focus is
+    // in one of its windows, and inactive once another client's window has it (the palettes
+    // follow, RyStackList::ActivatePalettes). Focus on no window decides nothing.
+    void FollowApplicationFocus(bool focus_in);
 
     // The window the cross-thread posts wake the pump through.
     void *GetHiddenWindow() const { return m_hidden_window; }
@@ -168,6 +194,19 @@ class RyWindowsScreen : public RyScreenContext
     RyPoint GetClickPosition() const { return m_click_position; }
 
   private:
+    // A soft-edged shape's alpha bytes, kept for each update of its window.
+    struct SoftShape
+    {
+        uint32_t width, height, stride;
+        std::vector<uint8_t> mask;
+    };
+    // Makes the stack's window again, with alpha or without, in the old one's place; the
+    // stack's record then names the new window. The new id, 0 when none could be made.
+    uint64_t RecreateWindow(const RyPlatformWindow &window, bool alpha);
+    // The X cursor a record shows; 0 when none can be made.
+    uint64_t ServerCursor(const RyCursor *cursor);
+    // Frees the engine cursors and the server's cursors made for records.
+    void ReleaseCursors();
     // The window manager's view of the stack's window: type, states, frame, owner and limits.
     void ApplyWindowHints(RyStack &stack, uint64_t window);
     // The displays as the X server lists them now (the one headless display without it).
@@ -199,6 +238,11 @@ class RyWindowsScreen : public RyScreenContext
     bool m_displays_effective = false;
     // Where windows of the modes below modal are kept: the main display's working area.
     RyRectangle m_window_bounds = {0, 0, 0, 0};
+    RyCursor *m_engine_cursors[kRyEngineCursorCount] = {};
+    // The server's cursors for system cursor identifiers, and the blank one.
+    std::map<uint32_t, uint64_t> m_system_cursors;
+    std::map<uint64_t, SoftShape> m_soft_shapes;
+    uint64_t m_blank_cursor = 0;
 };
 
 // Handles at most one window message, or one replayed queued input, waiting up to the timeout

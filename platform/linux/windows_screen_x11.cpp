@@ -1,6 +1,7 @@
 // The screen's windows on an X server: stack windows are top-level X windows named by their ids,
 // placed in device pixels through the pixel scale; the hidden window is an input-only window
 // that is never mapped. Without a server each operation is the base's.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -161,6 +162,7 @@ void RyWindowsScreen::DestroyWindow(RyPlatformWindow &window)
         RyScreenContext::DestroyWindow(window);
         return;
     }
+    m_soft_shapes.erase(IdOf(window));
     HostX11DestroyWindow(IdOf(window));
     window.handle = nullptr;
 }
@@ -217,6 +219,20 @@ void RyWindowsScreen::SetWindowGeometry(const RyPlatformWindow &window, const Ry
     HostX11MoveResizeWindow(IdOf(window), device.x, device.y, device.width, device.height);
 }
 
+RyWindowLimitsPlace RyWindowsScreen::GetWindowLimitsPlace(const RyRectangle &rect)
+{
+    RyWindowLimitsPlace place = {0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, GetPixelScale()};
+    const std::vector<RyDisplayInfo> &displays = GetDisplays(false);
+    if (!displays.empty()) place.primary_work = LogicalToScreenRect(displays.front().working_area);
+    if (const RyDisplayInfo *display = GetNearestDisplay(rect))
+    {
+        place.work = LogicalToScreenRect(display->working_area);
+        place.viewport = LogicalToScreenRect(display->viewport);
+        place.scale = display->pixel_scale;
+    }
+    return place;
+}
+
 void RyWindowsScreen::ApplyWindowHints(RyStack &stack, uint64_t id)
 {
     uint32_t style = 0, ex_style = 0;
@@ -252,18 +268,19 @@ void RyWindowsScreen::ApplyWindowHints(RyStack &stack, uint64_t id)
         HostX11SetCardinalProperty(id, "WM_TRANSIENT_FOR", "WINDOW", {owner});
     else
         HostX11DeleteProperty(id, "WM_TRANSIENT_FOR");
-    // The frame is the window manager's: the limits are the content's, in device pixels.
-    float scale = GetPixelScale();
-    auto device = [scale](uint16_t size)
-    {
-        double scaled = double(size) * scale;
-        return uint32_t(scaled > 32767 ? 32767 : scaled);
-    };
-    uint16_t limits[4] = {0, 0, 0, 0};
-    stack.GetSizeLimits(limits);
+    // The frame is the window manager's: the limits are the content's, in device pixels. A
+    // window manager has one largest size for maximising and resizing alike, and places a
+    // maximised window itself.
     if ((stack.GetFlags() & kRyStackFlagResizable) != 0)
-        HostX11SetSizeHints(id, device(limits[0]), device(limits[1]), device(limits[2]),
-                            device(limits[3]));
+    {
+        RyMinMaxInfo info = {};
+        stack.GetMinMaxInfo(GetWindowLimitsPlace(stack.GetRect()), info);
+        bool maximisable = stack.GetMode() < kRyStackModeModal;
+        auto device = [](int32_t size) { return uint32_t(std::clamp<int32_t>(size, 0, 32767)); };
+        HostX11SetSizeHints(id, device(info.min_track_width), device(info.min_track_height),
+                            device(maximisable ? info.max_width : info.max_track_width),
+                            device(maximisable ? info.max_height : info.max_track_height));
+    }
     else
     {
         int32_t x = 0, y = 0;
@@ -404,4 +421,18 @@ RyStack *RyWindowsScreen::GetStackAtPoint(int16_t x, int16_t y)
     uint64_t found = HostX11WindowAtPoint(point.x, point.y, windows);
     if (found == 0) return nullptr;
     return RyDispatcher->FindStackByWindowId({0, reinterpret_cast<void *>(uintptr_t(found))});
+}
+
+void RyWindowsScreen::FollowApplicationFocus(bool focus_in)
+{
+    if (!m_display_open || RyOpenStacks == nullptr) return;
+    bool active = focus_in;
+    if (!focus_in)
+    {
+        uint64_t focus = HostX11GetFocus();
+        if (focus == 0) return;
+        RyPlatformWindow holder = {0, reinterpret_cast<void *>(uintptr_t(focus))};
+        active = RyDispatcher != nullptr && RyDispatcher->FindStackByWindowId(holder) != nullptr;
+    }
+    if (active != RyOpenStacks->IsApplicationActive()) RyOpenStacks->ActivatePalettes(!active);
 }

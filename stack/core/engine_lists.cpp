@@ -21,6 +21,7 @@
 
 RyObjectHandle *RyTopStack = nullptr;
 bool RyRaisePalettes = true;
+bool RyHidePalettes = false;
 RyStackList *RyOpenStacks = nullptr;
 RyStackList *RyStacksToDelete = nullptr;
 RySelectionList *RySelection = nullptr;
@@ -329,6 +330,30 @@ RyStack *RyStackList::RaisePalettes(RyStack *stack)
     if (palette) RyDListNode::MoveToHead(former, m_head);
     UpdateTopStack();
     return first_moved != nullptr ? first_moved : palette ? former_stack : nullptr;
+}
+
+void RyStackList::ActivatePalettes(bool deactivating)
+{
+    m_application_active = !deactivating;
+    if (!RyHidePalettes) return;
+    m_changed = false;
+    for (uint32_t index = 0; RyStack *listed = At(index); index++)
+    {
+        const RyPlatformWindow *window = listed->GetWindow();
+        if (!IsShown(listed) || listed->GetMode() != kRyStackModePalette || window == nullptr)
+            continue;
+        if (deactivating)
+            RyScreenContextGet().HideWindow(*window);
+        else
+            RyScreenContextGet().ShowWindow(*window, 1);
+        // Showing or hiding changed the list: walk it again from the start.
+        if (m_changed)
+        {
+            m_changed = false;
+            m_application_active = !deactivating;
+            index = UINT32_MAX;
+        }
+    }
 }
 
 // --- the selection

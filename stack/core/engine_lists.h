@@ -20,6 +20,8 @@ class RyStack;
 extern RyObjectHandle *RyTopStack;
 // "raisepalettes": palettes float above document windows.
 extern bool RyRaisePalettes;
+// "hidepalettes": palette windows are hidden while the application is not active.
+extern bool RyHidePalettes;
 
 // A stack set apart from the others while some modal stack before it is up.
 constexpr uint32_t kRyStackStateBlocked = 0x100000;
@@ -59,6 +61,11 @@ class RyStackList
     // On activating a document window: floating stacks move to the head, keeping their order.
     // Answers the first stack moved, else the head when it is a visible palette, else null.
     RyStack *RaisePalettes(RyStack *stack);
+    // The application became active, or stopped being: with hidePalettes the windows of the
+    // visible palettes are hidden while it is not (the stacks stay visible) and shown again
+    // without taking the focus when it is back.
+    void ActivatePalettes(bool deactivating);
+    bool IsApplicationActive() const { return m_application_active; }
     // Set when a stack leaves the list.
     bool GetChanged() const { return m_changed; }
     void ClearChanged() { m_changed = false; }
@@ -114,6 +121,7 @@ class RyStackList
     std::vector<Accelerator> m_accelerators;
     std::vector<Mnemonic> m_mnemonics;
     bool m_changed = false;
+    bool m_application_active = true;
     bool m_track_top;
 };
 

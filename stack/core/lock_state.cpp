@@ -131,6 +131,12 @@ void RyStackResetCursor(RyStack *stack, bool force)
     if (stack == nullptr || stack->GetMode() == kRyStackModeClosed) return;
     uint32_t cursor = RyWatchCursor ? uint32_t(kRyCursorWatch) : RyStackGetToolCursor(*stack);
     if (force || cursor != stack->GetCursorId()) stack->SetCursorId(cursor);
+    // Put on the window each time: a window made again since shows no cursor of its own.
+    if (const RyPlatformWindow *window = stack->GetWindow())
+    {
+        RyScreenContext &screen = RyScreenContextGet();
+        screen.SetWindowCursor(*window, screen.GetEngineCursor(cursor));
+    }
 }
 
 void RyWatchCursorOn(RyStack *stack, bool force)

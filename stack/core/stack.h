@@ -21,6 +21,8 @@ class RyControl;
 class RyStackIdCache;
 class RyStackSurface;
 struct RyGRegion;
+struct RyMinMaxInfo;
+struct RyWindowLimitsPlace;
 
 // Persistent flag bits of a stack.
 enum : uint32_t
@@ -377,6 +379,8 @@ class RyStack : public RyObject
     // (or the mode's defaults when none are set), the resizable flag, the blend and the mouse
     // pass-through.
     void ComputeWindowStyles(uint32_t &r_style, uint32_t &r_ex_style) const;
+    // The sizes the window may take, for where it lies (stack/window/window_styles.h).
+    void GetMinMaxInfo(const RyWindowLimitsPlace &place, RyMinMaxInfo &r_info) const;
     // The view: card coordinates to stack ones (the vertical scroll), to the window's logical
     // pixels (the view transform, set by the view when it fits the stack to its window) and to
     // the window's device pixels.

@@ -112,6 +112,43 @@ TEST_F(WindowSurfaceTest, ASoftShapedWindowGetsItsPixelsUnderTheMask)
     EXPECT_EQ(row[11], 0u) << "outside the mask";
 }
 
+TEST(WindowBitmapSurfaceTest, DrawsInPlaceWithinTheBoundsAndUnderTheMask)
+{
+    std::vector<uint32_t> bitmap(16 * 8, 0xFF123456);
+    RyGRaster raster = {kRyGRasterFormatXRGB, 16, 8, 64, bitmap.data()};
+    RyGRegionRef update = nullptr;
+    ASSERT_TRUE(RyGRegionCreate(update));
+    // Reaching past the bitmap's right edge: cut to it.
+    ASSERT_TRUE(RyGRegionAddRect(update, {2, 1, 3, 2}));
+    ASSERT_TRUE(RyGRegionAddRect(update, {12, 5, 10, 1}));
+    {
+        RyWindowStackSurface surface(update, raster);
+        ASSERT_TRUE(surface.Lock());
+        RyGIntegerRectangle bounds = surface.GetBounds();
+        EXPECT_TRUE(bounds.x == 2 && bounds.y == 1 && bounds.width == 14 && bounds.height == 5);
+        EXPECT_EQ(surface.GetRaster().pixels, &bitmap[1 * 16 + 2]) << "the bitmap itself";
+        ASSERT_TRUE(Paint(surface, {0, 0, 16, 8}, 1, 1, 1));
+        surface.Unlock();
+        EXPECT_TRUE(surface.Lock()) << "a new update after the last";
+        surface.Discard();
+    }
+    EXPECT_EQ(bitmap[1 * 16 + 2] | 0xFF000000, kWhite);
+    EXPECT_EQ(bitmap[5 * 16 + 15] | 0xFF000000, kWhite);
+    EXPECT_EQ(bitmap[3 * 16 + 8], 0xFF123456u) << "inside the bounds, outside the region";
+    EXPECT_EQ(bitmap[0 * 16 + 2], 0xFF123456u) << "outside the bounds";
+    // With a mask: alpha 128 at (2, 1), and the rest of the update clear.
+    std::vector<uint8_t> mask(16 * 8, 0);
+    mask[1 * 16 + 2] = 128;
+    RyGRaster mask_raster = {kRyGRasterFormatA8, 16, 8, 16, mask.data()};
+    RyWindowStackSurface masked(update, raster, &mask_raster);
+    ASSERT_TRUE(masked.Lock());
+    ASSERT_TRUE(Paint(masked, {2, 1, 3, 2}, 1, 1, 1));
+    masked.Unlock();
+    EXPECT_EQ(bitmap[1 * 16 + 2], 0x80808080u);
+    EXPECT_EQ(bitmap[1 * 16 + 3], 0u);
+    RyGRegionDestroy(update);
+}
+
 TEST(LayeredSurfaceTest, DrawingLandsInTheBitmapUnderTheShapesAlpha)
 {
     std::vector<uint32_t> bitmap(8 * 8, 0xDEADBEEF);

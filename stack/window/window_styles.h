@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/interface/screen_types.h"
+
 enum RyWindowStyle : uint32_t
 {
     kRyWindowStyleThickFrame = 0x40000,
@@ -37,4 +39,27 @@ enum RyStackDecoration : uint16_t
     kRyDecorationShape = 0x20,
     kRyDecorationSystemWindow = 0x100,
     kRyDecorationForceTaskbar = 0x400,
+};
+
+// Where a stack's window lies, for its size limits, in screen pixels: what its frame adds to the
+// content, the main display's working area, and the working area, viewport and pixel scale of
+// the display nearest to it.
+struct RyWindowLimitsPlace
+{
+    int32_t frame_width, frame_height;
+    RyRectangle primary_work;
+    RyRectangle work;
+    RyRectangle viewport;
+    float scale;
+};
+
+// The sizes a stack's window may take, frame included, in screen pixels: maximised (with where
+// it then goes, from the viewport's origin; only the modes below modal have these) and while
+// it is resized.
+struct RyMinMaxInfo
+{
+    int32_t max_width, max_height;
+    int32_t max_x, max_y;
+    int32_t min_track_width, min_track_height;
+    int32_t max_track_width, max_track_height;
 };

@@ -15,6 +15,12 @@ class RyWindowStackSurface final : public RyStackSurface
     // which the pixels are put under before the copy.
     RyWindowStackSurface(RyGRegionRef update_region, RyGContextRef window,
                          const RyGRaster *mask = nullptr);
+    // Over the window's own bitmap (32-bit pixels of the window's size, borrowed): the update is
+    // drawn into it in place, with no buffer and no copy, and put under the mask when there is
+    // one. What the window layer then sends of the bitmap is the update region's rectangles;
+    // pixels locked past the region may change in the bitmap, but are not sent.
+    RyWindowStackSurface(RyGRegionRef update_region, const RyGRaster &bitmap,
+                         const RyGRaster *mask = nullptr);
     ~RyWindowStackSurface() override;
 
     [[nodiscard]] bool LockPixels(RyGIntegerRectangle area,
@@ -46,4 +52,6 @@ class RyWindowStackSurface final : public RyStackSurface
     RyGRegionRef m_locked = nullptr;
     RyGIntegerRectangle m_bounds = {0, 0, 0, 0};
     RyGRaster m_raster = {kRyGRasterFormatXRGB, 0, 0, 0, nullptr};
+    // The window's bitmap in the second form; no pixels in the first.
+    RyGRaster m_bitmap = {kRyGRasterFormatXRGB, 0, 0, 0, nullptr};
 };

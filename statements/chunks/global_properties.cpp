@@ -265,7 +265,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyEmacsKeyBindings, kRyPropertyTypeBool),
     Row(kRyPropertyRaiseMenus, kRyPropertyTypeBool),
     Row(kRyPropertyActivatePalettes, kRyPropertyTypeBool),
-    Row(kRyPropertyHidePalettes, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetHidePalettes, RyExecInterface::SetHidePalettes>(
+        kRyPropertyHidePalettes),
     Row(kRyPropertyRaisePalettes, kRyPropertyTypeBool),
     Row(kRyPropertyRaiseWindows, kRyPropertyTypeBool),
     Row(kRyPropertyHideBackdrop, kRyPropertyTypeBool),

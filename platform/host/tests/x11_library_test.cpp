@@ -90,4 +90,42 @@ INSTANTIATE_TEST_SUITE_P(
                                 "XShapeCombineMask"}),
     [](const testing::TestParamInfo<MissingCase> &info) { return std::string(info.param.name); });
 
+struct RenderCase
+{
+    const char *name;
+    const char *xrender;
+    bool has_render;
+};
+
+class X11RenderLibraryTest : public X11LibraryTest, public testing::WithParamInterface<RenderCase>
+{
+};
+
+// In a fresh process: 0 when the libraries bind with the render library given and its calls are
+// set exactly when it is expected to be whole.
+int BindWithRender(const RenderCase &c)
+{
+    std::string failure;
+    HostX11Sonames sonames = {"libX11.so.6", "libXext.so.6", "libXrandr.so.2", c.xrender};
+    bool bound = HostX11Bind(sonames, failure);
+    bool entries = g_x11.XRenderCreateCursor != nullptr && g_x11.XRenderQueryExtension != nullptr;
+    return bound && failure.empty() && g_x11.has_render == c.has_render && entries == c.has_render
+               ? 0
+               : 1;
+}
+
+// The render library only adds soft-edged cursors: without it, or when it lacks a call, the
+// others bind and its calls stay unset.
+TEST_P(X11RenderLibraryTest, IsBoundWhenWholeAndOtherwiseLeftOut)
+{
+    EXPECT_EXIT(_exit(BindWithRender(GetParam())), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, X11RenderLibraryTest,
+                         testing::Values(RenderCase{"Present", "libXrender.so.1", true},
+                                         RenderCase{"Missing", "libry-missing-xrender.so.1", false},
+                                         RenderCase{"LacksAFunction", "libXext.so.6", false}),
+                         [](const testing::TestParamInfo<RenderCase> &info)
+                         { return std::string(info.param.name); });
+
 } // namespace

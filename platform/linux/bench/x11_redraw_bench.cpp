@@ -1,6 +1,6 @@
 // Putting a stack window's pixels on an X server: an 800 × 600 card of 100 filled, bordered
-// controls drawn into the window surface of one update, copied into a bitmap of the window and
-// put on the window as the screen does it (XSync after each frame),
+// controls drawn through the window surface of one update into the window's bitmap and put on
+// the window as the screen does it (XSync after each frame),
 // beside a bare loop doing the same fills with Cairo into an image surface painted onto a Cairo
 // Xlib surface of a plain window. Then an update of 1% of the window, whose cost should follow
 // the dirty area, down to the floor of one round trip to the server, measured last. Needs an X
@@ -78,11 +78,10 @@ void Update(Server &server, RyGIntegerRectangle area, double frame)
 {
     RyGRegionRef region = nullptr;
     RyBenchRequire(RyGRegionCreate(region) && RyGRegionSetRect(region, area));
-    void *bitmap = HostX11PixelBuffer(kWidth, kHeight);
-    RyGContextRef window = nullptr;
-    RyBenchRequire(bitmap != nullptr &&
-                   RyGContextCreateWithPixels(kWidth, kHeight, kWidth * 4, bitmap, false, window));
-    RyWindowStackSurface surface(region, window);
+    void *memory = HostX11PixelBuffer(kWidth, kHeight);
+    RyBenchRequire(memory != nullptr);
+    RyGRaster bitmap = {kRyGRasterFormatXRGB, kWidth, kHeight, kWidth * 4, memory};
+    RyWindowStackSurface surface(region, bitmap);
     RyBenchRequire(surface.Lock());
     RyGContextRef context;
     RyStackSurfacePixels pixels;
@@ -90,11 +89,9 @@ void Update(Server &server, RyGIntegerRectangle area, double frame)
     DrawControls(context, frame, area);
     surface.UnlockGraphics(context, pixels);
     surface.Unlock();
-    RyGContextFlush(window);
     RyBenchRequire(HostX11PutPixels(server.window, area.x, area.y, uint32_t(area.width),
                                     uint32_t(area.height)));
     XSync(server.display, False);
-    RyGContextRelease(window);
     RyGRegionDestroy(region);
 }
 

@@ -10,6 +10,7 @@
 #include "objects/engine/event_queue.h"
 #include "platform/interface/input_state.h"
 #include "stack/control/kinds.h"
+#include "stack/core/engine_lists.h"
 #include "stack/group/group.h"
 #include "stack/window/engine_view.h"
 
@@ -109,6 +110,10 @@ TEST_F(DefaultMenubarTest, TheInputSettingsReadBackWhatWasSet)
          "put the allowInlineInput into gOut\nset the allowInlineInput to false\n"
          "put \",\" & the allowInlineInput after gOut",
          "true,false"},
+        {"whether palettes hide while the application is inactive",
+         "put the hidePalettes into gOut\nset the hidePalettes to true\n"
+         "put \",\" & the hidePalettes after gOut",
+         "false,true"},
     };
     for (const auto &row : rows)
     {
@@ -121,6 +126,8 @@ TEST_F(DefaultMenubarTest, TheInputSettingsReadBackWhatWasSet)
     EXPECT_EQ(RySelectionMode, kRySelectionSurround);
     EXPECT_TRUE(RySelectGroupedControls);
     EXPECT_FALSE(RyAllowInlineInput);
+    EXPECT_TRUE(RyHidePalettes);
+    RyHidePalettes = false;
     RyAllowInlineInput = true;
     RySelectionMode = kRySelectionIntersect;
     RySelectGroupedControls = false;

@@ -2,6 +2,7 @@
 // the window, read back with XGetImage and compared pixel for pixel with the same card drawn off
 // screen; both are saved as pictures for a person to look at. And the window's shape from a
 // mask, as the shape extension reports it.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -179,6 +180,117 @@ struct Mask
     std::vector<uint32_t> pixels;
     RyGRaster Raster() { return {kRyGRasterFormatARGB, width, height, width * 4, pixels.data()}; }
 };
+
+// The stacking order of the root's children.
+std::vector<Window> Children(Display *client)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> order;
+    if (XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count) != 0)
+        order.assign(children, children + count);
+    if (children != nullptr) XFree(children);
+    return order;
+}
+
+TEST_P(X11Surface, SoftEdgesMakeAWindowOfPremultipliedPixelsInTheOldOnesPlace)
+{
+    double scale = GetParam();
+    if (scale != 1.0)
+    {
+        std::string text = "Xft.dpi:\t" + std::to_string(int(scale * 96)) + "\n";
+        XChangeProperty(client, DefaultRootWindow(client),
+                        XInternAtom(client, "RESOURCE_MANAGER", False), XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(text.data()),
+                        int(text.size()));
+        XSync(client, False);
+        RyUsePixelScaling = true;
+        screen.HandleDisplayChange();
+    }
+    stack->SetPixelScale(float(scale));
+    // White in the top left corner, under the soft half of the mask.
+    Place(stack, card, new FilledControl({65535, 65535, 65535}, false), {0, 0, 40, 20});
+    stack->SetTitle(MakeString("Soft"));
+    Window old = OpenStack(kRyStackModeTopLevel, {50, 50, 400, 300});
+    ASSERT_NE(old, 0u);
+    XWindowAttributes before;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return XGetWindowAttributes(client, old, &before) != 0 &&
+                   before.map_state == IsViewable;
+        }));
+    std::vector<Window> order = Children(client);
+    auto place = std::find(order.begin(), order.end(), old) - order.begin();
+    // The left half at alpha 128, the right half clear.
+    uint32_t width = uint32_t(before.width), height = uint32_t(before.height);
+    Mask mask = {width, height, {}};
+    for (uint32_t y = 0; y < height; y++)
+        for (uint32_t x = 0; x < width; x++)
+            mask.pixels.push_back(x < width / 2 ? 0x80000000u : 0);
+    RyWindowShape *shape = nullptr;
+    ASSERT_TRUE(RyWindowShapeCreateFromRaster(mask.Raster(), shape));
+    ASSERT_NE(shape, nullptr);
+    screen.SetInputFocus(*stack->GetWindow());
+    screen.Sync();
+    screen.SetWindowShape(*stack->GetWindow(), shape);
+    RyWindowShapeDestroy(shape);
+    screen.Sync();
+    auto soft = Window(reinterpret_cast<uintptr_t>(stack->GetWindow()->handle));
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(client, &focus, &revert);
+    EXPECT_EQ(focus, soft) << "the keys stay with the stack";
+    ASSERT_NE(soft, old);
+    // One window in the old one's place among the root's children, the old one gone.
+    std::vector<Window> now = Children(client);
+    EXPECT_EQ(std::find(now.begin(), now.end(), old), now.end());
+    ASSERT_NE(std::find(now.begin(), now.end(), soft), now.end());
+    EXPECT_EQ(std::find(now.begin(), now.end(), soft) - now.begin(), place);
+    XWindowAttributes after;
+    ASSERT_NE(XGetWindowAttributes(client, soft, &after), 0);
+    EXPECT_EQ(after.depth, 32);
+    EXPECT_EQ(after.map_state, IsViewable);
+    EXPECT_EQ(std::vector<int>({after.x, after.y, after.width, after.height}),
+              std::vector<int>({before.x, before.y, before.width, before.height}));
+    EXPECT_EQ(Bytes(soft, "_NET_WM_NAME"), "Soft");
+    EXPECT_EQ(AtomNames(soft, "WM_PROTOCOLS"), std::vector<std::string>{"WM_DELETE_WINDOW"});
+    // Drawn again under the mask: white at alpha 128 premultiplied, nothing outside it.
+    auto pixel_of = [&](Window window, int x, int y)
+    {
+        XImage *image = XGetImage(client, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) return 0xDEADu;
+        auto value = uint32_t(XGetPixel(image, 0, 0)) & (window == soft ? 0xFFFFFFFFu : 0xFFFFFFu);
+        XDestroyImage(image);
+        return value;
+    };
+    auto pixel = [&](int x, int y) { return pixel_of(soft, x, y); };
+    RyGRegionRef all = nullptr;
+    ASSERT_TRUE(RyGRegionCreate(all));
+    ASSERT_TRUE(RyGRegionSetRect(all, {0, 0, 400, 300}));
+    // The engine's update of the whole window, as an exposure brings it.
+    auto drawn = [&](Window window, uint32_t want)
+    {
+        return PumpUntil(
+            [&]
+            {
+                screen.InvalidateWindow(*stack->GetWindow(), all);
+                screen.Sync();
+                return pixel_of(window, 5, 5) == want;
+            });
+    };
+    EXPECT_TRUE(drawn(soft, 0x80808080u));
+    EXPECT_EQ(pixel(int(width) - 5, 5), 0u);
+    EXPECT_EQ(pixel(int(width) - 5, int(height) - 5), 0u);
+    // Without the shape the window is an ordinary one again, drawn opaque.
+    screen.SetWindowShape(*stack->GetWindow(), nullptr);
+    screen.Sync();
+    auto plain = Window(reinterpret_cast<uintptr_t>(stack->GetWindow()->handle));
+    ASSERT_NE(plain, soft);
+    ASSERT_NE(XGetWindowAttributes(client, plain, &after), 0);
+    EXPECT_EQ(after.depth, 24);
+    EXPECT_TRUE(drawn(plain, 0xFFFFFFu));
+    RyGRegionDestroy(all);
+}
 
 using X11Shape = X11Fixture;
 

@@ -356,3 +356,124 @@ TEST_F(X11Modal, HidingTheFocusedModalStackGivesTheKeysBackToTheStackBelow)
 }
 
 } // namespace
+
+namespace
+{
+
+class X11HidePalettes : public X11Fixture
+{
+  protected:
+    RyStack *palette = nullptr;
+    Window other = 0;
+
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        RyOpenStacks = new RyStackList(true);
+        palette = new RyStack;
+        palette->SetOwner(&root);
+        palette->SetName(MakeName("Tools"));
+        RyCard *card = new RyCard;
+        card->SetId(palette->NextObjectId());
+        palette->AddCard(card);
+        RyDispatcher->AppendInternalStack(palette);
+        // Another client's window, for the focus to go to.
+        other = XCreateSimpleWindow(client, DefaultRootWindow(client), 700, 100, 100, 100, 0, 0,
+                                    0xFFFFFF);
+        XMapWindow(client, other);
+        XSync(client, False);
+    }
+    void TearDown() override
+    {
+        RyHidePalettes = false;
+        XDestroyWindow(client, other);
+        palette->CloseWindow();
+        RyDispatcher->RemoveInternalStack(palette);
+        delete palette;
+        stack->CloseWindow();
+        delete RyOpenStacks;
+        RyOpenStacks = nullptr;
+        X11Fixture::TearDown();
+    }
+    bool Viewable(Window window)
+    {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(client, window, &attributes) != 0 &&
+               attributes.map_state == IsViewable;
+    }
+    // Opens both stacks and gives the document the focus.
+    void OpenBoth(Window &r_document, Window &r_tools)
+    {
+        r_document = OpenStack(kRyStackModeTopLevel, {100, 100, 300, 200});
+        ASSERT_TRUE(RyOpenStacks->Add(stack));
+        palette->SetRect({450, 100, 120, 200});
+        palette->OpenWindow(kRyStackModePalette);
+        ASSERT_TRUE(RyOpenStacks->Add(palette));
+        r_tools = Window(reinterpret_cast<uintptr_t>(palette->GetWindow()->handle));
+        Window document = r_document, tools = r_tools;
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(document) && Viewable(tools); }));
+        screen.SetInputFocus(*stack->GetWindow());
+        ASSERT_TRUE(PumpUntil([&] { return RyOpenStacks->IsApplicationActive(); }));
+    }
+};
+
+struct HideRow
+{
+    const char *name;
+    bool hide_palettes;
+};
+
+class X11HidePalettesRows : public X11HidePalettes, public testing::WithParamInterface<HideRow>
+{
+};
+
+TEST_P(X11HidePalettesRows, PalettesFollowTheApplicationsFocus)
+{
+    RyHidePalettes = GetParam().hide_palettes;
+    Window document = 0, tools = 0;
+    OpenBoth(document, tools);
+    // Another client takes the focus: the application is inactive.
+    XSetInputFocus(client, other, RevertToNone, CurrentTime);
+    XSync(client, False);
+    ASSERT_TRUE(PumpUntil([&] { return !RyOpenStacks->IsApplicationActive(); }));
+    screen.Sync();
+    EXPECT_EQ(Viewable(tools), !GetParam().hide_palettes);
+    EXPECT_TRUE(Viewable(document));
+    EXPECT_TRUE(palette->IsVisible(false));
+    // Back in the document: the palette shows again, and the focus stays where it came.
+    XSetInputFocus(client, document, RevertToNone, CurrentTime);
+    XSync(client, False);
+    ASSERT_TRUE(PumpUntil([&] { return RyOpenStacks->IsApplicationActive() && Viewable(tools); }));
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(client, &focus, &revert);
+    EXPECT_EQ(focus, document);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, X11HidePalettesRows,
+                         testing::Values(HideRow{"Hidden", true}, HideRow{"Kept", false}),
+                         [](const testing::TestParamInfo<HideRow> &info)
+                         { return std::string(info.param.name); });
+
+TEST_F(X11HidePalettes, FocusMovingBetweenTheApplicationsWindowsKeepsItActive)
+{
+    RyHidePalettes = true;
+    Window document = 0, tools = 0;
+    OpenBoth(document, tools);
+    screen.SetInputFocus(*palette->GetWindow());
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(client, &focus, &revert);
+            return focus == tools;
+        }));
+    screen.SetInputFocus(*stack->GetWindow());
+    for (int pass = 0; pass < 20; pass++)
+        screen.Wait(0.005, true, false);
+    EXPECT_TRUE(RyOpenStacks->IsApplicationActive());
+    EXPECT_TRUE(Viewable(tools));
+}
+
+} // namespace
