@@ -24,8 +24,7 @@ enum RyPasteboardProperty : uint32_t
 struct RyExecPasteboard
 {
     // The keys of a drag or clipboard data property, one a line, by what the board holds.
-    // The raw forms need the board locked (876); this build holds no other program's data,
-    // so their keys are empty.
+    // The raw forms need the board locked (876) and list the type strings of the board's item.
     static void EvalDataKeys(RyExecContext &context, uint32_t property, RyStringRef &r_keys);
     // Whether the key names data the property can give now; the raw forms as above.
     static void EvalIsAmongTheKeysOfData(RyExecContext &context, uint32_t property, RyStringRef key,

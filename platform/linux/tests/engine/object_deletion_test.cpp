@@ -625,8 +625,7 @@ TEST_F(ObjectDeletionTest, TheKeysOfTheDragAndClipboardDataFollowWhatTheBoardHol
 
     // Text: the plain family offers its text forms, the full family what it holds as such.
     RyMainClipboard->Clear();
-    RyOwned<RyName> text(RyNAME("text"));
-    ASSERT_TRUE(RyMainClipboard->Store(text, RyValueOf(Text("hi").get())));
+    ASSERT_TRUE(RyMainClipboard->AddText(Text("hi")));
     EXPECT_EQ(RunInButton(queries),
               "text\nunicode\nstyles\nrtf\nhtml|text||"
               "true false,true true,false true,false true,false true,false true,");
@@ -661,7 +660,7 @@ TEST_F(ObjectDeletionTest, TheClipboardFunctionNamesTheKindOfWhatTheBoardHolds)
          "objects"},
         {"files before text", "set the clipboardData[\"files\"] to \"/a\"", "files"},
         {"text", "set the clipboardData to \"hi\"", "text"},
-        {"styled text", "set the clipboardData[\"html\"] to \"<b>hi</b>\"", "text"},
+        {"html", "set the fullClipboardData[\"html\"] to \"<b>hi</b>\"", "text"},
         {"an image", "set the fullClipboardData[\"png\"] to \"PNG\"", "image"},
         {"private data", "set the clipboardData[\"private\"] to \"mine\"", "private"},
     };
@@ -684,7 +683,7 @@ TEST_F(ObjectDeletionTest, TheClipboardDataIsSetAndReadByFamily)
                           "put the clipboardData[\"text\"] & \"|\" & the clipboardData & \"|\" & "
                           "the fullClipboardData[\"png\"] & \"|\" & the keys of the "
                           "fullClipboardData into gOut"),
-              "hello|hello|PNG|text\npng");
+              "hello|hello|PNG|text\nimage\npng");
     EXPECT_EQ(FirstExecError(), "");
     EXPECT_EQ(RunInButton("set the clipboardData to \"again\"\n"
                           "put the keys of the fullClipboardData into gOut"),
@@ -715,18 +714,20 @@ TEST_F(ObjectDeletionTest, TheClipboardDataIsSetAndReadByFamily)
         {"raw data needs the lock", "get the rawClipboardData[\"x\"]", "876"},
         {"raw data found under the lock",
          "lock clipboard\nget the rawClipboardData[\"x\"]\nunlock clipboard", "874"},
-        {"no raw item can be made", "lock clipboard\nset the rawClipboardData[\"x\"] to 1", "875"},
+        {"a raw type goes on the engine's own item",
+         "lock clipboard\nset the rawClipboardData[\"x\"] to 1", ""},
     };
     for (const Row &row : rows)
     {
         RunInButton(row.body);
         EXPECT_EQ(FirstExecError(), row.error) << row.name;
     }
-    // The two rows that stopped at an error still hold their locks; unlocking both publishes.
+    // The row that stopped at an error and the raw set still hold their locks; unlocking both
+    // publishes.
     EXPECT_TRUE(RyMainClipboard->IsLocked());
     EXPECT_EQ(RunInButton("put the keys of the rawClipboardData into gOut\n"
                           "unlock clipboard\nunlock the clipboard"),
-              "");
+              "x");
     EXPECT_EQ(FirstExecError(), "");
     EXPECT_FALSE(RyMainClipboard->IsLocked());
 
