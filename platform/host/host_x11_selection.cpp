@@ -283,8 +283,7 @@ Bool Matches(Display *, XEvent *event, XPointer argument)
     if (IsAwaited(awaited, *event)) return True;
     if (event->type == SelectionRequest && event->xselectionrequest.owner == state.window)
         return True;
-    if (event->type == SelectionClear && event->xselectionclear.window == state.window)
-        return True;
+    if (event->type == SelectionClear && event->xselectionclear.window == state.window) return True;
     if (event->type == PropertyNotify && event->xproperty.state == PropertyDelete)
         for (const Outgoing &transfer : state.outgoing)
             if (transfer.requestor == event->xproperty.window) return True;
@@ -461,8 +460,7 @@ bool HostX11SelectionHasForeignOwner(const char *selection)
 bool HostX11SelectionTargets(const char *selection, std::vector<std::string> &r_targets)
 {
     HostX11SelectionReader reader;
-    if (!Transfer(selection, HostX11Atom("TARGETS"), reader) || reader.Format() != 32)
-        return false;
+    if (!Transfer(selection, HostX11Atom("TARGETS"), reader) || reader.Format() != 32) return false;
     std::vector<std::string> targets;
     for (uint32_t atom : HostX11SelectionItems32(reader.Data(), kHostX11SelectionMaxTargets))
     {
@@ -477,8 +475,7 @@ bool HostX11SelectionTargets(const char *selection, std::vector<std::string> &r_
     return true;
 }
 
-bool HostX11SelectionFetch(const char *selection, const char *target,
-                           std::vector<uint8_t> &r_bytes)
+bool HostX11SelectionFetch(const char *selection, const char *target, std::vector<uint8_t> &r_bytes)
 {
     HostX11SelectionReader reader;
     if (!Transfer(selection, HostX11Atom(target), reader) || reader.Format() != 8) return false;

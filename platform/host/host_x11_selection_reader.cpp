@@ -73,12 +73,15 @@ HostX11SelectionReader::State HostX11SelectionReader::Begin(const HostX11Propert
     if (m_state != State::kStart || !IsValid(reply)) return Fail();
     if (reply.type == "INCR")
     {
-        // The size is a lower bound the owner gives; it only sizes the first allocation.
-        if (reply.format != 32 || reply.count < 1) return Fail();
-        long hint;
-        std::memcpy(&hint, reply.bytes, sizeof hint);
-        if (uint64_t(uint32_t(hint)) > kHostX11SelectionLimit) return Fail();
-        m_data.reserve(size_t(uint32_t(hint)));
+        // The size is a lower bound the owner may give; it only sizes the first allocation.
+        if (reply.format != 32) return Fail();
+        if (reply.count >= 1)
+        {
+            long hint;
+            std::memcpy(&hint, reply.bytes, sizeof hint);
+            if (uint64_t(uint32_t(hint)) > kHostX11SelectionLimit) return Fail();
+            m_data.reserve(size_t(uint32_t(hint)));
+        }
         m_incremental = true;
         return m_state = State::kIncremental;
     }
