@@ -70,7 +70,9 @@ bool HostX11SelectionReader::Append(const HostX11PropertyReply &reply)
 
 HostX11SelectionReader::State HostX11SelectionReader::Begin(const HostX11PropertyReply &reply)
 {
-    if (m_state != State::kStart || !IsValid(reply)) return Fail();
+    // A reader that has begun takes no second first reply.
+    if (m_state != State::kStart) return m_state;
+    if (!IsValid(reply)) return Fail();
     if (reply.type == "INCR")
     {
         // The size is a lower bound the owner may give; it only sizes the first allocation.
@@ -93,7 +95,8 @@ HostX11SelectionReader::State HostX11SelectionReader::Begin(const HostX11Propert
 
 HostX11SelectionReader::State HostX11SelectionReader::Chunk(const HostX11PropertyReply &reply)
 {
-    if (m_state != State::kIncremental || !IsValid(reply)) return Fail();
+    if (m_state != State::kIncremental) return m_state;
+    if (!IsValid(reply)) return Fail();
     if (reply.count == 0) return m_state = State::kDone;
     if (m_format == 0)
     {

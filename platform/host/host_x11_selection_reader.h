@@ -40,7 +40,8 @@ class HostX11SelectionReader
 
     // The first reply; an INCR reply turns the reader to chunks.
     State Begin(const HostX11PropertyReply &reply);
-    // One chunk of an INCR transfer; the empty one ends it.
+    // One chunk of an INCR transfer; the empty one ends it. A reader that has ended, done or
+    // failed, stays as it is.
     State Chunk(const HostX11PropertyReply &reply);
     State GetState() const { return m_state; }
     // What arrived: the bytes of 8-bit data, or the items of 16- and 32-bit data in their natural
