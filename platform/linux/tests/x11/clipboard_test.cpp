@@ -17,13 +17,16 @@
 #include <sstream>
 #include <thread>
 
+#include "exec/clipboard/pasteboard.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/system/clipboard.h"
 #include "platform/host/host_x11_selection.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
+#include "script/diagnostic_list.h"
 
 extern char **environ;
 
@@ -285,6 +288,53 @@ TEST_F(ClipboardX11Test, AnOwnerThatNeverAnswersGivesAnEmptyBoardAndLosesNothing
     ASSERT_TRUE(RyMainClipboard->AddText(BoardText("after")));
     EXPECT_EQ(ReadWithXclip({"-t", "UTF8_STRING"}), "after");
     XDestroyWindow(client, silent);
+}
+
+// The first execution error's number, empty for none; the list is cleared for the next.
+std::string TakeError()
+{
+    RyOwned<RyString> text;
+    EXPECT_TRUE(RyExecErrors->CopyText(text.out()));
+    std::string errors = BoardUtf8(text);
+    RyExecErrors->Clear();
+    return errors.substr(0, errors.find(','));
+}
+
+TEST_F(ClipboardX11Test, TheRawFamilyListsXclipsTargetsAndWritesOnlyTheEnginesOwnItem)
+{
+    std::unique_ptr<RyDiagnosticList> errors;
+    if (RyExecErrors == nullptr)
+    {
+        errors = std::make_unique<RyDiagnosticList>();
+        RyExecErrors = errors.get();
+    }
+    RyExecContext context;
+    RyOwned<RyName> key(RyNAME("application/x-test"));
+    RyOwned<RyData> payload = BoardData("payload");
+    RyOwned<RyValue> value;
+    RyOwned<RyString> keys;
+
+    GiveWithXclip({"-selection", "clipboard", "-t", "text/html"}, "<b>x</b>");
+    RyExecContext unlocked;
+    RyExecPasteboard::GetData(unlocked, kRyPasteboardRawClipboardData, key, value.out());
+    EXPECT_EQ(TakeError(), "876");
+    RyExecPasteboard::ExecLockClipboard(context);
+    RyExecPasteboard::EvalDataKeys(context, kRyPasteboardRawClipboardData, keys.out());
+    EXPECT_EQ(BoardUtf8(keys), "text/html");
+    RyExecPasteboard::SetData(context, kRyPasteboardRawClipboardData, key,
+                              RyValueOf(payload.get()));
+    EXPECT_EQ(TakeError(), "878");
+    RyExecPasteboard::ExecUnlockClipboard(context);
+
+    // On the engine's own item a raw type reaches the other clients as it is.
+    ASSERT_TRUE(RyMainClipboard->AddText(BoardText("t")));
+    RyExecContext own;
+    RyExecPasteboard::ExecLockClipboard(own);
+    RyExecPasteboard::SetData(own, kRyPasteboardRawClipboardData, key, RyValueOf(payload.get()));
+    EXPECT_EQ(TakeError(), "");
+    RyExecPasteboard::ExecUnlockClipboard(own);
+    EXPECT_EQ(ReadWithXclip({"-t", "application/x-test"}), "payload");
+    if (errors != nullptr) RyExecErrors = nullptr;
 }
 
 // A clipboard manager on a connection and thread of its own: it takes CLIPBOARD_MANAGER and,
