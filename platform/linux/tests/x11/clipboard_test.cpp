@@ -197,7 +197,8 @@ TEST_F(ClipboardX11Test, TextSetByTheEngineIsReadByXclipWithTheTargetsItFits)
         EXPECT_EQ(ReadWithXclip({"-t", "STRING"}), row.latin1) << row.text;
         RyMainClipboard->Clear();
     }
-    // The selection board is PRIMARY.
+    // The selection board is PRIMARY, which the screen tells scripts it has.
+    EXPECT_TRUE(screen.HasFeature(5));
     ASSERT_TRUE(RySelectionClipboard->AddText(BoardText("selected")));
     EXPECT_EQ(ReadWithXclip({"-selection", "primary", "-t", "UTF8_STRING"}), "selected");
     // An image added beside the text is offered too; plain text again replaces both.
