@@ -48,6 +48,18 @@ std::string_view BytesOf(RyDataRef data)
     return {reinterpret_cast<const char *>(RyDataGetBytePtr(data)), RyDataGetLength(data)};
 }
 
+// UTF-8 as a string. Another program's has each ill-formed byte made a U+FFFD; well-formed text,
+// the usual case, and bytes already known to be well-formed are decoded as they stand.
+bool DecodeUTF8(std::string_view bytes, bool checked, RyStringRef &r_text)
+{
+    if (checked || RyClipboardIsWellFormedUTF8(bytes))
+        return RyStringCreateWithBytes(bytes.data(), uint32_t(bytes.size()), kRyStringEncodingUTF8,
+                                       false, r_text);
+    std::string utf8 = RyClipboardSanitizeUTF8(bytes);
+    return RyStringCreateWithBytes(utf8.data(), uint32_t(utf8.size()), kRyStringEncodingUTF8, false,
+                                   r_text);
+}
+
 bool BeginsWith(RyDataRef data, const char *signature, uint32_t length, uint32_t at_least)
 {
     return RyDataGetLength(data) >= at_least &&
@@ -187,12 +199,15 @@ bool RyClipboard::AddTextTo(RyRawClipboardItem &item, RyStringRef text)
     if (!RyStringEncode(text, kRyStringEncodingUTF8, false, utf8.out())) return false;
     if (!item.AddRepresentation(m_raw->GetKnownTypeString(kRyClipboardTypeUTF8Text), utf8))
         return false;
-    // The 8-bit form only when it says the same text.
-    std::string latin1;
+    // The 8-bit form only when it says the same text; for ASCII it is the same bytes.
     const char *native = m_raw->GetKnownTypeString(kRyClipboardTypeNativeText);
-    if (native == nullptr || !RyClipboardLatin1FromUTF8(BytesOf(utf8), latin1)) return true;
-    RyOwned<RyData> bytes;
-    return DataOfBytes(latin1, bytes.out()) && item.AddRepresentation(native, bytes);
+    if (native == nullptr) return true;
+    std::string_view bytes = BytesOf(utf8);
+    if (RyClipboardIsAscii(bytes)) return item.AddRepresentation(native, utf8);
+    std::string latin1;
+    if (!RyClipboardLatin1FromUTF8(bytes, latin1)) return true;
+    RyOwned<RyData> native_bytes;
+    return DataOfBytes(latin1, native_bytes.out()) && item.AddRepresentation(native, native_bytes);
 }
 
 bool RyClipboard::AddText(RyStringRef text)
@@ -376,26 +391,33 @@ bool RyClipboard::CopyAsText(RyStringRef &r_text)
     Locked lock(*this);
     RyDataRef data = nullptr;
     RyOwned<RyString> text;
+    std::string_view bytes;
     bool decoded = false;
     for (uint32_t type :
          {kRyClipboardTypeUTF8Text, kRyClipboardTypePlainUTF8Text, kRyClipboardTypePlainText})
         if (!decoded && DataOf(type, data))
         {
-            std::string utf8 = RyClipboardSanitizeUTF8(BytesOf(data));
-            if (!RyStringCreateWithBytes(utf8.data(), uint32_t(utf8.size()), kRyStringEncodingUTF8,
-                                         false, text.out()))
-                return false;
+            bytes = BytesOf(data);
+            // The engine's own bytes were encoded by it and need no checking.
+            if (!DecodeUTF8(bytes, !GetItem()->IsExternal(), text.out())) return false;
             decoded = true;
         }
     if (!decoded && DataOf(kRyClipboardTypeNativeText, data))
     {
-        std::string utf8 = RyClipboardUTF8FromLatin1(BytesOf(data));
+        bytes = BytesOf(data);
+        std::string utf8 = RyClipboardUTF8FromLatin1(bytes);
         if (!RyStringCreateWithBytes(utf8.data(), uint32_t(utf8.size()), kRyStringEncodingUTF8,
                                      false, text.out()))
             return false;
         decoded = true;
     }
     if (!decoded) return HasFileList() && CopyAsFileList(r_text);
+    // Only text with a carriage return has line endings to change.
+    if (bytes.find('\r') == std::string_view::npos)
+    {
+        r_text = text.take();
+        return true;
+    }
     return RyStringNormalizeLineEndings(text, kRyLineEndingLF, 0, r_text, nullptr);
 }
 
@@ -457,11 +479,7 @@ bool RyClipboard::CopyAsHTMLText(RyStringRef &r_html)
     case RyClipboardHTMLEncoding::kUTF8:
         break;
     }
-    if (encoding == kRyStringEncodingUTF8)
-    {
-        std::string utf8 = RyClipboardSanitizeUTF8(text);
-        return RyStringCreateWithBytes(utf8.data(), uint32_t(utf8.size()), encoding, false, r_html);
-    }
+    if (encoding == kRyStringEncodingUTF8) return DecodeUTF8(text, false, r_html);
     // An odd byte at the end of UTF-16 is no character.
     return RyStringCreateWithBytes(text.data(), uint32_t(text.size()) & ~1u, encoding, false,
                                    r_html);

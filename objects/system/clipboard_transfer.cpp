@@ -228,6 +228,34 @@ RyClipboardHTMLEncoding RyClipboardSniffHTML(std::string_view bytes, std::string
     return RyClipboardHTMLEncoding::kUTF8;
 }
 
+namespace
+{
+
+// The length of the well-formed UTF-8 sequence at the position, 0 when none starts there.
+size_t SequenceAt(std::string_view bytes, size_t i)
+{
+    auto c = static_cast<unsigned char>(bytes[i]);
+    size_t length = c < 0x80                 ? 1
+                    : c >= 0xC2 && c <= 0xDF ? 2
+                    : c >= 0xE0 && c <= 0xEF ? 3
+                    : c >= 0xF0 && c <= 0xF4 ? 4
+                                             : 0;
+    if (length == 0 || i + length > bytes.size()) return 0;
+    for (size_t k = 1; k < length; k++)
+        if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return 0;
+    if (length >= 3)
+    {
+        // No overlong forms, surrogates or values past U+10FFFF.
+        auto second = static_cast<unsigned char>(bytes[i + 1]);
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) ||
+            (c == 0xF0 && second < 0x90) || (c == 0xF4 && second >= 0x90))
+            return 0;
+    }
+    return length;
+}
+
+} // namespace
+
 std::string RyClipboardSanitizeUTF8(std::string_view bytes)
 {
     std::string text;
@@ -235,23 +263,8 @@ std::string RyClipboardSanitizeUTF8(std::string_view bytes)
     size_t i = 0;
     while (i < bytes.size())
     {
-        auto c = static_cast<unsigned char>(bytes[i]);
-        size_t length = c < 0x80                 ? 1
-                        : c >= 0xC2 && c <= 0xDF ? 2
-                        : c >= 0xE0 && c <= 0xEF ? 3
-                        : c >= 0xF0 && c <= 0xF4 ? 4
-                                                 : 0;
-        bool well_formed = length != 0 && i + length <= bytes.size();
-        for (size_t k = 1; well_formed && k < length; k++)
-            well_formed = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-        if (well_formed && length >= 3)
-        {
-            // No overlong forms, surrogates or values past U+10FFFF.
-            auto second = static_cast<unsigned char>(bytes[i + 1]);
-            well_formed = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second >= 0xA0) &&
-                          !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second >= 0x90);
-        }
-        if (!well_formed)
+        size_t length = SequenceAt(bytes, i);
+        if (length == 0)
         {
             text += "\xEF\xBF\xBD";
             i++;
@@ -261,4 +274,28 @@ std::string RyClipboardSanitizeUTF8(std::string_view bytes)
         i += length;
     }
     return text;
+}
+
+bool RyClipboardIsAscii(std::string_view bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+bool RyClipboardIsWellFormedUTF8(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();)
+    {
+        // Runs of ASCII, the bulk of most text, are stepped over a byte at a time cheaply.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80)
+        {
+            i++;
+            continue;
+        }
+        size_t length = SequenceAt(bytes, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
 }

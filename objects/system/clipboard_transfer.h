@@ -65,3 +65,7 @@ RyClipboardHTMLEncoding RyClipboardSniffHTML(std::string_view bytes, std::string
 // UTF-8 from another program with each byte that begins no well-formed sequence replaced by
 // U+FFFD, so that a reader sees where something was rather than losing it silently.
 std::string RyClipboardSanitizeUTF8(std::string_view bytes);
+// Whether the bytes are well-formed UTF-8, which then need no replacing; and whether all are
+// ASCII, which is its own Latin-1.
+bool RyClipboardIsWellFormedUTF8(std::string_view bytes);
+bool RyClipboardIsAscii(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include "objects/system/raw_clipboard.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
@@ -23,8 +24,10 @@ const char *RyRawClipboardItem::CopyTypeString(uint32_t index) const
 
 bool RyRawClipboardItem::FindRepresentation(const char *type, uint32_t &r_index) const
 {
+    // Measured once: most type strings differ in length, which settles them without a compare.
+    std::string_view wanted(type);
     for (uint32_t i = 0; i < m_representations.size(); i++)
-        if (m_representations[i].type == type)
+        if (m_representations[i].type == wanted)
         {
             r_index = i;
             return true;

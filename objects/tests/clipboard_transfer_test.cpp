@@ -76,7 +76,11 @@ TEST(ClipboardTransferTest, IllFormedUTF8GivesOneReplacementAByte)
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
     };
     for (const Row &row : rows)
+    {
         EXPECT_EQ(RyClipboardSanitizeUTF8(row.bytes), row.text) << row.bytes;
+        // Only text that needs no replacing counts as well-formed.
+        EXPECT_EQ(RyClipboardIsWellFormedUTF8(row.bytes), row.bytes == row.text) << row.bytes;
+    }
 }
 
 TEST(ClipboardTransferTest, KnownTypesTravelUnderTheirTargets)

@@ -60,6 +60,9 @@ struct State
     std::map<Atom, Owned> owned;
     std::vector<Outgoing> outgoing;
     uint32_t incremental_reads = 0;
+    // Names already asked for: an INCR transfer names its type with every chunk, and a round trip
+    // for each would double the transfer's.
+    std::map<Atom, std::string> names;
 };
 
 State s_state;
@@ -100,10 +103,14 @@ State *Current()
 std::string AtomName(Atom atom)
 {
     if (atom == None) return {};
+    if (auto found = s_state.names.find(atom); found != s_state.names.end()) return found->second;
     char *name = g_x11.XGetAtomName(g_host_x11.display, atom);
     if (name == nullptr) return {};
     std::string text = name;
     g_x11.XFree(name);
+    // Atoms live as long as the server, so a name once known stays right.
+    if (s_state.display == g_host_x11.display && s_state.names.size() < 4096)
+        s_state.names.emplace(atom, text);
     return text;
 }
 
@@ -337,29 +344,38 @@ enum class Read
     kFailed,
 };
 
+// What Xlib hands over, given back to it on every way out.
+struct XlibBytes
+{
+    unsigned char *bytes = nullptr;
+    ~XlibBytes()
+    {
+        if (bytes != nullptr) g_x11.XFree(bytes);
+    }
+};
+
 // Reads the window's transfer property whole and deletes it, which asks an INCR owner for more.
-Read ReadProperty(State &state, Atom property, HostX11PropertyReply &r_reply,
-                  std::vector<uint8_t> &r_bytes)
+// The reply points into r_held's bytes.
+Read ReadProperty(State &state, Atom property, HostX11PropertyReply &r_reply, XlibBytes &r_held)
 {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
-    unsigned char *bytes = nullptr;
+    if (r_held.bytes != nullptr) g_x11.XFree(r_held.bytes);
+    r_held.bytes = nullptr;
     if (g_x11.XGetWindowProperty(state.display, state.window, property, 0,
                                  long(kHostX11SelectionLimit / 4), True, AnyPropertyType, &type,
-                                 &format, &count, &after, &bytes) != Success)
+                                 &format, &count, &after, &r_held.bytes) != Success)
         return Read::kFailed;
-    size_t item = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
-    r_bytes.assign(bytes, bytes == nullptr ? bytes : bytes + count * item);
-    if (bytes != nullptr) g_x11.XFree(bytes);
     if (type == None) return Read::kAbsent;
     // What is left past the limit makes the whole too large.
     if (after != 0) return Read::kFailed;
+    size_t item = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
     r_reply.type = AtomName(type);
     r_reply.format = format;
     r_reply.count = count;
-    r_reply.bytes = r_bytes.data();
-    r_reply.length = r_bytes.size();
+    r_reply.bytes = r_held.bytes;
+    r_reply.length = r_held.bytes == nullptr ? 0 : count * item;
     return Read::kRead;
 }
 
@@ -379,7 +395,7 @@ bool Transfer(const char *selection, Atom target, HostX11SelectionReader &reader
         event.xselection.property == None)
         return false;
     HostX11PropertyReply reply;
-    std::vector<uint8_t> bytes;
+    XlibBytes bytes;
     if (ReadProperty(*state, property, reply, bytes) != Read::kRead) return false;
     if (reader.Begin(reply) == HostX11SelectionReader::State::kIncremental)
     {
@@ -479,7 +495,7 @@ bool HostX11SelectionFetch(const char *selection, const char *target, std::vecto
 {
     HostX11SelectionReader reader;
     if (!Transfer(selection, HostX11Atom(target), reader) || reader.Format() != 8) return false;
-    r_bytes = reader.Data();
+    r_bytes = reader.TakeData();
     return true;
 }
 

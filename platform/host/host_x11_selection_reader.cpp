@@ -8,6 +8,9 @@
 namespace
 {
 
+// The room an INCR transfer starts with.
+constexpr size_t kIncrementalReserve = size_t(32) << 20;
+
 // The bytes one item of the format takes in Xlib's reply, and in the reader's data.
 size_t ReplyItemSize(int format)
 {
@@ -40,13 +43,13 @@ bool HostX11SelectionReader::Append(const HostX11PropertyReply &reply)
 {
     size_t size = ItemSize(reply.format);
     if (reply.count > (kHostX11SelectionLimit - m_data.size()) / size) return false;
-    size_t start = m_data.size();
-    m_data.resize(start + reply.count * size);
     if (reply.format == 8)
     {
-        if (reply.count != 0) std::memcpy(m_data.data() + start, reply.bytes, reply.count);
+        m_data.insert(m_data.end(), reply.bytes, reply.bytes + reply.count);
         return true;
     }
+    size_t start = m_data.size();
+    m_data.resize(start + reply.count * size);
     // 16- and 32-bit items arrive as shorts and longs; keep their natural size.
     for (unsigned long i = 0; i < reply.count; i++)
     {
@@ -76,14 +79,18 @@ HostX11SelectionReader::State HostX11SelectionReader::Begin(const HostX11Propert
     if (reply.type == "INCR")
     {
         // The size is a lower bound the owner may give; it only sizes the first allocation.
+        // Without one, room for a large transfer is set aside at once: pages not written to
+        // cost nothing, while growing by doubling would write every byte several times over.
         if (reply.format != 32) return Fail();
+        size_t reserve = kIncrementalReserve;
         if (reply.count >= 1)
         {
             long hint;
             std::memcpy(&hint, reply.bytes, sizeof hint);
             if (uint64_t(uint32_t(hint)) > kHostX11SelectionLimit) return Fail();
-            m_data.reserve(size_t(uint32_t(hint)));
+            if (size_t(uint32_t(hint)) > reserve) reserve = size_t(uint32_t(hint));
         }
+        m_data.reserve(reserve);
         m_incremental = true;
         return m_state = State::kIncremental;
     }

@@ -47,6 +47,8 @@ class HostX11SelectionReader
     // What arrived: the bytes of 8-bit data, or the items of 16- and 32-bit data in their natural
     // size (two or four bytes each, in host order).
     const std::vector<uint8_t> &Data() const { return m_data; }
+    // Hands the data over, leaving the reader empty.
+    std::vector<uint8_t> TakeData() { return std::move(m_data); }
     // The type of the data (the first chunk's type in an INCR transfer).
     const std::string &Type() const { return m_type; }
     int Format() const { return m_format; }
