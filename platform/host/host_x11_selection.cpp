@@ -50,7 +50,12 @@ struct Outgoing
     Atom type;
     std::shared_ptr<std::vector<uint8_t>> bytes;
     size_t offset = 0;
+    // When the requestor last took a chunk: one that stops taking them is dropped.
+    Clock::time_point moved;
 };
+
+// How long a requestor may leave a chunk unread before its transfer is dropped.
+constexpr auto kOutgoingTimeout = std::chrono::seconds(10);
 
 struct State
 {
@@ -174,7 +179,7 @@ bool Convert(State &state, Owned &owned, Window requestor, Atom target, Atom pro
     g_x11.XSelectInput(display, requestor, PropertyChangeMask | StructureNotifyMask);
     g_x11.XChangeProperty(display, requestor, property, HostX11Atom("INCR"), 32, PropModeReplace,
                           reinterpret_cast<const unsigned char *>(&size), 1);
-    state.outgoing.push_back({requestor, property, target, std::move(bytes), 0});
+    state.outgoing.push_back({requestor, property, target, std::move(bytes), 0, Clock::now()});
     return true;
 }
 
@@ -215,6 +220,7 @@ void Serve(State &state, const XSelectionRequestEvent &request)
 void Advance(State &state, size_t index)
 {
     Outgoing &transfer = state.outgoing[index];
+    transfer.moved = Clock::now();
     size_t left = transfer.bytes->size() - transfer.offset;
     size_t chunk = left < ChunkSize(state) ? left : ChunkSize(state);
     g_x11.XChangeProperty(state.display, transfer.requestor, transfer.property, transfer.type, 8,
@@ -224,8 +230,18 @@ void Advance(State &state, size_t index)
     if (chunk == 0) state.outgoing.erase(state.outgoing.begin() + long(index));
 }
 
+// Drops the transfers whose requestors stopped reading, and the bytes they hold.
+void DropStalled(State &state)
+{
+    auto now = Clock::now();
+    for (size_t i = state.outgoing.size(); i-- > 0;)
+        if (now - state.outgoing[i].moved > kOutgoingTimeout)
+            state.outgoing.erase(state.outgoing.begin() + long(i));
+}
+
 bool Handle(State &state, XEvent &event)
 {
+    if (!state.outgoing.empty()) DropStalled(state);
     switch (event.type)
     {
     case SelectionRequest:

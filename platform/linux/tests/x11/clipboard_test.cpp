@@ -232,6 +232,37 @@ TEST_F(ClipboardX11Test, LargeImagesCrossBothWaysByIncrementalTransfers)
     EXPECT_TRUE(ReadWithXclip({"-t", "image/png"}) == set);
 }
 
+TEST_F(ClipboardX11Test, ARequestorThatGoesAwayInTheMiddleOfATransferIsDropped)
+{
+    ASSERT_TRUE(RyMainClipboard->AddPNG(BoardData(PngLike(4 << 20))));
+    Window gone = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(client, gone, PropertyChangeMask);
+    Atom property = XInternAtom(client, "TAKEN", False);
+    XConvertSelection(client, XInternAtom(client, "CLIPBOARD", False),
+                      XInternAtom(client, "image/png", False), property, gone, CurrentTime);
+    XFlush(client);
+    XEvent event;
+    ASSERT_TRUE(
+        PumpUntil([&] { return XCheckTypedWindowEvent(client, gone, SelectionNotify, &event); }));
+    ASSERT_EQ(event.xselection.property, property);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(client, gone, property, 0, 16, True, AnyPropertyType, &type,
+                                 &format, &count, &after, &data),
+              Success);
+    if (data != nullptr) XFree(data);
+    EXPECT_EQ(type, XInternAtom(client, "INCR", False));
+    // The delete asked for the first chunk; the window goes before it is read.
+    XDestroyWindow(client, gone);
+    XSync(client, False);
+    int passes = 0;
+    PumpUntil([&] { return ++passes > 20; });
+    // The engine goes on serving everyone else.
+    EXPECT_EQ(ReadWithXclip({"-t", "TARGETS"}), "TARGETS\nTIMESTAMP\nMULTIPLE\nimage/png\n");
+}
+
 TEST_F(ClipboardX11Test, AURIListFromXclipReadsAsFilesAndText)
 {
     GiveWithXclip({"-selection", "clipboard", "-t", "text/uri-list"},
