@@ -740,6 +740,68 @@ TEST_F(ObjectDeletionTest, TheClipboardDataIsSetAndReadByFamily)
     RyClipboardsFree();
 }
 
+TEST_F(ObjectDeletionTest, TheClipboardDataConvertsTextAndKeepsRawTypesAsGiven)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    struct Row
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+        const char *error;
+    };
+    const Row rows[] = {
+        {"unicode is the text as UTF-16",
+         "set the clipboardData to \"hi\"\nput the length of the clipboardData[\"unicode\"] "
+         "into gOut",
+         "4", ""},
+        {"unicode sets the text from UTF-16",
+         "set the clipboardData to \"hi\"\n"
+         "set the clipboardData[\"unicode\"] to the clipboardData[\"unicode\"]\n"
+         "put the clipboardData into gOut",
+         "hi", ""},
+        {"styled forms wait for the field text",
+         "put the clipboardData[\"rtf\"] & \"|\" & the result into gOut", "|format not available",
+         ""},
+        {"private data is the only kind",
+         "set the clipboardData[\"private\"] to \"mine\"\nput the clipboard & \"|\" & "
+         "(\"private\" is among the keys of the clipboardData) & \"|\" & "
+         "the clipboardData[\"private\"] into gOut",
+         "private|true|mine", ""},
+        {"a raw type is kept under its exact name",
+         "set the clipboardData to \"t\"\nlock clipboard\n"
+         "set the rawClipboardData[\"application/x-test\"] to \"raw\"\n"
+         "put the keys of the rawClipboardData & \"|\" & the rawClipboardData"
+         "[\"application/x-test\"] & \"|\" & (\"Application/X-Test\" is among the keys of the "
+         "rawClipboardData) into gOut\nunlock clipboard",
+         "UTF8_STRING\nSTRING\napplication/x-test|raw|false", ""},
+        {"a raw type the item lacks",
+         "lock clipboard\nget the rawClipboardData[\"image/png\"]\nunlock clipboard", "", "874"},
+        {"a whole raw array replaces the item",
+         "put \"a\" into tRaw[\"one\"]\nput \"b\" into tRaw[\"two\"]\nlock clipboard\n"
+         "set the rawClipboardData to tRaw\nput the keys of the rawClipboardData into gOut\n"
+         "unlock clipboard",
+         "one\ntwo", ""},
+        {"html as such is held and read back",
+         "set the fullClipboardData[\"html\"] to \"<b>x</b>\"\nput the fullClipboardData"
+         "[\"html\"] & \"|\" & the keys of the fullClipboardData into gOut",
+         "<b>x</b>|text\nrtftext\nhtmltext\nstyles\nstyledtext\nhtml", ""},
+        {"an empty board", "set the clipboardData to empty\nput the clipboard into gOut", "empty",
+         ""},
+    };
+    for (const Row &row : rows)
+    {
+        RunInButton(std::string("put empty into gOut\n") + row.body);
+        EXPECT_EQ(Global("gOut"), row.out) << row.name;
+        EXPECT_EQ(FirstExecError(), row.error) << row.name;
+        // A row that stopped at its error still holds the script's lock.
+        EXPECT_EQ(RyMainClipboard->IsLocked(), *row.error != 0) << row.name;
+        RunInButton("unlock clipboard");
+        RyMainClipboard->Clear();
+    }
+    RyClipboardsFree();
+}
+
 TEST_F(ObjectDeletionTest, RevertReadsTheStackAgainFromItsFile)
 {
     RyStack *deck = MakeStack("Deck");
