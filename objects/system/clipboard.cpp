@@ -21,6 +21,7 @@ RyClipboard *RyMainClipboard = nullptr;
 RyClipboard *RySelectionClipboard = nullptr;
 RyClipboard *RyDragBoard = nullptr;
 uint32_t RyDragCount = 0;
+RyClipboardImageCodecs RyClipboardImages;
 
 namespace
 {
@@ -279,11 +280,13 @@ bool RyClipboard::AddPNG(RyDataRef png)
 
 bool RyClipboard::AddGIF(RyDataRef gif)
 {
+    if (RyClipboardImages.decodes != nullptr && !RyClipboardImages.decodes(gif)) return false;
     return AddType(kRyClipboardTypeGIF, gif);
 }
 
 bool RyClipboard::AddJPEG(RyDataRef jpeg)
 {
+    if (RyClipboardImages.decodes != nullptr && !RyClipboardImages.decodes(jpeg)) return false;
     return AddType(kRyClipboardTypeJPEG, jpeg);
 }
 

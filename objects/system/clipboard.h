@@ -51,6 +51,8 @@ class RyClipboard
     [[nodiscard]] bool AddRTFText(RyDataRef rtf);
     [[nodiscard]] bool AddHTMLText(RyStringRef html);
     [[nodiscard]] bool AddPNG(RyDataRef png);
+    // A GIF or JPEG that does not decode is refused; one that does is offered to other
+    // programs as PNG as well, converted when one asks.
     [[nodiscard]] bool AddGIF(RyDataRef gif);
     [[nodiscard]] bool AddJPEG(RyDataRef jpeg);
     [[nodiscard]] bool AddBMP(RyDataRef bmp);
@@ -116,6 +118,16 @@ class RyClipboard
     uint32_t m_lock_count = 0;
     RyValueRef m_private_data = nullptr;
 };
+
+// The image codecs the boards borrow, given by the image controls at start-up (both null before):
+// whether bytes decode as an image, and an image written again as PNG, for the programs on the
+// system's clipboard that read PNG alone.
+struct RyClipboardImageCodecs
+{
+    bool (*decodes)(RyDataRef image) = nullptr;
+    bool (*to_png)(RyDataRef image, RyDataRef &r_png) = nullptr;
+};
+extern RyClipboardImageCodecs RyClipboardImages;
 
 // The three boards, made by start-up; null before it and after shut-down.
 extern RyClipboard *RyMainClipboard;

@@ -11,6 +11,8 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/system/clipboard.h"
 #include "platform/host/host_x11.h"
 #include "platform/host/host_x11_selection.h"
 
@@ -44,6 +46,12 @@ class X11Clipboard final : public RyRawClipboard
         std::vector<std::string> targets;
         for (uint32_t i = 0; i < item->GetRepresentationCount(); i++)
             targets.emplace_back(item->CopyTypeString(i));
+        // Many programs read PNG alone: a GIF or JPEG is offered as PNG too.
+        uint32_t index = 0;
+        const char *png = GetKnownTypeString(kRyClipboardTypePNG);
+        if (RyClipboardImages.to_png != nullptr && !item->FindRepresentation(png, index) &&
+            ConvertibleImage(*item, index))
+            targets.emplace_back(png);
         return HostX11SelectionOwn(m_selection.c_str(), targets,
                                    [this](const std::string &target, std::vector<uint8_t> &r_bytes)
                                    { return Provide(target, r_bytes); });
@@ -88,13 +96,33 @@ class X11Clipboard final : public RyRawClipboard
         ClearDirty();
     }
 
+    // The representation a PNG is made from: the JPEG, else the GIF.
+    bool ConvertibleImage(RyRawClipboardItem &item, uint32_t &r_index) const
+    {
+        return item.FindRepresentation(GetKnownTypeString(kRyClipboardTypeJPEG), r_index) ||
+               item.FindRepresentation(GetKnownTypeString(kRyClipboardTypeGIF), r_index);
+    }
+
     bool Provide(const std::string &target, std::vector<uint8_t> &r_bytes)
     {
         RyRawClipboardItem *item = GetItemAtIndex(0);
         uint32_t index = 0;
         RyDataRef data = nullptr;
-        if (item == nullptr || item->IsExternal() ||
-            !item->FindRepresentation(target.c_str(), index) || !item->CopyData(index, data))
+        if (item == nullptr || item->IsExternal()) return false;
+        RyOwned<RyData> converted;
+        if (!item->FindRepresentation(target.c_str(), index))
+        {
+            // The PNG offered beside a GIF or JPEG is made when it is asked for.
+            if (target != GetKnownTypeString(kRyClipboardTypePNG) ||
+                RyClipboardImages.to_png == nullptr || !ConvertibleImage(*item, index) ||
+                !item->CopyData(index, data) || !RyClipboardImages.to_png(data, converted.out()))
+            {
+                RyErrorReset();
+                return false;
+            }
+            data = converted;
+        }
+        else if (!item->CopyData(index, data))
             return false;
         const uint8_t *bytes = RyDataGetBytePtr(data);
         r_bytes.assign(bytes, bytes + RyDataGetLength(data));

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "controls/image/image_clipboard.h"
 #include "exec/clipboard/pasteboard.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
@@ -261,6 +262,27 @@ TEST_F(ClipboardX11Test, ARequestorThatGoesAwayInTheMiddleOfATransferIsDropped)
     PumpUntil([&] { return ++passes > 20; });
     // The engine goes on serving everyone else.
     EXPECT_EQ(ReadWithXclip({"-t", "TARGETS"}), "TARGETS\nTIMESTAMP\nMULTIPLE\nimage/png\n");
+}
+
+TEST_F(ClipboardX11Test, AGIFIsOfferedAsPNGTooAndOneThatDoesNotDecodeIsRefused)
+{
+    RyImageInstallClipboardCodecs();
+    // One white pixel.
+    const std::string gif("GIF89a\x01\0\x01\0\x80\0\0\xFF\xFF\xFF\0\0\0!\xF9\x04\x01\0\0\0\0,"
+                          "\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;",
+                          43);
+    EXPECT_FALSE(RyMainClipboard->AddImage(BoardData("GIF89a and then nothing of a picture")));
+    ASSERT_TRUE(RyMainClipboard->AddImage(BoardData(gif)));
+    EXPECT_EQ(ReadWithXclip({"-t", "TARGETS"}),
+              "TARGETS\nTIMESTAMP\nMULTIPLE\nimage/gif\nimage/png\n");
+    EXPECT_EQ(ReadWithXclip({"-t", "image/gif"}), gif);
+    EXPECT_EQ(ReadWithXclip({"-t", "image/png"}).substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
+    // The engine itself sees what it added.
+    EXPECT_FALSE(RyMainClipboard->HasPNG());
+    RyOwned<RyData> image;
+    ASSERT_TRUE(RyMainClipboard->CopyAsImage(image.out()));
+    EXPECT_EQ(BoardBytes(image), gif);
+    RyClipboardImages = {};
 }
 
 TEST_F(ClipboardX11Test, AURIListFromXclipReadsAsFilesAndText)
