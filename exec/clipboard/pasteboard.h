@@ -60,7 +60,21 @@ struct RyExecPasteboard
     // The long id of the last object pasted goes into "it"; "can't paste (empty clipboard or
     // locked destination)" when nothing can be pasted.
     static void ExecPaste(RyExecContext &context);
+
+    // The drag in progress: its action, whether a drop is accepted (any action but "none";
+    // accepting sets "copy", refusing "none") and the actions the source allows.
+    static void GetDragAction(RyExecContext &context, uint32_t &r_action);
+    static void SetDragAction(RyExecContext &context, uint32_t action);
+    static void GetAcceptDrop(RyExecContext &context, bool &r_accept);
+    static void SetAcceptDrop(RyExecContext &context, bool accept);
+    static void GetAllowableDragActions(RyExecContext &context, uint32_t &r_actions);
+    static void SetAllowableDragActions(RyExecContext &context, uint32_t actions);
 };
+
+struct RyEnumTable;
+// "Pasteboard.DragAction" and the set "Pasteboard.AllowableDragActions".
+extern const RyEnumTable kRyPasteboardDragActionEnum;
+extern const RyEnumTable kRyPasteboardAllowableDragActionsSet;
 
 // Gives the stack layer's paste keys the paste command.
 void RyExecInstallStackPaste();

@@ -21,6 +21,8 @@ RyClipboard *RyMainClipboard = nullptr;
 RyClipboard *RySelectionClipboard = nullptr;
 RyClipboard *RyDragBoard = nullptr;
 uint32_t RyDragCount = 0;
+uint32_t RyDragAction = 0;
+uint32_t RyAllowableDragActions = 0;
 RyClipboardImageCodecs RyClipboardImages;
 
 namespace
@@ -550,6 +552,8 @@ bool RyClipboardsCreate()
     RySelectionClipboard = board("PRIMARY", false);
     RyDragBoard = board(nullptr, true);
     RyDragCount = 0;
+    RyDragAction = 0;
+    RyAllowableDragActions = 0;
     if (RyMainClipboard != nullptr && RySelectionClipboard != nullptr && RyDragBoard != nullptr)
         return true;
     RyClipboardsFree();

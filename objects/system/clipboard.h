@@ -135,6 +135,10 @@ extern RyClipboard *RySelectionClipboard;
 extern RyClipboard *RyDragBoard;
 // Drags begun since start-up.
 extern uint32_t RyDragCount;
+// The drag in progress as scripts set it: the action ("none" 0, "move" 1, "copy" 2, "link" 4)
+// and the allowed actions (move bit 0, copy bit 1, link bit 2), which the drag code reads.
+extern uint32_t RyDragAction;
+extern uint32_t RyAllowableDragActions;
 // Makes the three boards: over the system's selections when a display is open, else in the
 // process; false, none kept, when one cannot be had.
 [[nodiscard]] bool RyClipboardsCreate();

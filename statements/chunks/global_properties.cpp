@@ -224,7 +224,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         kRyPropertyExplicitVariables),
     BoolRow<RyExecEngine::GetPreserveVariables, RyExecEngine::SetPreserveVariables>(
         kRyPropertyPreserveVariables),
-    Row(kRyPropertyAcceptDrop, kRyPropertyTypeBool),
+    BoolRow<RyExecPasteboard::GetAcceptDrop, RyExecPasteboard::SetAcceptDrop>(
+        kRyPropertyAcceptDrop),
     BoolRow<RyExecInterface::GetAllowInlineInput, RyExecInterface::SetAllowInlineInput>(
         kRyPropertyAllowInlineInput),
     Row(kRyPropertyAllowDatagramBroadcasts, kRyPropertyTypeBool,
@@ -524,7 +525,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyOutputLineEndings, kRyPropertyTypeEnum),
     Row(kRyPropertyOutputTextEncoding, kRyPropertyTypeEnum),
     Row(kRyPropertyLookAndFeel, kRyPropertyTypeEnum),
-    Row(kRyPropertyDragAction, kRyPropertyTypeEnum),
+    TypedRow(kRyPropertyDragAction, kRyPropertyTypeEnum, &kRyPasteboardDragActionEnum,
+             TypedGetter<uint32_t, RyExecPasteboard::GetDragAction>,
+             TypedSetter<uint32_t, RyExecPasteboard::SetDragAction>),
     Row(kRyPropertyProcessType, kRyPropertyTypeEnum),
     Row(kRyPropertyPlayDestination, kRyPropertyTypeEnum),
     Row(kRyPropertyPaintCompression, kRyPropertyTypeEnum),
@@ -533,7 +536,10 @@ const RyPropertyInfo kRyGlobalProperties[] = {
              TypedSetter<uint32_t, RyExecInterface::SetSelectionMode>),
     Row(kRyPropertySystemAppearance, kRyPropertyTypeEnum), // read-only
     // 22 set of named flags
-    Row(kRyPropertyAllowableDragActions, kRyPropertyTypeSet),
+    TypedRow(kRyPropertyAllowableDragActions, kRyPropertyTypeSet,
+             &kRyPasteboardAllowableDragActionsSet,
+             TypedGetter<uint32_t, RyExecPasteboard::GetAllowableDragActions>,
+             TypedSetter<uint32_t, RyExecPasteboard::SetAllowableDragActions>),
     TypedRow(kRyPropertySecurityPermissions, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
              TypedGetter<uint32_t, RyExecEngine::GetSecurityPermissions>,
              TypedSetter<uint32_t, RyExecEngine::SetSecurityPermissions>),

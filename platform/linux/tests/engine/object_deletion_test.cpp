@@ -740,6 +740,36 @@ TEST_F(ObjectDeletionTest, TheClipboardDataIsSetAndReadByFamily)
     RyClipboardsFree();
 }
 
+TEST_F(ObjectDeletionTest, TheDragActionFollowsWhetherADropIsAccepted)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    struct Row
+    {
+        const char *body;
+        const char *out;
+    };
+    const Row rows[] = {
+        {"set the dragAction to \"move\"\nset the acceptDrop to false", "none|false"},
+        {"set the acceptDrop to true", "copy|true"},
+        {"set the dragAction to \"link\"", "link|true"},
+        {"set the dragAction to \"none\"", "none|false"},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(RunInButton(std::string(row.body) +
+                              "\nput the dragAction & \"|\" & the acceptDrop into gOut"),
+                  row.out)
+            << row.body;
+        EXPECT_EQ(FirstExecError(), "") << row.body;
+    }
+    EXPECT_EQ(RunInButton("set the allowableDragActions to \"link,move\"\n"
+                          "put the allowableDragActions into gOut"),
+              "move,link");
+    RunInButton("set the dragAction to \"drop\"");
+    EXPECT_NE(FirstExecError(), "");
+    RyClipboardsFree();
+}
+
 TEST_F(ObjectDeletionTest, TheClipboardDataConvertsTextAndKeepsRawTypesAsGiven)
 {
     ASSERT_TRUE(RyClipboardsCreate());
