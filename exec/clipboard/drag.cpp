@@ -4,6 +4,7 @@
 
 #include "exec/clipboard/pasteboard.h"
 #include "objects/system/clipboard.h"
+#include "platform/interface/screen_types.h"
 #include "script/enum_tables.h"
 
 namespace
@@ -54,4 +55,31 @@ void RyExecPasteboard::GetAllowableDragActions(RyExecContext &, uint32_t &r_acti
 void RyExecPasteboard::SetAllowableDragActions(RyExecContext &, uint32_t actions)
 {
     RyAllowableDragActions = actions;
+}
+
+void RyExecPasteboard::GetDragImage(RyExecContext &, uint32_t &r_image)
+{
+    r_image = RyDragImage;
+}
+
+void RyExecPasteboard::SetDragImage(RyExecContext &, uint32_t image)
+{
+    RyDragImage = image;
+}
+
+void RyExecPasteboard::GetDragImageOffset(RyExecContext &, RyPoint *&x_offset)
+{
+    if (RyDragImage == 0)
+    {
+        x_offset = nullptr;
+        return;
+    }
+    x_offset->x = RyDragImageOffsetX;
+    x_offset->y = RyDragImageOffsetY;
+}
+
+void RyExecPasteboard::SetDragImageOffset(RyExecContext &, const RyPoint *offset)
+{
+    RyDragImageOffsetX = offset != nullptr ? offset->x : int16_t(0);
+    RyDragImageOffsetY = offset != nullptr ? offset->y : int16_t(0);
 }

@@ -9,6 +9,7 @@
 #include "script/property_ids.h"
 
 struct RyObjectPart;
+struct RyPoint;
 
 // The drag and clipboard data properties, by property id.
 enum RyPasteboardProperty : uint32_t
@@ -69,6 +70,12 @@ struct RyExecPasteboard
     static void SetAcceptDrop(RyExecContext &context, bool accept);
     static void GetAllowableDragActions(RyExecContext &context, uint32_t &r_actions);
     static void SetAllowableDragActions(RyExecContext &context, uint32_t actions);
+    // The drag image's id (0 for none) and the pointer's place in it, which reads as empty while
+    // no image is set.
+    static void GetDragImage(RyExecContext &context, uint32_t &r_image);
+    static void SetDragImage(RyExecContext &context, uint32_t image);
+    static void GetDragImageOffset(RyExecContext &context, RyPoint *&x_offset);
+    static void SetDragImageOffset(RyExecContext &context, const RyPoint *offset);
 };
 
 struct RyEnumTable;

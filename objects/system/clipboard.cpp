@@ -23,6 +23,9 @@ RyClipboard *RyDragBoard = nullptr;
 uint32_t RyDragCount = 0;
 uint32_t RyDragAction = 0;
 uint32_t RyAllowableDragActions = 0;
+uint32_t RyDragImage = 0;
+int16_t RyDragImageOffsetX = 0;
+int16_t RyDragImageOffsetY = 0;
 RyClipboardImageCodecs RyClipboardImages;
 
 namespace
@@ -554,6 +557,8 @@ bool RyClipboardsCreate()
     RyDragCount = 0;
     RyDragAction = 0;
     RyAllowableDragActions = 0;
+    RyDragImage = 0;
+    RyDragImageOffsetX = RyDragImageOffsetY = 0;
     if (RyMainClipboard != nullptr && RySelectionClipboard != nullptr && RyDragBoard != nullptr)
         return true;
     RyClipboardsFree();

@@ -139,6 +139,11 @@ extern uint32_t RyDragCount;
 // and the allowed actions (move bit 0, copy bit 1, link bit 2), which the drag code reads.
 extern uint32_t RyDragAction;
 extern uint32_t RyAllowableDragActions;
+// The image shown under the pointer while dragging (an image id, 0 for none) and where the
+// pointer is in it.
+extern uint32_t RyDragImage;
+extern int16_t RyDragImageOffsetX;
+extern int16_t RyDragImageOffsetY;
 // Makes the three boards: over the system's selections when a display is open, else in the
 // process; false, none kept, when one cannot be had.
 [[nodiscard]] bool RyClipboardsCreate();

@@ -184,6 +184,17 @@ template <uint32_t kProperty> constexpr RyPropertyInfo PasteboardRow(bool keyed)
 
 constexpr RyPropertyGetter kAddress = StringGetter<RyExecEngine::GetAddress>;
 
+// The drag image offset, empty while no drag image is set.
+void DragImageOffsetGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    RyExecPasteboard::GetDragImageOffset(context, *static_cast<RyPoint **>(r_value));
+}
+
+void DragImageOffsetSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    RyExecPasteboard::SetDragImageOffset(context, static_cast<const RyPoint *>(value));
+}
+
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
 {
     return {id, false, type, nullptr, nullptr, nullptr, false, false, kRyPropertyModeObject};
@@ -416,7 +427,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyDragSpeed, kRyPropertyTypeUInt16),
     // 8 32-bit unsigned integer
     Row(kRyPropertySessionLifetime, kRyPropertyTypeUInt32),
-    Row(kRyPropertyDragImage, kRyPropertyTypeUInt32),
+    Row(kRyPropertyDragImage, kRyPropertyTypeUInt32,
+        TypedGetter<uint32_t, RyExecPasteboard::GetDragImage>,
+        TypedSetter<uint32_t, RyExecPasteboard::SetDragImage>),
     Row(kRyPropertyStatusIcon, kRyPropertyTypeUInt32),
     {kRyPropertyStackLimit, false, kRyPropertyTypeUInt32, nullptr,
      TypedGetter<uint32_t, RyExecEngine::GetStackLimit>,
@@ -572,7 +585,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // 29 optional 32-bit unsigned integer
     Row(kRyPropertyCursor, kRyPropertyTypeOptionalUInt32),
     // 33 optional point
-    Row(kRyPropertyDragImageOffset, kRyPropertyTypeOptionalPoint),
+    Row(kRyPropertyDragImageOffset, kRyPropertyTypeOptionalPoint, DragImageOffsetGetter,
+        DragImageOffsetSetter),
     // 37 proper list of strings, read as lines
     Row(kRyPropertyLoadedExtensions, kRyPropertyTypeProperLinesOfStrings, LoadedExtensionsGetter),
     // 38 list of strings, read as lines

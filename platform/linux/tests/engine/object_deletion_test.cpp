@@ -767,6 +767,12 @@ TEST_F(ObjectDeletionTest, TheDragActionFollowsWhetherADropIsAccepted)
               "move,link");
     RunInButton("set the dragAction to \"drop\"");
     EXPECT_NE(FirstExecError(), "");
+    // The offset reads only while there is a drag image.
+    EXPECT_EQ(RunInButton("set the dragImageOffset to \"3,4\"\n"
+                          "put the dragImageOffset & \"|\" into gOut\n"
+                          "set the dragImage to 1005\n"
+                          "put the dragImage & \"|\" & the dragImageOffset after gOut"),
+              "|1005|3,4");
     RyClipboardsFree();
 }
 
