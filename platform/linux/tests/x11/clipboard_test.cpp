@@ -285,6 +285,20 @@ TEST_F(ClipboardX11Test, AGIFIsOfferedAsPNGTooAndOneThatDoesNotDecodeIsRefused)
     RyClipboardImages = {};
 }
 
+TEST_F(ClipboardX11Test, CopiedObjectsComeBackWholeThroughAnotherProcess)
+{
+    // Another engine reads the objects as xclip does here, and gives them as xclip gives them.
+    const std::string pickle("VURA\0\x01\xFF objects", 15);
+    ASSERT_TRUE(RyMainClipboard->AddObjects(BoardData(pickle)));
+    std::string carried = ReadWithXclip({"-t", "com.solbek.vuralith.objects/1"});
+    EXPECT_EQ(carried, pickle);
+    GiveWithXclip({"-selection", "clipboard", "-t", "com.solbek.vuralith.objects/1"}, carried);
+    EXPECT_TRUE(RyMainClipboard->HasObjects());
+    RyOwned<RyData> objects;
+    ASSERT_TRUE(RyMainClipboard->CopyAsObjects(objects.out()));
+    EXPECT_EQ(BoardBytes(objects), pickle);
+}
+
 TEST_F(ClipboardX11Test, AURIListFromXclipReadsAsFilesAndText)
 {
     GiveWithXclip({"-selection", "clipboard", "-t", "text/uri-list"},
