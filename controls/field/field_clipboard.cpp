@@ -3,7 +3,6 @@
 // reader sees the board emptied but not yet filled.
 #include "controls/field/field.h"
 #include "foundation/values/error.h"
-#include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/system/clipboard.h"
 
@@ -13,13 +12,11 @@ bool RyField::CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t en
     if (m_selection_end <= m_selection_start) return true;
     RyOwned<RyString> text;
     GetSelectedText(text.out());
-    RyOwned<RyName> format;
-    bool stored = text != nullptr && RyMainClipboard != nullptr &&
-                  RyNameCreateWithNativeChars("text", 4, format.out()) && RyMainClipboard->Lock();
+    bool stored = text != nullptr && RyMainClipboard != nullptr && RyMainClipboard->Lock();
     if (stored)
     {
         RyMainClipboard->Clear();
-        stored = RyMainClipboard->Store(format, RyValueOf(text.get()));
+        stored = RyMainClipboard->AddText(text);
         RyMainClipboard->Unlock();
     }
     if (!stored)

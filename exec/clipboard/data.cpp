@@ -1,9 +1,9 @@
 // Getting and setting the drag and clipboard data properties, and a script's locks of the
-// clipboard. Each type a key names is kept on the board under one format name; the board holds
-// what was put there and converts nothing, so a type it was not given is not available. The raw
-// family needs a lock and finds no raw items here, since no other program shares the boards.
+// clipboard. The plain family reads by what kind of thing the board holds and replaces
+// everything when set; the full family reads and adds each form as such; the raw family works on
+// the board's item under the type strings other programs use, and only under a lock.
 #include <cstring>
-#include <initializer_list>
+#include <string>
 
 #include "exec/clipboard/internal.h"
 #include "exec/clipboard/pasteboard.h"
@@ -12,6 +12,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/system/clipboard.h"
@@ -23,120 +24,110 @@ namespace
 // The locks taken by `lock clipboard` and not yet given back.
 uint32_t ScriptLockCount = 0;
 
-// The format a type is kept under; null for the types no board keeps.
-const char *FormatOf(RyPasteboardKeyType type)
+// Holds a lock of the board for a scope.
+class Locked
 {
-    switch (type)
-    {
-    case kRyPasteboardTypeText:
-    case kRyPasteboardTypeUnicode:
-        return "text";
-    case kRyPasteboardTypeStyles:
-        return "styles";
-    case kRyPasteboardTypeStyledText:
-        return "styledtext";
-    case kRyPasteboardTypeRtfText:
-    case kRyPasteboardTypeRtf:
-        return "rtf";
-    case kRyPasteboardTypeHtmlText:
-    case kRyPasteboardTypeHtml:
-        return "html";
-    case kRyPasteboardTypeImage:
-        return "image";
-    case kRyPasteboardTypeFiles:
-        return "files";
-    case kRyPasteboardTypePrivate:
-        return "private";
-    case kRyPasteboardTypeObjects:
-        return kRyClipboardObjectsFormat;
-    case kRyPasteboardTypePng:
-        return "png";
-    case kRyPasteboardTypeGif:
-        return "gif";
-    case kRyPasteboardTypeJpeg:
-        return "jpeg";
-    case kRyPasteboardTypeBitmap:
-        return "windows bitmap";
-    case kRyPasteboardTypeMetafile:
-        return "windows metafile";
-    case kRyPasteboardTypeEnhancedMetafile:
-        return "windows enhanced metafile";
-    default:
-        return nullptr;
-    }
-}
+  public:
+    explicit Locked(RyClipboard &board) : m_board(board) { m_board.Lock(); }
+    ~Locked() { m_board.Unlock(); }
+    Locked(const Locked &) = delete;
+    Locked &operator=(const Locked &) = delete;
 
-// The form a type's value takes on the board.
-enum class Form
-{
-    kText,
-    kData,
-    kArray,
+  private:
+    RyClipboard &m_board;
 };
 
-Form FormOf(RyPasteboardKeyType type)
+RyPasteboardKeyType TypeOf(RyNameRef key, bool full)
 {
+    if (key == nullptr) return kRyPasteboardTypeText;
+    return RyPasteboardTypeOfKey(RyNameGetString(key), full);
+}
+
+// Hands over what a copy put into the slot; the slot is read after the copy has run.
+template <typename T> bool Give(bool copied, T *const &value, RyValueRef &r_value)
+{
+    if (!copied) return false;
+    r_value = RyValueOf(value);
+    return true;
+}
+
+// The board's data of the type as the full family reads it, with one reference.
+bool CopyFull(RyClipboard &board, RyPasteboardKeyType type, RyValueRef &r_value)
+{
+    RyStringRef text = nullptr;
+    RyDataRef data = nullptr;
+    RyArrayRef array = nullptr;
     switch (type)
     {
     case kRyPasteboardTypeText:
-    case kRyPasteboardTypeHtmlText:
-    case kRyPasteboardTypeFiles:
-    case kRyPasteboardTypeRtf:
-    case kRyPasteboardTypeHtml:
-        return Form::kText;
+        return Give(board.CopyAsText(text), text, r_value);
+    case kRyPasteboardTypeStyles:
+        return Give(board.CopyAsStyledText(data), data, r_value);
     case kRyPasteboardTypeStyledText:
-        return Form::kArray;
+        return Give(board.CopyAsStyledTextArray(array), array, r_value);
+    case kRyPasteboardTypeRtfText:
+        return Give(board.CopyAsRTF(data), data, r_value);
+    case kRyPasteboardTypeHtmlText:
+        return Give(board.CopyAsHTML(text), text, r_value);
+    case kRyPasteboardTypeImage:
+        return Give(board.CopyAsImage(data), data, r_value);
+    case kRyPasteboardTypeFiles:
+        return Give(board.CopyAsFileList(text), text, r_value);
+    case kRyPasteboardTypePrivate:
+        return board.CopyPrivateData(r_value);
+    case kRyPasteboardTypeObjects:
+        return Give(board.CopyAsObjects(data), data, r_value);
+    case kRyPasteboardTypeRtf:
+        return Give(board.CopyAsRTFText(data), data, r_value);
+    case kRyPasteboardTypeHtml:
+        return Give(board.CopyAsHTMLText(text), text, r_value);
+    case kRyPasteboardTypePng:
+        return Give(board.CopyAsPNG(data), data, r_value);
+    case kRyPasteboardTypeGif:
+        return Give(board.CopyAsGIF(data), data, r_value);
+    case kRyPasteboardTypeJpeg:
+        return Give(board.CopyAsJPEG(data), data, r_value);
+    case kRyPasteboardTypeBitmap:
+        return Give(board.CopyAsBMP(data), data, r_value);
+    case kRyPasteboardTypeMetafile:
+        return Give(board.CopyAsWinMetafile(data), data, r_value);
+    case kRyPasteboardTypeEnhancedMetafile:
+        return Give(board.CopyAsWinEnhMetafile(data), data, r_value);
     default:
-        return Form::kData;
-    }
-}
-
-bool FetchFormat(const RyClipboard &board, const char *format, RyValueRef &r_value)
-{
-    RyOwned<RyName> name;
-    if (!RyNameCreateWithNativeChars(format, uint32_t(strlen(format)), name.out()))
-    {
-        RyErrorReset();
         return false;
     }
-    return board.Fetch(name, r_value);
 }
 
-// The value held for the type, borrowed; text is also given from a file list, an image from
-// any image format.
-bool FetchType(const RyClipboard &board, RyPasteboardKeyType type, RyValueRef &r_value)
+// The text as UTF-16 data, with one reference.
+bool CopyUnicode(RyClipboard &board, RyValueRef &r_value)
 {
-    if (type == kRyPasteboardTypeText)
-        return FetchFormat(board, "text", r_value) || FetchFormat(board, "files", r_value);
-    if (type == kRyPasteboardTypeImage)
-    {
-        for (const char *format : {"image", "png", "gif", "jpeg", "windows bitmap"})
-            if (FetchFormat(board, format, r_value)) return true;
-        return false;
-    }
-    const char *format = FormatOf(type);
-    return format != nullptr && FetchFormat(board, format, r_value);
-}
-
-// The held value in the type's form, with one reference; unicode is the text as UTF-16.
-bool CopyType(const RyClipboard &board, RyPasteboardKeyType type, RyValueRef &r_value)
-{
-    RyValueRef held = nullptr;
-    if (!FetchType(board, type, held)) return false;
-    if (type != kRyPasteboardTypeUnicode)
-    {
-        r_value = RyValueRetain(held);
-        return true;
-    }
+    RyOwned<RyString> text;
     RyDataRef data = nullptr;
-    if (RyValueGetTypeCode(held) != kRyValueTypeCodeString ||
-        !RyStringEncode(RyValueAs<RyString>(held), kRyStringEncodingUTF16, false, data))
-    {
-        RyErrorReset();
+    if (!board.CopyAsText(text.out()) || !RyStringEncode(text, kRyStringEncodingUTF16, false, data))
         return false;
-    }
     r_value = RyValueOf(data);
     return true;
+}
+
+// Whether the plain family gives the type from a board of the kind, and the data if so.
+bool CopyPlain(RyClipboard &board, RyPasteboardKeyType type, RyValueRef &r_value)
+{
+    switch (RyPasteboardKindOf(board))
+    {
+    case kRyPasteboardTypeText:
+        if (type == kRyPasteboardTypeUnicode) return CopyUnicode(board, r_value);
+        return type >= kRyPasteboardTypeText && type <= kRyPasteboardTypeHtmlText &&
+               CopyFull(board, type, r_value);
+    case kRyPasteboardTypeFiles:
+        if (type == kRyPasteboardTypeText) type = kRyPasteboardTypeFiles;
+        return type == kRyPasteboardTypeFiles && CopyFull(board, type, r_value);
+    case kRyPasteboardTypeImage:
+    case kRyPasteboardTypePrivate:
+    case kRyPasteboardTypeObjects:
+        return type == RyPasteboardKindOf(board) && CopyFull(board, type, r_value);
+    default:
+        return false;
+    }
 }
 
 bool IsEmptyValue(RyExecContext &context, RyValueRef value)
@@ -151,95 +142,62 @@ bool IsEmptyValue(RyExecContext &context, RyValueRef value)
     return RyStringGetLength(text) == 0;
 }
 
-// The value converted to the type's form, with one reference; false, the status at error, when
-// it does not convert. A plain styled text array that is not an array counts as empty.
-bool Converted(RyExecContext &context, RyPasteboardKeyType type, RyValueRef value, bool plain,
-               RyValueRef &r_value)
-{
-    if (type == kRyPasteboardTypeUnicode)
-    {
-        RyOwned<RyData> bytes;
-        RyStringRef text = nullptr;
-        if (!context.ConvertToData(value, bytes.out())) return false;
-        if (!RyStringDecode(bytes, kRyStringEncodingUTF16, false, text))
-        {
-            RyErrorReset();
-            return false;
-        }
-        r_value = RyValueOf(text);
-        return true;
-    }
-    switch (FormOf(type))
-    {
-    case Form::kText:
-    {
-        RyStringRef text = nullptr;
-        if (!context.ConvertToString(value, text)) return false;
-        r_value = RyValueOf(text);
-        return true;
-    }
-    case Form::kArray:
-    {
-        RyArrayRef array = nullptr;
-        if (context.ConvertToArray(value, array, false))
-        {
-            r_value = RyValueOf(array);
-            return true;
-        }
-        if (!plain) return false;
-        RyErrorReset();
-        r_value = RyValueRetain(RyValueOf(kRyEmptyArray));
-        return true;
-    }
-    case Form::kData:
-    {
-        RyDataRef data = nullptr;
-        if (!context.ConvertToData(value, data)) return false;
-        r_value = RyValueOf(data);
-        return true;
-    }
-    }
-    return false;
-}
-
-// Adds the value under the type's format; false when the type has no format or the value
-// cannot be added.
+// Adds the value by type; false, with any conversion error pending, when it does not go on. A
+// styled text array that is not an array counts as the empty array in the plain family.
 bool Add(RyExecContext &context, RyClipboard &board, RyPasteboardKeyType type, RyValueRef value,
          bool plain)
 {
-    const char *format = FormatOf(type);
-    if (format == nullptr || (!plain && type == kRyPasteboardTypeUnicode)) return false;
-    RyOwned<RyValue> converted;
-    if (!Converted(context, type, value, plain, converted.out())) return false;
-    RyOwned<RyName> name;
-    if (!RyNameCreateWithNativeChars(format, uint32_t(strlen(format)), name.out()) ||
-        !board.Store(name, converted))
-    {
-        RyErrorReset();
-        return false;
-    }
-    return true;
-}
-
-RyPasteboardKeyType TypeOf(RyNameRef key, bool full)
-{
-    if (key == nullptr) return kRyPasteboardTypeText;
-    return RyPasteboardTypeOfKey(RyNameGetString(key), full);
-}
-
-// Whether the plain family gives the type from a board of the kind.
-bool PlainGives(RyPasteboardKeyType kind, RyPasteboardKeyType type)
-{
-    switch (kind)
+    RyOwned<RyString> text;
+    RyOwned<RyData> data;
+    RyOwned<RyArray> array;
+    auto as_text = [&] { return context.ConvertToString(value, text.out()); };
+    auto as_data = [&] { return context.ConvertToData(value, data.out()); };
+    switch (type)
     {
     case kRyPasteboardTypeText:
-        return type >= kRyPasteboardTypeText && type <= kRyPasteboardTypeHtmlText;
-    case kRyPasteboardTypeFiles:
-        return type == kRyPasteboardTypeText || type == kRyPasteboardTypeFiles;
+        return as_text() && board.AddText(text);
+    case kRyPasteboardTypeUnicode:
+        return plain && as_data() &&
+               RyStringDecode(data, kRyStringEncodingUTF16, false, text.out()) &&
+               board.AddText(text);
+    case kRyPasteboardTypeStyles:
+        return as_data() && board.AddStyledText(data);
+    case kRyPasteboardTypeStyledText:
+        if (!context.ConvertToArray(value, array.out(), false))
+        {
+            if (!plain) return false;
+            RyErrorReset();
+            return board.AddStyledTextArray(kRyEmptyArray);
+        }
+        return board.AddStyledTextArray(array);
+    case kRyPasteboardTypeRtfText:
+        return as_data() && board.AddRTF(data);
+    case kRyPasteboardTypeHtmlText:
+        return as_text() && board.AddHTML(text);
     case kRyPasteboardTypeImage:
+        return as_data() && board.AddImage(data);
+    case kRyPasteboardTypeFiles:
+        return as_text() && board.AddFileList(text);
     case kRyPasteboardTypePrivate:
+        return as_data() && board.SetPrivateData(RyValueOf(data.get()));
     case kRyPasteboardTypeObjects:
-        return type == kind;
+        return as_data() && board.AddObjects(data);
+    case kRyPasteboardTypeRtf:
+        return !plain && as_data() && board.AddRTFText(data);
+    case kRyPasteboardTypeHtml:
+        return !plain && as_text() && board.AddHTMLText(text);
+    case kRyPasteboardTypePng:
+        return !plain && as_data() && board.AddPNG(data);
+    case kRyPasteboardTypeGif:
+        return !plain && as_data() && board.AddGIF(data);
+    case kRyPasteboardTypeJpeg:
+        return !plain && as_data() && board.AddJPEG(data);
+    case kRyPasteboardTypeBitmap:
+        return !plain && as_data() && board.AddBMP(data);
+    case kRyPasteboardTypeMetafile:
+        return !plain && as_data() && board.AddWinMetafile(data);
+    case kRyPasteboardTypeEnhancedMetafile:
+        return !plain && as_data() && board.AddWinEnhMetafile(data);
     default:
         return false;
     }
@@ -251,64 +209,115 @@ void Fail(RyExecContext &context, uint16_t code)
     context.Throw(code);
 }
 
-void GetPlain(RyExecContext &context, const RyClipboard *board, RyNameRef key, RyValueRef &r_value)
+void GetPlain(RyExecContext &context, RyClipboard *board, RyNameRef key, RyValueRef &r_value)
 {
-    RyPasteboardKeyType type = TypeOf(key, false);
     if (board == nullptr)
         context.SetTheResultToStaticCString("unable to query clipboard");
-    else if (PlainGives(RyPasteboardKindOf(*board), type) && CopyType(*board, type, r_value))
-        return;
     else
+    {
+        Locked lock(*board);
+        if (CopyPlain(*board, TypeOf(key, false), r_value)) return;
+        RyErrorReset();
         context.SetTheResultToStaticCString("format not available");
+    }
     r_value = RyValueRetain(RyValueOf(kRyEmptyData));
 }
 
 void SetPlain(RyExecContext &context, RyClipboard *board, RyNameRef key, RyValueRef value)
 {
-    if (board == nullptr || !board->Lock())
+    if (board == nullptr) return context.SetStatus(kRyExecStatusError);
+    Locked lock(*board);
+    board->Clear();
+    if (IsEmptyValue(context, value) && !context.HasError()) return;
+    RyPasteboardKeyType type = TypeOf(key, false);
+    if (type > kRyPasteboardTypeObjects) return;
+    if (!Add(context, *board, type, value, true))
     {
         RyErrorReset();
-        return context.SetStatus(kRyExecStatusError);
+        context.SetStatus(kRyExecStatusError);
     }
-    board->Clear();
-    RyPasteboardKeyType type = TypeOf(key, false);
-    bool added = IsEmptyValue(context, value) || FormatOf(type) == nullptr ||
-                 Add(context, *board, type, value, true);
-    board->Unlock();
-    if (!added) context.SetStatus(kRyExecStatusError);
 }
 
 // One keyed set of the full family; false with 874 on failure.
 bool SetFullKey(RyExecContext &context, RyClipboard &board, RyNameRef key, RyValueRef value)
 {
-    if (!board.Lock())
-    {
-        Fail(context, kRyExecErrorDataUnavailable);
-        return false;
-    }
-    bool added = Add(context, board, TypeOf(key, true), value, false);
-    board.Unlock();
-    if (!added) Fail(context, kRyExecErrorDataUnavailable);
-    return added;
+    Locked lock(board);
+    // Engine data is never mixed into another program's.
+    if (board.GetRawClipboard().IsExternalData()) board.Clear();
+    if (Add(context, board, TypeOf(key, true), value, false)) return true;
+    Fail(context, kRyExecErrorDataUnavailable);
+    return false;
 }
 
-// The whole full property from an array, in its order; an element that fails empties the
+// The type string a raw key names, as UTF-8; false for one that holds a NUL.
+bool RawType(RyNameRef key, std::string &r_type)
+{
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    if (!RyStringConvertToUTF8(RyNameGetString(key), bytes, length))
+    {
+        RyErrorReset();
+        return false;
+    }
+    r_type.assign(bytes, length);
+    RyMemoryDeallocate(bytes);
+    return r_type.find('\0') == std::string::npos && !r_type.empty();
+}
+
+bool SetRawKey(RyExecContext &context, RyClipboard &board, RyNameRef key, RyValueRef value)
+{
+    if (board.GetRawClipboard().IsExternalData())
+    {
+        Fail(context, kRyExecErrorRawForeign);
+        return false;
+    }
+    RyRawClipboardItem *item = board.GetOrCreateItem();
+    if (item == nullptr)
+    {
+        Fail(context, kRyExecErrorNoItem);
+        return false;
+    }
+    std::string type;
+    RyOwned<RyData> data;
+    if (RawType(key, type) && context.ConvertToData(value, data.out()) &&
+        item->AddRepresentation(type.c_str(), data))
+        return true;
+    Fail(context, kRyExecErrorDataUnavailable);
+    return false;
+}
+
+// The whole full or raw property from an array, in its order; an element that fails empties the
 // board again so that no part of the array stays there.
-void SetFullArray(RyExecContext &context, RyClipboard &board, RyValueRef value)
+void SetArray(RyExecContext &context, RyClipboard &board, RyValueRef value, bool raw)
 {
     RyOwned<RyArray> array;
     if (!context.ConvertToArray(value, array.out(), false))
         return Fail(context, kRyExecErrorDataUnavailable);
-    if (!board.Lock()) return Fail(context, kRyExecErrorDataUnavailable);
+    Locked lock(board);
     board.Clear();
     uint64_t cursor = 0;
     RyNameRef element_key = nullptr;
     RyValueRef element = nullptr;
     bool failed = false;
     while (!failed && RyArrayIterate(array, cursor, element_key, element))
-        failed = !SetFullKey(context, board, element_key, element);
+        failed = raw ? !SetRawKey(context, board, element_key, element)
+                     : !SetFullKey(context, board, element_key, element);
     if (failed) board.Clear();
-    board.Unlock();
+}
+
+void GetRaw(RyExecContext &context, RyClipboard &board, RyNameRef key, RyValueRef &r_value)
+{
+    RyRawClipboardItem *item = board.GetItem();
+    std::string type;
+    uint32_t index = 0;
+    RyDataRef data = nullptr;
+    if (key != nullptr && item != nullptr && RawType(key, type) &&
+        item->FindRepresentation(type.c_str(), index) && item->CopyData(index, data))
+    {
+        r_value = RyValueRetain(RyValueOf(data));
+        return;
+    }
+    Fail(context, kRyExecErrorDataUnavailable);
 }
 
 } // namespace
@@ -323,10 +332,11 @@ void RyExecPasteboard::GetData(RyExecContext &context, uint32_t property, RyName
     if (context.HasError()) return;
     if (!RyPasteboardIsRaw(property) && !RyPasteboardIsFull(property))
         return GetPlain(context, board, key, r_value);
-    if (RyPasteboardIsFull(property) && key != nullptr && board != nullptr &&
-        CopyType(*board, TypeOf(key, true), r_value))
-        return;
-    // The whole full property, and every raw item, since no raw item is held.
+    if (board == nullptr) return Fail(context, kRyExecErrorDataUnavailable);
+    Locked lock(*board);
+    if (RyPasteboardIsRaw(property)) return GetRaw(context, *board, key, r_value);
+    if (key != nullptr && CopyFull(*board, TypeOf(key, true), r_value)) return;
+    // The whole full property is never read.
     Fail(context, kRyExecErrorDataUnavailable);
 }
 
@@ -339,32 +349,18 @@ void RyExecPasteboard::SetData(RyExecContext &context, uint32_t property, RyName
     if (!RyPasteboardIsRaw(property) && !RyPasteboardIsFull(property))
         return SetPlain(context, board, key, value);
     if (board == nullptr) return Fail(context, kRyExecErrorDataUnavailable);
-    if (RyPasteboardIsRaw(property))
-    {
-        // A raw item would be the boards' first; none can be made without another program
-        // on the other side. A whole empty array asks for nothing.
-        RyOwned<RyArray> array;
-        if (key == nullptr && context.ConvertToArray(value, array.out(), false) &&
-            RyArrayIsEmpty(array))
-            return;
-        return Fail(context, key == nullptr && array == nullptr ? kRyExecErrorDataUnavailable
-                                                                : kRyExecErrorNoItem);
-    }
-    if (key != nullptr)
-    {
+    bool raw = RyPasteboardIsRaw(property);
+    if (key == nullptr) return SetArray(context, *board, value, raw);
+    Locked lock(*board);
+    if (raw)
+        (void)SetRawKey(context, *board, key, value);
+    else
         (void)SetFullKey(context, *board, key, value);
-        return;
-    }
-    SetFullArray(context, *board, value);
 }
 
 void RyExecPasteboard::ExecLockClipboard(RyExecContext &)
 {
-    if (RyMainClipboard == nullptr || !RyMainClipboard->Lock())
-    {
-        RyErrorReset();
-        return;
-    }
+    if (RyMainClipboard == nullptr || !RyMainClipboard->Lock()) return;
     ScriptLockCount++;
 }
 
@@ -372,5 +368,5 @@ void RyExecPasteboard::ExecUnlockClipboard(RyExecContext &)
 {
     if (ScriptLockCount == 0 || RyMainClipboard == nullptr) return;
     ScriptLockCount--;
-    RyMainClipboard->Unlock();
+    (void)RyMainClipboard->Unlock();
 }

@@ -35,13 +35,9 @@ enum RyPasteboardKeyType : uint32_t
 
 // The type a key names, 0 for none; "rtf" and "html" differ between the plain and full family.
 RyPasteboardKeyType RyPasteboardTypeOfKey(RyStringRef key, bool full);
-// Whether the board holds data under the format name.
-bool RyPasteboardHolds(const RyClipboard &board, const char *format);
-bool RyPasteboardHoldsStyledText(const RyClipboard &board);
-bool RyPasteboardHoldsImage(const RyClipboard &board);
 // What the plain family and the clipboard function go by: objects, files, text, image,
 // private or nothing.
-RyPasteboardKeyType RyPasteboardKindOf(const RyClipboard &board);
+RyPasteboardKeyType RyPasteboardKindOf(RyClipboard &board);
 bool RyPasteboardIsDrag(uint32_t property);
 bool RyPasteboardIsRaw(uint32_t property);
 bool RyPasteboardIsFull(uint32_t property);

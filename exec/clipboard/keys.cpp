@@ -1,15 +1,19 @@
 // The keys of the drag and clipboard data properties. The plain family answers by the kind of
-// what the board holds (objects, files, text, image or private data), the full family by
-// each form it holds; both boards keep their contents by format name.
+// what the board holds (objects, files, text, image or private data), the full family by each
+// form it holds, the raw family by the type strings of the board's item as other programs name
+// them.
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "exec/clipboard/internal.h"
 #include "exec/clipboard/pasteboard.h"
 #include "foundation/collections/list.h"
 #include "foundation/strings/string_compare.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/system/clipboard.h"
 #include "script/error_numbers.h"
@@ -56,39 +60,13 @@ RyPasteboardKeyType RyPasteboardTypeOfKey(RyStringRef key, bool full)
     return kRyPasteboardTypeNone;
 }
 
-bool RyPasteboardHolds(const RyClipboard &board, const char *format)
-{
-    RyOwned<RyName> name;
-    RyValueRef value = nullptr;
-    if (!RyNameCreateWithNativeChars(format, uint32_t(strlen(format)), name.out()))
-    {
-        RyErrorReset();
-        return false;
-    }
-    return board.Fetch(name, value);
-}
-
-bool RyPasteboardHoldsStyledText(const RyClipboard &board)
-{
-    return RyPasteboardHolds(board, "styles") || RyPasteboardHolds(board, "styledtext") ||
-           RyPasteboardHolds(board, "rtf") || RyPasteboardHolds(board, "html");
-}
-
-bool RyPasteboardHoldsImage(const RyClipboard &board)
-{
-    for (const char *format : {"image", "png", "gif", "jpeg", "windows bitmap"})
-        if (RyPasteboardHolds(board, format)) return true;
-    return false;
-}
-
-RyPasteboardKeyType RyPasteboardKindOf(const RyClipboard &board)
+RyPasteboardKeyType RyPasteboardKindOf(RyClipboard &board)
 {
     if (board.HasObjects()) return kRyPasteboardTypeObjects;
-    if (RyPasteboardHolds(board, "files")) return kRyPasteboardTypeFiles;
-    if (RyPasteboardHolds(board, "text") || RyPasteboardHoldsStyledText(board))
-        return kRyPasteboardTypeText;
-    if (RyPasteboardHoldsImage(board)) return kRyPasteboardTypeImage;
-    if (RyPasteboardHolds(board, "private")) return kRyPasteboardTypePrivate;
+    if (board.HasFileList()) return kRyPasteboardTypeFiles;
+    if (board.HasText() || board.HasStyledTextOrCompatible()) return kRyPasteboardTypeText;
+    if (board.HasImage()) return kRyPasteboardTypeImage;
+    if (board.HasPrivateData()) return kRyPasteboardTypePrivate;
     return kRyPasteboardTypeNone;
 }
 
@@ -112,49 +90,92 @@ namespace
 {
 
 // The keys the full family lists for what the board holds, in its order.
-void FullKeys(const RyClipboard &board, const char *(&r_keys)[20], uint32_t &r_count)
+void FullKeys(RyClipboard &board, const char *(&r_keys)[20], uint32_t &r_count)
 {
     r_count = 0;
-    bool styled = RyPasteboardHoldsStyledText(board);
-    if (RyPasteboardHolds(board, "text") || styled || RyPasteboardHolds(board, "files"))
-        r_keys[r_count++] = "text";
+    bool styled = board.HasStyledTextOrCompatible();
+    if (board.HasText() || styled || board.HasFileList()) r_keys[r_count++] = "text";
     if (styled)
         for (const char *key : {"rtftext", "htmltext", "styles", "styledtext"})
             r_keys[r_count++] = key;
-    for (const char *key :
-         {"image", "png", "gif", "jpeg", "windows bitmap", "windows metafile",
-          "windows enhanced metafile", "rtf", "html", "objects", "files", "private"})
-        if (RyPasteboardHolds(board, key)) r_keys[r_count++] = key;
+    const struct
+    {
+        const char *key;
+        bool held;
+    } rows[] = {
+        {"image", board.HasImage()},
+        {"png", board.HasPNG()},
+        {"gif", board.HasGIF()},
+        {"jpeg", board.HasJPEG()},
+        {"windows bitmap", board.HasBMP()},
+        {"windows metafile", board.HasWinMetafile()},
+        {"windows enhanced metafile", board.HasWinEnhMetafile()},
+        {"rtf", board.HasRTF()},
+        {"html", board.HasHTML()},
+        {"objects", board.HasObjects()},
+        {"files", board.HasFileList()},
+        {"private", board.HasPrivateData()},
+    };
+    for (const auto &row : rows)
+        if (row.held) r_keys[r_count++] = row.key;
 }
 
-bool Among(const RyClipboard &board, RyPasteboardKeyType type, bool full)
+bool AmongPlain(RyClipboard &board, RyPasteboardKeyType type)
 {
     if (type == kRyPasteboardTypeNone || board.IsEmpty()) return false;
-    if (!full)
-    {
-        RyPasteboardKeyType kind = RyPasteboardKindOf(board);
-        return type == kind || (type == kRyPasteboardTypeText && kind == kRyPasteboardTypeFiles) ||
-               (type >= kRyPasteboardTypeUnicode && type <= kRyPasteboardTypeHtmlText &&
-                kind == kRyPasteboardTypeText);
-    }
+    RyPasteboardKeyType kind = RyPasteboardKindOf(board);
+    return type == kind || (type == kRyPasteboardTypeText && kind == kRyPasteboardTypeFiles) ||
+           (type >= kRyPasteboardTypeUnicode && type <= kRyPasteboardTypeHtmlText &&
+            kind == kRyPasteboardTypeText);
+}
+
+bool AmongFull(RyClipboard &board, RyPasteboardKeyType type)
+{
     switch (type)
     {
     case kRyPasteboardTypeText:
-        return RyPasteboardHolds(board, "text") || RyPasteboardHoldsStyledText(board) ||
-               RyPasteboardHolds(board, "files");
+        return board.HasTextOrCompatible();
     case kRyPasteboardTypeStyles:
     case kRyPasteboardTypeStyledText:
     case kRyPasteboardTypeRtfText:
     case kRyPasteboardTypeHtmlText:
-        return RyPasteboardHoldsStyledText(board);
+        return board.HasStyledTextOrCompatible();
     case kRyPasteboardTypeImage:
-        return RyPasteboardHoldsImage(board);
-    case kRyPasteboardTypeUnicode:
-        return false;
+        return board.HasImage();
+    case kRyPasteboardTypeFiles:
+        return board.HasFileList();
+    case kRyPasteboardTypePrivate:
+        return board.HasPrivateData();
+    case kRyPasteboardTypeObjects:
+        return board.HasObjects();
+    case kRyPasteboardTypeRtf:
+        return board.HasRTF();
+    case kRyPasteboardTypeHtml:
+        return board.HasHTML();
+    case kRyPasteboardTypePng:
+        return board.HasPNG();
+    case kRyPasteboardTypeGif:
+        return board.HasGIF();
+    case kRyPasteboardTypeJpeg:
+        return board.HasJPEG();
+    case kRyPasteboardTypeBitmap:
+        return board.HasBMP();
+    case kRyPasteboardTypeMetafile:
+        return board.HasWinMetafile();
+    case kRyPasteboardTypeEnhancedMetafile:
+        return board.HasWinEnhMetafile();
     default:
-        for (const KeyName &row : kKeys)
-            if (row.type == type) return RyPasteboardHolds(board, row.name);
-        return RyPasteboardHolds(board, type == kRyPasteboardTypeRtf ? "rtf" : "html");
+        return false;
+    }
+}
+
+void Answer(RyExecContext &context, const std::string &lines, RyStringRef &r_keys)
+{
+    if (!RyStringCreateWithBytes(lines.data(), uint32_t(lines.size()), kRyStringEncodingUTF8, false,
+                                 r_keys))
+    {
+        RyErrorReset();
+        context.Throw(kRyExecErrorOutOfMemory);
     }
 }
 
@@ -174,64 +195,87 @@ RyClipboard *RyPasteboardBoardFor(RyExecContext &context, uint32_t property)
 
 void RyExecPasteboard::EvalDataKeys(RyExecContext &context, uint32_t property, RyStringRef &r_keys)
 {
-    const RyClipboard *board = RyPasteboardBoardFor(context, property);
+    RyClipboard *board = RyPasteboardBoardFor(context, property);
     if (context.HasError()) return;
-    const char *keys[20];
-    uint32_t count = 0;
-    if (board != nullptr && !RyPasteboardIsRaw(property))
+    std::string lines;
+    auto add = [&lines](const char *key)
     {
-        if (RyPasteboardIsFull(property))
-            FullKeys(*board, keys, count);
-        else
-            switch (RyPasteboardKindOf(*board))
-            {
-            case kRyPasteboardTypeText:
-                for (const char *key : {"text", "unicode", "styles", "rtf", "html"})
-                    keys[count++] = key;
-                break;
-            case kRyPasteboardTypeImage:
-                keys[count++] = "image";
-                break;
-            case kRyPasteboardTypeFiles:
-                keys[count++] = "files";
-                keys[count++] = "text";
-                break;
-            case kRyPasteboardTypePrivate:
-                keys[count++] = "private";
-                break;
-            case kRyPasteboardTypeObjects:
-                keys[count++] = "objects";
-                break;
-            default:
-                break;
-            }
-    }
-    RyOwned<RyList> lines;
-    bool made = RyListCreateMutable('\n', lines.out());
-    for (uint32_t i = 0; made && i < count; i++)
-        made = RyListAppendNativeChars(lines, keys[i], uint32_t(strlen(keys[i])));
-    if (!made || !RyListCopyAsString(lines, r_keys))
+        if (!lines.empty()) lines.push_back('\n');
+        lines += key;
+    };
+    if (board == nullptr) return Answer(context, lines, r_keys);
+    board->Lock();
+    if (RyPasteboardIsRaw(property))
     {
-        RyErrorReset();
-        context.Throw(kRyExecErrorOutOfMemory);
+        if (RyRawClipboardItem *item = board->GetItem())
+            for (uint32_t i = 0; i < item->GetRepresentationCount(); i++)
+                add(item->CopyTypeString(i));
     }
+    else if (RyPasteboardIsFull(property))
+    {
+        const char *keys[20];
+        uint32_t count = 0;
+        FullKeys(*board, keys, count);
+        for (uint32_t i = 0; i < count; i++)
+            add(keys[i]);
+    }
+    else
+        switch (RyPasteboardKindOf(*board))
+        {
+        case kRyPasteboardTypeText:
+            for (const char *key : {"text", "unicode", "styles", "rtf", "html"})
+                add(key);
+            break;
+        case kRyPasteboardTypeImage:
+            add("image");
+            break;
+        case kRyPasteboardTypeFiles:
+            add("files");
+            add("text");
+            break;
+        case kRyPasteboardTypePrivate:
+            add("private");
+            break;
+        case kRyPasteboardTypeObjects:
+            add("objects");
+            break;
+        default:
+            break;
+        }
+    board->Unlock();
+    Answer(context, lines, r_keys);
 }
 
 void RyExecPasteboard::EvalIsAmongTheKeysOfData(RyExecContext &context, uint32_t property,
                                                 RyStringRef key, bool &r_result)
 {
-    const RyClipboard *board = RyPasteboardBoardFor(context, property);
-    if (context.HasError()) return;
-    r_result = board != nullptr && !RyPasteboardIsRaw(property) &&
-               Among(*board, RyPasteboardTypeOfKey(key, RyPasteboardIsFull(property)),
-                     RyPasteboardIsFull(property));
+    r_result = false;
+    RyClipboard *board = RyPasteboardBoardFor(context, property);
+    if (context.HasError() || board == nullptr) return;
+    board->Lock();
+    if (RyPasteboardIsRaw(property))
+    {
+        RyRawClipboardItem *item = board->GetItem();
+        char *type = nullptr;
+        uint32_t length = 0, index = 0;
+        if (item != nullptr && RyStringConvertToUTF8(key, type, length))
+        {
+            r_result = std::strlen(type) == length && item->FindRepresentation(type, index);
+            RyMemoryDeallocate(type);
+        }
+        RyErrorReset();
+    }
+    else if (RyPasteboardIsFull(property))
+        r_result = AmongFull(*board, RyPasteboardTypeOfKey(key, true));
+    else
+        r_result = AmongPlain(*board, RyPasteboardTypeOfKey(key, false));
+    board->Unlock();
 }
 
 void RyExecPasteboard::EvalClipboard(RyExecContext &context, RyStringRef &r_kind)
 {
     if (RyMainClipboard == nullptr || !RyMainClipboard->Lock())
     {
-        RyErrorReset();
         r_kind = RyValueRetain(kRyEmptyString);
         context.SetTheResultToStaticCString("unable to access clipboard");
         return;

@@ -1,5 +1,5 @@
-// The clipboard routines over the engine's in-process clipboard: copied objects go there as an
-// object pickle under the "objects" format, so that a paste makes new objects of the same
+// The clipboard routines over the engine's clipboard: copied objects go there as an object
+// pickle under the objects type, so that a paste makes new objects of the same
 // records (a stack becomes a new main stack); cutting deletes only what was copied. A field's text
 // range goes there as its text.
 #include "exec/clipboard/pasteboard.h"
@@ -122,15 +122,12 @@ void RyExecPasteboard::ExecCutTextOfField(RyExecContext &context, const RyObject
 void RyExecPasteboard::ExecPaste(RyExecContext &context)
 {
     RyObject *target = RyObjectHandle::Get(RyDefaultStack);
-    RyValueRef value = nullptr;
-    RyOwned<RyName> format(RyNAME(kRyClipboardObjectsFormat));
+    RyOwned<RyData> pickle;
     RyObject **objects = nullptr;
     uint32_t count = 0;
     if (target == nullptr || target->GetType() != kRyTypeStack || RyMainClipboard == nullptr ||
-        !RyMainClipboard->Fetch(format, value) ||
-        RyValueGetTypeCode(value) != kRyValueTypeCodeData ||
-        !RyObjectPickleRead(RyValueAs<RyData>(value), static_cast<RyStack *>(target), objects,
-                            count))
+        !RyMainClipboard->CopyAsObjects(pickle.out()) ||
+        !RyObjectPickleRead(pickle, static_cast<RyStack *>(target), objects, count))
         return context.SetTheResultToStaticCString(kNothingPasted);
     auto *stack = static_cast<RyStack *>(target);
     bool pasted = false;

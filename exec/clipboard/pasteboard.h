@@ -9,6 +9,7 @@
 #include "script/property_ids.h"
 
 struct RyObjectPart;
+struct RyPoint;
 
 // The drag and clipboard data properties, by property id.
 enum RyPasteboardProperty : uint32_t
@@ -24,8 +25,7 @@ enum RyPasteboardProperty : uint32_t
 struct RyExecPasteboard
 {
     // The keys of a drag or clipboard data property, one a line, by what the board holds.
-    // The raw forms need the board locked (876); this build holds no other program's data,
-    // so their keys are empty.
+    // The raw forms need the board locked (876) and list the type strings of the board's item.
     static void EvalDataKeys(RyExecContext &context, uint32_t property, RyStringRef &r_keys);
     // Whether the key names data the property can give now; the raw forms as above.
     static void EvalIsAmongTheKeysOfData(RyExecContext &context, uint32_t property, RyStringRef key,
@@ -61,7 +61,27 @@ struct RyExecPasteboard
     // The long id of the last object pasted goes into "it"; "can't paste (empty clipboard or
     // locked destination)" when nothing can be pasted.
     static void ExecPaste(RyExecContext &context);
+
+    // The drag in progress: its action, whether a drop is accepted (any action but "none";
+    // accepting sets "copy", refusing "none") and the actions the source allows.
+    static void GetDragAction(RyExecContext &context, uint32_t &r_action);
+    static void SetDragAction(RyExecContext &context, uint32_t action);
+    static void GetAcceptDrop(RyExecContext &context, bool &r_accept);
+    static void SetAcceptDrop(RyExecContext &context, bool accept);
+    static void GetAllowableDragActions(RyExecContext &context, uint32_t &r_actions);
+    static void SetAllowableDragActions(RyExecContext &context, uint32_t actions);
+    // The drag image's id (0 for none) and the pointer's place in it, which reads as empty while
+    // no image is set.
+    static void GetDragImage(RyExecContext &context, uint32_t &r_image);
+    static void SetDragImage(RyExecContext &context, uint32_t image);
+    static void GetDragImageOffset(RyExecContext &context, RyPoint *&x_offset);
+    static void SetDragImageOffset(RyExecContext &context, const RyPoint *offset);
 };
+
+struct RyEnumTable;
+// "Pasteboard.DragAction" and the set "Pasteboard.AllowableDragActions".
+extern const RyEnumTable kRyPasteboardDragActionEnum;
+extern const RyEnumTable kRyPasteboardAllowableDragActionsSet;
 
 // Gives the stack layer's paste keys the paste command.
 void RyExecInstallStackPaste();

@@ -129,6 +129,8 @@ int32_t RyEngineShutdown()
     if (RyEngineStackLayer.stop_sound != nullptr) RyEngineStackLayer.stop_sound();
     RyLockMessages = true;
     RySystemKillAllProcesses();
+    // A clipboard manager takes the contents before the boards let them go.
+    RyClipboardsFlush();
     RyClipboardsClear();
     RyOpenTablesClose();
     if (RyEngineStackLayer.free != nullptr) RyEngineStackLayer.free();

@@ -274,9 +274,10 @@ bool RyEngineInitialize(int32_t argc, RyStringRef *argv, RyStringRef *envp)
     }
     if (RyEngineStackLayer.create != nullptr && !RyEngineStackLayer.create())
         return Fail("can't create the engine's templates and lists");
-    if (!RyClipboardsCreate()) return Fail("out of memory");
     RyScreenContextGet().SetupPixelScaling();
     if (!OpenScreen()) return false;
+    // After the screen: with a display open the boards are the X selections.
+    if (!RyClipboardsCreate()) return Fail("out of memory");
     // The screen now in effect decides the scaling.
     RyScreenContextGet().SetupPixelScaling();
     // Open, the root holds the font that stacks drawing with their owner's font share.

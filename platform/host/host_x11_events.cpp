@@ -12,6 +12,7 @@
 
 #include "platform/host/host_messages.h"
 #include "platform/host/host_x11_internal.h"
+#include "platform/host/host_x11_selection_internal.h"
 
 namespace
 {
@@ -273,7 +274,7 @@ bool HostX11Drain(void)
     {
         XEvent event;
         g_x11.XNextEvent(display, &event);
-        if (g_x11.XFilterEvent(&event, None)) continue;
+        if (g_x11.XFilterEvent(&event, None) || HostX11SelectionHandleEvent(event)) continue;
         Translate(event);
         posted = true;
     }

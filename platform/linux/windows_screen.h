@@ -87,6 +87,9 @@ class RyWindowsScreen : public RyScreenContext
     // base's, which draws nowhere.
     bool HasDisplay() const { return m_display_open; }
     RyNameRef GetDisplayName() override;
+    // Feature 5, a selection clipboard: the X server's PRIMARY selection, while a display is
+    // open.
+    bool HasFeature(uint32_t feature) override { return feature == 5 && m_display_open; }
     RyNameRef GetWindowingSystemName() override;
     uint16_t GetVisualClass() override;
     uint16_t GetDepth() override;

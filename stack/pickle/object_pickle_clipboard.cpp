@@ -2,7 +2,6 @@
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/engine/predefined_names.h"
 #include "objects/system/clipboard.h"
 #include "stack/control/image_control.h"
 #include "stack/pickle/object_pickle.h"
@@ -14,13 +13,9 @@ bool RyObjectPickleStoreOnClipboard(RyDataRef pickle, RyObject *lone)
     if (image != nullptr && !image->CopyImageData(image_data.out())) RyErrorReset();
     if (RyMainClipboard == nullptr || !RyMainClipboard->Lock()) return false;
     RyMainClipboard->Clear();
-    RyOwned<RyName> format(RyNAME(kRyClipboardObjectsFormat));
-    bool stored = RyMainClipboard->Store(format, RyValueOf(pickle));
-    if (stored && image_data != nullptr)
-    {
-        RyOwned<RyName> image_format(RyNAME("image"));
-        stored = RyMainClipboard->Store(image_format, RyValueOf(image_data.get()));
-    }
+    bool stored = RyMainClipboard->AddObjects(pickle);
+    // A picture in a form no other program reads still leaves the objects.
+    if (stored && image_data != nullptr && !RyMainClipboard->AddImage(image_data)) RyErrorReset();
     RyMainClipboard->Unlock();
     return stored;
 }

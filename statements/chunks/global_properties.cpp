@@ -184,6 +184,17 @@ template <uint32_t kProperty> constexpr RyPropertyInfo PasteboardRow(bool keyed)
 
 constexpr RyPropertyGetter kAddress = StringGetter<RyExecEngine::GetAddress>;
 
+// The drag image offset, empty while no drag image is set.
+void DragImageOffsetGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    RyExecPasteboard::GetDragImageOffset(context, *static_cast<RyPoint **>(r_value));
+}
+
+void DragImageOffsetSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    RyExecPasteboard::SetDragImageOffset(context, static_cast<const RyPoint *>(value));
+}
+
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
 {
     return {id, false, type, nullptr, nullptr, nullptr, false, false, kRyPropertyModeObject};
@@ -224,7 +235,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         kRyPropertyExplicitVariables),
     BoolRow<RyExecEngine::GetPreserveVariables, RyExecEngine::SetPreserveVariables>(
         kRyPropertyPreserveVariables),
-    Row(kRyPropertyAcceptDrop, kRyPropertyTypeBool),
+    BoolRow<RyExecPasteboard::GetAcceptDrop, RyExecPasteboard::SetAcceptDrop>(
+        kRyPropertyAcceptDrop),
     BoolRow<RyExecInterface::GetAllowInlineInput, RyExecInterface::SetAllowInlineInput>(
         kRyPropertyAllowInlineInput),
     Row(kRyPropertyAllowDatagramBroadcasts, kRyPropertyTypeBool,
@@ -416,7 +428,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyDragSpeed, kRyPropertyTypeUInt16),
     // 8 32-bit unsigned integer
     Row(kRyPropertySessionLifetime, kRyPropertyTypeUInt32),
-    Row(kRyPropertyDragImage, kRyPropertyTypeUInt32),
+    Row(kRyPropertyDragImage, kRyPropertyTypeUInt32,
+        TypedGetter<uint32_t, RyExecPasteboard::GetDragImage>,
+        TypedSetter<uint32_t, RyExecPasteboard::SetDragImage>),
     Row(kRyPropertyStatusIcon, kRyPropertyTypeUInt32),
     {kRyPropertyStackLimit, false, kRyPropertyTypeUInt32, nullptr,
      TypedGetter<uint32_t, RyExecEngine::GetStackLimit>,
@@ -525,7 +539,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyOutputLineEndings, kRyPropertyTypeEnum),
     Row(kRyPropertyOutputTextEncoding, kRyPropertyTypeEnum),
     Row(kRyPropertyLookAndFeel, kRyPropertyTypeEnum),
-    Row(kRyPropertyDragAction, kRyPropertyTypeEnum),
+    TypedRow(kRyPropertyDragAction, kRyPropertyTypeEnum, &kRyPasteboardDragActionEnum,
+             TypedGetter<uint32_t, RyExecPasteboard::GetDragAction>,
+             TypedSetter<uint32_t, RyExecPasteboard::SetDragAction>),
     Row(kRyPropertyProcessType, kRyPropertyTypeEnum),
     Row(kRyPropertyPlayDestination, kRyPropertyTypeEnum),
     Row(kRyPropertyPaintCompression, kRyPropertyTypeEnum),
@@ -534,7 +550,10 @@ const RyPropertyInfo kRyGlobalProperties[] = {
              TypedSetter<uint32_t, RyExecInterface::SetSelectionMode>),
     Row(kRyPropertySystemAppearance, kRyPropertyTypeEnum), // read-only
     // 22 set of named flags
-    Row(kRyPropertyAllowableDragActions, kRyPropertyTypeSet),
+    TypedRow(kRyPropertyAllowableDragActions, kRyPropertyTypeSet,
+             &kRyPasteboardAllowableDragActionsSet,
+             TypedGetter<uint32_t, RyExecPasteboard::GetAllowableDragActions>,
+             TypedSetter<uint32_t, RyExecPasteboard::SetAllowableDragActions>),
     TypedRow(kRyPropertySecurityPermissions, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
              TypedGetter<uint32_t, RyExecEngine::GetSecurityPermissions>,
              TypedSetter<uint32_t, RyExecEngine::SetSecurityPermissions>),
@@ -567,7 +586,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // 29 optional 32-bit unsigned integer
     Row(kRyPropertyCursor, kRyPropertyTypeOptionalUInt32),
     // 33 optional point
-    Row(kRyPropertyDragImageOffset, kRyPropertyTypeOptionalPoint),
+    Row(kRyPropertyDragImageOffset, kRyPropertyTypeOptionalPoint, DragImageOffsetGetter,
+        DragImageOffsetSetter),
     // 37 proper list of strings, read as lines
     Row(kRyPropertyLoadedExtensions, kRyPropertyTypeProperLinesOfStrings, LoadedExtensionsGetter),
     // 38 list of strings, read as lines

@@ -168,31 +168,28 @@ TEST_F(ImageControlTest, ALoneCopiedImageAlsoGoesToTheClipboardAsAPicture)
     ASSERT_TRUE(RyClipboardsCreate());
     RyImage *picture = AddImage(stack, card, kPng, sizeof kPng);
     RyImage *other = AddImage(stack, card, kPng, sizeof kPng);
-    RyOwned<RyName> image_format(RyNAME("image"));
-    RyOwned<RyName> objects_format(RyNAME(kRyClipboardObjectsFormat));
 
     ASSERT_TRUE(RySelection->Add(picture, false));
     ASSERT_TRUE(RySelection->Copy());
-    RyValueRef held = nullptr;
-    EXPECT_TRUE(RyMainClipboard->Fetch(objects_format, held));
-    ASSERT_TRUE(RyMainClipboard->Fetch(image_format, held));
-    ASSERT_EQ(RyValueGetTypeCode(held), kRyValueTypeCodeData);
-    EXPECT_EQ(Bytes(RyValueAs<RyData>(held)), kPngBytes);
+    RyOwned<RyData> held;
+    EXPECT_TRUE(RyMainClipboard->HasObjects());
+    ASSERT_TRUE(RyMainClipboard->CopyAsImage(held.out()));
+    EXPECT_EQ(Bytes(held), kPngBytes);
 
     // Two objects go as objects only.
     ASSERT_TRUE(RySelection->Add(other, false));
     ASSERT_TRUE(RySelection->Copy());
-    EXPECT_TRUE(RyMainClipboard->Fetch(objects_format, held));
-    EXPECT_FALSE(RyMainClipboard->Fetch(image_format, held));
+    EXPECT_TRUE(RyMainClipboard->HasObjects());
+    EXPECT_FALSE(RyMainClipboard->HasImage());
 
     // The copy command stores its pickle the same way.
     RyOwned<RyData> pickle;
     ASSERT_TRUE(RyDataCreateWithBytes("VURA", 4, pickle.out()));
     ASSERT_TRUE(RyObjectPickleStoreOnClipboard(pickle, picture));
-    ASSERT_TRUE(RyMainClipboard->Fetch(image_format, held));
-    EXPECT_EQ(Bytes(RyValueAs<RyData>(held)), kPngBytes);
+    ASSERT_TRUE(RyMainClipboard->CopyAsImage(held.out()));
+    EXPECT_EQ(Bytes(held), kPngBytes);
     ASSERT_TRUE(RyObjectPickleStoreOnClipboard(pickle, card));
-    EXPECT_FALSE(RyMainClipboard->Fetch(image_format, held)) << "a card is no picture";
+    EXPECT_FALSE(RyMainClipboard->HasImage()) << "a card is no picture";
 
     RySelection->Clear(false);
     RyClipboardsFree();

@@ -625,8 +625,7 @@ TEST_F(ObjectDeletionTest, TheKeysOfTheDragAndClipboardDataFollowWhatTheBoardHol
 
     // Text: the plain family offers its text forms, the full family what it holds as such.
     RyMainClipboard->Clear();
-    RyOwned<RyName> text(RyNAME("text"));
-    ASSERT_TRUE(RyMainClipboard->Store(text, RyValueOf(Text("hi").get())));
+    ASSERT_TRUE(RyMainClipboard->AddText(Text("hi")));
     EXPECT_EQ(RunInButton(queries),
               "text\nunicode\nstyles\nrtf\nhtml|text||"
               "true false,true true,false true,false true,false true,false true,");
@@ -661,7 +660,7 @@ TEST_F(ObjectDeletionTest, TheClipboardFunctionNamesTheKindOfWhatTheBoardHolds)
          "objects"},
         {"files before text", "set the clipboardData[\"files\"] to \"/a\"", "files"},
         {"text", "set the clipboardData to \"hi\"", "text"},
-        {"styled text", "set the clipboardData[\"html\"] to \"<b>hi</b>\"", "text"},
+        {"html", "set the fullClipboardData[\"html\"] to \"<b>hi</b>\"", "text"},
         {"an image", "set the fullClipboardData[\"png\"] to \"PNG\"", "image"},
         {"private data", "set the clipboardData[\"private\"] to \"mine\"", "private"},
     };
@@ -684,7 +683,7 @@ TEST_F(ObjectDeletionTest, TheClipboardDataIsSetAndReadByFamily)
                           "put the clipboardData[\"text\"] & \"|\" & the clipboardData & \"|\" & "
                           "the fullClipboardData[\"png\"] & \"|\" & the keys of the "
                           "fullClipboardData into gOut"),
-              "hello|hello|PNG|text\npng");
+              "hello|hello|PNG|text\nimage\npng");
     EXPECT_EQ(FirstExecError(), "");
     EXPECT_EQ(RunInButton("set the clipboardData to \"again\"\n"
                           "put the keys of the fullClipboardData into gOut"),
@@ -715,18 +714,20 @@ TEST_F(ObjectDeletionTest, TheClipboardDataIsSetAndReadByFamily)
         {"raw data needs the lock", "get the rawClipboardData[\"x\"]", "876"},
         {"raw data found under the lock",
          "lock clipboard\nget the rawClipboardData[\"x\"]\nunlock clipboard", "874"},
-        {"no raw item can be made", "lock clipboard\nset the rawClipboardData[\"x\"] to 1", "875"},
+        {"a raw type goes on the engine's own item",
+         "lock clipboard\nset the rawClipboardData[\"x\"] to 1", ""},
     };
     for (const Row &row : rows)
     {
         RunInButton(row.body);
         EXPECT_EQ(FirstExecError(), row.error) << row.name;
     }
-    // The two rows that stopped at an error still hold their locks; unlocking both publishes.
+    // The row that stopped at an error and the raw set still hold their locks; unlocking both
+    // publishes.
     EXPECT_TRUE(RyMainClipboard->IsLocked());
     EXPECT_EQ(RunInButton("put the keys of the rawClipboardData into gOut\n"
                           "unlock clipboard\nunlock the clipboard"),
-              "");
+              "x");
     EXPECT_EQ(FirstExecError(), "");
     EXPECT_FALSE(RyMainClipboard->IsLocked());
 
@@ -736,6 +737,104 @@ TEST_F(ObjectDeletionTest, TheClipboardDataIsSetAndReadByFamily)
                 "set the fullClipboardData to tData");
     EXPECT_EQ(FirstExecError(), "874");
     EXPECT_TRUE(RyMainClipboard->IsEmpty());
+    RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, TheDragActionFollowsWhetherADropIsAccepted)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    struct Row
+    {
+        const char *body;
+        const char *out;
+    };
+    const Row rows[] = {
+        {"set the dragAction to \"move\"\nset the acceptDrop to false", "none|false"},
+        {"set the acceptDrop to true", "copy|true"},
+        {"set the dragAction to \"link\"", "link|true"},
+        {"set the dragAction to \"none\"", "none|false"},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(RunInButton(std::string(row.body) +
+                              "\nput the dragAction & \"|\" & the acceptDrop into gOut"),
+                  row.out)
+            << row.body;
+        EXPECT_EQ(FirstExecError(), "") << row.body;
+    }
+    EXPECT_EQ(RunInButton("set the allowableDragActions to \"link,move\"\n"
+                          "put the allowableDragActions into gOut"),
+              "move,link");
+    RunInButton("set the dragAction to \"drop\"");
+    EXPECT_NE(FirstExecError(), "");
+    // The offset reads only while there is a drag image.
+    EXPECT_EQ(RunInButton("set the dragImageOffset to \"3,4\"\n"
+                          "put the dragImageOffset & \"|\" into gOut\n"
+                          "set the dragImage to 1005\n"
+                          "put the dragImage & \"|\" & the dragImageOffset after gOut"),
+              "|1005|3,4");
+    RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, TheClipboardDataConvertsTextAndKeepsRawTypesAsGiven)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    struct Row
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+        const char *error;
+    };
+    const Row rows[] = {
+        {"unicode is the text as UTF-16",
+         "set the clipboardData to \"hi\"\nput the length of the clipboardData[\"unicode\"] "
+         "into gOut",
+         "4", ""},
+        {"unicode sets the text from UTF-16",
+         "set the clipboardData to \"hi\"\n"
+         "set the clipboardData[\"unicode\"] to the clipboardData[\"unicode\"]\n"
+         "put the clipboardData into gOut",
+         "hi", ""},
+        {"styled forms wait for the field text",
+         "put the clipboardData[\"rtf\"] & \"|\" & the result into gOut", "|format not available",
+         ""},
+        {"private data is the only kind",
+         "set the clipboardData[\"private\"] to \"mine\"\nput the clipboard & \"|\" & "
+         "(\"private\" is among the keys of the clipboardData) & \"|\" & "
+         "the clipboardData[\"private\"] into gOut",
+         "private|true|mine", ""},
+        {"a raw type is kept under its exact name",
+         "set the clipboardData to \"t\"\nlock clipboard\n"
+         "set the rawClipboardData[\"application/x-test\"] to \"raw\"\n"
+         "put the keys of the rawClipboardData & \"|\" & the rawClipboardData"
+         "[\"application/x-test\"] & \"|\" & (\"Application/X-Test\" is among the keys of the "
+         "rawClipboardData) into gOut\nunlock clipboard",
+         "UTF8_STRING\nSTRING\napplication/x-test|raw|false", ""},
+        {"a raw type the item lacks",
+         "lock clipboard\nget the rawClipboardData[\"image/png\"]\nunlock clipboard", "", "874"},
+        {"a whole raw array replaces the item",
+         "put \"a\" into tRaw[\"one\"]\nput \"b\" into tRaw[\"two\"]\nlock clipboard\n"
+         "set the rawClipboardData to tRaw\nput the keys of the rawClipboardData into gOut\n"
+         "unlock clipboard",
+         "one\ntwo", ""},
+        {"html as such is held and read back",
+         "set the fullClipboardData[\"html\"] to \"<b>x</b>\"\nput the fullClipboardData"
+         "[\"html\"] & \"|\" & the keys of the fullClipboardData into gOut",
+         "<b>x</b>|text\nrtftext\nhtmltext\nstyles\nstyledtext\nhtml", ""},
+        {"an empty board", "set the clipboardData to empty\nput the clipboard into gOut", "empty",
+         ""},
+    };
+    for (const Row &row : rows)
+    {
+        RunInButton(std::string("put empty into gOut\n") + row.body);
+        EXPECT_EQ(Global("gOut"), row.out) << row.name;
+        EXPECT_EQ(FirstExecError(), row.error) << row.name;
+        // A row that stopped at its error still holds the script's lock.
+        EXPECT_EQ(RyMainClipboard->IsLocked(), *row.error != 0) << row.name;
+        RunInButton("unlock clipboard");
+        RyMainClipboard->Clear();
+    }
     RyClipboardsFree();
 }
 
