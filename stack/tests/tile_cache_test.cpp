@@ -538,3 +538,77 @@ INSTANTIATE_TEST_SUITE_P(
     RowName<InkRow>);
 
 } // namespace
+
+namespace
+{
+
+// A translucent rectangle drawn through the context's own fill, in viewport pixels.
+struct DrawnRectangle
+{
+    RyGRectangle rect;
+    float red, green, blue, alpha;
+
+    static bool Draw(void *context, RyGContextRef target, RyGIntegerRectangle)
+    {
+        const DrawnRectangle &layer = *static_cast<const DrawnRectangle *>(context);
+        RyGContextSetFillRGBAColor(target, layer.red, layer.green, layer.blue, layer.alpha);
+        RyGContextAddRectangle(target, layer.rect);
+        RyGContextFill(target);
+        return true;
+    }
+};
+
+TEST(TileCacheDrawingTest, CompositeEqualsTheLayersDrawnStraightIntoTheWindow)
+{
+    constexpr uint16_t kWidth = 100, kHeight = 70;
+    TestCache test(kWidth, kHeight);
+    std::vector<DrawnRectangle> layers = {{{12.5f, 3, 50, 40}, 0.2f, 0.4f, 0.9f, 0.5f},
+                                          {{40, 20, 55, 45}, 0.9f, 0.1f, 0.3f, 0.75f},
+                                          {{0, 30, 100, 6}, 0.0f, 0.8f, 0.2f, 1.0f},
+                                          {{0, 0, 8192, 8192}, 0.6f, 0.6f, 0.5f, 1.0f}};
+    std::vector<uint32_t> ids(layers.size(), 0);
+    auto describe = [&]()
+    {
+        RyTileCacheBeginFrame(test.cache);
+        for (size_t i = 0; i < layers.size(); i++)
+        {
+            RyGIntegerRectangle region = RyGRectangleGetIntegerBounds(layers[i].rect);
+            RyTileCacheLayer layer = {ids[i], region, i + 1 == layers.size(), region,
+                                      255,    3,      DrawnRectangle::Draw,   &layers[i]};
+            RyTileCacheRenderScenery(test.cache, layer);
+            ids[i] = layer.id;
+        }
+        RyTileCacheEndFrame(test.cache);
+    };
+    auto direct = [&]()
+    {
+        RyMemoryStackSurface surface;
+        EXPECT_TRUE(surface.Create(kWidth, kHeight, false));
+        EXPECT_TRUE(surface.Lock());
+        RyGContextRef context;
+        RyStackSurfacePixels pixels;
+        EXPECT_TRUE(surface.LockGraphics({0, 0, kWidth, kHeight}, context, pixels));
+        for (size_t i = layers.size(); i > 0; i--)
+            DrawnRectangle::Draw(&layers[i - 1], context, {0, 0, kWidth, kHeight});
+        surface.UnlockGraphics(context, pixels);
+        surface.Unlock();
+        std::vector<uint32_t> result;
+        for (uint32_t y = 0; y < kHeight; y++)
+            for (uint32_t x = 0; x < kWidth; x++)
+                result.push_back(surface.GetPixel(x, y));
+        return result;
+    };
+    describe();
+    EXPECT_EQ(Composite(test.cache, kWidth, kHeight), direct());
+
+    // Recoloured, the second layer renders again only the tiles it meets.
+    layers[1].green = 0.7f;
+    RyGIntegerRectangle second = RyGRectangleGetIntegerBounds(layers[1].rect);
+    RyTileCacheUpdateScenery(test.cache, ids[1], second);
+    describe();
+    EXPECT_EQ(test.cache->new_scenery.count, 6u) << "two columns by three rows";
+    EXPECT_EQ(Composite(test.cache, kWidth, kHeight), direct());
+    EXPECT_EQ(CheckLists(test.cache), "");
+}
+
+} // namespace
