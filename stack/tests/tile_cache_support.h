@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "stack/compositing/combiners.h"
@@ -43,24 +44,32 @@ inline void FillOver(uint32_t *pixels, uint32_t stride, RyGIntegerRectangle rect
     }
 }
 
-// A layer of one premultiplied colour over its rectangle: for scenery in viewport pixels, for a
-// sprite in its own pixels. It paints straight into the bitmap under the context it is handed
-// (whose pixels start at the area's top left), so the model can paint it the same way.
+// A layer of one premultiplied colour over its rectangle, with another over an inner one: for
+// scenery in viewport pixels, for a sprite in its own pixels. It paints straight into the bitmap
+// under the context it is handed (whose pixels start at the area's top left), so the model can
+// paint it the same way.
 struct SolidLayer
 {
     RyGIntegerRectangle rect;
     uint32_t color;
+    RyGIntegerRectangle inner = {0, 0, 0, 0};
+    uint32_t inner_color = 0;
     uint32_t draws = 0;
 
     static bool Draw(void *context, RyGContextRef target, RyGIntegerRectangle area)
     {
         SolidLayer &layer = *static_cast<SolidLayer *>(context);
         layer.draws++;
-        RyGIntegerRectangle part = Cut(layer.rect, area);
-        part.x -= area.x;
-        part.y -= area.y;
-        FillOver(static_cast<uint32_t *>(RyGContextGetPixels(target)),
-                 RyGContextGetWidth(target) * 4, part, layer.color);
+        auto *pixels = static_cast<uint32_t *>(RyGContextGetPixels(target));
+        uint32_t stride = RyGContextGetWidth(target) * 4;
+        for (auto [rect, color] :
+             {std::pair{layer.rect, layer.color}, std::pair{layer.inner, layer.inner_color}})
+        {
+            RyGIntegerRectangle part = Cut(rect, area);
+            part.x -= area.x;
+            part.y -= area.y;
+            FillOver(pixels, stride, part, color);
+        }
         return true;
     }
 };
@@ -207,7 +216,17 @@ struct FrameLayer
     RyGIntegerRectangle clip = {0, 0, 0, 0};
     uint32_t opacity = 255;
     uint32_t ink = kSourceOver;
+    // A sprite that paints all of its own pixels rather than its region.
+    bool covers = false;
+    // A second colour over this rectangle, in the layer's pixels for a sprite, moved by the
+    // sprite's scrolling.
+    RyGIntegerRectangle inner = {0, 0, 0, 0};
+    uint32_t inner_color = 0;
+    int32_t scroll_x = 0;
+    int32_t scroll_y = 0;
 };
+
+constexpr RyGIntegerRectangle kEverywhere = {-1000000, -1000000, 2000000, 2000000};
 
 // Describes the layers, keeping their ids and draw counters from frame to frame.
 struct Frame
@@ -226,9 +245,14 @@ struct Frame
             const FrameLayer &layer = layers[i];
             SolidLayer &painter = painters[i];
             painter.color = layer.color;
-            painter.rect = layer.sprite
-                               ? RyGIntegerRectangle{0, 0, layer.region.width, layer.region.height}
-                               : layer.region;
+            painter.rect = !layer.sprite ? layer.region
+                           : layer.covers
+                               ? kEverywhere
+                               : RyGIntegerRectangle{0, 0, layer.region.width, layer.region.height};
+            painter.inner = layer.inner;
+            painter.inner.x += layer.scroll_x;
+            painter.inner.y += layer.scroll_y;
+            painter.inner_color = layer.inner_color;
             RyTileCacheLayer description = {ids[i],           layer.region,  layer.opaque,
                                             layer.clip,       layer.opacity, layer.ink,
                                             SolidLayer::Draw, &painter};
@@ -253,14 +277,25 @@ struct Frame
             if (!layer.sprite)
             {
                 FillOver(pixels.data(), width * 4, part, layer.color);
+                FillOver(pixels.data(), width * 4, Cut(layer.inner, all), layer.inner_color);
                 continue;
             }
             part = Cut(part, layer.clip);
             RyCombiner combiner = RyCombinerForInk(layer.ink);
+            RyGIntegerRectangle inner = {layer.region.x + layer.inner.x + layer.scroll_x,
+                                         layer.region.y + layer.inner.y + layer.scroll_y,
+                                         layer.inner.width, layer.inner.height};
             for (int32_t y = part.y; y < part.y + part.height; y++)
                 for (int32_t x = part.x; x < part.x + part.width; x++)
-                    combiner(&pixels[size_t(y) * width + size_t(x)], 4, &layer.color, 4, 1, 1,
+                {
+                    uint32_t source = 0;
+                    FillOver(&source, 4, {0, 0, 1, 1}, layer.color);
+                    if (x >= inner.x && x < inner.x + inner.width && y >= inner.y &&
+                        y < inner.y + inner.height)
+                        FillOver(&source, 4, {0, 0, 1, 1}, layer.inner_color);
+                    combiner(&pixels[size_t(y) * width + size_t(x)], 4, &source, 4, 1, 1,
                              layer.opacity);
+                }
         }
         return pixels;
     }
