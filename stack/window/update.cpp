@@ -11,6 +11,7 @@
 #include "objects/appearance/rectangle_conversions.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
+#include "stack/compositing/tile_cache.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
@@ -83,6 +84,7 @@ void RyStack::DirtyAll()
     if (GetOpenCount() == 0 || (GetFlags() & kRyObjectFlagVisible) == 0 ||
         m_current_card == nullptr)
         return;
+    FlushTileCache();
     RyCardControlRef *first = m_current_card->GetControls();
     RyCardControlRef *entry = first;
     if (entry != nullptr) do
@@ -110,6 +112,7 @@ void RyStack::ApplyUpdates()
     if (!m_update_pending) return;
     m_update_pending = false;
     if (!HasWindow()) return;
+    RenderTileCacheFrame();
     if (m_update_region == nullptr)
     {
         // The region could not be made: the whole window is damaged instead.
@@ -156,4 +159,7 @@ void RyStack::DestroyView()
 {
     RyGRegionDestroy(m_update_region);
     m_update_region = nullptr;
+    RyTileCacheDestroy(m_tile_cache);
+    m_tile_cache = nullptr;
+    m_backdrop_layer_id = 0;
 }
