@@ -78,6 +78,13 @@ void CloseSpan(RyTileCache *cache, int32_t column, int32_t row, bool opaque)
         frame = {0, 0, 0, 0};
 }
 
+bool Meets(RyGIntegerRectangle a, RyGIntegerRectangle b)
+{
+    return int64_t(a.x) + a.width > b.x && int64_t(b.x) + b.width > a.x &&
+           int64_t(a.y) + a.height > b.y && int64_t(b.y) + b.height > a.y && a.width > 0 &&
+           a.height > 0;
+}
+
 RyGIntegerRectangle Intersect(RyGIntegerRectangle a, RyGIntegerRectangle b)
 {
     int64_t left = std::max(a.x, b.x), top = std::max(a.y, b.y);
@@ -337,7 +344,7 @@ void RenderScenery(RyTileCache *cache)
         for (uint32_t k = level; k > below && next_top < count && cache->valid; k--)
         {
             const RyTileCacheSceneryLayer &layer = cache->scenery[k - 1];
-            if (layer.callback != nullptr &&
+            if (layer.callback != nullptr && Meets(layer.region, canvas.bounds) &&
                 !layer.callback(layer.context, canvas.context, canvas.bounds))
             {
                 cache->valid = false;
@@ -450,7 +457,11 @@ void RyTileCacheRenderScenery(RyTileCache *cache, RyTileCacheLayer &x_layer)
         cache->scenery = grown;
         cache->scenery_capacity = capacity;
     }
-    cache->scenery[index - 1] = {x_layer.callback, x_layer.context};
+    const RyRectangle &v = cache->viewport;
+    cache->scenery[index - 1] = {x_layer.callback,
+                                 x_layer.context,
+                                 {x_layer.region.x - v.x, x_layer.region.y - v.y,
+                                  x_layer.region.width, x_layer.region.height}};
     cache->scenery_count = index;
     if (old_id != 0) cache->renumbering[old_id] = uint16_t(index);
     RyTileCacheBounds outer = RyTileCacheOuterBounds(cache, x_layer.region);

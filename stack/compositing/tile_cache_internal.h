@@ -69,6 +69,8 @@ struct RyTileCacheSceneryLayer
 {
     RyTileCacheDrawCallback callback;
     void *context;
+    // Where the layer draws, in viewport pixels: a layer away from every new tile is not asked.
+    RyGIntegerRectangle region;
 };
 
 struct RyTileCache
