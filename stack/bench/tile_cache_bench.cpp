@@ -132,7 +132,8 @@ void DrawDirectly(RyGContextRef target, const std::vector<Rectangle> &layers,
     for (size_t i = layers.size(); i > 0; i--)
     {
         const Rectangle &layer = layers[i - 1];
-        RyGContextSetBlendMode(target, layer.sprite ? kRyGBlendModeMultiply : kRyGBlendModeSourceOver);
+        RyGContextSetBlendMode(target,
+                               layer.sprite ? kRyGBlendModeMultiply : kRyGBlendModeSourceOver);
         Fill(target, layer, layer.rect);
     }
     RyGContextRestore(target);
