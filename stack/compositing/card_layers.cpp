@@ -40,13 +40,11 @@ bool IsEmpty(const RyRectangle &rect)
     return rect.width == 0 || rect.height == 0;
 }
 
-// What a scrolling group's sprite holds: its content, and its own area when it fills that.
+// What a scrolling group's sprite holds.
 RyRectangle ScrollingLayerRect(RyControl &control)
 {
     RyGroup *group = RyObjectAsGroup(&control);
-    if (group == nullptr) return control.GetEffectiveRect();
-    if ((group->GetFlags() & kRyObjectFlagOpaque) == 0) return group->GetContentRect();
-    return RyRectangleUnion(group->GetContentRect(), group->GetRect());
+    return group != nullptr ? group->GetScrollingLayerRect() : control.GetEffectiveRect();
 }
 
 bool DrawScenery(RyObject &object, RyContext &context, const RyRectangle &area)

@@ -23,13 +23,11 @@ bool IsScrolling(const RyControl &control)
     return control.GetEffectiveLayerMode() == kRyLayerModeScrolling;
 }
 
-// What a scrolling group's sprite holds: its content, and its own area when it fills that.
+// What a scrolling group's sprite holds.
 RyRectangle ScrollingLayerRect(RyControl &control)
 {
     RyGroup *group = RyObjectAsGroup(&control);
-    if (group == nullptr) return control.GetEffectiveRect();
-    if ((group->GetFlags() & kRyObjectFlagOpaque) == 0) return group->GetContentRect();
-    return RyRectangleUnion(group->GetContentRect(), group->GetRect());
+    return group != nullptr ? group->GetScrollingLayerRect() : control.GetEffectiveRect();
 }
 
 } // namespace

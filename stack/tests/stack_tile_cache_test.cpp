@@ -9,6 +9,7 @@
 
 #include "graphics/region.h"
 #include "stack/compositing/tile_cache_internal.h"
+#include "stack/group/group.h"
 #include "stack/tests/stack_test_support.h"
 #include "stack/window/memory_surface.h"
 
@@ -203,6 +204,101 @@ TEST_F(StackTileCacheTest, ABudgetBelowOneTileDrawsTheCardDirectly)
     stack->RenderTileCacheFrame();
     EXPECT_FALSE(RyTileCacheIsValid(stack->GetTileCache()));
     EXPECT_EQ(Render(), direct);
+}
+
+} // namespace
+
+namespace
+{
+
+class StackGroupTileCacheTest : public StackTileCacheTest
+{
+  protected:
+    RyGroup *AddGroup(const RyRectangle &rect)
+    {
+        auto *group = new RyGroup;
+        group->SetId(stack->NextObjectId());
+        group->SetRect(rect);
+        card->AttachControl(group, nullptr);
+        return group;
+    }
+    BlendControl *AddChild(RyGroup *group, const RyColor &color, const RyRectangle &rect)
+    {
+        auto *control = new BlendControl(color);
+        control->SetId(stack->NextObjectId());
+        control->SetRect(rect);
+        group->AppendControl(control);
+        return control;
+    }
+};
+
+TEST_F(StackGroupTileCacheTest, AScrollingGroupMovesItsTilesAndMatchesTheDirectDrawing)
+{
+    Place({0xFFFF, 0x8000, 0}, {0, 0, 120, 90});
+    RyGroup *group = AddGroup({10, 10, 80, 60});
+    AddChild(group, {0, 0, 0xFFFF}, {10, 10, 40, 100});
+    AddChild(group, {0, 0xFFFF, 0}, {50, 30, 60, 20});
+    AddChild(group, {0xFFFF, 0, 0xFFFF}, {20, 90, 50, 30});
+    // A group that keeps its rectangle scrolls its children under it.
+    group->SetFlags(group->GetFlags() | kRyGroupFlagLockLocation);
+    group->SetRect({10, 10, 80, 60});
+    (void)group->ComputeRect(false);
+    group->SetStoredLayerMode(kRyLayerModeScrolling);
+    group->Open();
+    std::vector<uint32_t> direct = RenderDirectly();
+    EXPECT_LE(Distance(RenderFromTiles(), direct), 1);
+    ASSERT_EQ(group->GetEffectiveLayerMode(), kRyLayerModeScrolling);
+    RyTileCache *cache = stack->GetTileCache();
+    uint32_t first = cache->new_sprites.count;
+    ASSERT_GT(first, 0u);
+
+    // Scrolled by 10 the content moves up; its tiles move with it.
+    (void)group->SetVScroll(10);
+    ASSERT_EQ(group->GetVScroll(), 10);
+    std::vector<uint32_t> cached = RenderFromTiles();
+    EXPECT_LT(cache->new_sprites.count, first) << "only places that came into view";
+    EXPECT_EQ(cache->new_scenery.count, 0u);
+    std::vector<uint32_t> scrolled = RenderDirectly();
+    EXPECT_GT(Distance(scrolled, direct), 1) << "the content moved";
+    EXPECT_LE(Distance(cached, scrolled), 1);
+}
+
+TEST_F(StackGroupTileCacheTest, LayerModeChangesMoveAControlBetweenSceneryAndSprite)
+{
+    Place({0xFFFF, 0x8000, 0}, {0, 0, 120, 90});
+    BlendControl *control = Place({0, 0, 0xFFFF}, {20, 20, 50, 30});
+    RyGroup *group = AddGroup({60, 40, 50, 40});
+    AddChild(group, {0, 0xFFFF, 0}, {65, 45, 20, 20});
+    group->SetStoredLayerMode(kRyLayerModeContainer);
+    group->Open();
+    EXPECT_EQ(RenderFromTiles(), RenderDirectly());
+    ASSERT_EQ(group->GetEffectiveLayerMode(), kRyLayerModeContainer);
+    ASSERT_FALSE(control->IsLayerSprite());
+
+    const struct
+    {
+        const char *name;
+        uint8_t control_mode, group_mode;
+        bool sprite;
+    } rows[] = {
+        {"static to dynamic", kRyLayerModeDynamic, kRyLayerModeContainer, true},
+        {"dynamic to static", kRyLayerModeStatic, kRyLayerModeContainer, false},
+        {"a container group made static draws its children itself", kRyLayerModeStatic,
+         kRyLayerModeStatic, false},
+        {"and a container again", kRyLayerModeStatic, kRyLayerModeContainer, false},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        control->SetStoredLayerMode(row.control_mode);
+        group->SetStoredLayerMode(row.group_mode);
+        control->RedrawAll();
+        group->RedrawAll();
+        std::vector<uint32_t> cached = RenderFromTiles();
+        EXPECT_EQ(control->IsLayerSprite(), row.sprite);
+        EXPECT_LE(Distance(cached, RenderDirectly()), row.sprite ? 1 : 0);
+        EXPECT_EQ(cached, RenderFromTiles()) << "a second frame shows the same";
+    }
 }
 
 } // namespace
