@@ -175,6 +175,9 @@ void RenderControlLayer(RyTileCache *cache, RyStack &stack, RyControl &control,
     if (container) return;
     if (control.IsLayerSprite())
     {
+        // An opaque sprite hides what lies below only when its ink lays its pixels over it.
+        bool replaces =
+            control.IsLayerOpaque() && (ink == kRyInkSrcCopy || ink == kInkBlendSrcOver);
         if (!was_sprite && control.GetLayerId() != 0)
         {
             RyTileCacheRemoveScenery(cache, control.GetLayerId(), region);
@@ -182,7 +185,7 @@ void RenderControlLayer(RyTileCache *cache, RyStack &stack, RyControl &control,
         }
         RyTileCacheLayer layer = {control.GetLayerId(),
                                   region,
-                                  control.IsLayerOpaque(),
+                                  replaces,
                                   device_clip,
                                   opacity,
                                   ink,
