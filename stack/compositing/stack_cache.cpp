@@ -98,6 +98,11 @@ bool RyStack::IsValidCompositorTileSize(uint32_t size)
     return size >= 16 && size <= 256 && (size & (size - 1)) == 0;
 }
 
+bool RyStack::IsCompositorTypeAvailable(uint32_t type)
+{
+    return RyTileCacheIsValidCompositorType(type);
+}
+
 void RyStack::UpdateTileCacheViewport()
 {
     if (m_tile_cache == nullptr) return;

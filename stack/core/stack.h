@@ -381,6 +381,8 @@ class RyStack : public RyObject
     void SetCompositorTileSize(uint32_t size);
     // A power of two from 16 to 256.
     static bool IsValidCompositorTileSize(uint32_t size);
+    // Only none and the software compositor are here.
+    static bool IsCompositorTypeAvailable(uint32_t type);
     // The frame of the current card's layers over the stack's backdrop, for a stack with a
     // cache; a cache that failed is flushed first.
     void RenderTileCacheFrame();
