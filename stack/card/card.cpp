@@ -10,6 +10,8 @@
 #include "script/error_numbers.h"
 #include "script/random_generator.h"
 #include "stack/card/data.h"
+#include "stack/compositing/layer_drawing.h"
+#include "stack/compositing/tile_cache.h"
 #include "stack/control/control.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
@@ -112,14 +114,65 @@ RyStack *RyCard::GetCardStack() const
                                                                 : nullptr;
 }
 
-void RyCard::LayerAdded(RyControl *, RyCardControlRef *, RyCardControlRef *)
+void RyCard::LayerAdded(RyControl *control, RyCardControlRef *below, RyCardControlRef *above)
 {
     m_layers_added++;
+    RyStack *stack = GetCardStack();
+    if (control == nullptr || stack == nullptr || !stack->HasTileCache()) return;
+    stack->DirtyRect(control->GetEffectiveRect());
+    control->ResetLayerAttributes();
+    control->ComputeLayerAttributes(true);
+    if (control->IsLayerSprite() || below == nullptr || above == nullptr) return;
+    // The layer directly below: a container group's topmost descendant.
+    RyControl *under = below->GetControl();
+    while (under != nullptr && under->GetEffectiveLayerMode() == kRyLayerModeContainer)
+    {
+        RyGroup *group = RyObjectAsGroup(under);
+        RyControl *first = group != nullptr ? group->GetControls() : nullptr;
+        under = first != nullptr ? static_cast<RyControl *>(first->Prev()) : nullptr;
+    }
+    if (under == nullptr || under->GetLayerId() == 0 || under->IsLayerSprite()) return;
+    RyTileCacheInsertScenery(stack->GetTileCache(), under->GetLayerId(),
+                             RyRedrawDeviceRect(*stack, control->GetEffectiveRect()));
+    if (control->GetEffectiveLayerMode() != kRyLayerModeContainer)
+        control->SetLayerId(under->GetLayerId());
 }
 
-void RyCard::LayerRemoved(RyControl *, RyCardControlRef *, RyCardControlRef *)
+namespace
+{
+
+// Gives up the tiles of the control's layer, and of its children's when it is a container.
+void DropLayers(RyStack &stack, RyControl &control)
+{
+    if (RyGroup *group = RyObjectAsGroup(&control);
+        group != nullptr && control.GetEffectiveLayerMode() == kRyLayerModeContainer)
+        if (RyControl *first = group->GetControls())
+        {
+            RyControl *child = first;
+            do
+            {
+                DropLayers(stack, *child);
+                child = static_cast<RyControl *>(child->Next());
+            } while (child != first);
+        }
+    uint32_t id = control.GetLayerId();
+    if (id != 0 && control.IsLayerSprite())
+        RyTileCacheRemoveSprite(stack.GetTileCache(), id);
+    else if (id != 0)
+        RyTileCacheRemoveScenery(stack.GetTileCache(), id,
+                                 RyRedrawDeviceRect(stack, control.GetEffectiveRect()));
+    control.ResetLayerAttributes();
+}
+
+} // namespace
+
+void RyCard::LayerRemoved(RyControl *control, RyCardControlRef *, RyCardControlRef *)
 {
     m_layers_removed++;
+    RyStack *stack = GetCardStack();
+    if (control == nullptr || stack == nullptr || !stack->HasTileCache()) return;
+    stack->DirtyRect(control->GetEffectiveRect());
+    DropLayers(*stack, *control);
 }
 
 // Places the entry directly below the control's entry, or on top when it is not on the card.

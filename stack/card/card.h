@@ -201,6 +201,10 @@ class RyCard : public RyObject
     // The tile-cache hooks, told the neighbours a control had or now has.
     void LayerAdded(RyControl *control, RyCardControlRef *below, RyCardControlRef *above);
     void LayerRemoved(RyControl *control, RyCardControlRef *below, RyCardControlRef *above);
+    // The card's layers for the stack's tile-cache frame, topmost first: its border and
+    // selection, every control by its layer mode (descending into container groups), its
+    // background (stack/compositing/card_layers.cpp).
+    void RenderLayers();
     uint32_t GetLayerAddedCount() const { return m_layers_added; }
     uint32_t GetLayerRemovedCount() const { return m_layers_removed; }
 
@@ -256,6 +260,8 @@ class RyCard : public RyObject
     bool m_selection_started = false;
     RyCardData *m_card_data = nullptr;
     uint32_t m_layers_added = 0;
+    uint32_t m_foreground_layer_id = 0;
+    uint32_t m_background_layer_id = 0;
     uint32_t m_layers_removed = 0;
     RyCardCounts *m_counts = nullptr;
     // Where the last lookup by number found its control: the entry it sits under and how many

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -296,6 +300,121 @@ constexpr uint32_t ScalePixel(uint32_t pixel, uint32_t factor)
            Div255Lanes(((pixel >> 8) & 0x00FF00FF) * factor) << 8;
 }
 
+// One pixel of source-over, the source already scaled by the opacity.
+inline uint32_t OverPixel(uint32_t s, uint32_t d)
+{
+    uint32_t inverse = 255 - (s >> 24);
+    return inverse == 0 ? s : s + ScalePixel(d, inverse);
+}
+
+#if defined(__SSE2__)
+// Eight 16-bit lanes of v / 255 rounded, as div255 does for each.
+inline __m128i Div255x8(__m128i v)
+{
+    __m128i t = _mm_add_epi16(v, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each byte of two unpacked pixels times a 16-bit factor per lane, over 255.
+inline __m128i Scale16(__m128i pixels, __m128i factors)
+{
+    return Div255x8(_mm_mullo_epi16(pixels, factors));
+}
+
+// The 255 - alpha of each of two unpacked pixels in all four of its lanes.
+inline __m128i Inverse16(__m128i pixels)
+{
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF);
+    return _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+}
+
+// Four pixels at a time: opaque runs are copied and clear ones skipped, the rest blended in
+// 16-bit lanes with the same rounding as one pixel at a time.
+uint32_t SourceOverRow(uint32_t *destination, const uint32_t *source, uint32_t width, uint32_t o)
+{
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int32_t(0xFF000000));
+    const __m128i opacity = _mm_set1_epi16(int16_t(o));
+    uint32_t x = 0;
+    for (; x + 4 <= width; x += 4)
+    {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        __m128i s_low = _mm_unpacklo_epi8(s, zero), s_high = _mm_unpackhi_epi8(s, zero);
+        if (o != 255)
+        {
+            s_low = Scale16(s_low, opacity);
+            s_high = Scale16(s_high, opacity);
+            s = _mm_packus_epi16(s_low, s_high);
+        }
+        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xFFFF)
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(destination + x), s);
+            continue;
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(destination + x));
+        __m128i d_low = Scale16(_mm_unpacklo_epi8(d, zero), Inverse16(s_low));
+        __m128i d_high = Scale16(_mm_unpackhi_epi8(d, zero), Inverse16(s_high));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(destination + x),
+                         _mm_add_epi8(s, _mm_packus_epi16(d_low, d_high)));
+    }
+    return x;
+}
+#else
+uint32_t SourceOverRow(uint32_t *, const uint32_t *, uint32_t, uint32_t)
+{
+    return 0;
+}
+#endif
+
+// Plus: a saturating byte add, four pixels at a time where the lanes allow, then the opacity
+// step in 16-bit lanes.
+#if defined(__SSE2__)
+uint32_t PlusRow(uint32_t *destination, const uint32_t *source, uint32_t width, uint32_t o)
+{
+    const __m128i zero = _mm_setzero_si128(), opacity = _mm_set1_epi16(int16_t(o)),
+                  rest = _mm_set1_epi16(int16_t(255 - o));
+    uint32_t x = 0;
+    for (; x + 4 <= width; x += 4)
+    {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(destination + x));
+        __m128i r = _mm_adds_epu8(s, d);
+        if (o != 255)
+        {
+            auto mix = [&](__m128i r16, __m128i d16) {
+                return Div255x8(
+                    _mm_add_epi16(_mm_mullo_epi16(r16, opacity), _mm_mullo_epi16(d16, rest)));
+            };
+            r = _mm_packus_epi16(mix(_mm_unpacklo_epi8(r, zero), _mm_unpacklo_epi8(d, zero)),
+                                 mix(_mm_unpackhi_epi8(r, zero), _mm_unpackhi_epi8(d, zero)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(destination + x), r);
+    }
+    return x;
+}
+#else
+uint32_t PlusRow(uint32_t *, const uint32_t *, uint32_t, uint32_t)
+{
+    return 0;
+}
+#endif
+
+void PlusCombiner(uint32_t *destination, int32_t destination_stride, const uint32_t *source,
+                  uint32_t source_stride, uint32_t width, uint32_t height, uint32_t opacity)
+{
+    uint32_t o = opacity & 0xFF;
+    if (o == 0) return;
+    for (uint32_t y = 0; y < height; y++)
+    {
+        for (uint32_t x = PlusRow(destination, source, width, o); x < width; x++)
+            destination[x] = OpacityStep(Plus(source[x], destination[x]), destination[x], o);
+        destination = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(destination) +
+                                                   destination_stride);
+        source = reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(source) +
+                                                    source_stride);
+    }
+}
+
 // Source-over scales the source by the opacity itself, so it has no opacity step.
 void SourceOver(uint32_t *destination, int32_t destination_stride, const uint32_t *source,
                 uint32_t source_stride, uint32_t width, uint32_t height, uint32_t opacity)
@@ -304,13 +423,12 @@ void SourceOver(uint32_t *destination, int32_t destination_stride, const uint32_
     if (o == 0) return;
     for (uint32_t y = 0; y < height; y++)
     {
-        for (uint32_t x = 0; x < width; x++)
+        for (uint32_t x = SourceOverRow(destination, source, width, o); x < width; x++)
         {
             uint32_t s = source[x];
             if (s == 0) continue;
             if (o != 255) s = ScalePixel(s, o);
-            uint32_t inverse = 255 - (s >> 24);
-            destination[x] = inverse == 0 ? s : s + ScalePixel(destination[x], inverse);
+            destination[x] = OverPixel(s, destination[x]);
         }
         destination = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(destination) +
                                                    destination_stride);
@@ -362,7 +480,7 @@ const RyCombiner RyCombinerTable[kRyCombinerCount] = {
     Combine<SourceAtop>,
     Combine<DestinationIn>,
     Combine<DestinationOut>,
-    Combine<Plus>,
+    PlusCombiner,
     Combine<Multiply>,
     Combine<Screen>,
     Combine<Separable<Overlay>>,

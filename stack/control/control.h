@@ -288,6 +288,16 @@ class RyControl : public RyObject
     bool IsLayerSprite() const { return m_layer_sprite; }
     // The control's layer in its stack's tile cache, 0 for none.
     uint32_t GetLayerId() const { return m_layer_id; }
+    void SetLayerId(uint32_t id) { m_layer_id = id; }
+    // The rectangle the layer is cut to, when the control has one.
+    bool GetLayerClip(RyRectangle &r_clip) const
+    {
+        r_clip = m_layer_clip;
+        return m_has_layer_clip;
+    }
+    // Moves a scrolling layer's content by the change of its scroll, in card units, without
+    // drawing it again.
+    void ScrollLayer(int32_t dx, int32_t dy);
     // Before the control takes the rectangle: the area it covers now and the one it will.
     void RedrawForRectChange(const RyRectangle &rect, bool force);
     // The control's area; a scrolling layer keeps its content and only its window area is

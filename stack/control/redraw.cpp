@@ -3,6 +3,8 @@
 // it with the next screen update. Nothing is asked while the control is closed or hidden (its
 // stack showing no invisible objects); a control a stack owns directly draws nowhere.
 #include "objects/appearance/geometry.h"
+#include "stack/compositing/layer_drawing.h"
+#include "stack/compositing/tile_cache.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
 #include "stack/drawing/bitmap_effects.h"
@@ -21,13 +23,11 @@ bool IsScrolling(const RyControl &control)
     return control.GetEffectiveLayerMode() == kRyLayerModeScrolling;
 }
 
-// What a scrolling group's sprite holds: its content, and its own area when it fills that.
+// What a scrolling group's sprite holds.
 RyRectangle ScrollingLayerRect(RyControl &control)
 {
     RyGroup *group = RyObjectAsGroup(&control);
-    if (group == nullptr) return control.GetEffectiveRect();
-    if ((group->GetFlags() & kRyObjectFlagOpaque) == 0) return group->GetContentRect();
-    return RyRectangleUnion(group->GetContentRect(), group->GetRect());
+    return group != nullptr ? group->GetScrollingLayerRect() : control.GetEffectiveRect();
 }
 
 } // namespace
@@ -35,11 +35,28 @@ RyRectangle ScrollingLayerRect(RyControl &control)
 void RyControl::RedrawScrollingLayerRect(const RyRectangle &rect, bool window)
 {
     if (rect.width == 0 || rect.height == 0) return;
-    // The sprite's tiles would be given up here; without a tile cache only the window is
-    // drawn again.
     RyStack *stack = GetControlStack();
+    if (stack != nullptr && stack->HasTileCache() && m_layer_id != 0)
+    {
+        // The sprite's content lives in its own pixels, from the layer rectangle's corner.
+        RyGIntegerRectangle area = RyRedrawDeviceRect(*stack, rect);
+        RyGIntegerRectangle origin = RyRedrawDeviceRect(*stack, ScrollingLayerRect(*this));
+        RyTileCacheUpdateSprite(stack->GetTileCache(), m_layer_id,
+                                {area.x - origin.x, area.y - origin.y, area.width, area.height});
+    }
     if (window && stack != nullptr)
         stack->DirtyRect(RyRectangleIntersect(rect, GetEffectiveRect()));
+}
+
+void RyControl::ScrollLayer(int32_t dx, int32_t dy)
+{
+    RyStack *stack = GetControlStack();
+    if (GetOpenCount() == 0 || !IsScrolling(*this) || m_layer_id == 0 || stack == nullptr ||
+        !stack->HasTileCache())
+        return;
+    RyGAffineTransform device = stack->GetDeviceTransform();
+    RyTileCacheScrollSprite(stack->GetTileCache(), m_layer_id, int32_t(float(dx) * device.a),
+                            int32_t(float(dy) * device.d));
 }
 
 bool RyControl::ShowsInWindow()
@@ -52,9 +69,13 @@ bool RyControl::ShowsInWindow()
 void RyControl::RedrawRectInLayer(const RyRectangle &rect, bool window)
 {
     RyRectangle area = rect;
+    RyStack *stack = GetControlStack();
+    bool cached = stack != nullptr && stack->HasTileCache();
+    RyControl *layer = this;
     for (RyObject *owner = GetOwner(); owner != nullptr && owner->GetType() != kRyTypeCard;
          owner = owner->GetOwner())
     {
+        if (cached && layer->m_layer_id != 0) break;
         if (owner->GetType() != kRyTypeGroup) return;
         auto *group = static_cast<RyControl *>(owner);
         if (IsScrolling(*group))
@@ -65,8 +86,22 @@ void RyControl::RedrawRectInLayer(const RyRectangle &rect, bool window)
         area = RyRectangleIntersect(area, group->GetRect());
         if (group->m_effects != nullptr)
             area = RyBitmapEffects::InflateRect(group->m_effects, area);
+        layer = group;
     }
-    RyStack *stack = GetControlStack();
+    if (cached && layer->m_layer_id != 0)
+    {
+        if (!layer->m_layer_sprite)
+            RyTileCacheUpdateScenery(stack->GetTileCache(), layer->m_layer_id,
+                                     RyRedrawDeviceRect(*stack, area));
+        else
+        {
+            const RyRectangle origin = layer->GetEffectiveRect();
+            RyTileCacheUpdateSprite(
+                stack->GetTileCache(), layer->m_layer_id,
+                RyRedrawSpriteRect(
+                    *stack, RyRectangleOffset(area, int16_t(-origin.x), int16_t(-origin.y))));
+        }
+    }
     if (window && stack != nullptr) stack->DirtyRect(area);
 }
 
@@ -83,8 +118,36 @@ void RyControl::RedrawRectChange(const RyRectangle &old, bool force, bool window
             RedrawRectInLayer(current, window);
         return;
     }
-    RedrawRectInLayer(old, window);
-    RedrawRectInLayer(current, window);
+    RyStack *stack = GetControlStack();
+    RyObject *owner = GetOwner();
+    bool card_layer =
+        owner != nullptr &&
+        (owner->GetType() == kRyTypeCard ||
+         (owner->GetType() == kRyTypeGroup &&
+          static_cast<RyControl *>(owner)->GetEffectiveLayerMode() == kRyLayerModeContainer));
+    if (!card_layer || stack == nullptr || !stack->HasTileCache())
+    {
+        RedrawRectInLayer(old, window);
+        RedrawRectInLayer(current, window);
+        return;
+    }
+    if (window)
+    {
+        stack->DirtyRect(old);
+        stack->DirtyRect(current);
+    }
+    if (m_layer_id == 0) return;
+    if (!m_layer_sprite)
+        RyTileCacheReshapeScenery(stack->GetTileCache(), m_layer_id,
+                                  RyRedrawDeviceRect(*stack, old),
+                                  RyRedrawDeviceRect(*stack, current));
+    else if (force)
+    {
+        // A sprite that only moved keeps its tiles.
+        RyRectangle layer = IsScrolling(*this) ? ScrollingLayerRect(*this) : old;
+        RyTileCacheUpdateSprite(stack->GetTileCache(), m_layer_id,
+                                RyRedrawSpriteRect(*stack, {0, 0, layer.width, layer.height}));
+    }
 }
 
 bool RyControl::WantsRedraw()

@@ -111,6 +111,90 @@ void SetFormatForPrinting(RyExecContext &, const RyPropertyTarget &target, const
     StackOf(target).SetFormatForPrinting(*static_cast<const bool *>(value));
 }
 
+void GetAcceleratedRendering(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = StackOf(target).HasTileCache();
+}
+
+void SetAcceleratedRendering(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyStack &stack = StackOf(target);
+    bool on = *static_cast<const bool *>(value);
+    if (on != stack.HasTileCache()) stack.SetTileCacheEnabled(on);
+}
+
+const RyEnumElement kCompositorTypes[] = {
+    {"", 0, false},
+    {"none", 0, true},
+    {"Software", 1, false},
+    {"CoreGraphics", 2, false},
+    {"opengl", 3, false},
+    {"Static OpenGL", 4, false},
+    {"Dynamic OpenGL", 5, false},
+};
+const RyEnumTable kCompositorTypeEnum = {"Interface.CompositorType", std::size(kCompositorTypes),
+                                         kCompositorTypes};
+
+void GetCompositorType(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = StackOf(target).GetCompositorType();
+}
+
+void SetCompositorType(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    constexpr uint32_t kOpenGL = 3, kStaticOpenGL = 4, kDynamicOpenGL = 5;
+    uint32_t type = *static_cast<const uint32_t *>(value);
+    // The plain OpenGL name asks for the best of the two OpenGL compositors.
+    if (type == kOpenGL)
+        type = RyStack::IsCompositorTypeAvailable(kDynamicOpenGL) ? kDynamicOpenGL : kStaticOpenGL;
+    if (!RyStack::IsCompositorTypeAvailable(type))
+    {
+        context.Throw(kRyExecErrorCompositorUnavailable);
+        return;
+    }
+    StackOf(target).SetCompositorType(type);
+}
+
+// Empty without a cache.
+template <uint32_t (RyStack::*Get)() const>
+void GetCompositorSetting(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    const RyStack &stack = StackOf(target);
+    uint32_t *&r_slot = *static_cast<uint32_t **>(r_value);
+    if (!stack.HasTileCache())
+        r_slot = nullptr;
+    else
+        *r_slot = (stack.*Get)();
+}
+
+void SetCompositorCacheLimit(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value)
+{
+    if (value == nullptr)
+    {
+        context.Throw(kRyExecErrorCompositorValueEmpty);
+        return;
+    }
+    StackOf(target).SetCompositorCacheLimit(*static_cast<const uint32_t *>(value));
+}
+
+void SetCompositorTileSize(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value)
+{
+    if (value == nullptr)
+    {
+        context.Throw(kRyExecErrorCompositorValueEmpty);
+        return;
+    }
+    uint32_t size = *static_cast<const uint32_t *>(value);
+    if (!RyStack::IsValidCompositorTileSize(size))
+    {
+        context.Throw(kRyExecErrorBadTileSize);
+        return;
+    }
+    StackOf(target).SetCompositorTileSize(size);
+}
+
 constexpr RyPropertyInfo kStackRows[] = {
     RyPropertyRow(kRyPropertyFullscreen, kRyPropertyTypeBool, nullptr, GetFullscreen,
                   SetFullscreen),
@@ -118,6 +202,14 @@ constexpr RyPropertyInfo kStackRows[] = {
                   GetFullscreenMode, SetFullscreenMode),
     RyPropertyRow(kRyPropertyScaleFactor, kRyPropertyTypeDouble, nullptr, GetScaleFactor,
                   SetScaleFactor),
+    RyPropertyRow(kRyPropertyAcceleratedRendering, kRyPropertyTypeBool, nullptr,
+                  GetAcceleratedRendering, SetAcceleratedRendering),
+    RyPropertyRow(kRyPropertyCompositorType, kRyPropertyTypeEnum, &kCompositorTypeEnum,
+                  GetCompositorType, SetCompositorType),
+    RyPropertyRow(kRyPropertyCompositorCacheLimit, kRyPropertyTypeOptionalUInt32, nullptr,
+                  GetCompositorSetting<&RyStack::GetCompositorCacheLimit>, SetCompositorCacheLimit),
+    RyPropertyRow(kRyPropertyCompositorTileSize, kRyPropertyTypeOptionalUInt32, nullptr,
+                  GetCompositorSetting<&RyStack::GetCompositorTileSize>, SetCompositorTileSize),
     RyPropertyRow(kRyPropertyFormatForPrinting, kRyPropertyTypeBool, nullptr, GetFormatForPrinting,
                   SetFormatForPrinting),
     RyPropertyRow(kRyPropertyExternals, kRyPropertyTypeString, nullptr, GetExternals, SetExternals),

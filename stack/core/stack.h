@@ -20,6 +20,7 @@ class RyCard;
 class RyControl;
 class RyStackIdCache;
 class RyStackSurface;
+struct RyTileCache;
 struct RyGRegion;
 struct RyMinMaxInfo;
 struct RyWindowLimitsPlace;
@@ -364,8 +365,32 @@ class RyStack : public RyObject
     RyRectangle GetPendingUpdate() const;
     // Forgets the pending update, once it is drawn.
     void ClearPendingUpdate();
-    // The update region goes with the stack.
+    // The update region and the tile cache go with the stack.
     void DestroyView();
+
+    // The tile cache (stack/compositing/stack_cache.cpp): the window kept as tiles that only
+    // the layers that changed draw again. "acceleratedrendering" makes one of 32-pixel tiles
+    // within 32 MiB; a compositor type other than none makes one within 4 MiB. Without a
+    // cache the getters answer 0 and the setters of the limit and tile size do nothing.
+    bool HasTileCache() const { return m_tile_cache != nullptr; }
+    RyTileCache *GetTileCache() const { return m_tile_cache; }
+    void SetTileCacheEnabled(bool enabled);
+    uint32_t GetCompositorType() const;
+    void SetCompositorType(uint32_t type);
+    uint32_t GetCompositorCacheLimit() const;
+    void SetCompositorCacheLimit(uint32_t bytes);
+    uint32_t GetCompositorTileSize() const;
+    void SetCompositorTileSize(uint32_t size);
+    // A power of two from 16 to 256.
+    static bool IsValidCompositorTileSize(uint32_t size);
+    // Only none and the software compositor are here.
+    static bool IsCompositorTypeAvailable(uint32_t type);
+    // The frame of the current card's layers over the stack's backdrop, for a stack with a
+    // cache; a cache that failed is flushed first.
+    void RenderTileCacheFrame();
+    void FlushTileCache();
+    // The grid covers the window in device pixels.
+    void UpdateTileCacheViewport();
 
     // The window's stored settings.
     uint32_t GetIconId() const { return m_icon_id; }
@@ -548,6 +573,8 @@ class RyStack : public RyObject
     RyRectangle m_saved_rect = {0, 0, 0, 0};
     // The window's update region, made by the first dirty rectangle after an update.
     RyGRegion *m_update_region = nullptr;
+    RyTileCache *m_tile_cache = nullptr;
+    uint32_t m_backdrop_layer_id = 0;
     bool m_update_pending = false;
     bool m_geometry_pending = false;
     bool m_fonts_stale = false;

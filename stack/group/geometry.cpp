@@ -2,6 +2,7 @@
 // unless it is locked, in which case it keeps its rectangle and scrolls the children under its
 // scrollbars instead. Moving a group carries the children along; only the scroll offsets and
 // the scrollbars see a move of the top-left corner alone.
+#include "objects/appearance/geometry.h"
 #include "foundation/values/error.h"
 #include "stack/group/group.h"
 
@@ -78,6 +79,12 @@ void RyGroup::RedrawArea(const RyRectangle &rect)
     if (GetOpenCount() == 0 || m_quiet) return;
     RyStack *stack = GetControlStack();
     if (stack != nullptr) stack->DirtyRect(rect);
+}
+
+RyRectangle RyGroup::GetScrollingLayerRect() const
+{
+    if ((GetFlags() & kRyObjectFlagOpaque) == 0) return m_content;
+    return RyRectangleUnion(m_content, GetRect());
 }
 
 void RyGroup::MoveChildren(int32_t dx, int32_t dy)
@@ -299,10 +306,13 @@ RyExecStatus RyGroup::Scroll(bool horizontal, int32_t delta, bool redraw)
             offset = content - extent;
     }
     if (offset == old) return kRyExecStatusNormal;
-    if (horizontal)
-        MoveChildren(old - offset, 0);
-    else
-        MoveChildren(0, old - offset);
+    // The content moves within the sprite of a scrolling layer by what it moved less what the
+    // layer's rectangle moved with it; its tiles move along rather than being drawn again.
+    RyRectangle layer = GetScrollingLayerRect();
+    int32_t dx = horizontal ? old - offset : 0, dy = horizontal ? 0 : old - offset;
+    MoveChildren(dx, dy);
+    RyRectangle moved = GetScrollingLayerRect();
+    ScrollLayer(dx - (moved.x - layer.x), dy - (moved.y - layer.y));
     if (GetOpenCount() == 0 || m_quiet) return kRyExecStatusNormal;
     if (redraw) RedrawArea(GetEffectiveRect());
     if (GetOpenCount() == 0) return kRyExecStatusNormal;

@@ -151,6 +151,9 @@ class RyGroup : public RyControl
     bool ComputeRect(bool recenter);
     RyRectangle GetViewportRect();
     const RyRectangle &GetContentRect() const { return m_content; }
+    // What the group's sprite holds as a scrolling layer: its content, and its own area when
+    // it fills that.
+    RyRectangle GetScrollingLayerRect() const;
     void SetBoundingRect(const RyRectangle *rect);
     RyExecStatus ScrollHorizontally(int32_t delta, bool redraw);
     RyExecStatus ScrollVertically(int32_t delta, bool redraw);

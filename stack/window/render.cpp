@@ -3,6 +3,7 @@
 // view and the pixel scale, so that one redraw of several rectangles costs one lock.
 #include "objects/appearance/rectangle_conversions.h"
 #include "stack/card/card.h"
+#include "stack/compositing/tile_cache.h"
 #include "stack/core/stack.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/window/stack_surface.h"
@@ -10,6 +11,14 @@
 void RyStack::Render(RyStackSurface &surface, RyGRegion *region)
 {
     if (RyGRegionIsEmpty(region)) return;
+    // A cache that failed, or holds no frame since it was emptied, leaves the card to be drawn
+    // directly.
+    if (m_tile_cache != nullptr && RyTileCacheIsValid(m_tile_cache) &&
+        !RyTileCacheIsFlushed(m_tile_cache))
+    {
+        RyTileCacheComposite(m_tile_cache, surface, region);
+        return;
+    }
     RyGContextRef target;
     RyStackSurfacePixels pixels;
     if (!surface.LockGraphics(RyGRegionGetBounds(region), target, pixels)) return;

@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "foundation/values/error.h"
-#include "graphics/region.h"
 #include "objects/appearance/geometry.h"
 #include "objects/appearance/rectangle_conversions.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
+#include "stack/compositing/tile_cache.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
+#include "stack/drawing/region.h"
 #include "stack/group/group.h"
 #include "stack/window/redraw.h"
 
@@ -65,15 +66,13 @@ void RyStack::DirtyWindowRect(const RyRectangle &rect)
 {
     RyRectangle area = RyRectangleIntersect(rect, MapInward(m_visible_rect, m_view_transform));
     if (IsEmpty(area)) return;
-    if (m_update_region == nullptr && !RyGRegionCreate(m_update_region))
+    if (m_update_region == nullptr && !RyRegion::Create(m_update_region))
     {
         // Without a region the whole window is drawn at the next update instead.
         RyErrorReset();
         m_update_region = nullptr;
     }
-    if (m_update_region != nullptr &&
-        !RyGRegionAddRect(m_update_region, {area.x, area.y, area.width, area.height}))
-        RyErrorReset();
+    if (m_update_region != nullptr && !RyRegion::AddRect(m_update_region, area)) RyErrorReset();
     m_update_pending = true;
     RyRedrawSetScreenDirty();
 }
@@ -83,6 +82,7 @@ void RyStack::DirtyAll()
     if (GetOpenCount() == 0 || (GetFlags() & kRyObjectFlagVisible) == 0 ||
         m_current_card == nullptr)
         return;
+    FlushTileCache();
     RyCardControlRef *first = m_current_card->GetControls();
     RyCardControlRef *entry = first;
     if (entry != nullptr) do
@@ -110,21 +110,22 @@ void RyStack::ApplyUpdates()
     if (!m_update_pending) return;
     m_update_pending = false;
     if (!HasWindow()) return;
+    RenderTileCacheFrame();
     if (m_update_region == nullptr)
     {
         // The region could not be made: the whole window is damaged instead.
-        RyGRegion *whole = nullptr;
-        if (RyGRegionCreate(whole) &&
-            RyGRegionSetRect(whole, {0, 0, m_window_rect.width, m_window_rect.height}))
+        RyGRegionRef whole = nullptr;
+        if (RyRegion::Create(whole) &&
+            RyRegion::SetRect(whole, {0, 0, m_window_rect.width, m_window_rect.height}))
             RyScreenContextGet().InvalidateWindow(m_window, whole);
         else
             RyErrorReset();
-        RyGRegionDestroy(whole);
+        RyRegion::Destroy(whole);
         return;
     }
-    if (!RyGRegionIsEmpty(m_update_region))
+    if (!RyRegion::IsEmpty(m_update_region))
         RyScreenContextGet().InvalidateWindow(m_window, m_update_region);
-    if (m_update_region != nullptr && !RyGRegionSetEmpty(m_update_region)) RyErrorReset();
+    if (m_update_region != nullptr && !RyRegion::SetEmpty(m_update_region)) RyErrorReset();
 }
 
 void RyStack::Update()
@@ -140,20 +141,22 @@ void RyStack::Update()
 
 RyRectangle RyStack::GetPendingUpdate() const
 {
-    if (!m_update_pending || m_update_region == nullptr || RyGRegionIsEmpty(m_update_region))
+    if (!m_update_pending || m_update_region == nullptr || RyRegion::IsEmpty(m_update_region))
         return {0, 0, 0, 0};
-    RyGIntegerRectangle bounds = RyGRegionGetBounds(m_update_region);
-    return {int16_t(bounds.x), int16_t(bounds.y), uint16_t(bounds.width), uint16_t(bounds.height)};
+    return RyRegion::GetBounds(m_update_region);
 }
 
 void RyStack::ClearPendingUpdate()
 {
     m_update_pending = false;
-    if (m_update_region != nullptr && !RyGRegionSetEmpty(m_update_region)) RyErrorReset();
+    if (m_update_region != nullptr && !RyRegion::SetEmpty(m_update_region)) RyErrorReset();
 }
 
 void RyStack::DestroyView()
 {
-    RyGRegionDestroy(m_update_region);
+    RyRegion::Destroy(m_update_region);
     m_update_region = nullptr;
+    RyTileCacheDestroy(m_tile_cache);
+    m_tile_cache = nullptr;
+    m_backdrop_layer_id = 0;
 }

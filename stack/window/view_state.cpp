@@ -251,6 +251,7 @@ void RyStack::SetWindowRect(const RyRectangle &rect)
             RyScreenContextGet().SetWindowGeometry(m_window, rect);
         }
     }
+    UpdateTileCacheViewport();
     if (m_full_screen) DirtyWindowRect(whole);
 }
 
@@ -287,6 +288,9 @@ void RyStack::SetPixelScale(float scale)
     if (!(scale > 0)) scale = 1.0f;
     if (scale == m_pixel_scale) return;
     m_pixel_scale = scale;
+    FlushTileCache();
+    UpdateTileCacheViewport();
+    RenderTileCacheFrame();
     UpdateWindowShape();
 }
 

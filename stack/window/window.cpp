@@ -93,6 +93,7 @@ void RyStack::Reconfigure()
     if (rect.x == old.x && rect.y == old.y && rect.width == old.width && rect.height == old.height)
         return;
     m_window_rect = rect;
+    UpdateTileCacheViewport();
     if (m_full_screen)
         UpdateView(false);
     else
