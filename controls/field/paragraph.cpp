@@ -161,6 +161,7 @@ RyBlock *RyParagraph::GetBlocks() const
 
 void RyParagraph::AppendBlock(RyBlock *block)
 {
+    block->SetParagraph(this);
     RyDListNode::AppendTo(block, m_blocks);
 }
 
