@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/field/paragraph.h"
 #include "foundation/values/owned.h"
 #include "stack/control/field_control.h"
 
@@ -30,7 +31,7 @@ enum : uint32_t
     kRyFieldFlagTabStops = 0x4000000,
 };
 
-class RyField : public RyFieldControl
+class RyField : public RyFieldControl, public RyParagraphField
 {
   public:
     // An opaque, bordered field that takes the focus, with fixed-height lines and margins of 8.
@@ -84,6 +85,7 @@ class RyField : public RyFieldControl
     uint16_t GetTabStopCount() const { return m_tab_stop_count; }
     const uint16_t *GetTabStops() const { return m_tab_stops.get(); }
     int32_t GetTextDirection() const { return m_text_direction; }
+    int32_t GetParagraphTextDirection() const override { return m_text_direction; }
     void SetTextDirection(int32_t direction) { m_text_direction = direction; }
     // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify.
     [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);

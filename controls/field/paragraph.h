@@ -15,6 +15,63 @@
 
 class RyObject;
 class RyBlock;
+struct RyFont;
+
+// What a paragraph asks of the field that shows it; the field answers from its members, and
+// tests stand in for it.
+class RyParagraphField
+{
+  public:
+    virtual ~RyParagraphField() = default;
+    // 0 left to right, 1 right to left, else from the first strong character.
+    virtual int32_t GetParagraphTextDirection() const = 0;
+};
+
+// An index of the selection that is not set.
+constexpr uint32_t kRyParagraphUnset = 0x7FFFFFFF;
+// The longest text a paragraph holds, and the longest two joined paragraphs may make.
+constexpr uint32_t kRyParagraphMaximumLength = 0x7FFFFFFE;
+constexpr uint32_t kRyParagraphMaximumJoin = 0x7FFFFFDE;
+
+// How DeleteRange leaves the runs at the cut: 0 an empty unstyled run to type into, 1 nothing,
+// 2 an empty run of the style the deletion started in.
+enum : uint32_t
+{
+    kRyDeleteUnstyled = 0,
+    kRyDeletePlain = 1,
+    kRyDeleteKeepStyle = 2,
+};
+
+// The units DeleteByUnit removes.
+enum : uint32_t
+{
+    kRyDeletePreviousGrapheme = 1,
+    kRyDeletePreviousCharacter = 2,
+    kRyDeletePreviousWord = 3,
+    kRyDeleteNextGrapheme = 4,
+    kRyDeleteNextWord = 5,
+    kRyDeleteToLineStart = 6,
+    kRyDeleteToParagraphEnd = 9,
+};
+
+// Caret moves.
+enum : uint32_t
+{
+    kRyMoveLeftCharacter = 23,
+    kRyMovePreviousGrapheme = 24,
+    kRyMoveLeftWord = 25,
+    kRyMovePreviousWord = 26,
+    kRyMoveParagraphStart = 27,
+    kRyMoveRightCharacter = 28,
+    kRyMoveNextGrapheme = 29,
+    kRyMoveRightWord = 30,
+    kRyMoveNextWord = 31,
+    kRyMoveParagraphEnd = 32,
+    kRyMoveBackToText = 40,
+    kRyMoveToStart = 41,
+    kRyMoveForwardToEnd = 44,
+    kRyMoveToEnd = 45,
+};
 
 class RyParagraph : public RyDListNode
 {
@@ -58,8 +115,98 @@ class RyParagraph : public RyDListNode
     // Past the tag byte; attributes tells a tag-26 record.
     RyIOStatus Load(RyIOHandle *handle, uint32_t version, bool attributes);
 
+    // Editing. Runs are made on first need: one plain run over the text. Text the paragraph
+    // edits becomes its own mutable copy; an edit without memory changes nothing and answers
+    // false.
+    uint32_t GetLength() const;
+    // One run of no style over the text, opened when the paragraph is.
+    bool ResetBlocks();
+    // The runs, made when missing; null only without memory.
+    RyBlock *EnsureBlocks();
+    // The run of an index: the one it lies in, at a run's end the next one unless that would
+    // wrap or prefer_end and the caret's affinity say the earlier; for_insertion the one that
+    // text typed at the index grows, never an image run (a plain run is made beside one).
+    RyBlock *FindBlockAt(uint32_t index, bool for_insertion, bool prefer_end);
+    // Joins neighbours that show alike, transient flags counted.
+    void MergeEqualBlocks();
+    // Deletes the empty runs from the run (null: the first) on, unless there is only one.
+    bool RemoveEmptyBlocks(RyBlock *from);
+    // Appends the text in a run of its own at the end, which it answers; null without memory.
+    RyBlock *AppendText(RyStringRef text);
+    // Inserts the range of the text, which holds no paragraph break, at the caret, in the run
+    // typing there grows; the caret moves past it.
+    bool InsertTextAtCaret(RyStringRef text, RyRange range);
+    // Inserts text that may hold paragraph breaks, splitting at each; whether it made new
+    // paragraphs.
+    bool InsertText(RyStringRef text);
+    // Removes [from, to), to at most the length; the caret and selection follow.
+    bool DeleteRange(uint32_t from, uint32_t to, uint32_t mode);
+    bool DeleteSelection();
+    // Removes a unit next to the caret, into r_removed (the caller's to delete) when it was
+    // asked for; -1 and 1 at the paragraph's start and end, where the field joins instead.
+    int32_t DeleteByUnit(uint32_t unit, RyParagraph **r_removed);
+    // Cuts the paragraph at the index (dropping a line feed there) and links the rest after it
+    // as a new paragraph, which it answers; null, nothing changed, without memory.
+    RyParagraph *SplitAt(uint32_t index);
+    RyParagraph *SplitAtCaret() { return SplitAt(m_caret); }
+    // Takes the next paragraph's text and runs and deletes it; the caller makes sure the next is
+    // not the head of its list. Refused, both unchanged, when the text would pass the longest
+    // join or memory runs out.
+    bool JoinNext(bool keep_attributes);
+    // A free-standing paragraph of [from, to) with its runs and attributes.
+    RyParagraph *CopyRange(uint32_t from, uint32_t to) const;
+    // One level per stretch of the bidirectional algorithm's levels, the runs split at each
+    // change.
+    bool ComputeLevels();
+
+    // While a field shows it, the paragraph is open: so are its runs, in the field's font.
+    void Open(RyFont *field_font);
+    void Close();
+    bool IsOpen() const { return m_open_count != 0; }
+    bool RecomputeFonts(RyFont *field_font);
+
+    uint32_t GetCaret() const { return m_caret; }
+    void SetCaret(uint32_t caret) { m_caret = caret > GetLength() ? GetLength() : caret; }
+    uint8_t GetAffinity() const { return m_affinity; }
+    uint8_t GetLastMoveDirection() const { return m_last_direction; }
+    // The selection: the whole paragraph when both flags are set, the range when it is one or
+    // a flag is set, else the caret.
+    void GetSelection(uint32_t &r_start, uint32_t &r_end) const;
+    void SetSelection(uint32_t start, uint32_t end, bool before, bool after);
+    void SetWholeSelected(bool whole);
+    bool HasSelection() const;
+    bool IsSelectedBeyond() const { return (m_selection_flags & kSelectedEither) != 0; }
+    uint32_t GetAnchor() const { return m_anchor; }
+    void SwapAnchor() { m_anchor = m_anchor == m_start ? m_end : m_start; }
+    // A move of the caret; the move to continue with in the neighbouring paragraph, or 0.
+    uint32_t MoveCaret(uint32_t move);
+    bool NeedsLayout() const { return m_needs_layout; }
+
+    uint32_t NextGraphemeBoundary(uint32_t index) const;
+    uint32_t PreviousGraphemeBoundary(uint32_t index) const;
+    uint32_t NextWordBoundary(uint32_t index) const;
+    uint32_t PreviousWordBoundary(uint32_t index) const;
+    uint32_t NextCodepointIndex(uint32_t index) const;
+    uint32_t PreviousCodepointIndex(uint32_t index) const;
+    uint32_t GetCodepointAt(uint32_t index) const;
+
   private:
+    enum : uint8_t
+    {
+        kSelectedBefore = 1,
+        kSelectedAfter = 2,
+        kSelectedEither = 3,
+    };
     void DeleteBlocks();
+    // The text as a mutable string of the paragraph's own; false without memory.
+    bool MakeTextMutable();
+    // A plain run for text typed beside an image run, before or after it.
+    RyBlock *NewRunBeside(RyBlock *image, uint32_t index, bool before);
+    // The runs from the run to the last, each moved by the delta.
+    void MoveBlocksFrom(RyBlock *from, int32_t delta);
+    bool IsLastBlock(const RyBlock *block) const;
+    bool IsWhiteSpaceAt(uint32_t index) const;
+    const RyParagraphField *Host() const;
     // The runs the older form writes: the paragraph's own with every gap and overlap mended,
     // so that they cover the text once, as its reader rebuilds it from them.
     RyDListNode *TiledBlocks(uint32_t length, bool unicode) const;
@@ -70,6 +217,19 @@ class RyParagraph : public RyDListNode
     RyObject *m_parent;
     std::unique_ptr<RyParagraphAttributes> m_attributes;
     RyDListNode *m_blocks = nullptr;
+    uint32_t m_caret = 0;
+    uint32_t m_start = kRyParagraphUnset;
+    uint32_t m_end = kRyParagraphUnset;
+    uint32_t m_anchor = kRyParagraphUnset;
+    uint8_t m_last_direction = 0;
+    // 1 when a caret between two runs belongs to the earlier.
+    uint8_t m_affinity = 1;
+    uint16_t m_open_count = 0;
+    uint8_t m_selection_flags = 0;
+    bool m_blocks_changed = false;
+    bool m_needs_layout = true;
+    // Held while open, for the runs made meanwhile.
+    RyFont *m_open_font = nullptr;
 };
 
 // Hands the paragraph's operations to the per-card data of fields.
