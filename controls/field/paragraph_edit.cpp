@@ -137,10 +137,19 @@ RyBlock *RyParagraph::FindBlockAt(uint32_t index, bool for_insertion, bool prefe
                   (index == block->GetEnd() && (next == first || next->GetLength() != 0))))
         {
             if (!block->IsImage()) return block;
-            // Text is never typed into an image run.
+            // Text is never typed into an image run: a plain neighbour takes it, or a new run
+            // beside the image. Inside a longer image run (stack files may hold one) the run
+            // is cut there first, so that the runs still tile the text.
+            if (index > block->GetStart() && index < block->GetEnd())
+            {
+                RyBlock *rest = block->Split(index);
+                return rest != nullptr ? NewRunBeside(rest, index, true) : nullptr;
+            }
             if (index == block->GetStart())
-                return block != first ? block->GetPrevious() : NewRunBeside(block, index, true);
-            return next != first ? next : NewRunBeside(block, index, false);
+                return block != first && !block->GetPrevious()->IsImage()
+                           ? block->GetPrevious()
+                           : NewRunBeside(block, index, true);
+            return next != first && !next->IsImage() ? next : NewRunBeside(block, index, false);
         }
         block = next;
     } while (block != first);

@@ -96,6 +96,11 @@ TEST(ParagraphEdit, TypingGrowsTheRunBeforeOrAnEmptyRunLeftThere)
         {"after an image run", {{5, 'p'}, {1, 'i'}}, 6, "0+5 5+1i 6+1"},
         {"between text and an image", {{2, 'b'}, {1, 'i'}, {3, 'p'}}, 2, "0+3b 3+1i 4+3"},
         {"after an image before text", {{2, 'b'}, {1, 'i'}, {3, 'p'}}, 3, "0+2b 2+1i 3+4"},
+        {"between two images",
+         {{2, 'p'}, {1, 'i'}, {1, 'i'}, {2, 'p'}},
+         3,
+         "0+2 2+1i 3+1 4+1i 5+2"},
+        {"inside a long image run", {{1, 'p'}, {3, 'i'}, {2, 'p'}}, 2, "0+1 1+1i 2+1 3+2i 5+2"},
     };
     for (const Case &each : cases)
     {
