@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "controls/field/paragraph_attributes.h"
 #include "foundation/values/owned.h"
@@ -25,7 +27,41 @@ class RyParagraphField
     virtual ~RyParagraphField() = default;
     // 0 left to right, 1 right to left, else from the first strong character.
     virtual int32_t GetParagraphTextDirection() const = 0;
+    // The field's own paragraph settings, for what a paragraph does not set itself.
+    virtual uint32_t GetParagraphTextAlign() const = 0;
+    virtual int16_t GetParagraphFirstIndent() const = 0;
+    virtual bool GetParagraphHGrid() const = 0;
+    virtual bool GetParagraphVGrid() const = 0;
+    virtual bool GetParagraphDontWrap() const = 0;
+    // Without stops of its own the field has one at eight spaces.
+    virtual const uint16_t *GetParagraphTabStops(uint16_t &r_count) const = 0;
+    virtual const uint8_t *GetParagraphTabAlignments(uint16_t &r_count) const = 0;
+    // Eight spaces of the field's font, rounded; 64 when it is not open.
+    virtual int32_t GetParagraphEightSpaces() const = 0;
 };
+
+// List styles: 0 none, 1 disc, 2 circle, 3 square, 4 decimal, 5 lower latin, 6 upper latin,
+// 7 lower roman, 8 upper roman, 9 skip.
+enum : uint32_t
+{
+    kRyListStyleNone = 0,
+    kRyListStyleDisc = 1,
+    kRyListStyleCircle = 2,
+    kRyListStyleSquare = 3,
+    kRyListStyleDecimal = 4,
+    kRyListStyleLowerLatin = 5,
+    kRyListStyleUpperLatin = 6,
+    kRyListStyleLowerRoman = 7,
+    kRyListStyleUpperRoman = 8,
+    kRyListStyleSkip = 9,
+};
+
+// The bullet of a list style: U+2022, U+25E6 or U+25AA for text that may hold Unicode, else
+// the native bullet.
+char16_t RyListBulletChar(uint32_t style, bool unicode);
+// "3." for decimal, bijective base-26 letters or Roman numerals (up to 4000) with a full stop;
+// empty for the bullet styles.
+std::string RyListLabelText(uint32_t style, uint32_t number);
 
 // An index of the selection that is not set.
 constexpr uint32_t kRyParagraphUnset = 0x7FFFFFFF;
@@ -159,6 +195,60 @@ class RyParagraph : public RyDListNode
     // change.
     bool ComputeLevels();
 
+    // Paragraph attributes. A setter given no value unsets; a value makes the record when
+    // missing, and without memory for it the setter records the error and changes nothing.
+    void ClearAttributes() { m_attributes.reset(); }
+    bool CopyAttributes(const RyParagraph &other);
+    void DropEmptyAttributes();
+    [[nodiscard]] bool SetTextAlign(std::optional<uint32_t> align);
+    [[nodiscard]] bool SetListStyle(std::optional<uint32_t> style);
+    // 1 to 16; anything else fails and changes nothing; a paragraph without list style
+    // becomes a disc list.
+    [[nodiscard]] bool SetListDepth(std::optional<uint32_t> depth);
+    [[nodiscard]] bool SetListIndent(std::optional<int16_t> indent);
+    [[nodiscard]] bool SetFirstIndent(std::optional<int16_t> indent);
+    [[nodiscard]] bool SetLeftIndent(std::optional<int16_t> indent);
+    [[nodiscard]] bool SetRightIndent(std::optional<int16_t> indent);
+    [[nodiscard]] bool SetSpaceAbove(std::optional<uint16_t> space);
+    [[nodiscard]] bool SetSpaceBelow(std::optional<uint16_t> space);
+    // Positions: a value below the one before is a distance from it. A value past 65535 fails.
+    [[nodiscard]] bool SetTabStops(const uint32_t *values, uint16_t count);
+    // Distances, each from the position before.
+    [[nodiscard]] bool SetTabWidths(const uint32_t *values, uint16_t count);
+    [[nodiscard]] bool SetBorderWidth(std::optional<uint8_t> width);
+    [[nodiscard]] bool SetPadding(std::optional<uint8_t> padding);
+    [[nodiscard]] bool SetHGrid(std::optional<bool> on);
+    [[nodiscard]] bool SetVGrid(std::optional<bool> on);
+    [[nodiscard]] bool SetDontWrap(std::optional<bool> on);
+    [[nodiscard]] bool SetHidden(bool hidden);
+    // Stored as 1 to 65535.
+    [[nodiscard]] bool SetListIndex(std::optional<uint32_t> index);
+
+    // The effective values: the paragraph's own, else the field's or the defaults.
+    uint32_t GetTextAlign() const;
+    uint32_t GetListStyle() const;
+    // 0-based.
+    uint32_t GetListDepth() const;
+    int32_t GetListIndent() const;
+    int32_t GetListFirstIndent() const;
+    int32_t GetFirstIndent() const;
+    int32_t GetLeftIndent() const;
+    int32_t GetRightIndent() const;
+    uint32_t GetSpaceAbove() const;
+    uint32_t GetSpaceBelow() const;
+    uint32_t GetBorderWidth() const;
+    uint32_t GetPadding() const;
+    bool HasListIndex() const;
+    uint32_t GetListIndex() const;
+    const uint16_t *GetTabStops(uint16_t &r_count) const;
+    bool GetHGrid() const;
+    bool GetVGrid() const;
+    bool GetDontWrap() const;
+    bool IsHidden() const;
+    // The number of a list paragraph, counting back over the ones before it until stop.
+    uint32_t GetListNumber(const RyParagraph *stop) const;
+    std::string GetListLabel(const RyParagraph *stop) const;
+
     // While a field shows it, the paragraph is open: so are its runs, in the field's font.
     void Open(RyFont *field_font);
     void Close();
@@ -207,6 +297,18 @@ class RyParagraph : public RyDListNode
     bool IsLastBlock(const RyBlock *block) const;
     bool IsWhiteSpaceAt(uint32_t index) const;
     const RyParagraphField *Host() const;
+    // The record, made when missing; null, with the error recorded, without memory.
+    RyParagraphAttributes *OwnAttributes();
+    bool Has(uint32_t flag) const
+    {
+        return m_attributes != nullptr && (m_attributes->flags & flag) != 0;
+    }
+    uint32_t Packed(uint32_t shift, uint32_t mask) const
+    {
+        return m_attributes != nullptr ? (m_attributes->flags >> shift) & mask : 0;
+    }
+    bool SetSwitch(uint32_t flag, uint8_t bit, std::optional<bool> on);
+    bool StoreTabStops(std::unique_ptr<uint16_t[]> stops, uint16_t count);
     // The runs the older form writes: the paragraph's own with every gap and overlap mended,
     // so that they cover the text once, as its reader rebuilds it from them.
     RyDListNode *TiledBlocks(uint32_t length, bool unicode) const;
