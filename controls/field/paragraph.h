@@ -241,6 +241,11 @@ class RyParagraph : public RyDListNode
     bool HasListIndex() const;
     uint32_t GetListIndex() const;
     const uint16_t *GetTabStops(uint16_t &r_count) const;
+    // The alignment of the cell after tab index (the last one for the cells past them): the
+    // paragraph's own or the field's; none when neither has any.
+    std::optional<uint8_t> GetTabAlignment(uint32_t index) const;
+    // Whether the paragraph reads right to left: its field's text direction is.
+    bool IsRightToLeft() const;
     bool GetHGrid() const;
     bool GetVGrid() const;
     bool GetDontWrap() const;

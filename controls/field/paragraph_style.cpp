@@ -397,6 +397,25 @@ const uint16_t *RyParagraph::GetTabStops(uint16_t &r_count) const
     return nullptr;
 }
 
+std::optional<uint8_t> RyParagraph::GetTabAlignment(uint32_t index) const
+{
+    if (Has(kRyParagraphTabAlign) && m_attributes->tab_alignment_count != 0)
+        return uint8_t(
+            m_attributes
+                ->tab_alignments[std::min(index, uint32_t(m_attributes->tab_alignment_count - 1))]);
+    const RyParagraphField *host = Host();
+    uint16_t count = 0;
+    const uint8_t *alignments = host != nullptr ? host->GetParagraphTabAlignments(count) : nullptr;
+    if (count == 0) return std::nullopt;
+    return alignments[std::min(index, uint32_t(count - 1))];
+}
+
+bool RyParagraph::IsRightToLeft() const
+{
+    const RyParagraphField *host = Host();
+    return host != nullptr && host->GetParagraphTextDirection() == 1;
+}
+
 bool RyParagraph::GetHGrid() const
 {
     if (Has(kRyParagraphHGrid)) return (m_attributes->switches & kRyParagraphSwitchHGrid) != 0;
