@@ -56,6 +56,41 @@ enum : uint32_t
     kRyListStyleSkip = 9,
 };
 
+// The paragraph attributes as the text formats pass them between paragraphs: presence bits in
+// three bytes, the packed alignment, list style and depth, and the values. Tab stops,
+// alignments and metadata are the paragraph's own, borrowed.
+struct RyParagraphStyle
+{
+    // 1 textAlign, 2 listStyle, 4 firstIndent, 8 leftIndent, 0x10 rightIndent, 0x20
+    // spaceAbove, 0x40 spaceBelow, 0x80 tabStops.
+    uint8_t present_a = 0;
+    // 1 tabAlign, 2 backgroundColor, 4 borderWidth, 8 listIndent, 0x10 hGrid, 0x20 vGrid,
+    // 0x40 borderColor, 0x80 dontWrap.
+    uint8_t present_b = 0;
+    // 1 padding, 2 metadata, 4 listIndex.
+    uint8_t present_c = 0;
+    // Bits 0-1 alignment, 2-5 list style, 6-9 list depth less one.
+    uint32_t packed = 0;
+    // As the attributes' switches; hidden (bit 3) needs no presence bit.
+    uint8_t switches = 0;
+    uint8_t border_width = 0;
+    uint8_t padding = 0;
+    int16_t list_indent = 0;
+    int16_t first_indent = 0;
+    int16_t left_indent = 0;
+    int16_t right_indent = 0;
+    uint16_t space_above = 0;
+    uint16_t space_below = 0;
+    uint16_t tab_stop_count = 0;
+    const uint16_t *tab_stops = nullptr;
+    uint16_t tab_alignment_count = 0;
+    const uint32_t *tab_alignments = nullptr;
+    uint32_t background_color = 0;
+    uint32_t border_color = 0;
+    RyStringRef metadata = nullptr;
+    uint16_t list_index = 0;
+};
+
 // The bullet of a list style: U+2022, U+25E6 or U+25AA for text that may hold Unicode, else
 // the native bullet.
 char16_t RyListBulletChar(uint32_t style, bool unicode);
@@ -250,6 +285,10 @@ class RyParagraph : public RyDListNode
     bool GetVGrid() const;
     bool GetDontWrap() const;
     bool IsHidden() const;
+    // The attributes to the exchange record and back; setting replaces every attribute, and
+    // without memory records the error and leaves the paragraph without any.
+    void GetParagraphStyle(RyParagraphStyle &r_style) const;
+    [[nodiscard]] bool SetParagraphStyle(const RyParagraphStyle &style);
     // The number of a list paragraph, counting back over the ones before it until stop.
     uint32_t GetListNumber(const RyParagraph *stop) const;
     std::string GetListLabel(const RyParagraph *stop) const;

@@ -1,7 +1,8 @@
 // Paragraph edits from any bytes, on a short list of paragraphs beside a plain model of their
 // texts: insertion at the caret (line breaks and lone surrogates included), the three deletion
 // modes, deletion by unit, splits, joins, run attributes and caret moves. After each step the
-// texts equal the model's, the runs tile each text and belong to it, and the caret lies inside.
+// texts equal the model's, the runs tile each text and belong to it, and the caret lies inside;
+// attributes pass through the exchange record whole.
 // Input: one byte per step choosing the operation and the paragraph, then its parameters.
 #include <memory>
 #include <string>
@@ -161,8 +162,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         default:
         {
-            switch (input.Below(3))
+            switch (input.Below(6))
             {
+            case 3:
+            {
+                // Paragraph attributes, in and out of their bounds; a split copies them and a
+                // join may take them.
+                uint32_t value = input.Byte();
+                (void)paragraph.SetListStyle(value % 11);
+                (void)paragraph.SetListDepth(value % 18);
+                (void)paragraph.SetListIndent(int16_t(value) - 128);
+                break;
+            }
+            case 4:
+            {
+                uint32_t stops[3] = {input.UInt16(), input.UInt16(), uint32_t(input.UInt16()) << 1};
+                (void)paragraph.SetTabStops(stops, uint16_t(input.Below(4)));
+                break;
+            }
+            case 5:
+            {
+                paragraph.DropEmptyAttributes();
+                RyParagraphStyle style;
+                paragraph.GetParagraphStyle(style);
+                RyParagraph copy;
+                RY_FUZZ_CHECK(copy.SetParagraphStyle(style));
+                RY_FUZZ_CHECK(copy.HasAttributes() == paragraph.HasAttributes());
+                break;
+            }
             case 0:
                 paragraph.MergeEqualBlocks();
                 break;

@@ -253,4 +253,33 @@ TEST(ParagraphStyle, RecordsOfSetAttributesReloadEqual)
     }
 }
 
+TEST(ParagraphStyle, TheExchangeRecordCarriesEveryAttributeThereAndBack)
+{
+    RyParagraph source;
+    const uint32_t stops[] = {25, 75};
+    ASSERT_TRUE(source.SetListStyle(kRyListStyleLowerLatin) && source.SetListDepth(2u) &&
+                source.SetListIndent(30) && source.SetFirstIndent(-6) && source.SetLeftIndent(4) &&
+                source.SetSpaceBelow(3u) && source.SetTabStops(stops, 2) &&
+                source.SetVGrid(false) && source.SetDontWrap(true) && source.SetHidden(true) &&
+                source.SetListIndex(9u) && source.SetTextAlign(0x400u) &&
+                source.SetPadding(uint8_t(2)));
+    RyParagraphStyle style;
+    source.GetParagraphStyle(style);
+    EXPECT_EQ(style.list_indent, 6) << "the shared field's magnitude";
+    EXPECT_NE(style.switches & kRyParagraphSwitchHidden, 0);
+    RyParagraph copy;
+    ASSERT_TRUE(copy.SetParagraphStyle(style));
+    ASSERT_TRUE(copy.HasAttributes());
+    EXPECT_EQ(copy.GetAttributes()->flags, source.GetAttributes()->flags);
+    std::string saved =
+        Written([&](RyIOHandle *handle) { return source.GetAttributes()->Save(handle, 8100); });
+    EXPECT_EQ(HexOf(Written([&](RyIOHandle *handle)
+                            { return copy.GetAttributes()->Save(handle, 8100); })),
+              HexOf(saved));
+
+    // Nothing present sets nothing, and replaces what was there.
+    ASSERT_TRUE(copy.SetParagraphStyle(RyParagraphStyle{}));
+    EXPECT_FALSE(copy.HasAttributes());
+}
+
 } // namespace
