@@ -95,6 +95,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     const uint16_t *GetParagraphTabStops(uint16_t &r_count) const override;
     const uint8_t *GetParagraphTabAlignments(uint16_t &r_count) const override;
     int32_t GetParagraphEightSpaces() const override;
+    int32_t GetParagraphTextWidth() const override;
+    int32_t GetParagraphLeftMargin() const override { return GetMargins()[0]; }
     void SetTextDirection(int32_t direction) { m_text_direction = direction; }
     // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify.
     [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);

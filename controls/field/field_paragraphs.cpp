@@ -62,3 +62,9 @@ int32_t RyField::GetParagraphEightSpaces() const
     int32_t width = 8 * RyFontMeasureTextRounded(font, space, transform);
     return width > 0 ? width : kClosedTabStop;
 }
+
+int32_t RyField::GetParagraphTextWidth() const
+{
+    int32_t width = int32_t(GetRect().width) - GetMargins()[0] - GetMargins()[1];
+    return width > 1 ? width : 1;
+}

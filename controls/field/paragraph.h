@@ -38,6 +38,9 @@ class RyParagraphField
     virtual const uint8_t *GetParagraphTabAlignments(uint16_t &r_count) const = 0;
     // Eight spaces of the field's font, rounded; 64 when it is not open.
     virtual int32_t GetParagraphEightSpaces() const = 0;
+    // The width text is laid out in (at least 1) and the left margin of the field.
+    virtual int32_t GetParagraphTextWidth() const = 0;
+    virtual int32_t GetParagraphLeftMargin() const = 0;
 };
 
 // List styles: 0 none, 1 disc, 2 circle, 3 square, 4 decimal, 5 lower latin, 6 upper latin,
@@ -285,6 +288,17 @@ class RyParagraph : public RyDListNode
     bool GetVGrid() const;
     bool GetDontWrap() const;
     bool IsHidden() const;
+    // Box metrics in pixels. The horizontal padding: the paragraph's own, else under the
+    // field's vGrid (when the paragraph sets none) its left margin less 3.
+    int32_t GetLayoutPadding() const;
+    // The room between the text area's edges and the lines.
+    int32_t GetLeftOffset() const;
+    int32_t GetRightOffset() const;
+    // The width the first line and the others have, each at least 1.
+    void GetLineWidths(int32_t &r_others, int32_t &r_first) const;
+    // The width of a grid row whose last two stops are equal: that stop less 1; else 0.
+    int32_t GetGridRowWidth() const;
+
     // The attributes to the exchange record and back; setting replaces every attribute, and
     // without memory records the error and leaves the paragraph without any.
     void GetParagraphStyle(RyParagraphStyle &r_style) const;

@@ -37,6 +37,8 @@ class FieldStandIn : public RyObject, public RyParagraphField
         return alignments.data();
     }
     int32_t GetParagraphEightSpaces() const override { return 64; }
+    int32_t GetParagraphTextWidth() const override { return 300; }
+    int32_t GetParagraphLeftMargin() const override { return 8; }
 };
 
 TEST(LineTabs, SegmentsStartAtTheStopsAndGoOnAtTheLastStep)

@@ -23,6 +23,7 @@ class FieldStandIn : public RyObject, public RyParagraphField
     int16_t first_indent = 12;
     bool hgrid = false, vgrid = false, dontwrap = false;
     std::vector<uint16_t> stops = {40};
+    int32_t text_width = 300, left_margin = 8;
 
     int32_t GetParagraphTextDirection() const override { return -1; }
     uint32_t GetParagraphTextAlign() const override { return align; }
@@ -41,6 +42,8 @@ class FieldStandIn : public RyObject, public RyParagraphField
         return nullptr;
     }
     int32_t GetParagraphEightSpaces() const override { return 36; }
+    int32_t GetParagraphTextWidth() const override { return text_width; }
+    int32_t GetParagraphLeftMargin() const override { return left_margin; }
 };
 
 std::vector<uint16_t> Stops(const RyParagraph &paragraph)
@@ -280,6 +283,67 @@ TEST(ParagraphStyle, TheExchangeRecordCarriesEveryAttributeThereAndBack)
     // Nothing present sets nothing, and replaces what was there.
     ASSERT_TRUE(copy.SetParagraphStyle(RyParagraphStyle{}));
     EXPECT_FALSE(copy.HasAttributes());
+}
+
+TEST(ParagraphStyle, BoxOffsetsAndLineWidths)
+{
+    struct Case
+    {
+        const char *label;
+        bool field_vgrid;
+        bool (*set)(RyParagraph &);
+        int32_t padding, left, right, others, first;
+    };
+    const Case cases[] = {
+        {"first indent -20, left indent 10", false,
+         [](RyParagraph &p) { return p.SetFirstIndent(-20) && p.SetLeftIndent(10); }, 0, -10, 0,
+         290, 310},
+        {"a depth-3 list of the default indent", false,
+         [](RyParagraph &p) { return p.SetListDepth(3u); }, 0, 72, 0, 192, 192},
+        {"the field's vGrid and margin 8", true, [](RyParagraph &) { return true; }, 5, 5, 5, 290,
+         290},
+        {"its own vGrid setting keeps the padding off", true,
+         [](RyParagraph &p) { return p.SetVGrid(true); }, 0, 0, 0, 300, 300},
+        {"a border and a right indent", false,
+         [](RyParagraph &p) { return p.SetBorderWidth(uint8_t(2)) && p.SetRightIndent(6); }, 0, 2,
+         8, 290, 290},
+    };
+    for (const Case &each : cases)
+    {
+        FieldStandIn field;
+        field.vgrid = each.field_vgrid;
+        field.first_indent = 0;
+        RyParagraph paragraph(&field);
+        ASSERT_TRUE(each.set(paragraph)) << each.label;
+        EXPECT_EQ(paragraph.GetLayoutPadding(), each.padding) << each.label;
+        EXPECT_EQ(paragraph.GetLeftOffset(), each.left) << each.label;
+        EXPECT_EQ(paragraph.GetRightOffset(), each.right) << each.label;
+        int32_t others = 0, first = 0;
+        paragraph.GetLineWidths(others, first);
+        EXPECT_EQ(others, each.others) << each.label;
+        EXPECT_EQ(first, each.first) << each.label;
+    }
+    // Lines keep at least a pixel, however far they are set in.
+    FieldStandIn narrow;
+    narrow.text_width = 1;
+    RyParagraph paragraph(&narrow);
+    ASSERT_TRUE(paragraph.SetLeftIndent(50));
+    int32_t others = 0, first = 0;
+    paragraph.GetLineWidths(others, first);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(first, 1);
+}
+
+TEST(ParagraphStyle, AGridRowEndsAtItsRepeatedLastStop)
+{
+    FieldStandIn field;
+    field.vgrid = true;
+    RyParagraph paragraph(&field);
+    const uint32_t stops[] = {50, 100, 100};
+    ASSERT_TRUE(paragraph.SetTabStops(stops, 3));
+    EXPECT_EQ(paragraph.GetGridRowWidth(), 99);
+    ASSERT_TRUE(paragraph.SetListStyle(kRyListStyleDisc));
+    EXPECT_EQ(paragraph.GetGridRowWidth(), 0) << "a list is no grid";
 }
 
 } // namespace
