@@ -116,6 +116,8 @@ class RyBlock : public RyDListNode
     uint32_t GetStart() const { return m_start; }
     uint32_t GetLength() const { return m_length; }
     uint32_t GetEnd() const { return m_start + m_length; }
+    // Whether the run has text and the index lies in it.
+    bool Holds(uint32_t index) const { return index >= m_start && index < GetEnd(); }
     // Both forget the width (MoveRange only when the length changes); an image run whose length
     // becomes 0 loses every attribute.
     void SetRange(uint32_t start, uint32_t length);
@@ -162,6 +164,15 @@ class RyBlock : public RyDListNode
     void FreeAttributes();
     RyBlock *GetNext() const { return static_cast<RyBlock *>(Next()); }
     RyBlock *GetPrevious() const { return static_cast<RyBlock *>(Prev()); }
+
+    // The character at an offset into the run, a surrogate pair as one; 0 outside it.
+    uint32_t GetCodepointAt(uint32_t offset) const;
+    // Whether the run holds a line tabulation (U+000B), and the index just past the first.
+    bool FindLineSeparator(uint32_t &r_after) const;
+    // The index moved one grapheme on (or one character back), and the first run with text
+    // from this one on (or back) that holds it; null past the paragraph's ends.
+    RyBlock *NextWithText(uint32_t &x_index);
+    RyBlock *PreviousWithText(uint32_t &x_index);
 
     // The width of the paragraph's units [start, start + length) in the run's font, less a
     // line separator (U+000B, U+2028) and then a tab at its end, under the device transform of

@@ -1,12 +1,14 @@
 // A run's font while its field shows it, and what it measures: widths through the font cache
 // under the device transform of the field's stack, line metrics moved by the text shift, and
 // the x of an index and the index of an x.
+#include <algorithm>
 #include <vector>
 
 #include "controls/field/block.h"
 #include "controls/field/paragraph.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/strings.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "objects/appearance/font_cache.h"
@@ -136,6 +138,56 @@ float RyBlock::MeasureRange(uint32_t start, uint32_t length) const
     }
     if (end > start && RyStringGetCharAtIndex(text, end - 1) == kTab) end--;
     return RyFontMeasureTextSubstring(m_font, text, {start, end - start}, DeviceTransform());
+}
+
+uint32_t RyBlock::GetCodepointAt(uint32_t offset) const
+{
+    if (offset >= m_length) return 0;
+    return RyStringGetCodepointAtIndex(ParagraphText(), m_start + offset);
+}
+
+bool RyBlock::FindLineSeparator(uint32_t &r_after) const
+{
+    RyStringRef text = ParagraphText();
+    uint32_t end = std::min(GetEnd(), RyStringGetLength(text));
+    for (uint32_t at = m_start; at < end; at++)
+        if (RyStringGetCharAtIndex(text, at) == kLineTabulation)
+        {
+            r_after = at + 1;
+            return true;
+        }
+    return false;
+}
+
+RyBlock *RyBlock::NextWithText(uint32_t &x_index)
+{
+    if (m_paragraph == nullptr) return nullptr;
+    RyStringRef text = ParagraphText();
+    int32_t next = RyStringNextGraphemeBoundary(text, x_index);
+    x_index = next < 0 ? RyStringGetLength(text) : uint32_t(next);
+    RyBlock *first = m_paragraph->GetBlocks();
+    for (RyBlock *block = this;;)
+    {
+        if (block->Holds(x_index)) return block;
+        block = block->GetNext();
+        if (block == first) return nullptr;
+    }
+}
+
+RyBlock *RyBlock::PreviousWithText(uint32_t &x_index)
+{
+    if (m_paragraph == nullptr || x_index == 0) return nullptr;
+    RyStringRef text = ParagraphText();
+    x_index = std::min(x_index, RyStringGetLength(text));
+    bool pair = x_index >= 2 && RyUtf16IsLowSurrogate(RyStringGetCharAtIndex(text, x_index - 1)) &&
+                RyUtf16IsHighSurrogate(RyStringGetCharAtIndex(text, x_index - 2));
+    x_index -= pair ? 2 : 1;
+    RyBlock *first = m_paragraph->GetBlocks();
+    for (RyBlock *block = this;; block = block->GetPrevious())
+    {
+        if (block->Holds(x_index)) return block;
+        if (block == first) return nullptr;
+    }
 }
 
 float RyBlock::GetWidth(const RyContext *context)

@@ -302,4 +302,37 @@ TEST(ParagraphEdit, LevelsCutTheRunsAtEveryChange)
     EXPECT_EQ(Runs(hebrew), "0+3L1 3+3L2") << "a right-to-left first strong character";
 }
 
+TEST(ParagraphEdit, RunsStepByGraphemeToTheNextRunWithText)
+{
+    // a b U+000B e U+0301 f and a pair at 6 and 7.
+    RyParagraph paragraph;
+    Style(paragraph, u"ab\u000Be\u0301f\U0001F600", {{2, 'b'}, {0, 'p'}, {6, 'p'}});
+    RyBlock *first = paragraph.GetBlocks(), *empty = first->GetNext(), *last = empty->GetNext();
+    uint32_t index = 1;
+    EXPECT_EQ(first->NextWithText(index), last) << "past the empty run";
+    EXPECT_EQ(index, 2u);
+    index = 3;
+    EXPECT_EQ(last->NextWithText(index), last);
+    EXPECT_EQ(index, 5u) << "a letter and its mark are one step";
+    index = 6;
+    EXPECT_EQ(last->NextWithText(index), nullptr) << "the pair ends the paragraph";
+    EXPECT_EQ(index, 8u);
+
+    index = 8;
+    EXPECT_EQ(last->PreviousWithText(index), last);
+    EXPECT_EQ(index, 6u) << "back over the pair at once";
+    index = 2;
+    EXPECT_EQ(last->PreviousWithText(index), first);
+    EXPECT_EQ(index, 1u);
+    index = 0;
+    EXPECT_EQ(first->PreviousWithText(index), nullptr);
+
+    EXPECT_EQ(last->GetCodepointAt(4), 0x1F600u);
+    EXPECT_EQ(last->GetCodepointAt(6), 0u) << "past the run";
+    uint32_t after = 0;
+    EXPECT_TRUE(last->FindLineSeparator(after));
+    EXPECT_EQ(after, 3u);
+    EXPECT_FALSE(first->FindLineSeparator(after));
+}
+
 } // namespace
