@@ -15,6 +15,7 @@ constexpr uint32_t kSlots = 65535;
 constexpr uint32_t kEntries = 32767;
 constexpr uint32_t kBytes = 0xFFFF00;
 constexpr uint32_t kKeyExtra = 30;
+constexpr uint32_t kNearKeyBytes = 256;
 
 bool s_started = false;
 RyGTextMeasureCache *s_cache = nullptr;
@@ -64,9 +65,11 @@ float RyGMeasureText(RyGContextRef, const char16_t *text, uint32_t byte_length, 
     if (byte_length == 0 || text == nullptr || !s_started) return 0;
     if (byte_length >= 65536 || s_cache == nullptr)
         return RyGMeasurePlatformText(text, byte_length, font);
-    // Without room for the key the width is still measured, only not kept.
-    uint8_t *key;
-    if (!RyMemoryAllocateUnits(byte_length + kKeyExtra, key))
+    // The key of a short text is made on the stack: a hit then takes no memory at all.
+    const uint32_t key_length = byte_length + kKeyExtra;
+    uint8_t near_key[kNearKeyBytes];
+    uint8_t *key = near_key;
+    if (key_length > kNearKeyBytes && !RyMemoryAllocateUnits(key_length, key))
         return RyGMeasurePlatformText(text, byte_length, font);
     uint8_t *at = key;
     std::memcpy(at, text, byte_length);
@@ -78,15 +81,22 @@ float RyGMeasureText(RyGContextRef, const char16_t *text, uint32_t byte_length, 
     Put(at, transform.b);
     Put(at, transform.c);
     Put(at, transform.d);
-    const void *stored = RyGTextMeasureCacheFetch(s_cache, key, byte_length + kKeyExtra);
+    const void *stored = RyGTextMeasureCacheFetch(s_cache, key, key_length);
     if (stored != nullptr)
     {
-        RyMemoryDeallocate(key);
+        if (key != near_key) RyMemoryDeallocate(key);
         float width;
         std::memcpy(&width, stored, sizeof width);
         return width;
     }
+    // The cache keeps a key of its own; without room for it the width is still measured.
+    if (key == near_key)
+    {
+        if (!RyMemoryAllocateUnits(key_length, key))
+            return RyGMeasurePlatformText(text, byte_length, font);
+        std::memcpy(key, near_key, key_length);
+    }
     float width = RyGMeasurePlatformText(text, byte_length, font);
-    RyGTextMeasureCacheStore(s_cache, key, byte_length + kKeyExtra, &width, sizeof width);
+    RyGTextMeasureCacheStore(s_cache, key, key_length, &width, sizeof width);
     return width;
 }

@@ -36,12 +36,24 @@ uint32_t RandomSlot(const RyGTextMeasureCache *cache)
 
 } // namespace
 
+// Eight bytes a step: every measure hashes its key, a text of a few words and a tail of some
+// thirty bytes, and on a hit little else is done.
 uint32_t RyGTextMeasureCacheHash(const uint8_t *key, uint32_t key_length)
 {
-    uint32_t h = 0x811C9DC5u;
-    for (uint32_t i = 0; i < key_length; i++)
-        h = (h ^ key[i]) * 16777619u;
-    return h;
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    uint64_t h = 0x243F6A8885A308D3u ^ key_length;
+    uint32_t i = 0;
+    for (; i + 8 <= key_length; i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, key + i, sizeof word);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
+    }
+    uint64_t rest = 0;
+    std::memcpy(&rest, key + i, key_length - i);
+    h = (h ^ rest) * kMultiplier;
+    return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 bool RyGTextMeasureCacheCreate(uint32_t slot_count, uint32_t maximum_entries,

@@ -1,5 +1,7 @@
 #include "controls/field/block.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "controls/field/sized_record.h"
@@ -33,9 +35,16 @@ RyIOStatus SkipCountedString(RyIOHandle *handle)
     return status;
 }
 
+// Interned, so that equal texts of different runs are one value and runs compare them by
+// identity.
 RyIOStatus ReadString(RyOwned<RyString> &r_string, RyIOHandle *handle, uint32_t version)
 {
-    return RyIOReadStringRef(r_string.out(), handle, version >= kUnicodeFormat, 2);
+    RyStringRef read = nullptr;
+    RY_IO_TRY(RyIOReadStringRef(read, handle, version >= kUnicodeFormat, 2));
+    RyValueRef unique = nullptr;
+    if (!RyValueInterAndRelease(RyValueOf(read), unique)) return kRyIOStatusError;
+    r_string.reset(RyValueAs<RyString>(unique));
+    return kRyIOStatusNormal;
 }
 
 RyIOStatus WriteString(RyStringRef string, RyIOHandle *handle, uint32_t version)
@@ -60,6 +69,8 @@ bool SameColor(const RyColor &a, const RyColor &b)
 
 RyIOStatus RyBlock::Load(RyIOHandle *handle, uint32_t version, bool extended)
 {
+    auto read = std::make_unique<RyBlockAttributes>();
+    RyBlockAttributes &a = *read;
     int64_t end = -1;
     if (extended)
     {
@@ -93,27 +104,32 @@ RyIOStatus RyBlock::Load(RyIOHandle *handle, uint32_t version, bool extended)
             RY_IO_TRY(RyIOReadUInt16(style, handle));
         }
         // In the file a set bit says the field's value applies instead.
-        if ((flags & kRyBlockFontName) == 0) m_font_name.reset(RyValueRetain(name));
-        if ((flags & kRyBlockFontSize) == 0) m_font_size = size;
-        if ((flags & kRyBlockFontStyle) == 0) m_font_style = style;
+        if ((flags & kRyBlockFontName) == 0) a.font_name.reset(RyValueRetain(name));
+        if ((flags & kRyBlockFontSize) == 0) a.font_size = size;
+        if ((flags & kRyBlockFontStyle) == 0) a.font_style = style;
     }
     if ((flags & kRyBlockForeground) != 0)
     {
-        RY_IO_TRY(RyIOReadColor(m_foreground, handle));
+        RY_IO_TRY(RyIOReadColor(a.foreground, handle));
         if ((flags & kRyBlockForegroundName) != 0) RY_IO_TRY(SkipCountedString(handle));
     }
     flags &= ~uint32_t(kRyBlockForegroundName);
     if ((flags & kRyBlockBackground) != 0)
     {
-        RY_IO_TRY(RyIOReadColor(m_background, handle));
+        RY_IO_TRY(RyIOReadColor(a.background, handle));
         if (version < kOldColorNameFormat || (flags & kRyBlockBackgroundName) != 0)
             RY_IO_TRY(SkipCountedString(handle));
     }
     flags &= ~uint32_t(kRyBlockBackgroundName);
-    if ((flags & kRyBlockShift) != 0) RY_IO_TRY(RyIOReadInt16(m_shift, handle));
-    if ((flags & kRyBlockLink) != 0) RY_IO_TRY(ReadString(m_link, handle, version));
-    if ((flags & kRyBlockImageSource) != 0) RY_IO_TRY(ReadString(m_image_source, handle, version));
-    if ((flags & kRyBlockMetadata) != 0) RY_IO_TRY(ReadString(m_metadata, handle, version));
+    if ((flags & kRyBlockShift) != 0)
+    {
+        int16_t shift = 0;
+        RY_IO_TRY(RyIOReadInt16(shift, handle));
+        a.shift = shift;
+    }
+    if ((flags & kRyBlockLink) != 0) RY_IO_TRY(ReadString(a.link, handle, version));
+    if ((flags & kRyBlockImageSource) != 0) RY_IO_TRY(ReadString(a.image_source, handle, version));
+    if ((flags & kRyBlockMetadata) != 0) RY_IO_TRY(ReadString(a.metadata, handle, version));
     // Fields this reader does not know end where the record said.
     if (end >= 0)
     {
@@ -137,8 +153,9 @@ RyIOStatus RyBlock::Load(RyIOHandle *handle, uint32_t version, bool extended)
         flags = (flags & ~uint32_t(kRyBlockFontReference)) ^ kRyBlockOwnFont;
     else
         flags &= ~uint32_t(kRyBlockOwnFont);
-    if ((flags & kRyBlockFontName) == 0) m_font_name.reset();
+    if ((flags & kRyBlockFontName) == 0) a.font_name.reset();
     m_flags = flags;
+    m_attributes.reset((flags & kRyBlockAttributeFlags) != 0 ? read.release() : nullptr);
     return kRyIOStatusNormal;
 }
 
@@ -149,9 +166,9 @@ void RyBlock::GetEffectiveFont(RyObject *field, RyNameRef &r_name, uint16_t &r_s
     uint16_t size = 0, style = 0;
     if (field != nullptr && (m_flags & kRyBlockOwnFont) != kRyBlockOwnFont)
         (void)field->GetEffectiveFontAttrs(name, size, style);
-    r_name = (m_flags & kRyBlockFontName) != 0 ? m_font_name.get() : name;
-    r_style = (m_flags & kRyBlockFontStyle) != 0 ? m_font_style : style;
-    r_size = (m_flags & kRyBlockFontSize) != 0 ? m_font_size : size;
+    r_name = (m_flags & kRyBlockFontName) != 0 ? Own().font_name.get() : name;
+    r_style = (m_flags & kRyBlockFontStyle) != 0 ? Own().font_style : style;
+    r_size = (m_flags & kRyBlockFontSize) != 0 ? Own().font_size : size;
 }
 
 RyIOStatus RyBlock::SaveAttributes(RyIOHandle *handle, uint32_t version, uint32_t flags,
@@ -172,13 +189,16 @@ RyIOStatus RyBlock::SaveAttributes(RyIOHandle *handle, uint32_t version, uint32_
         }
         RY_IO_TRY(RyIOWriteUInt16(uint16_t(index), handle));
     }
-    if ((flags & kRyBlockForeground) != 0) RY_IO_TRY(RyIOWriteColor(m_foreground, handle));
-    if ((flags & kRyBlockBackground) != 0) RY_IO_TRY(RyIOWriteColor(m_background, handle));
-    if ((flags & kRyBlockShift) != 0) RY_IO_TRY(RyIOWriteInt16(m_shift, handle));
-    if ((flags & kRyBlockLink) != 0) RY_IO_TRY(WriteString(m_link.get(), handle, version));
+    const RyBlockAttributes &a = Own();
+    if ((flags & kRyBlockForeground) != 0) RY_IO_TRY(RyIOWriteColor(a.foreground, handle));
+    if ((flags & kRyBlockBackground) != 0) RY_IO_TRY(RyIOWriteColor(a.background, handle));
+    // The record holds 16 bits of the shift.
+    if ((flags & kRyBlockShift) != 0)
+        RY_IO_TRY(RyIOWriteInt16(int16_t(std::clamp(a.shift, -32768, 32767)), handle));
+    if ((flags & kRyBlockLink) != 0) RY_IO_TRY(WriteString(a.link.get(), handle, version));
     if ((flags & kRyBlockImageSource) != 0)
-        RY_IO_TRY(WriteString(m_image_source.get(), handle, version));
-    if ((flags & kRyBlockMetadata) != 0) RY_IO_TRY(WriteString(m_metadata.get(), handle, version));
+        RY_IO_TRY(WriteString(a.image_source.get(), handle, version));
+    if ((flags & kRyBlockMetadata) != 0) RY_IO_TRY(WriteString(a.metadata.get(), handle, version));
     return kRyIOStatusNormal;
 }
 
@@ -212,16 +232,15 @@ bool RyBlock::SameRecord(const RyBlock &other, uint32_t version, bool unicode,
         other.GetEffectiveFont(field, other_name, other_style, other_size);
         if (name != other_name || style != other_style || size != other_size) return false;
     }
-    if ((flags & kRyBlockForeground) != 0 && !SameColor(m_foreground, other.m_foreground))
-        return false;
-    if ((flags & kRyBlockBackground) != 0 && !SameColor(m_background, other.m_background))
-        return false;
-    if ((flags & kRyBlockShift) != 0 && m_shift != other.m_shift) return false;
-    if ((flags & kRyBlockLink) != 0 && !SameString(m_link.get(), other.m_link.get())) return false;
+    const RyBlockAttributes &a = Own(), &b = other.Own();
+    if ((flags & kRyBlockForeground) != 0 && !SameColor(a.foreground, b.foreground)) return false;
+    if ((flags & kRyBlockBackground) != 0 && !SameColor(a.background, b.background)) return false;
+    if ((flags & kRyBlockShift) != 0 && a.shift != b.shift) return false;
+    if ((flags & kRyBlockLink) != 0 && !SameString(a.link.get(), b.link.get())) return false;
     if ((flags & kRyBlockImageSource) != 0 &&
-        !SameString(m_image_source.get(), other.m_image_source.get()))
+        !SameString(a.image_source.get(), b.image_source.get()))
         return false;
-    return (flags & kRyBlockMetadata) == 0 || SameString(m_metadata.get(), other.m_metadata.get());
+    return (flags & kRyBlockMetadata) == 0 || SameString(a.metadata.get(), b.metadata.get());
 }
 
 RyIOStatus RyBlock::Save(RyIOHandle *handle, uint32_t version, bool unicode, RyObject *field) const
@@ -257,19 +276,34 @@ uint32_t RyBlock::MinimumStackFileVersion() const
 
 RyBlock *RyBlock::Copy() const
 {
-    auto *copy = new (std::nothrow) RyBlock;
+    std::unique_ptr<RyBlock> copy(new (std::nothrow) RyBlock);
     if (copy == nullptr) return nullptr;
+    if (m_attributes != nullptr)
+    {
+        const RyBlockAttributes &a = *m_attributes;
+        copy->m_attributes.reset(new (std::nothrow) RyBlockAttributes);
+        if (copy->m_attributes == nullptr) return nullptr;
+        RyBlockAttributes &b = *copy->m_attributes;
+        b.foreground = a.foreground;
+        b.background = a.background;
+        b.link.reset(RyValueRetain(a.link.get()));
+        b.image_source.reset(RyValueRetain(a.image_source.get()));
+        b.metadata.reset(RyValueRetain(a.metadata.get()));
+        b.font_name.reset(RyValueRetain(a.font_name.get()));
+        b.font_size = a.font_size;
+        b.font_style = a.font_style;
+        b.shift = a.shift;
+    }
+    copy->m_paragraph = m_paragraph;
     copy->m_flags = m_flags;
     copy->m_start = m_start;
     copy->m_length = m_length;
-    copy->m_font_name.reset(RyValueRetain(m_font_name.get()));
-    copy->m_font_style = m_font_style;
-    copy->m_font_size = m_font_size;
-    copy->m_foreground = m_foreground;
-    copy->m_background = m_background;
-    copy->m_shift = m_shift;
-    copy->m_link.reset(RyValueRetain(m_link.get()));
-    copy->m_image_source.reset(RyValueRetain(m_image_source.get()));
-    copy->m_metadata.reset(RyValueRetain(m_metadata.get()));
-    return copy;
+    copy->m_level = m_level;
+    return copy.release();
+}
+
+const RyBlockAttributes &RyBlock::Own() const
+{
+    static const RyBlockAttributes kNone;
+    return m_attributes != nullptr ? *m_attributes : kNone;
 }

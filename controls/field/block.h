@@ -1,18 +1,25 @@
-// A styled run of a paragraph and its record in stack files: tag 13, or 27 with a length when
-// it carries metadata, the flags, a logical font index, colours, a text shift, link text, an
-// image source and the metadata, then its range. The run keeps what it read so that it writes
-// the same record again; it is not drawn yet.
+// A styled run of a paragraph: a range of its text with one set of character attributes and
+// one embedding level, and its record in stack files (tag 13, or 27 with a length when it
+// carries metadata: the flags, a logical font index, colours, a text shift, link text, an image
+// source and the metadata, then its range). Attributes live in a record of their own, made on
+// the first one set, so that a plain run is a range and a flags word. While its field shows
+// it, a run is open: it holds its font and caches its width.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
+#include "graphics/geometry.h"
 #include "objects/io/handle.h"
 #include "objects/object/dlist_node.h"
 #include "platform/interface/screen_types.h"
 
 class RyObject;
+class RyParagraph;
+struct RyFont;
+class RyContext;
 
 // Run flag bits as kept in memory; in the file bits 24-26 are inverted behind bit 3.
 enum : uint32_t
@@ -32,19 +39,43 @@ enum : uint32_t
     kRyBlockFontSize = 0x2000000,
     kRyBlockFontStyle = 0x4000000,
     kRyBlockOwnFont = 0x7000000,
+    kRyBlockLinkPressed = 0x8000000,
     kRyBlockVisited = 0x10000000,
     kRyBlockUnicode = 0x20000000,
+    // The flags that say the run has an attribute of its own.
+    kRyBlockAttributeFlags = kRyBlockForeground | kRyBlockMetadata | kRyBlockShift |
+                             kRyBlockBackground | kRyBlockLink | kRyBlockImageSource |
+                             kRyBlockOwnFont,
+};
+
+// What a run sets itself; the flags say which members hold a value.
+struct RyBlockAttributes
+{
+    RyColor foreground{};
+    RyColor background{};
+    RyOwned<RyString> link;
+    RyOwned<RyString> image_source;
+    RyOwned<RyString> metadata;
+    RyOwned<RyName> font_name;
+    uint16_t font_size = 0;
+    uint16_t font_style = 0;
+    // Pixels downwards; 16 bits in stack files.
+    int32_t shift = 0;
 };
 
 class RyBlock : public RyDListNode
 {
   public:
+    // An empty run of Unicode text at 0.
     RyBlock() = default;
     RyBlock(const RyBlock &) = delete;
     RyBlock &operator=(const RyBlock &) = delete;
+    // Closed as often as it was opened.
+    ~RyBlock() override;
 
     // Past the tag byte; extended tells a tag-27 record. The range is left as stored: byte or
-    // doubled unit offsets, which the paragraph turns into its own.
+    // doubled unit offsets, which the paragraph turns into its own. Strings are interned, so
+    // that equal texts of neighbouring runs are one value.
     RyIOStatus Load(RyIOHandle *handle, uint32_t version, bool extended);
     // The whole record, its tag first. unicode says the paragraph's text is not native; the
     // field fills the font attributes the run does not set itself.
@@ -52,68 +83,160 @@ class RyBlock : public RyDListNode
     // The lowest stack-file version whose record holds the run: before 8100 the range is kept in
     // 16 bits of doubled units.
     uint32_t MinimumStackFileVersion() const;
-    // A run of the same attributes and range; null when memory ran out.
+    // A closed run of the same attributes, range, level and paragraph; null when memory ran
+    // out.
     RyBlock *Copy() const;
     // Whether the two runs write the same record in the version, their ranges aside, so that
     // they read back as runs of the same style.
     bool SameRecord(const RyBlock &other, uint32_t version, bool unicode, RyObject *field) const;
+    // Whether the two runs show alike, so that neighbours may become one: the same attribute
+    // flags (with ignore_transient, whatever their flagged, pressed and visited bits), no image
+    // source, the same font attributes, link text and metadata values, colours, shift and
+    // level.
+    bool SameStyle(const RyBlock &other, bool ignore_transient) const;
     // The font the record names: the run's own attributes and the field's for the rest.
     void GetEffectiveFont(RyObject *field, RyNameRef &r_name, uint16_t &r_style,
                           uint16_t &r_size) const;
 
+    // The paragraph whose text the run covers; it gives the text and the field.
+    RyParagraph *GetParagraph() const { return m_paragraph; }
+    void SetParagraph(RyParagraph *paragraph) { m_paragraph = paragraph; }
+
+    // The first open takes the run's font (the field's own when the run sets none) and
+    // forgets the width; the last close lets it go.
+    void Open(RyFont *field_font);
+    void Close();
+    bool IsOpen() const { return m_open_count != 0; }
+    // The font again, after the field's changed; whether the run's changed with it.
+    bool RecomputeFont(RyFont *field_font);
+    // Held while open, else null.
+    RyFont *GetFont() const { return m_font; }
+
     uint32_t GetFlags() const { return m_flags; }
     uint32_t GetStart() const { return m_start; }
     uint32_t GetLength() const { return m_length; }
-    void SetRange(uint32_t start, uint32_t length)
-    {
-        m_start = start;
-        m_length = length;
-    }
+    uint32_t GetEnd() const { return m_start + m_length; }
+    // Whether the run has text and the index lies in it.
+    bool Holds(uint32_t index) const { return index >= m_start && index < GetEnd(); }
+    // Both forget the width (MoveRange only when the length changes); an image run whose length
+    // becomes 0 loses every attribute.
+    void SetRange(uint32_t start, uint32_t length);
+    void MoveRange(int32_t start_delta, int32_t length_delta);
+    // Cuts the run at the paragraph index inside it: a copy after it takes [index, end), opened
+    // as this one is; null, the run unchanged, when memory ran out.
+    RyBlock *Split(uint32_t index);
+
+    uint8_t GetLevel() const { return m_level; }
+    void SetLevel(uint8_t level) { m_level = level; }
+    bool IsRightToLeft() const { return (m_level & 1) != 0; }
+    // Where layout put the run in its line.
+    float GetOrigin() const { return m_origin; }
+    void SetOrigin(float origin) { m_origin = origin; }
+
     // The font attributes the run sets itself: the name when not null, the size when not 0 and
-    // the style when not 0; the others stay the field's.
-    void SetFont(RyNameRef name, uint16_t size, uint16_t style)
-    {
-        if (name != nullptr)
-        {
-            m_font_name.reset(RyValueRetain(name));
-            m_flags |= kRyBlockFontName;
-        }
-        if (size != 0) m_font_size = size, m_flags |= kRyBlockFontSize;
-        if (style != 0) m_font_style = style, m_flags |= kRyBlockFontStyle;
-    }
-    RyNameRef GetFontName() const { return m_font_name.get(); }
-    uint16_t GetFontStyle() const { return m_font_style; }
-    uint16_t GetFontSize() const { return m_font_size; }
-    RyColor GetForeground() const { return m_foreground; }
-    RyColor GetBackground() const { return m_background; }
-    int16_t GetShift() const { return m_shift; }
+    // the style when not 0; the others stay the field's. False, nothing changed, without
+    // memory for the attributes.
+    bool SetFont(RyNameRef name, uint16_t size, uint16_t style);
+    bool HasFontAttributes() const { return (m_flags & kRyBlockOwnFont) != 0; }
+    RyNameRef GetFontName() const { return m_attributes ? m_attributes->font_name.get() : nullptr; }
+    uint16_t GetFontStyle() const { return m_attributes ? m_attributes->font_style : 0; }
+    uint16_t GetFontSize() const { return m_attributes ? m_attributes->font_size : 0; }
+    // Zero when the run has none of its own.
+    RyColor GetForeground() const { return m_attributes ? m_attributes->foreground : RyColor{}; }
+    RyColor GetBackground() const { return m_attributes ? m_attributes->background : RyColor{}; }
+    int32_t GetShift() const { return m_attributes ? m_attributes->shift : 0; }
+    // Null clears the colour; false, nothing changed, without memory for the attributes.
+    bool SetForeground(const RyColor *color);
+    bool SetBackground(const RyColor *color);
+    // A shift of 0 is no shift of its own.
+    bool SetShift(int32_t shift);
+    // Null or empty clears the text.
+    bool SetLinkText(RyStringRef link);
+    bool SetImageSource(RyStringRef source);
+    bool SetMetadata(RyStringRef metadata);
     // Never null: what the run does not carry reads as empty.
-    RyStringRef GetLinkText() const { return Text(m_link); }
-    RyStringRef GetImageSource() const { return Text(m_image_source); }
-    RyStringRef GetMetadata() const { return Text(m_metadata); }
+    RyStringRef GetLinkText() const { return Text(&RyBlockAttributes::link); }
+    RyStringRef GetImageSource() const { return Text(&RyBlockAttributes::image_source); }
+    RyStringRef GetMetadata() const { return Text(&RyBlockAttributes::metadata); }
+    bool IsImage() const { return (m_flags & kRyBlockImageSource) != 0; }
+    void SetFlag(uint32_t flag, bool on) { m_flags = on ? m_flags | flag : m_flags & ~flag; }
+    // Drops every attribute of its own, the font ones too.
+    void FreeAttributes();
     RyBlock *GetNext() const { return static_cast<RyBlock *>(Next()); }
+    RyBlock *GetPrevious() const { return static_cast<RyBlock *>(Prev()); }
+
+    // The character at an offset into the run, a surrogate pair as one; 0 outside it.
+    uint32_t GetCodepointAt(uint32_t offset) const;
+    // Whether the run holds a line tabulation (U+000B), and the index just past the first.
+    bool FindLineSeparator(uint32_t &r_after) const;
+    // The index moved one grapheme on (or one character back), and the first run with text
+    // from this one on (or back) that holds it; null past the paragraph's ends.
+    RyBlock *NextWithText(uint32_t &x_index);
+    RyBlock *PreviousWithText(uint32_t &x_index);
+
+    // The width of the paragraph's units [start, start + length) in the run's font, less a
+    // line separator (U+000B, U+2028) and then a tab at its end, under the device transform of
+    // the field's stack. 0 for a closed run; an image run whose source shows nothing measures
+    // as empty.
+    float MeasureRange(uint32_t start, uint32_t length) const;
+    // The whole run's, kept until its range, font or text changes; a printing context measures
+    // anew every time.
+    float GetWidth(const RyContext *context);
+    void ClearWidth() { m_width = 0; }
+    // The font's, moved by the shift: the ascent less it and the descent plus it, neither below
+    // 0.
+    float GetAscent() const;
+    float GetDescent() const;
+    float GetLeading() const;
+    // The x of a paragraph index of the run in its line: the origin plus the width before it,
+    // or at an odd level the origin plus the width after it.
+    float GetCharX(uint32_t index);
+    // The index of the grapheme boundary nearest x (in the line): the boundary before the first
+    // grapheme whose middle (with at_boundary, whose end) lies past x, mirrored at odd levels.
+    // fine then looks unit by unit inside the grapheme; snap keeps a hit at the run's end off
+    // it unless the paragraph ends there.
+    uint32_t HitTest(float x, bool at_boundary, bool snap, bool fine);
 
   private:
     // The flags the record holds in the version, as Save writes them.
     uint32_t StoredFlags(uint32_t version, bool unicode) const;
-    static RyStringRef Text(const RyOwned<RyString> &text)
+    RyStringRef Text(RyOwned<RyString> RyBlockAttributes::*member) const
     {
-        return text != nullptr ? text.get() : kRyEmptyString;
+        return m_attributes != nullptr && (m_attributes.get()->*member) != nullptr
+                   ? (m_attributes.get()->*member).get()
+                   : kRyEmptyString;
     }
+    // The attribute record, made when missing; null without memory.
+    RyBlockAttributes *Attributes();
+    // The record, or one of nothing for a run without.
+    const RyBlockAttributes &Own() const;
+    bool SetText(RyOwned<RyString> RyBlockAttributes::*member, uint32_t flag, RyStringRef text);
+    bool SetColor(RyColor RyBlockAttributes::*member, uint32_t flag, const RyColor *color);
+    // Without any attribute flag the run keeps no record.
+    void DropEmptyAttributes();
+    // The field's font for a part split off: the field's open font, else the run's own.
+    RyFont *FieldFont() const;
+    RyObject *Field() const;
+    // The font the run's attributes and the field's give, one reference for the caller.
+    RyFont *ResolveFont(RyFont *field_font) const;
+    // The text of the paragraph; empty without one.
+    RyStringRef ParagraphText() const;
+    // The one of the field's stack, the identity without one.
+    RyGAffineTransform DeviceTransform() const;
+    // The width of [start, index) when the letters either side of the index join.
+    float MeasureJoinedPrefix(uint32_t index) const;
     // Fields 3 to 10 of the record: the flags as written to the font, colours and strings.
     RyIOStatus SaveAttributes(RyIOHandle *handle, uint32_t version, uint32_t flags,
                               RyObject *field) const;
 
-    uint32_t m_flags = 0;
+    RyParagraph *m_paragraph = nullptr;
+    uint32_t m_flags = kRyBlockUnicode;
+    std::unique_ptr<RyBlockAttributes> m_attributes;
     uint32_t m_start = 0;
     uint32_t m_length = 0;
-    RyOwned<RyName> m_font_name;
-    uint16_t m_font_style = 0;
-    uint16_t m_font_size = 0;
-    RyColor m_foreground{};
-    RyColor m_background{};
-    int16_t m_shift = 0;
-    RyOwned<RyString> m_link;
-    RyOwned<RyString> m_image_source;
-    RyOwned<RyString> m_metadata;
+    float m_width = 0;
+    float m_origin = 0;
+    uint16_t m_open_count = 0;
+    uint8_t m_level = 0;
+    RyFont *m_font = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/field/paragraph.h"
 #include "foundation/values/owned.h"
 #include "stack/control/field_control.h"
 
@@ -20,6 +21,7 @@ class RyScrollbarControl;
 enum : uint32_t
 {
     kRyFieldFlagVGrid = 0x1,
+    kRyFieldFlagHGrid = 0x2,
     kRyFieldFlagDontSearch = 0x8000,
     kRyFieldFlagDontWrap = 0x10000,
     kRyFieldFlagFixedLineHeight = 0x20000,
@@ -30,7 +32,7 @@ enum : uint32_t
     kRyFieldFlagTabStops = 0x4000000,
 };
 
-class RyField : public RyFieldControl
+class RyField : public RyFieldControl, public RyParagraphField
 {
   public:
     // An opaque, bordered field that takes the focus, with fixed-height lines and margins of 8.
@@ -84,6 +86,17 @@ class RyField : public RyFieldControl
     uint16_t GetTabStopCount() const { return m_tab_stop_count; }
     const uint16_t *GetTabStops() const { return m_tab_stops.get(); }
     int32_t GetTextDirection() const { return m_text_direction; }
+    int32_t GetParagraphTextDirection() const override { return m_text_direction; }
+    uint32_t GetParagraphTextAlign() const override;
+    int16_t GetParagraphFirstIndent() const override { return m_first_indent; }
+    bool GetParagraphHGrid() const override;
+    bool GetParagraphVGrid() const override;
+    bool GetParagraphDontWrap() const override;
+    const uint16_t *GetParagraphTabStops(uint16_t &r_count) const override;
+    const uint8_t *GetParagraphTabAlignments(uint16_t &r_count) const override;
+    int32_t GetParagraphEightSpaces() const override;
+    int32_t GetParagraphTextWidth() const override;
+    int32_t GetParagraphLeftMargin() const override { return GetMargins()[0]; }
     void SetTextDirection(int32_t direction) { m_text_direction = direction; }
     // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify.
     [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);
@@ -178,6 +191,8 @@ class RyField : public RyFieldControl
     int16_t m_first_indent = 0;
     uint16_t m_tab_stop_count = 0;
     std::unique_ptr<uint16_t[]> m_tab_stops;
+    // The one stop a field without stops of its own has, worked out when asked.
+    mutable uint16_t m_default_tab_stop = 0;
     uint16_t m_tab_alignment_count = 0;
     std::unique_ptr<uint8_t[]> m_tab_alignments;
     int32_t m_text_direction = -1;

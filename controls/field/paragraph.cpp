@@ -8,6 +8,7 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
+#include "objects/appearance/font_cache.h"
 #include "objects/appearance/logical_font_table.h"
 #include "objects/io/handle.h"
 #include "objects/io/primitives.h"
@@ -127,6 +128,7 @@ const RyParagraphOperations kOperations = {
 RyParagraph::~RyParagraph()
 {
     DeleteBlocks();
+    RyFontRelease(m_open_font);
 }
 
 void RyParagraph::DeleteBlocks()
@@ -161,6 +163,7 @@ RyBlock *RyParagraph::GetBlocks() const
 
 void RyParagraph::AppendBlock(RyBlock *block)
 {
+    block->SetParagraph(this);
     RyDListNode::AppendTo(block, m_blocks);
 }
 

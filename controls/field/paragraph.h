@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "controls/field/paragraph_attributes.h"
 #include "foundation/values/owned.h"
@@ -15,6 +17,135 @@
 
 class RyObject;
 class RyBlock;
+struct RyFont;
+
+// What a paragraph asks of the field that shows it; the field answers from its members, and
+// tests stand in for it.
+class RyParagraphField
+{
+  public:
+    virtual ~RyParagraphField() = default;
+    // 0 left to right, 1 right to left, else from the first strong character.
+    virtual int32_t GetParagraphTextDirection() const = 0;
+    // The field's own paragraph settings, for what a paragraph does not set itself.
+    virtual uint32_t GetParagraphTextAlign() const = 0;
+    virtual int16_t GetParagraphFirstIndent() const = 0;
+    virtual bool GetParagraphHGrid() const = 0;
+    virtual bool GetParagraphVGrid() const = 0;
+    virtual bool GetParagraphDontWrap() const = 0;
+    // Without stops of its own the field has one at eight spaces.
+    virtual const uint16_t *GetParagraphTabStops(uint16_t &r_count) const = 0;
+    virtual const uint8_t *GetParagraphTabAlignments(uint16_t &r_count) const = 0;
+    // Eight spaces of the field's font, rounded; 64 when it is not open.
+    virtual int32_t GetParagraphEightSpaces() const = 0;
+    // The width text is laid out in (at least 1) and the left margin of the field.
+    virtual int32_t GetParagraphTextWidth() const = 0;
+    virtual int32_t GetParagraphLeftMargin() const = 0;
+};
+
+// List styles: 0 none, 1 disc, 2 circle, 3 square, 4 decimal, 5 lower latin, 6 upper latin,
+// 7 lower roman, 8 upper roman, 9 skip.
+enum : uint32_t
+{
+    kRyListStyleNone = 0,
+    kRyListStyleDisc = 1,
+    kRyListStyleCircle = 2,
+    kRyListStyleSquare = 3,
+    kRyListStyleDecimal = 4,
+    kRyListStyleLowerLatin = 5,
+    kRyListStyleUpperLatin = 6,
+    kRyListStyleLowerRoman = 7,
+    kRyListStyleUpperRoman = 8,
+    kRyListStyleSkip = 9,
+};
+
+// The paragraph attributes as the text formats pass them between paragraphs: presence bits in
+// three bytes, the packed alignment, list style and depth, and the values. Tab stops,
+// alignments and metadata are the paragraph's own, borrowed.
+struct RyParagraphStyle
+{
+    // 1 textAlign, 2 listStyle, 4 firstIndent, 8 leftIndent, 0x10 rightIndent, 0x20
+    // spaceAbove, 0x40 spaceBelow, 0x80 tabStops.
+    uint8_t present_a = 0;
+    // 1 tabAlign, 2 backgroundColor, 4 borderWidth, 8 listIndent, 0x10 hGrid, 0x20 vGrid,
+    // 0x40 borderColor, 0x80 dontWrap.
+    uint8_t present_b = 0;
+    // 1 padding, 2 metadata, 4 listIndex.
+    uint8_t present_c = 0;
+    // Bits 0-1 alignment, 2-5 list style, 6-9 list depth less one.
+    uint32_t packed = 0;
+    // As the attributes' switches; hidden (bit 3) needs no presence bit.
+    uint8_t switches = 0;
+    uint8_t border_width = 0;
+    uint8_t padding = 0;
+    int16_t list_indent = 0;
+    int16_t first_indent = 0;
+    int16_t left_indent = 0;
+    int16_t right_indent = 0;
+    uint16_t space_above = 0;
+    uint16_t space_below = 0;
+    uint16_t tab_stop_count = 0;
+    const uint16_t *tab_stops = nullptr;
+    uint16_t tab_alignment_count = 0;
+    const uint32_t *tab_alignments = nullptr;
+    uint32_t background_color = 0;
+    uint32_t border_color = 0;
+    RyStringRef metadata = nullptr;
+    uint16_t list_index = 0;
+};
+
+// The bullet of a list style: U+2022, U+25E6 or U+25AA for text that may hold Unicode, else
+// the native bullet.
+char16_t RyListBulletChar(uint32_t style, bool unicode);
+// "3." for decimal, bijective base-26 letters or Roman numerals (up to 4000) with a full stop;
+// empty for the bullet styles.
+std::string RyListLabelText(uint32_t style, uint32_t number);
+
+// An index of the selection that is not set.
+constexpr uint32_t kRyParagraphUnset = 0x7FFFFFFF;
+// The longest text a paragraph holds, and the longest two joined paragraphs may make.
+constexpr uint32_t kRyParagraphMaximumLength = 0x7FFFFFFE;
+constexpr uint32_t kRyParagraphMaximumJoin = 0x7FFFFFDE;
+
+// How DeleteRange leaves the runs at the cut: 0 an empty unstyled run to type into, 1 nothing,
+// 2 an empty run of the style the deletion started in.
+enum : uint32_t
+{
+    kRyDeleteUnstyled = 0,
+    kRyDeletePlain = 1,
+    kRyDeleteKeepStyle = 2,
+};
+
+// The units DeleteByUnit removes.
+enum : uint32_t
+{
+    kRyDeletePreviousGrapheme = 1,
+    kRyDeletePreviousCharacter = 2,
+    kRyDeletePreviousWord = 3,
+    kRyDeleteNextGrapheme = 4,
+    kRyDeleteNextWord = 5,
+    kRyDeleteToLineStart = 6,
+    kRyDeleteToParagraphEnd = 9,
+};
+
+// Caret moves.
+enum : uint32_t
+{
+    kRyMoveLeftCharacter = 23,
+    kRyMovePreviousGrapheme = 24,
+    kRyMoveLeftWord = 25,
+    kRyMovePreviousWord = 26,
+    kRyMoveParagraphStart = 27,
+    kRyMoveRightCharacter = 28,
+    kRyMoveNextGrapheme = 29,
+    kRyMoveRightWord = 30,
+    kRyMoveNextWord = 31,
+    kRyMoveParagraphEnd = 32,
+    kRyMoveBackToText = 40,
+    kRyMoveToStart = 41,
+    kRyMoveForwardToEnd = 44,
+    kRyMoveToEnd = 45,
+};
 
 class RyParagraph : public RyDListNode
 {
@@ -58,8 +189,184 @@ class RyParagraph : public RyDListNode
     // Past the tag byte; attributes tells a tag-26 record.
     RyIOStatus Load(RyIOHandle *handle, uint32_t version, bool attributes);
 
+    // Editing. Runs are made on first need: one plain run over the text. Text the paragraph
+    // edits becomes its own mutable copy; an edit without memory changes nothing and answers
+    // false.
+    uint32_t GetLength() const;
+    // One run of no style over the text, opened when the paragraph is.
+    bool ResetBlocks();
+    // The runs, made when missing; null only without memory.
+    RyBlock *EnsureBlocks();
+    // The run of an index: the one it lies in, at a run's end the next one unless that would
+    // wrap or prefer_end and the caret's affinity say the earlier; for_insertion the one that
+    // text typed at the index grows, never an image run (a plain run is made beside one).
+    RyBlock *FindBlockAt(uint32_t index, bool for_insertion, bool prefer_end);
+    // Joins neighbours that show alike, transient flags counted.
+    void MergeEqualBlocks();
+    // Deletes the empty runs from the run (null: the first) on, unless there is only one.
+    bool RemoveEmptyBlocks(RyBlock *from);
+    // Appends the text in a run of its own at the end, which it answers; null without memory.
+    RyBlock *AppendText(RyStringRef text);
+    // Inserts the range of the text, which holds no paragraph break, at the caret, in the run
+    // typing there grows; the caret moves past it.
+    bool InsertTextAtCaret(RyStringRef text, RyRange range);
+    // Inserts text that may hold paragraph breaks, splitting at each; whether it made new
+    // paragraphs.
+    bool InsertText(RyStringRef text);
+    // Removes [from, to), to at most the length; the caret and selection follow.
+    bool DeleteRange(uint32_t from, uint32_t to, uint32_t mode);
+    bool DeleteSelection();
+    // Removes a unit next to the caret, into r_removed (the caller's to delete) when it was
+    // asked for; -1 and 1 at the paragraph's start and end, where the field joins instead.
+    int32_t DeleteByUnit(uint32_t unit, RyParagraph **r_removed);
+    // Cuts the paragraph at the index (dropping a line feed there) and links the rest after it
+    // as a new paragraph, which it answers; null, nothing changed, without memory.
+    RyParagraph *SplitAt(uint32_t index);
+    RyParagraph *SplitAtCaret() { return SplitAt(m_caret); }
+    // Takes the next paragraph's text and runs and deletes it; the caller makes sure the next is
+    // not the head of its list. Refused, both unchanged, when the text would pass the longest
+    // join or memory runs out.
+    bool JoinNext(bool keep_attributes);
+    // A free-standing paragraph of [from, to) with its runs and attributes.
+    RyParagraph *CopyRange(uint32_t from, uint32_t to) const;
+    // One level per stretch of the bidirectional algorithm's levels, the runs split at each
+    // change.
+    bool ComputeLevels();
+
+    // Paragraph attributes. A setter given no value unsets; a value makes the record when
+    // missing, and without memory for it the setter records the error and changes nothing.
+    void ClearAttributes() { m_attributes.reset(); }
+    bool CopyAttributes(const RyParagraph &other);
+    void DropEmptyAttributes();
+    [[nodiscard]] bool SetTextAlign(std::optional<uint32_t> align);
+    [[nodiscard]] bool SetListStyle(std::optional<uint32_t> style);
+    // 1 to 16; anything else fails and changes nothing; a paragraph without list style
+    // becomes a disc list.
+    [[nodiscard]] bool SetListDepth(std::optional<uint32_t> depth);
+    [[nodiscard]] bool SetListIndent(std::optional<int16_t> indent);
+    [[nodiscard]] bool SetFirstIndent(std::optional<int16_t> indent);
+    [[nodiscard]] bool SetLeftIndent(std::optional<int16_t> indent);
+    [[nodiscard]] bool SetRightIndent(std::optional<int16_t> indent);
+    [[nodiscard]] bool SetSpaceAbove(std::optional<uint16_t> space);
+    [[nodiscard]] bool SetSpaceBelow(std::optional<uint16_t> space);
+    // Positions: a value below the one before is a distance from it. A value past 65535 fails.
+    [[nodiscard]] bool SetTabStops(const uint32_t *values, uint16_t count);
+    // Distances, each from the position before.
+    [[nodiscard]] bool SetTabWidths(const uint32_t *values, uint16_t count);
+    [[nodiscard]] bool SetBorderWidth(std::optional<uint8_t> width);
+    [[nodiscard]] bool SetPadding(std::optional<uint8_t> padding);
+    [[nodiscard]] bool SetHGrid(std::optional<bool> on);
+    [[nodiscard]] bool SetVGrid(std::optional<bool> on);
+    [[nodiscard]] bool SetDontWrap(std::optional<bool> on);
+    [[nodiscard]] bool SetHidden(bool hidden);
+    // Stored as 1 to 65535.
+    [[nodiscard]] bool SetListIndex(std::optional<uint32_t> index);
+
+    // The effective values: the paragraph's own, else the field's or the defaults.
+    uint32_t GetTextAlign() const;
+    uint32_t GetListStyle() const;
+    // 0-based.
+    uint32_t GetListDepth() const;
+    int32_t GetListIndent() const;
+    int32_t GetListFirstIndent() const;
+    int32_t GetFirstIndent() const;
+    int32_t GetLeftIndent() const;
+    int32_t GetRightIndent() const;
+    uint32_t GetSpaceAbove() const;
+    uint32_t GetSpaceBelow() const;
+    uint32_t GetBorderWidth() const;
+    uint32_t GetPadding() const;
+    bool HasListIndex() const;
+    uint32_t GetListIndex() const;
+    const uint16_t *GetTabStops(uint16_t &r_count) const;
+    // The alignment of the cell after tab index (the last one for the cells past them): the
+    // paragraph's own or the field's; none when neither has any.
+    std::optional<uint8_t> GetTabAlignment(uint32_t index) const;
+    // Whether the paragraph reads right to left: its field's text direction is.
+    bool IsRightToLeft() const;
+    bool GetHGrid() const;
+    bool GetVGrid() const;
+    bool GetDontWrap() const;
+    bool IsHidden() const;
+    // Box metrics in pixels. The horizontal padding: the paragraph's own, else under the
+    // field's vGrid (when the paragraph sets none) its left margin less 3.
+    int32_t GetLayoutPadding() const;
+    // The room between the text area's edges and the lines.
+    int32_t GetLeftOffset() const;
+    int32_t GetRightOffset() const;
+    // The width the first line and the others have, each at least 1.
+    void GetLineWidths(int32_t &r_others, int32_t &r_first) const;
+    // The width of a grid row whose last two stops are equal: that stop less 1; else 0.
+    int32_t GetGridRowWidth() const;
+
+    // The attributes to the exchange record and back; setting replaces every attribute, and
+    // without memory records the error and leaves the paragraph without any.
+    void GetParagraphStyle(RyParagraphStyle &r_style) const;
+    [[nodiscard]] bool SetParagraphStyle(const RyParagraphStyle &style);
+    // The number of a list paragraph, counting back over the ones before it until stop.
+    uint32_t GetListNumber(const RyParagraph *stop) const;
+    std::string GetListLabel(const RyParagraph *stop) const;
+
+    // While a field shows it, the paragraph is open: so are its runs, in the field's font.
+    void Open(RyFont *field_font);
+    void Close();
+    bool IsOpen() const { return m_open_count != 0; }
+    bool RecomputeFonts(RyFont *field_font);
+
+    uint32_t GetCaret() const { return m_caret; }
+    void SetCaret(uint32_t caret) { m_caret = caret > GetLength() ? GetLength() : caret; }
+    uint8_t GetAffinity() const { return m_affinity; }
+    uint8_t GetLastMoveDirection() const { return m_last_direction; }
+    // The selection: the whole paragraph when both flags are set, the range when it is one or
+    // a flag is set, else the caret.
+    void GetSelection(uint32_t &r_start, uint32_t &r_end) const;
+    void SetSelection(uint32_t start, uint32_t end, bool before, bool after);
+    void SetWholeSelected(bool whole);
+    bool HasSelection() const;
+    bool IsSelectedBeyond() const { return (m_selection_flags & kSelectedEither) != 0; }
+    uint32_t GetAnchor() const { return m_anchor; }
+    void SwapAnchor() { m_anchor = m_anchor == m_start ? m_end : m_start; }
+    // A move of the caret; the move to continue with in the neighbouring paragraph, or 0.
+    uint32_t MoveCaret(uint32_t move);
+    bool NeedsLayout() const { return m_needs_layout; }
+
+    uint32_t NextGraphemeBoundary(uint32_t index) const;
+    uint32_t PreviousGraphemeBoundary(uint32_t index) const;
+    uint32_t NextWordBoundary(uint32_t index) const;
+    uint32_t PreviousWordBoundary(uint32_t index) const;
+    uint32_t NextCodepointIndex(uint32_t index) const;
+    uint32_t PreviousCodepointIndex(uint32_t index) const;
+    uint32_t GetCodepointAt(uint32_t index) const;
+
   private:
+    enum : uint8_t
+    {
+        kSelectedBefore = 1,
+        kSelectedAfter = 2,
+        kSelectedEither = 3,
+    };
     void DeleteBlocks();
+    // The text as a mutable string of the paragraph's own; false without memory.
+    bool MakeTextMutable();
+    // A plain run for text typed beside an image run, before or after it.
+    RyBlock *NewRunBeside(RyBlock *image, uint32_t index, bool before);
+    // The runs from the run to the last, each moved by the delta.
+    void MoveBlocksFrom(RyBlock *from, int32_t delta);
+    bool IsLastBlock(const RyBlock *block) const;
+    bool IsWhiteSpaceAt(uint32_t index) const;
+    const RyParagraphField *Host() const;
+    // The record, made when missing; null, with the error recorded, without memory.
+    RyParagraphAttributes *OwnAttributes();
+    bool Has(uint32_t flag) const
+    {
+        return m_attributes != nullptr && (m_attributes->flags & flag) != 0;
+    }
+    uint32_t Packed(uint32_t shift, uint32_t mask) const
+    {
+        return m_attributes != nullptr ? (m_attributes->flags >> shift) & mask : 0;
+    }
+    bool SetSwitch(uint32_t flag, uint8_t bit, std::optional<bool> on);
+    bool StoreTabStops(std::unique_ptr<uint16_t[]> stops, uint16_t count);
     // The runs the older form writes: the paragraph's own with every gap and overlap mended,
     // so that they cover the text once, as its reader rebuilds it from them.
     RyDListNode *TiledBlocks(uint32_t length, bool unicode) const;
@@ -70,6 +377,19 @@ class RyParagraph : public RyDListNode
     RyObject *m_parent;
     std::unique_ptr<RyParagraphAttributes> m_attributes;
     RyDListNode *m_blocks = nullptr;
+    uint32_t m_caret = 0;
+    uint32_t m_start = kRyParagraphUnset;
+    uint32_t m_end = kRyParagraphUnset;
+    uint32_t m_anchor = kRyParagraphUnset;
+    uint8_t m_last_direction = 0;
+    // 1 when a caret between two runs belongs to the earlier.
+    uint8_t m_affinity = 1;
+    uint16_t m_open_count = 0;
+    uint8_t m_selection_flags = 0;
+    bool m_blocks_changed = false;
+    bool m_needs_layout = true;
+    // Held while open, for the runs made meanwhile.
+    RyFont *m_open_font = nullptr;
 };
 
 // Hands the paragraph's operations to the per-card data of fields.

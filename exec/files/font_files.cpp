@@ -31,6 +31,21 @@ LoadedFontFile **Find(RyStringRef path)
     return link;
 }
 
+// The records and the open stacks take up the fonts now at hand.
+void RefreshFonts()
+{
+    RyFontReloadPlatformFonts();
+    if (RyOpenStacks != nullptr) RyOpenStacks->RecomputeFonts();
+}
+
+void Forget(LoadedFontFile **link)
+{
+    LoadedFontFile *entry = *link;
+    *link = entry->next;
+    RyValueRelease(entry->path);
+    delete entry;
+}
+
 // Unloads the entry at the link through the screen and drops it; false, keeping it, when the
 // screen fails.
 bool Unload(LoadedFontFile **link)
@@ -38,10 +53,8 @@ bool Unload(LoadedFontFile **link)
     LoadedFontFile *entry = *link;
     if (!RyScreenContextGet().UnloadFontFile(entry->path, entry->globally, entry->handle))
         return false;
-    *link = entry->next;
-    RyValueRelease(entry->path);
-    delete entry;
-    RyFontReloadPlatformFonts();
+    Forget(link);
+    RefreshFonts();
     return true;
 }
 
@@ -65,19 +78,14 @@ bool RyFontLoadFile(RyStringRef path, bool globally)
         return false;
     }
     s_loaded = entry;
-    RyFontReloadPlatformFonts();
-    // The open stacks draw with the fonts now at hand.
-    if (RyOpenStacks != nullptr) RyOpenStacks->RecomputeFonts();
+    RefreshFonts();
     return true;
 }
 
 bool RyFontUnloadFile(RyStringRef path)
 {
     LoadedFontFile **link = Find(path);
-    if (*link == nullptr) return true;
-    if (!Unload(link)) return false;
-    if (RyOpenStacks != nullptr) RyOpenStacks->RecomputeFonts();
-    return true;
+    return *link == nullptr || Unload(link);
 }
 
 bool RyFontListLoadedFiles(uint32_t &r_count, RyStringRef *&r_paths)
@@ -97,13 +105,8 @@ bool RyFontListLoadedFiles(uint32_t &r_count, RyStringRef *&r_paths)
 
 void RyFontFinalize()
 {
+    // A file the screen refuses to unload is forgotten all the same: asking again would not
+    // change its answer, and shut-down must go on.
     while (s_loaded != nullptr)
-        if (!Unload(&s_loaded))
-        {
-            // The screen keeps the file; the engine forgets it all the same.
-            LoadedFontFile *entry = s_loaded;
-            s_loaded = entry->next;
-            RyValueRelease(entry->path);
-            delete entry;
-        }
+        if (!Unload(&s_loaded)) Forget(&s_loaded);
 }

@@ -16,5 +16,6 @@
 // The paths newest first, each with a reference for the caller, in an array freed with
 // RyMemoryDeleteArray; false, nothing handed out, when memory runs out.
 [[nodiscard]] bool RyFontListLoadedFiles(uint32_t &r_count, RyStringRef *&r_paths);
-// Unloads every file, newest first.
+// Unloads every file, newest first, the fonts and open stacks refreshed after each; a file the
+// screen refuses is forgotten without another try.
 void RyFontFinalize();

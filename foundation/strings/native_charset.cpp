@@ -70,6 +70,16 @@ char RyUnicodeCharToNativeOrQuestion(char16_t unit)
 
 void RyNativeCharsToUnicode(const char *chars, uint32_t count, char16_t *r_units)
 {
+    // Text rarely holds a byte of 0x80-0x9F: every byte is widened as it is, many at a time,
+    // and only when one of those was seen is the text mapped byte by byte.
+    uint32_t high_controls = 0;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        uint8_t byte = static_cast<uint8_t>(chars[i]);
+        r_units[i] = byte;
+        high_controls |= static_cast<uint8_t>(byte - 0x80) < 0x20 ? 1u : 0u;
+    }
+    if (high_controls == 0) return;
     for (uint32_t i = 0; i < count; i++)
         r_units[i] = RyNativeCharMapToUnicode(chars[i]);
 }

@@ -32,6 +32,7 @@ enum RyUnicodeProperty : uint32_t
     kRyUnicodePropertyLastBinary = 56,
     kRyUnicodePropertyBidiClass = 57,
     kRyUnicodePropertyGeneralCategory = 62,
+    kRyUnicodePropertyJoiningType = 64,
     kRyUnicodePropertyLineBreak = 65,
     kRyUnicodePropertyGraphemeClusterBreak = 75,
     kRyUnicodePropertyWordBreak = 77,

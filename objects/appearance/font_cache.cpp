@@ -62,8 +62,9 @@ RyGFont GraphicsFontOf(const RyFont &font)
             uint8_t((font.flags & kRyFontFlagPrinter) != 0 ? 1 : 0)};
 }
 
-// The code units of a range of a text, clamped to it. Lines are short: they are copied into
-// the holder itself, and only longer ranges take memory of their own.
+// The code units of a range of a text, clamped to it, and where its spaces are. Lines are
+// short: they are copied into the holder itself, and only longer ranges take memory of their
+// own.
 class RangeUnits
 {
   public:
@@ -75,18 +76,24 @@ class RangeUnits
         if (m_length > kInline)
         {
             m_heap.reset(new (std::nothrow) char16_t[m_length]);
-            if (m_heap == nullptr) m_length = 0;
+            m_heap_spaces.reset(new (std::nothrow) uint64_t[RyFontSpaceWords(m_length)]);
+            if (m_heap == nullptr || m_heap_spaces == nullptr) m_length = 0;
         }
-        if (m_length != 0) RyStringGetChars(text, {offset, m_length}, Units());
+        if (m_length == 0) return;
+        RyStringGetChars(text, {offset, m_length}, Units());
+        RyFontFindSpaces(Units(), m_length, Spaces());
     }
     char16_t *Units() { return m_heap != nullptr ? m_heap.get() : m_inline; }
+    uint64_t *Spaces() { return m_heap_spaces != nullptr ? m_heap_spaces.get() : m_inline_spaces; }
     // 0 for an empty range or without memory.
     uint32_t Length() const { return m_length; }
 
   private:
     static constexpr uint32_t kInline = 256;
     char16_t m_inline[kInline];
+    uint64_t m_inline_spaces[RyFontSpaceWords(kInline)];
     std::unique_ptr<char16_t[]> m_heap;
+    std::unique_ptr<uint64_t[]> m_heap_spaces;
     uint32_t m_length = 0;
 };
 
@@ -325,16 +332,10 @@ void RyFontForEachSegment(RyFontRef font, RyStringRef text, RyRange range,
 {
     if (font == nullptr || font->platform == nullptr) return;
     RangeUnits units(text, range);
-    uint32_t length = units.Length();
-    uint32_t start = 0;
-    while (length != 0)
-    {
-        const char16_t *rest = units.Units() + start;
-        uint32_t segment = RyFontNextSegmentLength(rest, length, from_end);
-        callback(font, from_end ? rest + length - segment : rest, segment, data);
-        length -= segment;
-        if (!from_end) start += segment;
-    }
+    const char16_t *begin = units.Units();
+    RyFontWalkSegments(begin, units.Length(), units.Spaces(), from_end,
+                       [&](uint32_t offset, uint32_t length)
+                       { callback(font, begin + offset, length, data); });
 }
 
 float RyFontMeasureTextSubstring(RyFontRef font, RyStringRef text, RyRange range,

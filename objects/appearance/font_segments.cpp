@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/strings/utf16.h"
 #include "foundation/text/unicode.h"
 
@@ -72,6 +76,37 @@ uint32_t CharacterAt(const char16_t *units, uint32_t count, uint32_t scanned, bo
 }
 
 } // namespace
+
+void RyFontFindSpaces(const char16_t *units, uint32_t count, uint64_t *r_words)
+{
+    for (uint32_t word = 0, words = RyFontSpaceWords(count); word < words; word++)
+    {
+        const char16_t *block = units + 64 * word;
+        uint32_t length = std::min(count - 64 * word, uint32_t(64));
+        uint64_t bits = 0;
+        uint32_t i = 0;
+#if defined(__SSE2__)
+        const __m128i space = _mm_set1_epi16(u' ');
+        for (; i + 16 <= length; i += 16)
+        {
+            __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i));
+            __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i + 8));
+            __m128i equal =
+                _mm_packs_epi16(_mm_cmpeq_epi16(low, space), _mm_cmpeq_epi16(high, space));
+            bits |= uint64_t(uint32_t(_mm_movemask_epi8(equal))) << i;
+        }
+        for (; i + 8 <= length; i += 8)
+        {
+            __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i));
+            __m128i equal = _mm_packs_epi16(_mm_cmpeq_epi16(eight, space), _mm_setzero_si128());
+            bits |= uint64_t(uint32_t(_mm_movemask_epi8(equal))) << i;
+        }
+#endif
+        for (; i < length; i++)
+            bits |= uint64_t(block[i] == u' ') << i;
+        r_words[word] = bits;
+    }
+}
 
 uint32_t RyFontNextSegmentLength(const char16_t *units, uint32_t count, bool from_end)
 {

@@ -3,11 +3,16 @@
 // the same lines on the same font in the same run, warm (every segment a cache hit), cold at
 // a quarter and a half of the text to show the cost grows with it, every segment shaped anew
 // (what a pass costs when none repeats), and the walker alone with a callback that does
-// nothing, its share of a warm measure.
+// nothing, its share of a warm measure. The prose is made of many distinct words drawn as
+// words of real text are, a few often and most rarely, so that a cold pass shapes thousands of
+// pieces it has not seen.
 #include <benchmark/benchmark.h>
 
 #include <hb.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <vector>
 
 #include "foundation/values/owned.h"
@@ -28,12 +33,136 @@ constexpr float kUnitsPerEm = 2048;
 
 RyFontRef s_font = nullptr;
 
+// A script's letters as syllables go: consonants and vowels, or for the scripts written
+// without vowels every letter as a consonant and no vowel. Cased scripts capitalise the
+// first word of a sentence.
+struct Script
+{
+    std::u16string consonants;
+    std::u16string vowels;
+    bool cased;
+};
+
+const std::vector<Script> &Scripts()
+{
+    static const std::vector<Script> scripts = {
+        {u"bcdfghklmnprstvwz", u"aeiouy", true},       {u"βγδζθκλμνξπρστφχψ", u"αεηιουω", true},
+        {u"бвгджзклмнпрстфхцчш", u"аеиоуыэюя", true},  {u"אבגדהוזחטיכלמנסעפצקרשת", u"", false},
+        {u"ابتثجحخدذرزسشصضطظعغفقكلمنهوي", u"", false},
+    };
+    return scripts;
+}
+
+struct Random
+{
+    uint32_t seed;
+    uint32_t Next(uint32_t bound)
+    {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 8) % bound;
+    }
+};
+
+// A script's words by rank, distinct: the common ones short, the rare ones long.
+std::vector<std::u16string> Vocabulary(const Script &script, uint32_t count, Random &random)
+{
+    std::set<std::u16string> seen;
+    std::vector<std::u16string> words;
+    while (words.size() < count)
+    {
+        size_t rank = words.size();
+        uint32_t syllables = 1 + (rank > 40) + (rank > 500) + (rank > 2500) + random.Next(2);
+        std::u16string word;
+        for (uint32_t n = 0; n < syllables; n++)
+        {
+            word += script.consonants[random.Next(uint32_t(script.consonants.size()))];
+            if (!script.vowels.empty())
+                word += script.vowels[random.Next(uint32_t(script.vowels.size()))];
+        }
+        if (seen.insert(word).second) words.push_back(word);
+    }
+    return words;
+}
+
+// Latin, Greek and Cyrillic capitals lie a fixed distance below their small letters.
+char16_t Capital(char16_t letter)
+{
+    if (letter >= u'a' && letter <= u'z') return char16_t(letter - 0x20);
+    if (letter >= u'α' && letter <= u'ω' && letter != u'ς') return char16_t(letter - 0x20);
+    if (letter >= u'а' && letter <= u'я') return char16_t(letter - 0x20);
+    return letter;
+}
+
+// Paragraphs of sentences, each in one script, the scripts taking turns, words drawn by Zipf's
+// law from 6,000 a script, lines broken at spaces before 72 units: 1 MiB of UTF-16 in all.
+const std::vector<std::u16string> &ProseLines()
+{
+    static const std::vector<std::u16string> lines = []
+    {
+        constexpr uint32_t kWords = 6000;
+        constexpr size_t kLineLimit = 72;
+        Random random{12345};
+        std::vector<std::vector<std::u16string>> vocabularies;
+        for (const Script &script : Scripts())
+            vocabularies.push_back(Vocabulary(script, kWords, random));
+        // The cumulative weights 1/rank, to draw a rank from.
+        std::vector<double> cumulative(kWords);
+        double total = 0;
+        for (uint32_t rank = 0; rank < kWords; rank++)
+            cumulative[rank] = total += 1.0 / (rank + 1);
+        auto draw = [&]
+        {
+            double at = random.Next(1u << 24) / double(1u << 24) * total;
+            return size_t(std::lower_bound(cumulative.begin(), cumulative.end(), at) -
+                          cumulative.begin());
+        };
+        std::vector<std::u16string> made;
+        size_t bytes = 0;
+        for (size_t paragraph = 0; bytes < 1024 * 1024; paragraph++)
+        {
+            const Script &script = Scripts()[paragraph % Scripts().size()];
+            const auto &words = vocabularies[paragraph % Scripts().size()];
+            std::u16string line;
+            auto add = [&](std::u16string word)
+            {
+                if (!line.empty() && line.size() + 1 + word.size() > kLineLimit)
+                {
+                    bytes += line.size() * 2;
+                    made.push_back(line);
+                    line.clear();
+                }
+                if (!line.empty()) line += u' ';
+                line += word;
+            };
+            for (uint32_t sentence = 0, sentences = 3 + random.Next(6); sentence < sentences;
+                 sentence++)
+                for (uint32_t n = 0, length = 6 + random.Next(13); n < length; n++)
+                {
+                    std::u16string word = words[std::min(draw(), words.size() - 1)];
+                    if (n == 0 && script.cased) word[0] = Capital(word[0]);
+                    if (n + 1 == length)
+                        word += u'.';
+                    else if (random.Next(8) == 0)
+                        word += u',';
+                    add(word);
+                }
+            if (!line.empty())
+            {
+                bytes += line.size() * 2;
+                made.push_back(line);
+            }
+        }
+        return made;
+    }();
+    return lines;
+}
+
 const std::vector<RyStringRef> &LineStrings()
 {
     static const std::vector<RyStringRef> strings = []
     {
         std::vector<RyStringRef> made;
-        for (const std::u16string &line : BenchLines())
+        for (const std::u16string &line : ProseLines())
         {
             RyStringRef string = nullptr;
             RyBenchRequire(RyStringCreateWithChars(line.data(), uint32_t(line.size()), string));
@@ -68,7 +197,7 @@ void BM_ShapeLinesWithHarfBuzz(benchmark::State &state)
 {
     hb_buffer_t *buffer = hb_buffer_create();
     for (auto _ : state)
-        for (const std::u16string &line : BenchLines())
+        for (const std::u16string &line : ProseLines())
         {
             hb_buffer_clear_contents(buffer);
             hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line.data()),
@@ -87,6 +216,38 @@ void BM_ShapeLinesWithHarfBuzz(benchmark::State &state)
 }
 BENCHMARK(BM_ShapeLinesWithHarfBuzz)->Unit(benchmark::kMillisecond);
 
+void CountSegment(RyFontRef, const char16_t *, uint32_t length, void *data)
+{
+    *static_cast<uint32_t *>(data) += length;
+}
+
+struct SegmentTally
+{
+    double all = 0;
+    std::set<std::u16string> distinct;
+};
+
+void TallySegment(RyFontRef, const char16_t *units, uint32_t length, void *data)
+{
+    auto &tally = *static_cast<SegmentTally *>(data);
+    tally.all += 1;
+    tally.distinct.emplace(units, length);
+}
+
+// How many segments the whole text has, and how many of them differ: what a cold pass shapes.
+const SegmentTally &Segments()
+{
+    static const SegmentTally tally = []
+    {
+        SegmentTally made;
+        for (RyStringRef line : LineStrings())
+            RyFontForEachSegment(s_font, line, {0, RyStringGetLength(line)}, TallySegment, &made,
+                                 false);
+        return made;
+    }();
+    return tally;
+}
+
 void BM_MeasureThroughTheFontCacheCold(benchmark::State &state)
 {
     size_t lines = LinesFor(state.range(0));
@@ -99,6 +260,11 @@ void BM_MeasureThroughTheFontCacheCold(benchmark::State &state)
             benchmark::DoNotOptimize(RyFontMeasureText(s_font, LineStrings()[n], kIdentity));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * 1024);
+    if (state.range(0) == 1024)
+    {
+        state.counters["segments"] = Segments().all;
+        state.counters["distinct"] = double(Segments().distinct.size());
+    }
 }
 BENCHMARK(BM_MeasureThroughTheFontCacheCold)
     ->Arg(256)
@@ -139,11 +305,6 @@ void BM_MeasureEverySegmentUncached(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 1024);
 }
 BENCHMARK(BM_MeasureEverySegmentUncached)->Unit(benchmark::kMillisecond);
-
-void CountSegment(RyFontRef, const char16_t *, uint32_t length, void *data)
-{
-    *static_cast<uint32_t *>(data) += length;
-}
 
 void BM_WalkSegmentsOnly(benchmark::State &state)
 {

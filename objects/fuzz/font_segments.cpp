@@ -2,7 +2,8 @@
 // ways: the segments tile the text exactly, none is longer than the limit unless it is one
 // character with only combining characters after it, and no cut falls inside a surrogate pair
 // or before a combining character. Input: a byte whose bit 0 picks the direction, then the
-// units, two bytes each, low byte first.
+// units, two bytes each, low byte first. The walker over the space bits cuts as the rule does.
+#include <utility>
 #include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
@@ -47,15 +48,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         units[i] = char16_t(data[1 + 2 * i] | data[2 + 2 * i] << 8);
     uint32_t remaining = uint32_t(units.size());
     uint32_t start = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> cuts;
     while (remaining != 0)
     {
         uint32_t length = RyFontNextSegmentLength(units.data() + start, remaining, from_end);
         RY_FUZZ_CHECK(length != 0 && length <= remaining);
         // From the end the segment is the last of what remains.
-        CheckSegment(units, from_end ? start + remaining - length : start, length);
+        cuts.emplace_back(from_end ? start + remaining - length : start, length);
+        CheckSegment(units, cuts.back().first, length);
         remaining -= length;
         if (!from_end) start += length;
     }
+    // The walker that finds the spaces first cuts exactly as the rule does, one segment at a
+    // time.
+    std::vector<uint64_t> spaces(RyFontSpaceWords(uint32_t(units.size())));
+    RyFontFindSpaces(units.data(), uint32_t(units.size()), spaces.data());
+    for (uint32_t i = 0; i < units.size(); i++)
+        RY_FUZZ_CHECK((spaces[i / 64] >> (i % 64) & 1) == (units[i] == u' ' ? 1u : 0u));
+    std::vector<std::pair<uint32_t, uint32_t>> walked;
+    RyFontWalkSegments(units.data(), uint32_t(units.size()), spaces.data(), from_end,
+                       [&](uint32_t offset, uint32_t length)
+                       { walked.emplace_back(offset, length); });
+    RY_FUZZ_CHECK(walked == cuts);
     RY_FUZZ_CHECK(RyFontNextSegmentLength(units.data(), 0, from_end) == 0);
     return 0;
 }

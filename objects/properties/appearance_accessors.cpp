@@ -1,9 +1,8 @@
 // The accessors of the text, appearance and geometry rows that scripts write: text font,
 // style (whole and by word), alignment, shadow, visibility, enabled state, selection,
 // traversal, the rectangle in all its forms, and the theme state.
-#include <cstring>
-
 #include "foundation/values/error.h"
+#include "objects/appearance/text_style.h"
 #include "objects/object/object.h"
 #include "objects/properties/property_table.h"
 #include "script/error_numbers.h"
@@ -19,51 +18,12 @@ enum : uint32_t
     kFlagShadow = 0x80,
     kFlagAlignMask = 0x600,
     kFlagLockLocation = 0x8000000,
-    kWeightMask = 0x0F,
-    kExpandMask = 0xF0,
-    kWeightBold = 7,
-    kWeightMedium = 5,
-    kExpandCondensed = 3,
-    kExpandNormal = 5,
-    kExpandExpanded = 7,
-    kTextStylePlain = 85,
 };
-
-// A style word of the keyed row: a bit, or a weight or expand index (kind 1 and 2).
-struct StyleKey
-{
-    const char *word;
-    uint32_t kind;
-    uint32_t value;
-};
-
-const StyleKey kStyleKeys[] = {
-    {"bold", 1, kWeightBold},
-    {"condensed", 2, kExpandCondensed},
-    {"expanded", 2, kExpandExpanded},
-    {"italic", 0, 0x100},
-    {"oblique", 0, 0x200},
-    {"box", 0, 0x400},
-    {"threedbox", 0, 0x800},
-    {"underline", 0, 0x1000},
-    {"strikeout", 0, 0x2000},
-    {"group", 0, 0x4000},
-    {"link", 0, 0x4000},
-};
-
-const StyleKey *FindStyleKey(RyExecContext &context, RyNameRef key)
-{
-    for (const StyleKey &entry : kStyleKeys)
-        if (RyStringIsEqualToCString(RyNameGetString(key), entry.word, kRyStringOptionCaseless))
-            return &entry;
-    context.Throw(kRyExecErrorBadTextStyle, RyValueOf(RyNameGetString(key)));
-    return nullptr;
-}
 
 uint16_t BaseStyle(const RyObject &object)
 {
     return (object.GetFontFlags() & kRyObjectFontStyle) != 0 ? object.GetEffectiveTextStyle()
-                                                             : uint16_t(kTextStylePlain);
+                                                             : uint16_t(kRyTextStylePlain);
 }
 
 bool Flag(const void *value)
@@ -116,33 +76,18 @@ void A::SetTextStyle(RyExecContext &, const RyPropertyTarget &target, const void
 
 void A::GetTextStyleKey(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
 {
-    const StyleKey *key = FindStyleKey(context, target.key);
-    if (key == nullptr) return;
-    uint16_t style = BaseStyle(*target.object);
-    bool has;
-    if (key->kind == 1)
-        has = (style & kWeightMask) == key->value;
-    else if (key->kind == 2)
-        has = ((style & kExpandMask) >> 4) == key->value;
-    else
-        has = (style & key->value) != 0;
-    *static_cast<bool *>(r_value) = has;
+    uint32_t index;
+    if (!RyTextStyleParseStyleName(context, RyNameGetString(target.key), index)) return;
+    *static_cast<bool *>(r_value) = RyTextStyleTestStyleIndex(BaseStyle(*target.object), index);
 }
 
 void A::SetTextStyleKey(RyExecContext &context, const RyPropertyTarget &target, const void *value)
 {
-    const StyleKey *key = FindStyleKey(context, target.key);
-    if (key == nullptr) return;
-    bool on = Flag(value);
-    uint32_t style = BaseStyle(*target.object);
-    if (key->kind == 1)
-        style = (style & ~uint32_t(kWeightMask)) | (on ? key->value : uint32_t(kWeightMedium));
-    else if (key->kind == 2)
-        style =
-            (style & ~uint32_t(kExpandMask)) | ((on ? key->value : uint32_t(kExpandNormal)) << 4);
-    else
-        style = on ? style | key->value : style & ~key->value;
-    target.object->SetTextStyleProperty(uint16_t(style));
+    uint32_t index;
+    if (!RyTextStyleParseStyleName(context, RyNameGetString(target.key), index)) return;
+    uint16_t style = BaseStyle(*target.object);
+    RyTextStyleSetStyleIndex(style, index, Flag(value));
+    target.object->SetTextStyleProperty(style);
 }
 
 void A::GetTextAlign(RyExecContext &, const RyPropertyTarget &target, void *r_value)

@@ -119,12 +119,15 @@ class RyContext
     virtual void DrawSegments(const RyPoint *points, uint16_t count) = 0;
     // Text in the font and the foreground colour from x along the baseline y: the whole string,
     // or a range of its code units. With box the text's box (its width by the font's ascent and
-    // descent) is filled in the background colour first. Right-to-left text ends at x plus its
-    // width. opaque_box tells that what lies behind the text is opaque.
+    // descent) is filled in the background colour first. Segmented, long text goes to the
+    // library in the font cache's short pieces, whose widths it keeps (field text); otherwise
+    // in one piece. Right-to-left text ends at x plus its width. opaque_box tells that what
+    // lies behind the text is opaque.
     virtual void DrawText(float x, int16_t y, RyStringRef string, RyFont *font, bool box,
-                          bool right_to_left, bool opaque_box) = 0;
+                          bool segmented, bool right_to_left, bool opaque_box) = 0;
     virtual void DrawTextSubstring(float x, int16_t y, RyStringRef string, RyRange range,
-                                   RyFont *font, bool box, bool right_to_left, bool opaque_box) = 0;
+                                   RyFont *font, bool box, bool segmented, bool right_to_left,
+                                   bool opaque_box) = 0;
     // The rectangle's outline; with inside the stroke lies within it.
     virtual void DrawRect(const RyRectangle &rect, bool inside) = 0;
     // With adjust the rectangle shrinks by half the line width, to meet a stroke of it.

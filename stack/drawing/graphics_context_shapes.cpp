@@ -90,14 +90,15 @@ void RyGraphicsContext::DrawSegments(const RyPoint *points, uint16_t count)
 }
 
 void RyGraphicsContext::DrawText(float x, int16_t y, RyStringRef string, RyFont *font, bool box,
-                                 bool right_to_left, bool opaque_box)
+                                 bool segmented, bool right_to_left, bool opaque_box)
 {
-    DrawTextSubstring(x, y, string, {0, RyStringGetLength(string)}, font, box, right_to_left,
-                      opaque_box);
+    DrawTextSubstring(x, y, string, {0, RyStringGetLength(string)}, font, box, segmented,
+                      right_to_left, opaque_box);
 }
 
 void RyGraphicsContext::DrawTextSubstring(float x, int16_t y, RyStringRef string, RyRange range,
-                                          RyFont *font, bool box, bool right_to_left, bool)
+                                          RyFont *font, bool box, bool segmented,
+                                          bool right_to_left, bool)
 {
     if (box)
     {
@@ -114,7 +115,8 @@ void RyGraphicsContext::DrawTextSubstring(float x, int16_t y, RyStringRef string
         RyGContextFill(m_context);
         RyGContextRestore(m_context);
     }
-    RyFontDrawTextSubstring(font, m_context, string, range, {x, float(y)}, right_to_left, false);
+    RyFontDrawTextSubstring(font, m_context, string, range, {x, float(y)}, right_to_left,
+                            segmented);
 }
 
 void RyGraphicsContext::DrawRect(const RyRectangle &rect, bool inside)

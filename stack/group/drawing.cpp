@@ -169,7 +169,7 @@ void RyGroup::DrawBorderAndLabel(RyContext &context, const RyRectangle &)
     }
     SetDrawingColor(context, kRyColorFore, false, true, false);
     context.DrawText(float(lx + 2), int16_t(rect.y + bw / 2 - 2 + ascent), text, font, false, false,
-                     false);
+                     false, false);
     RyFontRelease(font);
 }
 

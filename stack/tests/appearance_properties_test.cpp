@@ -78,6 +78,16 @@ TEST_F(AppearanceTest, EffectiveAndKeyedTextStyle)
     EXPECT_EQ(Read(*button, kTextStyle), "bold,italic");
     ASSERT_TRUE(Write(*button, kTextStyle, "false", false, "bold"));
     EXPECT_EQ(Read(*button, kTextStyle), "italic");
+    // The widths share one nibble: the last set wins, and clearing either makes it normal.
+    ASSERT_TRUE(Write(*button, kTextStyle, "true", false, "condensed"));
+    ASSERT_TRUE(Write(*button, kTextStyle, "true", false, "expanded"));
+    EXPECT_EQ(Read(*button, kTextStyle, false, "condensed"), "false");
+    EXPECT_EQ(Read(*button, kTextStyle), "italic,expanded");
+    ASSERT_TRUE(Write(*button, kTextStyle, "false", false, "condensed"));
+    EXPECT_EQ(Read(*button, kTextStyle), "italic");
+    ASSERT_TRUE(Write(*button, kTextStyle, "true", false, "Group"));
+    EXPECT_EQ(Read(*button, kTextStyle, false, "link"), "true") << "group is link";
+    ASSERT_TRUE(Write(*button, kTextStyle, "false", false, "link"));
     EXPECT_EQ(Read(*button, kTextStyle, false, "sparkly"), "(failed)");
     EXPECT_EQ(Errors(), "346,0,0,sparkly");
     ASSERT_TRUE(Write(*card, kTextStyle, "underline"));

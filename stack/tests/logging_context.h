@@ -40,11 +40,11 @@ class LoggingContext : public NullContext
         log.push_back("stroke " + ShowDrawn(rect));
     }
     void SetBackground(const RyColor &) override {}
-    void DrawText(float, int16_t, RyStringRef, RyFont *, bool, bool, bool) override
+    void DrawText(float, int16_t, RyStringRef, RyFont *, bool, bool, bool, bool) override
     {
         log.push_back("text");
     }
-    void DrawTextSubstring(float, int16_t, RyStringRef, RyRange, RyFont *, bool, bool,
+    void DrawTextSubstring(float, int16_t, RyStringRef, RyRange, RyFont *, bool, bool, bool,
                            bool) override
     {
         log.push_back("text");

@@ -49,8 +49,8 @@ class NullContext : public RyContext
     void DrawLine(int16_t, int16_t, int16_t, int16_t) override {}
     void DrawLines(const RyPoint *, uint16_t, bool) override {}
     void DrawSegments(const RyPoint *, uint16_t) override {}
-    void DrawText(float, int16_t, RyStringRef, RyFont *, bool, bool, bool) override {}
-    void DrawTextSubstring(float, int16_t, RyStringRef, RyRange, RyFont *, bool, bool,
+    void DrawText(float, int16_t, RyStringRef, RyFont *, bool, bool, bool, bool) override {}
+    void DrawTextSubstring(float, int16_t, RyStringRef, RyRange, RyFont *, bool, bool, bool,
                            bool) override
     {
     }

@@ -474,11 +474,13 @@ TEST_F(EngineLifecycleTest, StartUpMakesATemplateOfEveryKindThatHasAClass)
     EXPECT_EQ(RyTemplateGet(kRyTemplateButton), nullptr);
 }
 
-// A screen that loads every font file it is given and writes down what it unloads.
+// A screen that loads every font file it is given, writes down every unload it is asked for
+// and refuses to unload the one path it is told to keep.
 class FontFileScreen : public RyScreenContext
 {
   public:
     std::vector<std::string> unloaded;
+    std::string refused;
     bool LoadFontFile(RyStringRef, bool, void *&r_handle) override
     {
         r_handle = this;
@@ -487,14 +489,21 @@ class FontFileScreen : public RyScreenContext
     bool UnloadFontFile(RyStringRef path, bool, void *) override
     {
         unloaded.push_back(Utf8(TextOf(path)));
-        return true;
+        return unloaded.back() != refused;
     }
 };
 
-TEST_F(EngineLifecycleTest, ShutDownUnloadsTheFontFilesScriptsLoaded)
+// Which path the screen keeps, if any.
+class ShutDownFontFiles : public EngineLifecycleTest,
+                          public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(ShutDownFontFiles, UnloadEveryFileOnceNewestFirst)
 {
     ASSERT_TRUE(Start({"-u"}));
     FontFileScreen screen;
+    screen.refused = GetParam();
     RyScreenContextSet(&screen);
     RyOwned<RyString> first, second;
     ASSERT_TRUE(RyStringCreateWithCString("/fonts/a.ttf", first.out()));
@@ -504,14 +513,18 @@ TEST_F(EngineLifecycleTest, ShutDownUnloadsTheFontFilesScriptsLoaded)
     started = false;
     RyEngineShutdown();
     RyScreenContextSet(nullptr);
-    // Newest first, and none left behind for the next engine.
+    // A file the screen keeps is not asked about again, and shut-down goes on to the next.
     EXPECT_EQ(screen.unloaded, (std::vector<std::string>{"/fonts/b.ttf", "/fonts/a.ttf"}));
+    // None left behind for the next engine.
     uint32_t count = 1;
     RyStringRef *paths = nullptr;
     ASSERT_TRUE(RyFontListLoadedFiles(count, paths));
     RyMemoryDeleteArray(paths);
     EXPECT_EQ(count, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(EngineLifecycle, ShutDownFontFiles,
+                         testing::Values("", "/fonts/b.ttf", "/fonts/a.ttf"));
 
 } // namespace
 

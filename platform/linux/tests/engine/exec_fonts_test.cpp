@@ -260,6 +260,11 @@ TEST_F(ExecFonts, LoadingAndUnloadingAFontFileRedrawEveryOpenStack)
     stack->ClearPendingUpdate();
     Unload(kSans);
     EXPECT_EQ(stack->GetPendingUpdate().width, 120);
+    Load(kSans);
+    stack->SetRect({0, 0, 140, 70});
+    stack->ClearPendingUpdate();
+    RyFontFinalize();
+    EXPECT_EQ(stack->GetPendingUpdate().width, 140) << "shut-down's unloading redraws too";
     delete RyOpenStacks;
     RyOpenStacks = nullptr;
     delete stack;

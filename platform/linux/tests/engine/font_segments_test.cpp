@@ -20,6 +20,7 @@
 #include "objects/system/facade.h"
 #include "platform/interface/font_list.h"
 #include "platform/interface/system_services.h"
+#include "stack/drawing/graphics_context.h"
 #include "testing/test_text.h"
 
 namespace
@@ -395,6 +396,26 @@ TEST_F(FontSegments, RightToLeftSegmentsEndAtTheWidth)
     int right = canvas.RightmostInk();
     EXPECT_LE(right, int(std::ceil(10 + width)));
     EXPECT_GE(right, int(10 + width - Width(u" ") - 4));
+}
+
+TEST_F(FontSegments, TheDrawingContextPassesItsSegmentedFlagThrough)
+{
+    // Without spaces, a cut falls between a kerning pair; the segmented drawing then differs
+    // from one call from there on, and the context's flag says which of the two is drawn.
+    const std::u16string kerned = Repeat(u"AV", 50);
+    Canvas whole(900, 30, 1), pieces(900, 30, 1);
+    RyFontDrawText(m_sans, whole.Context(), Text(kerned), {5, 20}, false, false);
+    RyFontDrawText(m_sans, pieces.Context(), Text(kerned), {5, 20}, false, true);
+    ASSERT_NE(whole.Pixels(), pieces.Pixels()) << "the pair kerns across the cut";
+    for (bool segmented : {false, true})
+    {
+        Canvas through(900, 30, 1);
+        RyGraphicsContext context(through.Context());
+        context.SetForeground(RyContext::GetBlack());
+        context.DrawText(5, 20, Text(kerned), m_sans, false, segmented, false, false);
+        EXPECT_EQ(through.Pixels(), (segmented ? pieces : whole).Pixels()) << segmented;
+        through.Dump(std::string("context_") + (segmented ? "segmented" : "whole"));
+    }
 }
 
 } // namespace

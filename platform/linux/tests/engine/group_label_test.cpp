@@ -242,7 +242,8 @@ TEST_F(GroupLabelTest, TheBoxOfATextIsFilledInTheBackground)
     Canvas boxed;
     boxed.Context().SetBackground({0, 0xFFFF, 0});
     boxed.Context().SetForeground({0, 0, 0xFFFF});
-    boxed.Context().DrawTextSubstring(x, baseline, text.get(), range, font, true, false, false);
+    boxed.Context().DrawTextSubstring(x, baseline, text.get(), range, font, true, false, false,
+                                      false);
     EXPECT_EQ(boxed.At(x, baseline - ascent), kGreen) << "top left";
     EXPECT_EQ(boxed.At(x + width - 1, baseline + descent - 1), kGreen) << "bottom right";
     EXPECT_FALSE(boxed.Drawn(x - 1, baseline)) << "nothing left of the box";
@@ -258,7 +259,8 @@ TEST_F(GroupLabelTest, TheBoxOfATextIsFilledInTheBackground)
     Canvas bare;
     bare.Context().SetBackground({0, 0xFFFF, 0});
     bare.Context().SetForeground({0, 0, 0xFFFF});
-    bare.Context().DrawTextSubstring(x, baseline, text.get(), range, font, false, false, false);
+    bare.Context().DrawTextSubstring(x, baseline, text.get(), range, font, false, false, false,
+                                     false);
     uint32_t green = 0, drawn = 0;
     for (int py = 0; py < Canvas::kHeight; py++)
         for (int px = 0; px < Canvas::kWidth; px++)
