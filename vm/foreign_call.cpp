@@ -36,6 +36,8 @@ struct Argument
     Cleanup cleanup;
     const RyForeignTypeDescriptor *descriptor;
     ffi_type *layout;
+    // The register's own reference, lent for the call (see Call::Lend).
+    bool lent = false;
 };
 
 RyTypeInfoRef Identity(const RyResolvedTypeInfo &resolved)
@@ -239,6 +241,15 @@ class Call
             if (!PrepareParameter(i, registers[i])) return false;
         for (uint32_t i = parameters; i < count; i++)
             if (!PrepareExtra(registers[i])) return false;
+        Lend(parameters, registers);
+        if (Complete(parameters, result_register, registers)) return true;
+        GiveBack(parameters, registers);
+        return false;
+    }
+
+  private:
+    bool Complete(uint32_t parameters, uint32_t result_register, const uint32_t *registers)
+    {
         const RyResolvedTypeInfo &returns = m_handler->resolved_types[parameters];
         bool returns_nothing = returns.named_type == kRyNullTypeInfo;
         Argument result = {};
@@ -266,7 +277,46 @@ class Call
         return true;
     }
 
-  private:
+    // A register that alone holds the value of an inout argument lends that reference to the
+    // callee for the call, so that the callee holds the value once and may change it in place
+    // rather than copy it: a loop of pushes or puts onto one variable then stays linear. The
+    // register is empty while it is lent; nothing reads the caller's registers during a call.
+    void Lend(uint32_t parameters, const uint32_t *registers)
+    {
+        RyScriptFrame *frame = m_execution.frame;
+        for (uint32_t i = 0; i < parameters; i++)
+        {
+            Argument &argument = m_invocation.At(i);
+            argument.lent = false;
+            if (RyHandlerTypeInfoGetParameterMode(m_type, i) != kRyHandlerTypeFieldModeInOut ||
+                argument.cleanup != Cleanup::Value)
+                continue;
+            RyValueRef value = *static_cast<RyValueRef *>(argument.storage);
+            if (value != frame->slots[registers[i]] || value->references != 2) continue;
+            value->references -= 1;
+            frame->slots[registers[i]] = nullptr;
+            argument.lent = true;
+        }
+    }
+
+    // After a failed call each lent register gets back what the callee left in the argument,
+    // which a failing callee leaves as it was given.
+    void GiveBack(uint32_t parameters, const uint32_t *registers)
+    {
+        RyScriptFrame *frame = m_execution.frame;
+        for (uint32_t i = 0; i < parameters; i++)
+        {
+            Argument &argument = m_invocation.At(i);
+            if (!argument.lent || argument.cleanup != Cleanup::Value ||
+                frame->slots[registers[i]] != nullptr)
+                continue;
+            auto *storage = static_cast<RyValueRef *>(argument.storage);
+            frame->slots[registers[i]] = *storage;
+            *storage = nullptr;
+            Invocation::Disown(argument);
+        }
+    }
+
     // Puts what the storage holds into a register (null when the type is nothing).
     bool Deliver(uint32_t reg, const RyResolvedTypeInfo *resolved, Argument &x_argument)
     {

@@ -66,4 +66,11 @@ TEST_F(LibraryListTest, ElementsFollowThePositionRules)
     EXPECT_EQ(Integers(target), (std::vector<int64_t>{1, 2, 3}));
 }
 
+TEST_F(LibraryListTest, AListChangedInPlaceKeepsWhatWasSharedBefore)
+{
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Run("PushedAfterSharing", {Integer(4)}, result)) << TakeErrorMessage();
+    EXPECT_EQ(Integers(result), (std::vector<int64_t>{4, 4}));
+}
+
 } // namespace
