@@ -29,15 +29,16 @@ enum class Cleanup
     Value,
 };
 
+// Left uninitialised until Invocation::Add clears it: a call sets up only the arguments it has.
 struct Argument
 {
     void *pointer;
-    void *storage = nullptr;
+    void *storage;
     Cleanup cleanup;
     const RyForeignTypeDescriptor *descriptor;
     ffi_type *layout;
     // The register's own reference, lent for the call (see Call::Lend).
-    bool lent = false;
+    bool lent;
 };
 
 RyTypeInfoRef Identity(const RyResolvedTypeInfo &resolved)
@@ -468,7 +469,7 @@ class Call
             void *storage = nullptr;
             if (!m_invocation.Reserve(sizeof(void *), storage) || !m_invocation.Add(argument))
                 return false;
-            *argument = {storage, storage, Cleanup::Value, nullptr, &ffi_type_pointer};
+            *argument = {storage, storage, Cleanup::Value, nullptr, &ffi_type_pointer, false};
             *static_cast<RyValueRef *>(storage) = RyValueRetain(value);
             return true;
         }
@@ -484,7 +485,7 @@ class Call
         if (!m_invocation.Reserve(std::max<size_t>(1, size), storage) ||
             !m_invocation.Add(argument))
             return false;
-        *argument = {storage, storage, Cleanup::None, descriptor, nullptr};
+        *argument = {storage, storage, Cleanup::None, descriptor, nullptr, false};
         if (!descriptor->copy(descriptor,
                               RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
                               storage))
