@@ -17,6 +17,7 @@ RY_BUILTIN_IMAGE(String)
 RY_BUILTIN_IMAGE(Assert)
 RY_BUILTIN_IMAGE(Char)
 RY_BUILTIN_IMAGE(Codeunit)
+RY_BUILTIN_IMAGE(Date)
 RY_BUILTIN_IMAGE(Byte)
 RY_BUILTIN_IMAGE(Binary)
 RY_BUILTIN_IMAGE(List)
@@ -62,6 +63,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyAssertImage, kRyAssertImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyCharImage, kRyCharImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyCodeunitImage, kRyCodeunitImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyDateImage, kRyDateImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyByteImage, kRyByteImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyBinaryImage, kRyBinaryImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyListImage, kRyListImageSize, Trivial, TrivialFinalizer),
