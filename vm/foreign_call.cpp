@@ -111,6 +111,14 @@ bool ForeignFail(const char *reason)
     return RyErrorThrowGeneric(RySTR(reason));
 }
 
+// A failure: the conversion's own error when it left one, else the reason. Either way the
+// call goes no further, so no C function sees storage that was never written.
+bool ConversionFailed(const char *reason)
+{
+    if (!RyErrorIsPending()) ForeignFail(reason);
+    return false;
+}
+
 // Writes a value into the storage of a parameter type.
 bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_argument)
 {
@@ -140,7 +148,7 @@ bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_
         else
             ok = descriptor->export_value != nullptr &&
                  descriptor->export_value(descriptor, value, false, x_argument.storage);
-        if (!ok) return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
+        if (!ok) return ConversionFailed("value cannot be passed to foreign code");
         x_argument.cleanup = Cleanup::Foreign;
         x_argument.layout = RyForeignTypeInfoGetLayoutType(parameter.type);
         return true;
@@ -166,7 +174,7 @@ bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_
             if (!source->import_value(
                     source, RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(plain)), false,
                     imported))
-                return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
+                return ConversionFailed("value cannot be passed to foreign code");
             *static_cast<RyValueRef *>(x_argument.storage) = imported;
             x_argument.cleanup = Cleanup::Value;
             return true;
@@ -190,7 +198,7 @@ bool ConvertBack(const RyResolvedTypeInfo &resolved, Argument &x_argument, RyVal
         }
         RyForeignValueRef value;
         if (!RyForeignValueCreateAndRelease(Identity(resolved), x_argument.storage, value))
-            return RyErrorIsPending() || ForeignFail("foreign result cannot be kept");
+            return ConversionFailed("foreign result cannot be kept");
         Invocation::Disown(x_argument);
         r_value = RyValueOf(value);
         return true;
@@ -489,7 +497,7 @@ class Call
         if (!descriptor->copy(descriptor,
                               RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
                               storage))
-            return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
+            return ConversionFailed("value cannot be passed to foreign code");
         argument->cleanup = Cleanup::Foreign;
         if (promotes)
         {

@@ -12,6 +12,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "modules/system/foreign_module.h"
 #include "vm/assembler/assembler.h"
 #include "vm/builtins/builtin_shims.h"
 #include "vm/builtins/shim_table.h"
@@ -161,7 +162,9 @@ int Run(int argc, char **argv, Loaded &x_loaded)
         std::cerr << error << "\n";
         return 1;
     }
-    if (!RyScriptInitialize())
+    // The foreign module's string types are made by its initialiser, which a module read from
+    // its text here does not have; they exist before any image that names them links.
+    if (!RyScriptInitialize() || !RyForeignModuleInitialize())
     {
         std::cerr << "VM start-up failed: " << PendingMessage() << "\n";
         return 1;
@@ -244,6 +247,7 @@ int main(int argc, char **argv)
         Loaded loaded;
         status = Run(argc, argv, loaded);
     }
+    RyForeignModuleFinalize();
     RyScriptFinalize();
     RySFinalize();
     RyFoundationShutdown();

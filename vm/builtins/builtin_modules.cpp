@@ -2,6 +2,7 @@
 // descriptor is registered from this one file so that their order is fixed: a module comes
 // after the modules it uses.
 #include "modules/arithmetic/math.h"
+#include "modules/system/foreign_module.h"
 #include "vm/builtins/builtin_shims.h"
 
 #define RY_BUILTIN_IMAGE(Name)                                                                     \
@@ -26,6 +27,7 @@ RY_BUILTIN_IMAGE(Sort)
 RY_BUILTIN_IMAGE(Type)
 RY_BUILTIN_IMAGE(TypeConvert)
 RY_BUILTIN_IMAGE(File)
+RY_BUILTIN_IMAGE(Foreign)
 RY_BUILTIN_IMAGE(Stream)
 RY_BUILTIN_IMAGE(System)
 #undef RY_BUILTIN_IMAGE
@@ -43,6 +45,11 @@ void TrivialFinalizer(RyScriptModuleRef) {}
 void MathFinalizer(RyScriptModuleRef)
 {
     RyMathModuleFinalize();
+}
+
+void ForeignFinalizer(RyScriptModuleRef)
+{
+    RyForeignModuleFinalize();
 }
 
 RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
@@ -72,6 +79,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyTypeImage, kRyTypeImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyTypeConvertImage, kRyTypeConvertImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyFileImage, kRyFileImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyForeignImage, kRyForeignImageSize, RyForeignModuleInitialize, ForeignFinalizer),
     Descriptor(kRyStreamImage, kRyStreamImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRySystemImage, kRySystemImageSize, Trivial, TrivialFinalizer),
 };
