@@ -13,6 +13,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "modules/system/foreign_module.h"
+#include "modules/system/java_module.h"
 #include "vm/assembler/assembler.h"
 #include "vm/builtins/builtin_shims.h"
 #include "vm/builtins/shim_table.h"
@@ -162,9 +163,9 @@ int Run(int argc, char **argv, Loaded &x_loaded)
         std::cerr << error << "\n";
         return 1;
     }
-    // The foreign module's string types are made by its initialiser, which a module read from
-    // its text here does not have; they exist before any image that names them links.
-    if (!RyScriptInitialize() || !RyForeignModuleInitialize())
+    // The foreign and Java modules' types are made by their initialisers, which a module read
+    // from its text here does not have; they exist before any image that names them links.
+    if (!RyScriptInitialize() || !RyForeignModuleInitialize() || !RyJavaModuleInitialize())
     {
         std::cerr << "VM start-up failed: " << PendingMessage() << "\n";
         return 1;
@@ -247,6 +248,7 @@ int main(int argc, char **argv)
         Loaded loaded;
         status = Run(argc, argv, loaded);
     }
+    RyJavaModuleFinalize();
     RyForeignModuleFinalize();
     RyScriptFinalize();
     RySFinalize();

@@ -3,6 +3,7 @@
 // after the modules it uses.
 #include "modules/arithmetic/math.h"
 #include "modules/system/foreign_module.h"
+#include "modules/system/java_module.h"
 #include "vm/builtins/builtin_shims.h"
 
 #define RY_BUILTIN_IMAGE(Name)                                                                     \
@@ -28,6 +29,7 @@ RY_BUILTIN_IMAGE(Type)
 RY_BUILTIN_IMAGE(TypeConvert)
 RY_BUILTIN_IMAGE(File)
 RY_BUILTIN_IMAGE(Foreign)
+RY_BUILTIN_IMAGE(Java)
 RY_BUILTIN_IMAGE(Stream)
 RY_BUILTIN_IMAGE(System)
 #undef RY_BUILTIN_IMAGE
@@ -50,6 +52,11 @@ void MathFinalizer(RyScriptModuleRef)
 void ForeignFinalizer(RyScriptModuleRef)
 {
     RyForeignModuleFinalize();
+}
+
+void JavaFinalizer(RyScriptModuleRef)
+{
+    RyJavaModuleFinalize();
 }
 
 RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
@@ -80,6 +87,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyTypeConvertImage, kRyTypeConvertImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyFileImage, kRyFileImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyForeignImage, kRyForeignImageSize, RyForeignModuleInitialize, ForeignFinalizer),
+    Descriptor(kRyJavaImage, kRyJavaImageSize, RyJavaModuleInitialize, JavaFinalizer),
     Descriptor(kRyStreamImage, kRyStreamImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRySystemImage, kRySystemImageSize, Trivial, TrivialFinalizer),
 };

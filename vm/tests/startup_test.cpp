@@ -23,8 +23,8 @@ const char *const kBuiltinNames[] = {
     "com.vantrel.codeunit", "com.vantrel.date",           "com.vantrel.byte",
     "com.vantrel.binary",   "com.vantrel.list",           "com.vantrel.array",
     "com.vantrel.sort",     "com.vantrel.type",           "com.vantrel.typeconvert",
-    "com.vantrel.file",     "com.vantrel.foreign",        "com.vantrel.stream",
-    "com.vantrel.system"};
+    "com.vantrel.file",     "com.vantrel.foreign",        "com.vantrel.java",
+    "com.vantrel.stream",   "com.vantrel.system"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
