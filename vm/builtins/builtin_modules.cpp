@@ -32,6 +32,8 @@ RY_BUILTIN_IMAGE(Foreign)
 RY_BUILTIN_IMAGE(Java)
 RY_BUILTIN_IMAGE(Stream)
 RY_BUILTIN_IMAGE(System)
+RY_BUILTIN_IMAGE(UnitTestImpl)
+RY_BUILTIN_IMAGE(UnitTest)
 #undef RY_BUILTIN_IMAGE
 
 namespace
@@ -90,6 +92,8 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyJavaImage, kRyJavaImageSize, RyJavaModuleInitialize, JavaFinalizer),
     Descriptor(kRyStreamImage, kRyStreamImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRySystemImage, kRySystemImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyUnitTestImplImage, kRyUnitTestImplImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyUnitTestImage, kRyUnitTestImageSize, Trivial, TrivialFinalizer),
 };
 
 struct Registration

@@ -24,7 +24,8 @@ const char *const kBuiltinNames[] = {
     "com.vantrel.binary",   "com.vantrel.list",           "com.vantrel.array",
     "com.vantrel.sort",     "com.vantrel.type",           "com.vantrel.typeconvert",
     "com.vantrel.file",     "com.vantrel.foreign",        "com.vantrel.java",
-    "com.vantrel.stream",   "com.vantrel.system"};
+    "com.vantrel.stream",   "com.vantrel.system",         "com.vantrel.unittest.__impl",
+    "com.vantrel.unittest"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
