@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "foundation/collections/proper_list.h"
@@ -18,6 +19,8 @@ class CapturedOutput
   public:
     CapturedOutput()
     {
+        // What the C library still buffers for the standard output is not the module's.
+        std::fflush(stdout);
         EXPECT_EQ(pipe(m_pipe), 0);
         fcntl(m_pipe[0], F_SETFL, O_NONBLOCK);
         m_saved = dup(1);
@@ -43,6 +46,7 @@ class CapturedOutput
     void Restore()
     {
         if (m_saved < 0) return;
+        std::fflush(stdout);
         dup2(m_saved, 1);
         close(m_saved);
         close(m_pipe[1]);
