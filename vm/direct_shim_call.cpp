@@ -212,8 +212,8 @@ RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
         if (!InValue(frame, registers[i], values[i]) || !TakesValue(direct, i, values[i]))
         {
             RyErrorReset();
-            for (RyValueRef value : values)
-                RyValueRelease(value);
+            for (uint32_t k = 0; k <= i; k++)
+                if (values[k] != nullptr) RyValueRelease(values[k]);
             return kRyScriptDirectNotPossible;
         }
     }
@@ -267,8 +267,9 @@ RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
         if (direct.modes[i] != kRyHandlerTypeFieldModeIn)
             ok = direct.value[i] ? deliver_value(i, registers[i])
                                  : Deliver(x_execution, direct, i, registers[i], &storage[i]);
-    for (RyValueRef value : values)
-        RyValueRelease(value);
+    // Most are delivered by now; what is left goes without a call per empty entry.
+    for (uint32_t i = 0; i <= count; i++)
+        if (values[i] != nullptr) RyValueRelease(values[i]);
     return ok ? kRyScriptDirectDone : kRyScriptDirectFailed;
 }
 
