@@ -108,6 +108,171 @@ inline bool ReadArgument(RyScriptFrame *frame, const RyScriptDirectShim &direct,
     return true;
 }
 
+// Whether a register's value goes to a value parameter as it is, as the general path would
+// pass it: of the parameter's own type, or anything but C data to a parameter of any type.
+inline bool TakesValue(const RyScriptDirectShim &direct, uint32_t index, RyValueRef value)
+{
+    if (value == nullptr || RyScriptIsUnboxed(value) ||
+        RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue)
+        return false;
+    bool any = direct.concrete[index] == kRyAnyTypeInfo || direct.named[index] == kRyAnyTypeInfo;
+    if (value == kRyNull) return direct.optional[index] && any;
+    RyTypeInfoRef own = RyValueGetTypeInfo(value);
+    return any || own == direct.concrete[index] || (own != nullptr && own == direct.named[index]);
+}
+
+// The value an in register passes to a value parameter, with a reference of its own: the
+// register's value, or the plain value a scalar or C value of a bridging type imports to, as the
+// general path passes it.
+inline bool InValue(RyScriptFrame *frame, uint32_t reg, RyValueRef &r_value)
+{
+    RyValueRef slot = frame->slots[reg];
+    if (slot == nullptr) return false;
+    const void *contents;
+    RyTypeInfoRef type;
+    if (RyScriptIsUnboxed(slot))
+    {
+        type = RyScriptUnboxedType(slot);
+        contents = &frame->scalars[reg];
+    }
+    else if (RyValueTypeCodeOf(slot) == kRyValueTypeCodeForeignValue)
+    {
+        type = static_cast<RyForeignValueRef>(slot)->type;
+        contents = RyForeignValueContents(static_cast<RyForeignValueRef>(slot));
+    }
+    else
+    {
+        r_value = RyScriptHold(slot);
+        return true;
+    }
+    const RyForeignTypeDescriptor *descriptor =
+        RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(type));
+    if (descriptor == nullptr || descriptor->bridge == kRyNullTypeInfo ||
+        descriptor->import_value == nullptr)
+        return false;
+    return descriptor->import_value(descriptor, const_cast<void *>(contents), false, r_value);
+}
+
+// A scalar argument as the general path takes it: the register's scalar or C value, else a plain
+// value written into the C form, as a constant false goes to a C boolean.
+inline bool ScalarArgument(RyScriptFrame *frame, const RyScriptDirectShim &direct, uint32_t index,
+                           uint32_t reg, uint64_t &r_storage)
+{
+    if (ReadArgument(frame, direct, index, reg, r_storage)) return true;
+    RyValueRef slot = frame->slots[reg];
+    if (slot == nullptr || RyScriptIsUnboxed(slot) ||
+        RyValueTypeCodeOf(slot) == kRyValueTypeCodeForeignValue)
+        return false;
+    const RyForeignTypeDescriptor *descriptor =
+        RyForeignTypeInfoGetDescriptor(direct.concrete[index]);
+    r_storage = 0;
+    if (descriptor->export_value == nullptr ||
+        !descriptor->export_value(descriptor, slot, false, &r_storage))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return true;
+}
+
+// A shim with plain values among its parameters: each value passes by its reference, held for
+// the call, except that a register alone holding an in-out value lends it (as the general path
+// does, so that the callee may change it in place). Scalars pass as on the scalar path. What
+// this path cannot take goes to the general one before anything has happened.
+RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
+                                   RyScriptForeignHandlerDefinition *handler,
+                                   uint32_t result_register, const uint32_t *registers,
+                                   uint32_t count)
+{
+    const RyScriptDirectShim &direct = handler->direct;
+    RyScriptFrame *frame = x_execution.frame;
+    uint64_t scratch;
+    for (uint32_t i = 0; i < count; i++)
+        if (direct.modes[i] != kRyHandlerTypeFieldModeOut && !direct.value[i] &&
+            !ScalarArgument(frame, direct, i, registers[i], scratch))
+            return kRyScriptDirectNotPossible;
+        else if (direct.modes[i] == kRyHandlerTypeFieldModeInOut && direct.value[i] &&
+                 !TakesValue(direct, i, frame->slots[registers[i]]))
+            return kRyScriptDirectNotPossible;
+    uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
+    RyValueRef values[kRyScriptDirectShimArgumentLimit + 1] = {};
+    void *slots[kRyScriptDirectShimArgumentLimit];
+    void *pointers[kRyScriptDirectShimArgumentLimit];
+    bool lent[kRyScriptDirectShimArgumentLimit] = {};
+    // In values first, so that an in-out register that is also an in argument is not lent.
+    for (uint32_t i = 0; i < count; i++)
+    {
+        pointers[i] = direct.value[i] ? static_cast<void *>(&values[i]) : &storage[i];
+        if (direct.modes[i] != kRyHandlerTypeFieldModeIn) continue;
+        if (!direct.value[i])
+        {
+            (void)ScalarArgument(frame, direct, i, registers[i], storage[i]);
+            continue;
+        }
+        if (!InValue(frame, registers[i], values[i]) || !TakesValue(direct, i, values[i]))
+        {
+            RyErrorReset();
+            for (uint32_t k = 0; k <= i; k++)
+                if (values[k] != nullptr) RyValueRelease(values[k]);
+            return kRyScriptDirectNotPossible;
+        }
+    }
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (direct.modes[i] == kRyHandlerTypeFieldModeIn) continue;
+        slots[i] = pointers[i];
+        pointers[i] = &slots[i];
+        if (direct.modes[i] == kRyHandlerTypeFieldModeOut) continue;
+        if (!direct.value[i])
+        {
+            (void)ScalarArgument(frame, direct, i, registers[i], storage[i]);
+            continue;
+        }
+        RyValueRef &slot = frame->slots[registers[i]];
+        if (slot->references == 1)
+        {
+            values[i] = slot;
+            slot = nullptr;
+            lent[i] = true;
+        }
+        else
+            values[i] = RyScriptHold(slot);
+    }
+    void *result = direct.value[count] ? static_cast<void *>(&values[count]) : &storage[count];
+    reinterpret_cast<RyBuiltinShim>(handler->function)(result, pointers);
+    bool ok = !RyErrorIsPending();
+    if (!ok)
+        // A failing callee leaves its in-out values as they were given.
+        for (uint32_t i = 0; i < count; i++)
+            if (lent[i] && frame->slots[registers[i]] == nullptr)
+            {
+                frame->slots[registers[i]] = values[i];
+                values[i] = nullptr;
+            }
+    // Every value held here now has one reference of ours: the held in values, the in-out
+    // values as the callee left them, the out values and the result it made.
+    auto deliver_value = [&](uint32_t index, uint32_t reg)
+    {
+        RyValueRef value = values[index];
+        values[index] = nullptr;
+        bool stored = RyScriptStoreRegister(x_execution, reg, value != nullptr ? value : kRyNull);
+        RyValueRelease(value);
+        return stored;
+    };
+    if (ok)
+        ok = direct.value[count]
+                 ? deliver_value(count, result_register)
+                 : Deliver(x_execution, direct, count, result_register, &storage[count]);
+    for (uint32_t i = 0; ok && i < count; i++)
+        if (direct.modes[i] != kRyHandlerTypeFieldModeIn)
+            ok = direct.value[i] ? deliver_value(i, registers[i])
+                                 : Deliver(x_execution, direct, i, registers[i], &storage[i]);
+    // Most are delivered by now; what is left goes without a call per empty entry.
+    for (uint32_t i = 0; i <= count; i++)
+        if (values[i] != nullptr) RyValueRelease(values[i]);
+    return ok ? kRyScriptDirectDone : kRyScriptDirectFailed;
+}
+
 } // namespace
 
 // The binary shape without the general one's loops over parameter modes.
@@ -154,29 +319,36 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
         handler->resolved_types == nullptr || RyHandlerTypeInfoIsVariadic(type) ||
         parameters > kRyScriptDirectShimArgumentLimit)
         return;
+    direct.has_values = false;
     for (uint32_t i = 0; i <= parameters; i++)
     {
         const RyResolvedTypeInfo &resolved = handler->resolved_types[i];
         direct.named[i] = resolved.named_type;
         direct.concrete[i] = resolved.type;
         direct.made[i] = resolved.named_type != nullptr ? resolved.named_type : resolved.type;
+        direct.value[i] = false;
+        direct.optional[i] = resolved.is_optional;
+        if (i < parameters) direct.modes[i] = uint8_t(RyHandlerTypeInfoGetParameterMode(type, i));
         if (i == parameters && resolved.named_type == kRyNullTypeInfo)
         {
             direct.sizes[i] = 0;
             continue;
         }
         direct.sizes[i] = RyScriptPlainScalarSize(resolved.type);
-        if (direct.sizes[i] == 0) return;
-        if (i < parameters) direct.modes[i] = uint8_t(RyHandlerTypeInfoGetParameterMode(type, i));
+        if (direct.sizes[i] != 0) continue;
+        if (RyTypeInfoIsForeign(resolved.type) || RyTypeInfoIsHandler(resolved.type)) return;
+        direct.value[i] = true;
+        direct.has_values = true;
     }
     direct.count = uint8_t(parameters);
     direct.state = kRyScriptDirectShimUsable;
     uint32_t index;
-    direct.repeat_counted = RyScriptParseShimIndex(handler->binding, index) &&
+    direct.repeat_counted = !direct.has_values && RyScriptParseShimIndex(handler->binding, index) &&
                             index == kRyScriptShimRepeatCounted && parameters == 1 &&
                             direct.modes[0] == kRyHandlerTypeFieldModeInOut &&
                             direct.sizes[0] == sizeof(uint32_t) && direct.sizes[1] == sizeof(bool);
-    direct.binary = parameters == 3 && direct.modes[0] == kRyHandlerTypeFieldModeIn &&
+    direct.binary = !direct.has_values && parameters == 3 &&
+                    direct.modes[0] == kRyHandlerTypeFieldModeIn &&
                     direct.modes[1] == kRyHandlerTypeFieldModeIn &&
                     direct.modes[2] == kRyHandlerTypeFieldModeOut && direct.sizes[3] == 0;
     // The types results are made of, whose values may then be kept for the next results.
@@ -201,6 +373,8 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
         return kRyScriptDirectNotPossible;
     if (direct.binary)
         return RyScriptCallBinaryShim(x_execution, handler, result_register, registers);
+    if (direct.has_values)
+        return CallValueShim(x_execution, handler, result_register, registers, count);
     uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
     void *slots[kRyScriptDirectShimArgumentLimit];
     void *pointers[kRyScriptDirectShimArgumentLimit];

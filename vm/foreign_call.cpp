@@ -29,13 +29,16 @@ enum class Cleanup
     Value,
 };
 
+// Left uninitialised until Invocation::Add clears it: a call sets up only the arguments it has.
 struct Argument
 {
     void *pointer;
-    void *storage = nullptr;
+    void *storage;
     Cleanup cleanup;
     const RyForeignTypeDescriptor *descriptor;
     ffi_type *layout;
+    // The register's own reference, lent for the call (see Call::Lend).
+    bool lent;
 };
 
 RyTypeInfoRef Identity(const RyResolvedTypeInfo &resolved)
@@ -108,6 +111,14 @@ bool ForeignFail(const char *reason)
     return RyErrorThrowGeneric(RySTR(reason));
 }
 
+// A failure: the conversion's own error when it left one, else the reason. Either way the
+// call goes no further, so no C function sees storage that was never written.
+bool ConversionFailed(const char *reason)
+{
+    if (!RyErrorIsPending()) ForeignFail(reason);
+    return false;
+}
+
 // Writes a value into the storage of a parameter type.
 bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_argument)
 {
@@ -137,7 +148,7 @@ bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_
         else
             ok = descriptor->export_value != nullptr &&
                  descriptor->export_value(descriptor, value, false, x_argument.storage);
-        if (!ok) return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
+        if (!ok) return ConversionFailed("value cannot be passed to foreign code");
         x_argument.cleanup = Cleanup::Foreign;
         x_argument.layout = RyForeignTypeInfoGetLayoutType(parameter.type);
         return true;
@@ -163,7 +174,7 @@ bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_
             if (!source->import_value(
                     source, RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(plain)), false,
                     imported))
-                return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
+                return ConversionFailed("value cannot be passed to foreign code");
             *static_cast<RyValueRef *>(x_argument.storage) = imported;
             x_argument.cleanup = Cleanup::Value;
             return true;
@@ -187,7 +198,7 @@ bool ConvertBack(const RyResolvedTypeInfo &resolved, Argument &x_argument, RyVal
         }
         RyForeignValueRef value;
         if (!RyForeignValueCreateAndRelease(Identity(resolved), x_argument.storage, value))
-            return RyErrorIsPending() || ForeignFail("foreign result cannot be kept");
+            return ConversionFailed("foreign result cannot be kept");
         Invocation::Disown(x_argument);
         r_value = RyValueOf(value);
         return true;
@@ -239,6 +250,15 @@ class Call
             if (!PrepareParameter(i, registers[i])) return false;
         for (uint32_t i = parameters; i < count; i++)
             if (!PrepareExtra(registers[i])) return false;
+        Lend(parameters, registers);
+        if (Complete(parameters, result_register, registers)) return true;
+        GiveBack(parameters, registers);
+        return false;
+    }
+
+  private:
+    bool Complete(uint32_t parameters, uint32_t result_register, const uint32_t *registers)
+    {
         const RyResolvedTypeInfo &returns = m_handler->resolved_types[parameters];
         bool returns_nothing = returns.named_type == kRyNullTypeInfo;
         Argument result = {};
@@ -266,7 +286,46 @@ class Call
         return true;
     }
 
-  private:
+    // A register that alone holds the value of an inout argument lends that reference to the
+    // callee for the call, so that the callee holds the value once and may change it in place
+    // rather than copy it: a loop of pushes or puts onto one variable then stays linear. The
+    // register is empty while it is lent; nothing reads the caller's registers during a call.
+    void Lend(uint32_t parameters, const uint32_t *registers)
+    {
+        RyScriptFrame *frame = m_execution.frame;
+        for (uint32_t i = 0; i < parameters; i++)
+        {
+            Argument &argument = m_invocation.At(i);
+            argument.lent = false;
+            if (RyHandlerTypeInfoGetParameterMode(m_type, i) != kRyHandlerTypeFieldModeInOut ||
+                argument.cleanup != Cleanup::Value)
+                continue;
+            RyValueRef value = *static_cast<RyValueRef *>(argument.storage);
+            if (value != frame->slots[registers[i]] || value->references != 2) continue;
+            value->references -= 1;
+            frame->slots[registers[i]] = nullptr;
+            argument.lent = true;
+        }
+    }
+
+    // After a failed call each lent register gets back what the callee left in the argument,
+    // which a failing callee leaves as it was given.
+    void GiveBack(uint32_t parameters, const uint32_t *registers)
+    {
+        RyScriptFrame *frame = m_execution.frame;
+        for (uint32_t i = 0; i < parameters; i++)
+        {
+            Argument &argument = m_invocation.At(i);
+            if (!argument.lent || argument.cleanup != Cleanup::Value ||
+                frame->slots[registers[i]] != nullptr)
+                continue;
+            auto *storage = static_cast<RyValueRef *>(argument.storage);
+            frame->slots[registers[i]] = *storage;
+            *storage = nullptr;
+            Invocation::Disown(argument);
+        }
+    }
+
     // Puts what the storage holds into a register (null when the type is nothing).
     bool Deliver(uint32_t reg, const RyResolvedTypeInfo *resolved, Argument &x_argument)
     {
@@ -418,7 +477,7 @@ class Call
             void *storage = nullptr;
             if (!m_invocation.Reserve(sizeof(void *), storage) || !m_invocation.Add(argument))
                 return false;
-            *argument = {storage, storage, Cleanup::Value, nullptr, &ffi_type_pointer};
+            *argument = {storage, storage, Cleanup::Value, nullptr, &ffi_type_pointer, false};
             *static_cast<RyValueRef *>(storage) = RyValueRetain(value);
             return true;
         }
@@ -434,11 +493,11 @@ class Call
         if (!m_invocation.Reserve(std::max<size_t>(1, size), storage) ||
             !m_invocation.Add(argument))
             return false;
-        *argument = {storage, storage, Cleanup::None, descriptor, nullptr};
+        *argument = {storage, storage, Cleanup::None, descriptor, nullptr, false};
         if (!descriptor->copy(descriptor,
                               RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
                               storage))
-            return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
+            return ConversionFailed("value cannot be passed to foreign code");
         argument->cleanup = Cleanup::Foreign;
         if (promotes)
         {

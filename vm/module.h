@@ -189,6 +189,12 @@ struct RyScriptDirectShim
     // and the spare values of that type (see vm_state.h).
     RyTypeInfoRef made[kRyScriptDirectShimArgumentLimit + 1];
     RyScriptSpareValues *spare[kRyScriptDirectShimArgumentLimit + 1];
+    // Parameters (and the result) that are plain values, passed as their references: not C
+    // data, not handlers; and whether their type admits nothing. A shim with any takes the
+    // value path of RyScriptCallDirectShim.
+    bool value[kRyScriptDirectShimArgumentLimit + 1];
+    bool optional[kRyScriptDirectShimArgumentLimit + 1];
+    bool has_values;
     // Whether any parameter is out or in-out, whose register then takes a result too.
     bool has_outputs;
     // The builtin counted-repeat helper, whose invocations get a step of their own.

@@ -330,6 +330,10 @@ struct RyExecEngine
     // The library mapping under a caseless key; an absent or empty element is 907.
     static void GetVurLibraryMapping(RyExecContext &context, RyNameRef key, RyStringRef &r_value);
     static void SetVurLibraryMapping(RyExecContext &context, RyNameRef key, RyStringRef value);
+    // Without a key: the library's name and its path joined by the first colon.
+    static void SetVurLibraryMappingText(RyExecContext &context, RyStringRef text);
+    // The path mapped to a library name (caseless); false when none or the empty one.
+    [[nodiscard]] static bool FetchLibraryMapping(RyNameRef name, RyStringRef &r_path);
 
     // The permission word (security.cpp): secure mode is every category
     // forbidden; setting it, whatever the value, forbids them all. The permissions are the

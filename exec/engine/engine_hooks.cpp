@@ -6,6 +6,8 @@
 #include "exec/files/files.h"
 #include "exec/files/font_files.h"
 #include "exec/interface/interface.h"
+#include "exec/sort/library_dates.h"
+#include "modules/collections/sort_module.h"
 #include "objects/engine/library_hooks.h"
 
 namespace
@@ -24,4 +26,6 @@ void RyExecInstallEngineHooks()
 {
     RyEngineRuntime = {ResetDefaults, RyFontFinalize, RyExecInterface::Finalize,
                        RyExecDate::FinalizeFormats};
+    // The extension library sorts by date as the sort command does.
+    RySortSetDateTimeReader(RyExecSortReadLibraryDateTime);
 }

@@ -10,6 +10,7 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/object/object.h"
@@ -222,6 +223,35 @@ void RyExecEngine::SetVurLibraryMapping(RyExecContext &context, RyNameRef key, R
         RyErrorReset();
         context.Throw(kRyExecErrorLibraryMapping, RyValueOf(key));
     }
+}
+
+void RyExecEngine::SetVurLibraryMappingText(RyExecContext &context, RyStringRef text)
+{
+    uint32_t colon = 0;
+    RyOwned<RyString> name_text, path;
+    RyOwned<RyName> name;
+    if (!RyStringFirstIndexOfChar(text, u':', 0, kRyStringOptionExact, colon) ||
+        !RyStringCopySubstring(text, RyRange{0, colon}, name_text.out()) ||
+        !RyNameCreate(name_text, name.out()) ||
+        !RyStringCopySubstring(text, RyRange{colon + 1, RyStringGetLength(text)}, path.out()))
+    {
+        RyErrorReset();
+        context.Throw(kRyExecErrorLibraryMapping, RyValueOf(text));
+        return;
+    }
+    SetVurLibraryMapping(context, name, path);
+}
+
+bool RyExecEngine::FetchLibraryMapping(RyNameRef name, RyStringRef &r_path)
+{
+    RyValueRef element = nullptr;
+    if (s_library_mapping == nullptr ||
+        !RyArrayFetchValue(s_library_mapping, false, name, element) ||
+        RyValueGetTypeCode(element) != kRyValueTypeCodeString ||
+        RyStringIsEmpty(RyValueAs<RyString>(element)))
+        return false;
+    r_path = RyValueRetain(RyValueAs<RyString>(element));
+    return true;
 }
 
 namespace

@@ -7,10 +7,14 @@
 #include <sstream>
 #include <vector>
 
+#include "exec/engine/engine_hooks.h"
 #include "exec/interface/interface.h"
+#include "exec/sort/library_dates.h"
 #include "exec/tests/runtime_values.h"
 #include "exec/text/strings.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/strings/string_compare.h"
+#include "modules/collections/sort_module.h"
 #include "script/syntax_node.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"
@@ -102,6 +106,46 @@ TEST_F(ExecSort, ContainerSorts)
         EXPECT_EQ(SortContainer(context, row.text, row.kind, row.ascending, row.type), row.sorted)
             << row.name;
     }
+}
+
+// The extension library's date-time order, with the reader the runtime's hooks install, puts
+// a list in the order the sort command's date-time sort gives the same pieces as lines.
+TEST_F(ExecSort, TheLibraryDateTimeOrderIsTheSortCommands)
+{
+    RyExecInstallEngineHooks();
+    const char *const pieces[] = {"3/1/2001", "x", "1/1/2000", "",
+                                  "10:30 PM", "y", "1/1/2000", "Tuesday, March 2, 1999"};
+    for (bool ascending : {true, false})
+    {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        std::string lines;
+        std::vector<RyOwned<RyString>> held;
+        std::vector<RyValueRef> elements;
+        for (const char *piece : pieces)
+        {
+            lines += std::string(lines.empty() ? "" : "\n") + piece;
+            held.push_back(TestString(piece));
+            elements.push_back(RyValueOf(held.back().get()));
+        }
+        RyExecContext context;
+        std::string expected =
+            SortContainer(context, lines.c_str(), S::kChunkLine, ascending, S::kSortDateTime);
+        EXPECT_NE(expected, lines);
+        RyProperListRef list = nullptr;
+        ASSERT_TRUE(RyProperListCreate(elements.data(), uint32_t(elements.size()), list));
+        ASSERT_TRUE(ascending ? RySortExecSortListAscendingDateTime(list)
+                              : RySortExecSortListDescendingDateTime(list));
+        std::string sorted;
+        for (uint32_t i = 0; i < RyProperListGetLength(list); i++)
+            sorted += std::string(i == 0 ? "" : "\n") +
+                      Utf8(RyValueAs<RyString>(RyProperListFetchElementAtIndex(list, i)));
+        EXPECT_EQ(sorted, expected);
+        RyValueRelease(list);
+    }
+    double seconds = 0;
+    RyOwned<RyString> date = TestString("1/2/1970"), other = TestString("no date");
+    EXPECT_TRUE(RyExecSortReadLibraryDateTime(RyValueOf(date.get()), seconds));
+    EXPECT_FALSE(RyExecSortReadLibraryDateTime(RyValueOf(other.get()), seconds));
 }
 
 TEST_F(ExecSort, CaseSensitiveTextIsBinaryOrder)

@@ -7,12 +7,15 @@
 #include <cstring>
 
 #include "foundation/collections/array.h"
+#include "foundation/collections/data.h"
 #include "foundation/collections/list.h"
+#include "foundation/collections/set.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "foundation/values/record.h"
 
 RyProperListRef kRyEmptyProperList = nullptr;
 
@@ -55,6 +58,32 @@ bool Resize(RyProperListRef list, uint32_t length)
     return true;
 }
 
+// Whether a value may change after it is stored; the kinds that are never mutable answer no.
+bool MayChange(RyValueRef value)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeString:
+        return RyStringIsMutable(static_cast<RyStringRef>(value));
+    case kRyValueTypeCodeData:
+        return RyDataIsMutable(RyValueAs<RyData>(value));
+    case kRyValueTypeCodeArray:
+        return RyArrayIsMutable(RyValueAs<RyArray>(value));
+    case kRyValueTypeCodeSet:
+        return RySetIsMutable(RyValueAs<RySet>(value));
+    case kRyValueTypeCodeProperList:
+        return IsMutable(static_cast<RyProperListRef>(value));
+    case kRyValueTypeCodeRecord:
+        return RyRecordIsMutable(RyValueAs<RyRecord>(value));
+    case kRyValueTypeCodeList:
+        return true;
+    case kRyValueTypeCodeCustom:
+        return RyValueIsMutable(value);
+    default:
+        return false;
+    }
+}
+
 // Replaces every element by its immutable copy, so that nested mutable values freeze with the
 // list.
 bool FreezeElements(RyValueRef *elements, uint32_t length)
@@ -65,6 +94,15 @@ bool FreezeElements(RyValueRef *elements, uint32_t length)
         if (!RyValueCopyAndRelease(elements[i], frozen)) return false;
         elements[i] = frozen;
     }
+    return true;
+}
+
+// Freezes a direct list's elements unless none of them can still change.
+bool FreezeListElements(RyProperListRef list)
+{
+    if ((list->flags & kRyProperListFlagMayHoldMutable) == 0) return true;
+    if (!FreezeElements(list->elements, list->length)) return false;
+    list->flags &= ~kRyProperListFlagMayHoldMutable;
     return true;
 }
 
@@ -99,7 +137,7 @@ bool MakeDirect(RyProperListRef list)
 // answers that list (borrowed).
 bool MoveIntoShared(RyProperListRef list, RyProperListRef &r_owner)
 {
-    if (!FreezeElements(list->elements, list->length)) return false;
+    if (!FreezeListElements(list)) return false;
     RyProperListRef owner;
     if (!CreateList(0, owner)) return false;
     owner->elements = list->elements;
@@ -123,7 +161,10 @@ bool InsertValues(RyProperListRef list, const RyValueRef *values, uint32_t count
     std::memmove(list->elements + index + count, list->elements + index,
                  (length - index) * sizeof(RyValueRef));
     for (uint32_t i = 0; i < count; i++)
+    {
         list->elements[index + i] = RyValueRetain(values[i]);
+        if (MayChange(values[i])) list->flags |= kRyProperListFlagMayHoldMutable;
+    }
     list->length = length + count;
     return true;
 }
@@ -262,7 +303,7 @@ bool RyProperListCopyAndRelease(RyProperListRef list, RyProperListRef &r_copy)
     }
     if (list->references == 1)
     {
-        if (!FreezeElements(list->elements, list->length)) return false;
+        if (!FreezeListElements(list)) return false;
         list->flags &= ~kRyProperListFlagMutable;
         r_copy = list;
         return true;

@@ -6,6 +6,10 @@
 
 constexpr uint32_t kRyProperListFlagMutable = 0x01;
 constexpr uint32_t kRyProperListFlagShared = 0x02;
+// A direct mutable list that was given an element which may still change: it freezes its
+// elements before it is shared. Without it the elements are all frozen already, so a list held
+// once is frozen without a walk over them.
+constexpr uint32_t kRyProperListFlagMayHoldMutable = 0x04;
 
 struct RyProperList : RyValue
 {

@@ -69,9 +69,10 @@ bool RyStringCreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uin
 
 // The number of units to allocate, terminator included, so that a buffer holds at least the
 // given number of units: rounded up in 64-unit steps.
+constexpr uint32_t kRyStringSpareUnits = 64;
 inline uint32_t RyStringGrowthUnits(uint32_t units)
 {
-    return (units + 64) & ~uint32_t(63);
+    return (units + kRyStringSpareUnits) & ~uint32_t(kRyStringSpareUnits - 1);
 }
 
 // Copies units into a UTF-16 buffer and, when asked, tells whether every unit has a native

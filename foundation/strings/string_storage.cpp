@@ -1,4 +1,5 @@
 // String records: creation, copies with copy-on-write sharing, freezing and buffer growth.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -362,9 +363,18 @@ bool RyStringCopyAndRelease(RyStringRef string, RyStringRef &r_copy)
     }
     if (string->references == 1)
     {
-        if (!RyStringCompact(string)) return false;
+        // A buffer whose spare room is small beside its text keeps it: a string held once and
+        // grown again in place, as a loop of puts grows it, then neither shrinks nor regrows its
+        // buffer on every pass.
+        uint32_t length = string->owned.length;
+        bool keeps_room = string->owned.capacity != 0 &&
+                          string->owned.capacity - length <= length / 2 + kRyStringSpareUnits;
+        if (!keeps_room)
+        {
+            if (!RyStringCompact(string)) return false;
+            string->owned.capacity = 0;
+        }
         string->flags &= ~kRyStringFlagMutable;
-        string->owned.capacity = 0;
         r_copy = string;
         return true;
     }
@@ -527,7 +537,11 @@ bool RyStringEnsureRoom(RyStringRef string, uint32_t index, uint32_t count)
     size_t unit = UnitSize(unicode);
     if (string->owned.capacity == 0 || string->owned.capacity < length + count)
     {
-        uint32_t units = RyStringGrowthUnits(length + count);
+        // Growth by half again at least, so that a string grown piece by piece is copied a
+        // bounded number of times per unit.
+        uint64_t wanted = std::max<uint64_t>(uint64_t(length) + count, length + length / 2);
+        uint32_t units =
+            RyStringGrowthUnits(uint32_t(std::min<uint64_t>(wanted, kRyStringMaximumLength)));
         void *buffer;
         if (!RyMemoryReallocate(string->buffer, size_t(units) * unit, buffer)) return false;
         string->buffer = buffer;

@@ -212,6 +212,45 @@ TEST(StringStorage, ReleasingCopiesWorkInPlaceForASoleOwner)
     RyValueRelease(thawed);
 }
 
+// A string grown by appends keeps its spare room when it is frozen held once; neither a copy
+// that writes, nor one that takes its buffer over, nor the string thawed again may write into
+// text that someone else reads.
+TEST(StringStorage, AStringFrozenWithItsRoomStaysAsItWasForEveryCopy)
+{
+    RyStringRef string;
+    ASSERT_TRUE(RyStringCreateMutable(0, string));
+    std::u16string text;
+    for (int i = 0; i < 50; i++)
+    {
+        ASSERT_TRUE(RyStringAppendNativeChars(string, "abc", 3));
+        text += u"abc";
+    }
+    RyStringRef frozen;
+    ASSERT_TRUE(RyStringCopyAndRelease(string, frozen));
+    EXPECT_FALSE(RyStringIsMutable(frozen));
+
+    RyOwned<RyString> writer;
+    ASSERT_TRUE(RyStringMutableCopy(frozen, writer.out()));
+    ASSERT_TRUE(RyStringAppendNativeChars(writer, "X", 1));
+    EXPECT_EQ(TextOf(writer), text + u"X");
+    EXPECT_EQ(TextOf(frozen), text);
+
+    // The copy takes the buffer over once the frozen string is gone.
+    RyStringRef taker;
+    ASSERT_TRUE(RyStringMutableCopy(frozen, taker));
+    RyValueRelease(frozen);
+    ASSERT_TRUE(RyStringAppendNativeChars(taker, "Y", 1));
+    EXPECT_EQ(TextOf(taker), text + u"Y");
+    EXPECT_EQ(TextOf(writer), text + u"X");
+
+    RyStringRef refrozen, thawed;
+    ASSERT_TRUE(RyStringCopyAndRelease(taker, refrozen));
+    ASSERT_TRUE(RyStringMutableCopyAndRelease(refrozen, thawed));
+    ASSERT_TRUE(RyStringAppendNativeChars(thawed, "Z", 1));
+    EXPECT_EQ(TextOf(thawed), text + u"YZ");
+    RyValueRelease(thawed);
+}
+
 TEST(StringStorage, UniquedStringsNeverChange)
 {
     RyOwned<RyString> literal = MakeNative("never changes");

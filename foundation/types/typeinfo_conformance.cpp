@@ -74,6 +74,23 @@ bool HandlersConform(RyTypeInfoRef source, RyTypeInfoRef target)
     return true;
 }
 
+// Records are data: a record conforms to another record type with the same fields, by name in
+// any letter case and in order, each field's type conforming to the other's, however many
+// times the same record was declared.
+bool RecordsConform(RyTypeInfoRef source, RyTypeInfoRef target)
+{
+    if (source == target) return true;
+    if (source->record.count != target->record.count) return false;
+    for (uint32_t i = 0; i < source->record.count; i++)
+    {
+        const RyRecordTypeInfoField &from = source->record.fields[i];
+        const RyRecordTypeInfoField &to = target->record.fields[i];
+        if (!RyNameIsEqualToCaseless(from.name, to.name) || !RyTypeInfoConforms(from.type, to.type))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool RyTypeInfoResolve(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved)
@@ -112,7 +129,8 @@ bool RyResolvedTypeInfoConforms(const RyResolvedTypeInfo &source, const RyResolv
     switch (RyTypeInfoKindOf(source.type))
     {
     case kRyTypeInfoKindRecord:
-        return false;
+        return RyTypeInfoKindOf(target.type) == kRyTypeInfoKindRecord &&
+               RecordsConform(source.type, target.type);
     case kRyTypeInfoKindCustom:
         return target.named_type != nullptr && BaseChainReaches(source.type, target.named_type);
     case kRyTypeInfoKindHandler:

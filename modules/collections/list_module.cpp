@@ -1,12 +1,13 @@
-// The list module. Every change works on a mutable copy of the target and hands the frozen
-// copy over only once the change worked, so a refused position or a failed allocation leaves
-// the target as it was; nothing given as an element is stored as the null value.
+// The list module. Every change leaves the target as it was unless it works whole, so a refused
+// position or a failed allocation changes nothing; a target held once is changed in place, any
+// other through a copy. Nothing given as an element is stored as the null value.
 #include "modules/collections/list_module.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "modules/common/library_chunks.h"
+#include "modules/common/library_targets.h"
 
 namespace
 {
@@ -20,15 +21,7 @@ RyValueRef Element(RyValueRef value)
 
 template <typename Change> bool Changed(RyProperListRef &x_target, Change change)
 {
-    RyOwned<RyProperList> copy;
-    RyProperListRef frozen;
-    if (!RyProperListMutableCopy(x_target, copy.out()) || !change(copy.get()) ||
-        !RyProperListCopyAndRelease(copy, frozen))
-        return false;
-    copy.forget();
-    RyValueRelease(x_target);
-    x_target = frozen;
-    return true;
+    return RyLibraryChangeTarget(x_target, change);
 }
 
 bool Range(RyProperListRef list, int32_t first, int32_t last, uint32_t &r_start, uint32_t &r_count)
@@ -44,11 +37,15 @@ bool Fetch(int32_t index, RyProperListRef list, RyValueRef &r_output)
     return true;
 }
 
-// Puts the elements in place of [start, start + count).
+// Puts the elements in place of [start, start + count): they go in after the run first, so that
+// a failure leaves the list as it was, and the run then goes, or else they go again.
 bool Replace(RyProperListRef list, uint32_t start, uint32_t count, RyProperListRef elements)
 {
-    return RyProperListRemoveElements(list, start, count) &&
-           RyProperListInsertList(list, elements, start);
+    uint32_t added = RyProperListGetLength(elements);
+    if (!RyProperListInsertList(list, elements, start + count)) return false;
+    if (RyProperListRemoveElements(list, start, count)) return true;
+    (void)RyProperListRemoveElements(list, start + count, added);
+    return false;
 }
 
 bool StoreRange(RyValueRef value, int32_t first, int32_t last, RyProperListRef &x_target)
@@ -58,8 +55,11 @@ bool StoreRange(RyValueRef value, int32_t first, int32_t last, RyProperListRef &
            Changed(x_target,
                    [&](RyProperListRef list)
                    {
-                       return RyProperListRemoveElements(list, start, count) &&
-                              RyProperListInsertElement(list, Element(value), start);
+                       RyValueRef element = Element(value);
+                       if (!RyProperListInsertElement(list, element, start + count)) return false;
+                       if (RyProperListRemoveElements(list, start, count)) return true;
+                       (void)RyProperListRemoveElement(list, start + count);
+                       return false;
                    });
 }
 

@@ -2,6 +2,12 @@
 // which the merge sort's stability rule then turns into the order the language has always
 // had. The sort runs on a mutable copy, so a refused kind or a failing handler changes nothing.
 #include "modules/collections/sort_module.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <vector>
+
 #include "foundation/collections/data.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/string_compare.h"
@@ -103,6 +109,53 @@ bool HandlerFailed(void *context)
     return static_cast<HandlerSort *>(context)->failed;
 }
 
+RySortDateTimeReader s_date_time_reader = nullptr;
+
+struct DatedElement
+{
+    double seconds;
+    RyValueRef element;
+};
+
+// Every element's date is read once; the elements then go stably by their seconds into a new
+// list, which replaces the target only once it is whole.
+bool SortByDateTime(RyProperListRef &x_target, bool descending)
+{
+    uint32_t length = RyProperListGetLength(x_target);
+    if (length < 2) return true;
+    std::vector<DatedElement> dated;
+    std::vector<RyValueRef> ordered;
+    try
+    {
+        dated.reserve(length);
+        ordered.reserve(length);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return RyErrorThrowOutOfMemory();
+    }
+    for (uint32_t i = 0; i < length; i++)
+    {
+        RyValueRef element = RyProperListFetchElementAtIndex(x_target, i);
+        double seconds;
+        if (s_date_time_reader == nullptr || !s_date_time_reader(element, seconds))
+            seconds = std::numeric_limits<double>::lowest();
+        dated.push_back({seconds, element});
+    }
+    std::stable_sort(dated.begin(), dated.end(),
+                     [descending](const DatedElement &left, const DatedElement &right) {
+                         return descending ? left.seconds > right.seconds
+                                           : left.seconds < right.seconds;
+                     });
+    for (const DatedElement &entry : dated)
+        ordered.push_back(entry.element);
+    RyProperListRef sorted;
+    if (!RyProperListCreate(ordered.data(), length, sorted)) return false;
+    RyValueRelease(x_target);
+    x_target = sorted;
+    return true;
+}
+
 } // namespace
 
 #define RY_SORT_HANDLERS(Order, descending)                                                        \
@@ -128,6 +181,21 @@ bool HandlerFailed(void *context)
 RY_SORT_HANDLERS(Ascending, false)
 RY_SORT_HANDLERS(Descending, true)
 #undef RY_SORT_HANDLERS
+
+void RySortSetDateTimeReader(RySortDateTimeReader reader)
+{
+    s_date_time_reader = reader;
+}
+
+bool RySortExecSortListAscendingDateTime(RyProperListRef &x_target)
+{
+    return SortByDateTime(x_target, false);
+}
+
+bool RySortExecSortListDescendingDateTime(RyProperListRef &x_target)
+{
+    return SortByDateTime(x_target, true);
+}
 
 bool RySortExecSortListUsingHandler(RyProperListRef &x_target, RyHandlerRef handler)
 {

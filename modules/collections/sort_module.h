@@ -18,3 +18,12 @@ RY_SORT_HANDLERS(Descending)
 
 RY_API [[nodiscard]] bool RySortExecSortListUsingHandler(RyProperListRef &x_target,
                                                          RyHandlerRef handler);
+
+// The date-time orders read each element as a date and time the way the script's own sort
+// does, which the script runtime knows: it installs its reader at start-up. An element that
+// reads as no date sorts before every date (ascending), keeping its place among the others
+// that do not; without a reader no element is a date and the list keeps its order.
+using RySortDateTimeReader = bool (*)(RyValueRef element, double &r_seconds);
+RY_API void RySortSetDateTimeReader(RySortDateTimeReader reader);
+RY_API [[nodiscard]] bool RySortExecSortListAscendingDateTime(RyProperListRef &x_target);
+RY_API [[nodiscard]] bool RySortExecSortListDescendingDateTime(RyProperListRef &x_target);

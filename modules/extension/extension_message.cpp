@@ -13,6 +13,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "foundation/values/record.h"
 #include "modules/extension/extension_registry.h"
 #include "modules/extension/extension_state.h"
 #include "objects/io/array_streams.h"
@@ -191,6 +192,53 @@ bool TryToForeign(RyExecContext &context, RyTypeInfoRef type, RyValueRef &x_valu
     return true;
 }
 
+// Value slots that a conversion works in and lets go of at the end.
+struct Slots
+{
+    std::vector<RyValueRef> values;
+    ~Slots()
+    {
+        for (RyValueRef value : values)
+            RyValueRelease(value);
+    }
+};
+
+// A record from an array with one element per field, found by the field's name in any letter
+// case and converted to the field's type; a missing, extra or unconvertible element makes the
+// value not convertible. The slot changes only when the record is made.
+bool TryToRecord(RyExecContext &context, RyTypeInfoRef type, RyValueRef &x_value,
+                 bool &r_convertible)
+{
+    r_convertible = true;
+    if (RyValueGetTypeInfo(x_value) == type) return true;
+    Slots array_slot;
+    array_slot.values.push_back(RyValueRetain(x_value));
+    if (!TryToArray(context, array_slot.values[0], r_convertible) || !r_convertible)
+        return !RyErrorIsPending();
+    auto *array = RyValueAs<RyArray>(array_slot.values[0]);
+    uint32_t count = RyRecordTypeInfoGetFieldCount(type);
+    r_convertible = RyArrayGetCount(array) == count;
+    if (!r_convertible) return true;
+    Slots fields;
+    fields.values.reserve(count);
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyValueRef element = nullptr;
+        r_convertible =
+            RyArrayFetchValue(array, false, RyRecordTypeInfoGetFieldName(type, i), element);
+        if (!r_convertible) return true;
+        fields.values.push_back(RyValueRetain(element));
+        if (!RyExtensionTryConvertFromScriptType(context, RyRecordTypeInfoGetFieldType(type, i),
+                                                 fields.values.back(), r_convertible) ||
+            !r_convertible)
+            return !RyErrorIsPending();
+    }
+    RyRecordRef record = nullptr;
+    if (!RyRecordCreate(type, fields.values.data(), count, record)) return false;
+    Replace(x_value, RyValueOf(record));
+    return true;
+}
+
 bool ToScriptArray(RyExecContext &context, RyArrayRef array, RyValueRef &r_converted)
 {
     r_converted = nullptr;
@@ -265,7 +313,11 @@ bool RyExtensionTryConvertFromScriptType(RyExecContext &context, RyTypeInfoRef t
         }
         return TryToForeign(context, resolved.type, x_value, r_convertible);
     }
-    // Records and the other kinds are not built from script values.
+    // The record is made of the type as the handler names it, which its values must carry.
+    if (RyTypeInfoIsRecord(resolved.type))
+        return TryToRecord(context, named != nullptr ? named : resolved.type, x_value,
+                           r_convertible);
+    // The other kinds are not built from script values.
     return true;
 }
 
@@ -291,6 +343,14 @@ bool RyExtensionConvertToScriptType(RyExecContext &context, RyValueRef &x_value)
     {
         RyArrayRef array = nullptr;
         if (!RyProperListConvertToArray(RyValueAs<RyProperList>(x_value), array)) return false;
+        Replace(x_value, RyValueOf(array));
+        return RyExtensionConvertToScriptType(context, x_value);
+    }
+    case kRyValueTypeCodeRecord:
+    {
+        // An array keyed by the field names, caselessly, each value converted in turn.
+        RyArrayRef array = nullptr;
+        if (!RyRecordEncodeAsArray(RyValueAs<RyRecord>(x_value), array)) return false;
         Replace(x_value, RyValueOf(array));
         return RyExtensionConvertToScriptType(context, x_value);
     }

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "exec/engine/engine.h"
 #include "exec/security/secure_mode.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
@@ -58,10 +59,31 @@ bool RegisterBuiltin(void *context, RyScriptModuleRef module)
     return RyExtensionRegister(*static_cast<RyExecContext *>(context), module);
 }
 
-// The VM's load-library callback: the library a binding string names, by that name.
-bool ResolveForeignLibrary(RyScriptModuleRef, RyStringRef name, RySLibraryRef &r_library)
+bool Mapped(RyStringRef text)
 {
-    r_library = RyLibraryLoad(name);
+    RyOwned<RyName> name;
+    RyOwned<RyString> path;
+    if (!RyNameCreate(text, name.out()))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return RyExecEngine::FetchLibraryMapping(name, path.out());
+}
+
+// The VM's load-library callback: the library a binding string names, by its mapped path.
+bool ResolveForeignLibrary(RyScriptModuleRef module, RyStringRef name, RySLibraryRef &r_library)
+{
+    RyOwned<RyString> path;
+    r_library = nullptr;
+    RyStringRef module_name =
+        module != nullptr ? RyNameGetString(RyScriptGetNameOfModule(module)) : kRyEmptyString;
+    if (!RyExtensionMapForeignLibrary(module_name, name, path.out()))
+    {
+        RyErrorReset();
+        return false;
+    }
+    r_library = RyLibraryLoad(path);
     return r_library != nullptr;
 }
 
@@ -93,6 +115,16 @@ void LoadModules(RyExecContext &context, const RyScriptModuleArray &modules,
 }
 
 } // namespace
+
+bool RyExtensionMapForeignLibrary(RyStringRef module_name, RyStringRef library, RyStringRef &r_path)
+{
+    RyOwned<RyString> key;
+    if (!RyStringFormat(key.out(), "%@/%@", module_name, library)) return false;
+    if (Mapped(key)) return RyStringFormat(r_path, "./%@", key.get());
+    if (Mapped(library)) return RyStringFormat(r_path, "./%@", library);
+    r_path = RyValueRetain(library);
+    return true;
+}
 
 bool RyExtensionInitialize()
 {

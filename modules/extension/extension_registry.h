@@ -24,6 +24,13 @@ void RyExtensionUnload(RyExecContext &context, RyStringRef name);
 // The names of the loaded extensions, newest first.
 void RyExtensionListLoaded(RyExecContext &context, RyProperListRef &r_list);
 
+// The path that loads a library a binding of the module names: with the library mapping
+// (vurlibrarymapping) holding "module/library", that key beside the engine ("./module/library");
+// else with it holding the bare library name, that name beside the engine; else the name as it
+// stands. The mapped paths only tell that an entry is there.
+[[nodiscard]] bool RyExtensionMapForeignLibrary(RyStringRef module_name, RyStringRef library,
+                                                RyStringRef &r_path);
+
 // Makes the module usable, instantiates a library and records it; on failure the context's
 // result says why.
 [[nodiscard]] bool RyExtensionRegister(RyExecContext &context, RyScriptModuleRef module);

@@ -8,6 +8,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "modules/common/library_chunks.h"
+#include "modules/common/library_targets.h"
 
 namespace
 {
@@ -21,15 +22,10 @@ bool Fetch(RyDataRef target, uint32_t start, uint32_t count, RyDataRef &r_output
 
 bool Store(RyDataRef value, uint32_t start, uint32_t count, RyDataRef &x_target)
 {
-    RyOwned<RyData> copy;
-    RyDataRef frozen;
-    if (!RyDataMutableCopy(x_target, copy.out()) || !RyDataReplace(copy, {start, count}, value) ||
-        !RyDataCopyAndRelease(copy, frozen))
-        return false;
-    copy.forget();
-    RyValueRelease(x_target);
-    x_target = frozen;
-    return true;
+    return RyLibraryChangeTarget(x_target,
+                                 [&](RyDataRef data) {
+                                     return RyDataReplace(data, {start, count}, value);
+                                 });
 }
 
 bool StoreRange(RyDataRef value, int32_t first, int32_t last, RyDataRef &x_target)
@@ -201,13 +197,5 @@ bool RyByteEvalCodeOfByte(RyDataRef byte, uint32_t &r_output)
 
 bool RyDataExecReverseBytesOf(RyDataRef &x_target)
 {
-    RyOwned<RyData> copy;
-    RyDataRef frozen;
-    if (!RyDataMutableCopy(x_target, copy.out()) || !RyDataReverse(copy) ||
-        !RyDataCopyAndRelease(copy, frozen))
-        return false;
-    copy.forget();
-    RyValueRelease(x_target);
-    x_target = frozen;
-    return true;
+    return RyLibraryChangeTarget(x_target, [](RyDataRef data) { return RyDataReverse(data); });
 }

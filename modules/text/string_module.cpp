@@ -1,11 +1,13 @@
-// The string module. The statements build their result in a mutable copy and replace the
-// target only once it is whole, so a failure (out of memory, say) leaves the target as it was.
+// The string module. The statements replace or change the target only once the result is whole,
+// so a failure (out of memory, say) leaves the target as it was; puts change a target held once
+// in place.
 #include "modules/text/string_module.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/text/locale.h"
 #include "foundation/values/owned.h"
+#include "modules/common/library_targets.h"
 
 namespace
 {
@@ -27,15 +29,26 @@ bool Freeze(RyOwned<RyString> &x_copy, RyStringRef &r_frozen)
 
 bool Put(RyStringRef source, bool before, RyValueRef &x_target)
 {
-    RyOwned<RyString> copy;
-    if (!RyStringMutableCopy(StringOrEmpty(x_target), copy.out()) ||
-        !(before ? RyStringPrepend(copy, source) : RyStringAppend(copy, source)))
-        return false;
-    RyStringRef frozen;
-    if (!Freeze(copy, frozen)) return false;
-    RyValueRelease(x_target);
-    x_target = RyValueOf(frozen);
-    return true;
+    auto put = [&](RyStringRef string)
+    { return before ? RyStringPrepend(string, source) : RyStringAppend(string, source); };
+    // Nothing, or a value other than a string, is put into as the empty string, and replaced
+    // only once the put worked.
+    RyStringRef target = StringOrEmpty(x_target);
+    if (RyValueOf(target) != x_target)
+    {
+        RyValueRetain(target);
+        if (!RyLibraryChangeCopy(target, put))
+        {
+            RyValueRelease(target);
+            return false;
+        }
+        RyValueRelease(x_target);
+        x_target = RyValueOf(target);
+        return true;
+    }
+    bool done = RyLibraryChangeTarget(target, put);
+    x_target = RyValueOf(target);
+    return done;
 }
 
 bool Cased(RyStringRef source, bool upper, RyStringRef &r_output)

@@ -8,6 +8,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
 #include "modules/common/library_chunks.h"
+#include "modules/common/library_targets.h"
 
 namespace
 {
@@ -59,16 +60,9 @@ bool RyTextStore(bool characters, RyStringRef value, int32_t first, int32_t last
                  RyStringRef &x_target)
 {
     RyRange range;
-    RyOwned<RyString> copy;
-    RyStringRef frozen;
-    if (!Resolve(characters, x_target, first, last, range) ||
-        !RyStringMutableCopy(x_target, copy.out()) || !RyStringReplace(copy, range, value) ||
-        !RyStringCopyAndRelease(copy, frozen))
-        return false;
-    copy.forget();
-    RyValueRelease(x_target);
-    x_target = frozen;
-    return true;
+    return Resolve(characters, x_target, first, last, range) &&
+           RyLibraryChangeTarget(x_target, [&](RyStringRef string)
+                                 { return RyStringReplace(string, range, value); });
 }
 
 bool RyTextCount(bool characters, RyStringRef target, uint32_t &r_output)

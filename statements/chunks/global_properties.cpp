@@ -320,6 +320,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
      KeyedStringGetter<RyExecEngine::GetVurLibraryMapping>,
      KeyedStringSetter<RyExecEngine::SetVurLibraryMapping>, false, true,
      kRyPropertyModeObject}, // keyed
+    // Without a key: a library name and its path joined by a colon.
+    Row(kRyPropertyVurLibraryMapping, kRyPropertyTypeString, nullptr,
+        StringSetter<RyExecEngine::SetVurLibraryMappingText>),
     Row(kRyPropertyHcImportStat, kRyPropertyTypeString,
         StringGetter<RyExecInterface::GetHcImportStat>,
         StringSetter<RyExecInterface::SetHcImportStat>),

@@ -236,7 +236,7 @@ TEST(GlobalProperties, EveryRowIsAPropertyWordAndAnswersOneRequest)
             << row.property_id;
         EXPECT_EQ(row.mode, kRyPropertyModeObject);
     }
-    EXPECT_EQ(kRyGlobalPropertyCount, 265u);
+    EXPECT_EQ(kRyGlobalPropertyCount, 266u);
 }
 
 } // namespace

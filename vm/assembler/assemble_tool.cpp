@@ -12,6 +12,8 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "modules/system/foreign_module.h"
+#include "modules/system/java_module.h"
 #include "vm/assembler/assembler.h"
 #include "vm/builtins/builtin_shims.h"
 #include "vm/builtins/shim_table.h"
@@ -161,7 +163,9 @@ int Run(int argc, char **argv, Loaded &x_loaded)
         std::cerr << error << "\n";
         return 1;
     }
-    if (!RyScriptInitialize())
+    // The foreign and Java modules' types are made by their initialisers, which a module read
+    // from its text here does not have; they exist before any image that names them links.
+    if (!RyScriptInitialize() || !RyForeignModuleInitialize() || !RyJavaModuleInitialize())
     {
         std::cerr << "VM start-up failed: " << PendingMessage() << "\n";
         return 1;
@@ -244,6 +248,8 @@ int main(int argc, char **argv)
         Loaded loaded;
         status = Run(argc, argv, loaded);
     }
+    RyJavaModuleFinalize();
+    RyForeignModuleFinalize();
     RyScriptFinalize();
     RySFinalize();
     RyFoundationShutdown();

@@ -2,6 +2,8 @@
 // descriptor is registered from this one file so that their order is fixed: a module comes
 // after the modules it uses.
 #include "modules/arithmetic/math.h"
+#include "modules/system/foreign_module.h"
+#include "modules/system/java_module.h"
 #include "vm/builtins/builtin_shims.h"
 
 #define RY_BUILTIN_IMAGE(Name)                                                                     \
@@ -17,6 +19,7 @@ RY_BUILTIN_IMAGE(String)
 RY_BUILTIN_IMAGE(Assert)
 RY_BUILTIN_IMAGE(Char)
 RY_BUILTIN_IMAGE(Codeunit)
+RY_BUILTIN_IMAGE(Date)
 RY_BUILTIN_IMAGE(Byte)
 RY_BUILTIN_IMAGE(Binary)
 RY_BUILTIN_IMAGE(List)
@@ -25,8 +28,12 @@ RY_BUILTIN_IMAGE(Sort)
 RY_BUILTIN_IMAGE(Type)
 RY_BUILTIN_IMAGE(TypeConvert)
 RY_BUILTIN_IMAGE(File)
+RY_BUILTIN_IMAGE(Foreign)
+RY_BUILTIN_IMAGE(Java)
 RY_BUILTIN_IMAGE(Stream)
 RY_BUILTIN_IMAGE(System)
+RY_BUILTIN_IMAGE(UnitTestImpl)
+RY_BUILTIN_IMAGE(UnitTest)
 #undef RY_BUILTIN_IMAGE
 
 namespace
@@ -42,6 +49,16 @@ void TrivialFinalizer(RyScriptModuleRef) {}
 void MathFinalizer(RyScriptModuleRef)
 {
     RyMathModuleFinalize();
+}
+
+void ForeignFinalizer(RyScriptModuleRef)
+{
+    RyForeignModuleFinalize();
+}
+
+void JavaFinalizer(RyScriptModuleRef)
+{
+    RyJavaModuleFinalize();
 }
 
 RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
@@ -62,6 +79,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyAssertImage, kRyAssertImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyCharImage, kRyCharImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyCodeunitImage, kRyCodeunitImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyDateImage, kRyDateImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyByteImage, kRyByteImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyBinaryImage, kRyBinaryImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyListImage, kRyListImageSize, Trivial, TrivialFinalizer),
@@ -70,8 +88,12 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyTypeImage, kRyTypeImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyTypeConvertImage, kRyTypeConvertImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyFileImage, kRyFileImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyForeignImage, kRyForeignImageSize, RyForeignModuleInitialize, ForeignFinalizer),
+    Descriptor(kRyJavaImage, kRyJavaImageSize, RyJavaModuleInitialize, JavaFinalizer),
     Descriptor(kRyStreamImage, kRyStreamImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRySystemImage, kRySystemImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyUnitTestImplImage, kRyUnitTestImplImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyUnitTestImage, kRyUnitTestImageSize, Trivial, TrivialFinalizer),
 };
 
 struct Registration

@@ -1,6 +1,7 @@
 // The list module through the VM: pushes and pops on an in-out list, fetches and stores by
 // the position rules, a repeat that ends at once over the empty list, and a refused store
 // that leaves the caller's list alone.
+#include <string>
 #include <utility>
 
 #include "foundation/collections/proper_list.h"
@@ -64,6 +65,28 @@ TEST_F(LibraryListTest, ElementsFollowThePositionRules)
     EXPECT_FALSE(Run("Stored", {Integer(9), Integer(4), target}, result));
     EXPECT_EQ(TakeErrorMessage(), "chunk index out of range");
     EXPECT_EQ(Integers(target), (std::vector<int64_t>{1, 2, 3}));
+}
+
+std::string Show(RyValueRef value)
+{
+    if (RyValueGetTypeCode(value) != kRyValueTypeCodeProperList)
+        return std::to_string(IntegerOf(value));
+    RyProperListRef list = RyValueAs<RyProperList>(value);
+    std::string text = "[";
+    for (uint32_t i = 0; i < RyProperListGetLength(list); i++)
+        text += (i > 0 ? " " : "") + Show(RyProperListFetchElementAtIndex(list, i));
+    return text + "]";
+}
+
+TEST_F(LibraryListTest, AListChangedInPlaceKeepsWhatWasSharedBefore)
+{
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Run("PushedAfterSharing", {Integer(4)}, result)) << TakeErrorMessage();
+    EXPECT_EQ(Integers(result), (std::vector<int64_t>{4, 4}));
+    // The later pushes take the direct call path, which must not lend a list that is also the
+    // value pushed.
+    ASSERT_TRUE(Run("PushedOntoItself", {Integer(1)}, result)) << TakeErrorMessage();
+    EXPECT_EQ(Show(result), "[1 [1] [1 [1]]]");
 }
 
 } // namespace

@@ -79,4 +79,11 @@ TEST_F(LibraryTextTest, StoresAndRepeatsOverCharacters)
     EXPECT_EQ(result.get(), kRyNull);
 }
 
+TEST_F(LibraryTextTest, AStringChangedInPlaceKeepsWhatWasSharedBefore)
+{
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Run("PutAfterSharing", {Text(u"ab")}, result)) << TakeErrorMessage();
+    EXPECT_EQ(UnitsOf(result), u"abab");
+}
+
 } // namespace

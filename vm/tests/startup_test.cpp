@@ -20,10 +20,12 @@ const char *const kBuiltinNames[] = {
     "__builtin__",          "com.vantrel.arithmetic",     "com.vantrel.logic",
     "com.vantrel.math",     "com.vantrel.mathfoundation", "com.vantrel.bitwise",
     "com.vantrel.string",   "com.vantrel.assert",         "com.vantrel.char",
-    "com.vantrel.codeunit", "com.vantrel.byte",           "com.vantrel.binary",
-    "com.vantrel.list",     "com.vantrel.array",          "com.vantrel.sort",
-    "com.vantrel.type",     "com.vantrel.typeconvert",    "com.vantrel.file",
-    "com.vantrel.stream",   "com.vantrel.system"};
+    "com.vantrel.codeunit", "com.vantrel.date",           "com.vantrel.byte",
+    "com.vantrel.binary",   "com.vantrel.list",           "com.vantrel.array",
+    "com.vantrel.sort",     "com.vantrel.type",           "com.vantrel.typeconvert",
+    "com.vantrel.file",     "com.vantrel.foreign",        "com.vantrel.java",
+    "com.vantrel.stream",   "com.vantrel.system",         "com.vantrel.unittest.__impl",
+    "com.vantrel.unittest"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "foundation/collections/proper_list.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
@@ -111,25 +114,34 @@ TEST(ListModuleTest, StoresNestSplicesFlattenAndInsertsReachBothEnds)
          [](RyProperListRef, RyProperListRef &t) { return RyListExecReverseElementsOf(t); },
          "[4 3 2 1]"},
     };
+    // Each change once on a target held once, which changes in place, and once on a target that
+    // a second holder shares, which must keep seeing the list as it was.
     for (const Change &row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        RyOwned<RyProperList> source(List({8, 9}));
-        RyProperListRef target = List({1, 2, 3, 4});
-        bool ok = row.change(source, target);
-        if (row.result == nullptr)
+        for (bool shared : {false, true})
         {
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(TakeErrorMessage(), "chunk index out of range");
-            EXPECT_EQ(Show(RyValueOf(target)), "[1 2 3 4]");
+            SCOPED_TRACE(std::string(row.name) + (shared ? ", shared" : ", held once"));
+            RyOwned<RyProperList> source(List({8, 9}));
+            RyProperListRef target = List({1, 2, 3, 4});
+            RyOwned<RyProperList> other(shared ? RyValueRetain(target) : nullptr);
+            bool ok = row.change(source, target);
+            if (row.result == nullptr)
+            {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(TakeErrorMessage(), "chunk index out of range");
+                EXPECT_EQ(Show(RyValueOf(target)), "[1 2 3 4]");
+            }
+            else
+            {
+                ASSERT_TRUE(ok) << TakeErrorMessage();
+                EXPECT_EQ(Show(RyValueOf(target)), row.result);
+            }
+            if (shared)
+            {
+                EXPECT_EQ(Show(RyValueOf(other.get())), "[1 2 3 4]");
+            }
+            EXPECT_FALSE(RyProperListIsMutable(target));
+            RyValueRelease(target);
         }
-        else
-        {
-            ASSERT_TRUE(ok) << TakeErrorMessage();
-            EXPECT_EQ(Show(RyValueOf(target)), row.result);
-        }
-        RyValueRelease(target);
-    }
 }
 
 TEST(ListModuleTest, SearchesAroundPositions)
@@ -177,6 +189,23 @@ TEST(ListModuleTest, PushesPopsAndTheEndsOfEmptyLists)
     EXPECT_EQ(TakeErrorMessage(), "chunk index out of range");
     uint32_t iterator = 0;
     EXPECT_FALSE(RyListRepeatForEachElement(iterator, head, target));
+    RyValueRelease(target);
+}
+
+// A list changed in place still freezes what it was given: a mutable string pushed onto it
+// stays as it was pushed when its owner changes it afterwards.
+TEST(ListModuleTest, AnElementPushedInPlaceIsFrozenWithTheList)
+{
+    RyProperListRef target = List({1});
+    RyOwned<RyString> text;
+    ASSERT_TRUE(RyStringCreateMutable(0, text.out()));
+    ASSERT_TRUE(RyStringAppendNativeChars(text, "ab", 2));
+    ASSERT_TRUE(RyListExecPushSingleElementOnto(RyValueOf(text.get()), false, target));
+    ASSERT_TRUE(RyStringAppendNativeChars(text, "cd", 2));
+    RyValueRef element = RyProperListFetchElementAtIndex(target, 1);
+    ASSERT_EQ(RyValueGetTypeCode(element), kRyValueTypeCodeString);
+    EXPECT_FALSE(RyStringIsMutable(RyValueAs<RyString>(element)));
+    EXPECT_TRUE(RyStringIsEqualTo(RyValueAs<RyString>(element), RySTR("ab"), kRyStringOptionExact));
     RyValueRelease(target);
 }
 

@@ -2,6 +2,7 @@
 // merge sort, and handler orders, including handlers that answer no number or fail.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,44 @@ TEST(SortModuleTest, HandlersOrderPairsOrLeaveTheListAlone)
         }
         RyValueRelease(list);
     }
+}
+
+// A stand-in for the script's date reading: "d<n>" reads as n seconds, anything else as no
+// date.
+bool ReadTestDate(RyValueRef element, double &r_seconds)
+{
+    if (RyValueGetTypeCode(element) != kRyValueTypeCodeString) return false;
+    const char *text = RyStringGetCString(RyValueAs<RyString>(element));
+    if (text[0] != 'd') return false;
+    r_seconds = std::atof(text + 1);
+    return true;
+}
+
+TEST(SortModuleTest, DateTimeOrdersPutWhatIsNoDateFirstInItsOrder)
+{
+    struct Row
+    {
+        const char *name;
+        bool reader, descending;
+        const char *result;
+    } rows[] = {
+        {"ascending", true, false, "x y 1 d1 d1 d1.5 d2 d3 "},
+        {"descending", true, true, "d3 d2 d1.5 d1 d1 x y 1 "},
+        {"without a reader", false, false, "d3 x d1 d2 y d1.5 d1 1 "},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RySortSetDateTimeReader(row.reader ? ReadTestDate : nullptr);
+        RyProperListRef list = List({Text("d3"), Text("x"), Text("d1"), Text("d2"), Text("y"),
+                                     Text("d1.5"), Text("d1"), Number(1)});
+        ASSERT_TRUE(row.descending ? RySortExecSortListDescendingDateTime(list)
+                                   : RySortExecSortListAscendingDateTime(list))
+            << Message();
+        EXPECT_EQ(Show(list), row.result);
+        RyValueRelease(list);
+    }
+    RySortSetDateTimeReader(nullptr);
 }
 
 } // namespace

@@ -3,15 +3,18 @@
 // execution errors, and unloading taking them off the path again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "foundation/collections/array.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
 #include "modules/extension/engine_hooks.h"
 #include "modules/extension/extension_registry.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/library_hooks.h"
 #include "objects/engine/script_lists.h"
+#include "objects/utilities/utilities.h"
 #include "script/tests/exec_script_support.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"
@@ -241,6 +244,101 @@ TEST_F(ExtensionMessageTest, LoadFailuresAnswerInTheResult)
               "failed to load modules: support modules' names did not begin with "
               "'com.acme.widget'");
     EXPECT_EQ(Send("which"), kRyExecStatusNotHandled);
+}
+
+// A record parameter takes a script array with one element per field, found in any letter case;
+// a record returned comes back as an array keyed by its field names.
+TEST_F(ExtensionMessageTest, RecordsTravelAsArraysKeyedByTheirFields)
+{
+    ASSERT_EQ(Load(Image("module test.records library\n"
+                         "use __builtin__\n"
+                         "import number = __builtin__ type number\n"
+                         "type point = record (x as number, y as number)\n"
+                         "typedef Point = point\n"
+                         "handler Mirror(in p as Point) returns Point\n"
+                         "  return p\n"
+                         "end handler\n"
+                         "export Mirror\n",
+                         "records")),
+              "");
+    const char *const fill = "put 3 into tA[\"X\"]\nput \"4\" into tA[\"Y\"]\n";
+    ASSERT_EQ(Run(std::string(fill) + "mirror tA\nput the result into tR\n"
+                                      "put tR[\"x\"] & \",\" & tR[\"y\"] & \",\" & "
+                                      "the number of elements of tR into gOut"),
+              kRyExecStatusNormal)
+        << ExecErrorText();
+    EXPECT_EQ(Global("gOut"), "3,4,2");
+    struct Row
+    {
+        const char *name;
+        const char *lines;
+    } refused[] = {
+        {"an extra key", "put 5 into tA[\"Z\"]\nmirror tA"},
+        {"a missing key", "delete variable tA[\"Y\"]\nmirror tA"},
+        {"a field that is no number", "put \"abc\" into tA[\"X\"]\nmirror tA"},
+    };
+    for (const Row &row : refused)
+    {
+        SCOPED_TRACE(row.name);
+        RyExecErrors->Clear();
+        EXPECT_EQ(Run(std::string(fill) + row.lines), kRyExecStatusError);
+        EXPECT_NE(ExecErrorText().find("899,"), std::string::npos) << ExecErrorText();
+    }
+    RyExecErrors->Clear();
+}
+
+// The library a binding names is looked up in the library mapping under "module/library",
+// then under the bare name; either loads it from beside the engine under that key.
+TEST_F(ExtensionMessageTest, TheLibraryMappingNamesTheLibraryABindingLoads)
+{
+    ASSERT_EQ(Run("set the vurlibrarymapping to \"com.acme.zip/zlib1:x\"\n"
+                  "set the vurlibrarymapping[\"zlib2\"] to \"y\""),
+              kRyExecStatusNormal)
+        << ExecErrorText();
+    struct Row
+    {
+        const char *module, *library, *path;
+    } rows[] = {
+        {"com.acme.zip", "zlib1", "./com.acme.zip/zlib1"},
+        {"com.acme.zip", "ZLIB1", "./com.acme.zip/ZLIB1"},
+        {"com.other", "zlib1", "zlib1"},
+        {"com.acme.zip", "zlib2", "./zlib2"},
+        {"com.acme.zip", "zlib3", "zlib3"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(std::string(row.module) + " " + row.library);
+        RyOwned<RyString> module_name, library, path;
+        ASSERT_TRUE(RyStringCreateWithCString(row.module, module_name.out()));
+        ASSERT_TRUE(RyStringCreateWithCString(row.library, library.out()));
+        ASSERT_TRUE(RyExtensionMapForeignLibrary(module_name, library, path.out()));
+        EXPECT_STREQ(RyStringGetCString(path), row.path);
+    }
+
+    // A real library (the C library's maths) placed beside the engine under the mapped key.
+    const char kMaths[] = "/lib/x86_64-linux-gnu/libm.so.6";
+    if (!std::ifstream(kMaths)) GTEST_SKIP() << "no " << kMaths;
+    RyOwned<RyString> engine;
+    ASSERT_TRUE(RyLibraryGetEngineFolder(engine.out()));
+    std::filesystem::path beside =
+        std::filesystem::path(RyStringGetCString(engine)) / "com.acme.zip";
+    std::filesystem::create_directories(beside);
+    std::filesystem::copy_file(kMaths, beside / "zlib1.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(Load(Image("module com.acme.zip library\n"
+                         "use __builtin__\n"
+                         "import double = __builtin__ type double\n"
+                         "foreign handler Cos(in x as double) returns double binds \"zlib1>cos\"\n"
+                         "handler Cosine(in x as double) returns double\n"
+                         "  invoke Cos, %1, x\n"
+                         "  return %1\n"
+                         "end handler\n"
+                         "export Cosine\n",
+                         "zip")),
+              "");
+    EXPECT_EQ(Run("put cosine(0) into gOut"), kRyExecStatusNormal) << ExecErrorText();
+    EXPECT_EQ(Global("gOut"), "1");
+    std::filesystem::remove_all(beside);
 }
 
 } // namespace
