@@ -12,7 +12,9 @@
 
 class RyExpression;
 class RyObject;
+class RyCard;
 class RyStack;
+class RyStatement;
 struct RyFieldChunk;
 struct RyObjectPart;
 
@@ -29,6 +31,27 @@ struct RyObjectTextChunk
     uint32_t start = 0;
     uint32_t end = 0;
     uint32_t added = 0;
+};
+
+// One name and value given with a visual effect.
+struct RyExecVisualEffectParameter
+{
+    RyStringRef name = nullptr;
+    RyStringRef value = nullptr;
+};
+
+// A visual effect as its statement evaluated it: the name and sound (empty for none), the
+// parameters in the order given, and the codes of the clause's words.
+struct RyExecVisualEffect
+{
+    RyStringRef name = nullptr;
+    RyStringRef sound = nullptr;
+    const RyExecVisualEffectParameter *parameters = nullptr;
+    uint32_t count = 0;
+    uint32_t type = 0;
+    uint32_t direction = 0;
+    uint32_t speed = 32;
+    uint32_t image = 0;
 };
 
 struct RyExecInterface
@@ -384,7 +407,93 @@ struct RyExecInterface
                                            uint32_t count, const RyObjectPart &destination);
     static void ExecCutObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,
                                           uint32_t count, const RyObjectPart &destination);
+
+    // Locks (locks.cpp). Locking the screen for a visual effect first records the area the
+    // unlock plays over and takes the default stack's start image of it (the given rectangle,
+    // else the current card), unless the screen is locked already. The unlock that brings the
+    // count back to 0 plays the queued effects; with an effect it runs the effect statement
+    // first, and a failure is 613 with the screen left locked.
+    static void ExecLockScreen(RyExecContext &context);
+    static void ExecLockScreenForEffect(RyExecContext &context, const RyRectangle *area);
+    static void ExecUnlockScreen(RyExecContext &context);
+    static void ExecUnlockScreenWithEffect(RyExecContext &context, RyStatement *effect);
+    static void ExecLockCursor(RyExecContext &context);
+    // Also puts the default stack's cursor back to its tool's.
+    static void ExecUnlockCursor(RyExecContext &context);
+    static void ExecLockMenus(RyExecContext &context);
+    // Also shows the default stack's menu bar again.
+    static void ExecUnlockMenus(RyExecContext &context);
+    // Pauses or resumes every motion of "move"; a resumed motion's start shifts by the pause.
+    static void ExecLockMoves(RyExecContext &context);
+    static void ExecUnlockMoves(RyExecContext &context);
+    static void ExecLockRecent(RyExecContext &context);
+    static void ExecUnlockRecent(RyExecContext &context);
+    // The visual effect command: the record's texts and pairs copied into a new queued effect,
+    // its pairs newest first; a pair given by id holds "id " and the value.
+    static void InitVisualEffectRecord(RyExecVisualEffect &r_record, RyStringRef name,
+                                       RyStringRef sound, RyExecVisualEffectParameter *parameters,
+                                       uint32_t count, uint32_t type, uint32_t direction,
+                                       uint32_t speed, uint32_t image);
+    [[nodiscard]] static bool MakeVisualEffectParameter(RyExecContext &context, RyStringRef name,
+                                                        RyStringRef value, bool by_id,
+                                                        RyExecVisualEffectParameter &r_parameter);
+    static void CopyVisualEffectParameter(const RyExecVisualEffectParameter &source,
+                                          RyExecVisualEffectParameter &r_copy);
+    static void FreeVisualEffectParameter(RyExecVisualEffectParameter &x_parameter);
+    static void FreeVisualEffectRecord(RyExecVisualEffect &x_record);
+    static void ExecVisualEffect(RyExecContext &context, const RyExecVisualEffect &record);
+    // The show-groups flag, and every open stack redrawn.
+    static void ExecHideGroups(RyExecContext &context);
+    static void ExecShowGroups(RyExecContext &context);
+    // Steps the default stack forward card by card, from the last to the first, through every
+    // card, the marked ones or the count given; the abort key between cards is 488, the cards
+    // shown kept.
+    static void ExecShowAllCards(RyExecContext &context);
+    static void ExecShowMarkedCards(RyExecContext &context);
+    static void ExecShowCards(RyExecContext &context, uint32_t count);
+
+    // Going to cards (navigation.cpp). A card of another stack, or one named in a window, may
+    // open or take over a window: 229 for a window that is not open, is modal or a sheet, or
+    // refuses the swap, and for a stack as its own sheet or drawer parent; 230 for a menu mode
+    // outside a button's handler. With no card, "No such card" goes into the result unless a
+    // handler already set it. The abort key during the change leaves the status at error.
+    static void ExecGoCard(RyExecContext &context, RyCard *card, uint32_t mode, uint32_t visibility,
+                           bool this_window);
+    static void ExecGoCardInWindow(RyExecContext &context, RyCard *card, RyStringRef window,
+                                   uint32_t visibility, bool this_window);
+    // Closes the default stack first when the home card is in another.
+    static void ExecGoHome(RyExecContext &context, RyCard *card);
+    // Through the recent cards: back (older) or forth by the count, one back, the oldest or
+    // the newest.
+    static void ExecGoRelative(RyExecContext &context, bool forward, int32_t count);
+    static void ExecGoRecent(RyExecContext &context);
+    static void ExecGoToEnd(RyExecContext &context, bool oldest);
+    // The stack a sheet or drawer of the stack hangs from: the default stack when it is open
+    // and visible, else the visible top stack, else the stack itself.
+    static RyStack *GetDialogParentStack(RyStack *stack);
+    // The pushed cards: push a card, the default stack's current card or the card one back in
+    // the recent cards; pop the newest (the first main stack's current card when none is
+    // pushed) and go there, or hand its long id to the destination. A destination that refuses
+    // it (397) leaves the card pushed.
+    static void ExecPushCard(RyExecContext &context, RyCard *card);
+    static void ExecPushCurrentCard(RyExecContext &context);
+    static void ExecPushRecentCard(RyExecContext &context);
+    static void ExecPopCard(RyExecContext &context);
+    using PopDestination = bool (*)(RyExecContext &context, RyStringRef id, void *data);
+    static void ExecPopCardInto(RyExecContext &context, PopDestination put, void *data);
+    // "closeStack" to the stack's card, then its window closes.
+    static void ExecCloseDefaultStack(RyExecContext &context);
+    static void ExecCloseStack(RyExecContext &context, RyStack *stack);
 };
+
+// Steps the stack through that many cards (only marked ones with the flag), each becoming the
+// current card in turn.
+void RyInterfaceShowCards(RyExecContext &context, RyStack &stack, uint32_t count, bool marked_only);
+
+// The body every go shares: the card, the window named (null for none) or this window, the
+// mode asked for (16 for the stack's own) and the visibility (0 none, 1 visible, 2 invisible).
+void RyInterfaceGoCard(RyExecContext &context, RyCard *card, RyStringRef window, uint32_t mode,
+                       bool this_window, uint32_t visibility);
 
 // "reset" of a template object (4 audio clip to 15 video clip, as the reset words number
 // them): the template gets its kind's defaults again.

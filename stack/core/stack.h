@@ -60,8 +60,15 @@ enum RyStackWindowMode : uint32_t
     kRyStackModePalette = 4,
     kRyStackModeModal = 5,
     kRyStackModeSheet = 6,
+    // The menu modes a button's menu opens in.
+    kRyStackModePulldown = 7,
+    kRyStackModePopup = 8,
+    kRyStackModeOption = 9,
     kRyStackModeDrawer = 13,
     kRyStackModeToolTip = 14,
+    // Requests only: centred on the default stack, and the stack's current mode.
+    kRyStackModeCentred = 15,
+    kRyStackModeCurrent = 16,
 };
 
 // The link, hilited-link and visited-link colours of a stack's fields, each with the colour name
@@ -217,6 +224,11 @@ class RyStack : public RyObject
     // This stack when its window has the id, else the first substack whose window has it;
     // null for id 0.
     RyStack *FindStackByWindowId(uintptr_t id);
+    // Shows this stack in the other's window (take_over_window.cpp): the other's card hears
+    // "closeCard" and "closeStack" with its groups' close messages, then this stack takes the
+    // window, its mode, rectangle and view, and the other keeps none. False, with nothing
+    // taken, when a close message failed or the other has no window.
+    bool TakeOverWindow(RyStack &other);
     // A main stack with substacks stays open while it has them.
     void HoldOpen();
     void ReleaseHold();
