@@ -386,6 +386,9 @@ struct RyExecInterface
     // "beep": the screen's alert that many times, half a second apart; an aborted pause stops
     // it with 624 (beep.cpp).
     static void ExecBeep(RyExecContext &context, uint32_t count);
+    // Focus: the focused stack's card loses the focus, or the control takes it (213 when its
+    // traversalOn is false). Grab: only while the mouse is down on the control
+    // (input_simulation.cpp).
     static void ExecFocusOnNothing(RyExecContext &context);
     static void ExecFocusOnObject(RyExecContext &context, const RyObjectPart &control);
     static void ExecGrab(RyExecContext &context, const RyObjectPart &control);
@@ -452,6 +455,39 @@ struct RyExecInterface
     static void ExecShowMarkedCards(RyExecContext &context);
     static void ExecShowCards(RyExecContext &context, uint32_t count);
 
+    // Input as a user gives it (input_simulation.cpp), through the default stack's entry
+    // points, the modifier and button state put back on every way out. Click: 102 on a stack
+    // that is not open; the abort key during the 0.2 s press is 98, after the release. Drag:
+    // with dragspeed 0 one move to the end, else a move per syncrate step along the line, the
+    // abort key 171; a drag from a point to itself is a press and a release. Type: each code
+    // point pressed and released, paced by typingrate, the abort key 604.
+    static void GetTypingRate(RyExecContext &context, uint16_t &r_value);
+    static void SetTypingRate(RyExecContext &context, uint16_t value);
+    static void GetSyncRate(RyExecContext &context, uint16_t &r_value);
+    static void SetSyncRate(RyExecContext &context, uint16_t value);
+    static void GetDragSpeed(RyExecContext &context, uint16_t &r_value);
+    static void SetDragSpeed(RyExecContext &context, uint16_t value);
+    static void GetMoveSpeed(RyExecContext &context, uint16_t &r_value);
+    static void SetMoveSpeed(RyExecContext &context, uint16_t value);
+    static void ExecClick(RyExecContext &context, uint32_t button, RyPoint point,
+                          uint16_t modifiers);
+    static void ExecDrag(RyExecContext &context, uint32_t button, RyPoint from, RyPoint to,
+                         uint16_t modifiers);
+    static void ExecType(RyExecContext &context, RyStringRef text, uint16_t modifiers);
+    // Move along a path of centre points over the duration, in the units a time clause
+    // names (milliseconds, ticks, else seconds); 0 takes movespeed. A single point is a path
+    // from the object's centre, or by that much with the relative flag. Without waiting the
+    // motion goes on alone; the abort key while waiting is 324.
+    static void MoveObjectAlongPath(RyExecContext &context, RyObject *object, const RyPoint *points,
+                                    uint16_t count, double duration, uint32_t units, bool wait,
+                                    bool messages);
+    static void ExecMoveObjectBetween(RyExecContext &context, RyObject *object, RyPoint from,
+                                      RyPoint to, double duration, uint32_t units, bool wait,
+                                      bool messages);
+    static void ExecMoveObjectAlong(RyExecContext &context, RyObject *object, const RyPoint *points,
+                                    uint16_t count, bool relative, double duration, uint32_t units,
+                                    bool wait, bool messages);
+
     // Going to cards (navigation.cpp). A card of another stack, or one named in a window, may
     // open or take over a window: 229 for a window that is not open, is modal or a sheet, or
     // refuses the swap, and for a stack as its own sheet or drawer parent; 230 for a menu mode
@@ -486,6 +522,12 @@ struct RyExecInterface
     static void ExecCloseStack(RyExecContext &context, RyStack *stack);
 };
 
+// "typingrate", milliseconds between two typed keys.
+extern uint16_t RyTypingRate;
+// Set while a command simulates input: the modifier state is the simulated one.
+extern bool RyInputSimulating;
+// The clock drag paces its moves by; the screen's unless replaced.
+extern double (*RyInputSimulationClock)();
 // Steps the stack through that many cards (only marked ones with the flag), each becoming the
 // current card in turn.
 void RyInterfaceShowCards(RyExecContext &context, RyStack &stack, uint32_t count, bool marked_only);

@@ -43,10 +43,17 @@ inline std::string LoggingScript(const std::string &name,
     std::string script = "global gLog\n";
     for (const char *message : messages)
     {
-        // The background messages carry the group's id.
-        bool with_id = std::string(message).find("Background") != std::string::npos;
+        // Messages of cards, controls and stacks come without a parameter; the others log
+        // their first.
+        std::string text = message;
+        auto ends = [&text](const std::string &tail)
+        {
+            return text.size() >= tail.size() &&
+                   text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        bool with_parameter = !ends("Card") && !ends("Control") && !ends("Stack");
         script += std::string("on ") + message + " p\nput \"" + message + " " + name + "\"" +
-                  (with_id ? " && p" : "") + " & \";\" after gLog\n";
+                  (with_parameter ? " && p" : "") + " & \";\" after gLog\n";
         if (extra_in == message) script += extra + "\n";
         script += std::string("end ") + message + "\n";
     }
