@@ -445,6 +445,17 @@ struct RyExecInterface
     static void FreeVisualEffectParameter(RyExecVisualEffectParameter &x_parameter);
     static void FreeVisualEffectRecord(RyExecVisualEffect &x_record);
     static void ExecVisualEffect(RyExecContext &context, const RyExecVisualEffect &record);
+    // Show and hide of an object (show_hide.cpp); show moves the object's centre to the
+    // location first. Through an effect the effect statement runs (245 for hide, 543 for show
+    // when it fails), the object's area is snapshot, the change made under a lock and the
+    // queued effects played over it (240 when the abort key cut them short); a locked screen
+    // takes the plain change.
+    static void ExecHideObject(RyExecContext &context, RyObject *object);
+    static void ExecHideObjectWithEffect(RyExecContext &context, RyObject *object,
+                                         RyStatement *effect);
+    static void ExecShowObject(RyExecContext &context, RyObject *object, const RyPoint *location);
+    static void ExecShowObjectWithEffect(RyExecContext &context, RyObject *object,
+                                         const RyPoint *location, RyStatement *effect);
     // The show-groups flag, and every open stack redrawn.
     static void ExecHideGroups(RyExecContext &context);
     static void ExecShowGroups(RyExecContext &context);

@@ -244,4 +244,66 @@ TEST_F(ScreenLocksTest, ShowingCards)
     }
 }
 
+TEST_F(ScreenLocksTest, ShowAndHideThroughAnEffect)
+{
+    stack->OpenWindow(kRyStackModeTopLevel);
+    TestControl *control = new TestControl;
+    control->SetId(stack->NextObjectId());
+    control->SetRect({10, 10, 20, 20});
+    a->AttachControl(control, nullptr);
+    struct Row
+    {
+        const char *name;
+        bool show;
+        bool locked;
+        bool effect_fails;
+        const char *error;
+        bool visible_after;
+        // The effects queued before were played.
+        bool played;
+    };
+    const Row rows[] = {
+        {"hide through an effect", false, false, false, "", false, true},
+        {"hide while locked just hides", false, true, false, "", false, false},
+        {"hide whose effect fails", false, false, true, "245", true, false},
+        {"show through an effect", true, false, false, "", true, true},
+        {"show whose effect fails", true, false, true, "543", false, false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyExecErrors->Clear();
+        context.SetStatus(kRyExecStatusNormal);
+        control->SetVisibleProperty(!row.show);
+        RyVisualEffectsDiscard();
+        Queue(kRyEffectDissolve, {});
+        if (row.locked) RyExecInterface::ExecLockScreen(context);
+        FakeEffect effect(row.effect_fails);
+        if (row.show)
+            RyExecInterface::ExecShowObjectWithEffect(context, control, nullptr, &effect);
+        else
+            RyExecInterface::ExecHideObjectWithEffect(context, control, &effect);
+        EXPECT_EQ(ExecErrorText().substr(0, 3), row.error);
+        EXPECT_EQ((control->GetFlags() & kRyObjectFlagVisible) != 0, row.visible_after);
+        EXPECT_EQ(RyVisualEffectsQueued(), !row.played);
+        RyRedrawForceUnlockScreen();
+    }
+}
+
+TEST_F(ScreenLocksTest, ShowMovesTheObjectBeforeShowingIt)
+{
+    TestControl *control = new TestControl;
+    control->SetId(stack->NextObjectId());
+    control->SetRect({0, 0, 20, 10});
+    a->AttachControl(control, nullptr);
+    control->SetVisibleProperty(false);
+    const RyPoint location = {100, 50};
+    RyExecInterface::ExecShowObject(context, control, &location);
+    EXPECT_EQ(control->GetRect().x, 90);
+    EXPECT_EQ(control->GetRect().y, 45);
+    EXPECT_NE(control->GetFlags() & kRyObjectFlagVisible, 0u);
+    RyExecInterface::ExecHideObject(context, control);
+    EXPECT_EQ(control->GetFlags() & kRyObjectFlagVisible, 0u);
+}
+
 } // namespace
