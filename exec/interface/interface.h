@@ -78,6 +78,12 @@ struct RyExecInterface
                                                       RyStringRef &r_text, RyRange &r_range);
     static void PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                  const RyObjectTextChunk &chunk);
+    // Every occurrence of the pattern in the chunk of a field's text (the whole text without
+    // one), found with the context's compare options, replaced in the field; text a
+    // replacement puts in is not searched again. A field that refuses the change gives 85.
+    static void ExecReplaceInField(RyExecContext &context, RyStringRef pattern,
+                                   RyStringRef replacement, const RyObjectTextChunk &chunk,
+                                   bool preserve_styles);
 
     // Whether the chunk node names an object that exists: a lookup that finds nothing, or that
     // names nothing, answers false and records nothing.
