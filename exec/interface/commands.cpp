@@ -22,6 +22,7 @@
 #include "stack/control/control.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
+#include "stack/core/templates.h"
 #include "stack/group/group.h"
 
 namespace
@@ -383,5 +384,9 @@ void RyExecInterface::ExecDoInWidget(RyExecContext &, RyStringRef, RyObject *) {
 // As for "do": without a widget kernel no "OnLaunchUrl" handler can take the url.
 void RyExecInterface::ExecLaunchUrlInWidget(RyExecContext &, RyStringRef, RyObject *) {}
 
-// The engine makes no template objects yet, so every template already has its defaults.
-void RyResetTemplateObject(RyExecContext &, uint32_t) {}
+// A template that cannot be made again leaves its slot empty: creation then takes the class's
+// defaults.
+void RyResetTemplateObject(RyExecContext &, uint32_t which)
+{
+    if (!RyTemplateReset(which)) RyErrorReset();
+}

@@ -12,7 +12,9 @@
 
 class RyExpression;
 class RyObject;
+class RyCard;
 class RyStack;
+class RyStatement;
 struct RyFieldChunk;
 struct RyObjectPart;
 
@@ -29,6 +31,27 @@ struct RyObjectTextChunk
     uint32_t start = 0;
     uint32_t end = 0;
     uint32_t added = 0;
+};
+
+// One name and value given with a visual effect.
+struct RyExecVisualEffectParameter
+{
+    RyStringRef name = nullptr;
+    RyStringRef value = nullptr;
+};
+
+// A visual effect as its statement evaluated it: the name and sound (empty for none), the
+// parameters in the order given, and the codes of the clause's words.
+struct RyExecVisualEffect
+{
+    RyStringRef name = nullptr;
+    RyStringRef sound = nullptr;
+    const RyExecVisualEffectParameter *parameters = nullptr;
+    uint32_t count = 0;
+    uint32_t type = 0;
+    uint32_t direction = 0;
+    uint32_t speed = 32;
+    uint32_t image = 0;
 };
 
 struct RyExecInterface
@@ -55,6 +78,12 @@ struct RyExecInterface
                                                       RyStringRef &r_text, RyRange &r_range);
     static void PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                  const RyObjectTextChunk &chunk);
+    // Every occurrence of the pattern in the chunk of a field's text (the whole text without
+    // one), found with the context's compare options, replaced in the field; text a
+    // replacement puts in is not searched again. A field that refuses the change gives 85.
+    static void ExecReplaceInField(RyExecContext &context, RyStringRef pattern,
+                                   RyStringRef replacement, const RyObjectTextChunk &chunk,
+                                   bool preserve_styles);
 
     // Whether the chunk node names an object that exists: a lookup that finds nothing, or that
     // names nothing, answers false and records nothing.
@@ -366,6 +395,9 @@ struct RyExecInterface
     // "beep": the screen's alert that many times, half a second apart; an aborted pause stops
     // it with 624 (beep.cpp).
     static void ExecBeep(RyExecContext &context, uint32_t count);
+    // Focus: the focused stack's card loses the focus, or the control takes it (213 when its
+    // traversalOn is false). Grab: only while the mouse is down on the control
+    // (input_simulation.cpp).
     static void ExecFocusOnNothing(RyExecContext &context);
     static void ExecFocusOnObject(RyExecContext &context, const RyObjectPart &control);
     static void ExecGrab(RyExecContext &context, const RyObjectPart &control);
@@ -387,7 +419,143 @@ struct RyExecInterface
                                            uint32_t count, const RyObjectPart &destination);
     static void ExecCutObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,
                                           uint32_t count, const RyObjectPart &destination);
+
+    // Locks (locks.cpp). Locking the screen for a visual effect first records the area the
+    // unlock plays over and takes the default stack's start image of it (the given rectangle,
+    // else the current card), unless the screen is locked already. The unlock that brings the
+    // count back to 0 plays the queued effects; with an effect it runs the effect statement
+    // first, and a failure is 613 with the screen left locked.
+    static void ExecLockScreen(RyExecContext &context);
+    static void ExecLockScreenForEffect(RyExecContext &context, const RyRectangle *area);
+    static void ExecUnlockScreen(RyExecContext &context);
+    static void ExecUnlockScreenWithEffect(RyExecContext &context, RyStatement *effect);
+    static void ExecLockCursor(RyExecContext &context);
+    // Also puts the default stack's cursor back to its tool's.
+    static void ExecUnlockCursor(RyExecContext &context);
+    static void ExecLockMenus(RyExecContext &context);
+    // Also shows the default stack's menu bar again.
+    static void ExecUnlockMenus(RyExecContext &context);
+    // Pauses or resumes every motion of "move"; a resumed motion's start shifts by the pause.
+    static void ExecLockMoves(RyExecContext &context);
+    static void ExecUnlockMoves(RyExecContext &context);
+    static void ExecLockRecent(RyExecContext &context);
+    static void ExecUnlockRecent(RyExecContext &context);
+    // The visual effect command: the record's texts and pairs copied into a new queued effect,
+    // its pairs newest first; a pair given by id holds "id " and the value.
+    static void InitVisualEffectRecord(RyExecVisualEffect &r_record, RyStringRef name,
+                                       RyStringRef sound, RyExecVisualEffectParameter *parameters,
+                                       uint32_t count, uint32_t type, uint32_t direction,
+                                       uint32_t speed, uint32_t image);
+    [[nodiscard]] static bool MakeVisualEffectParameter(RyExecContext &context, RyStringRef name,
+                                                        RyStringRef value, bool by_id,
+                                                        RyExecVisualEffectParameter &r_parameter);
+    static void CopyVisualEffectParameter(const RyExecVisualEffectParameter &source,
+                                          RyExecVisualEffectParameter &r_copy);
+    static void FreeVisualEffectParameter(RyExecVisualEffectParameter &x_parameter);
+    static void FreeVisualEffectRecord(RyExecVisualEffect &x_record);
+    static void ExecVisualEffect(RyExecContext &context, const RyExecVisualEffect &record);
+    // Show and hide of an object (show_hide.cpp); show moves the object's centre to the
+    // location first. Through an effect the effect statement runs (245 for hide, 543 for show
+    // when it fails), the object's area is snapshot, the change made under a lock and the
+    // queued effects played over it (240 when the abort key cut them short); a locked screen
+    // takes the plain change.
+    static void ExecHideObject(RyExecContext &context, RyObject *object);
+    static void ExecHideObjectWithEffect(RyExecContext &context, RyObject *object,
+                                         RyStatement *effect);
+    static void ExecShowObject(RyExecContext &context, RyObject *object, const RyPoint *location);
+    static void ExecShowObjectWithEffect(RyExecContext &context, RyObject *object,
+                                         const RyPoint *location, RyStatement *effect);
+    // The show-groups flag, and every open stack redrawn.
+    static void ExecHideGroups(RyExecContext &context);
+    static void ExecShowGroups(RyExecContext &context);
+    // Steps the default stack forward card by card, from the last to the first, through every
+    // card, the marked ones or the count given; the abort key between cards is 488, the cards
+    // shown kept.
+    static void ExecShowAllCards(RyExecContext &context);
+    static void ExecShowMarkedCards(RyExecContext &context);
+    static void ExecShowCards(RyExecContext &context, uint32_t count);
+
+    // Input as a user gives it (input_simulation.cpp), through the default stack's entry
+    // points, the modifier and button state put back on every way out. Click: 102 on a stack
+    // that is not open; the abort key during the 0.2 s press is 98, after the release. Drag:
+    // with dragspeed 0 one move to the end, else a move per syncrate step along the line, the
+    // abort key 171; a drag from a point to itself is a press and a release. Type: each code
+    // point pressed and released, paced by typingrate, the abort key 604.
+    static void GetTypingRate(RyExecContext &context, uint16_t &r_value);
+    static void SetTypingRate(RyExecContext &context, uint16_t value);
+    static void GetSyncRate(RyExecContext &context, uint16_t &r_value);
+    static void SetSyncRate(RyExecContext &context, uint16_t value);
+    static void GetDragSpeed(RyExecContext &context, uint16_t &r_value);
+    static void SetDragSpeed(RyExecContext &context, uint16_t value);
+    static void GetMoveSpeed(RyExecContext &context, uint16_t &r_value);
+    static void SetMoveSpeed(RyExecContext &context, uint16_t value);
+    static void ExecClick(RyExecContext &context, uint32_t button, RyPoint point,
+                          uint16_t modifiers);
+    static void ExecDrag(RyExecContext &context, uint32_t button, RyPoint from, RyPoint to,
+                         uint16_t modifiers);
+    static void ExecType(RyExecContext &context, RyStringRef text, uint16_t modifiers);
+    // Move along a path of centre points over the duration, in the units a time clause
+    // names (milliseconds, ticks, else seconds); 0 takes movespeed. A single point is a path
+    // from the object's centre, or by that much with the relative flag. Without waiting the
+    // motion goes on alone; the abort key while waiting is 324.
+    static void MoveObjectAlongPath(RyExecContext &context, RyObject *object, const RyPoint *points,
+                                    uint16_t count, double duration, uint32_t units, bool wait,
+                                    bool messages);
+    static void ExecMoveObjectBetween(RyExecContext &context, RyObject *object, RyPoint from,
+                                      RyPoint to, double duration, uint32_t units, bool wait,
+                                      bool messages);
+    static void ExecMoveObjectAlong(RyExecContext &context, RyObject *object, const RyPoint *points,
+                                    uint16_t count, bool relative, double duration, uint32_t units,
+                                    bool wait, bool messages);
+
+    // Going to cards (navigation.cpp). A card of another stack, or one named in a window, may
+    // open or take over a window: 229 for a window that is not open, is modal or a sheet, or
+    // refuses the swap, and for a stack as its own sheet or drawer parent; 230 for a menu mode
+    // outside a button's handler. With no card, "No such card" goes into the result unless a
+    // handler already set it. The abort key during the change leaves the status at error.
+    static void ExecGoCard(RyExecContext &context, RyCard *card, uint32_t mode, uint32_t visibility,
+                           bool this_window);
+    static void ExecGoCardInWindow(RyExecContext &context, RyCard *card, RyStringRef window,
+                                   uint32_t visibility, bool this_window);
+    // Closes the default stack first when the home card is in another.
+    static void ExecGoHome(RyExecContext &context, RyCard *card);
+    // Through the recent cards: back (older) or forth by the count, one back, the oldest or
+    // the newest.
+    static void ExecGoRelative(RyExecContext &context, bool forward, int32_t count);
+    static void ExecGoRecent(RyExecContext &context);
+    static void ExecGoToEnd(RyExecContext &context, bool oldest);
+    // The stack a sheet or drawer of the stack hangs from: the default stack when it is open
+    // and visible, else the visible top stack, else the stack itself.
+    static RyStack *GetDialogParentStack(RyStack *stack);
+    // The pushed cards: push a card, the default stack's current card or the card one back in
+    // the recent cards; pop the newest (the first main stack's current card when none is
+    // pushed) and go there, or hand its long id to the destination. A destination that refuses
+    // it (397) leaves the card pushed.
+    static void ExecPushCard(RyExecContext &context, RyCard *card);
+    static void ExecPushCurrentCard(RyExecContext &context);
+    static void ExecPushRecentCard(RyExecContext &context);
+    static void ExecPopCard(RyExecContext &context);
+    using PopDestination = bool (*)(RyExecContext &context, RyStringRef id, void *data);
+    static void ExecPopCardInto(RyExecContext &context, PopDestination put, void *data);
+    // "closeStack" to the stack's card, then its window closes.
+    static void ExecCloseDefaultStack(RyExecContext &context);
+    static void ExecCloseStack(RyExecContext &context, RyStack *stack);
 };
+
+// "typingrate", milliseconds between two typed keys.
+extern uint16_t RyTypingRate;
+// Set while a command simulates input: the modifier state is the simulated one.
+extern bool RyInputSimulating;
+// The clock drag paces its moves by; the screen's unless replaced.
+extern double (*RyInputSimulationClock)();
+// Steps the stack through that many cards (only marked ones with the flag), each becoming the
+// current card in turn.
+void RyInterfaceShowCards(RyExecContext &context, RyStack &stack, uint32_t count, bool marked_only);
+
+// The body every go shares: the card, the window named (null for none) or this window, the
+// mode asked for (16 for the stack's own) and the visibility (0 none, 1 visible, 2 invisible).
+void RyInterfaceGoCard(RyExecContext &context, RyCard *card, RyStringRef window, uint32_t mode,
+                       bool this_window, uint32_t visibility);
 
 // "reset" of a template object (4 audio clip to 15 video clip, as the reset words number
 // them): the template gets its kind's defaults again.

@@ -3,6 +3,7 @@
 // field's text holds the range before the range is replaced.
 #include "exec/interface/interface.h"
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
 #include "script/error_numbers.h"
 #include "stack/control/button_control.h"
@@ -102,4 +103,52 @@ void RyExecInterface::PutIntoFieldText(RyExecContext &context, RyStringRef text,
     if (field->ReplaceRange(chunk.part_id, int32_t(range.offset),
                             int32_t(range.offset + range.length), text, false, 1) != 1)
         context.Throw(kRyExecErrorPutText);
+}
+
+void RyExecInterface::ExecReplaceInField(RyExecContext &context, RyStringRef pattern,
+                                         RyStringRef replacement, const RyObjectTextChunk &chunk,
+                                         bool preserve_styles)
+{
+    RyFieldControl *field = RyFieldControlOf(chunk.object);
+    if (field == nullptr || pattern == nullptr || RyStringIsEmpty(pattern)) return;
+    // The occurrences are found in the text as it was, so text a replacement put in is never
+    // searched again.
+    RyOwned<RyString> text;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    if (chunk.has_chunk && chunk.text != nullptr)
+    {
+        text.reset(RyValueRetain(chunk.text));
+        start = chunk.start;
+        end = chunk.end;
+    }
+    else
+    {
+        if (!field->ExportText(chunk.part_id, text.out()))
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        end = RyStringGetLength(text);
+    }
+    uint32_t pattern_length = RyStringGetLength(pattern);
+    int64_t shift = 0;
+    int64_t added = int64_t(RyStringGetLength(replacement)) - pattern_length;
+    for (uint32_t from = start; from < end;)
+    {
+        uint32_t at = 0;
+        if (!RyStringFirstIndexOfStringInRange(text, pattern, {from, end - from},
+                                               context.GetCompareOptions(), at) ||
+            at + pattern_length > end)
+            return;
+        int64_t offset = int64_t(at) + shift;
+        if (field->ReplaceRange(chunk.part_id, int32_t(offset), int32_t(offset + pattern_length),
+                                replacement, preserve_styles, 1) != 1)
+        {
+            context.Throw(kRyExecErrorPutText);
+            return;
+        }
+        shift += added;
+        from = at + pattern_length;
+    }
 }

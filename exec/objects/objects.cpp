@@ -16,10 +16,14 @@
 #include "stack/control/kinds.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
+#include "stack/core/templates.h"
 #include "stack/group/group.h"
 
 namespace
 {
+
+// The persistent flags of a button of the menu bar.
+constexpr uint32_t kMenubarButtonFlags = 0x20142947;
 
 RyStack *DefaultStack()
 {
@@ -75,10 +79,50 @@ uint8_t KindOfType(uint32_t type)
     }
 }
 
+// The template a new control of the type is copied from; none for a widget.
+uint32_t TemplateOfType(uint32_t type)
+{
+    switch (type)
+    {
+    case kRyTypeGroup:
+    case kRyTypeBackground:
+        return kRyTemplateGroup;
+    case kRyTypeButton:
+    case kRyTypeMenu:
+        return kRyTemplateButton;
+    case kRyTypeScrollbar:
+        return kRyTemplateScrollbar;
+    case kRyTypePlayer:
+        return kRyTemplatePlayer;
+    case kRyTypeImage:
+        return kRyTemplateImage;
+    case kRyTypeGraphic:
+        return kRyTemplateGraphic;
+    case kRyTypeEps:
+        return kRyTemplateEps;
+    case kRyTypeField:
+        return kRyTemplateField;
+    default:
+        return 0;
+    }
+}
+
+// A copy of the kind's template, so that what a script set on the template carries over; a
+// kind whose template slot is empty (none made, or a reset that could not make one) gets the
+// class's defaults.
 RyControl *NewControlOfType(uint32_t type)
 {
+    RyObject *model = RyTemplateGet(TemplateOfType(type));
+    if (model != nullptr && model->GetType() == (type == kRyTypeMenu         ? kRyTypeButton
+                                                 : type == kRyTypeBackground ? kRyTypeGroup
+                                                                             : type))
+    {
+        RyControl *copy = static_cast<RyControl *>(model)->Clone(false, 0, false);
+        if (copy != nullptr) return copy;
+        RyErrorReset();
+    }
     if (type == kRyTypeGroup || type == kRyTypeBackground) return new (std::nothrow) RyGroup;
-    uint8_t kind = KindOfType(type);
+    uint8_t kind = KindOfType(type == kRyTypeMenu ? kRyTypeButton : type);
     return kind != 0 ? RyControlKindCreate(kind) : nullptr;
 }
 
@@ -247,14 +291,17 @@ void RyExecInterface::ExecCreateControl(RyExecContext &context, RyNameRef name, 
         return;
     }
     RyObject *target = container != nullptr ? container : stack->GetCurrentCard();
-    RyControl *control = NewControlOfType(type);
-    if (control == nullptr || target == nullptr) return;
+    // A menu is a button of the stack's menu bar group; without one nothing is made.
+    if (type == kRyTypeMenu) target = stack->FindMenubarGroup();
+    RyControl *control = target != nullptr ? NewControlOfType(type) : nullptr;
+    if (control == nullptr) return;
     if (!control->AttachAsNew(*target, *stack, invisible))
     {
         delete control;
         context.Throw(kRyExecErrorNotModifiable);
         return;
     }
+    if (type == kRyTypeMenu) control->SetFlags(kMenubarButtonFlags);
     NameNewObject(context, *control, name);
 }
 

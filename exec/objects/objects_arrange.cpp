@@ -353,16 +353,6 @@ void RyExecInterface::ExecSelectAllTextOfField(RyExecContext &, const RyObjectPa
 
 void RyExecInterface::ExecSelectAllTextOfButton(RyExecContext &, const RyObjectPart &) {}
 
-void RyExecInterface::ExecFocusOnNothing(RyExecContext &) {}
-
-void RyExecInterface::ExecFocusOnObject(RyExecContext &, const RyObjectPart &) {}
-
-void RyExecInterface::ExecGrab(RyExecContext &, const RyObjectPart &control)
-{
-    if (control.object != nullptr && control.object->GetType() >= kRyTypeGroup)
-        static_cast<RyControl *>(control.object)->BeginGrab();
-}
-
 void RyExecInterface::ExecRelayerToLayer(RyExecContext &context, uint32_t relation,
                                          const RyObjectPart &object, uint32_t layer)
 {

@@ -13,6 +13,7 @@
 RyExecContext *RyEngineDefaultContext = nullptr;
 RyObjectHandle *RyDynamicCard = nullptr;
 bool RyDynamicPath = false;
+bool RyShowGroups = true;
 uint16_t RyDebugCurrentTraceLine = kRyDebugNoTraceLine;
 RyObjectHandle *RyDebugTraceStack = nullptr;
 bool RyDebugTraceStackEnabled = true;

@@ -15,6 +15,8 @@ struct RyObjectHandle;
 // the front scripts are handling a message while that card lives.
 extern RyObjectHandle *RyDynamicCard;
 extern bool RyDynamicPath;
+// "showgroups": grouped text and links are drawn marked.
+extern bool RyShowGroups;
 
 // The engine's one context for script work that runs outside any handler, such as the
 // callbacks of external libraries: made at start-up on the dispatch root and let go at

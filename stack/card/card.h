@@ -92,6 +92,17 @@ class RyCard : public RyObject
     // The card's own groups (not backgrounds), from the top down, each after its nested
     // groups, get "closeControl" where a handler is declared; false once one ends in an error.
     bool CloseCardGroups();
+    // The other steps of a card switch (switch_steps.cpp), each false once a message it sends
+    // ends in an error. The backgrounds the next card shares, bottom first, are left out; the
+    // others' nested groups, then each group, get "closeControl", and the card
+    // "closeBackground" with the group's id.
+    bool CloseBackgrounds(RyCard *next);
+    // The backgrounds the previous card did not have, bottom first: "preOpenBackground" (or
+    // "openBackground") with the group's id to the card, then "preOpenControl" (or
+    // "openControl") to the group and its nested groups, parents first.
+    bool OpenBackgrounds(bool pre_open, RyCard *previous);
+    // The card's own groups in layer order, each with its nested groups after it.
+    bool OpenCardGroups(bool pre_open);
     // The record: kind byte 4 to the last reference; the byte after it is left unread.
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;

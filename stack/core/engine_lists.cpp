@@ -731,8 +731,10 @@ void RyCardHistory::Show()
     if (card == nullptr) return;
     auto *stack = static_cast<RyStack *>(card->GetStack());
     if (stack == nullptr) return;
-    stack->SetCurrentCard(card);
-    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    // A walk through the history is no new visit: the card joins no list.
+    RyOwnedHandle held = RyOwnedHandle::Retaining(stack->GetHandle());
+    (void)stack->SetCurrentCard(card, false, false);
+    if (held.IsValid()) RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
 }
 
 void RyCardHistory::GoRelative(int32_t n)

@@ -283,37 +283,69 @@ void RyStack::AddCard(RyCard *card)
 {
     card->SetOwner(this);
     if (m_cards == nullptr)
-        m_cards = card;
-    else if (m_current_card != nullptr)
-        m_current_card->InsertAfter(card);
+        m_cards = m_current_card = card;
     else
-        Append(card, m_cards);
-    m_current_card = card;
+    {
+        if (m_current_card != nullptr)
+            m_current_card->InsertAfter(card);
+        else
+            Append(card, m_cards);
+        RyOwnedHandle held = RyOwnedHandle::Retaining(card->GetHandle());
+        (void)SetCurrentCard(card, true, false);
+        if (!held.IsValid()) return;
+    }
     RyObjectSend(*card, "newCard");
 }
 
 void RyStack::RemoveCard(RyCard *card)
 {
-    bool shown = m_current_card == card && card->GetOpenCount() > 0;
-    if (m_current_card == card) m_current_card = NextOf(card) != card ? NextOf(card) : nullptr;
+    bool closing = (GetState() & kRyStackStateClosing) != 0 || GetOpenCount() == 0;
+    if (closing)
+    {
+        if (m_current_card == card) m_current_card = NextOf(card) != card ? NextOf(card) : nullptr;
+    }
+    else if (m_current_card == card)
+    {
+        // The successor is shown first; when the switch cannot leave the card (it is the only
+        // one, or a handler refused), a fresh card takes its place.
+        RyOwnedHandle held = RyOwnedHandle::Retaining(card->GetHandle());
+        (void)SetCurrentCard(NextOf(card), true, false);
+        if (!held.IsValid()) return;
+        if (m_current_card == card)
+        {
+            RyCard *fresh = NewDefaultCard();
+            if (fresh != nullptr)
+            {
+                Append(fresh, m_cards);
+                (void)SetCurrentCard(fresh, true, false);
+            }
+            if (!held.IsValid()) return;
+        }
+        // A switch that still failed leaves no current card pointing at the one that goes.
+        if (m_current_card == card)
+        {
+            m_current_card = NextOf(card) != card ? NextOf(card) : nullptr;
+            (void)card->Close();
+        }
+    }
     TakeOut(card, m_cards);
     if (RyRecentCards != nullptr) RyRecentCards->RemoveForCard(card);
     if (RyPushedCards != nullptr) RyPushedCards->RemoveForCard(card);
     if (m_cards == nullptr)
     {
         // A stack always has a card to show.
-        RyCard *fresh = new (std::nothrow) RyCard;
-        if (fresh != nullptr)
-        {
-            fresh->SetOwner(this);
-            fresh->SetId(NextObjectId());
-            m_cards = m_current_card = fresh;
-        }
+        if (RyCard *fresh = NewDefaultCard()) m_cards = m_current_card = fresh;
+        if (m_current_card != nullptr && GetOpenCount() > 0) (void)m_current_card->Open();
     }
-    // The card shown in its place opens before the one that leaves closes.
-    if (!shown) return;
-    if (m_current_card != nullptr) (void)m_current_card->Open();
-    (void)card->Close();
+}
+
+RyCard *RyStack::NewDefaultCard()
+{
+    RyCard *fresh = new (std::nothrow) RyCard;
+    if (fresh == nullptr) return nullptr;
+    fresh->SetOwner(this);
+    fresh->SetId(NextObjectId());
+    return fresh;
 }
 
 void RyStack::ReorderCards(RyCard *const *cards, uint32_t count)

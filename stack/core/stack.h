@@ -32,6 +32,8 @@ enum : uint32_t
     kRyStackFlagCantModify = 0x40000,
     kRyStackFlagDecorationsSet = 0x200000,
     kRyStackFlagHcAddressing = 0x400000,
+    // dynamicPaths: the card a go shows becomes the first stop of the message path.
+    kRyStackFlagDynamicPaths = 0x80000,
     kRyStackFlagResizable = 0x1000000,
     kRyStackFlagFormatForPrinting = 0x8000000,
 };
@@ -45,6 +47,8 @@ enum : uint32_t
     kRyStackStateSuspended = 1u << 16,
     // The window is minimised; the stack stays open.
     kRyStackStateIconic = 1u << 18,
+    // The stack is sending its close messages: no card switch runs meanwhile.
+    kRyStackStateClosing = 1u << 22,
     // editMenus: the stack shows no menu bar of its own in a top-level mode.
     kRyStackStateEditMenus = 1u << 27,
 };
@@ -59,8 +63,15 @@ enum RyStackWindowMode : uint32_t
     kRyStackModePalette = 4,
     kRyStackModeModal = 5,
     kRyStackModeSheet = 6,
+    // The menu modes a button's menu opens in.
+    kRyStackModePulldown = 7,
+    kRyStackModePopup = 8,
+    kRyStackModeOption = 9,
     kRyStackModeDrawer = 13,
     kRyStackModeToolTip = 14,
+    // Requests only: centred on the default stack, and the stack's current mode.
+    kRyStackModeCentred = 15,
+    kRyStackModeCurrent = 16,
 };
 
 // The link, hilited-link and visited-link colours of a stack's fields, each with the colour name
@@ -216,6 +227,11 @@ class RyStack : public RyObject
     // This stack when its window has the id, else the first substack whose window has it;
     // null for id 0.
     RyStack *FindStackByWindowId(uintptr_t id);
+    // Shows this stack in the other's window (take_over_window.cpp): the other's card hears
+    // "closeCard" and "closeStack" with its groups' close messages, then this stack takes the
+    // window, its mode, rectangle and view, and the other keeps none. False, with nothing
+    // taken, when a close message failed or the other has no window.
+    bool TakeOverWindow(RyStack &other);
     // A main stack with substacks stays open while it has them.
     void HoldOpen();
     void ReleaseHold();
@@ -262,11 +278,25 @@ class RyStack : public RyObject
     // Cards.
     RyCard *GetCards() const { return m_cards; }
     RyCard *GetCurrentCard() const { return m_current_card; }
+    // The plain setter, for a stack being built or taken apart: no message, no redraw.
     void SetCurrentCard(RyCard *card) { m_current_card = card; }
-    // Inserts the card after the current card, which it becomes, and sends it "newCard".
+    // Goes to the card (stack/core/card_switch.cpp): the old card and its groups closed, the new
+    // one and its groups opened, each step announced to scripts, the queued visual effects
+    // played between. Answers 0 when a handler refused or failed while the card it concerned is
+    // still current, else 1 (done, nothing to do, or a handler went elsewhere). A card of a
+    // closed stack only becomes current.
+    uint16_t SetCurrentCard(RyCard *card, bool add_to_recent, bool set_dynamic_path);
+    // The start image of a visual effect, taken before a change. Until effects are drawn it is
+    // the area it covers (stack coordinates); a later snapshot replaces it.
+    void SnapshotForEffect(const RyRectangle &area);
+    [[nodiscard]] bool GetEffectSnapshot(RyRectangle &r_area) const;
+    void ReleaseEffectSnapshot() { m_has_effect_snapshot = false; }
+    // The first card of a stack becomes current as it is; any other is inserted after the
+    // current card and gone to. Then the card hears "newCard".
     void AddCard(RyCard *card);
-    // Takes the card out; the current card moves on, and a stack left without cards gets a
-    // fresh one.
+    // Takes the card out. An open stack first goes to the card after it, or to a fresh card
+    // when it has no other; every entry of the card leaves the recent and pushed cards. A stack
+    // is never left without a card.
     void RemoveCard(RyCard *card);
     // The card list in the order given, which holds every card of the stack once, as sorting
     // leaves it; the current card stays what it was.
@@ -526,6 +556,8 @@ class RyStack : public RyObject
     void SetLineEnding(RyLineEndingKind kind) { m_line_ending = kind; }
 
   private:
+    // The card a stack left without cards shows.
+    RyCard *NewDefaultCard();
     // A lookup the id cache could not answer: the control list walked and cached.
     RyControl *FindControlInList(uint32_t type, uint32_t id);
     RyCard *m_cards = nullptr;
@@ -587,6 +619,8 @@ class RyStack : public RyObject
     RyRectangle m_visible_rect = {0, 0, 0, 0};
     RyRectangle m_fullscreen_display = {0, 0, 0, 0};
     float m_scale_factor = 1.0f;
+    RyRectangle m_effect_snapshot = {0, 0, 0, 0};
+    bool m_has_effect_snapshot = false;
 };
 
 // The clock stacks are named by when they are copied unnamed: seconds of the system time.

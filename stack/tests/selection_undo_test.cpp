@@ -194,7 +194,9 @@ TEST_F(SelectionUndoTest, DeletingTheShownCardShowsTheNextOne)
     EXPECT_EQ(stack->GetCurrentCard(), second);
     EXPECT_GT(second->GetOpenCount(), 0u);
     EXPECT_EQ(card->GetOpenCount(), 0u);
-    EXPECT_EQ(RyRecentCards->Count(), 0u);
+    // The deleted card leaves the recent cards; the one shown in its place is a visit.
+    EXPECT_EQ(RyRecentCards->Count(), 1u);
+    EXPECT_EQ(RyRecentCards->CardAt(0), second);
     card->ScheduleDeletion(false);
     card = second;
     // The last card leaves a fresh one with an id of its own, shown in its place.

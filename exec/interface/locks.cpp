@@ -1,0 +1,278 @@
+// The lock and unlock commands for the screen and its visual effects, the visual effect command
+// that queues an effect for the next change, show and hide of groups, and showing runs of
+// cards. A locked screen draws nothing until the count is back at 0; the effects queued by then
+// play over the area the lock recorded, so a script can lock, change several things and show
+// the result through one transition.
+#include "exec/interface/interface.h"
+#include "foundation/strings/format.h"
+#include "foundation/values/error.h"
+#include "objects/engine/state.h"
+#include "objects/object/owned_handle.h"
+#include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
+#include "script/syntax_node.h"
+#include "stack/card/card.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/lock_state.h"
+#include "stack/core/stack.h"
+#include "stack/core/visual_effects.h"
+#include "stack/window/redraw.h"
+
+#include <new>
+
+namespace
+{
+
+RyStack *DefaultStack()
+{
+    RyObject *object = RyObjectHandle::Get(RyDefaultStack);
+    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
+    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
+                                                                : nullptr;
+}
+
+bool IsMarked(const RyCard *card)
+{
+    return (card->GetFlags() & kRyCardFlagMarked) != 0;
+}
+
+// How many of the stack's cards there are, or how many are marked.
+uint32_t CountCards(RyStack *stack, bool marked_only)
+{
+    RyCard *first = stack->GetCards();
+    uint32_t count = 0;
+    if (first != nullptr)
+        for (RyCard *card = first;;)
+        {
+            if (!marked_only || IsMarked(card)) count++;
+            card = static_cast<RyCard *>(card->Next());
+            if (card == first) break;
+        }
+    return count;
+}
+
+} // namespace
+
+void RyExecInterface::ExecLockScreen(RyExecContext &)
+{
+    RyRedrawLockScreen();
+}
+
+void RyExecInterface::ExecLockScreenForEffect(RyExecContext &, const RyRectangle *area)
+{
+    RyStack *stack = DefaultStack();
+    if (!RyRedrawIsScreenLocked() && stack != nullptr)
+    {
+        RyRectangle snapshot = {0, 0, 0, 0};
+        if (area != nullptr)
+            snapshot = *area;
+        else if (stack->GetCurrentCard() != nullptr)
+            snapshot = stack->GetCurrentCard()->GetRect();
+        RyRedrawSetEffectArea(stack, snapshot);
+        stack->SnapshotForEffect(snapshot);
+    }
+    RyRedrawLockScreen();
+}
+
+void RyExecInterface::ExecUnlockScreen(RyExecContext &)
+{
+    (void)RyRedrawUnlockScreenWithEffects();
+}
+
+void RyExecInterface::ExecUnlockScreenWithEffect(RyExecContext &context, RyStatement *effect)
+{
+    if (effect != nullptr) effect->Exec(context);
+    if (effect == nullptr || context.HasError())
+    {
+        context.Throw(kRyExecErrorUnlockScreenEffect);
+        return;
+    }
+    (void)RyRedrawUnlockScreenWithEffects();
+}
+
+void RyExecInterface::ExecLockCursor(RyExecContext &)
+{
+    RyLockCursor = true;
+}
+
+void RyExecInterface::ExecUnlockCursor(RyExecContext &)
+{
+    RyLockCursor = false;
+    RyStackResetCursor(DefaultStack(), true);
+}
+
+void RyExecInterface::ExecLockMenus(RyExecContext &)
+{
+    RyLockMenus = true;
+}
+
+void RyExecInterface::ExecUnlockMenus(RyExecContext &)
+{
+    RyLockMenus = false;
+    if (RyStack *stack = DefaultStack()) stack->UpdateMenubar();
+}
+
+void RyExecInterface::ExecLockMoves(RyExecContext &)
+{
+    RyScreenContextGet().SetLockMoves(true);
+}
+
+void RyExecInterface::ExecUnlockMoves(RyExecContext &)
+{
+    RyScreenContextGet().SetLockMoves(false);
+}
+
+void RyExecInterface::ExecLockRecent(RyExecContext &)
+{
+    RyLockRecent = true;
+}
+
+void RyExecInterface::ExecUnlockRecent(RyExecContext &)
+{
+    RyLockRecent = false;
+}
+
+void RyExecInterface::InitVisualEffectRecord(RyExecVisualEffect &r_record, RyStringRef name,
+                                             RyStringRef sound,
+                                             RyExecVisualEffectParameter *parameters,
+                                             uint32_t count, uint32_t type, uint32_t direction,
+                                             uint32_t speed, uint32_t image)
+{
+    r_record.name = RyValueRetain(name);
+    r_record.sound = sound != nullptr ? RyValueRetain(sound) : RyValueRetain(kRyEmptyString);
+    r_record.parameters = parameters;
+    r_record.count = count;
+    r_record.type = type;
+    r_record.direction = direction;
+    r_record.speed = speed;
+    r_record.image = image;
+}
+
+bool RyExecInterface::MakeVisualEffectParameter(RyExecContext &, RyStringRef name,
+                                                RyStringRef value, bool by_id,
+                                                RyExecVisualEffectParameter &r_parameter)
+{
+    RyStringRef text = nullptr;
+    if (by_id)
+    {
+        if (!RyStringFormat(text, "id %@", value)) return false;
+    }
+    else
+        text = RyValueRetain(value);
+    r_parameter.name = RyValueRetain(name);
+    r_parameter.value = text;
+    return true;
+}
+
+void RyExecInterface::CopyVisualEffectParameter(const RyExecVisualEffectParameter &source,
+                                                RyExecVisualEffectParameter &r_copy)
+{
+    r_copy.name = RyValueRetain(source.name);
+    r_copy.value = RyValueRetain(source.value);
+}
+
+void RyExecInterface::FreeVisualEffectParameter(RyExecVisualEffectParameter &x_parameter)
+{
+    RyValueRelease(x_parameter.name);
+    RyValueRelease(x_parameter.value);
+    x_parameter.name = x_parameter.value = nullptr;
+}
+
+void RyExecInterface::FreeVisualEffectRecord(RyExecVisualEffect &x_record)
+{
+    RyValueRelease(x_record.name);
+    RyValueRelease(x_record.sound);
+    x_record.name = x_record.sound = nullptr;
+}
+
+void RyExecInterface::ExecVisualEffect(RyExecContext &context, const RyExecVisualEffect &record)
+{
+    auto *effect = new (std::nothrow) RyVisualEffect;
+    if (effect == nullptr)
+    {
+        context.Throw(kRyExecErrorOutOfMemory);
+        return;
+    }
+    effect->name = RyValueRetain(record.name);
+    if (record.sound != nullptr && !RyStringIsEmpty(record.sound))
+        effect->sound = RyValueRetain(record.sound);
+    // Each pair is pushed at the head, so the newest given comes first.
+    for (uint32_t i = 0; i < record.count; i++)
+    {
+        auto *option = new (std::nothrow) RyVisualEffectOption;
+        if (option == nullptr)
+        {
+            RyVisualEffectDestroy(effect);
+            context.Throw(kRyExecErrorOutOfMemory);
+            return;
+        }
+        RyExecVisualEffectParameter copy;
+        CopyVisualEffectParameter(record.parameters[i], copy);
+        option->name = copy.name;
+        option->value = copy.value;
+        option->next = effect->options;
+        effect->options = option;
+    }
+    effect->type = record.type;
+    effect->direction = record.direction;
+    effect->speed = record.speed;
+    effect->image = record.image;
+    RyVisualEffectAppend(effect);
+}
+
+void RyExecInterface::ExecHideGroups(RyExecContext &)
+{
+    RyShowGroups = false;
+    RyRedrawDirtyAllStacks();
+}
+
+void RyExecInterface::ExecShowGroups(RyExecContext &)
+{
+    RyShowGroups = true;
+    RyRedrawDirtyAllStacks();
+}
+
+void RyExecInterface::ExecShowAllCards(RyExecContext &context)
+{
+    RyStack *stack = DefaultStack();
+    if (stack != nullptr) RyInterfaceShowCards(context, *stack, CountCards(stack, false), false);
+}
+
+void RyExecInterface::ExecShowMarkedCards(RyExecContext &context)
+{
+    RyStack *stack = DefaultStack();
+    if (stack != nullptr) RyInterfaceShowCards(context, *stack, CountCards(stack, true), true);
+}
+
+void RyExecInterface::ExecShowCards(RyExecContext &context, uint32_t count)
+{
+    RyStack *stack = DefaultStack();
+    if (stack != nullptr) RyInterfaceShowCards(context, *stack, count, false);
+}
+
+void RyInterfaceShowCards(RyExecContext &context, RyStack &stack, uint32_t count, bool marked_only)
+{
+    RyOwnedHandle held = RyOwnedHandle::Retaining(stack.GetHandle());
+    // A stack whose every card fails the filter would never count down: a lap that shows
+    // nothing ends the walk.
+    uint32_t lap = count != 0 ? CountCards(&stack, false) : 0;
+    RyCard *card = stack.GetCurrentCard();
+    for (uint32_t passed = 0; count > 0 && card != nullptr && passed <= lap; passed++)
+    {
+        card = static_cast<RyCard *>(card->Next());
+        if (!marked_only || IsMarked(card))
+        {
+            passed = 0;
+            (void)stack.SetCurrentCard(card, true, false);
+            count--;
+            // A handler may have gone elsewhere: the walk goes on from where the stack is.
+            if (!held.IsValid()) return;
+            card = stack.GetCurrentCard();
+        }
+        if (RyScreenContextGet().CheckAbortKey())
+        {
+            context.Throw(kRyExecErrorRepeatAborted);
+            return;
+        }
+    }
+}

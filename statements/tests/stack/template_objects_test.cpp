@@ -1,0 +1,98 @@
+// New controls as copies of their kind's template: what is set on a template shows on every
+// later control of the kind until the template is reset, an invisible creation leaves the
+// template visible, a kind without a template gets its class's defaults, and a menu goes into
+// the menu bar group.
+#include "exec/interface/interface.h"
+#include "stack/control/control.h"
+#include "stack/core/templates.h"
+#include "statements/tests/stack/card_stack_fixture.h"
+
+namespace
+{
+
+class TemplateObjectsTest : public CardStackTest
+{
+  protected:
+    void SetUp() override
+    {
+        CardStackTest::SetUp();
+        context.SetObject(&object);
+        object.SetOwner(&owner);
+        RyTemplatesCreate();
+    }
+    void TearDown() override
+    {
+        RyTemplatesFree();
+        CardStackTest::TearDown();
+    }
+    // Makes a button on card A and answers it, the control on top of the card.
+    RyControl *CreateButton(bool invisible = false)
+    {
+        RyExecInterface::ExecCreateControl(context, nullptr, kRyTypeButton, nullptr, invisible);
+        RyCardControlRef *top = a->GetControls() != nullptr ? a->GetControls()->GetPrev() : nullptr;
+        return top != nullptr ? top->GetControl() : nullptr;
+    }
+    static bool Traverses(const RyObject *object)
+    {
+        return (object->GetFlags() & kRyObjectFlagTraversalOn) != 0;
+    }
+    static bool Visible(const RyObject *object)
+    {
+        return (object->GetFlags() & kRyObjectFlagVisible) != 0;
+    }
+
+    RyExecContext context;
+};
+
+TEST_F(TemplateObjectsTest, ButtonsCopyTheTemplateUntilItIsReset)
+{
+    RyObject *model = RyTemplateGet(kRyTemplateButton);
+    ASSERT_NE(model, nullptr);
+    bool by_default = Traverses(model);
+    model->SetFlags(model->GetFlags() ^ kRyObjectFlagTraversalOn);
+
+    RyControl *first = CreateButton();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Traverses(first), !by_default);
+    RyControl *hidden = CreateButton(true);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_NE(hidden, first);
+    EXPECT_EQ(Traverses(hidden), !by_default);
+    EXPECT_FALSE(Visible(hidden));
+    EXPECT_TRUE(Visible(RyTemplateGet(kRyTemplateButton)));
+
+    RyResetTemplateObject(context, kRyTemplateButton);
+    RyControl *after = CreateButton();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(Traverses(after), by_default);
+}
+
+TEST_F(TemplateObjectsTest, AKindWithoutATemplateTakesItsDefaults)
+{
+    RyObject *model = RyTemplateGet(kRyTemplateButton);
+    ASSERT_NE(model, nullptr);
+    bool by_default = Traverses(model);
+    RyTemplatesFree();
+    ASSERT_EQ(RyTemplateGet(kRyTemplateButton), nullptr);
+    RyControl *made = CreateButton();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Traverses(made), by_default);
+    EXPECT_EQ(made->GetType(), uint32_t(kRyTypeButton));
+}
+
+TEST_F(TemplateObjectsTest, AMenuGoesIntoTheMenuBarGroup)
+{
+    RyExecInterface::ExecCreateControl(context, MakeName("File"), kRyTypeMenu, nullptr, false);
+    // Without a menu bar group nothing is made.
+    EXPECT_EQ(a->GetControls(), nullptr);
+    RyGroup *bar = Group("Bar", a, false, nullptr, false);
+    stack->SetMenubar(MakeName("Bar"));
+    RyExecInterface::ExecCreateControl(context, MakeName("File"), kRyTypeMenu, nullptr, false);
+    RyControl *menu = bar->GetControls();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetType(), uint32_t(kRyTypeButton));
+    EXPECT_EQ(menu->GetFlags(), 0x20142947u);
+    EXPECT_EQ(Utf8(TextOf(RyNameGetString(menu->GetName()))), "File");
+}
+
+} // namespace
