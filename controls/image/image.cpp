@@ -7,6 +7,7 @@
 #include "controls/image/image_rep.h"
 #include "foundation/values/error.h"
 #include "objects/io/handle.h"
+#include "stack/control/kinds.h"
 
 namespace
 {
@@ -45,13 +46,17 @@ RyImage::RyImage()
 
 RyImage::RyImage(const RyImage &source)
     : RyImageControl(source), m_rep(source.m_rep != nullptr ? source.m_rep->Retain() : nullptr),
-      m_resize_quality(source.m_resize_quality), m_x_hot(source.m_x_hot), m_y_hot(source.m_y_hot)
+      m_resize_quality(source.m_resize_quality), m_x_hot(source.m_x_hot), m_y_hot(source.m_y_hot),
+      m_angle(source.m_angle), m_repeat_count(source.m_repeat_count),
+      m_has_center_rect(source.m_has_center_rect), m_center_rect(source.m_center_rect),
+      m_file_name(source.m_file_name != nullptr ? RyValueRetain(source.m_file_name.get()) : nullptr)
 {
 }
 
 RyImage::~RyImage()
 {
     if (m_rep != nullptr) m_rep->Release();
+    DropLoadedPalette();
 }
 
 void RyImage::SetRep(RyImageRep *rep)
@@ -69,8 +74,56 @@ bool RyImage::SetRepFromEncodedData(const void *bytes, uint32_t length)
     SetRep(rep);
     rep->Release();
     uint32_t compression = rep->GetCompression() & kRyImageFlagCompressionMask;
-    SetFlags((GetFlags() & ~kRyImageFlagContentMask) | compression);
+    SetFlags((GetFlags() & ~(kRyImageFlagContentMask | kRyImageFlagFileReferenced)) | compression);
+    m_file_name.reset();
     return true;
+}
+
+bool RyImage::SetRepFromCompressedBitmap(const RyCompressedBitmap &record)
+{
+    RyImageRep *rep = nullptr;
+    bool made = false;
+    switch (record.compression)
+    {
+    case kRyImageCompressionNone:
+        made = RyImageRepCreateCompressed(&record, rep);
+        break;
+    case kRyImageCompressionGIF:
+    case kRyImageCompressionJPEG:
+    case kRyImageCompressionPNG:
+        made = RyImageRepCreateResident(record.data, record.data_size, rep);
+        break;
+    case kRyImageCompressionVector:
+        made = RyImageRepCreateVector(record.data, record.data_size, rep);
+        break;
+    default:
+        return false;
+    }
+    if (!made) return false;
+    SetRep(rep);
+    rep->Release();
+    uint32_t flags = GetFlags() & ~(kRyImageFlagContentMask | kRyImageFlagFileReferenced);
+    flags |= record.compression;
+    if (record.compression == kRyImageCompressionNone && record.color_count == 0)
+        flags |= kRyImageFlagNoPalette;
+    SetFlags(flags);
+    m_file_name.reset();
+    return true;
+}
+
+bool RyImage::SetFileName(RyStringRef name)
+{
+    SetRep(nullptr);
+    SetFlags(GetFlags() & ~kRyImageFlagContentMask);
+    if (RyStringIsEmpty(name))
+    {
+        SetFlags(GetFlags() & ~kRyImageFlagFileReferenced);
+        m_file_name.reset();
+        return true;
+    }
+    SetFlags(GetFlags() | kRyImageFlagFileReferenced);
+    m_file_name.reset(RyValueRetain(name));
+    return false;
 }
 
 uint32_t RyImage::GetCompression() const
@@ -136,4 +189,9 @@ RyControl *RyImage::Clone(bool attach, uint32_t placement, bool invisible)
     RyImage *copy = new (std::nothrow) RyImage(*this);
     if (copy != nullptr && attach) copy->Place(placement, invisible);
     return copy;
+}
+
+void RyImageRegisterKind()
+{
+    RyControlKindRegister(kRyKindImage, []() -> RyControl * { return new (std::nothrow) RyImage; });
 }

@@ -236,6 +236,10 @@ RY_API [[nodiscard]] bool RyImageRepCreateResident(const void *bytes, uint32_t l
 // one's drawing data; borrowed while the representation lives. False for every other kind.
 RY_API [[nodiscard]] bool RyImageRepGetStoredData(RyImageRep *rep, const uint8_t *&r_bytes,
                                                   uint32_t &r_length);
+// The legacy record a compressed representation decodes, borrowed while it lives; false for
+// every other kind.
+RY_API [[nodiscard]] bool RyImageRepGetCompressedRecord(RyImageRep *rep,
+                                                        const RyCompressedBitmap *&r_record);
 // Drawing data (beginning "VND") makes a vector representation, any other data a resident one.
 RY_API [[nodiscard]] bool RyImageRepCreateWithData(RyDataRef data, RyImageRep *&r_rep);
 
