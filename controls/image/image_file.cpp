@@ -173,9 +173,14 @@ RyIOStatus RyImage::Save(RyIOHandle *handle, uint32_t part, bool force_extension
 {
     RY_IO_TRY(RyIOWriteUInt8(kRyKindImage, handle));
     bool referenced = (GetFlags() & kRyImageFlagFileReferenced) != 0;
-    // Pixels without stored bytes have no record of their own: they are kept as PNG.
-    if (!referenced && m_rep != nullptr && m_rep->GetType() != kRyImageRepTypeResident &&
-        m_rep->GetType() != kRyImageRepTypeVector && m_rep->GetType() != kRyImageRepTypeCompressed)
+    // The record stores GIF, JPEG or PNG bytes, drawing data or the legacy form; anything
+    // else (pixels only, or another encoded format) would be written as data its reader does
+    // not expect, so it is kept as PNG.
+    uint32_t type = m_rep != nullptr ? m_rep->GetType() : 0;
+    bool storable = type == kRyImageRepTypeVector || type == kRyImageRepTypeCompressed ||
+                    (type == kRyImageRepTypeResident &&
+                     (m_rep->GetCompression() & kRyImageFlagCompressionMask) != 0);
+    if (!referenced && m_rep != nullptr && !storable)
     {
         RyDataRef png = nullptr;
         if (!CopyImageData(png)) return kRyIOStatusError;
@@ -185,6 +190,15 @@ RyIOStatus RyImage::Save(RyIOHandle *handle, uint32_t part, bool force_extension
     }
     const RyCompressedBitmap *legacy = nullptr;
     if (!referenced && !RyImageRepGetCompressedRecord(m_rep, legacy)) legacy = nullptr;
+    // The flags say what the reader finds after the object record, so they follow the
+    // representation whichever way it was set.
+    if (!referenced && m_rep != nullptr)
+    {
+        uint32_t content = m_rep->GetCompression();
+        if (legacy != nullptr && legacy->color_count == 0) content |= kRyImageFlagNoPalette;
+        uint32_t written = uint32_t(kCompressionFlags) | kRyImageFlagNoPalette;
+        SetFlags((GetFlags() & ~written) | content);
+    }
 
     RyImageOwnColors own;
     bool moved = GetColorPatternMask() != 0 || legacy != nullptr;
@@ -234,7 +248,9 @@ RyIOStatus RyImage::SaveContent(RyIOHandle *handle, const RyCompressedBitmap *le
             RY_IO_TRY(WriteBlock(legacy->planes[i], legacy->plane_sizes[i], handle));
     else
     {
-        if (size > 0 && (GetFlags() & kRyImageFlagRepeatCount) != 0)
+        // The reader takes a repeat count before every data block whose flags announce one,
+        // empty blocks too.
+        if ((GetFlags() & kRyImageFlagRepeatCount) != 0)
             RY_IO_TRY(RyIOWriteInt16(m_repeat_count, handle));
         RY_IO_TRY(WriteBlock(data, size, handle));
     }
