@@ -5,9 +5,11 @@
 
 #include "controls/image/image_codecs.h"
 #include "controls/image/image_rep.h"
+#include "controls/image/image_rep_files.h"
 #include "foundation/values/error.h"
 #include "objects/io/handle.h"
 #include "stack/control/kinds.h"
+#include "stack/core/stack.h"
 
 namespace
 {
@@ -121,9 +123,20 @@ bool RyImage::SetFileName(RyStringRef name)
         m_file_name.reset();
         return true;
     }
+    RyObject *owner = GetStack();
+    const RyStack *stack = owner != nullptr && owner->GetType() == kRyTypeStack
+                               ? static_cast<const RyStack *>(owner)
+                               : nullptr;
+    RyImageRep *rep = nullptr;
+    bool found = RyImageRepGetForFileName(name, stack, rep) && rep != nullptr;
+    if (found)
+    {
+        SetRep(rep);
+        rep->Release();
+    }
     SetFlags(GetFlags() | kRyImageFlagFileReferenced);
     m_file_name.reset(RyValueRetain(name));
-    return false;
+    return found;
 }
 
 uint32_t RyImage::GetCompression() const
