@@ -57,6 +57,8 @@ RyImage::RyImage(const RyImage &source)
 
 RyImage::~RyImage()
 {
+    NotifyReferrers(true);
+    if (m_lent_bitmap != nullptr) UnlockBitmap(m_lent_bitmap);
     if (m_rep != nullptr) m_rep->Release();
     DropLoadedPalette();
 }
@@ -67,6 +69,11 @@ void RyImage::SetRep(RyImageRep *rep)
     if (rep != nullptr) rep->Retain();
     if (m_rep != nullptr) m_rep->Release();
     m_rep = rep;
+    // The frame stays where it was when the new content has it.
+    uint32_t frames = m_rep != nullptr ? m_rep->GetFrameCount() : 0;
+    if (m_current_frame != 0 && uint32_t(m_current_frame) >= frames)
+        m_current_frame = int16_t(frames > 0 ? frames - 1 : 0);
+    NotifyReferrers(false);
 }
 
 bool RyImage::SetRepFromEncodedData(const void *bytes, uint32_t length)
@@ -147,11 +154,6 @@ uint32_t RyImage::GetCompression() const
 bool RyImage::GetGeometry(uint32_t &r_width, uint32_t &r_height) const
 {
     return m_rep != nullptr && m_rep->GetGeometry(r_width, r_height);
-}
-
-void RyImage::CloseRep()
-{
-    if (m_rep_open_count > 0) m_rep_open_count--;
 }
 
 bool RyImage::CopyImageData(RyDataRef &r_data)

@@ -34,6 +34,7 @@ enum : uint32_t
     kRyImageFlagAngle = 0x4000000,
 };
 
+struct RyBitmap;
 struct RyCompressedBitmap;
 class RyObjectInputStream;
 class RyObjectOutputStream;
@@ -126,10 +127,24 @@ class RyImage : public RyImageControl
         m_x_hot = x;
         m_y_hot = y;
     }
-    // Counted uses of the pixels.
-    void OpenRep() { m_rep_open_count++; }
+    // Counted uses of the pixels. Only the first open fits the rectangle to the content and
+    // arms an animation; only the last close cancels the pending frame timer.
+    void OpenRep();
     void CloseRep();
     uint32_t GetRepOpenCount() const { return m_rep_open_count; }
+
+    // New content: the rectangle takes its size keeping its centre (unless lockLoc), an
+    // animation is armed, and the image redraws.
+    void ContentChanged();
+    // The current frame as a bitmap of the image's size, lent until UnlockBitmap. Unscaled
+    // content lends the representation's own pixels. False without content, and while
+    // another bitmap is lent.
+    [[nodiscard]] bool LockBitmap(RyBitmap *&r_bitmap);
+    void UnlockBitmap(RyBitmap *bitmap);
+    // Objects that show the image, told of every change and of its going.
+    [[nodiscard]] bool AddReferrer(RyObject *object);
+    void NotifyReferrers(bool going);
+    int16_t GetCurrentFrame() const { return m_current_frame; }
 
     // Stored bytes as they were set (encoded data or drawing data); a representation over
     // pixels only is encoded as PNG.
@@ -158,8 +173,22 @@ class RyImage : public RyImageControl
     void PutOwnColors(const RyImageOwnColors &colors);
     void DropLoadedPalette();
 
+    struct Referrer
+    {
+        RyObjectHandle *object;
+        Referrer *next;
+    };
+    // The rectangle of the content's size about the old centre, unless lockLoc keeps it.
+    void FitRectToContent();
+
     RyImageRep *m_rep = nullptr;
     uint32_t m_rep_open_count = 0;
+    // What LockBitmap lent: a frame of the representation, or a bitmap of its own.
+    RyBitmap *m_lent_bitmap = nullptr;
+    RyImageRep *m_lent_rep = nullptr;
+    Referrer *m_referrers = nullptr;
+    int16_t m_current_frame = 0;
+    int16_t m_repeats_left = 0;
     uint8_t m_resize_quality = 0;
     int16_t m_x_hot = 1, m_y_hot = 1;
     uint16_t m_angle = 0;

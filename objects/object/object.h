@@ -635,6 +635,14 @@ class RyObject : public RyDListNode
     // A byte count of 0 reads nothing.
     virtual RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
                                       uint32_t byte_count);
+    // An image this object shows (a button's icon, a picture in field text) changed, or is
+    // going away; the answer says whether the object still wants to hear of it.
+    virtual bool ImageChanged(RyObject *image, bool going)
+    {
+        (void)image;
+        (void)going;
+        return false;
+    }
     // The colour part of the record's colour block: mask, count, then each colour with its
     // name, packed in slot order. A class whose block carries something else in their place
     // (an image keeps its legacy palette there) writes and reads it itself; the reader leaves
