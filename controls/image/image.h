@@ -34,6 +34,7 @@ enum : uint32_t
     kRyImageFlagAngle = 0x4000000,
 };
 
+class RyExecContext;
 struct RyBitmap;
 struct RyCompressedBitmap;
 class RyObjectInputStream;
@@ -73,16 +74,22 @@ class RyImage : public RyImageControl
     {
         return m_file_name != nullptr ? m_file_name.get() : kRyEmptyString;
     }
-    // Rotation in whole degrees, 0 to 359.
+    // Rotation in whole degrees, brought into 0 to 359 (-90 is 270, 725 is 5).
     uint16_t GetAngle() const { return m_angle; }
-    void SetAngle(uint16_t angle) { m_angle = uint16_t(angle % 360); }
-    // The animation repeat count; -1 until set.
+    void SetAngle(int32_t angle);
+    // The animation repeat count; -1, repeating for ever, is the one not stored.
     int16_t GetRepeatCount() const { return m_repeat_count; }
     void SetRepeatCount(int16_t count)
     {
         m_repeat_count = count;
-        SetFlags(GetFlags() | kRyImageFlagRepeatCount);
+        SetFlag(count != -1, kRyImageFlagRepeatCount);
     }
+    // The remembered size of a crop-resize, else the content's, else the rectangle's.
+    void GetSourceSize(uint32_t &r_width, uint32_t &r_height) const;
+    // The file name property: the result says "could not open image" when a name finds
+    // nothing.
+    void SetFileNameProperty(RyExecContext &context, RyStringRef name);
+    const RyPropertyTable *GetPropertyTable() const override;
     // The part of the picture that stretches when it is drawn larger; none by default.
     bool GetCenterRect(RyRectangle &r_rect) const
     {
