@@ -193,6 +193,7 @@ class RyImage : public RyImageControl
     // What LockBitmap lent: a frame of the representation, or a bitmap of its own.
     RyBitmap *m_lent_bitmap = nullptr;
     RyImageRep *m_lent_rep = nullptr;
+    uint32_t m_lent_frame = 0;
     Referrer *m_referrers = nullptr;
     int16_t m_current_frame = 0;
     int16_t m_repeats_left = 0;

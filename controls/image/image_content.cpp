@@ -8,6 +8,7 @@
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 #include "objects/engine/startup.h"
 #include "objects/object/handle.h"
 #include "platform/interface/screen_context.h"
@@ -62,6 +63,14 @@ void RyImage::ContentChanged()
 void RyImage::OpenRep()
 {
     if (m_rep_open_count++ != 0) return;
+    // A name read from a stack file was looked for before the image knew its stack: beside
+    // the stack's file it may be found now.
+    if (m_rep == nullptr && (GetFlags() & kRyImageFlagFileReferenced) != 0 &&
+        !RyStringIsEmpty(GetFileName()))
+    {
+        RyOwned<RyString> name(RyValueRetain(GetFileName()));
+        (void)SetFileName(name);
+    }
     uint32_t width, height;
     if (m_rep == nullptr || !m_rep->GetGeometry(width, height)) return;
     FitRectToContent();
@@ -94,6 +103,7 @@ bool RyImage::LockBitmap(RyBitmap *&r_bitmap)
     if (identity)
     {
         m_lent_rep = m_rep->Retain();
+        m_lent_frame = frame;
         m_lent_bitmap = r_bitmap = bitmap;
         return true;
     }
@@ -111,7 +121,7 @@ void RyImage::UnlockBitmap(RyBitmap *bitmap)
     if (bitmap == nullptr || bitmap != m_lent_bitmap) return;
     if (m_lent_rep != nullptr)
     {
-        m_lent_rep->UnlockBitmapFrame(m_current_frame > 0 ? uint32_t(m_current_frame) : 0, bitmap);
+        m_lent_rep->UnlockBitmapFrame(m_lent_frame, bitmap);
         m_lent_rep->Release();
         m_lent_rep = nullptr;
     }
