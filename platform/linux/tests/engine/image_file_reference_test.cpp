@@ -164,15 +164,6 @@ TEST_F(ImageFileReferenceTest, FileNamesResolveBesideTheStackAndAreStoredWhole)
                 EXPECT_EQ(image->GetRep(), first);
             }
         }
-        // A name given before the image was on a card, as a stack file's reader gives it, is
-        // looked for beside the stack's file again when the image opens.
-        auto *early = new RyImage;
-        EXPECT_FALSE(early->SetFileName(Text("two/p.png")));
-        early->SetId(stack->NextObjectId());
-        card->AttachControl(early, nullptr);
-        early->OpenRep();
-        EXPECT_EQ(early->GetRep(), first);
-        early->CloseRep();
     }
     RyPredefinedNamesFinalize();
 }

@@ -3,6 +3,7 @@
 // rectangle, and the controls after the images still read; saved again, the file is the same.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -168,6 +169,38 @@ TEST_F(ImageStackFileTest, ImagesSaveLoadAndSaveAgainTheSameAtEveryFormat)
                   kRyIOStatusNormal);
         EXPECT_EQ(HexOf(FileBytes(again)), HexOf(FileBytes(first)));
     }
+}
+
+// A relative name in a stack file is looked for beside the file once the image knows its stack.
+TEST_F(ImageStackFileTest, ARelativeNameIsFoundBesideTheStackFileItWasReadFrom)
+{
+    std::string picture = m_folder.PathOf("beside.png");
+    std::filesystem::copy_file(RY_IMAGE_FAMILIES_DIR "/two/p.png", picture);
+    RyStack *stack = nullptr;
+    ASSERT_TRUE(RyModeCreateStack(stack));
+    std::unique_ptr<RyStack> owned(stack);
+    stack->SetName(Name("Beside"));
+    stack->SetId(1000);
+    auto *card = new RyCard;
+    card->SetId(stack->NextObjectId());
+    stack->AddCard(card);
+    RyImage *image = AddImage(*stack, *card, "Beside");
+    (void)image->SetFileName(Text("beside.png"));
+    std::string path = m_folder.PathOf("beside.rev");
+    ASSERT_EQ(RyDispatcher->SaveStackFile(stack, Text(path), 8100), kRyIOStatusNormal);
+    owned.reset();
+
+    std::unique_ptr<RyStack> loaded(Load(path));
+    ASSERT_NE(loaded, nullptr);
+    auto *read = static_cast<RyImage *>(
+        loaded->GetCards()->FindControlByName(Name("Beside"), kRyTypeImage, 0));
+    ASSERT_NE(read, nullptr);
+    read->OpenRep();
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(read->GetGeometry(width, height));
+    EXPECT_EQ(width, 100u);
+    read->CloseRep();
+    RyDispatcher->RemoveStack(loaded.get());
 }
 
 } // namespace
