@@ -3,6 +3,7 @@
 #include "controls/button/button.h"
 #include "controls/classic/stack_builder.h"
 #include "controls/field/field.h"
+#include "controls/image/image.h"
 #include "controls/image/image_clipboard.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "objects/io/hypercard_import.h"
@@ -12,6 +13,7 @@ void RyControlsRegisterKinds()
     RyScrollbarRegisterKind();
     RyFieldRegisterKind();
     RyButtonRegisterKind();
+    RyImageRegisterKind();
     // Classic stacks are converted into the kinds above.
     RyHyperCardSetBuilder(RyHyperCardBuildStack);
     // The clipboards check and convert images with the image codecs.

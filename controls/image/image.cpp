@@ -5,8 +5,11 @@
 
 #include "controls/image/image_codecs.h"
 #include "controls/image/image_rep.h"
+#include "controls/image/image_rep_files.h"
 #include "foundation/values/error.h"
 #include "objects/io/handle.h"
+#include "stack/control/kinds.h"
+#include "stack/core/stack.h"
 
 namespace
 {
@@ -45,13 +48,19 @@ RyImage::RyImage()
 
 RyImage::RyImage(const RyImage &source)
     : RyImageControl(source), m_rep(source.m_rep != nullptr ? source.m_rep->Retain() : nullptr),
-      m_resize_quality(source.m_resize_quality), m_x_hot(source.m_x_hot), m_y_hot(source.m_y_hot)
+      m_resize_quality(source.m_resize_quality), m_x_hot(source.m_x_hot), m_y_hot(source.m_y_hot),
+      m_angle(source.m_angle), m_repeat_count(source.m_repeat_count),
+      m_has_center_rect(source.m_has_center_rect), m_center_rect(source.m_center_rect),
+      m_file_name(source.m_file_name != nullptr ? RyValueRetain(source.m_file_name.get()) : nullptr)
 {
 }
 
 RyImage::~RyImage()
 {
+    NotifyReferrers(true);
+    if (m_lent_bitmap != nullptr) UnlockBitmap(m_lent_bitmap);
     if (m_rep != nullptr) m_rep->Release();
+    DropLoadedPalette();
 }
 
 void RyImage::SetRep(RyImageRep *rep)
@@ -60,6 +69,11 @@ void RyImage::SetRep(RyImageRep *rep)
     if (rep != nullptr) rep->Retain();
     if (m_rep != nullptr) m_rep->Release();
     m_rep = rep;
+    // The frame stays where it was when the new content has it.
+    uint32_t frames = m_rep != nullptr ? m_rep->GetFrameCount() : 0;
+    if (m_current_frame != 0 && uint32_t(m_current_frame) >= frames)
+        m_current_frame = int16_t(frames > 0 ? frames - 1 : 0);
+    NotifyReferrers(false);
 }
 
 bool RyImage::SetRepFromEncodedData(const void *bytes, uint32_t length)
@@ -69,8 +83,67 @@ bool RyImage::SetRepFromEncodedData(const void *bytes, uint32_t length)
     SetRep(rep);
     rep->Release();
     uint32_t compression = rep->GetCompression() & kRyImageFlagCompressionMask;
-    SetFlags((GetFlags() & ~kRyImageFlagContentMask) | compression);
+    SetFlags((GetFlags() & ~(kRyImageFlagContentMask | kRyImageFlagFileReferenced)) | compression);
+    m_file_name.reset();
     return true;
+}
+
+bool RyImage::SetRepFromCompressedBitmap(const RyCompressedBitmap &record)
+{
+    RyImageRep *rep = nullptr;
+    bool made = false;
+    switch (record.compression)
+    {
+    case kRyImageCompressionNone:
+        made = RyImageRepCreateCompressed(&record, rep);
+        break;
+    case kRyImageCompressionGIF:
+    case kRyImageCompressionJPEG:
+    case kRyImageCompressionPNG:
+        made = RyImageRepCreateResident(record.data, record.data_size, rep);
+        break;
+    case kRyImageCompressionVector:
+        made = RyImageRepCreateVector(record.data, record.data_size, rep);
+        break;
+    default:
+        return false;
+    }
+    if (!made) return false;
+    SetRep(rep);
+    rep->Release();
+    uint32_t flags = GetFlags() & ~(kRyImageFlagContentMask | kRyImageFlagFileReferenced);
+    flags |= record.compression;
+    if (record.compression == kRyImageCompressionNone && record.color_count == 0)
+        flags |= kRyImageFlagNoPalette;
+    SetFlags(flags);
+    m_file_name.reset();
+    return true;
+}
+
+bool RyImage::SetFileName(RyStringRef name)
+{
+    SetRep(nullptr);
+    SetFlags(GetFlags() & ~kRyImageFlagContentMask);
+    if (RyStringIsEmpty(name))
+    {
+        SetFlags(GetFlags() & ~kRyImageFlagFileReferenced);
+        m_file_name.reset();
+        return true;
+    }
+    RyObject *owner = GetStack();
+    const RyStack *stack = owner != nullptr && owner->GetType() == kRyTypeStack
+                               ? static_cast<const RyStack *>(owner)
+                               : nullptr;
+    RyImageRep *rep = nullptr;
+    bool found = RyImageRepGetForFileName(name, stack, rep) && rep != nullptr;
+    if (found)
+    {
+        SetRep(rep);
+        rep->Release();
+    }
+    SetFlags(GetFlags() | kRyImageFlagFileReferenced);
+    m_file_name.reset(RyValueRetain(name));
+    return found;
 }
 
 uint32_t RyImage::GetCompression() const
@@ -81,11 +154,6 @@ uint32_t RyImage::GetCompression() const
 bool RyImage::GetGeometry(uint32_t &r_width, uint32_t &r_height) const
 {
     return m_rep != nullptr && m_rep->GetGeometry(r_width, r_height);
-}
-
-void RyImage::CloseRep()
-{
-    if (m_rep_open_count > 0) m_rep_open_count--;
 }
 
 bool RyImage::CopyImageData(RyDataRef &r_data)
@@ -136,4 +204,9 @@ RyControl *RyImage::Clone(bool attach, uint32_t placement, bool invisible)
     RyImage *copy = new (std::nothrow) RyImage(*this);
     if (copy != nullptr && attach) copy->Place(placement, invisible);
     return copy;
+}
+
+void RyImageRegisterKind()
+{
+    RyControlKindRegister(kRyKindImage, []() -> RyControl * { return new (std::nothrow) RyImage; });
 }

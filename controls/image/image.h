@@ -1,12 +1,13 @@
 // The image control: a card object showing a picture, held as one shared image representation
 // (encoded bytes kept with the image, or drawing data). This holds what others need of it so
 // far: its content set from encoded data, that content given back as encoded bytes for the
-// clipboard, and the fill pattern objects paint with when their pattern names the image. It
-// neither draws nor is edited yet, and has no stack-file record of its own.
+// clipboard, the fill pattern objects paint with when their pattern names the image, and its
+// stack-file record (image_file.cpp). It neither draws nor is edited yet.
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/values/owned.h"
 #include "objects/appearance/patterns.h"
 #include "stack/control/image_control.h"
 
@@ -23,6 +24,33 @@ enum : uint32_t
     kRyImageFlagVector = 0x400000,
     // Every bit that says what kind of content is stored.
     kRyImageFlagContentMask = 0x4F8000,
+    // Legacy pixels stored without a palette.
+    kRyImageFlagNoPalette = 0x8000,
+    // Set on version-1400 palettes of 16 or 256 colours without black; kept as read.
+    kRyImageFlagPaletteWithoutBlack = 0x80000,
+    // The animation repeat count was set and is stored.
+    kRyImageFlagRepeatCount = 0x100000,
+    // The legacy picture's size differs from the rectangle and is stored.
+    kRyImageFlagLegacySize = 0x800000,
+    kRyImageFlagAngle = 0x4000000,
+};
+
+class RyExecContext;
+struct RyBitmap;
+struct RyCompressedBitmap;
+class RyObjectInputStream;
+class RyObjectOutputStream;
+
+// An image's own colours and patterns in the object's packed slot order, kept apart while
+// the record's colour block carries a legacy palette.
+struct RyImageOwnColors
+{
+    uint16_t mask = 0;
+    uint16_t color_count = 0;
+    uint16_t pattern_count = 0;
+    RyColor colors[8] = {};
+    RyOwned<RyString> names[8];
+    uint32_t patterns[8] = {};
 };
 
 class RyImage : public RyImageControl
@@ -36,6 +64,59 @@ class RyImage : public RyImageControl
     RyImageRep *GetRep() const { return m_rep; }
     // Shows the representation (null empties the image), keeping a reference of its own.
     void SetRep(RyImageRep *rep);
+    // Shows what a stored record holds, by its compression code: the legacy form (a copy of
+    // the record), GIF, JPEG or PNG bytes, or drawing data. The content flags follow the code
+    // and the file name is dropped. False, the image unchanged, for any other code.
+    [[nodiscard]] bool SetRepFromCompressedBitmap(const RyCompressedBitmap &record);
+    // Refers to a file, or empties the image for an empty name. The name is kept as given
+    // and the image stays file-referenced whether or not anything was found.
+    bool SetFileName(RyStringRef name);
+    RyStringRef GetFileName() const
+    {
+        return m_file_name != nullptr ? m_file_name.get() : kRyEmptyString;
+    }
+    // Rotation in whole degrees, brought into 0 to 359 (-90 is 270, 725 is 5).
+    uint16_t GetAngle() const { return m_angle; }
+    void SetAngle(int32_t angle);
+    // The animation repeat count; -1, repeating for ever, is the one not stored.
+    int16_t GetRepeatCount() const { return m_repeat_count; }
+    void SetRepeatCount(int16_t count)
+    {
+        m_repeat_count = count;
+        SetFlag(count != -1, kRyImageFlagRepeatCount);
+    }
+    // The remembered size of a crop-resize, else the content's, else the rectangle's.
+    void GetSourceSize(uint32_t &r_width, uint32_t &r_height) const;
+    // The file name property: the result says "could not open image" when a name finds
+    // nothing.
+    void SetFileNameProperty(RyExecContext &context, RyStringRef name);
+    const RyPropertyTable *GetPropertyTable() const override;
+    // The part of the picture that stretches when it is drawn larger; none by default.
+    bool GetCenterRect(RyRectangle &r_rect) const
+    {
+        r_rect = m_center_rect;
+        return m_has_center_rect;
+    }
+    void SetCenterRect(const RyRectangle *rect)
+    {
+        m_has_center_rect = rect != nullptr;
+        m_center_rect = rect != nullptr ? *rect : RyRectangle{0, 0, 0, 0};
+    }
+
+    // The stored record: kind byte 14, the object record whose colour block carries a legacy
+    // palette (the image's own colours go to its extension block), then the content, the hot
+    // spot, the angle and the custom property sets.
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override;
+    RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
+                              uint32_t version) override;
+    RyIOStatus Load(RyIOHandle *handle, uint32_t version) override;
+    RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                              uint32_t byte_count) override;
+    RyIOStatus SaveColorEntries(RyIOHandle *handle, bool unicode) override;
+    RyIOStatus LoadColorEntries(RyIOHandle *handle, bool unicode, uint16_t &r_mask) override;
+    uint8_t GetStoredInk(uint32_t version) const override;
+
     // Shows a copy of encoded image bytes (PNG, GIF, JPEG and the other formats the loaders
     // read); the content flags follow the bytes' compression. False, the image unchanged, when
     // the copy cannot be made.
@@ -54,10 +135,24 @@ class RyImage : public RyImageControl
         m_x_hot = x;
         m_y_hot = y;
     }
-    // Counted uses of the pixels.
-    void OpenRep() { m_rep_open_count++; }
+    // Counted uses of the pixels. Only the first open fits the rectangle to the content and
+    // arms an animation; only the last close cancels the pending frame timer.
+    void OpenRep();
     void CloseRep();
     uint32_t GetRepOpenCount() const { return m_rep_open_count; }
+
+    // New content: the rectangle takes its size keeping its centre (unless lockLoc), an
+    // animation is armed, and the image redraws.
+    void ContentChanged();
+    // The current frame as a bitmap of the image's size, lent until UnlockBitmap. Unscaled
+    // content lends the representation's own pixels. False without content, and while
+    // another bitmap is lent.
+    [[nodiscard]] bool LockBitmap(RyBitmap *&r_bitmap);
+    void UnlockBitmap(RyBitmap *bitmap);
+    // Objects that show the image, told of every change and of its going.
+    [[nodiscard]] bool AddReferrer(RyObject *object);
+    void NotifyReferrers(bool going);
+    int16_t GetCurrentFrame() const { return m_current_frame; }
 
     // Stored bytes as they were set (encoded data or drawing data); a representation over
     // pixels only is encoded as PNG.
@@ -82,11 +177,51 @@ class RyImage : public RyImageControl
     // Shares the source's representation; uses of the pixels are not copied.
     RyImage(const RyImage &source);
 
+    // The content items of the record after the object record, and their reader.
+    RyIOStatus SaveContent(RyIOHandle *handle, const RyCompressedBitmap *legacy);
+    RyIOStatus LoadContent(RyIOHandle *handle, uint32_t version);
+    // Moves the object's colours and patterns into r_colors, and back.
+    void TakeOwnColors(RyImageOwnColors &r_colors);
+    void PutOwnColors(const RyImageOwnColors &colors);
+    void DropLoadedPalette();
+
+    struct Referrer
+    {
+        RyObjectHandle *object;
+        Referrer *next;
+    };
+    // The rectangle of the content's size about the old centre, unless lockLoc keeps it.
+    void FitRectToContent();
+
     RyImageRep *m_rep = nullptr;
     uint32_t m_rep_open_count = 0;
+    // What LockBitmap lent: a frame of the representation, or a bitmap of its own.
+    RyBitmap *m_lent_bitmap = nullptr;
+    RyImageRep *m_lent_rep = nullptr;
+    uint32_t m_lent_frame = 0;
+    Referrer *m_referrers = nullptr;
+    int16_t m_current_frame = 0;
+    int16_t m_repeats_left = 0;
     uint8_t m_resize_quality = 0;
     int16_t m_x_hot = 1, m_y_hot = 1;
+    uint16_t m_angle = 0;
+    int16_t m_repeat_count = -1;
+    bool m_has_center_rect = false;
+    RyRectangle m_center_rect = {0, 0, 0, 0};
+    RyOwned<RyString> m_file_name;
+    // While a record is written: the legacy record whose palette the colour block carries.
+    const RyCompressedBitmap *m_saving_legacy = nullptr;
+    // While a record is written: the colours moved aside for the extension block.
+    const RyImageOwnColors *m_saving_own_colors = nullptr;
+    // While a record is read: the palette from the colour block, and the own colours from
+    // the extension block.
+    RyColor *m_loaded_palette = nullptr;
+    uint16_t m_loaded_palette_count = 0;
+    RyImageOwnColors *m_loaded_own_colors = nullptr;
 };
+
+// Makes stack files, pickles and templates make images for kind 14.
+void RyImageRegisterKind();
 
 // Makes the pattern cache find images by id and make their patterns.
 void RyImageInstallPatternCacheHooks();

@@ -232,10 +232,21 @@ RY_API [[nodiscard]] bool RyImageRepCreateWithPixels(RyDataRef data, uint32_t wi
 // Encoded image bytes (PNG, JPEG, GIF, BMP and the rest), copied.
 RY_API [[nodiscard]] bool RyImageRepCreateResident(const void *bytes, uint32_t length,
                                                    RyImageRep *&r_rep);
+// A file or URL read on demand from the path, found in the recency list by the key; both
+// retained.
+RY_API [[nodiscard]] bool RyImageRepCreateReferenced(RyStringRef path, RyStringRef key,
+                                                     RyImageRep *&r_rep);
+// The most recently used representation whose key is exactly the name, with one more
+// reference; otherwise a new referenced one over the name.
+RY_API [[nodiscard]] bool RyImageRepGetReferenced(RyStringRef name, RyImageRep *&r_rep);
 // The bytes a representation keeps as they were given: a resident one's encoded data, a vector
 // one's drawing data; borrowed while the representation lives. False for every other kind.
 RY_API [[nodiscard]] bool RyImageRepGetStoredData(RyImageRep *rep, const uint8_t *&r_bytes,
                                                   uint32_t &r_length);
+// The legacy record a compressed representation decodes, borrowed while it lives; false for
+// every other kind.
+RY_API [[nodiscard]] bool RyImageRepGetCompressedRecord(RyImageRep *rep,
+                                                        const RyCompressedBitmap *&r_record);
 // Drawing data (beginning "VND") makes a vector representation, any other data a resident one.
 RY_API [[nodiscard]] bool RyImageRepCreateWithData(RyDataRef data, RyImageRep *&r_rep);
 

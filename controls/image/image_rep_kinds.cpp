@@ -99,6 +99,7 @@ class RyCompressedImageRep : public RyLoadableImageRep
     uint32_t GetType() override { return kRyImageRepTypeCompressed; }
     uint32_t GetCompression() override { return kRyImageCompressionNone; }
     uint32_t GetFrameCount() override { return 1; }
+    const RyCompressedBitmap *GetRecord() const { return m_record; }
 
   protected:
     bool LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32_t &r_count) override
@@ -203,4 +204,11 @@ bool RyImageRepCreateWithData(RyDataRef data, RyImageRep *&r_rep)
     if (length > 2 && std::memcmp(bytes, "VND", 3) == 0)
         return RyImageRepCreateVector(bytes, length, r_rep);
     return RyImageRepCreateResident(bytes, length, r_rep);
+}
+
+bool RyImageRepGetCompressedRecord(RyImageRep *rep, const RyCompressedBitmap *&r_record)
+{
+    if (rep == nullptr || rep->GetType() != kRyImageRepTypeCompressed) return false;
+    r_record = static_cast<RyCompressedImageRep *>(rep)->GetRecord();
+    return true;
 }

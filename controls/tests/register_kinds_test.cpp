@@ -7,6 +7,7 @@
 
 #include "controls/button/button.h"
 #include "controls/field/field.h"
+#include "controls/image/image.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "stack/control/kinds.h"
 
@@ -27,8 +28,8 @@ TEST(ControlKinds, EveryKindWithAClassMakesThatClass)
          [](RyControl *control) { return dynamic_cast<RyField *>(control) != nullptr; }},
         {"scrollbar", kRyKindScrollbar,
          [](RyControl *control) { return dynamic_cast<RyScrollbar *>(control) != nullptr; }},
-        {"image, which has no stack-file record", kRyKindImage,
-         [](RyControl *control) { return control == nullptr; }},
+        {"image", kRyKindImage,
+         [](RyControl *control) { return dynamic_cast<RyImage *>(control) != nullptr; }},
         {"graphic, which has no class", kRyKindGraphic,
          [](RyControl *control) { return control == nullptr; }},
     };

@@ -112,16 +112,9 @@ RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
     }
     if ((flags & kFlagScript) != 0) RY_IO_TRY(RyIOWriteStringRef(script, handle, unicode, 2));
 
-    // The colours and patterns are packed in slot order, as the record lists them.
-    RY_IO_TRY(RyIOWriteUInt16(m_color_pattern_mask, handle));
-    RY_IO_TRY(RyIOWriteUInt16(m_color_count, handle));
-    for (uint32_t i = 0; i < m_color_count; i++)
-    {
-        RY_IO_TRY(RyIOWriteColor(m_colors[i], handle));
-        RY_IO_TRY(RyIOWriteStringRef(m_color_names[i], handle, unicode, 2));
-    }
+    RY_IO_TRY(SaveColorEntries(handle, unicode));
 
-    uint8_t ink = version < kBlendFormat && m_ink >= 25 ? kDefaultInk : m_ink;
+    uint8_t ink = GetStoredInk(version);
     uint16_t extra = m_pattern_count;
     if (m_property_sets.GetFirst() != nullptr) extra |= kExtraCustomProperties;
     if (m_border_width != kDefaultBorderWidth) extra |= kExtraBorderWidth;
@@ -188,6 +181,43 @@ RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
     return RyIOWriteUInt8(CheckByte(part != 0 ? 0 : m_id, flags), handle);
 }
 
+RyIOStatus RyObject::SaveColorEntries(RyIOHandle *handle, bool unicode)
+{
+    RY_IO_TRY(RyIOWriteUInt16(m_color_pattern_mask, handle));
+    RY_IO_TRY(RyIOWriteUInt16(m_color_count, handle));
+    for (uint32_t i = 0; i < m_color_count; i++)
+    {
+        RY_IO_TRY(RyIOWriteColor(m_colors[i], handle));
+        RY_IO_TRY(RyIOWriteStringRef(m_color_names[i], handle, unicode, 2));
+    }
+    return kRyIOStatusNormal;
+}
+
+RyIOStatus RyObject::LoadColorEntries(RyIOHandle *handle, bool unicode, uint16_t &r_mask)
+{
+    uint16_t mask = 0, colors = 0;
+    RY_IO_TRY(RyIOReadUInt16(mask, handle));
+    RY_IO_TRY(RyIOReadUInt16(colors, handle));
+    // The count must be what the mask says, or the colours would land past the slots.
+    if (colors != std::popcount(uint32_t(mask & 0xFF))) return kRyIOStatusError;
+    r_mask = mask;
+    for (uint32_t slot = 0; slot < kColorSlots; slot++)
+    {
+        if ((mask & (1u << slot)) == 0) continue;
+        RyColor color = {};
+        RyOwned<RyString> color_name;
+        RY_IO_TRY(RyIOReadColor(color, handle));
+        RY_IO_TRY(RyIOReadStringRef(color_name.out(), handle, unicode, 2));
+        SetColor(slot, color, RyStringIsEmpty(color_name) ? nullptr : color_name.get());
+    }
+    return kRyIOStatusNormal;
+}
+
+uint8_t RyObject::GetStoredInk(uint32_t version) const
+{
+    return version < kBlendFormat && m_ink >= 25 ? kDefaultInk : m_ink;
+}
+
 RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
 {
     bool unicode = version >= kUnicodeFormat;
@@ -238,11 +268,7 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
             SetScript(script);
     }
 
-    uint16_t mask = 0, colors = 0, extra = 0;
-    RY_IO_TRY(RyIOReadUInt16(mask, handle));
-    RY_IO_TRY(RyIOReadUInt16(colors, handle));
-    // The count must be what the mask says, or the colours would land past the slots.
-    if (colors != std::popcount(uint32_t(mask & 0xFF))) return kRyIOStatusError;
+    uint16_t mask = 0, extra = 0;
     // Each colour and pattern is set as it is read, so that the mask and the counts always
     // agree with what the object holds, even when the record ends early.
     for (uint32_t slot = 0; slot < kColorSlots; slot++)
@@ -251,15 +277,7 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
         if (GetColorIndex(slot, index)) RemoveColor(slot, index);
         if (GetPatternIndex(slot, index)) RemovePattern(slot, index);
     }
-    for (uint32_t slot = 0; slot < kColorSlots; slot++)
-    {
-        if ((mask & (1u << slot)) == 0) continue;
-        RyColor color = {};
-        RyOwned<RyString> color_name;
-        RY_IO_TRY(RyIOReadColor(color, handle));
-        RY_IO_TRY(RyIOReadStringRef(color_name.out(), handle, unicode, 2));
-        SetColor(slot, color, RyStringIsEmpty(color_name) ? nullptr : color_name.get());
-    }
+    RY_IO_TRY(LoadColorEntries(handle, unicode, mask));
     RY_IO_TRY(RyIOReadUInt16(extra, handle));
     if ((extra & kExtraPatternCount) != std::popcount(uint32_t(mask >> 8))) return kRyIOStatusError;
     for (uint32_t slot = 0; slot < kColorSlots; slot++)

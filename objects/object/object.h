@@ -635,6 +635,24 @@ class RyObject : public RyDListNode
     // A byte count of 0 reads nothing.
     virtual RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
                                       uint32_t byte_count);
+    // An image this object shows (a button's icon, a picture in field text) changed, or is
+    // going away; the answer says whether the object still wants to hear of it.
+    virtual bool ImageChanged(RyObject *image, bool going)
+    {
+        (void)image;
+        (void)going;
+        return false;
+    }
+    // The colour part of the record's colour block: mask, count, then each colour with its
+    // name, packed in slot order. A class whose block carries something else in their place
+    // (an image keeps its legacy palette there) writes and reads it itself; the reader leaves
+    // the object without colours of its own and answers the mask, which the pattern count
+    // after it is checked against.
+    virtual RyIOStatus SaveColorEntries(RyIOHandle *handle, bool unicode);
+    virtual RyIOStatus LoadColorEntries(RyIOHandle *handle, bool unicode, uint16_t &r_mask);
+    // The ink byte of the record for a format: formats before the blend inks hold the plain
+    // inks only.
+    virtual uint8_t GetStoredInk(uint32_t version) const;
     // The layer mode a control asks for, kept in the extension block's common sections; other
     // objects have none (0, "static").
     virtual uint8_t GetStoredLayerMode() const { return 0; }
