@@ -20,6 +20,7 @@
 #include "stack/control/control.h"
 #include "stack/control/kinds.h"
 #include "stack/core/stack.h"
+#include "stack/core/templates.h"
 #include "stack/group/group.h"
 
 namespace
@@ -701,4 +702,15 @@ void RyStack::InitializeScriptOnly(RyStringRef script)
 {
     SetScript(script);
     m_script_only = true;
+    if (m_cards != nullptr) return;
+    // A stack always shows a card: without one, controls a script creates have nowhere to go.
+    // The card is placed directly, as a loaded stack's cards are, so no "newCard" reaches a
+    // script that was only just read. Before the templates exist (a bare loader) the card has
+    // a template's defaults.
+    auto *model = dynamic_cast<RyCard *>(RyTemplateGet(kRyTemplateCard));
+    RyCard *card = model != nullptr ? model->Clone(false, false, this) : new (std::nothrow) RyCard;
+    if (card == nullptr) return;
+    card->SetId(NextObjectId());
+    card->SetOwner(this);
+    m_cards = m_current_card = card;
 }

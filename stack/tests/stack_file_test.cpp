@@ -479,6 +479,10 @@ TEST_F(StackFileTest, ScriptOnlyStacksInEachEncoding)
                   kRyIOStatusNormal);
         ASSERT_NE(stack, nullptr);
         EXPECT_TRUE(stack->IsScriptOnly());
+        // Its one card is current, so that what its script creates has a card to go on.
+        ASSERT_NE(stack->GetCards(), nullptr);
+        EXPECT_EQ(stack->GetCurrentCard(), stack->GetCards());
+        EXPECT_EQ(stack->GetCards()->GetOwner(), stack);
         EXPECT_EQ(TextOf(RyNameGetString(stack->GetName())), row.stack);
         EXPECT_EQ(TextOf(stack->GetScript()), row.script);
         if (row.behavior != nullptr)
