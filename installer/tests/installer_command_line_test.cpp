@@ -118,14 +118,15 @@ TEST_F(InstallerCommandLine, AStackThatDoesNotCompileIsNamedOnStandardError)
 }
 
 // An uncaught error names the line and the column where its statement starts, as the user
-// counts them with the header line, and the installer ends with a failure.
+// counts them with the header line, and the object the message went to (the script-only
+// stack's card), and the installer ends with a failure.
 TEST_F(InstallerCommandLine, AnUncaughtErrorStandsWhereItsStatementStarts)
 {
     RyShellOutcome outcome = RunShell(Quoted(PathOf("failing")) + " -ui 2>&1 >/dev/null");
     EXPECT_EQ(outcome.exit_code, 1);
     EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n') + 1),
               PathOf("failing") +
-                  ": Script execution error at line 3, column 19 in stack \"Failing\"\n");
+                  ": Script execution error at line 3, column 19 in card id 1002\n");
     EXPECT_NE(outcome.output.find("\n153,3,19\n"), std::string::npos) << outcome.output;
 }
 
