@@ -161,7 +161,7 @@ class RyImage : public RyImageControl
     // representation, or a transparent image of the control's size for an empty image.
     [[nodiscard]] bool CreatePattern(RyPatternRef &r_pattern);
 
-    // A cursor of the screen's from the first frame, its hot spot the top left pixel; null
+    // A cursor of the screen's from the first frame at the image's hot spot; null
     // without a representation or when the screen makes none (image_cursor.cpp).
     RyCursor *CreateCursor();
 

@@ -1,4 +1,5 @@
-// An image as a cursor: its first frame's pixels, premultiplied as the screen takes them.
+// An image as a cursor: its first frame's pixels, premultiplied as the screen takes them, and
+// its hot spot.
 #include "controls/image/bitmap.h"
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
@@ -19,8 +20,10 @@ RyCursor *RyImage::CreateCursor()
     if (RyBitmapCopy(frame, copy))
     {
         RyBitmapPremultiply(copy);
+        // The hot spot counts pixels from 1, the screen from 0.
         cursor = RyScreenContextGet().CreateImageCursor(
-            {copy->width, copy->height, copy->stride, copy->pixels}, 0, 0);
+            {copy->width, copy->height, copy->stride, copy->pixels}, int16_t(m_x_hot - 1),
+            int16_t(m_y_hot - 1));
         RyBitmapDestroy(copy);
     }
     RyErrorReset();

@@ -437,7 +437,7 @@ class Manager
   private:
     void Run()
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
         // Done once it has saved, or told to stop.
         while (!m_stop && !m_done && std::chrono::steady_clock::now() < deadline)
         {

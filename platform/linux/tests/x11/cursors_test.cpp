@@ -209,11 +209,23 @@ TEST_F(X11Cursors, AnImageWhoseIdIsACursorNumberStandsForThatCursor)
     image->SetId(9);
     ASSERT_TRUE(image->SetRepFromEncodedData(ppm, sizeof ppm - 1));
     library->AppendControl(image);
-    screen.ResetCursors();
-    RyCursor *cursor = screen.GetEngineCursor(9);
-    ASSERT_NE(cursor, nullptr);
-    EXPECT_EQ(cursor->kind, kRyCursorKindOwned);
-    EXPECT_EQ(EngineShown(cursor), (Shown{2, 3, 0, 0, std::vector<uint32_t>(6, 0xFFFF0000)}));
+    // The image's hot spot counts from 1 (1,1 when never set); the cursor's from 0.
+    struct Row
+    {
+        int16_t x_hot, y_hot;
+        int shown_x, shown_y;
+    } rows[] = {{1, 1, 0, 0}, {2, 3, 1, 2}, {1, 2, 0, 1}};
+    for (const Row &row : rows)
+    {
+        image->SetHotSpot(row.x_hot, row.y_hot);
+        screen.ResetCursors();
+        RyCursor *cursor = screen.GetEngineCursor(9);
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(cursor->kind, kRyCursorKindOwned);
+        EXPECT_EQ(EngineShown(cursor),
+                  (Shown{2, 3, row.shown_x, row.shown_y, std::vector<uint32_t>(6, 0xFFFF0000)}))
+            << row.x_hot << "," << row.y_hot;
+    }
     // Without the image the number is the system's cursor again.
     library->RemoveControl(image);
     delete image;

@@ -81,8 +81,7 @@ class X11Displays : public X11Fixture
             return !HostMessagesPeek(message, kHostMessageDisplayChange, kHostMessageDisplayChange,
                                      false);
         };
-        screen.Sync();
-        (void)PumpUntil([&] { return false; });
+        Settle();
         EXPECT_TRUE(handled());
     }
     static std::string Rect(const RyRectangle &r)

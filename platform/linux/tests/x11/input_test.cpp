@@ -41,8 +41,7 @@ class X11Input : public X11Fixture
             }));
         XSetInputFocus(client, window, RevertToParent, CurrentTime);
         XTestFakeMotionEvent(client, -1, 150, 150, CurrentTime);
-        XSync(client, False);
-        (void)PumpUntil([] { return false; });
+        Settle();
         Received().clear();
         RyWindowInputHandler = Record;
     }
@@ -189,8 +188,7 @@ TEST_F(X11Input, TypedTextArrivesWhole)
     ASSERT_NE(spare, 0);
     KeySym eacute[] = {XK_eacute, XK_Eacute};
     XChangeKeyboardMapping(client, spare, 2, eacute, 1);
-    XSync(client, False);
-    (void)PumpUntil([] { return false; });
+    Settle();
     Received().clear();
     Type(XK_h, true);
     XTestFakeKeyEvent(client, spare, True, CurrentTime);

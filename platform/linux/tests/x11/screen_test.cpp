@@ -75,7 +75,8 @@ class X11Bell : public X11Fixture
     }
     bool NextRing(Ring &r_ring)
     {
-        for (int pass = 0; pass < 200; pass++)
+        auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
+        while (std::chrono::steady_clock::now() < deadline)
         {
             XSync(client, False);
             while (XPending(client) > 0)

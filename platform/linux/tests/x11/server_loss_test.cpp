@@ -1,8 +1,10 @@
 // An engine whose X server goes away ends with a message and a non-zero code rather than wait
 // for a server that will not answer. The server is one of the test's own, started with the same
 // helper as the fixture's, since this test ends it.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,26 +40,39 @@ TEST(X11ServerLoss, EndsTheEngineWithAMessageAndExitCodeOne)
     while (!display.empty() && display.back() == '\n')
         display.pop_back();
     ASSERT_FALSE(display.empty());
-    int errors[2];
+    int errors[2], connected[2];
     ASSERT_EQ(pipe(errors), 0);
+    ASSERT_EQ(pipe(connected), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
     {
         dup2(errors[1], 2);
         close(errors[0]);
+        close(connected[0]);
         if (!HostX11Open(display.c_str())) _exit(3);
-        // The engine's wait: it sleeps on the connection until something comes.
+        // Tells the test it is connected, then the engine's wait: it sleeps on the connection
+        // until something comes.
+        char ready = 1;
+        if (write(connected[1], &ready, 1) != 1) _exit(4);
+        close(connected[1]);
         for (;;)
             (void)HostMessagesWait(-1, nullptr, nullptr, 0);
     }
     close(errors[1]);
-    // Once the child is connected, the server goes.
-    usleep(300000);
+    close(connected[1]);
+    // Once the child is connected (however long a loaded machine takes), the server goes.
+    pollfd told = {connected[0], POLLIN, 0};
+    int deadline_ms = int(std::chrono::milliseconds(kAnswerDeadline).count());
+    char ready = 0;
+    bool is_connected = poll(&told, 1, deadline_ms) == 1 && read(connected[0], &ready, 1) == 1;
+    close(connected[0]);
+    EXPECT_TRUE(is_connected) << "the child did not connect";
     ASSERT_EQ(system((std::string(helper) + " stop " + dir).c_str()), 0);
     int status = 0;
     pid_t ended = 0;
-    for (int tries = 0; tries < 200 && ended == 0; tries++)
+    auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
+    while (ended == 0 && std::chrono::steady_clock::now() < deadline)
     {
         ended = waitpid(child, &status, WNOHANG);
         if (ended == 0) usleep(50000);

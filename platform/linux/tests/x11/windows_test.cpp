@@ -470,8 +470,7 @@ TEST_F(X11HidePalettes, FocusMovingBetweenTheApplicationsWindowsKeepsItActive)
             return focus == tools;
         }));
     screen.SetInputFocus(*stack->GetWindow());
-    for (int pass = 0; pass < 20; pass++)
-        screen.Wait(0.005, true, false);
+    Settle();
     EXPECT_TRUE(RyOpenStacks->IsApplicationActive());
     EXPECT_TRUE(Viewable(tools));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -35,6 +36,10 @@ inline std::string UseTestDisplay()
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     return display;
 }
+
+// How long a windowed test waits for an answer of the server or the window manager before it
+// calls the answer lost.
+inline constexpr std::chrono::seconds kAnswerDeadline{20};
 
 class X11Fixture : public StackFixture
 {
@@ -80,11 +85,13 @@ class X11Fixture : public StackFixture
         const RyPlatformWindow *window = stack->GetWindow();
         return window == nullptr ? 0 : Window(reinterpret_cast<uintptr_t>(window->handle));
     }
-    // Lets the engine take what the server sent until the predicate holds, for a bounded number
-    // of passes of its wait.
+    // Lets the engine take what the server sent until the predicate holds. The deadline is only
+    // a bound for a fault: on a loaded machine the server and the window manager may answer
+    // seconds late, and a test must wait for the answer, not for a time.
     template <typename Done> bool PumpUntil(Done done)
     {
-        for (int pass = 0; pass < 400; pass++)
+        auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
+        while (std::chrono::steady_clock::now() < deadline)
         {
             if (done()) return true;
             XSync(client, False);
@@ -92,6 +99,16 @@ class X11Fixture : public StackFixture
             screen.Wait(0.005, true, false);
         }
         return done();
+    }
+    // Lets the engine take everything the server has sent so far: the round trips on both
+    // connections bring every event caused by the requests made before them into the engine's
+    // queue, which a few passes of its wait then empty.
+    void Settle()
+    {
+        XSync(client, False);
+        screen.Sync();
+        for (int pass = 0; pass < 8; pass++)
+            screen.Wait(0.005, true, false);
     }
     // A property of a window as the test's own connection reads it.
     std::vector<long> Cardinals(Window window, const char *name)

@@ -5,15 +5,6 @@
 namespace
 {
 
-using X11WindowManager = X11Fixture;
-
-bool Logged(const char *message)
-{
-    for (const std::string &line : MessageLog())
-        if (line.find(message) != std::string::npos) return true;
-    return false;
-}
-
 long WindowState(Display *client, Window window)
 {
     Atom state = XInternAtom(client, "WM_STATE", False), type = None;
@@ -27,6 +18,35 @@ long WindowState(Display *client, Window window)
         value = reinterpret_cast<long *>(data)[0];
     if (data != nullptr) XFree(data);
     return value;
+}
+
+// Each test starts once the window manager manages windows: a probe window of the test's own
+// connection, mapped, gets the WM_STATE that only a window manager sets. Openbox claims the
+// screen before it has read its configuration and theme, which on a loaded machine takes
+// seconds, and a window mapped in between is framed only afterwards.
+class X11WindowManager : public X11Fixture
+{
+  protected:
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        if (HasFatalFailure()) return;
+        Window probe =
+            XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(client, probe);
+        XSync(client, False);
+        bool managed = PumpUntil([&] { return WindowState(client, probe) == NormalState; });
+        XDestroyWindow(client, probe);
+        XSync(client, False);
+        ASSERT_TRUE(managed) << "the window manager does not manage windows";
+    }
+};
+
+bool Logged(const char *message)
+{
+    for (const std::string &line : MessageLog())
+        if (line.find(message) != std::string::npos) return true;
+    return false;
 }
 
 TEST_F(X11WindowManager, TheFrameIsTheContentGrownByTheFrameExtents)
