@@ -573,6 +573,10 @@ struct RyExecInterface
                               uint32_t mode);
     static void ExecMenuStackByName(RyExecContext &context, RyNameRef name, const RyPoint *point,
                                     uint32_t mode);
+    // A button's menu popped up at the point (else where the mouse is): 583 with no mouse
+    // stack. The button's menu mode becomes popup; until buttons build their menus, nothing
+    // more is shown.
+    static void ExecPopupButton(RyExecContext &context, RyObject *button, const RyPoint *point);
     // A widget of the kind in a popup: 583 with no target for a point, or no mouse stack
     // without one. Until widgets can be shown, every popup closes empty: the result is
     // "Cancel" and `it` is emptied.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "controls/button/button.h"
 #include "exec/interface/interface.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/context_stack.h"
@@ -285,6 +286,23 @@ void RyExecInterface::ExecMenuStackByName(RyExecContext &context, RyNameRef name
         return;
     }
     ExecMenuStack(context, stack, point, mode);
+}
+
+void RyExecInterface::ExecPopupButton(RyExecContext &context, RyObject *button,
+                                      const RyPoint *point)
+{
+    if (RyObjectHandle::Get(RyMouseStack) == nullptr)
+    {
+        context.Throw(kRyExecErrorPopupNoStack);
+        return;
+    }
+    if (point != nullptr)
+    {
+        RyMouseLocX = point->x;
+        RyMouseLocY = point->y;
+    }
+    if (button == nullptr || button->GetType() != kRyTypeButton) return;
+    static_cast<RyButton *>(button)->SetMenuMode(kRyMenuModePopup);
 }
 
 void RyExecInterface::ExecPopupWidget(RyExecContext &context, RyNameRef, const RyPoint *point,

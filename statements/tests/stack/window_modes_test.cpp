@@ -1,6 +1,7 @@
 // Stacks opened in the window modes: where a menu or drawer window goes and how a menu is kept
 // inside its work area, and the routines that choose the parent, the target and the rectangle,
 // raise the busy cursor and give the default stack back.
+#include "controls/button/button.h"
 #include "exec/interface/interface.h"
 #include "objects/engine/context_stack.h"
 #include "objects/engine/mouse_state.h"
@@ -465,6 +466,36 @@ TEST_F(WindowModeTest, APopupMenuOpensAtThePoint)
     EXPECT_EQ(Text(menu->GetRect()), "230,140,120,200");
     EXPECT_EQ(RyObjectHandle::Get(RyMenuOwner), a);
     a->CloseMenu(false, true);
+}
+
+TEST_F(WindowModeTest, APopupButtonNeedsAMouseStack)
+{
+    auto *button = new RyButton;
+    button->SetId(stack->NextObjectId());
+    a->AttachControl(button, nullptr);
+    RyPoint point = {30, 40};
+    const struct
+    {
+        const char *what;
+        RyStack *mouse_stack;
+        const char *error;
+        uint8_t menu_mode;
+        int16_t mouse_x;
+    } rows[] = {
+        {"no mouse stack", nullptr, "583", 0, 5},
+        {"over a stack", stack, "", kRyMenuModePopup, 30},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        RyExecErrors->Clear();
+        RyMouseLocX = 5;
+        RyObjectHandle::AssignFromObject(RyMouseStack, row.mouse_stack);
+        RyExecInterface::ExecPopupButton(context, button, &point);
+        EXPECT_EQ(FirstError(), row.error);
+        EXPECT_EQ(button->GetMenuMode(), row.menu_mode);
+        EXPECT_EQ(RyMouseLocX, row.mouse_x);
+    }
 }
 
 TEST_F(WindowModeTest, APopupWidgetThatClosesEmptyIsCancel)
