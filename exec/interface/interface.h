@@ -540,7 +540,55 @@ struct RyExecInterface
     // "closeStack" to the stack's card, then its window closes.
     static void ExecCloseDefaultStack(RyExecContext &context);
     static void ExecCloseStack(RyExecContext &context, RyStack *stack);
+
+    // Window modes (window_modes.cpp). Every mode but the menus shows the busy cursor while the
+    // window opens; above the top-level modes the default stack comes back afterwards, when it
+    // still exists. A name that finds no stack puts "can't find stack" into an unset result.
+    static void ExecOpenStackInMode(RyExecContext &context, RyStack *stack, uint32_t mode);
+    static void ExecOpenStackByNameInMode(RyExecContext &context, RyNameRef name, uint32_t mode);
+    // A sheet or drawer hangs from the stack named, or the default stack with the flag, else
+    // the top stack while the default stack is closed; the stack itself counts as no parent.
+    // 582 for a parent named but not found, or not open.
+    static void ExecSheetStack(RyExecContext &context, RyStack *stack, RyNameRef parent,
+                               bool default_parent);
+    static void ExecSheetStackByName(RyExecContext &context, RyNameRef name, RyNameRef parent,
+                                     bool default_parent);
+    static void ExecDrawerStack(RyExecContext &context, RyStack *stack, RyNameRef parent,
+                                bool default_parent, uint32_t edge, uint32_t alignment);
+    static void ExecDrawerStackByName(RyExecContext &context, RyNameRef name, RyNameRef parent,
+                                      bool default_parent, uint32_t edge, uint32_t alignment);
+    static void OpenStackAttached(RyExecContext &context, RyStack *stack, RyNameRef parent,
+                                  bool default_parent, uint32_t edge, uint32_t alignment,
+                                  uint32_t mode);
+    static void OpenStackAttachedByName(RyExecContext &context, RyNameRef name, RyNameRef parent,
+                                        bool default_parent, uint32_t edge, uint32_t alignment,
+                                        uint32_t mode);
+    static void OpenStackWindow(RyExecContext &context, RyStack *stack, RyStack *parent,
+                                const RyRectangle &rect, uint32_t edge, uint32_t alignment,
+                                uint32_t mode);
+    // A stack as the menu of the target, from the target's rectangle: 894 with no target, 582
+    // for the target's own stack; nothing while another menu is open. A popup at a point moves
+    // the mouse there first.
+    static void ExecMenuStack(RyExecContext &context, RyStack *stack, const RyPoint *point,
+                              uint32_t mode);
+    static void ExecMenuStackByName(RyExecContext &context, RyNameRef name, const RyPoint *point,
+                                    uint32_t mode);
+    // A button's menu popped up at the point (else where the mouse is): 583 with no mouse
+    // stack. The button's menu mode becomes popup; until buttons build their menus, nothing
+    // more is shown.
+    static void ExecPopupButton(RyExecContext &context, RyObject *button, const RyPoint *point);
+    // A widget of the kind in a popup: 583 with no target for a point, or no mouse stack
+    // without one. Until widgets can be shown, every popup closes empty: the result is
+    // "Cancel" and `it` is emptied.
+    static void ExecPopupWidget(RyExecContext &context, RyNameRef kind, const RyPoint *point,
+                                RyValueRef properties);
 };
+
+// The drawer's placement words: the edge (right 5, left 6, top 7, bottom 8, else 0) and the
+// alignment (left 1, center 3, right 5, top 6, bottom 10, else 3). The edge text may carry both
+// as "edge,alignment"; an alignment text given beside it wins.
+void RyInterfaceDrawerPlacement(RyStringRef edge_text, RyStringRef alignment_text, uint32_t &r_edge,
+                                uint32_t &r_alignment);
 
 // "typingrate", milliseconds between two typed keys.
 extern uint16_t RyTypingRate;

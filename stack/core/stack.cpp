@@ -204,6 +204,7 @@ RyStack::~RyStack()
     DeleteAll(m_audio_clips);
     DeleteAll(m_video_clips);
     DeleteAll(m_cards);
+    RyObjectHandle::Release(m_owner_stack);
     m_current_card = nullptr;
     if (RyObjectHandle::Get(RyHomeStack) == this)
         RyObjectHandle::AssignFromObject(RyHomeStack, nullptr);

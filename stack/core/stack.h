@@ -197,6 +197,18 @@ class RyStack : public RyObject
 
     // The window: opening in a mode opens the stack and its current card, closing the reverse.
     void OpenWindow(RyStackWindowMode mode);
+    // Opens at the reference rectangle (screen coordinates) with an owner, and a drawer's edge
+    // and alignment (stack/window/window_placement.cpp): a menu or drawer window is placed from
+    // the reference and a menu kept inside its work area. A stack open in another mode, or
+    // given an owner, closes first without a word to its scripts.
+    void OpenWindow(const RyRectangle &reference, RyStackWindowMode mode, RyStack *owner,
+                    uint32_t position, uint32_t alignment);
+    // The stack a sheet or drawer hangs from; null once it has gone.
+    RyStack *GetOwnerStack();
+    void SetOwnerStack(RyStack *owner);
+    // The drawer's edge and its alignment along it, as the last opening gave them.
+    uint32_t GetOpenPosition() const { return m_open_position; }
+    uint32_t GetOpenAlignment() const { return m_open_alignment; }
     void CloseWindow();
     uint32_t GetMode() const { return m_mode; }
     // The rectangle of the window's content. A changed top-left marks the stack moved; then
@@ -570,6 +582,9 @@ class RyStack : public RyObject
     RyObject *m_video_clips = nullptr;
     RyObject *m_editing_group = nullptr;
     uint32_t m_mode = 0;
+    RyObjectHandle *m_owner_stack = nullptr;
+    uint32_t m_open_position = 0;
+    uint32_t m_open_alignment = 0;
     RyPlatformWindow m_window = {0, nullptr};
     RyOwned<RyString> m_title;
     uint16_t m_min_width = 32, m_min_height = 32, m_max_width = 65535, m_max_height = 65535;
