@@ -147,6 +147,26 @@ TEST_F(ClipRecordTest, AnEmptyAudioClipKeepsItsDefaults)
     EXPECT_EQ(read.GetLoudness(), 100);
 }
 
+TEST_F(ClipRecordTest, TheRateFieldHoldsItsWholeRange)
+{
+    // The rate is 16 bits wide in the clip and in the record: its ends come back as they went.
+    struct Row
+    {
+        uint16_t rate;
+        const char *stored;
+    } rows[] = {{1, "0001"}, {48000, "bb80"}, {65535, "ffff"}};
+    for (const Row &row : rows)
+    {
+        RyAudioClip clip;
+        clip.SetSamples(nullptr, 0, kRyAudioFormatLinear, 1, 1, row.rate);
+        std::string saved = Saved(clip, 8100);
+        EXPECT_EQ(HexOf(saved.substr(saved.size() - 2)), row.stored);
+        RyAudioClip read;
+        ASSERT_EQ(Load(read, saved, 8100), kRyIOStatusNormal);
+        EXPECT_EQ(read.GetRate(), row.rate);
+    }
+}
+
 TEST_F(ClipRecordTest, AVideoClipAtEachFormat)
 {
     RyVideoClip clip;
