@@ -1,7 +1,7 @@
 // An audio clip: sampled sound a stack keeps beside its cards, not a control. The stack's audio
 // clip list owns it and gives it its id. A clip holds its samples with their encoding, channels,
-// bytes per sample and rate, its loudness and its temporary mark: importing sound files, playing
-// and its stack-file record come later, and nothing here opens a sound device.
+// bytes per sample and rate, its loudness and its temporary mark, and its stack-file record (kind
+// 20): importing sound files and playing come later, and nothing here opens a sound device.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,9 @@
 
 // The clip's loudness is not 100, so the stack file keeps it.
 constexpr uint32_t kRyAudioClipFlagLoudness = 0x4000;
+
+// The play destination is "external"; kept and saved, not used for playing.
+constexpr uint32_t kRyAudioClipFlagExternal = 0x8000;
 
 // How the samples are encoded.
 enum : uint16_t
@@ -33,6 +36,15 @@ class RyAudioClip final : public RyObject
     uint32_t GetType() const override { return kRyTypeAudioClip; }
     const char *GetTypeName() const override { return "audioclip"; }
     bool Accept(RyObjectVisitor &visitor) override;
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override;
+    RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
+                              uint32_t version) override;
+    // After the kind byte, which the stack read. The byte count is checked against the bytes
+    // the stream holds before the samples are allocated.
+    RyIOStatus Load(RyIOHandle *handle, uint32_t version) override;
+    RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                              uint32_t byte_count) override;
 
     // A clip the play command made from a file; it goes once its playing ends.
     void MarkTemporary() { m_temporary = true; }
@@ -62,3 +74,6 @@ class RyAudioClip final : public RyObject
     uint16_t m_loudness = 100;
     bool m_temporary = false;
 };
+
+// Makes stack-file kind 20 read as an audio clip.
+void RyAudioClipRegisterKind();

@@ -1,11 +1,13 @@
 #include "controls/register_kinds.h"
 
+#include "controls/audio_clip.h"
 #include "controls/button/button.h"
 #include "controls/classic/stack_builder.h"
 #include "controls/field/field.h"
 #include "controls/image/image.h"
 #include "controls/image/image_clipboard.h"
 #include "controls/scrollbar/scrollbar.h"
+#include "controls/video_clip.h"
 #include "objects/io/hypercard_import.h"
 
 void RyControlsRegisterKinds()
@@ -14,6 +16,8 @@ void RyControlsRegisterKinds()
     RyFieldRegisterKind();
     RyButtonRegisterKind();
     RyImageRegisterKind();
+    RyAudioClipRegisterKind();
+    RyVideoClipRegisterKind();
     // Classic stacks are converted into the kinds above.
     RyHyperCardSetBuilder(RyHyperCardBuildStack);
     // The clipboards check and convert images with the image codecs.

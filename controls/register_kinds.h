@@ -5,5 +5,6 @@
 #pragma once
 
 // Registers the constructor of every control kind a stack file can hold and this library has a
-// class for: scrollbars, fields and buttons. Images have no stack-file record yet.
+// class for: scrollbars, fields, buttons and images, and the audio and video clips a stack
+// keeps beside its controls.
 void RyControlsRegisterKinds();

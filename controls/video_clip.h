@@ -1,11 +1,19 @@
 // A video clip: the bytes of a movie file a stack keeps beside its cards, not a control, with a
-// playback scale. The stack's video clip list owns it and gives it its id. So far a clip is a
-// named object: importing a movie, playing it and its stack-file record come later.
+// playback scale and an optional frame rate. The stack's video clip list owns it and gives it its
+// id. It keeps its bytes, writes them to a temporary file for a player and has its stack-file
+// record (kind 21); importing a movie and playing it come later.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "objects/object/object.h"
+
+// A frame rate is set, so the stack file keeps it.
+constexpr uint32_t kRyVideoClipFlagFrameRate = 0x4000;
+// A scale was set, so the stack file keeps it.
+constexpr uint32_t kRyVideoClipFlagScale = 0x8000;
+constexpr uint32_t kRyVideoClipFlagDontRefresh = 0x10000;
 
 class RyVideoClip final : public RyObject
 {
@@ -18,11 +26,42 @@ class RyVideoClip final : public RyObject
     uint32_t GetType() const override { return kRyTypeVideoClip; }
     const char *GetTypeName() const override { return "videoclip"; }
     bool Accept(RyObjectVisitor &visitor) override;
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override;
+    RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
+                              uint32_t version) override;
+    // After the kind byte, which the stack read. The byte count is checked against the bytes
+    // the stream holds before the data is allocated.
+    RyIOStatus Load(RyIOHandle *handle, uint32_t version) override;
+    RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                              uint32_t byte_count) override;
 
     uint32_t GetByteCount() const { return m_byte_count; }
+    // The movie's bytes, null while there are none.
+    const uint8_t *GetData() const { return m_data.get(); }
     double GetScale() const { return m_scale; }
+    // Flags the scale to be saved. The record keeps it in 1/65535ths, truncated.
+    void SetScale(double scale);
+    // False while no frame rate is set.
+    bool GetFrameRate(uint16_t &r_rate) const;
+    // A rate, or none to clear it so the record leaves it out.
+    void SetFrameRate(const uint16_t *rate);
+    // The data as a string of native characters; false when memory ran out.
+    [[nodiscard]] bool GetText(RyStringRef &r_text) const;
+    // The string's native characters become the data, with "?" for any character outside the
+    // native set; false (the data unchanged) when memory ran out.
+    [[nodiscard]] bool SetText(RyStringRef text);
+    // Writes the data to a new temporary file made for it alone (a file or link already at
+    // that name is left as it is) and hands out its path; false without data or when the
+    // file cannot be made or written, and then no file is left behind.
+    [[nodiscard]] bool WriteTempFile(RyStringRef &r_path) const;
 
   private:
     double m_scale = 1.0;
+    uint16_t m_frame_rate = 0;
+    std::unique_ptr<uint8_t[]> m_data;
     uint32_t m_byte_count = 0;
 };
+
+// Makes stack-file kind 21 read as a video clip.
+void RyVideoClipRegisterKind();

@@ -5,10 +5,12 @@
 
 #include <memory>
 
+#include "controls/audio_clip.h"
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "controls/image/image.h"
 #include "controls/scrollbar/scrollbar.h"
+#include "controls/video_clip.h"
 #include "stack/control/kinds.h"
 
 namespace
@@ -38,6 +40,17 @@ TEST(ControlKinds, EveryKindWithAClassMakesThatClass)
         std::unique_ptr<RyControl> control(RyControlKindCreate(row.kind));
         EXPECT_TRUE(row.is_class(control.get())) << row.name;
     }
+}
+
+TEST(ControlKinds, TheClipKindsMakeTheClipsAndNothingElseDoes)
+{
+    std::unique_ptr<RyObject> audio(RyClipKindCreate(kRyKindAudioClip));
+    EXPECT_NE(dynamic_cast<RyAudioClip *>(audio.get()), nullptr);
+    std::unique_ptr<RyObject> video(RyClipKindCreate(kRyKindVideoClip));
+    EXPECT_NE(dynamic_cast<RyVideoClip *>(video.get()), nullptr);
+    // A control kind is no clip, and a clip kind no control.
+    EXPECT_EQ(std::unique_ptr<RyObject>(RyClipKindCreate(kRyKindButton)), nullptr);
+    EXPECT_EQ(std::unique_ptr<RyControl>(RyControlKindCreate(kRyKindAudioClip)), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@ namespace
 {
 
 RyControlConstructor s_constructors[256] = {};
+RyClipConstructor s_clip_constructors[256] = {};
 
 } // namespace
 
@@ -15,5 +16,16 @@ void RyControlKindRegister(uint8_t kind, RyControlConstructor constructor)
 RyControl *RyControlKindCreate(uint8_t kind)
 {
     RyControlConstructor constructor = s_constructors[kind];
+    return constructor != nullptr ? constructor() : nullptr;
+}
+
+void RyClipKindRegister(uint8_t kind, RyClipConstructor constructor)
+{
+    s_clip_constructors[kind] = constructor;
+}
+
+RyObject *RyClipKindCreate(uint8_t kind)
+{
+    RyClipConstructor constructor = s_clip_constructors[kind];
     return constructor != nullptr ? constructor() : nullptr;
 }

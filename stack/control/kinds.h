@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class RyControl;
+class RyObject;
 
 enum RyObjectKind : uint8_t
 {
@@ -39,3 +40,9 @@ using RyControlConstructor = RyControl *(*)();
 void RyControlKindRegister(uint8_t kind, RyControlConstructor constructor);
 // A new control of the kind; null when no class has registered for it or memory ran out.
 RyControl *RyControlKindCreate(uint8_t kind);
+
+// The same for the objects a stack keeps beside its controls (audio and video clips): their
+// classes live in the controls library too.
+using RyClipConstructor = RyObject *(*)();
+void RyClipKindRegister(uint8_t kind, RyClipConstructor constructor);
+RyObject *RyClipKindCreate(uint8_t kind);

@@ -325,6 +325,9 @@ RyIOStatus RyStack::SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t versi
             RY_IO_TRY(control->Save(handle, part, false, version));
             control = next;
         } while (control != nullptr);
+    for (RyObject *clips : {m_audio_clips, m_video_clips})
+        for (RyObject *clip = clips; clip != nullptr; clip = NextIn(clip, clips))
+            RY_IO_TRY(clip->Save(handle, part, false, version));
     return kRyIOStatusNormal;
 }
 
@@ -500,8 +503,7 @@ RyIOStatus RyStack::LoadObjects(RyIOHandle *handle, uint32_t version)
         else if (IsControlKind(kind))
             object = RyControlKindCreate(kind);
         else if (kind == kRyKindAudioClip || kind == kRyKindVideoClip)
-            // No class reads clips yet: the rest of the file cannot be found past one.
-            return kRyIOStatusError;
+            object = RyClipKindCreate(kind);
         else
         {
             RY_IO_TRY(RyIOHandlePutBack(char(kind), handle));
@@ -522,6 +524,10 @@ RyIOStatus RyStack::LoadObjects(RyIOHandle *handle, uint32_t version)
             AppendToList(card, m_cards);
             if (m_current_card == nullptr) m_current_card = card;
         }
+        else if (kind == kRyKindAudioClip)
+            AppendToList(object, m_audio_clips);
+        else if (kind == kRyKindVideoClip)
+            AppendToList(object, m_video_clips);
         else
             AppendToList(static_cast<RyControl *>(object), m_controls);
     }
