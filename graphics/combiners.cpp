@@ -3,7 +3,7 @@
 // destination) around one pixel rule chosen at compile time, so the ink is picked once per call
 // and never tested per pixel. The arithmetic is 8-bit integer throughout, every division by 255
 // the rounding shift-and-add form; only unpremultiplying, dodge, burn and soft light divide.
-#include "stack/compositing/combiners.h"
+#include "graphics/combiners.h"
 
 #include <algorithm>
 #include <cmath>
