@@ -6,6 +6,7 @@
 #include "graphics/context_internal.h"
 #include "graphics/geometry_internal.h"
 #include "graphics/image_internal.h"
+#include "graphics/legacy_inks.h"
 #include "graphics/mask.h"
 #include "graphics/paint_internal.h"
 #include "graphics/path_internal.h"
@@ -22,6 +23,34 @@ struct DrawSource
     bool stippled = false;
     cairo_operator_t op = CAIRO_OPERATOR_OVER;
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_NONE;
+};
+
+// A draw under a legacy ink: from construction to destruction the draw goes into a group with
+// source-over, which is then combined into the layer by the ink.
+class LegacyInkDraw
+{
+  public:
+    explicit LegacyInkDraw(RyGContextRef context)
+        : m_context(context), m_mode(context->state->blend_mode)
+    {
+        m_active = RyGLegacyInkApplies(context->layer->cr, m_mode);
+        if (!m_active) return;
+        cairo_push_group(context->layer->cr);
+        context->state->blend_mode = kRyGBlendModeSourceOver;
+    }
+    ~LegacyInkDraw()
+    {
+        if (!m_active) return;
+        m_context->state->blend_mode = m_mode;
+        RyGLegacyInkCompositeGroup(m_context->layer->cr, m_mode, 255);
+    }
+    LegacyInkDraw(const LegacyInkDraw &) = delete;
+    LegacyInkDraw &operator=(const LegacyInkDraw &) = delete;
+
+  private:
+    RyGContextRef m_context;
+    RyGBlendMode m_mode;
+    bool m_active;
 };
 
 cairo_antialias_t StateAntialias(RyGContextRef context)
@@ -447,6 +476,7 @@ bool DrawSurface(RyGContextRef context, cairo_surface_t *surface, const RyGRecta
     draw.antialias = CAIRO_ANTIALIAS_NONE;
     draw.filter = CAIRO_FILTER_NEAREST;
 
+    LegacyInkDraw legacy(context);
     DrawSource mask_source;
     if (draw.alpha_only)
     {
@@ -500,6 +530,7 @@ template <typename Step> void PathStep(RyGContextRef context, Step step)
 bool RyGContextDrawWithFill(RyGContextRef context, void (*draw)(cairo_t *cr, void *data),
                             void *data)
 {
+    LegacyInkDraw legacy(context);
     DrawSource source;
     if (!ApplyFillPaint(context, source)) return false;
     cairo_t *cr = context->layer->cr;
@@ -677,6 +708,7 @@ bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
 {
     if (path == nullptr) return false;
     if (context->state->fill_paint == nullptr || !RyGContextSyncTransform(context)) return true;
+    LegacyInkDraw legacy(context);
     DrawSource source;
     if (!ApplyFillPaint(context, source)) return false;
     cairo_t *cr = context->layer->cr;
@@ -710,6 +742,7 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
 {
     if (path == nullptr) return false;
     if (context->state->stroke_paint == nullptr || !RyGContextSyncTransform(context)) return true;
+    LegacyInkDraw legacy(context);
     const RyGContextState &state = *context->state;
     DrawSource source;
     if (!ApplyPaint(context, state.stroke_opacity, state.stroke_paint, state.stroke_paint_style,

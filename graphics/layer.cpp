@@ -7,6 +7,7 @@
 #include "foundation/values/memory.h"
 #include "graphics/geometry_internal.h"
 #include "graphics/layer_internal.h"
+#include "graphics/legacy_inks.h"
 
 namespace
 {
@@ -239,8 +240,17 @@ void RyGContextEnd(RyGContextRef context)
     context->layer = layer->below;
 
     cairo_t *cr = context->layer->cr;
-    const double alpha = static_cast<int>(state.opacity * 255) / 255.0;
-    const cairo_operator_t op = RyGBlendModeToCairo(state.blend_mode);
+    double alpha = static_cast<int>(state.opacity * 255) / 255.0;
+    cairo_operator_t op = RyGBlendModeToCairo(state.blend_mode);
+    // A legacy ink combines the layer at its opacity, as the compositor does.
+    const bool legacy = RyGLegacyInkApplies(cr, state.blend_mode);
+    const uint32_t opacity = static_cast<uint32_t>(alpha * 255 + 0.5);
+    if (legacy)
+    {
+        cairo_push_group(cr);
+        op = CAIRO_OPERATOR_OVER;
+        alpha = 1;
+    }
     if (!layer->has_effects)
         CompositePlain(cr, layer, op, alpha);
     else
@@ -257,6 +267,7 @@ void RyGContextEnd(RyGContextRef context)
             cairo_restore(cr);
         }
     }
+    if (legacy) RyGLegacyInkCompositeGroup(cr, state.blend_mode, opacity);
     cairo_destroy(layer->cr);
     RyMemoryDelete(layer);
     RyGContextSyncTransform(context);

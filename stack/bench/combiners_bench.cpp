@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "stack/compositing/combiners.h"
+#include "graphics/combiners.h"
 #include "testing/bench_main.h"
 
 namespace

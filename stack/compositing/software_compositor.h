@@ -4,7 +4,7 @@
 // colour, rewritten only when the colour changes.
 #pragma once
 
-#include "stack/compositing/combiners.h"
+#include "graphics/combiners.h"
 #include "stack/compositing/tile_cache.h"
 #include "stack/window/stack_surface.h"
 

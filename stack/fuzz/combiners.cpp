@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "stack/compositing/combiners.h"
+#include "graphics/combiners.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

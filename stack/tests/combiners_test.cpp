@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "stack/compositing/combiners.h"
+#include "graphics/combiners.h"
 
 namespace
 {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
+#include "graphics/combiners.h"
 #include "graphics/image.h"
 #include "platform/interface/native_theme.h"
 #include "stack/control/control.h"
@@ -76,6 +78,44 @@ TEST(GraphicsContextTest, InksReachTheirBlendModesAndUnknownInksDrawOver)
     Canvas canvas(4, 4);
     canvas.Context().SetInk(200);
     EXPECT_EQ(canvas.Context().GetInk(), 200) << "the ink set is the ink read back";
+}
+
+// The raster-operation and arithmetic inks, filled opaque over random premultiplied pixels, are
+// their combiners applied to the foreground and what was there.
+TEST(GraphicsContextTest, LegacyInksFillAsTheirCombiners)
+{
+    constexpr uint32_t kSize = 8;
+    const RyRectangle shape{1, 2, 5, 4};
+    std::mt19937 random(59);
+    for (const InkRow &row : kInkRows)
+    {
+        if (row.mode < 29) continue;
+        std::vector<uint32_t> pixels(kSize * kSize);
+        for (uint32_t &p : pixels)
+        {
+            uint32_t a = random() & 0xFF;
+            auto channel = [&] { return uint32_t(random() % (a + 1)); };
+            uint32_t r = channel(), g = channel(), b = channel();
+            p = a << 24 | r << 16 | g << 8 | b;
+        }
+        const std::vector<uint32_t> before = pixels;
+        {
+            RyGraphicsContext context(kSize, kSize, true, pixels.data(), kSize * 4);
+            context.SetForeground({0x4000, 0xC0FF, 0x80FF});
+            context.SetInk(uint8_t(row.ink));
+            context.FillRect(shape, false);
+        }
+        const uint32_t source = 0xFF40C080;
+        for (uint32_t y = 0; y < kSize; y++)
+            for (uint32_t x = 0; x < kSize; x++)
+            {
+                uint32_t expected = before[y * kSize + x];
+                if (x >= 1 && x < 6 && y >= 2 && y < 6)
+                    RyCombinerTable[row.ink](&expected, 4, &source, 4, 1, 1, 255);
+                ASSERT_EQ(pixels[y * kSize + x], expected)
+                    << "ink " << row.ink << " at (" << x << ", " << y << ")";
+            }
+    }
 }
 
 TEST(GraphicsContextTest, StoredValuesOutliveRestore)

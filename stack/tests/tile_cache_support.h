@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "stack/compositing/combiners.h"
+#include "graphics/combiners.h"
 #include "stack/compositing/software_compositor.h"
 #include "stack/compositing/tile_cache_internal.h"
 #include "stack/window/memory_surface.h"

@@ -3,7 +3,7 @@
 // destination) around one pixel rule chosen at compile time, so the ink is picked once per call
 // and never tested per pixel. The arithmetic is 8-bit integer throughout, every division by 255
 // the rounding shift-and-add form; only unpremultiplying, dodge, burn and soft light divide.
-#include "stack/compositing/combiners.h"
+#include "graphics/combiners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +328,184 @@ inline __m128i Inverse16(__m128i pixels)
     return _mm_sub_epi16(_mm_set1_epi16(255), alpha);
 }
 
+// The raster operations four pixels at a time. The byte functions run on all sixteen bytes (the
+// alpha bytes are replaced afterwards), unpremultiplying divides in single precision, which
+// gives the integer quotient exactly (c * 255 and a are exact, and no quotient comes within half
+// a unit in the last place of the next integer), and laying the result over the destination and
+// the opacity step are 16-bit lanes with the rounding of one pixel at a time. Pixels whose
+// colour bytes exceed their alpha are not premultiplied: the row is left to the pixel rule from
+// there on.
+typedef __m128i (*RasterLanes)(__m128i x, __m128i y, __m128i zero);
+
+inline __m128i Ones()
+{
+    return _mm_set1_epi32(-1);
+}
+__m128i LanesClear(__m128i, __m128i, __m128i)
+{
+    return _mm_setzero_si128();
+}
+__m128i LanesAnd(__m128i x, __m128i y, __m128i)
+{
+    return _mm_and_si128(x, y);
+}
+__m128i LanesAndReverse(__m128i x, __m128i y, __m128i)
+{
+    return _mm_andnot_si128(y, x);
+}
+__m128i LanesNotAnd(__m128i x, __m128i y, __m128i)
+{
+    return _mm_andnot_si128(x, y);
+}
+__m128i LanesNoop(__m128i, __m128i y, __m128i)
+{
+    return y;
+}
+__m128i LanesXor(__m128i x, __m128i y, __m128i)
+{
+    return _mm_xor_si128(x, y);
+}
+__m128i LanesOr(__m128i x, __m128i y, __m128i)
+{
+    return _mm_or_si128(x, y);
+}
+__m128i LanesNotOr(__m128i x, __m128i y, __m128i)
+{
+    return _mm_xor_si128(_mm_or_si128(x, y), Ones());
+}
+__m128i LanesNotXor(__m128i x, __m128i y, __m128i)
+{
+    return _mm_xor_si128(_mm_xor_si128(x, y), Ones());
+}
+__m128i LanesReverse(__m128i, __m128i y, __m128i)
+{
+    return _mm_xor_si128(y, Ones());
+}
+__m128i LanesOrReverse(__m128i x, __m128i y, __m128i)
+{
+    return _mm_or_si128(x, _mm_xor_si128(y, Ones()));
+}
+__m128i LanesNotCopy(__m128i x, __m128i, __m128i)
+{
+    return _mm_xor_si128(x, Ones());
+}
+__m128i LanesNotSrcOr(__m128i x, __m128i y, __m128i)
+{
+    return _mm_or_si128(_mm_xor_si128(x, Ones()), y);
+}
+__m128i LanesNotAndBoth(__m128i x, __m128i y, __m128i)
+{
+    return _mm_xor_si128(_mm_and_si128(x, y), Ones());
+}
+__m128i LanesSet(__m128i, __m128i, __m128i)
+{
+    return Ones();
+}
+// The average rounded down: the rounding-up average less the odd bit.
+__m128i LanesBlend(__m128i x, __m128i y, __m128i)
+{
+    return _mm_sub_epi8(_mm_avg_epu8(x, y), _mm_and_si128(_mm_xor_si128(x, y), _mm_set1_epi8(1)));
+}
+__m128i LanesAddPin(__m128i x, __m128i y, __m128i)
+{
+    return _mm_adds_epu8(x, y);
+}
+__m128i LanesAddOver(__m128i x, __m128i y, __m128i)
+{
+    return _mm_add_epi8(x, y);
+}
+__m128i LanesSubPin(__m128i x, __m128i y, __m128i)
+{
+    return _mm_subs_epu8(x, y);
+}
+__m128i LanesTransparent(__m128i x, __m128i y, __m128i zero)
+{
+    return _mm_or_si128(_mm_and_si128(zero, y), _mm_andnot_si128(zero, x));
+}
+__m128i LanesAddMax(__m128i x, __m128i y, __m128i)
+{
+    return _mm_max_epu8(x, y);
+}
+__m128i LanesSubOver(__m128i x, __m128i y, __m128i)
+{
+    return _mm_sub_epi8(x, y);
+}
+__m128i LanesAdMin(__m128i x, __m128i y, __m128i)
+{
+    return _mm_min_epu8(x, y);
+}
+
+// Eight 16-bit lanes of (f * a + d * (255 - a)) / 255.
+inline __m128i Lay16(__m128i f, __m128i d, __m128i a)
+{
+    return Div255x8(_mm_add_epi16(_mm_mullo_epi16(f, a),
+                                  _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+
+template <RasterLanes Lanes>
+uint32_t RasterRow(uint32_t *destination, const uint32_t *source, uint32_t width, uint32_t o)
+{
+    const __m128i zero = _mm_setzero_si128(), bytes = _mm_set1_epi32(0xFF);
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000)), one = _mm_set1_epi32(1);
+    const __m128i opacity = _mm_set1_epi16(int16_t(o));
+    const __m128 scale = _mm_set1_ps(255.0f);
+    uint32_t x = 0;
+    for (; x + 4 <= width; x += 4)
+    {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+        __m128i sa = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
+        __m128i sa_bytes =
+            _mm_or_si128(_mm_or_si128(sa, _mm_slli_epi32(sa, 8)),
+                         _mm_or_si128(_mm_slli_epi32(sa, 16), _mm_slli_epi32(sa, 24)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(s, sa_bytes), sa_bytes)) != 0xFFFF) break;
+        __m128 a = _mm_cvtepi32_ps(_mm_or_si128(sa, _mm_and_si128(_mm_cmpeq_epi32(sa, zero), one)));
+        auto unpremultiply = [&](int shift)
+        {
+            __m128 c = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(s, shift), bytes));
+            return _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(c, scale), a));
+        };
+        __m128i colour = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(unpremultiply(16), 16),
+                                                   _mm_slli_epi32(unpremultiply(8), 8)),
+                                      unpremultiply(0));
+        // "transparent" leaves the destination where the unpremultiplied word is 0.
+        __m128i blank = _mm_andnot_si128(_mm_cmpeq_epi32(sa, bytes), _mm_cmpeq_epi32(colour, zero));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(destination + x));
+        __m128i f = _mm_or_si128(Lanes(colour, d, blank), alpha);
+        __m128i d_low = _mm_unpacklo_epi8(d, zero), d_high = _mm_unpackhi_epi8(d, zero);
+        __m128i r_low = Lay16(_mm_unpacklo_epi8(f, zero), d_low, _mm_unpacklo_epi8(sa_bytes, zero));
+        __m128i r_high =
+            Lay16(_mm_unpackhi_epi8(f, zero), d_high, _mm_unpackhi_epi8(sa_bytes, zero));
+        if (o != 255)
+        {
+            r_low = Lay16(r_low, d_low, opacity);
+            r_high = Lay16(r_high, d_high, opacity);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(destination + x),
+                         _mm_packus_epi16(r_low, r_high));
+    }
+    return x;
+}
+
+template <uint32_t (*Function)(uint32_t x, uint32_t y, bool zero), RasterLanes Lanes>
+void RasterCombiner(uint32_t *destination, int32_t destination_stride, const uint32_t *source,
+                    uint32_t source_stride, uint32_t width, uint32_t height, uint32_t opacity)
+{
+    uint32_t o = opacity & 0xFF;
+    if (o == 0) return;
+    for (uint32_t y = 0; y < height; y++)
+    {
+        for (uint32_t x = RasterRow<Lanes>(destination, source, width, o); x < width; x++)
+            destination[x] = OpacityStep(RasterOperation<Function>(source[x], destination[x]),
+                                         destination[x], o);
+        destination = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(destination) +
+                                                   destination_stride);
+        source = reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(source) +
+                                                    source_stride);
+    }
+}
+#define RY_RASTER_COMBINER(name) RasterCombiner<Op##name, Lanes##name>
+
 // Four pixels at a time: opaque runs are copied and clear ones skipped, the rest blended in
 // 16-bit lanes with the same rounding as one pixel at a time.
 uint32_t SourceOverRow(uint32_t *destination, const uint32_t *source, uint32_t width, uint32_t o)
@@ -364,6 +542,7 @@ uint32_t SourceOverRow(uint32_t *, const uint32_t *, uint32_t, uint32_t)
 {
     return 0;
 }
+#define RY_RASTER_COMBINER(name) Combine<RasterOperation<Op##name>>
 #endif
 
 // Plus: a saturating byte add, four pixels at a time where the lanes allow, then the opacity
@@ -442,32 +621,32 @@ void Unchanged(uint32_t *, int32_t, const uint32_t *, uint32_t, uint32_t, uint32
 } // namespace
 
 const RyCombiner RyCombinerTable[kRyCombinerCount] = {
-    Combine<RasterOperation<OpClear>>,
-    Combine<RasterOperation<OpAnd>>,
-    Combine<RasterOperation<OpAndReverse>>,
+    RY_RASTER_COMBINER(Clear),
+    RY_RASTER_COMBINER(And),
+    RY_RASTER_COMBINER(AndReverse),
     SourceOver,
-    Combine<RasterOperation<OpNotAnd>>,
-    Combine<RasterOperation<OpNoop>>,
-    Combine<RasterOperation<OpXor>>,
-    Combine<RasterOperation<OpOr>>,
-    Combine<RasterOperation<OpNotOr>>,
-    Combine<RasterOperation<OpNotXor>>,
-    Combine<RasterOperation<OpReverse>>,
-    Combine<RasterOperation<OpOrReverse>>,
-    Combine<RasterOperation<OpNotCopy>>,
-    Combine<RasterOperation<OpNotSrcOr>>,
-    Combine<RasterOperation<OpNotAndBoth>>,
-    Combine<RasterOperation<OpSet>>,
-    Combine<RasterOperation<OpAndReverse>>,
-    Combine<RasterOperation<OpAnd>>,
-    Combine<RasterOperation<OpBlend>>,
-    Combine<RasterOperation<OpAddPin>>,
-    Combine<RasterOperation<OpAddOver>>,
-    Combine<RasterOperation<OpSubPin>>,
-    Combine<RasterOperation<OpTransparent>>,
-    Combine<RasterOperation<OpAddMax>>,
-    Combine<RasterOperation<OpSubOver>>,
-    Combine<RasterOperation<OpAdMin>>,
+    RY_RASTER_COMBINER(NotAnd),
+    RY_RASTER_COMBINER(Noop),
+    RY_RASTER_COMBINER(Xor),
+    RY_RASTER_COMBINER(Or),
+    RY_RASTER_COMBINER(NotOr),
+    RY_RASTER_COMBINER(NotXor),
+    RY_RASTER_COMBINER(Reverse),
+    RY_RASTER_COMBINER(OrReverse),
+    RY_RASTER_COMBINER(NotCopy),
+    RY_RASTER_COMBINER(NotSrcOr),
+    RY_RASTER_COMBINER(NotAndBoth),
+    RY_RASTER_COMBINER(Set),
+    RY_RASTER_COMBINER(AndReverse),
+    RY_RASTER_COMBINER(And),
+    RY_RASTER_COMBINER(Blend),
+    RY_RASTER_COMBINER(AddPin),
+    RY_RASTER_COMBINER(AddOver),
+    RY_RASTER_COMBINER(SubPin),
+    RY_RASTER_COMBINER(Transparent),
+    RY_RASTER_COMBINER(AddMax),
+    RY_RASTER_COMBINER(SubOver),
+    RY_RASTER_COMBINER(AdMin),
     Combine<Clear>,
     Combine<Source>,
     Unchanged,

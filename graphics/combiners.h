@@ -1,6 +1,6 @@
-// The pixel combiners of the software compositor: one routine per ink that blends a rectangle of
-// premultiplied ARGB source pixels into a rectangle of destination pixels and scales the effect
-// by an opacity. They are the whole of the software compositing.
+// The pixel combiners: one routine per ink that blends a rectangle of premultiplied ARGB source
+// pixels into a rectangle of destination pixels and scales the effect by an opacity. They are the
+// whole of the software compositing, and draw the inks the Cairo back end has no operator for.
 #pragma once
 
 #include <cstdint>
