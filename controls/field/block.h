@@ -196,6 +196,11 @@ class RyBlock : public RyDListNode
     // fine then looks unit by unit inside the grapheme; snap keeps a hit at the run's end off
     // it unless the paragraph ends there.
     uint32_t HitTest(float x, bool at_boundary, bool snap, bool fine);
+    // The last break opportunity of the run within a line of the width when the run starts at
+    // x, into r_index (spaces after it included, so they hang at the line's end); r_fits says
+    // whether anything of the run fits before it. A first word wider than the room still
+    // breaks after it, so that it stays on its line. Whether the whole run fits.
+    bool FindBreak(float x, float width, uint32_t &r_index, bool &r_fits);
 
   private:
     // The flags the record holds in the version, as Save writes them.
