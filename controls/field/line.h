@@ -40,6 +40,9 @@ class RyLineSegment : public RyDListNode
     RyLineSegment *GetNext() const { return static_cast<RyLineSegment *>(Next()); }
     RyLineSegment *GetPrevious() const { return static_cast<RyLineSegment *>(Prev()); }
 
+    // Breaks the segment at its last opportunity within the room: answers the new line of
+    // what did not fit (the rest of this segment and the segments after it), else null.
+    RyLine *Fit(float room);
     // The sum of its runs' widths, kept once known.
     float GetWidth();
     void ClearWidth() { m_width = 0; }
@@ -100,6 +103,11 @@ class RyLine : public RyDListNode
     [[nodiscard]] bool SetRuns(RyBlock *first, bool keep_order);
     // Places the segments at their tab stops without breaking: one line, no alignment offset.
     void Layout();
+    // Places them breaking at the width, aligned in it: answers the new line that holds what
+    // did not fit, else null.
+    RyLine *Fit(float width);
+    // Takes a chain of segments a break moved on.
+    void SetSegments(RyLineSegment *first, RyLineSegment *last);
 
     // Metrics: maxima over the runs; the width rounded up.
     void AddRunMetrics(const RyBlock *run);
@@ -136,7 +144,7 @@ class RyLine : public RyDListNode
     [[nodiscard]] bool SplitIntoSegments();
     // Appends a segment of [first, last] after the line's last one.
     [[nodiscard]] bool AddSegment(RyBlock *first, RyBlock *last);
-    void LayoutSegments();
+    RyLine *LayoutSegments(bool fit, float width);
 
     RyParagraph *m_paragraph;
     RyBlock *m_first = nullptr;

@@ -82,18 +82,35 @@ bool RyLine::SplitIntoSegments()
 
 void RyLine::Layout()
 {
-    LayoutSegments();
+    LayoutSegments(false, 0);
 }
 
-void RyLine::LayoutSegments()
+RyLine *RyLine::Fit(float width)
+{
+    return LayoutSegments(true, width);
+}
+
+void RyLine::SetSegments(RyLineSegment *first, RyLineSegment *last)
+{
+    m_first_segment = first;
+    m_last_segment = last;
+    m_first = first->GetFirstRun();
+    m_last = last->GetLastRun();
+    m_drawn_width = std::max(m_width, 0.0f);
+    m_width = m_ascent = m_descent = m_leading = 0;
+    for (RyLineSegment *segment = first;; segment = segment->GetNext())
+    {
+        segment->SetLine(this);
+        if (segment == last) break;
+    }
+}
+
+RyLine *RyLine::LayoutSegments(bool fit, float available)
 {
     bool vgrid = m_paragraph->GetVGrid();
     bool rtl = m_paragraph->IsRightToLeft();
     RyStringRef text = m_paragraph->GetText();
-    bool ends_with_tab =
-        m_last->GetLength() == 0
-            ? m_last->GetStart() > 0 && RyStringGetCharAtIndex(text, m_last->GetStart() - 1) == kTab
-            : RyStringGetCharAtIndex(text, m_last->GetEnd() - 1) == kTab;
+    RyLine *rest = nullptr;
     m_width = 0;
     float x = 0;
     uint32_t index = 0;
@@ -101,8 +118,23 @@ void RyLine::LayoutSegments()
     {
         int32_t start = GetTabPosition(index, int32_t(std::ceil(x)));
         segment->SetAlignment(GetTabAlignment(index));
+        if (fit)
+        {
+            rest = segment->Fit(available - float(start));
+            if (rest != nullptr)
+            {
+                m_last_segment = rest->GetFirstSegment()->GetPrevious();
+                m_last = m_last_segment->GetLastRun();
+                // Moved whole, the segment is the next line's.
+                if (rest->GetFirstSegment() == segment) break;
+            }
+        }
         float width = segment->GetWidth();
         float end = GetTabPosition(index + 1, start + int32_t(std::ceil(width)));
+        bool ends_with_tab = m_last->GetLength() == 0
+                                 ? m_last->GetStart() > 0 &&
+                                       RyStringGetCharAtIndex(text, m_last->GetStart() - 1) == kTab
+                                 : RyStringGetCharAtIndex(text, m_last->GetEnd() - 1) == kTab;
         if (segment == m_last_segment && !vgrid && !ends_with_tab)
         {
             // A cell whose text is aligned to the line's far edge keeps its tab stop.
@@ -124,12 +156,28 @@ void RyLine::LayoutSegments()
             if (segment == m_last_segment) break;
         }
     m_alignment_offset = 0;
+    if (fit && !vgrid)
+    {
+        float room = available - m_width;
+        switch ((m_paragraph->GetTextAlign() >> 9) & 3)
+        {
+        case kRyTabAlignCenter:
+            m_alignment_offset = int16_t(room / 2);
+            break;
+        case kRyTabAlignRight:
+            m_alignment_offset = int16_t(room);
+            break;
+        default:
+            break;
+        }
+    }
     m_drawn_width = m_width;
     for (RyLineSegment *segment = m_first_segment;; segment = segment->GetNext())
     {
         segment->Reorder();
         if (segment == m_last_segment) break;
     }
+    return rest;
 }
 
 void RyLine::AddRunMetrics(const RyBlock *run)

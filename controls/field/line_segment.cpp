@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "controls/field/block.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
+#include "foundation/text/unicode.h"
 
 RyLineSegment::RyLineSegment(RyLine *line) : m_line(line)
 {
@@ -133,4 +135,110 @@ int32_t RyLineSegment::GetContentRight()
     default:
         return 0;
     }
+}
+
+RyLine *RyLineSegment::Fit(float room)
+{
+    RyParagraph *paragraph = m_line->GetParagraph();
+    RyStringRef text = paragraph->GetText();
+    RyBlock *remembered = nullptr;
+    uint32_t remembered_index = 0;
+    RyBlock *at = nullptr;
+    uint32_t index = 0;
+    float x = 0;
+    for (RyBlock *run = m_first;; run = run->GetNext())
+    {
+        run->ClearWidth();
+        uint32_t found = 0;
+        bool fits = false;
+        bool whole = run->FindBreak(x, room, found, fits);
+        bool offers = found != run->GetStart();
+        if (whole)
+        {
+            if (run->GetLength() == 0 ? fits : offers)
+            {
+                remembered = run;
+                remembered_index = found;
+            }
+        }
+        else if (offers && (fits || remembered == nullptr))
+        {
+            at = run;
+            index = found;
+            break;
+        }
+        else if (remembered != nullptr)
+            break;
+        // Without a break so far the segment runs on past the room until one comes.
+        x += run->GetWidth(nullptr);
+        if (run == m_last) break;
+    }
+    if (at == nullptr)
+    {
+        at = remembered != nullptr ? remembered : m_last;
+        index = remembered != nullptr ? remembered_index : m_last->GetEnd();
+    }
+    // Spaces after the break stay on the line, across the runs they continue into.
+    while (index == at->GetEnd() && at != m_last && at->GetNext()->GetLength() != 0 &&
+           RyUnicodeIsWhitespace(RyStringGetCharAtIndex(text, at->GetNext()->GetStart())))
+    {
+        at = at->GetNext();
+        index = at->GetStart();
+        while (index < at->GetEnd() && RyUnicodeIsWhitespace(RyStringGetCharAtIndex(text, index)))
+            index++;
+    }
+    // A line tabulation up to the break ends the line there.
+    bool forced = false;
+    for (RyBlock *run = m_first;; run = run->GetNext())
+    {
+        uint32_t after = 0;
+        if (run->FindLineSeparator(after) && after - 1 <= index)
+        {
+            forced = at != run || index != after;
+            at = run;
+            index = after;
+            break;
+        }
+        if (run == at) break;
+    }
+    bool split = false;
+    if (index > at->GetStart() && index < at->GetEnd())
+    {
+        RyBlock *after = at->Split(index);
+        if (after == nullptr) return nullptr;
+        after->SetSegment(this);
+        if (at == m_last) m_last = after;
+        split = true;
+    }
+    RyLine *line = m_line;
+    RyLineSegment *moved = nullptr;
+    if (at == m_last && !split)
+    {
+        bool wider = GetWidth() > room;
+        if (wider && this != line->GetFirstSegment())
+            moved = this;
+        else if (forced && this != line->GetLastSegment())
+            moved = GetNext();
+        else
+            return nullptr;
+    }
+    auto *rest = new (std::nothrow) RyLine(paragraph);
+    if (rest == nullptr) return nullptr;
+    if (moved == nullptr)
+    {
+        auto *copy = new (std::nothrow) RyLineSegment(*this);
+        if (copy == nullptr)
+        {
+            delete rest;
+            return nullptr;
+        }
+        RyBlock *last = m_last;
+        copy->SetRuns(at->GetNext(), last);
+        InsertAfter(copy);
+        SetRuns(m_first, at);
+        moved = copy;
+    }
+    rest->SetSegments(
+        moved, line->GetLastSegment() == this && moved != this ? moved : line->GetLastSegment());
+    return rest;
 }

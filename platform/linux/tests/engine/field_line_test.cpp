@@ -11,6 +11,7 @@
 #include "controls/field/field.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
+#include "objects/appearance/font_cache.h"
 #include "stack/tests/group_test_support.h"
 
 namespace
@@ -157,6 +158,52 @@ TEST_F(FieldLine, IndexAndXMapToEachOther)
         EXPECT_EQ(hit, index);
     }
     Close(paragraph);
+}
+
+TEST_F(FieldLine, FittingBreaksAtTheLastOpportunity)
+{
+    constexpr RyGAffineTransform kIdentity = {1, 0, 0, 1, 0, 0};
+    auto width = [&](const std::u16string &text)
+    { return RyFontMeasureText(field->GetOpenFont(), MakeText(text), kIdentity); };
+    struct Row
+    {
+        const char *name;
+        std::u16string text;
+        float width;
+        std::vector<std::pair<uint32_t, uint32_t>> lines;
+    };
+    const Row rows[] = {
+        {"two words fit",
+         u"alpha beta gamma",
+         (width(u"alpha beta") + width(u"alpha beta gamma")) / 2,
+         {{0, 11}, {11, 5}}},
+        {"an overlong word stays on its line",
+         u"abcdefghij klm",
+         width(u"abc"),
+         {{0, 11}, {11, 3}}},
+        {"trailing spaces stay behind", u"ab    cd", width(u"ab "), {{0, 6}, {6, 2}}},
+        {"a line tabulation breaks what fits", u"ab\vcd", 1000, {{0, 3}, {3, 2}}},
+        {"everything fits", u"one two", 1000, {{0, 7}}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyParagraph paragraph(field);
+        std::unique_ptr<RyLine> first = Line(paragraph, row.text, {80});
+        std::vector<std::unique_ptr<RyLine>> lines;
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+        for (RyLine *line = first.get(); line != nullptr && ranges.size() < 10;)
+        {
+            RyLine *rest = line->Fit(row.width);
+            uint32_t start = 0, length = 0;
+            line->GetRange(start, length);
+            ranges.emplace_back(start, length);
+            if (rest != nullptr) lines.emplace_back(rest);
+            line = rest;
+        }
+        EXPECT_EQ(ranges, row.lines);
+        Close(paragraph);
+    }
 }
 
 } // namespace
