@@ -194,7 +194,7 @@ RyLine *RyLineSegment::Fit(float room)
         uint32_t after = 0;
         if (run->FindLineSeparator(after) && after - 1 <= index)
         {
-            forced = at != run || index != after;
+            forced = true;
             at = run;
             index = after;
             break;
