@@ -20,6 +20,7 @@ class RyObject;
 class RyParagraph;
 struct RyFont;
 class RyContext;
+class RyLineSegment;
 
 // Run flag bits as kept in memory; in the file bits 24-26 are inverted behind bit 3.
 enum : uint32_t
@@ -132,6 +133,11 @@ class RyBlock : public RyDListNode
     // Where layout put the run in its line.
     float GetOrigin() const { return m_origin; }
     void SetOrigin(float origin) { m_origin = origin; }
+    // The segment of its line layout put the run in, and its place there in visual order.
+    RyLineSegment *GetSegment() const { return m_segment; }
+    void SetSegment(RyLineSegment *segment) { m_segment = segment; }
+    uint32_t GetVisualIndex() const { return m_visual_index; }
+    void SetVisualIndex(uint32_t index) { m_visual_index = index; }
 
     // The font attributes the run sets itself: the name when not null, the size when not 0 and
     // the style when not 0; the others stay the field's. False, nothing changed, without
@@ -196,6 +202,11 @@ class RyBlock : public RyDListNode
     // fine then looks unit by unit inside the grapheme; snap keeps a hit at the run's end off
     // it unless the paragraph ends there.
     uint32_t HitTest(float x, bool at_boundary, bool snap, bool fine);
+    // The last break opportunity of the run within a line of the width when the run starts at
+    // x, into r_index (spaces after it included, so they hang at the line's end); r_fits says
+    // whether anything of the run fits before it. A first word wider than the room still
+    // breaks after it, so that it stays on its line. Whether the whole run fits.
+    bool FindBreak(float x, float width, uint32_t &r_index, bool &r_fits);
 
   private:
     // The flags the record holds in the version, as Save writes them.
@@ -236,6 +247,8 @@ class RyBlock : public RyDListNode
     uint32_t m_length = 0;
     float m_width = 0;
     float m_origin = 0;
+    RyLineSegment *m_segment = nullptr;
+    uint32_t m_visual_index = 0;
     uint16_t m_open_count = 0;
     uint8_t m_level = 0;
     RyFont *m_font = nullptr;

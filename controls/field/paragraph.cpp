@@ -127,8 +127,14 @@ const RyParagraphOperations kOperations = {
 
 RyParagraph::~RyParagraph()
 {
+    DeleteSegments();
     DeleteBlocks();
     RyFontRelease(m_open_font);
+}
+
+void RyParagraph::DeleteSegments()
+{
+    DeleteRing(m_segments);
 }
 
 void RyParagraph::DeleteBlocks()

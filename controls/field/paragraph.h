@@ -298,6 +298,9 @@ class RyParagraph : public RyDListNode
     void GetLineWidths(int32_t &r_others, int32_t &r_first) const;
     // The width of a grid row whose last two stops are equal: that stop less 1; else 0.
     int32_t GetGridRowWidth() const;
+    // The head of the ring of its lines' segments, which the paragraph frees.
+    RyDListNode *&SegmentRing() { return m_segments; }
+    void DeleteSegments();
 
     // The attributes to the exchange record and back; setting replaces every attribute, and
     // without memory records the error and leaves the paragraph without any.
@@ -377,6 +380,8 @@ class RyParagraph : public RyDListNode
     RyObject *m_parent;
     std::unique_ptr<RyParagraphAttributes> m_attributes;
     RyDListNode *m_blocks = nullptr;
+    // The head of the segment ring its lines share, freed with them.
+    RyDListNode *m_segments = nullptr;
     uint32_t m_caret = 0;
     uint32_t m_start = kRyParagraphUnset;
     uint32_t m_end = kRyParagraphUnset;
