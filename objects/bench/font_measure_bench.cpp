@@ -2,11 +2,11 @@
 // library in segments: cold (the width cache emptied before each pass) beside HarfBuzz shaping
 // the same lines on the same font in the same run, warm (every segment a cache hit), cold at
 // a quarter and a half of the text to show the cost grows with it, every segment shaped anew
-// (what a pass costs when none repeats), the walker alone with a callback that does nothing,
-// and the warm measure of the same segments cut beforehand: the walker's share of a warm
-// measure is what the whole costs beyond it. The prose is made of many distinct words drawn as
-// words of real text are, a few often and most rarely, so that a cold pass shapes thousands of
-// pieces it has not seen.
+// (what a pass costs when none repeats), the walker alone with a callback that does nothing
+// and inline as the measuring runs it, and the warm measure of the same segments cut beforehand:
+// the walker's share of a warm measure is what the whole costs beyond it. The prose is made of many
+// distinct words drawn as words of real text are, a few often and most rarely, so that a cold pass
+// shapes thousands of pieces it has not seen.
 #include <benchmark/benchmark.h>
 
 #include <hb.h>
@@ -19,6 +19,7 @@
 #include "foundation/values/owned.h"
 #include "graphics/bench/bench_support.h"
 #include "objects/appearance/font_cache.h"
+#include "objects/appearance/font_segments.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/font_list.h"
@@ -355,6 +356,35 @@ void BM_WalkSegmentsOnly(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 1024);
 }
 BENCHMARK(BM_WalkSegmentsOnly)->Unit(benchmark::kMillisecond);
+
+// The walker as the font cache's own measuring runs it, visiting each segment inline rather
+// than through the callback: the units read where they lie (or widened), their spaces found,
+// the segments cut.
+void BM_WalkSegmentsInline(benchmark::State &state)
+{
+    std::vector<char16_t> widened;
+    std::vector<uint64_t> spaces;
+    for (auto _ : state)
+        for (RyStringRef line : LineStrings())
+        {
+            uint32_t length = RyStringGetLength(line);
+            const char16_t *units = RyStringGetUnicodeCharPtr(line);
+            if (units == nullptr)
+            {
+                widened.resize(length);
+                RyStringGetChars(line, {0, length}, widened.data());
+                units = widened.data();
+            }
+            spaces.resize(RyFontSpaceWords(length));
+            RyFontFindSpaces(units, length, spaces.data());
+            uint32_t visited = 0;
+            RyFontWalkSegments(units, length, spaces.data(), false,
+                               [&](uint32_t, uint32_t segment) { visited += segment; });
+            benchmark::DoNotOptimize(visited);
+        }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 1024);
+}
+BENCHMARK(BM_WalkSegmentsInline)->Unit(benchmark::kMillisecond);
 
 void Before()
 {

@@ -115,6 +115,37 @@ TEST_F(PlatformFont, TheRequestBecomesALogicalFont)
     EXPECT_NE(Ask("A face name of thirty-one units", 12), nullptr);
 }
 
+TEST_F(PlatformFont, TheHandleIsTheTypefaceOfTheRecordsPlatformFont)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t flags;
+        uint16_t size;
+        const char *face;
+        int32_t height;
+    };
+    const Row rows[] = {
+        {"DejaVu Sans", 0, 12, "DejaVu Sans 500 charset 1", -12},
+        {"DejaVu Sans Mono", kRyFontFlagBold, 20, "DejaVu Sans Mono 700 charset 1", -20},
+        {"DejaVu Serif", kRyFontFlagItalic, 9, "DejaVu Serif 500 italic charset 1", -9},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyFont *font = nullptr;
+        ASSERT_TRUE(RyFontCreate(Key(row.name), row.flags, row.size, font));
+        ASSERT_NE(RyFontGetPlatformFont(font), nullptr);
+        HostFont *handle = RyFontGetPlatformHandle(font);
+        EXPECT_EQ(handle, RyFontGetPlatformFont(font)->font);
+        EXPECT_EQ(FaceOf(RyFontGetPlatformFont(font)), row.face);
+        HostLogicalFont logical;
+        HostFontGetDescription(handle, logical);
+        EXPECT_EQ(logical.height, row.height);
+        RyFontRelease(font);
+    }
+}
+
 TEST_F(PlatformFont, RecordsTheListAnswersAlikeShareOneRecord)
 {
     uint32_t before = RyFontCacheCount();
