@@ -125,10 +125,12 @@ TEST_F(PlatformFont, TheHandleIsTheTypefaceOfTheRecordsPlatformFont)
         const char *face;
         int32_t height;
     };
+    // The cell height is seven eighths of the size at 96 pixels an inch: 12 points is 10.5
+    // rounded to 11, then 14.67 rounded to 15.
     const Row rows[] = {
-        {"DejaVu Sans", 0, 12, "DejaVu Sans 500 charset 1", -12},
-        {"DejaVu Sans Mono", kRyFontFlagBold, 20, "DejaVu Sans Mono 700 charset 1", -20},
-        {"DejaVu Serif", kRyFontFlagItalic, 9, "DejaVu Serif 500 italic charset 1", -9},
+        {"DejaVu Sans", 0, 12, "DejaVu Sans 500 charset 1", 15},
+        {"DejaVu Sans Mono", kRyFontFlagBold, 20, "DejaVu Sans Mono 700 charset 1", 24},
+        {"DejaVu Serif", kRyFontFlagItalic, 9, "DejaVu Serif 500 italic charset 1", 11},
     };
     for (const Row &row : rows)
     {
