@@ -141,6 +141,12 @@ const char16_t *RyStringGetCharPtr(RyStringRef string)
     return string->units;
 }
 
+const char16_t *RyStringGetUnicodeCharPtr(RyStringRef string)
+{
+    const RyString *storage = RyStringStorage(string);
+    return (storage->flags & kRyStringFlagUnicode) != 0 ? storage->units : nullptr;
+}
+
 const char *RyStringGetNativeCharPtr(RyStringRef string)
 {
     if (RyStringStorageIsUnicode(string)) return nullptr;

@@ -78,6 +78,11 @@ RY_API uint32_t RyStringGetCodepointAtIndex(RyStringRef string, uint32_t index);
 RY_API uint32_t RyStringGetChars(RyStringRef string, RyRange range, char16_t *r_units);
 RY_API uint32_t RyStringGetNativeChars(RyStringRef string, RyRange range, char *r_chars);
 RY_API const char16_t *RyStringGetCharPtr(RyStringRef string);
+// The units of a string already held as UTF-16 (a string sharing another's storage reads the
+// other's), where they lie; null for native storage. Unlike RyStringGetCharPtr it changes
+// nothing, so readers of text that others hold can use it; the pointer lasts until the string
+// changes.
+RY_API const char16_t *RyStringGetUnicodeCharPtr(RyStringRef string);
 RY_API const char *RyStringGetNativeCharPtr(RyStringRef string);
 RY_API const char *RyStringGetNativeCharPtrAndLength(RyStringRef string, uint32_t &r_length);
 RY_API [[nodiscard]] bool RyStringNativize(RyStringRef string);

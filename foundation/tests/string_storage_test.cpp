@@ -425,6 +425,23 @@ TEST(StringStorage, StorageConversionsKeepTheText)
     EXPECT_STREQ(RyStringGetNativeCharPtr(native), "caf\xE9 \x80");
 }
 
+TEST(StringStorage, UnicodeUnitsAreReadWhereTheyLieAndNativeTextIsLeftAsItIs)
+{
+    RyOwned<RyString> native = MakeNative("caf\xE9");
+    EXPECT_EQ(RyStringGetUnicodeCharPtr(native), nullptr);
+    EXPECT_TRUE(RyStringIsNative(native)) << "asking converts nothing";
+
+    RyOwned<RyString> unicode;
+    ASSERT_TRUE(RyStringUnicodeCopy(native, unicode.out()));
+    const char16_t *units = RyStringGetUnicodeCharPtr(unicode);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(std::u16string(units, 4), u"caf\u00E9");
+    EXPECT_EQ(RyStringGetCharPtr(unicode), units) << "the same storage";
+    RyOwned<RyString> shared;
+    ASSERT_TRUE(RyStringCopy(unicode, shared.out()));
+    EXPECT_EQ(RyStringGetUnicodeCharPtr(shared), units);
+}
+
 TEST(StringStorage, NumericCache)
 {
     RyOwned<RyString> immutable = MakeNative("12.5");

@@ -62,9 +62,9 @@ RyGFont GraphicsFontOf(const RyFont &font)
             uint8_t((font.flags & kRyFontFlagPrinter) != 0 ? 1 : 0)};
 }
 
-// The code units of a range of a text, clamped to it, and where its spaces are. Lines are
-// short: they are copied into the holder itself, and only longer ranges take memory of their
-// own.
+// The code units of a range of a text, clamped to it, and where its spaces are. Text held as
+// UTF-16 is read where it lies; native text is widened into the holder itself when the range
+// is short, as lines are, and only longer ranges take memory of their own.
 class RangeUnits
 {
   public:
@@ -73,23 +73,35 @@ class RangeUnits
         uint32_t total = RyStringGetLength(text);
         uint32_t offset = std::min(range.offset, total);
         m_length = std::min(range.length, total - offset);
+        if (m_length == 0) return;
+        const char16_t *held = RyStringGetUnicodeCharPtr(text);
+        m_units = held != nullptr ? held + offset : m_inline;
         if (m_length > kInline)
         {
-            m_heap.reset(new (std::nothrow) char16_t[m_length]);
             m_heap_spaces.reset(new (std::nothrow) uint64_t[RyFontSpaceWords(m_length)]);
-            if (m_heap == nullptr || m_heap_spaces == nullptr) m_length = 0;
+            if (held == nullptr)
+            {
+                m_heap.reset(new (std::nothrow) char16_t[m_length]);
+                m_units = m_heap.get();
+            }
+            if (m_units == nullptr || m_heap_spaces == nullptr)
+            {
+                m_length = 0;
+                return;
+            }
         }
-        if (m_length == 0) return;
-        RyStringGetChars(text, {offset, m_length}, Units());
-        RyFontFindSpaces(Units(), m_length, Spaces());
+        if (held == nullptr)
+            RyStringGetChars(text, {offset, m_length}, m_heap != nullptr ? m_heap.get() : m_inline);
+        RyFontFindSpaces(m_units, m_length, Spaces());
     }
-    char16_t *Units() { return m_heap != nullptr ? m_heap.get() : m_inline; }
+    const char16_t *Units() const { return m_units; }
     uint64_t *Spaces() { return m_heap_spaces != nullptr ? m_heap_spaces.get() : m_inline_spaces; }
     // 0 for an empty range or without memory.
     uint32_t Length() const { return m_length; }
 
   private:
     static constexpr uint32_t kInline = 256;
+    const char16_t *m_units = nullptr;
     char16_t m_inline[kInline];
     uint64_t m_inline_spaces[RyFontSpaceWords(kInline)];
     std::unique_ptr<char16_t[]> m_heap;
@@ -97,10 +109,16 @@ class RangeUnits
     uint32_t m_length = 0;
 };
 
-void MeasureSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
+// Walks the segments of a range of the text for the measuring and drawing here, which visit
+// each one inline rather than through a callback.
+template <typename Visit>
+void ForEachSegmentOf(RyFontRef font, RyStringRef text, RyRange range, bool from_end, Visit &&visit)
 {
-    auto &state = *static_cast<std::pair<float, const RyGAffineTransform *> *>(data);
-    state.first += RyGMeasureText(nullptr, units, length * 2, GraphicsFontOf(*font), *state.second);
+    if (font == nullptr || font->platform == nullptr) return;
+    RangeUnits units(text, range);
+    const char16_t *begin = units.Units();
+    RyFontWalkSegments(begin, units.Length(), units.Spaces(), from_end,
+                       [&](uint32_t offset, uint32_t length) { visit(begin + offset, length); });
 }
 
 // Each segment's bounds, placed at the advance of the segments before it: trailing white space
@@ -330,20 +348,23 @@ float RyFontGetAverageCharWidth(RyFontRef font)
 void RyFontForEachSegment(RyFontRef font, RyStringRef text, RyRange range,
                           RyFontSegmentCallback callback, void *data, bool from_end)
 {
-    if (font == nullptr || font->platform == nullptr) return;
-    RangeUnits units(text, range);
-    const char16_t *begin = units.Units();
-    RyFontWalkSegments(begin, units.Length(), units.Spaces(), from_end,
-                       [&](uint32_t offset, uint32_t length)
-                       { callback(font, begin + offset, length, data); });
+    ForEachSegmentOf(font, text, range, from_end,
+                     [&](const char16_t *units, uint32_t length)
+                     { callback(font, units, length, data); });
 }
 
 float RyFontMeasureTextSubstring(RyFontRef font, RyStringRef text, RyRange range,
                                  const RyGAffineTransform &transform)
 {
-    std::pair<float, const RyGAffineTransform *> state{0.0f, &transform};
-    RyFontForEachSegment(font, text, range, MeasureSegment, &state, false);
-    return state.first;
+    if (font == nullptr) return 0;
+    RyGFont description = GraphicsFontOf(*font);
+    float width = 0;
+    ForEachSegmentOf(font, text, range, false,
+                     [&](const char16_t *units, uint32_t length) {
+                         width +=
+                             RyGMeasureText(nullptr, units, length * 2, description, transform);
+                     });
+    return width;
 }
 
 float RyFontMeasureText(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform)
@@ -367,7 +388,9 @@ bool RyFontMeasureTextSubstringBounds(RyFontRef font, RyStringRef text, RyRange 
                                       const RyGAffineTransform &transform, RyGRectangle &r_bounds)
 {
     BoundsState state{{0, 0, 0, 0}, 0, &transform};
-    RyFontForEachSegment(font, text, range, BoundSegment, &state, false);
+    ForEachSegmentOf(font, text, range, false,
+                     [&](const char16_t *units, uint32_t length)
+                     { BoundSegment(font, units, length, &state); });
     r_bounds = state.bounds;
     return true;
 }
@@ -385,7 +408,9 @@ void RyFontDrawTextSubstring(RyFontRef font, RyGContextRef context, RyStringRef 
     DrawState state{context, location, right_to_left};
     if (segmented)
     {
-        RyFontForEachSegment(font, text, range, DrawSegment, &state, right_to_left);
+        ForEachSegmentOf(font, text, range, right_to_left,
+                         [&](const char16_t *units, uint32_t length)
+                         { DrawSegment(font, units, length, &state); });
         return;
     }
     if (font == nullptr || font->platform == nullptr) return;

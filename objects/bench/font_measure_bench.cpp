@@ -2,10 +2,11 @@
 // library in segments: cold (the width cache emptied before each pass) beside HarfBuzz shaping
 // the same lines on the same font in the same run, warm (every segment a cache hit), cold at
 // a quarter and a half of the text to show the cost grows with it, every segment shaped anew
-// (what a pass costs when none repeats), and the walker alone with a callback that does
-// nothing, its share of a warm measure. The prose is made of many distinct words drawn as
-// words of real text are, a few often and most rarely, so that a cold pass shapes thousands of
-// pieces it has not seen.
+// (what a pass costs when none repeats), the walker alone with a callback that does nothing
+// and inline as the measuring runs it, and the warm measure of the same segments cut beforehand:
+// the walker's share of a warm measure is what the whole costs beyond it. The prose is made of many
+// distinct words drawn as words of real text are, a few often and most rarely, so that a cold pass
+// shapes thousands of pieces it has not seen.
 #include <benchmark/benchmark.h>
 
 #include <hb.h>
@@ -18,6 +19,7 @@
 #include "foundation/values/owned.h"
 #include "graphics/bench/bench_support.h"
 #include "objects/appearance/font_cache.h"
+#include "objects/appearance/font_segments.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/font_list.h"
@@ -306,6 +308,41 @@ void BM_MeasureEverySegmentUncached(benchmark::State &state)
 }
 BENCHMARK(BM_MeasureEverySegmentUncached)->Unit(benchmark::kMillisecond);
 
+// The warm measure's segments cut beforehand, each measured in the width cache as the font cache
+// measures it: what a warm measure costs without the walker, so that the walker's share is the
+// difference.
+void CollectSegment(RyFontRef, const char16_t *units, uint32_t length, void *data)
+{
+    static_cast<std::vector<std::u16string> *>(data)->emplace_back(units, length);
+}
+
+void BM_MeasurePrecutSegmentsWarm(benchmark::State &state)
+{
+    std::vector<std::vector<std::u16string>> lines;
+    for (RyStringRef line : LineStrings())
+    {
+        lines.emplace_back();
+        RyFontForEachSegment(s_font, line, {0, RyStringGetLength(line)}, CollectSegment,
+                             &lines.back(), false);
+    }
+    RyPlatformFont *platform = RyFontGetPlatformFont(s_font);
+    const RyGFont description{platform->font,    kSize, 0, platform->ascent, platform->descent,
+                              platform->leading, 0};
+    for (RyStringRef line : LineStrings())
+        (void)RyFontMeasureText(s_font, line, kIdentity);
+    for (auto _ : state)
+        for (const std::vector<std::u16string> &segments : lines)
+        {
+            float width = 0;
+            for (const std::u16string &segment : segments)
+                width += RyGMeasureText(nullptr, segment.data(), uint32_t(segment.size()) * 2,
+                                        description, kIdentity);
+            benchmark::DoNotOptimize(width);
+        }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 1024);
+}
+BENCHMARK(BM_MeasurePrecutSegmentsWarm)->Unit(benchmark::kMillisecond);
+
 void BM_WalkSegmentsOnly(benchmark::State &state)
 {
     for (auto _ : state)
@@ -319,6 +356,35 @@ void BM_WalkSegmentsOnly(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 1024);
 }
 BENCHMARK(BM_WalkSegmentsOnly)->Unit(benchmark::kMillisecond);
+
+// The walker as the font cache's own measuring runs it, visiting each segment inline rather
+// than through the callback: the units read where they lie (or widened), their spaces found,
+// the segments cut.
+void BM_WalkSegmentsInline(benchmark::State &state)
+{
+    std::vector<char16_t> widened;
+    std::vector<uint64_t> spaces;
+    for (auto _ : state)
+        for (RyStringRef line : LineStrings())
+        {
+            uint32_t length = RyStringGetLength(line);
+            const char16_t *units = RyStringGetUnicodeCharPtr(line);
+            if (units == nullptr)
+            {
+                widened.resize(length);
+                RyStringGetChars(line, {0, length}, widened.data());
+                units = widened.data();
+            }
+            spaces.resize(RyFontSpaceWords(length));
+            RyFontFindSpaces(units, length, spaces.data());
+            uint32_t visited = 0;
+            RyFontWalkSegments(units, length, spaces.data(), false,
+                               [&](uint32_t, uint32_t segment) { visited += segment; });
+            benchmark::DoNotOptimize(visited);
+        }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 1024);
+}
+BENCHMARK(BM_WalkSegmentsInline)->Unit(benchmark::kMillisecond);
 
 void Before()
 {

@@ -115,6 +115,39 @@ TEST_F(PlatformFont, TheRequestBecomesALogicalFont)
     EXPECT_NE(Ask("A face name of thirty-one units", 12), nullptr);
 }
 
+TEST_F(PlatformFont, TheHandleIsTheTypefaceOfTheRecordsPlatformFont)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t flags;
+        uint16_t size;
+        const char *face;
+        int32_t height;
+    };
+    // The cell height is seven eighths of the size at 96 pixels an inch: 12 points is 10.5
+    // rounded to 11, then 14.67 rounded to 15.
+    const Row rows[] = {
+        {"DejaVu Sans", 0, 12, "DejaVu Sans 500 charset 1", 15},
+        {"DejaVu Sans Mono", kRyFontFlagBold, 20, "DejaVu Sans Mono 700 charset 1", 24},
+        {"DejaVu Serif", kRyFontFlagItalic, 9, "DejaVu Serif 500 italic charset 1", 11},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyFont *font = nullptr;
+        ASSERT_TRUE(RyFontCreate(Key(row.name), row.flags, row.size, font));
+        ASSERT_NE(RyFontGetPlatformFont(font), nullptr);
+        HostFont *handle = RyFontGetPlatformHandle(font);
+        EXPECT_EQ(handle, RyFontGetPlatformFont(font)->font);
+        EXPECT_EQ(FaceOf(RyFontGetPlatformFont(font)), row.face);
+        HostLogicalFont logical;
+        HostFontGetDescription(handle, logical);
+        EXPECT_EQ(logical.height, row.height);
+        RyFontRelease(font);
+    }
+}
+
 TEST_F(PlatformFont, RecordsTheListAnswersAlikeShareOneRecord)
 {
     uint32_t before = RyFontCacheCount();
