@@ -475,6 +475,58 @@ struct RyExecInterface
     static void ExecShowMarkedCards(RyExecContext &context);
     static void ExecShowCards(RyExecContext &context, uint32_t count);
 
+    // The engine-wide settings (settings.cpp). "idlerate" and "blinkrate" store at least 1;
+    // "idleticks" reads and sets the idle rate in sixtieths of a second, at most 65535 ms.
+    // The behaviour flags store; "raisewindows" is handed to the screen and "showinvisibles"
+    // redraws every open stack. "lockerrordialogs" remembers the object that set it,
+    // "lockmenus" updates the menu bar, "lockcursor" false refreshes the cursor of the running
+    // object's stack, "lockmoves" pauses the screen's motions, and "lockscreen" counts: each
+    // true needs a false, the last of which plays the queued effects.
+    static void GetIdleRate(RyExecContext &context, uint16_t &r_value);
+    static void SetIdleRate(RyExecContext &context, uint16_t value);
+    static void GetIdleTicks(RyExecContext &context, uint16_t &r_value);
+    static void SetIdleTicks(RyExecContext &context, uint16_t value);
+    static void GetBlinkRate(RyExecContext &context, uint16_t &r_value);
+    static void SetBlinkRate(RyExecContext &context, uint16_t value);
+    static void GetExtendKey(RyExecContext &context, uint16_t &r_value);
+    static void SetExtendKey(RyExecContext &context, uint16_t value);
+    static void GetPointerFocus(RyExecContext &context, bool &r_value);
+    static void SetPointerFocus(RyExecContext &context, bool value);
+    static void GetEmacsKeyBindings(RyExecContext &context, bool &r_value);
+    static void SetEmacsKeyBindings(RyExecContext &context, bool value);
+    static void GetRaiseMenus(RyExecContext &context, bool &r_value);
+    static void SetRaiseMenus(RyExecContext &context, bool value);
+    static void GetActivatePalettes(RyExecContext &context, bool &r_value);
+    static void SetActivatePalettes(RyExecContext &context, bool value);
+    static void GetRaisePalettes(RyExecContext &context, bool &r_value);
+    static void SetRaisePalettes(RyExecContext &context, bool value);
+    static void GetHideBackdrop(RyExecContext &context, bool &r_value);
+    static void SetHideBackdrop(RyExecContext &context, bool value);
+    static void GetDontUseNS(RyExecContext &context, bool &r_value);
+    static void SetDontUseNS(RyExecContext &context, bool value);
+    static void GetScreenSharedMemory(RyExecContext &context, bool &r_value);
+    static void SetScreenSharedMemory(RyExecContext &context, bool value);
+    static void GetRelayerGroupedControls(RyExecContext &context, bool &r_value);
+    static void SetRelayerGroupedControls(RyExecContext &context, bool value);
+    static void GetLockMessages(RyExecContext &context, bool &r_value);
+    static void SetLockMessages(RyExecContext &context, bool value);
+    static void GetLockRecent(RyExecContext &context, bool &r_value);
+    static void SetLockRecent(RyExecContext &context, bool value);
+    static void GetRaiseWindows(RyExecContext &context, bool &r_value);
+    static void SetRaiseWindows(RyExecContext &context, bool value);
+    static void GetShowInvisibles(RyExecContext &context, bool &r_value);
+    static void SetShowInvisibles(RyExecContext &context, bool value);
+    static void GetLockErrorDialogs(RyExecContext &context, bool &r_value);
+    static void SetLockErrorDialogs(RyExecContext &context, bool value);
+    static void GetLockCursor(RyExecContext &context, bool &r_value);
+    static void SetLockCursor(RyExecContext &context, bool value);
+    static void GetLockMenus(RyExecContext &context, bool &r_value);
+    static void SetLockMenus(RyExecContext &context, bool value);
+    static void GetLockMoves(RyExecContext &context, bool &r_value);
+    static void SetLockMoves(RyExecContext &context, bool value);
+    static void GetLockScreen(RyExecContext &context, bool &r_value);
+    static void SetLockScreen(RyExecContext &context, bool value);
+
     // Input as a user gives it (input_simulation.cpp), through the default stack's entry
     // points, the modifier and button state put back on every way out. Click: 102 on a stack
     // that is not open; the abort key during the 0.2 s press is 98, after the release. Drag:
@@ -542,6 +594,19 @@ struct RyExecInterface
     static void ExecCloseStack(RyExecContext &context, RyStack *stack);
 };
 
+// The settings only the interface routines keep: "blinkrate" (ms), "extendkey", the window and
+// keyboard behaviour flags, and "raisewindows". Start-up values come back on a reset.
+extern uint16_t RyBlinkRate;
+extern uint16_t RyExtendKey;
+extern bool RyPointerFocus;
+extern bool RyEmacsKeyBindings;
+extern bool RyRaiseMenus;
+extern bool RyActivatePalettes;
+extern bool RyHideBackdrop;
+extern bool RyDontUseNS;
+extern bool RyScreenSharedMemory;
+extern bool RyRaiseWindows;
+void RyInterfaceSettingsResetDefaults();
 // "typingrate", milliseconds between two typed keys.
 extern uint16_t RyTypingRate;
 // Set while a command simulates input: the modifier state is the simulated one.

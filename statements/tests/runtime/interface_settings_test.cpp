@@ -1,0 +1,146 @@
+// The engine-wide interface settings from a button's handler: each reads its start-up value
+// after the engine's reset, reads back what was set or what its clamp made of it, and refuses a
+// value of the wrong kind. Then the idle timing in both units and the counted screen lock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exec/interface/interface.h"
+#include "exec/tests/home_stack_test_support.h"
+#include "objects/engine/startup.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
+#include "stack/core/lock_state.h"
+#include "stack/window/redraw.h"
+
+namespace
+{
+
+class InterfaceSettingsTest : public HomeStackTest
+{
+  protected:
+    void SetUp() override
+    {
+        HomeStackTest::SetUp();
+        Reset();
+    }
+    void TearDown() override
+    {
+        Reset();
+        HomeStackTest::TearDown();
+    }
+    void Reset()
+    {
+        RyRedrawForceUnlockScreen();
+        RyScreenContextGet().SetLockMoves(false);
+        RyEngineResetDefaults();
+        RyInterfaceSettingsResetDefaults();
+        RyResetLockState(true);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
+    }
+};
+
+struct SettingRow
+{
+    const char *word;
+    const char *start;
+    const char *set;
+    const char *read_back;
+    const char *bad;
+    const char *bad_error;
+};
+
+const SettingRow kRows[] = {
+    {"idleTicks", "12", "3", "3", "x", "535"},
+    {"idleRate", "200", "0", "1", "x", "535"},
+    {"blinkRate", "600", "0", "1", "70000", "453"},
+    {"extendKey", "5", "0", "0", "x", "535"},
+    {"pointerFocus", "true", "false", "false", "maybe", "535"},
+    {"emacsKeyBindings", "false", "true", "true", "maybe", "535"},
+    {"raiseMenus", "true", "false", "false", "maybe", "535"},
+    {"activatePalettes", "true", "false", "false", "maybe", "535"},
+    {"raisePalettes", "true", "false", "false", "maybe", "535"},
+    {"raiseWindows", "false", "true", "true", "maybe", "535"},
+    {"hideBackdrop", "false", "true", "true", "maybe", "535"},
+    {"dontUseNS", "false", "true", "true", "maybe", "535"},
+    {"screenSharedMemory", "false", "true", "true", "maybe", "535"},
+    {"relayerGroupedControls", "false", "true", "true", "maybe", "535"},
+    {"showInvisibles", "false", "true", "true", "maybe", "535"},
+    {"lockMessages", "false", "true", "true", "maybe", "535"},
+    {"lockRecent", "false", "true", "true", "maybe", "535"},
+    {"lockErrorDialogs", "false", "true", "true", "maybe", "535"},
+    {"lockCursor", "false", "true", "true", "maybe", "535"},
+    {"lockMenus", "false", "true", "true", "maybe", "535"},
+    {"lockMoves", "false", "true", "true", "maybe", "535"},
+    {"lockScreen", "false", "true", "true", "maybe", "535"},
+};
+
+// Every row starts from the engine's reset, so that a lock set by one row (locked messages stop
+// the next handler) cannot reach the next.
+TEST_F(InterfaceSettingsTest, EachSettingStartsSetsClampsAndRefuses)
+{
+    for (const SettingRow &row : kRows)
+    {
+        SCOPED_TRACE(row.word);
+        Reset();
+        const std::string word = row.word;
+        EXPECT_EQ(RunInButton("put the " + word + " into gOut"), row.start);
+        EXPECT_EQ(FirstExecError(), "");
+        RunInButton("put empty into gOut\nset the " + word + " to \"" + row.bad + "\"");
+        EXPECT_EQ(FirstExecError(), row.bad_error);
+        EXPECT_EQ(RunInButton("put the " + word + " into gOut"), row.start);
+        EXPECT_EQ(
+            RunInButton("set the " + word + " to " + row.set + "\nput the " + word + " into gOut"),
+            row.read_back);
+        EXPECT_EQ(FirstExecError(), "");
+    }
+}
+
+TEST_F(InterfaceSettingsTest, IdleTicksAreSixtiethsOfTheIdleRate)
+{
+    const struct
+    {
+        const char *set;
+        const char *rate;
+        const char *ticks;
+    } rows[] = {
+        {"set the idleRate to 0", "1", "0"},
+        {"set the idleTicks to 3", "50", "3"},
+        {"set the idleTicks to 0", "1", "0"},
+        // The idle rate is 16 bits wide: the product is held to what it can answer.
+        {"set the idleTicks to 65535", "65535", "3932"},
+        {"set the idleRate to 1000", "1000", "60"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.set);
+        EXPECT_EQ(RunInButton(std::string(row.set) +
+                              "\nput the idleRate & \",\" & the idleTicks into gOut"),
+                  std::string(row.rate) + "," + row.ticks);
+        EXPECT_EQ(FirstExecError(), "");
+    }
+    EXPECT_EQ(RyIdleRate, 1000u);
+}
+
+TEST_F(InterfaceSettingsTest, TheScreenLockCountsItsSettings)
+{
+    RunInButton("set the lockScreen to true\nset the lockScreen to true\n"
+                "set the lockScreen to false\nput the lockScreen into gOut");
+    EXPECT_EQ(Global("gOut"), "true");
+    EXPECT_EQ(RyLockScreenCount, 1u);
+    RunInButton("set the lockScreen to false\nput the lockScreen into gOut");
+    EXPECT_EQ(Global("gOut"), "false");
+    // A false too many leaves the count at 0.
+    RunInButton("set the lockScreen to false\nset the lockScreen to true\n"
+                "put the lockScreen into gOut");
+    EXPECT_EQ(Global("gOut"), "true");
+    EXPECT_EQ(RyLockScreenCount, 1u);
+}
+
+TEST_F(InterfaceSettingsTest, TheErrorDialogLockRemembersWhoSetIt)
+{
+    RunInButton("set the lockErrorDialogs to true");
+    EXPECT_EQ(RyObjectHandle::Get(RyErrorDialogObject), m_button);
+}
+
+} // namespace
