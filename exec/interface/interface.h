@@ -527,6 +527,23 @@ struct RyExecInterface
     static void GetLockScreen(RyExecContext &context, bool &r_value);
     static void SetLockScreen(RyExecContext &context, bool value);
 
+    // The image settings (image_settings.cpp): "paintcompression" (by the export format ids),
+    // "jpegquality" (at most 100), "screengamma", the decoded-image cache's "imagecachelimit"
+    // and "imagecacheusage" (read-only), "systemappearance" (the screen's, read-only) and
+    // "processtype", which answers "foreground" and cannot change ("not supported" in the result).
+    static void GetPaintCompression(RyExecContext &context, uint32_t &r_value);
+    static void SetPaintCompression(RyExecContext &context, uint32_t value);
+    static void GetJpegQuality(RyExecContext &context, uint16_t &r_value);
+    static void SetJpegQuality(RyExecContext &context, uint16_t value);
+    static void GetScreenGamma(RyExecContext &context, double &r_value);
+    static void SetScreenGamma(RyExecContext &context, double value);
+    static void GetImageCacheLimit(RyExecContext &context, uint32_t &r_value);
+    static void SetImageCacheLimit(RyExecContext &context, uint32_t value);
+    static void GetImageCacheUsage(RyExecContext &context, uint32_t &r_value);
+    static void GetSystemAppearance(RyExecContext &context, uint32_t &r_value);
+    static void GetProcessType(RyExecContext &context, uint32_t &r_value);
+    static void SetProcessType(RyExecContext &context, uint32_t value);
+
     // Input as a user gives it (input_simulation.cpp), through the default stack's entry
     // points, the modifier and button state put back on every way out. Click: 102 on a stack
     // that is not open; the abort key during the 0.2 s press is 98, after the release. Drag:

@@ -443,7 +443,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyExtendKey, kRyPropertyTypeUInt16,
         TypedGetter<uint16_t, RyExecInterface::GetExtendKey>,
         TypedSetter<uint16_t, RyExecInterface::SetExtendKey>),
-    Row(kRyPropertyJpegQuality, kRyPropertyTypeUInt16),
+    Row(kRyPropertyJpegQuality, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetJpegQuality>,
+        TypedSetter<uint16_t, RyExecInterface::SetJpegQuality>),
     Row(kRyPropertySoundChannel, kRyPropertyTypeUInt16),
     Row(kRyPropertyMultiSpace, kRyPropertyTypeUInt16),
     Row(kRyPropertyTraceDelay, kRyPropertyTypeUInt16),
@@ -465,7 +467,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     {kRyPropertyStackLimit, false, kRyPropertyTypeUInt32, nullptr,
      TypedGetter<uint32_t, RyExecEngine::GetStackLimit>,
      TypedSetter<uint32_t, RyExecEngine::SetStackLimit>, true, false, kRyPropertyModeObject},
-    Row(kRyPropertyImageCacheLimit, kRyPropertyTypeUInt32),
+    Row(kRyPropertyImageCacheLimit, kRyPropertyTypeUInt32,
+        TypedGetter<uint32_t, RyExecInterface::GetImageCacheLimit>,
+        TypedSetter<uint32_t, RyExecInterface::SetImageCacheLimit>),
     Row(kRyPropertyIcon, kRyPropertyTypeUInt32),
     Row(kRyPropertyDefaultCursor, kRyPropertyTypeUInt32),
     Row(kRyPropertyRecursionLimit, kRyPropertyTypeUInt32,
@@ -476,8 +480,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertySpray, kRyPropertyTypeUInt32),
     {kRyPropertyStackLimit, true, kRyPropertyTypeUInt32, nullptr,
      TypedGetter<uint32_t, RyExecEngine::GetEffectiveStackLimit>, nullptr, true, false,
-     kRyPropertyModeObject},                                // effective, read-only
-    Row(kRyPropertyImageCacheUsage, kRyPropertyTypeUInt32), // read-only
+     kRyPropertyModeObject}, // effective, read-only
+    Row(kRyPropertyImageCacheUsage, kRyPropertyTypeUInt32,
+        TypedGetter<uint32_t, RyExecInterface::GetImageCacheUsage>), // read-only
     // 2 16-bit signed integer
     Row(kRyPropertyCenturyCutoff, kRyPropertyTypeInt16,
         TypedGetter<int16_t, RyExecEngine::GetCenturyCutoff>,
@@ -495,7 +500,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertySocketTimeoutInterval, kRyPropertyTypeDouble,
         TypedGetter<double, RyNetworkGetSocketTimeoutInterval>,
         TypedSetter<double, RyNetworkSetSocketTimeoutInterval>),
-    Row(kRyPropertyScreenGamma, kRyPropertyTypeDouble),
+    Row(kRyPropertyScreenGamma, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecInterface::GetScreenGamma>,
+        TypedSetter<double, RyExecInterface::SetScreenGamma>),
     Row(kRyPropertyPixelScale, kRyPropertyTypeDouble,
         TypedGetter<double, RyExecInterface::GetPixelScale>,
         TypedSetter<double, RyExecInterface::SetPixelScale>),
@@ -572,13 +579,18 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     TypedRow(kRyPropertyDragAction, kRyPropertyTypeEnum, &kRyPasteboardDragActionEnum,
              TypedGetter<uint32_t, RyExecPasteboard::GetDragAction>,
              TypedSetter<uint32_t, RyExecPasteboard::SetDragAction>),
-    Row(kRyPropertyProcessType, kRyPropertyTypeEnum),
+    TypedRow(kRyPropertyProcessType, kRyPropertyTypeEnum, &kRyInterfaceProcessTypeEnum,
+             TypedGetter<uint32_t, RyExecInterface::GetProcessType>,
+             TypedSetter<uint32_t, RyExecInterface::SetProcessType>),
     Row(kRyPropertyPlayDestination, kRyPropertyTypeEnum),
-    Row(kRyPropertyPaintCompression, kRyPropertyTypeEnum),
+    TypedRow(kRyPropertyPaintCompression, kRyPropertyTypeEnum, &kRyInterfacePaintCompressionEnum,
+             TypedGetter<uint32_t, RyExecInterface::GetPaintCompression>,
+             TypedSetter<uint32_t, RyExecInterface::SetPaintCompression>),
     TypedRow(kRyPropertySelectionMode, kRyPropertyTypeEnum, &kRyInterfaceSelectionModeEnum,
              TypedGetter<uint32_t, RyExecInterface::GetSelectionMode>,
              TypedSetter<uint32_t, RyExecInterface::SetSelectionMode>),
-    Row(kRyPropertySystemAppearance, kRyPropertyTypeEnum), // read-only
+    TypedRow(kRyPropertySystemAppearance, kRyPropertyTypeEnum, &kRyInterfaceSystemAppearanceEnum,
+             TypedGetter<uint32_t, RyExecInterface::GetSystemAppearance>, nullptr), // read-only
     // 22 set of named flags
     TypedRow(kRyPropertyAllowableDragActions, kRyPropertyTypeSet,
              &kRyPasteboardAllowableDragActionsSet,

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "controls/image/image_rep_cache.h"
+#include "controls/image/interface_settings.h"
 #include "exec/interface/interface.h"
 #include "exec/tests/home_stack_test_support.h"
 #include "objects/engine/startup.h"
@@ -36,6 +38,8 @@ class InterfaceSettingsTest : public HomeStackTest
         RyEngineResetDefaults();
         RyInterfaceSettingsResetDefaults();
         RyResetLockState(true);
+        RyInterfaceSettingsReset();
+        RyImageRepCacheSetBudget(kRyImageRepCacheDefaultBudget);
         RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
     }
 };
@@ -73,6 +77,11 @@ const SettingRow kRows[] = {
     {"lockMenus", "false", "true", "true", "maybe", "535"},
     {"lockMoves", "false", "true", "true", "maybe", "535"},
     {"lockScreen", "false", "true", "true", "maybe", "535"},
+    {"jpegQuality", "100", "150", "100", "x", "535"},
+    {"screenGamma", "2.2", "1.8", "1.8", "x", "535"},
+    {"paintCompression", "rle", "gif", "gif", "tiff", "855"},
+    {"imageCacheLimit", "268435456", "1024", "1024", "x", "535"},
+    {"processType", "foreground", "background", "foreground", "sometimes", "855"},
 };
 
 // Every row starts from the engine's reset, so that a lock set by one row (locked messages stop
@@ -89,9 +98,9 @@ TEST_F(InterfaceSettingsTest, EachSettingStartsSetsClampsAndRefuses)
         RunInButton("put empty into gOut\nset the " + word + " to \"" + row.bad + "\"");
         EXPECT_EQ(FirstExecError(), row.bad_error);
         EXPECT_EQ(RunInButton("put the " + word + " into gOut"), row.start);
-        EXPECT_EQ(
-            RunInButton("set the " + word + " to " + row.set + "\nput the " + word + " into gOut"),
-            row.read_back);
+        EXPECT_EQ(RunInButton("set the " + word + " to \"" + row.set + "\"\nput the " + word +
+                              " into gOut"),
+                  row.read_back);
         EXPECT_EQ(FirstExecError(), "");
     }
 }
@@ -135,6 +144,35 @@ TEST_F(InterfaceSettingsTest, TheScreenLockCountsItsSettings)
                 "put the lockScreen into gOut");
     EXPECT_EQ(Global("gOut"), "true");
     EXPECT_EQ(RyLockScreenCount, 1u);
+}
+
+// The names reach the image code as the export format ids it stores painted pixels by.
+TEST_F(InterfaceSettingsTest, PaintCompressionNamesTheStoredForm)
+{
+    const struct
+    {
+        const char *name;
+        RyPaintCompression stored;
+    } rows[] = {
+        {"png", kRyPaintCompressionPNG},
+        {"jpeg", kRyPaintCompressionJPEG},
+        {"gif", kRyPaintCompressionGIF},
+        {"rle", kRyPaintCompressionRLE},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RunInButton(std::string("set the paintCompression to \"") + row.name + "\"");
+        EXPECT_EQ(FirstExecError(), "");
+        EXPECT_EQ(RyInterfaceGetPaintCompression(), row.stored);
+    }
+}
+
+TEST_F(InterfaceSettingsTest, TheProcessTypeCannotChange)
+{
+    EXPECT_EQ(RunInButton("set the processType to \"background\"\n"
+                          "put the result & \",\" & the processType into gOut"),
+              "not supported,foreground");
 }
 
 TEST_F(InterfaceSettingsTest, TheErrorDialogLockRemembersWhoSetIt)
