@@ -544,6 +544,11 @@ struct RyExecInterface
     static void GetProcessType(RyExecContext &context, uint32_t &r_value);
     static void SetProcessType(RyExecContext &context, uint32_t value);
 
+    // "defaultstack" (default_stack.cpp): the default stack's name; set to the name of a stack
+    // found from the default stack or among the main stacks, else 454 and nothing changes.
+    static void GetDefaultStack(RyExecContext &context, RyStringRef &r_value);
+    static void SetDefaultStack(RyExecContext &context, RyStringRef value);
+
     // Input as a user gives it (input_simulation.cpp), through the default stack's entry
     // points, the modifier and button state put back on every way out. Click: 102 on a stack
     // that is not open; the abort key during the 0.2 s press is 98, after the release. Drag:
