@@ -549,6 +549,32 @@ struct RyExecInterface
     static void GetDefaultStack(RyExecContext &context, RyStringRef &r_value);
     static void SetDefaultStack(RyExecContext &context, RyStringRef value);
 
+    // The screen's settings (screen_settings.cpp): the beep's loudness, pitch and duration as
+    // the screen keeps them, and its sound ("internal" or "system", else the status is error);
+    // the application icon and its menu, stored and handed on; the status icon, whose id,
+    // menu and tool tip go to the screen together (the id only when it changes); and the
+    // pointer's place on the screen.
+    static void GetBeepLoudness(RyExecContext &context, int16_t &r_value);
+    static void SetBeepLoudness(RyExecContext &context, int16_t value);
+    static void GetBeepPitch(RyExecContext &context, int16_t &r_value);
+    static void SetBeepPitch(RyExecContext &context, int16_t value);
+    static void GetBeepDuration(RyExecContext &context, int16_t &r_value);
+    static void SetBeepDuration(RyExecContext &context, int16_t value);
+    static void GetBeepSound(RyExecContext &context, RyStringRef &r_value);
+    static void SetBeepSound(RyExecContext &context, RyStringRef value);
+    static void GetIcon(RyExecContext &context, uint32_t &r_value);
+    static void SetIcon(RyExecContext &context, uint32_t value);
+    static void GetIconMenu(RyExecContext &context, RyStringRef &r_value);
+    static void SetIconMenu(RyExecContext &context, RyStringRef value);
+    static void GetStatusIcon(RyExecContext &context, uint32_t &r_value);
+    static void SetStatusIcon(RyExecContext &context, uint32_t value);
+    static void GetStatusIconMenu(RyExecContext &context, RyStringRef &r_value);
+    static void SetStatusIconMenu(RyExecContext &context, RyStringRef value);
+    static void GetStatusIconToolTip(RyExecContext &context, RyStringRef &r_value);
+    static void SetStatusIconToolTip(RyExecContext &context, RyStringRef value);
+    static void GetScreenMouseLoc(RyExecContext &context, RyPoint &r_value);
+    static void SetScreenMouseLoc(RyExecContext &context, RyPoint value);
+
     // Input as a user gives it (input_simulation.cpp), through the default stack's entry
     // points, the modifier and button state put back on every way out. Click: 102 on a stack
     // that is not open; the abort key during the 0.2 s press is 98, after the release. Drag:
@@ -629,6 +655,8 @@ extern bool RyDontUseNS;
 extern bool RyScreenSharedMemory;
 extern bool RyRaiseWindows;
 void RyInterfaceSettingsResetDefaults();
+// The icons and status icon forgotten: ids 0, menus and tool tip empty.
+void RyInterfaceScreenSettingsReset();
 // "typingrate", milliseconds between two typed keys.
 extern uint16_t RyTypingRate;
 // Set while a command simulates input: the modifier state is the simulated one.

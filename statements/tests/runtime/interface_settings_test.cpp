@@ -13,6 +13,7 @@
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "stack/core/lock_state.h"
+#include "stack/core/stack.h"
 #include "stack/window/redraw.h"
 
 namespace
@@ -39,6 +40,8 @@ class InterfaceSettingsTest : public HomeStackTest
         RyInterfaceSettingsResetDefaults();
         RyResetLockState(true);
         RyInterfaceSettingsReset();
+        RyInterfaceScreenSettingsReset();
+        (void)RyScreenContextGet().SetBeepSound(Text("system").get());
         RyImageRepCacheSetBudget(kRyImageRepCacheDefaultBudget);
         RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
     }
@@ -82,6 +85,10 @@ const SettingRow kRows[] = {
     {"paintCompression", "rle", "gif", "gif", "tiff", "855"},
     {"imageCacheLimit", "268435456", "1024", "1024", "x", "535"},
     {"processType", "foreground", "background", "foreground", "sometimes", "855"},
+    // A sound the screen does not know fails the setter, which the property reports.
+    {"beepSound", "system", "INTERNAL", "internal", "bell", "535"},
+    {"icon", "0", "7", "7", "x", "535"},
+    {"statusIcon", "0", "7", "7", "x", "535"},
 };
 
 // Every row starts from the engine's reset, so that a lock set by one row (locked messages stop
@@ -179,6 +186,71 @@ TEST_F(InterfaceSettingsTest, TheErrorDialogLockRemembersWhoSetIt)
 {
     RunInButton("set the lockErrorDialogs to true");
     EXPECT_EQ(RyObjectHandle::Get(RyErrorDialogObject), m_button);
+}
+
+// A screen that records what the settings hand it.
+class RecordingScreen : public RyScreenContext
+{
+  public:
+    void SetStatusIcon(uint32_t id, RyStringRef menu, RyStringRef tooltip) override
+    {
+        log += std::to_string(id) + "|" + Utf8(menu) + "|" + Utf8(tooltip) + ";";
+    }
+    void SetRaiseWindows(bool value) override { log += value ? "raise;" : "lower;"; }
+    void SetApplicationIcon(uint32_t id) override { log += "icon " + std::to_string(id) + ";"; }
+    void SetIconMenu(RyStringRef menu) override { log += "menu " + Utf8(menu) + ";"; }
+    void GetBeepProperty(uint32_t which, int32_t &r_value) override { r_value = beep[which - 37]; }
+    void SetBeepProperty(uint32_t which, int32_t value) override { beep[which - 37] = value; }
+
+    std::string log;
+    int32_t beep[3] = {100, 440, 100};
+};
+
+class InterfaceScreenSettingsTest : public InterfaceSettingsTest
+{
+  protected:
+    void SetUp() override
+    {
+        InterfaceSettingsTest::SetUp();
+        RyScreenContextSet(&m_screen);
+    }
+    void TearDown() override
+    {
+        RyScreenContextSet(nullptr);
+        InterfaceSettingsTest::TearDown();
+    }
+
+    RecordingScreen m_screen;
+};
+
+TEST_F(InterfaceScreenSettingsTest, SettingsReachTheScreen)
+{
+    const struct
+    {
+        const char *body;
+        const char *log;
+        const char *out;
+    } rows[] = {
+        {"set the statusIcon to 5\nset the statusIcon to 5", "5||;", ""},
+        {"set the statusIconMenu to \"Quit\"", "5|Quit|;", ""},
+        {"set the statusIconToolTip to \"Hi\"\nset the statusIconToolTip to \"Hi\"",
+         "5|Quit|Hi;5|Quit|Hi;", ""},
+        {"set the statusIcon to 0\nput the statusIconMenu into gOut", "0|Quit|Hi;", "Quit"},
+        {"set the raiseWindows to true", "raise;", ""},
+        {"set the icon to 9\nset the iconMenu to \"A\"\nput the iconMenu into gOut",
+         "icon 9;menu A;", "A"},
+        {"set the beepPitch to 880\nput the beepLoudness & \",\" & the beepPitch & \",\" & "
+         "the beepDuration into gOut",
+         "", "100,880,100"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.body);
+        m_screen.log.clear();
+        EXPECT_EQ(RunInButton(row.body), row.out);
+        EXPECT_EQ(FirstExecError(), "");
+        EXPECT_EQ(m_screen.log, row.log);
+    }
 }
 
 } // namespace
