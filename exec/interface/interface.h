@@ -575,6 +575,11 @@ struct RyExecInterface
     static void GetScreenMouseLoc(RyExecContext &context, RyPoint &r_value);
     static void SetScreenMouseLoc(RyExecContext &context, RyPoint value);
 
+    // "stackfiletype" (stack_file_type.cpp): what a script set, else the type the executable's
+    // name gives.
+    static void GetStackFileType(RyExecContext &context, RyStringRef &r_value);
+    static void SetStackFileType(RyExecContext &context, RyStringRef value);
+
     // Input as a user gives it (input_simulation.cpp), through the default stack's entry
     // points, the modifier and button state put back on every way out. Click: 102 on a stack
     // that is not open; the abort key during the 0.2 s press is 98, after the release. Drag:
@@ -657,6 +662,9 @@ extern bool RyRaiseWindows;
 void RyInterfaceSettingsResetDefaults();
 // The icons and status icon forgotten: ids 0, menus and tool tip empty.
 void RyInterfaceScreenSettingsReset();
+// The stack file type of an executable: "RYRDMSTK" when its file name starts with "vur",
+// else "VuraRSTK".
+const char *RyInterfaceStackFileTypeFor(const char *executable_path);
 // "typingrate", milliseconds between two typed keys.
 extern uint16_t RyTypingRate;
 // Set while a command simulates input: the modifier state is the simulated one.

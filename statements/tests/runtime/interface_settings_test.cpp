@@ -182,6 +182,35 @@ TEST_F(InterfaceSettingsTest, TheProcessTypeCannotChange)
               "not supported,foreground");
 }
 
+TEST(StackFileType, FollowsTheExecutablesName)
+{
+    const struct
+    {
+        const char *path;
+        const char *type;
+    } rows[] = {
+        {"/usr/bin/vurserver", "RYRDMSTK"},
+        {"vur", "RYRDMSTK"},
+        {"/opt/vur/vantrel", "VuraRSTK"},
+        {"/usr/bin/Vurserver", "VuraRSTK"},
+        {"/usr/bin/vu", "VuraRSTK"},
+        {"", "VuraRSTK"},
+        {nullptr, "VuraRSTK"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.path != nullptr ? row.path : "(none)");
+        EXPECT_STREQ(RyInterfaceStackFileTypeFor(row.path), row.type);
+    }
+}
+
+TEST_F(InterfaceSettingsTest, TheStackFileTypeStoresWhatIsSet)
+{
+    EXPECT_EQ(RunInButton("set the stackFileType to \"ABCDEFGH\"\n"
+                          "put the stackFileType into gOut\nset the stackFileType to empty"),
+              "ABCDEFGH");
+}
+
 TEST_F(InterfaceSettingsTest, TheErrorDialogLockRemembersWhoSetIt)
 {
     RunInButton("set the lockErrorDialogs to true");
