@@ -174,8 +174,13 @@ void RyExecInterface::ExecStopEditingGroup(RyExecContext &, RyObject *group)
     if (RyStack *stack = StackOf(group)) stack->SetEditingGroup(nullptr);
 }
 
-// Nothing moves along a path in this build, so there is no motion to stop.
-void RyExecInterface::ExecStopMoving(RyExecContext &, RyObject *) {}
+// The object stays where its motion has brought it, and no "moveStopped" goes out: the script
+// that stops a motion knows it stopped.
+void RyExecInterface::ExecStopMoving(RyExecContext &, RyObject *object)
+{
+    if (object == nullptr) return;
+    RyScreenContextGet().StopMove(object->GetHandle(), false);
+}
 
 void RyExecInterface::ExecRemoveGroup(RyExecContext &context, RyObject *group, RyObject *card)
 {

@@ -475,6 +475,111 @@ struct RyExecInterface
     static void ExecShowMarkedCards(RyExecContext &context);
     static void ExecShowCards(RyExecContext &context, uint32_t count);
 
+    // The engine-wide settings (settings.cpp). "idlerate" and "blinkrate" store at least 1;
+    // "idleticks" reads and sets the idle rate in sixtieths of a second, at most 65535 ms.
+    // The behaviour flags store; "raisewindows" is handed to the screen and "showinvisibles"
+    // redraws every open stack. "lockerrordialogs" remembers the object that set it,
+    // "lockmenus" updates the menu bar, "lockcursor" false refreshes the cursor of the running
+    // object's stack, "lockmoves" pauses the screen's motions, and "lockscreen" counts: each
+    // true needs a false, the last of which plays the queued effects.
+    static void GetIdleRate(RyExecContext &context, uint16_t &r_value);
+    static void SetIdleRate(RyExecContext &context, uint16_t value);
+    static void GetIdleTicks(RyExecContext &context, uint16_t &r_value);
+    static void SetIdleTicks(RyExecContext &context, uint16_t value);
+    static void GetBlinkRate(RyExecContext &context, uint16_t &r_value);
+    static void SetBlinkRate(RyExecContext &context, uint16_t value);
+    static void GetExtendKey(RyExecContext &context, uint16_t &r_value);
+    static void SetExtendKey(RyExecContext &context, uint16_t value);
+    static void GetPointerFocus(RyExecContext &context, bool &r_value);
+    static void SetPointerFocus(RyExecContext &context, bool value);
+    static void GetEmacsKeyBindings(RyExecContext &context, bool &r_value);
+    static void SetEmacsKeyBindings(RyExecContext &context, bool value);
+    static void GetRaiseMenus(RyExecContext &context, bool &r_value);
+    static void SetRaiseMenus(RyExecContext &context, bool value);
+    static void GetActivatePalettes(RyExecContext &context, bool &r_value);
+    static void SetActivatePalettes(RyExecContext &context, bool value);
+    static void GetRaisePalettes(RyExecContext &context, bool &r_value);
+    static void SetRaisePalettes(RyExecContext &context, bool value);
+    static void GetHideBackdrop(RyExecContext &context, bool &r_value);
+    static void SetHideBackdrop(RyExecContext &context, bool value);
+    static void GetDontUseNS(RyExecContext &context, bool &r_value);
+    static void SetDontUseNS(RyExecContext &context, bool value);
+    static void GetScreenSharedMemory(RyExecContext &context, bool &r_value);
+    static void SetScreenSharedMemory(RyExecContext &context, bool value);
+    static void GetRelayerGroupedControls(RyExecContext &context, bool &r_value);
+    static void SetRelayerGroupedControls(RyExecContext &context, bool value);
+    static void GetLockMessages(RyExecContext &context, bool &r_value);
+    static void SetLockMessages(RyExecContext &context, bool value);
+    static void GetLockRecent(RyExecContext &context, bool &r_value);
+    static void SetLockRecent(RyExecContext &context, bool value);
+    static void GetRaiseWindows(RyExecContext &context, bool &r_value);
+    static void SetRaiseWindows(RyExecContext &context, bool value);
+    static void GetShowInvisibles(RyExecContext &context, bool &r_value);
+    static void SetShowInvisibles(RyExecContext &context, bool value);
+    static void GetLockErrorDialogs(RyExecContext &context, bool &r_value);
+    static void SetLockErrorDialogs(RyExecContext &context, bool value);
+    static void GetLockCursor(RyExecContext &context, bool &r_value);
+    static void SetLockCursor(RyExecContext &context, bool value);
+    static void GetLockMenus(RyExecContext &context, bool &r_value);
+    static void SetLockMenus(RyExecContext &context, bool value);
+    static void GetLockMoves(RyExecContext &context, bool &r_value);
+    static void SetLockMoves(RyExecContext &context, bool value);
+    static void GetLockScreen(RyExecContext &context, bool &r_value);
+    static void SetLockScreen(RyExecContext &context, bool value);
+
+    // The image settings (image_settings.cpp): "paintcompression" (by the export format ids),
+    // "jpegquality" (at most 100), "screengamma", the decoded-image cache's "imagecachelimit"
+    // and "imagecacheusage" (read-only), "systemappearance" (the screen's, read-only) and
+    // "processtype", which answers "foreground" and cannot change ("not supported" in the result).
+    static void GetPaintCompression(RyExecContext &context, uint32_t &r_value);
+    static void SetPaintCompression(RyExecContext &context, uint32_t value);
+    static void GetJpegQuality(RyExecContext &context, uint16_t &r_value);
+    static void SetJpegQuality(RyExecContext &context, uint16_t value);
+    static void GetScreenGamma(RyExecContext &context, double &r_value);
+    static void SetScreenGamma(RyExecContext &context, double value);
+    static void GetImageCacheLimit(RyExecContext &context, uint32_t &r_value);
+    static void SetImageCacheLimit(RyExecContext &context, uint32_t value);
+    static void GetImageCacheUsage(RyExecContext &context, uint32_t &r_value);
+    static void GetSystemAppearance(RyExecContext &context, uint32_t &r_value);
+    static void GetProcessType(RyExecContext &context, uint32_t &r_value);
+    static void SetProcessType(RyExecContext &context, uint32_t value);
+
+    // "defaultstack" (default_stack.cpp): the default stack's name; set to the name of a stack
+    // found from the default stack or among the main stacks, else 454 and nothing changes.
+    static void GetDefaultStack(RyExecContext &context, RyStringRef &r_value);
+    static void SetDefaultStack(RyExecContext &context, RyStringRef value);
+
+    // The screen's settings (screen_settings.cpp): the beep's loudness, pitch and duration as
+    // the screen keeps them, and its sound ("internal" or "system", else the status is error);
+    // the application icon and its menu, stored and handed on; the status icon, whose id,
+    // menu and tool tip go to the screen together (the id only when it changes); and the
+    // pointer's place on the screen.
+    static void GetBeepLoudness(RyExecContext &context, int16_t &r_value);
+    static void SetBeepLoudness(RyExecContext &context, int16_t value);
+    static void GetBeepPitch(RyExecContext &context, int16_t &r_value);
+    static void SetBeepPitch(RyExecContext &context, int16_t value);
+    static void GetBeepDuration(RyExecContext &context, int16_t &r_value);
+    static void SetBeepDuration(RyExecContext &context, int16_t value);
+    static void GetBeepSound(RyExecContext &context, RyStringRef &r_value);
+    static void SetBeepSound(RyExecContext &context, RyStringRef value);
+    static void GetIcon(RyExecContext &context, uint32_t &r_value);
+    static void SetIcon(RyExecContext &context, uint32_t value);
+    static void GetIconMenu(RyExecContext &context, RyStringRef &r_value);
+    static void SetIconMenu(RyExecContext &context, RyStringRef value);
+    static void GetStatusIcon(RyExecContext &context, uint32_t &r_value);
+    static void SetStatusIcon(RyExecContext &context, uint32_t value);
+    static void GetStatusIconMenu(RyExecContext &context, RyStringRef &r_value);
+    static void SetStatusIconMenu(RyExecContext &context, RyStringRef value);
+    static void GetStatusIconToolTip(RyExecContext &context, RyStringRef &r_value);
+    static void SetStatusIconToolTip(RyExecContext &context, RyStringRef value);
+    static void GetScreenMouseLoc(RyExecContext &context, RyPoint &r_value);
+    static void SetScreenMouseLoc(RyExecContext &context, RyPoint value);
+
+    // "stackfiletype" (stack_file_type.cpp): what a script set, else the type the executable's
+    // name gives.
+    static void GetStackFileType(RyExecContext &context, RyStringRef &r_value);
+    static void SetStackFileType(RyExecContext &context, RyStringRef value);
+
     // Input as a user gives it (input_simulation.cpp), through the default stack's entry
     // points, the modifier and button state put back on every way out. Click: 102 on a stack
     // that is not open; the abort key during the 0.2 s press is 98, after the release. Drag:
@@ -590,6 +695,24 @@ struct RyExecInterface
 void RyInterfaceDrawerPlacement(RyStringRef edge_text, RyStringRef alignment_text, uint32_t &r_edge,
                                 uint32_t &r_alignment);
 
+// The settings only the interface routines keep: "blinkrate" (ms), "extendkey", the window and
+// keyboard behaviour flags, and "raisewindows". Start-up values come back on a reset.
+extern uint16_t RyBlinkRate;
+extern uint16_t RyExtendKey;
+extern bool RyPointerFocus;
+extern bool RyEmacsKeyBindings;
+extern bool RyRaiseMenus;
+extern bool RyActivatePalettes;
+extern bool RyHideBackdrop;
+extern bool RyDontUseNS;
+extern bool RyScreenSharedMemory;
+extern bool RyRaiseWindows;
+void RyInterfaceSettingsResetDefaults();
+// The icons and status icon forgotten: ids 0, menus and tool tip empty.
+void RyInterfaceScreenSettingsReset();
+// The stack file type of an executable: "RYRDMSTK" when its file name starts with "vur",
+// else "VuraRSTK".
+const char *RyInterfaceStackFileTypeFor(const char *executable_path);
 // "typingrate", milliseconds between two typed keys.
 extern uint16_t RyTypingRate;
 // Set while a command simulates input: the modifier state is the simulated one.

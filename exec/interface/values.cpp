@@ -5,6 +5,7 @@
 #include <iterator>
 #include <new>
 
+#include "controls/image/interface_settings.h"
 #include "exec/interface/interface.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
@@ -22,11 +23,12 @@ constexpr RyEnumElement kLookAndFeel[] = {
     {"Macintosh", 4, false},
     {"Windows 95", 5, false},
 };
+// The numbers are the export format ids the image code stores painted pixels by.
 constexpr RyEnumElement kPaintCompression[] = {
-    {"png", 7, false},
-    {"jpeg", 5, false},
-    {"gif", 6, false},
-    {"rle", 4, false},
+    {"png", kRyPaintCompressionPNG, false},
+    {"jpeg", kRyPaintCompressionJPEG, false},
+    {"gif", kRyPaintCompressionGIF, false},
+    {"rle", kRyPaintCompressionRLE, false},
 };
 constexpr RyEnumElement kProcessType[] = {{"background", 0, false}, {"foreground", 1, false}};
 constexpr RyEnumElement kSelectionMode[] = {{"surround", 0, false}, {"intersect", 1, false}};

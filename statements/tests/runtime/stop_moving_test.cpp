@@ -1,0 +1,74 @@
+// "stop moving" from a button's handler: a motion (started by the runtime's move routine) cut
+// short halfway leaves the object where the motion had brought it, takes it out of the screen's
+// motions and says nothing of it, while a motion left alone ends at its goal with "moveStopped".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exec/interface/interface.h"
+#include "exec/tests/home_stack_test_support.h"
+#include "platform/interface/screen_context.h"
+#include "script/syntax_node.h"
+
+namespace
+{
+
+class StopMovingTest : public HomeStackTest
+{
+  protected:
+    void SetUp() override
+    {
+        HomeStackTest::SetUp();
+        m_button->SetRect({0, 0, 20, 20});
+    }
+    void TearDown() override
+    {
+        RyScreenContextGet().StopMove(m_button->GetHandle(), false);
+        HomeStackTest::TearDown();
+    }
+    // Starts the button on a one-second motion 200 pixels right and brings it halfway by the
+    // screen's motion step at half a second after the start.
+    void MoveHalfway()
+    {
+        double start = RyScreenGetCurrentTime();
+        RyExecContext context(m_button);
+        RyExecInterface::ExecMoveObjectBetween(context, m_button, {10, 10}, {210, 10}, 1,
+                                               RyStatement::kTimeUnitSeconds, false, true);
+        ASSERT_TRUE(RyScreenContextGet().HasMoves());
+        double next = 0;
+        RyScreenContextGet().HandleMoves(start + 0.5, next);
+    }
+    void Run(const std::string &body)
+    {
+        m_status = RunTestHandlerIn(m_button, body,
+                                    "on moveStopped\nglobal gStopped\n"
+                                    "put \"stopped\" into gStopped\nend moveStopped");
+    }
+};
+
+TEST_F(StopMovingTest, StoppingHalfwayKeepsThePlaceAndSaysNothing)
+{
+    MoveHalfway();
+    int16_t halfway = m_button->GetRect().x;
+    EXPECT_NEAR(halfway, 100, 5);
+    Run("stop moving button \"Go\"");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_FALSE(RyScreenContextGet().HasMoves());
+    double next = 0;
+    RyScreenContextGet().HandleMoves(RyScreenGetCurrentTime() + 2, next);
+    EXPECT_EQ(m_button->GetRect().x, halfway);
+    EXPECT_EQ(Global("gStopped"), "");
+}
+
+TEST_F(StopMovingTest, AMotionLeftAloneEndsAtItsGoalAndSaysSo)
+{
+    MoveHalfway();
+    Run("put 1 into gOut");
+    EXPECT_TRUE(RyScreenContextGet().HasMoves());
+    double next = 0;
+    RyScreenContextGet().HandleMoves(RyScreenGetCurrentTime() + 2, next);
+    EXPECT_EQ(m_button->GetRect().x, 200);
+    EXPECT_EQ(Global("gStopped"), "stopped");
+}
+
+} // namespace
