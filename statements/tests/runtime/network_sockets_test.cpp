@@ -305,32 +305,76 @@ end addresses
 
 TEST_F(NetworkSockets, HostAndPortTexts)
 {
+    const char *bad_port = "not a valid port";
+    const char *bad_text = "not a valid host:port string";
     const struct
     {
         const char *text;
-        bool parses;
+        const char *error;
         const char *host;
         int port;
     } rows[] = {
-        {"host:http", true, "host", 80}, {"host:echo", true, "host", 7},
-        {"host:HTTP", false, "", 0},     {"host:65536", false, "", 0},
-        {"host:-1", false, "", 0},       {"host:8.5", false, "", 0},
-        {"host:", false, "", 0},         {"host", true, "host", -1},
-        {":80", true, "", 80},           {"host:65535", true, "host", 65535},
+        {"host:http", nullptr, "host", 80},
+        {"host:echo", nullptr, "host", 7},
+        {"host:HTTP", bad_port, "", 0},
+        {"host:65536", bad_port, "", 0},
+        {"host:-1", bad_port, "", 0},
+        {"host:8.5", bad_port, "", 0},
+        {"host:", bad_port, "", 0},
+        {"host", nullptr, "host", -1},
+        {":80", nullptr, "", 80},
+        {"host:65535", nullptr, "host", 65535},
+        {"[::1]:8080", nullptr, "::1", 8080},
+        {"[::1]", nullptr, "::1", -1},
+        {"::1", nullptr, "::1", -1},
+        {"fe80::1", nullptr, "fe80::1", -1},
+        {"[fe80::1]:http", nullptr, "fe80::1", 80},
+        {"[::1]:", bad_port, "", 0},
+        {"[::1]:70000", bad_port, "", 0},
+        {"[::1", bad_text, "", 0},
+        {"[::1]x", bad_text, "", 0},
+        {"[::1]]:80", bad_text, "", 0},
+        {"[]:80", bad_text, "", 0},
+        {"[", bad_text, "", 0},
     };
     for (const auto &row : rows)
     {
         std::string host;
         bool has_port = false;
         uint16_t port = 0;
-        EXPECT_EQ(RySplitHostPort(row.text, host, has_port, port), row.parses) << row.text;
-        if (!row.parses) continue;
+        const char *error = RyHostPortError(row.text, host, has_port, port);
+        EXPECT_EQ(std::string(error == nullptr ? "" : error),
+                  std::string(row.error == nullptr ? "" : row.error))
+            << row.text;
+        EXPECT_EQ(RySplitHostPort(row.text, host, has_port, port), row.error == nullptr)
+            << row.text;
+        if (row.error != nullptr) continue;
         EXPECT_EQ(host, row.host) << row.text;
         EXPECT_EQ(has_port ? int(port) : -1, row.port) << row.text;
     }
-    std::string host, port, tag;
-    RyNetworkSplitSocketName("a.b:81|tag:x", host, port, tag);
-    EXPECT_EQ(host + "," + port + "," + tag, "a.b,81,tag:x");
+}
+
+TEST_F(NetworkSockets, SocketNamesSplitIntoHostPortAndTag)
+{
+    const struct
+    {
+        const char *name;
+        const char *parts;
+    } rows[] = {
+        {"a.b:81|tag:x", "a.b,81,tag:x"},
+        {"[::1]:80|b", "::1,80,b"},
+        {"[::1]|b", "::1,,b"},
+        {"::1|b", "::1,,b"},
+        {"127.0.0.1:7", "127.0.0.1,7,"},
+        {"[::1|b", "[::1,,b"},
+    };
+    for (const auto &row : rows)
+    {
+        std::string host, port, tag;
+        RyNetworkSplitSocketName(row.name, host, port, tag);
+        EXPECT_EQ(host + "," + port + "," + tag, row.parts) << row.name;
+        EXPECT_EQ(RyNetworkGetSocketHost(row.name), host) << row.name;
+    }
 }
 
 TEST_F(NetworkSockets, NetworkProperties)

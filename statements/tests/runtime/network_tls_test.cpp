@@ -18,7 +18,7 @@
 namespace
 {
 
-TEST(TlsNames, CertificateNamesCoverHostsLabelByLabel)
+TEST(TlsNames, CertificateNamesCoverHostsCaselesslyWithOneWholeLabelWildcard)
 {
     const struct
     {
@@ -27,28 +27,62 @@ TEST(TlsNames, CertificateNamesCoverHostsLabelByLabel)
         bool matches;
     } rows[] = {
         {"example.test", "example.test", true},
+        {"Example.TEST", "example.test", true},
+        {"localhost", "LOCALHOST", true},
         {"*.example.test", "www.example.test", true},
+        {"*.example.test", "WWW.Example.Test", true},
         {"*.example.test", "example.test", false},
+        {"*.example.test", ".example.test", false},
         {"*.example.test", "a.b.example.test", false},
-        {"w*.example.test", "www.example.test", true},
-        {"w*w.example.test", "wxyzw.example.test", true},
-        {"w*w.example.test", "wxyz.example.test", false},
-        {"*", "localhost", true},
-        {"Example.test", "example.test", false},
+        // A star only as the whole left-most label, with two labels or more after it.
+        {"w*.example.test", "www.example.test", false},
+        {"w*w.example.test", "wxyzw.example.test", false},
+        {"*.*.example.test", "a.b.example.test", false},
+        {"a.*.test", "a.b.test", false},
+        {"*.com", "bank.com", false},
+        {"*.localhost", "a.localhost", false},
+        {"*", "localhost", false},
+        {"**", "", false},
+        {"*.example..test", "a.example..test", false},
+        {"*.example.test.", "a.example.test.", false},
         {"example.test", "example.test.", false},
-        {"**", "", true},
-        {"a*b*c", "abcbc", true},
-        {"a*b*c", "abcb", false},
-        // Names full of stars from the peer, which trying every split of the label between
-        // the stars would not finish.
-        {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-         false},
-        {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
-         true},
+        {"ex\xc3\xa9mple.test", "EX\xc3\x89MPLE.test", false},
+        // A DNS entry never covers an address literal, even when it reads as one.
+        {"127.0.0.1", "127.0.0.1", false},
+        {"::1", "::1", false},
+        {"*.0.0.1", "127.0.0.1", false},
+        {"", "", false},
     };
     for (const auto &row : rows)
         EXPECT_EQ(RyTlsMatchHostName(row.pattern, row.host), row.matches)
             << row.pattern << " " << row.host;
+}
+
+TEST(TlsNames, AddressEntriesCoverOnlyTheSameAddressLiteral)
+{
+    using namespace std::string_literals;
+    const std::string loopback4 = "\x7f\0\0\x01"s;
+    const std::string loopback6 = "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x01"s;
+    const struct
+    {
+        std::string entry;
+        const char *host;
+        bool matches;
+    } rows[] = {
+        {loopback4, "127.0.0.1", true},
+        {loopback6, "::1", true},
+        {loopback6, "0:0:0:0:0:0:0:1", true},
+        {loopback4, "127.0.0.2", false},
+        {loopback4, "::1", false},
+        {loopback6, "127.0.0.1", false},
+        {loopback4, "localhost", false},
+        {loopback4, "127.1", false},
+        {loopback6, "[::1]", false},
+        {loopback6, "::1%lo", false},
+        {"127.0.0.1"s, "127.0.0.1", false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(RyTlsMatchIpAddress(row.entry, row.host), row.matches) << row.host;
 }
 
 TEST(TlsNames, ANameHoldingAZeroByteMatchesNothing)
