@@ -12,6 +12,7 @@
 
 #include "exec/network/names.h"
 #include "exec/network/network.h"
+#include "exec/security/secure_mode.h"
 #include "exec/tests/runtime_values.h"
 #include "objects/engine/notification_queue.h"
 #include "objects/engine/open_tables.h"
@@ -301,6 +302,19 @@ on addresses pHost, pList
 end addresses
 )");
     EXPECT_EQ(out, "127.0.0.1/true//localhost:127.0.0.1");
+}
+
+TEST_F(NetworkSockets, ARefusedNetworkStopsALookupBeforeItStarts)
+{
+    RySecureModeMask = 1u << kRySecureModeNetwork;
+    std::string out = Run(R"(global gOut
+try
+  put hostAddressToName("no.such.host.invalid") into tName
+catch tError
+  put item 1 of line 1 of tError & "/" & the result after gOut
+end try)");
+    RySecureModeMask = 0;
+    EXPECT_EQ(out, "680/");
 }
 
 TEST_F(NetworkSockets, HostAndPortTexts)
