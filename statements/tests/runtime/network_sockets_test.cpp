@@ -237,6 +237,44 @@ TEST_F(NetworkSockets, ARefusedConnectionIsReportedToTheBlockedReader)
     EXPECT_EQ(Result().rfind("Error ", 0), 0u) << Result();
 }
 
+TEST_F(NetworkSockets, AReadThatCannotCompleteWithinTheBufferLimitFails)
+{
+    // The peer sends more than the limit and never a line end, until the engine gives up.
+    const struct
+    {
+        const char *read;
+        const char *expected;
+    } rows[] = {
+        {"read from socket tName until lf\nput the result after gOut", "read buffer full"},
+        {"read from socket tName for 80000000\nput the result after gOut", "read buffer full"},
+        {"read from socket tName until lf with message \"gotLine\"\n"
+         "wait until gOut is not empty with messages",
+         "error:read buffer full"},
+    };
+    for (const auto &row : rows)
+    {
+        TestListener listener;
+        std::thread peer(
+            [&listener]()
+            {
+                int connection = listener.Accept();
+                if (connection < 0) return;
+                std::string chunk(1 << 20, 'x');
+                for (int i = 0; i < 80; i++)
+                    if (send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) break;
+                close(connection);
+            });
+        std::string out = Run("global gOut\nput empty into gOut\nput \"" + listener.Name() +
+                                  "\" into tName\nopen socket to tName\n" + row.read,
+                              "on socketError pName, pError\n  global gOut\n  put \"error:\" & "
+                              "pError after gOut\nend socketError\non gotLine\n  global gOut\n"
+                              "  put \"line\" after gOut\nend gotLine\n");
+        peer.join();
+        EXPECT_EQ(out, row.expected) << row.read;
+        RyOpenTablesClose();
+    }
+}
+
 TEST_F(NetworkSockets, ClosingWithQueuedWritesSendsThemFirst)
 {
     TestListener listener;
