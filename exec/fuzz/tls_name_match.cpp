@@ -1,7 +1,8 @@
-// Certificate names come from the peer: the label-by-label matcher against a plain
-// dynamic-programming model of the same rule (the same number of dot-separated labels, each
-// label matched with "*" standing for any run of characters, and a name holding a zero byte
-// matching nothing). The input is the certificate's name, a zero byte and the host.
+// Certificate names come from the peer: the matcher against a plain label-by-label model of
+// the rule (labels compared ASCII caselessly; a "*" only as the whole left-most label, standing
+// for one non-empty label, with two or more non-empty, star-free labels after it; no name covers
+// an address literal; a name holding a zero byte matches nothing). The input is the
+// certificate's name, a zero byte and the host.
 #include <string>
 #include <vector>
 
@@ -18,33 +19,26 @@ std::vector<std::string> Split(const std::string &name)
         if (c == '.')
             labels.emplace_back();
         else
-            labels.back() += c;
+            labels.back() += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
     return labels;
-}
-
-bool LabelMatches(const std::string &pattern, const std::string &text)
-{
-    // matched[i][j]: the first i pattern characters cover the first j text characters.
-    std::vector<std::vector<bool>> matched(pattern.size() + 1,
-                                           std::vector<bool>(text.size() + 1, false));
-    matched[0][0] = true;
-    for (size_t i = 1; i <= pattern.size(); i++)
-        for (size_t j = 0; j <= text.size(); j++)
-            if (pattern[i - 1] == '*')
-                matched[i][j] = matched[i - 1][j] || (j > 0 && matched[i][j - 1]);
-            else
-                matched[i][j] = j > 0 && matched[i - 1][j - 1] && pattern[i - 1] == text[j - 1];
-    return matched[pattern.size()][text.size()];
 }
 
 bool Model(const std::string &pattern, const std::string &host)
 {
     if (pattern.find('\0') != std::string::npos || host.find('\0') != std::string::npos)
         return false;
+    if (host.empty() || RyTlsHostIsIpLiteral(host)) return false;
     std::vector<std::string> patterns = Split(pattern), hosts = Split(host);
     if (patterns.size() != hosts.size()) return false;
-    for (size_t i = 0; i < patterns.size(); i++)
-        if (!LabelMatches(patterns[i], hosts[i])) return false;
+    bool wildcard = patterns[0] == "*";
+    if (wildcard)
+    {
+        if (patterns.size() < 3 || hosts[0].empty()) return false;
+        for (size_t i = 1; i < patterns.size(); i++)
+            if (patterns[i].empty() || patterns[i].find('*') != std::string::npos) return false;
+    }
+    for (size_t i = wildcard ? 1 : 0; i < patterns.size(); i++)
+        if (patterns[i].find('*') != std::string::npos || patterns[i] != hosts[i]) return false;
     return true;
 }
 

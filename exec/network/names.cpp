@@ -133,15 +133,42 @@ bool IsWholeNumber(const std::string &text, double &r_number)
 
 } // namespace
 
-bool RySplitHostPort(const std::string &text, std::string &r_host, bool &r_has_port,
-                     uint16_t &r_port)
+namespace
 {
+
+// The host and the text after it: "[host]" or "[host]:port" for an IPv6 literal, a text with
+// two or more colons as a host alone, otherwise the first colon ends the host. False when a
+// bracket is not closed, holds nothing or is followed by anything but a port.
+bool SplitAddress(const std::string &text, std::string &r_host, bool &r_has_port,
+                  std::string &r_port)
+{
+    r_has_port = false;
+    r_port.clear();
+    if (!text.empty() && text[0] == '[')
+    {
+        size_t close = text.find(']');
+        if (close == std::string::npos || close == 1) return false;
+        r_host = text.substr(1, close - 1);
+        if (close + 1 == text.size()) return true;
+        if (text[close + 1] != ':') return false;
+        r_has_port = true;
+        r_port = text.substr(close + 2);
+        return true;
+    }
     size_t colon = text.find(':');
-    r_has_port = colon != std::string::npos;
+    if (colon != std::string::npos && text.find(':', colon + 1) != std::string::npos)
+    {
+        r_host = text;
+        return true;
+    }
     r_host = text.substr(0, colon);
-    r_port = 0;
-    if (!r_has_port) return true;
-    std::string port = text.substr(colon + 1);
+    r_has_port = colon != std::string::npos;
+    if (r_has_port) r_port = text.substr(colon + 1);
+    return true;
+}
+
+bool ReadPort(const std::string &port, uint16_t &r_port)
+{
     double number = 0;
     if (IsWholeNumber(port, number))
     {
@@ -153,11 +180,35 @@ bool RySplitHostPort(const std::string &text, std::string &r_host, bool &r_has_p
     return r_port != 0;
 }
 
+} // namespace
+
+const char *RyHostPortError(const std::string &text, std::string &r_host, bool &r_has_port,
+                            uint16_t &r_port)
+{
+    std::string port;
+    r_port = 0;
+    if (!SplitAddress(text, r_host, r_has_port, port))
+    {
+        r_host.clear();
+        r_has_port = false;
+        return "not a valid host:port string";
+    }
+    if (r_has_port && !ReadPort(port, r_port)) return "not a valid port";
+    return nullptr;
+}
+
+bool RySplitHostPort(const std::string &text, std::string &r_host, bool &r_has_port,
+                     uint16_t &r_port)
+{
+    return RyHostPortError(text, r_host, r_has_port, r_port) == nullptr;
+}
+
 bool RyParseHostPort(RyExecContext &context, const std::string &text, std::string &r_host,
                      bool &r_has_port, uint16_t &r_port)
 {
-    if (RySplitHostPort(text, r_host, r_has_port, r_port)) return true;
-    context.SetTheResultToStaticCString("not a valid port");
+    const char *error = RyHostPortError(text, r_host, r_has_port, r_port);
+    if (error == nullptr) return true;
+    context.SetTheResultToStaticCString(error);
     return false;
 }
 
@@ -167,9 +218,13 @@ void RyNetworkSplitSocketName(const std::string &text, std::string &r_host, std:
     size_t bar = text.find('|');
     std::string address = text.substr(0, bar);
     r_tag = bar == std::string::npos ? std::string() : text.substr(bar + 1);
-    size_t colon = address.find(':');
-    r_host = address.substr(0, colon);
-    r_port = colon == std::string::npos ? std::string() : address.substr(colon + 1);
+    bool has_port = false;
+    // A name whose brackets do not close is taken whole as its host.
+    if (!SplitAddress(address, r_host, has_port, r_port))
+    {
+        r_host = address;
+        r_port.clear();
+    }
 }
 
 std::string RyNetworkGetSocketHost(const std::string &text)

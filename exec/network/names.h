@@ -1,7 +1,7 @@
 // Peers named as text: "host:port" with a table of service names for ports, socket names with a
 // tag after a bar, and host-name lookups that run on a worker thread and come back on the main
 // thread through the notification queue, so the engine never blocks in the system resolver.
-// Only IPv4 is used.
+// Lookups still answer IPv4 addresses only.
 #pragma once
 
 #include <cstdint>
@@ -16,15 +16,21 @@ class RyObject;
 // The port of a service name (exact, case-sensitive); 0 when the table has none.
 uint16_t RyServicePort(const char *name);
 
-// Divides "host:port": no colon is a host without port, an empty host is none. A port that is
-// neither a number up to 65535 nor a service name puts "not a valid port" into the result and
-// answers false.
+// Divides "host:port". "[host]" and "[host]:port" hold an IPv6 literal (answered without
+// brackets); a text with two or more colons outside brackets is a host alone; otherwise the first
+// colon ends the host. No port is a host without port; an empty host is none. An unclosed, empty
+// or trailed bracket answers "not a valid host:port string"; a port that is neither a number up
+// to 65535 nor a service name answers "not a valid port"; nullptr when the text reads.
+const char *RyHostPortError(const std::string &text, std::string &r_host, bool &r_has_port,
+                            uint16_t &r_port);
+// As RyHostPortError, putting its text into the result and answering false.
 [[nodiscard]] bool RyParseHostPort(RyExecContext &context, const std::string &text,
                                    std::string &r_host, bool &r_has_port, uint16_t &r_port);
 // As RyParseHostPort, leaving the result alone.
 [[nodiscard]] bool RySplitHostPort(const std::string &text, std::string &r_host, bool &r_has_port,
                                    uint16_t &r_port);
-// Socket names: the first "|" ends the host and port; within that the first ":" ends the host.
+// Socket names: the first "|" ends the host and port, which split as above ("[::1]:80|b" is host
+// "::1", port "80", tag "b"); a name whose bracket does not close is all host.
 void RyNetworkSplitSocketName(const std::string &text, std::string &r_host, std::string &r_port,
                               std::string &r_tag);
 std::string RyNetworkGetSocketHost(const std::string &text);

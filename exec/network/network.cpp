@@ -247,6 +247,12 @@ void RyNetworkEvalHostName(RyExecContext &, RyStringRef &r_value)
 void RyNetworkEvalHostAddressToName(RyExecContext &context, RyStringRef address,
                                     RyStringRef &r_value)
 {
+    // The lookup itself is traffic: a script refused the network causes none.
+    if (!MayReach(context, RyNetworkGetSocketHost(Native(address))))
+    {
+        r_value = RyValueRetain(kRyEmptyString);
+        return;
+    }
     std::string name = RyWinsockHostAddressToName(context, Native(address));
     if (!MayReach(context, name))
     {

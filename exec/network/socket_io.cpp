@@ -2,6 +2,7 @@
 // buffers, the read queue served strictly from its head (a count of bytes, a separator, or to
 // the end of the stream), the write queue, and the blocking forms that wait in the engine's
 // wait until their request is served, the socket fails or the deadline passes.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -169,6 +170,20 @@ void RemoveRequest(RySocket &socket, std::deque<Request *> &queue, Request *requ
     SyncHeads(socket);
 }
 
+// A stream socket holding as much as it may while its head read still cannot complete: no
+// byte more is read for it, so that read never will.
+bool Overfull(const RySocket &socket)
+{
+    return !socket.datagram && socket.descriptor >= 0 &&
+           socket.buffer.size() >= kRySocketReadBufferLimit;
+}
+
+void FailOverfull(RySocket &socket)
+{
+    socket.error_text = "read buffer full";
+    socket.CloseAndNotify();
+}
+
 bool Aborted(double duration)
 {
     return RyScreenContextGet().Wait(duration, false, true);
@@ -233,10 +248,12 @@ void RySocket::HandleRead()
         activity = true;
         return;
     }
-    if (descriptor >= 0 && !datagram)
+    if (descriptor >= 0 && !datagram && !Overfull(*this))
     {
         uint32_t chunk = 65536;
         if (!secure && (!HostSocketPendingBytes(descriptor, chunk) || chunk == 0)) chunk = 1;
+        // The kernel may hold megabytes: the buffer never grows past its limit.
+        chunk = uint32_t(std::min<size_t>(chunk, kRySocketReadBufferLimit - buffer.size()));
         size_t fill = buffer.size();
         buffer.resize(fill + chunk);
         int reason = 0;
@@ -272,7 +289,11 @@ void RySocket::ProcessReadQueue()
         RySocketReadRequest *request = read_queue.front();
         size_t take = 0;
         bool eof = false;
-        if (!Match(*this, *request, take, eof)) break;
+        if (!Match(*this, *request, take, eof))
+        {
+            if (Overfull(*this)) FailOverfull(*this);
+            break;
+        }
         bool had_bytes = !buffer.empty();
         std::string bytes = Take(*this, *request, take);
         RyOwnedHandle target = RyOwnedHandle::Retaining(request->target);
@@ -339,6 +360,7 @@ void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *s
             if (eof) context.SetTheResultToStaticCString("eof");
             return;
         }
+        if (Overfull(*this)) FailOverfull(*this);
         if (!error_text.empty()) break;
         if (descriptor < 0 || !IsQueued(read_queue, request))
             stop = "eof";

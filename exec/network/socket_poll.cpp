@@ -46,7 +46,9 @@ bool FillPoll(std::vector<HostPollEntry> &x_entries)
         HostPollEntry entry;
         entry.descriptor = socket.descriptor;
         bool connected = socket.no_deadline;
-        entry.want_read = socket.listening || (connected && !socket.closing);
+        entry.want_read = socket.listening ||
+                          (connected && !socket.closing &&
+                           (socket.datagram || socket.buffer.size() < kRySocketReadBufferLimit));
         entry.want_write = !socket.listening && (!connected || !socket.write_queue.empty());
         x_entries.push_back(entry);
     }

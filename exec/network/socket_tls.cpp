@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "exec/network/names.h"
 #include "exec/network/sockets.h"
 #include "exec/network/tls_names.h"
 #include "exec/security/ssl_library.h"
@@ -137,8 +138,8 @@ bool EnsureContext(RySocket &socket)
     return true;
 }
 
-// The names the peer's certificate is issued for: its DNS alternative names, else its common
-// name.
+// The names the peer's certificate is issued for: an IP literal against its address entries
+// only; a host name against its DNS entries, and against its common name only when it has none.
 long CheckPeerHost(SSL *connection, const std::string &host)
 {
     const RySslLibrary &ssl = RySsl();
@@ -148,8 +149,8 @@ long CheckPeerHost(SSL *connection, const std::string &host)
         if (certificate != nullptr) ssl.X509_free(certificate);
         return kApplicationVerification;
     }
-    long answer = kApplicationVerification;
-    bool matched = false;
+    bool literal = RyTlsHostIsIpLiteral(host);
+    bool matched = false, has_dns = false;
     auto *names = static_cast<GENERAL_NAMES *>(
         ssl.X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr));
     if (names != nullptr)
@@ -159,25 +160,43 @@ long CheckPeerHost(SSL *connection, const std::string &host)
         {
             auto *name = static_cast<const GENERAL_NAME *>(
                 ssl.OPENSSL_sk_value(reinterpret_cast<const OPENSSL_STACK *>(names), i));
-            if (name == nullptr || name->type != GEN_DNS) continue;
-            const unsigned char *bytes = ssl.ASN1_STRING_get0_data(name->d.dNSName);
-            int length = ssl.ASN1_STRING_length(name->d.dNSName);
+            if (name == nullptr || (name->type != GEN_DNS && name->type != GEN_IPADD)) continue;
+            const ASN1_STRING *value = name->type == GEN_DNS ? name->d.dNSName : name->d.iPAddress;
+            const unsigned char *bytes = ssl.ASN1_STRING_get0_data(value);
+            int length = ssl.ASN1_STRING_length(value);
             if (bytes == nullptr || length < 0) continue;
-            std::string pattern(reinterpret_cast<const char *>(bytes), size_t(length));
-            matched = RyTlsMatchHostName(pattern, host);
+            std::string entry(reinterpret_cast<const char *>(bytes), size_t(length));
+            if (name->type == GEN_DNS)
+            {
+                has_dns = true;
+                matched = !literal && RyTlsMatchHostName(entry, host);
+            }
+            else
+                matched = literal && RyTlsMatchIpAddress(entry, host);
         }
         ssl.GENERAL_NAMES_free(names);
     }
-    if (!matched)
+    if (!matched && !literal && !has_dns)
     {
         char common[256] = "";
         int length = ssl.X509_NAME_get_text_by_NID(ssl.X509_get_subject_name(certificate),
                                                    NID_commonName, common, sizeof common);
-        matched = length > 0 && RyTlsMatchHostName(common, host);
+        // The length, not the first zero byte, ends the name, so a name holding one is seen.
+        matched = length > 0 && size_t(length) < sizeof common &&
+                  RyTlsMatchHostName(std::string(common, size_t(length)), host);
     }
-    if (matched) answer = ssl.SSL_get_verify_result(connection);
+    long answer = matched ? ssl.SSL_get_verify_result(connection) : kApplicationVerification;
     ssl.X509_free(certificate);
     return answer;
+}
+
+// The host a secure socket checks the peer against: the name given for it, else the host part
+// of the socket's name, without brackets or port.
+std::string PeerHost(const RySocket &socket)
+{
+    return RyNetworkGetSocketHost(socket.tls_host_name != nullptr
+                                      ? RySocketNameText(socket.tls_host_name)
+                                      : RySocketNameText(socket.name));
 }
 
 // The library's calls that may write to the peer, which may have gone.
@@ -241,25 +260,18 @@ bool StepClientHandshake(RySocket &socket, int &r_reason)
         }
         ssl.SSL_set_connect_state(socket.tls->connection);
         ssl.SSL_set_fd(socket.tls->connection, socket.descriptor);
-        std::string peer = socket.tls_host_name != nullptr ? RySocketNameText(socket.tls_host_name)
-                                                           : RySocketNameText(socket.name);
-        size_t cut = peer.find(':');
-        if (cut == std::string::npos) cut = peer.find('|');
-        peer = peer.substr(0, cut);
-        ssl.SSL_ctrl(socket.tls->connection, SSL_CTRL_SET_TLSEXT_HOSTNAME,
-                     TLSEXT_NAMETYPE_host_name, peer.data());
+        // A server name is a DNS name: an address literal is sent as none.
+        std::string peer = PeerHost(socket);
+        if (!RyTlsHostIsIpLiteral(peer))
+            ssl.SSL_ctrl(socket.tls->connection, SSL_CTRL_SET_TLSEXT_HOSTNAME,
+                         TLSEXT_NAMETYPE_host_name, peer.data());
     }
     int result = Guarded(Connect, socket.tls->connection, nullptr, 0);
     if (result == 1)
     {
         if (socket.verify)
         {
-            std::string peer = socket.tls_host_name != nullptr
-                                   ? RySocketNameText(socket.tls_host_name)
-                                   : RySocketNameText(socket.name);
-            size_t cut = peer.find(':');
-            if (cut == std::string::npos) cut = peer.find('|');
-            long code = CheckPeerHost(socket.tls->connection, peer.substr(0, cut));
+            long code = CheckPeerHost(socket.tls->connection, PeerHost(socket));
             if (code != X509_V_OK)
             {
                 s_last_error = ssl.X509_verify_cert_error_string(code);

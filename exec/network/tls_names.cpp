@@ -1,67 +1,59 @@
 // Matching certificate names against host names.
 #include "exec/network/tls_names.h"
 
-#include <vector>
+#include "platform/host/host_sockets.h"
 
 namespace
 {
 
-std::vector<std::string> Labels(const std::string &name)
+char Lower(char c)
 {
-    std::vector<std::string> labels;
-    size_t start = 0;
-    for (;;)
-    {
-        size_t dot = name.find('.', start);
-        labels.push_back(name.substr(start, dot == std::string::npos ? dot : dot - start));
-        if (dot == std::string::npos) return labels;
-        start = dot + 1;
-    }
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// Within one label: "*" matches any run of characters, none included. On a mismatch only the
-// latest star takes one more character: whatever an earlier star took, the latest one can take
-// as well, so trying the earlier ones again cannot help. A name full of stars from the peer
-// then costs at most the product of the two lengths, where trying every split would not end.
-bool MatchWildcard(const char *pattern, const char *text)
+bool EqualCaseless(const std::string &a, size_t a_start, const std::string &b, size_t b_start)
 {
-    const char *star = nullptr, *resume = nullptr;
-    while (*text != '\0')
-    {
-        if (*pattern == '*')
-        {
-            star = pattern++;
-            resume = text;
-        }
-        else if (*pattern == *text)
-        {
-            pattern++;
-            text++;
-        }
-        else if (star == nullptr)
-            return false;
-        else
-        {
-            pattern = star + 1;
-            text = ++resume;
-        }
-    }
-    while (*pattern == '*')
-        pattern++;
-    return *pattern == '\0';
+    if (a.size() - a_start != b.size() - b_start) return false;
+    for (size_t i = 0; a_start + i < a.size(); i++)
+        if (Lower(a[a_start + i]) != Lower(b[b_start + i])) return false;
+    return true;
+}
+
+// What a wildcard stands beside: two or more labels, none empty and none holding a star, so
+// that "*.com" or "*.*.example" cover nothing.
+bool IsWildcardBase(const std::string &name, size_t start)
+{
+    if (start >= name.size() || name.find('*', start) != std::string::npos) return false;
+    if (name[start] == '.' || name.back() == '.') return false;
+    if (name.find("..", start) != std::string::npos) return false;
+    return name.find('.', start) != std::string::npos;
 }
 
 } // namespace
 
+bool RyTlsHostIsIpLiteral(const std::string &host)
+{
+    std::string bytes;
+    return HostIpLiteralToBytes(host, bytes);
+}
+
 bool RyTlsMatchHostName(const std::string &pattern, const std::string &host)
 {
-    // The labels are compared as C strings, which end at a zero byte: a name holding one would
-    // match on what comes before it alone, so such a name covers no host and no host is covered.
     if (pattern.find('\0') != std::string::npos || host.find('\0') != std::string::npos)
         return false;
-    std::vector<std::string> patterns = Labels(pattern), hosts = Labels(host);
-    if (patterns.size() != hosts.size()) return false;
-    for (size_t i = 0; i < patterns.size(); i++)
-        if (!MatchWildcard(patterns[i].c_str(), hosts[i].c_str())) return false;
-    return true;
+    if (host.empty() || RyTlsHostIsIpLiteral(host)) return false;
+    if (pattern.size() > 2 && pattern[0] == '*' && pattern[1] == '.')
+    {
+        if (!IsWildcardBase(pattern, 2)) return false;
+        size_t dot = host.find('.');
+        return dot != std::string::npos && dot > 0 && EqualCaseless(pattern, 2, host, dot + 1);
+    }
+    if (pattern.find('*') != std::string::npos) return false;
+    return EqualCaseless(pattern, 0, host, 0);
+}
+
+bool RyTlsMatchIpAddress(const std::string &entry, const std::string &host)
+{
+    std::string bytes;
+    return HostIpLiteralToBytes(host, bytes) && bytes == entry;
 }

@@ -67,7 +67,9 @@ void InvalidUrl(RyExecContext &context, RyStringRef url)
 void TakeResult(RyStringRef &r_value)
 {
     RyValueRef value = RyTheResult != nullptr ? RyTheResult->GetValueRef() : nullptr;
-    if (value == nullptr || !RyValueCopyDescription(value, r_value))
+    // A result nobody set is nothing, not the text of nothing.
+    if (value == nullptr || RyValueGetTypeCode(value) == kRyValueTypeCodeNull ||
+        !RyValueCopyDescription(value, r_value))
     {
         RyErrorReset();
         r_value = RyValueRetain(kRyEmptyString);

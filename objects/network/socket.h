@@ -58,6 +58,11 @@ struct RySocketWriteRequest : RySocketRequest
     ~RySocketWriteRequest();
 };
 
+// The most received bytes a stream socket holds for reads still to come. Past it the socket is
+// not read until a read takes some, so the kernel's flow control holds the peer back; a read
+// that cannot complete within it fails with "read buffer full".
+constexpr size_t kRySocketReadBufferLimit = size_t(64) << 20;
+
 struct RySocketTls;
 struct HostSocketAddress;
 

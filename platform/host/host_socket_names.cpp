@@ -37,6 +37,24 @@ bool HostResolveHostName(const char *host, bool datagram,
     return true;
 }
 
+bool HostIpLiteralToBytes(const std::string &text, std::string &r_bytes)
+{
+    // The text is read as a C string: an inner zero byte would cut it short.
+    if (text.find('\0') != std::string::npos) return false;
+    unsigned char bytes[sizeof(in6_addr)] = {};
+    if (inet_pton(AF_INET, text.c_str(), bytes) == 1)
+    {
+        r_bytes.assign(reinterpret_cast<const char *>(bytes), sizeof(in_addr));
+        return true;
+    }
+    if (inet_pton(AF_INET6, text.c_str(), bytes) == 1)
+    {
+        r_bytes.assign(reinterpret_cast<const char *>(bytes), sizeof(in6_addr));
+        return true;
+    }
+    return false;
+}
+
 bool HostResolveAddressName(const HostSocketAddress &address, std::string &r_name)
 {
     sockaddr_in system{};

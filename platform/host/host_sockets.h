@@ -55,6 +55,9 @@ uint32_t HostSocketTakeError(int descriptor);
 // Dotted text of an address, and back (only a complete dotted address reads).
 std::string HostSocketAddressToText(const HostSocketAddress &address);
 [[nodiscard]] bool HostSocketAddressFromText(const char *text, HostSocketAddress &r_address);
+// The bytes of a complete IPv4 (dotted, 4 bytes) or IPv6 (16 bytes) literal without brackets or
+// scope; false for any other text, a host name included.
+[[nodiscard]] bool HostIpLiteralToBytes(const std::string &text, std::string &r_bytes);
 
 // Every IPv4 address of the host for the socket kind, in the resolver's order; blocks in the
 // system resolver. False when the host does not resolve.

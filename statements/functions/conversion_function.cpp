@@ -49,7 +49,13 @@ void RyConversionFunction<Input, Output>::Eval(RyExecContext &context, RyExecVal
     held.reset(RyValueOf(input));
     Output output = nullptr;
     m_routine(context, input, output);
-    if (context.HasError() || output == nullptr) return;
+    if (output == nullptr) return;
+    // A routine that fails may still have answered a value: it is not the function's answer.
+    if (context.HasError())
+    {
+        RyValueRelease(RyValueOf(output));
+        return;
+    }
     Store(output, r_value);
 }
 

@@ -12,6 +12,7 @@
 
 #include "exec/network/names.h"
 #include "exec/network/network.h"
+#include "exec/security/secure_mode.h"
 #include "exec/tests/runtime_values.h"
 #include "objects/engine/notification_queue.h"
 #include "objects/engine/open_tables.h"
@@ -236,6 +237,44 @@ TEST_F(NetworkSockets, ARefusedConnectionIsReportedToTheBlockedReader)
     EXPECT_EQ(Result().rfind("Error ", 0), 0u) << Result();
 }
 
+TEST_F(NetworkSockets, AReadThatCannotCompleteWithinTheBufferLimitFails)
+{
+    // The peer sends more than the limit and never a line end, until the engine gives up.
+    const struct
+    {
+        const char *read;
+        const char *expected;
+    } rows[] = {
+        {"read from socket tName until lf\nput the result after gOut", "read buffer full"},
+        {"read from socket tName for 80000000\nput the result after gOut", "read buffer full"},
+        {"read from socket tName until lf with message \"gotLine\"\n"
+         "wait until gOut is not empty with messages",
+         "error:read buffer full"},
+    };
+    for (const auto &row : rows)
+    {
+        TestListener listener;
+        std::thread peer(
+            [&listener]()
+            {
+                int connection = listener.Accept();
+                if (connection < 0) return;
+                std::string chunk(1 << 20, 'x');
+                for (int i = 0; i < 80; i++)
+                    if (send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) break;
+                close(connection);
+            });
+        std::string out = Run("global gOut\nput empty into gOut\nput \"" + listener.Name() +
+                                  "\" into tName\nopen socket to tName\n" + row.read,
+                              "on socketError pName, pError\n  global gOut\n  put \"error:\" & "
+                              "pError after gOut\nend socketError\non gotLine\n  global gOut\n"
+                              "  put \"line\" after gOut\nend gotLine\n");
+        peer.join();
+        EXPECT_EQ(out, row.expected) << row.read;
+        RyOpenTablesClose();
+    }
+}
+
 TEST_F(NetworkSockets, ClosingWithQueuedWritesSendsThemFirst)
 {
     TestListener listener;
@@ -303,34 +342,91 @@ end addresses
     EXPECT_EQ(out, "127.0.0.1/true//localhost:127.0.0.1");
 }
 
+TEST_F(NetworkSockets, ARefusedNetworkStopsALookupBeforeItStarts)
+{
+    RySecureModeMask = 1u << kRySecureModeNetwork;
+    std::string out = Run(R"(global gOut
+try
+  put hostAddressToName("no.such.host.invalid") into tName
+catch tError
+  put item 1 of line 1 of tError & "/" & the result after gOut
+end try)");
+    RySecureModeMask = 0;
+    EXPECT_EQ(out, "680/");
+}
+
 TEST_F(NetworkSockets, HostAndPortTexts)
 {
+    const char *bad_port = "not a valid port";
+    const char *bad_text = "not a valid host:port string";
     const struct
     {
         const char *text;
-        bool parses;
+        const char *error;
         const char *host;
         int port;
     } rows[] = {
-        {"host:http", true, "host", 80}, {"host:echo", true, "host", 7},
-        {"host:HTTP", false, "", 0},     {"host:65536", false, "", 0},
-        {"host:-1", false, "", 0},       {"host:8.5", false, "", 0},
-        {"host:", false, "", 0},         {"host", true, "host", -1},
-        {":80", true, "", 80},           {"host:65535", true, "host", 65535},
+        {"host:http", nullptr, "host", 80},
+        {"host:echo", nullptr, "host", 7},
+        {"host:HTTP", bad_port, "", 0},
+        {"host:65536", bad_port, "", 0},
+        {"host:-1", bad_port, "", 0},
+        {"host:8.5", bad_port, "", 0},
+        {"host:", bad_port, "", 0},
+        {"host", nullptr, "host", -1},
+        {":80", nullptr, "", 80},
+        {"host:65535", nullptr, "host", 65535},
+        {"[::1]:8080", nullptr, "::1", 8080},
+        {"[::1]", nullptr, "::1", -1},
+        {"::1", nullptr, "::1", -1},
+        {"fe80::1", nullptr, "fe80::1", -1},
+        {"[fe80::1]:http", nullptr, "fe80::1", 80},
+        {"[::1]:", bad_port, "", 0},
+        {"[::1]:70000", bad_port, "", 0},
+        {"[::1", bad_text, "", 0},
+        {"[::1]x", bad_text, "", 0},
+        {"[::1]]:80", bad_text, "", 0},
+        {"[]:80", bad_text, "", 0},
+        {"[", bad_text, "", 0},
     };
     for (const auto &row : rows)
     {
         std::string host;
         bool has_port = false;
         uint16_t port = 0;
-        EXPECT_EQ(RySplitHostPort(row.text, host, has_port, port), row.parses) << row.text;
-        if (!row.parses) continue;
+        const char *error = RyHostPortError(row.text, host, has_port, port);
+        EXPECT_EQ(std::string(error == nullptr ? "" : error),
+                  std::string(row.error == nullptr ? "" : row.error))
+            << row.text;
+        EXPECT_EQ(RySplitHostPort(row.text, host, has_port, port), row.error == nullptr)
+            << row.text;
+        if (row.error != nullptr) continue;
         EXPECT_EQ(host, row.host) << row.text;
         EXPECT_EQ(has_port ? int(port) : -1, row.port) << row.text;
     }
-    std::string host, port, tag;
-    RyNetworkSplitSocketName("a.b:81|tag:x", host, port, tag);
-    EXPECT_EQ(host + "," + port + "," + tag, "a.b,81,tag:x");
+}
+
+TEST_F(NetworkSockets, SocketNamesSplitIntoHostPortAndTag)
+{
+    const struct
+    {
+        const char *name;
+        const char *parts;
+    } rows[] = {
+        {"a.b:81|tag:x", "a.b,81,tag:x"},
+        {"[::1]:80|b", "::1,80,b"},
+        {"[::1]|b", "::1,,b"},
+        {"::1|b", "::1,,b"},
+        {"127.0.0.1:7", "127.0.0.1,7,"},
+        {"[::1|b", "[::1,,b"},
+    };
+    for (const auto &row : rows)
+    {
+        std::string host, port, tag;
+        RyNetworkSplitSocketName(row.name, host, port, tag);
+        EXPECT_EQ(host + "," + port + "," + tag, row.parts) << row.name;
+        EXPECT_EQ(RyNetworkGetSocketHost(row.name), host) << row.name;
+    }
 }
 
 TEST_F(NetworkSockets, NetworkProperties)

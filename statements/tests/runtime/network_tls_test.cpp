@@ -18,7 +18,7 @@
 namespace
 {
 
-TEST(TlsNames, CertificateNamesCoverHostsLabelByLabel)
+TEST(TlsNames, CertificateNamesCoverHostsCaselesslyWithOneWholeLabelWildcard)
 {
     const struct
     {
@@ -27,28 +27,62 @@ TEST(TlsNames, CertificateNamesCoverHostsLabelByLabel)
         bool matches;
     } rows[] = {
         {"example.test", "example.test", true},
+        {"Example.TEST", "example.test", true},
+        {"localhost", "LOCALHOST", true},
         {"*.example.test", "www.example.test", true},
+        {"*.example.test", "WWW.Example.Test", true},
         {"*.example.test", "example.test", false},
+        {"*.example.test", ".example.test", false},
         {"*.example.test", "a.b.example.test", false},
-        {"w*.example.test", "www.example.test", true},
-        {"w*w.example.test", "wxyzw.example.test", true},
-        {"w*w.example.test", "wxyz.example.test", false},
-        {"*", "localhost", true},
-        {"Example.test", "example.test", false},
+        // A star only as the whole left-most label, with two labels or more after it.
+        {"w*.example.test", "www.example.test", false},
+        {"w*w.example.test", "wxyzw.example.test", false},
+        {"*.*.example.test", "a.b.example.test", false},
+        {"a.*.test", "a.b.test", false},
+        {"*.com", "bank.com", false},
+        {"*.localhost", "a.localhost", false},
+        {"*", "localhost", false},
+        {"**", "", false},
+        {"*.example..test", "a.example..test", false},
+        {"*.example.test.", "a.example.test.", false},
         {"example.test", "example.test.", false},
-        {"**", "", true},
-        {"a*b*c", "abcbc", true},
-        {"a*b*c", "abcb", false},
-        // Names full of stars from the peer, which trying every split of the label between
-        // the stars would not finish.
-        {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-         false},
-        {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
-         true},
+        {"ex\xc3\xa9mple.test", "EX\xc3\x89MPLE.test", false},
+        // A DNS entry never covers an address literal, even when it reads as one.
+        {"127.0.0.1", "127.0.0.1", false},
+        {"::1", "::1", false},
+        {"*.0.0.1", "127.0.0.1", false},
+        {"", "", false},
     };
     for (const auto &row : rows)
         EXPECT_EQ(RyTlsMatchHostName(row.pattern, row.host), row.matches)
             << row.pattern << " " << row.host;
+}
+
+TEST(TlsNames, AddressEntriesCoverOnlyTheSameAddressLiteral)
+{
+    using namespace std::string_literals;
+    const std::string loopback4 = "\x7f\0\0\x01"s;
+    const std::string loopback6 = "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x01"s;
+    const struct
+    {
+        std::string entry;
+        const char *host;
+        bool matches;
+    } rows[] = {
+        {loopback4, "127.0.0.1", true},
+        {loopback6, "::1", true},
+        {loopback6, "0:0:0:0:0:0:0:1", true},
+        {loopback4, "127.0.0.2", false},
+        {loopback4, "::1", false},
+        {loopback6, "127.0.0.1", false},
+        {loopback4, "localhost", false},
+        {loopback4, "127.1", false},
+        {loopback6, "[::1]", false},
+        {loopback6, "::1%lo", false},
+        {"127.0.0.1"s, "127.0.0.1", false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(RyTlsMatchIpAddress(row.entry, row.host), row.matches) << row.host;
 }
 
 TEST(TlsNames, ANameHoldingAZeroByteMatchesNothing)
@@ -75,15 +109,20 @@ TEST(TlsNames, ANameHoldingAZeroByteMatchesNothing)
 class TlsServer
 {
   public:
-    // With hang_up the server closes each connection right after its handshake.
-    TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false)
+    // With hang_up the server closes each connection right after its handshake. The
+    // certificate's alternative names are "DNS:" and the subject name unless given (an empty
+    // text leaves them out).
+    TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false,
+              const char *alt_names = nullptr)
     {
         m_certificate = folder + "/cert.pem";
+        m_server_name_file = folder + "/server-name";
         std::string key = folder + "/key.pem";
+        std::string names = alt_names == nullptr ? "DNS:" + subject_name : alt_names;
         std::string make =
             "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=" + subject_name +
-            " -addext subjectAltName=DNS:" + subject_name + " -keyout " + key + " -out " +
-            m_certificate + " 2>/dev/null";
+            (names.empty() ? "" : " -addext subjectAltName=" + names) + " -keyout " + key +
+            " -out " + m_certificate + " 2>/dev/null";
         m_ready = std::system(make.c_str()) == 0;
         std::string port_file = folder + "/port";
         std::string script = folder + "/server.py";
@@ -91,6 +130,10 @@ class TlsServer
             << "import socket, ssl, sys\n"
                "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
                "context.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+               "open(sys.argv[5], 'w').write('none')\n"
+               "def tell(connection, name, context):\n"
+               "    open(sys.argv[5], 'w').write(name or 'none')\n"
+               "context.sni_callback = tell\n"
                "listener = socket.socket()\n"
                "listener.bind(('127.0.0.1', 0))\n"
                "listener.listen(1)\n"
@@ -109,7 +152,8 @@ class TlsServer
                "except Exception:\n"
                "    pass\n";
         std::string run = "python3 " + script + " " + m_certificate + " " + key + " " + port_file +
-                          (hang_up ? " hang-up" : " echo") + " & echo $! > " + folder + "/pid";
+                          (hang_up ? " hang-up " : " echo ") + m_server_name_file +
+                          " & echo $! > " + folder + "/pid";
         m_ready = m_ready && std::system(run.c_str()) == 0;
         for (int i = 0; i < 200 && m_ready && m_port.empty(); i++)
         {
@@ -125,10 +169,18 @@ class TlsServer
     bool Ready() const { return m_ready && !m_port.empty(); }
     const std::string &Port() const { return m_port; }
     const std::string &Certificate() const { return m_certificate; }
+    // The server name the client sent, "none" when it sent none.
+    std::string ServerName() const
+    {
+        std::string name;
+        std::ifstream(m_server_name_file) >> name;
+        return name;
+    }
 
   private:
     bool m_ready = false;
     std::string m_certificate;
+    std::string m_server_name_file;
     std::string m_port;
     std::string m_pid;
 };
@@ -206,6 +258,51 @@ TEST_F(NetworkTls, ATrustedCertificateForAnotherHostFailsThePeerCheck)
     std::string name = "127.0.0.1:" + server.Port();
     std::string out = Exchange("open secure socket to \"" + name + "\"", name);
     EXPECT_NE(out.find("application verification failure"), std::string::npos) << out;
+}
+
+TEST_F(NetworkTls, ThePeerCheckUsesTheCertificatesNamesByTheirKind)
+{
+    const char *refused = "application verification failure";
+    const struct
+    {
+        const char *subject;
+        const char *alt_names;
+        const char *host;
+        const char *failure;
+        const char *server_name;
+    } rows[] = {
+        {"localhost", "DNS:localhost,IP:127.0.0.1,IP:::1", "localhost", nullptr, "localhost"},
+        {"localhost", "DNS:localhost,IP:127.0.0.1,IP:::1", "LOCALHOST", nullptr, "LOCALHOST"},
+        {"localhost", "DNS:localhost,IP:127.0.0.1,IP:::1", "127.0.0.1", nullptr, "none"},
+        {"localhost", "", "localhost", nullptr, "localhost"},
+        {"localhost", "DNS:other.test", "localhost", refused, "localhost"},
+        {"127.0.0.1", "DNS:127.0.0.1", "127.0.0.1", refused, "none"},
+        {"x", "IP:127.0.0.1", "localhost", refused, "localhost"},
+        // Address entries are no DNS names: the common name still counts beside them.
+        {"localhost", "IP:127.0.0.1", "localhost", nullptr, "localhost"},
+        {"x", "DNS:*.com", "localhost", refused, "localhost"},
+        {"x", "DNS:a*.localhost", "localhost", refused, "localhost"},
+        {"x", "DNS:*.*.localhost", "localhost", refused, "localhost"},
+    };
+    int row_number = 0;
+    for (const auto &row : rows)
+    {
+        std::string folder = m_folder.Path().string() + "/" + std::to_string(row_number++);
+        ASSERT_EQ(std::system(("mkdir -p " + folder).c_str()), 0);
+        TlsServer server(folder, row.subject, false, row.alt_names);
+        ASSERT_TRUE(server.Ready()) << row.alt_names;
+        RySslCertificates = server.Certificate();
+        std::string name = std::string(row.host) + ":" + server.Port();
+        std::string out =
+            Exchange("put empty into gOut\nopen secure socket to \"" + name + "\"", name);
+        if (row.failure == nullptr)
+            EXPECT_EQ(out, "secure:hi\n") << row.alt_names << " " << row.host;
+        else
+            EXPECT_NE(out.find(row.failure), std::string::npos)
+                << row.alt_names << " " << row.host << ": " << out;
+        EXPECT_EQ(server.ServerName(), row.server_name) << row.alt_names << " " << row.host;
+        RyOpenTablesClose();
+    }
 }
 
 TEST_F(NetworkTls, SecuringAnOpenSocketRunsTlsFromTheNextWrite)

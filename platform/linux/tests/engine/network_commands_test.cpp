@@ -83,6 +83,13 @@ put the result after gOut)");
     EXPECT_EQ(out, "invalid URL: not a url");
 }
 
+TEST_F(NetworkCommands, UrlQueriesWithoutALibraryAnswerEmpty)
+{
+    std::string out = Run(R"(put "[" & the cachedURLs & "]" after gOut
+put "[" & the urlStatus of "http://a.test/x" & "]" after gOut)");
+    EXPECT_EQ(out, "[][]");
+}
+
 // Delete url removes a file itself and hands any other scheme to a "deleteURL" handler; a text
 // that is no URL is refused.
 TEST_F(NetworkCommands, DeleteUrlDeletesFilesAndSendsOtherSchemes)
