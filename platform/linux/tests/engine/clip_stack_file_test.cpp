@@ -21,6 +21,7 @@
 #include "objects/system/facade.h"
 #include "objects/tests/classic_stack_writer.h"
 #include "objects/tests/stream_bytes.h"
+#include "platform/linux/tests/engine/stack_file_support.h"
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
 #include "stack/core/stack.h"
@@ -30,26 +31,6 @@
 
 namespace
 {
-
-RyOwned<RyString> Text(const std::string &text)
-{
-    RyOwned<RyString> string;
-    EXPECT_TRUE(RyStringCreateWithCString(text.c_str(), string.out()));
-    return string;
-}
-
-RyOwned<RyName> Name(const char *text)
-{
-    RyOwned<RyName> name;
-    EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(strlen(text)), name.out()));
-    return name;
-}
-
-std::string FileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<RyObject *> Clips(RyStack &stack, uint32_t type)
 {
@@ -90,24 +71,13 @@ class ClipStackFileTest : public BigEndianTest
         BigEndianTest::TearDown();
     }
 
-    RyStack *Load(const std::string &path)
-    {
-        RyOwned<RyString> name = Text(path);
-        RyIOHandle *handle = RySystemOpenFile(name, kRySystemOpenRead, false, false, 0);
-        EXPECT_NE(handle, nullptr);
-        if (handle == nullptr) return nullptr;
-        RyStack *stack = nullptr;
-        EXPECT_EQ(RyDispatcher->LoadStackFile(name, name, handle, stack), kRyIOStatusNormal);
-        RyIOHandleClose(handle);
-        return stack;
-    }
     // Saves the stack (which the caller then drops), loads the file back and saves that again
     // beside it: the two files must be the same.
     std::unique_ptr<RyStack> RoundTrip(RyStack *stack, const std::string &name, uint32_t version)
     {
         std::string first = m_folder.PathOf(name.c_str());
         EXPECT_EQ(RyDispatcher->SaveStackFile(stack, Text(first), version), kRyIOStatusNormal);
-        std::unique_ptr<RyStack> loaded(Load(first));
+        std::unique_ptr<RyStack> loaded(LoadStackFileAt(first));
         if (loaded == nullptr) return nullptr;
         // The first stack loaded is the engine's own, which is never saved over.
         RyDispatcher->RemoveStack(loaded.get());

@@ -19,6 +19,7 @@
 #include "objects/modes/variant_factories.h"
 #include "objects/system/facade.h"
 #include "objects/tests/stream_bytes.h"
+#include "platform/linux/tests/engine/stack_file_support.h"
 #include "stack/card/card.h"
 #include "stack/card/data.h"
 #include "stack/control/kinds.h"
@@ -35,13 +36,6 @@ RyOwned<RyString> Text16(const std::u16string &text)
     RyOwned<RyString> string;
     EXPECT_TRUE(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string.out()));
     return string;
-}
-
-RyOwned<RyName> Name(const char *text)
-{
-    RyOwned<RyName> name;
-    EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(strlen(text)), name.out()));
-    return name;
 }
 
 class FieldStackFileTest : public BigEndianTest
@@ -68,17 +62,6 @@ class FieldStackFileTest : public BigEndianTest
         BigEndianTest::TearDown();
     }
 
-    RyStack *Load(const std::string &path)
-    {
-        RyOwned<RyString> name = Text16(std::u16string(path.begin(), path.end()));
-        RyIOHandle *handle = RySystemOpenFile(name, kRySystemOpenRead, false, false, 0);
-        EXPECT_NE(handle, nullptr);
-        if (handle == nullptr) return nullptr;
-        RyStack *stack = nullptr;
-        EXPECT_EQ(RyDispatcher->LoadStackFile(name, name, handle, stack), kRyIOStatusNormal);
-        RyIOHandleClose(handle);
-        return stack;
-    }
     static std::string TextOf(RyControl *control, uint32_t part)
     {
         EXPECT_NE(control, nullptr);
@@ -154,7 +137,7 @@ TEST_F(FieldStackFileTest, FieldsAndButtonsSaveAndLoadBackAtEveryFormat)
         ASSERT_EQ(RyDispatcher->SaveStackFile(stack, file, version), kRyIOStatusNormal) << version;
         owned.reset();
 
-        std::unique_ptr<RyStack> loaded(Load(path));
+        std::unique_ptr<RyStack> loaded(LoadStackFileAt(path));
         ASSERT_NE(loaded, nullptr) << version;
         RyCard *card = loaded->GetCards();
         RyCard *next = static_cast<RyCard *>(card->Next());
@@ -172,12 +155,6 @@ TEST_F(FieldStackFileTest, FieldsAndButtonsSaveAndLoadBackAtEveryFormat)
         EXPECT_EQ(Utf8(go_button->GetText()), "A\nB");
         RyDispatcher->RemoveStack(loaded.get());
     }
-}
-
-std::string FileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST_F(FieldStackFileTest, StyledParagraphsWriteBackTheSameFileAtEveryFormat)
@@ -215,7 +192,7 @@ TEST_F(FieldStackFileTest, StyledParagraphsWriteBackTheSameFileAtEveryFormat)
                   kRyIOStatusNormal)
             << version;
         owned.reset();
-        std::unique_ptr<RyStack> loaded(Load(first));
+        std::unique_ptr<RyStack> loaded(LoadStackFileAt(first));
         ASSERT_NE(loaded, nullptr) << version;
         RyControl *control = loaded->GetCards()->FindControlByName(Name("Styled"), kRyTypeField, 0);
         ASSERT_NE(control, nullptr) << version;
@@ -290,7 +267,7 @@ TEST_F(FieldStackFileTest, LongRunsNeedTheLongRunFormatAndAnOlderOneFailsWhole)
     EXPECT_EQ(FileBytes(path), saved);
     owned.reset();
 
-    std::unique_ptr<RyStack> loaded(Load(path));
+    std::unique_ptr<RyStack> loaded(LoadStackFileAt(path));
     ASSERT_NE(loaded, nullptr);
     RyControl *control = loaded->GetCards()->FindControlByName(Name("Long"), kRyTypeField, 0);
     ASSERT_NE(control, nullptr);

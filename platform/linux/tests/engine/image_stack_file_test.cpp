@@ -18,6 +18,7 @@
 #include "objects/modes/variant_factories.h"
 #include "objects/system/facade.h"
 #include "objects/tests/stream_bytes.h"
+#include "platform/linux/tests/engine/stack_file_support.h"
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
 #include "stack/core/stack.h"
@@ -31,26 +32,6 @@ namespace
 const char kPngHex[] = "89504e470d0a1a0a0000000d4948445200000002000000030806000000b9eade81"
                        "0000001149444154789c63304e9bf91f8419301800a9d70d27dfdaeccc00000000"
                        "49454e44ae426082";
-
-RyOwned<RyString> Text(const std::string &text)
-{
-    RyOwned<RyString> string;
-    EXPECT_TRUE(RyStringCreateWithCString(text.c_str(), string.out()));
-    return string;
-}
-
-RyOwned<RyName> Name(const char *text)
-{
-    RyOwned<RyName> name;
-    EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(strlen(text)), name.out()));
-    return name;
-}
-
-std::string FileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class ImageStackFileTest : public BigEndianTest
 {
@@ -74,17 +55,6 @@ class ImageStackFileTest : public BigEndianTest
         BigEndianTest::TearDown();
     }
 
-    RyStack *Load(const std::string &path)
-    {
-        RyOwned<RyString> name = Text(path);
-        RyIOHandle *handle = RySystemOpenFile(name, kRySystemOpenRead, false, false, 0);
-        EXPECT_NE(handle, nullptr);
-        if (handle == nullptr) return nullptr;
-        RyStack *stack = nullptr;
-        EXPECT_EQ(RyDispatcher->LoadStackFile(name, name, handle, stack), kRyIOStatusNormal);
-        RyIOHandleClose(handle);
-        return stack;
-    }
     static RyImage *AddImage(RyStack &stack, RyCard &card, const char *name)
     {
         auto *image = new RyImage;
@@ -135,7 +105,7 @@ TEST_F(ImageStackFileTest, ImagesSaveLoadAndSaveAgainTheSameAtEveryFormat)
         ASSERT_EQ(RyDispatcher->SaveStackFile(stack, Text(first), version), kRyIOStatusNormal);
         owned.reset();
 
-        std::unique_ptr<RyStack> loaded(Load(first));
+        std::unique_ptr<RyStack> loaded(LoadStackFileAt(first));
         ASSERT_NE(loaded, nullptr);
         RyCard *read_card = loaded->GetCards();
         auto *read =
@@ -190,7 +160,7 @@ TEST_F(ImageStackFileTest, ARelativeNameIsFoundBesideTheStackFileItWasReadFrom)
     ASSERT_EQ(RyDispatcher->SaveStackFile(stack, Text(path), 8100), kRyIOStatusNormal);
     owned.reset();
 
-    std::unique_ptr<RyStack> loaded(Load(path));
+    std::unique_ptr<RyStack> loaded(LoadStackFileAt(path));
     ASSERT_NE(loaded, nullptr);
     auto *read = static_cast<RyImage *>(
         loaded->GetCards()->FindControlByName(Name("Beside"), kRyTypeImage, 0));
