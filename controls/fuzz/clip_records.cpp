@@ -1,7 +1,6 @@
 // Audio and video clip records from any bytes: the first byte picks the clip and the format,
 // the rest is read as the clip's record past its kind byte. A record that reads must write
 // again, and what it writes must read back and write the same bytes.
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "controls/video_clip.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/engine/startup.h"
+#include "objects/fuzz/record_bytes.h"
 #include "objects/io/handle.h"
 #include "objects/object/deletion_pool.h"
 #include "stack/window/engine_view.h"
@@ -35,23 +35,6 @@ std::unique_ptr<RyObject> Read(bool video, const std::string &bytes, uint32_t ve
     return clip;
 }
 
-// The bytes the clip writes past its kind byte; false when the writer refuses it.
-bool Write(RyObject &clip, uint32_t version, std::string &r_bytes)
-{
-    RyIOHandle *handle = nullptr;
-    RY_FUZZ_CHECK(RyIOHandleCreateMemory(handle));
-    RyIOStatus status = clip.Save(handle, 0, false, version);
-    void *bytes = nullptr;
-    size_t size = 0;
-    RY_FUZZ_CHECK(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
-    r_bytes.assign(static_cast<const char *>(bytes), size);
-    std::free(bytes);
-    if (status != kRyIOStatusNormal) return false;
-    RY_FUZZ_CHECK(!r_bytes.empty());
-    r_bytes.erase(0, 1);
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -69,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (clip != nullptr)
     {
         std::string first;
-        if (Write(*clip, version, first))
+        if (RyFuzzWriteRecordBody(*clip, version, first))
         {
             std::unique_ptr<RyObject> again = Read(video, first, version);
             RY_FUZZ_CHECK(again != nullptr);
             std::string second;
-            RY_FUZZ_CHECK(Write(*again, version, second));
+            RY_FUZZ_CHECK(RyFuzzWriteRecordBody(*again, version, second));
             RY_FUZZ_CHECK(second == first);
         }
     }

@@ -2,11 +2,11 @@
 // record (kind byte 5 first) holding buttons, fields, scrollbars and nested groups. A record that
 // reads must write again, and what it writes must read back and write the same bytes: the reader
 // and the writer agree on every record either accepts.
-#include <cstdlib>
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/engine/startup.h"
+#include "objects/fuzz/record_bytes.h"
 #include "objects/io/handle.h"
 #include "objects/io/primitives.h"
 #include "objects/io/stored_attributes.h"
@@ -69,21 +69,6 @@ RyGroup *Read(const std::string &bytes, uint32_t version)
     return group;
 }
 
-// The bytes the group writes; false when the writer refuses it.
-bool Write(RyGroup &group, uint32_t version, std::string &r_bytes)
-{
-    RyIOHandle *handle = nullptr;
-    RY_FUZZ_CHECK(RyIOHandleCreateMemory(handle));
-    RySaveOffset = {0, 0};
-    RyIOStatus status = group.Save(handle, 0, false, version);
-    void *bytes = nullptr;
-    size_t size = 0;
-    RY_FUZZ_CHECK(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
-    r_bytes.assign(static_cast<const char *>(bytes), size);
-    std::free(bytes);
-    return status == kRyIOStatusNormal;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -106,12 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         RY_FUZZ_CHECK(group->GetHScroll() == 0 && group->GetVScroll() == 0);
         std::string first;
-        if (Write(*group, version, first))
+        if (RyFuzzWriteRecord(*group, version, first))
         {
             RyGroup *again = Read(first, version);
             RY_FUZZ_CHECK(again != nullptr);
             std::string second;
-            RY_FUZZ_CHECK(Write(*again, version, second));
+            RY_FUZZ_CHECK(RyFuzzWriteRecord(*again, version, second));
             RY_FUZZ_CHECK(second == first);
             delete again;
         }

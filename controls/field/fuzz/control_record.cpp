@@ -2,7 +2,6 @@
 // rest is read as that record past its kind byte. A record that reads must write again, and
 // what it writes must read back and write the same bytes: the reader and the writer agree on
 // every record either accepts.
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "controls/register_kinds.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/engine/startup.h"
+#include "objects/fuzz/record_bytes.h"
 #include "objects/io/handle.h"
 #include "objects/object/deletion_pool.h"
 #include "stack/card/data.h"
@@ -31,24 +31,6 @@ RyControl *Read(const std::string &bytes, bool field, uint32_t version)
     RyIOStatus status = control->Load(handle, version);
     RyIOHandleClose(handle);
     return status == kRyIOStatusNormal ? control.release() : nullptr;
-}
-
-// The bytes the control writes past its kind byte; false when the writer refuses it.
-bool Write(RyControl &control, uint32_t version, std::string &r_bytes)
-{
-    RyIOHandle *handle = nullptr;
-    RY_FUZZ_CHECK(RyIOHandleCreateMemory(handle));
-    RySaveOffset = {0, 0};
-    RyIOStatus status = control.Save(handle, 0, false, version);
-    void *bytes = nullptr;
-    size_t size = 0;
-    RY_FUZZ_CHECK(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
-    r_bytes.assign(static_cast<const char *>(bytes), size);
-    std::free(bytes);
-    if (status != kRyIOStatusNormal) return false;
-    RY_FUZZ_CHECK(!r_bytes.empty());
-    r_bytes.erase(0, 1);
-    return true;
 }
 
 } // namespace
@@ -77,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (control != nullptr)
     {
         std::string first;
-        if (Write(*control, version, first))
+        if (RyFuzzWriteRecordBody(*control, version, first))
         {
             // In a file a record is always followed by the next one's kind byte, which ends
             // its lists: a zero stands in for it.
             std::unique_ptr<RyControl> again(Read(first + '\0', field, version));
             RY_FUZZ_CHECK(again != nullptr);
             std::string second;
-            RY_FUZZ_CHECK(Write(*again, version, second));
+            RY_FUZZ_CHECK(RyFuzzWriteRecordBody(*again, version, second));
             RY_FUZZ_CHECK(second == first);
         }
         delete control;

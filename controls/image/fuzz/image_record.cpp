@@ -2,7 +2,6 @@
 // record past its kind byte. A record that reads must write again, and what it writes must
 // read back and write the same bytes. After a record that reads, the image also draws its
 // content through a frame lock, which must fail or succeed without harm.
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "controls/image/image_rep_cache.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/engine/startup.h"
+#include "objects/fuzz/record_bytes.h"
 #include "objects/io/handle.h"
 #include "objects/object/deletion_pool.h"
 #include "stack/window/engine_view.h"
@@ -31,24 +31,6 @@ RyImage *Read(const std::string &bytes, uint32_t version)
     return status == kRyIOStatusNormal ? image.release() : nullptr;
 }
 
-// The bytes the image writes past its kind byte; false when the writer refuses it.
-bool Write(RyImage &image, uint32_t version, std::string &r_bytes)
-{
-    RyIOHandle *handle = nullptr;
-    RY_FUZZ_CHECK(RyIOHandleCreateMemory(handle));
-    RySaveOffset = {0, 0};
-    RyIOStatus status = image.Save(handle, 0, false, version);
-    void *bytes = nullptr;
-    size_t size = 0;
-    RY_FUZZ_CHECK(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
-    r_bytes.assign(static_cast<const char *>(bytes), size);
-    std::free(bytes);
-    if (status != kRyIOStatusNormal) return false;
-    RY_FUZZ_CHECK(!r_bytes.empty());
-    r_bytes.erase(0, 1);
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -66,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (image != nullptr)
     {
         std::string first;
-        if (Write(*image, version, first))
+        if (RyFuzzWriteRecordBody(*image, version, first))
         {
             std::unique_ptr<RyImage> again(Read(first, version));
             RY_FUZZ_CHECK(again != nullptr);
             std::string second;
-            RY_FUZZ_CHECK(Write(*again, version, second));
+            RY_FUZZ_CHECK(RyFuzzWriteRecordBody(*again, version, second));
             RY_FUZZ_CHECK(second == first);
         }
         RyBitmap *bitmap = nullptr;
