@@ -8,6 +8,7 @@
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "objects/appearance/font_cache.h"
+#include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/tests/group_test_support.h"
 
 namespace
@@ -15,34 +16,13 @@ namespace
 
 constexpr RyGAffineTransform kIdentity = {1, 0, 0, 1, 0, 0};
 
-RyOwned<RyString> MakeText(const std::u16string &units)
-{
-    RyOwned<RyString> string;
-    EXPECT_TRUE(RyStringCreateWithChars(units.data(), uint32_t(units.size()), string.out()));
-    return string;
-}
-
-class FieldBreak : public FontFixture
+class FieldBreak : public DejaVuFieldFixture
 {
   protected:
-    void SetUp() override
-    {
-        FontFixture::SetUp();
-        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
-        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
-        field = new RyField;
-        field->SetId(stack->NextObjectId());
-        card->AttachControl(field, nullptr);
-        OpenInOrder({stack, card, field});
-        ASSERT_NE(field->GetOpenFont(), nullptr);
-    }
     float Width(const std::u16string &text)
     {
         return RyFontMeasureText(field->GetOpenFont(), MakeText(text), kIdentity);
     }
-
-    RyOwned<RyName> face;
-    RyField *field = nullptr;
 };
 
 TEST_F(FieldBreak, FindsTheLastOpportunityWithinTheRoom)

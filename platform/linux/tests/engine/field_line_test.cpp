@@ -12,32 +12,15 @@
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "objects/appearance/font_cache.h"
+#include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/tests/group_test_support.h"
 
 namespace
 {
 
-RyOwned<RyString> MakeText(const std::u16string &units)
-{
-    RyOwned<RyString> string;
-    EXPECT_TRUE(RyStringCreateWithChars(units.data(), uint32_t(units.size()), string.out()));
-    return string;
-}
-
-class FieldLine : public FontFixture
+class FieldLine : public DejaVuFieldFixture
 {
   protected:
-    void SetUp() override
-    {
-        FontFixture::SetUp();
-        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
-        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
-        field = new RyField;
-        field->SetId(stack->NextObjectId());
-        card->AttachControl(field, nullptr);
-        OpenInOrder({stack, card, field});
-        ASSERT_NE(field->GetOpenFont(), nullptr);
-    }
     // A paragraph of the field with the text in one open run and the stops, laid out in one
     // line.
     std::unique_ptr<RyLine> Line(RyParagraph &paragraph, const std::u16string &text,
@@ -75,9 +58,6 @@ class FieldLine : public FontFixture
             if (run == paragraph.GetBlocks()) break;
         }
     }
-
-    RyOwned<RyName> face;
-    RyField *field = nullptr;
 };
 
 TEST_F(FieldLine, SegmentsStartAtTheTabStops)

@@ -13,6 +13,7 @@
 #include "foundation/strings/string_index.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/tests/stream_bytes.h"
+#include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/tests/group_test_support.h"
 #include "testing/test_text.h"
 
@@ -21,26 +22,12 @@ namespace
 
 constexpr RyGAffineTransform kIdentity = {1, 0, 0, 1, 0, 0};
 
-RyOwned<RyString> MakeText(const std::u16string &units)
-{
-    RyOwned<RyString> string;
-    EXPECT_TRUE(RyStringCreateWithChars(units.data(), uint32_t(units.size()), string.out()));
-    return string;
-}
-
-class FieldRuns : public FontFixture
+class FieldRuns : public DejaVuFieldFixture
 {
   protected:
     void SetUp() override
     {
-        FontFixture::SetUp();
-        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
-        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
-        field = new RyField;
-        field->SetId(stack->NextObjectId());
-        card->AttachControl(field, nullptr);
-        OpenInOrder({stack, card, field});
-        ASSERT_NE(field->GetOpenFont(), nullptr);
+        DejaVuFieldFixture::SetUp();
         ASSERT_NE(RyFontGetPlatformFont(field->GetOpenFont()), nullptr);
     }
     // A paragraph of the field holding the text in one run, which it answers.
@@ -58,9 +45,6 @@ class FieldRuns : public FontFixture
     {
         return RyFontMeasureText(field->GetOpenFont(), MakeText(text), kIdentity);
     }
-
-    RyOwned<RyName> face;
-    RyField *field = nullptr;
 };
 
 TEST_F(FieldRuns, NeighboursShowAlikeWhenTheirStylesAgree)
