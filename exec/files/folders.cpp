@@ -488,7 +488,7 @@ void RyExecFiles::SetHideConsoleWindows(RyExecContext &, bool value)
 void RyNetworkListInterfaceAddresses(RyExecContext &ctxt, RyStringRef &r_text)
 {
     std::string lines;
-    if (!HostNetworkListIPv4Addresses(lines)) lines.clear();
+    if (!HostNetworkListAddresses(lines)) lines.clear();
     if (!RyStringCreateWithNativeChars(lines.data(), uint32_t(lines.size()), r_text))
         ctxt.SetStatus(kRyExecStatusError);
 }

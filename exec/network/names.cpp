@@ -123,6 +123,12 @@ bool CopyFirst(void *context, bool success, bool, const HostSocketAddress *addre
     return false;
 }
 
+bool CopyEvery(void *context, bool success, bool, const HostSocketAddress *address)
+{
+    if (success) static_cast<std::vector<HostSocketAddress> *>(context)->push_back(*address);
+    return success;
+}
+
 bool IsWholeNumber(const std::string &text, double &r_number)
 {
     if (text.empty()) return false;
@@ -271,12 +277,13 @@ bool RyResolveHostAddress(const std::string &host, HostSocketAddress &r_address)
     if (host.empty()) return false;
     HostSocketAddress address;
     if (!RyResolveHostName(host, false, true, CopyFirst, &address)) return false;
-    r_address.address = address.address;
+    address.port = r_address.port;
+    r_address = address;
     return true;
 }
 
 bool RyResolveHostPortNow(RyExecContext &context, const std::string &text,
-                          HostSocketAddress &r_address)
+                          std::vector<HostSocketAddress> &r_addresses)
 {
     std::string host;
     bool has_port = false;
@@ -284,10 +291,20 @@ bool RyResolveHostPortNow(RyExecContext &context, const std::string &text,
     if (!RyParseHostPort(context, text.substr(0, text.find('|')), host, has_port, port))
         return false;
     if (host.empty()) return false;
-    HostSocketAddress address;
-    if (!RyResolveHostAddress(host, address)) return false;
-    r_address = {address.address, has_port ? port : uint16_t(80)};
+    std::vector<HostSocketAddress> addresses;
+    if (!RyResolveHostName(host, false, true, CopyEvery, &addresses) || addresses.empty())
+        return false;
+    for (HostSocketAddress &address : addresses)
+        address.port = has_port ? port : uint16_t(80);
+    r_addresses.swap(addresses);
     return true;
+}
+
+std::string RyNetworkAddressName(const HostSocketAddress &address, uint32_t number)
+{
+    std::string host = HostSocketAddressToText(address);
+    if (address.ipv6) host = "[" + host + "]";
+    return host + ":" + std::to_string(number);
 }
 
 std::string RyWinsockGetHostName()

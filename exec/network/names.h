@@ -1,11 +1,12 @@
 // Peers named as text: "host:port" with a table of service names for ports, socket names with a
 // tag after a bar, and host-name lookups that run on a worker thread and come back on the main
 // thread through the notification queue, so the engine never blocks in the system resolver.
-// Lookups still answer IPv4 addresses only.
+// Lookups answer IPv4 and IPv6 addresses in the resolver's order.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/values/name.h"
 #include "platform/host/host_sockets.h"
@@ -34,6 +35,9 @@ const char *RyHostPortError(const std::string &text, std::string &r_host, bool &
 void RyNetworkSplitSocketName(const std::string &text, std::string &r_host, std::string &r_port,
                               std::string &r_tag);
 std::string RyNetworkGetSocketHost(const std::string &text);
+// "host:number" of an address, an IPv6 host in brackets ("[::1]:80"), as peers and accepted
+// connections are named.
+std::string RyNetworkAddressName(const HostSocketAddress &address, uint32_t number);
 
 // Called on the main thread for each address found, in order, until it answers false; a failed
 // lookup calls it once with success false and no address.
@@ -44,11 +48,12 @@ using RyResolveCallback = bool (*)(void *context, bool success, bool last,
 // once whether the lookup started.
 [[nodiscard]] bool RyResolveHostName(const std::string &host, bool datagram, bool blocking,
                                      RyResolveCallback callback, void *context);
-// The first address of "host[:port][|tag]" (port 80 when none), blocking; false with the
-// parser's text in the result when the text is bad, false alone when the host does not resolve.
+// Every address of "host[:port][|tag]" (port 80 when none) in the resolver's order, blocking;
+// false with the parser's text in the result when the text is bad, false alone when the host does
+// not resolve.
 [[nodiscard]] bool RyResolveHostPortNow(RyExecContext &context, const std::string &text,
-                                        HostSocketAddress &r_address);
-// The first address of the host, blocking; false when none.
+                                        std::vector<HostSocketAddress> &r_addresses);
+// The first address of the host, blocking, keeping the port the address had; false when none.
 [[nodiscard]] bool RyResolveHostAddress(const std::string &host, HostSocketAddress &r_address);
 // The name of an address, blocking on a worker thread.
 [[nodiscard]] bool RyResolveAddressName(const HostSocketAddress &address, std::string &r_name);

@@ -10,6 +10,7 @@
 #include "objects/engine/open_tables.h"
 #include "objects/network/network_settings.h"
 #include "objects/utilities/utilities.h"
+#include "platform/host/host_sockets.h"
 #include "script/error_numbers.h"
 #include "script/variable.h"
 
@@ -57,9 +58,12 @@ bool AddressAt(const std::string &text, size_t start)
     return at == text.size() || !IsWordByte(text[at]);
 }
 
-// The interface must name an IPv4 address somewhere in its text, as a word of its own.
+// The interface must name an IPv4 address somewhere in its text, as a word of its own, or be an
+// IPv6 literal.
 bool NamesAddress(const std::string &text)
 {
+    std::string bytes;
+    if (HostIpLiteralToBytes(text, bytes) && bytes.size() == 16) return true;
     for (size_t start = 0; start < text.size(); start++)
         if (IsDigit(text[start]) && (start == 0 || !IsWordByte(text[start - 1])) &&
             AddressAt(text, start))

@@ -9,6 +9,7 @@
 #include <deque>
 #include <initializer_list>
 
+#include "exec/network/names.h"
 #include "exec/network/sockets.h"
 #include "foundation/collections/data.h"
 #include "foundation/collections/proper_list.h"
@@ -208,7 +209,7 @@ void ReadDatagram(RySocket &socket)
     datagram.resize(received);
     if (socket.message != nullptr && RyObjectHandle::IsValid(socket.owner))
     {
-        std::string from = HostSocketAddressToText(sender) + ":" + std::to_string(sender.port);
+        std::string from = RyNetworkAddressName(sender, sender.port);
         RyOwned<RyName> from_name;
         if (!MakeName(from, from_name)) return;
         uint32_t index = 0;
@@ -386,14 +387,13 @@ void RySocketWrite(RyExecContext &context, const std::string &data, RySocket &so
         bool sent = false;
         if (socket.shared_descriptor)
         {
-            std::string text = RySocketNameText(socket.name);
-            size_t colon = text.find(':');
+            std::string host, port_text, tag;
+            RyNetworkSplitSocketName(RySocketNameText(socket.name), host, port_text, tag);
             HostSocketAddress address;
             char *end = nullptr;
-            unsigned long port =
-                colon == std::string::npos ? 0 : std::strtoul(text.c_str() + colon + 1, &end, 10);
-            if (colon != std::string::npos && end != nullptr && *end == '\0' && port <= 65535 &&
-                HostSocketAddressFromText(text.substr(0, colon).c_str(), address))
+            unsigned long port = std::strtoul(port_text.c_str(), &end, 10);
+            if (!port_text.empty() && end != nullptr && *end == '\0' && port <= 65535 &&
+                HostSocketAddressFromText(host.c_str(), address))
             {
                 address.port = uint16_t(port);
                 sent = HostSocketSendTo(socket.descriptor, data.data(), uint32_t(data.size()),
@@ -516,7 +516,7 @@ void RySocket::HandleAccept()
         HostSocketClose(connection);
         return;
     }
-    std::string text = HostSocketAddressToText(peer) + ":" + std::to_string(connection);
+    std::string text = RyNetworkAddressName(peer, uint32_t(connection));
     RyOwned<RyName> connection_name;
     if (!MakeName(text, connection_name))
     {

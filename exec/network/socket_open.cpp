@@ -49,11 +49,17 @@ bool IsWaitingForLookup(RySocket *socket)
     return false;
 }
 
-bool LookupDone(void *context, bool success, bool, const HostSocketAddress *address)
+bool LookupDone(void *context, bool success, bool last, const HostSocketAddress *address)
 {
     auto *socket = static_cast<RySocket *>(context);
-    if (IsWaitingForLookup(socket))
-        RySocketResolveDone(socket, success, address != nullptr ? *address : HostSocketAddress{});
+    if (!IsWaitingForLookup(socket)) return false;
+    if (success)
+    {
+        socket->connect_addresses.push_back(*address);
+        socket->connect_addresses.back().port = socket->remote_port;
+    }
+    if (success && !last) return true;
+    RySocketResolveDone(socket, success);
     return false;
 }
 
@@ -65,14 +71,14 @@ RySocket *RySocketOpen(RyExecContext &context, RyNameRef name, RyNameRef local_a
 {
     RySocketsJoinWait();
     std::string text = RySocketNameText(name);
-    HostSocketAddress address;
+    std::vector<HostSocketAddress> addresses;
     std::string host;
     bool has_port = false;
     uint16_t port = 0;
     bool now = message == nullptr || RyStringIsEmpty(RyNameGetString(message));
     if (now)
     {
-        if (!RyResolveHostPortNow(context, text, address)) return nullptr;
+        if (!RyResolveHostPortNow(context, text, addresses)) return nullptr;
     }
     else
     {
@@ -94,7 +100,7 @@ RySocket *RySocketOpen(RyExecContext &context, RyNameRef name, RyNameRef local_a
     if (verify && tls_host_name != nullptr) socket->tls_host_name = RyValueRetain(tls_host_name);
     if (now)
     {
-        if (socket->Connect(address)) return socket;
+        if (socket->Connect(std::move(addresses))) return socket;
         if (socket->error_text.empty())
             context.SetTheResultToStaticCString("can't connect to host");
         else
@@ -117,7 +123,7 @@ RySocket *RySocketOpen(RyExecContext &context, RyNameRef name, RyNameRef local_a
     return socket;
 }
 
-void RySocketResolveDone(RySocket *socket, bool success, const HostSocketAddress &address)
+void RySocketResolveDone(RySocket *socket, bool success)
 {
     if (socket->closing)
     {
@@ -126,7 +132,7 @@ void RySocketResolveDone(RySocket *socket, bool success, const HostSocketAddress
     }
     if (success)
     {
-        (void)socket->Connect({address.address, socket->remote_port});
+        (void)socket->ConnectNext();
         return;
     }
     socket->resolve_state = kRySocketResolveFailed;
@@ -134,7 +140,14 @@ void RySocketResolveDone(RySocket *socket, bool success, const HostSocketAddress
     socket->CloseAndNotify();
 }
 
-bool RySocket::Connect(const HostSocketAddress &address)
+bool RySocket::Connect(std::vector<HostSocketAddress> addresses)
+{
+    connect_addresses = std::move(addresses);
+    connect_tried = 0;
+    return ConnectNext();
+}
+
+bool RySocket::ConnectNext()
 {
     resolve_state = kRySocketConnecting;
     if (descriptor < 0) return false;
@@ -167,13 +180,26 @@ bool RySocket::Connect(const HostSocketAddress &address)
         local.port = 0;
         bind_local = true;
     }
-    if (bind_local)
+    while (connect_tried < connect_addresses.size())
     {
-        if (!HostSocketSetReuseAddress(descriptor)) return fail("can't use the local port");
-        if (!HostSocketBind(descriptor, local)) return fail("can't bind to local host and port");
+        // A descriptor whose connect failed is not used again.
+        if (connect_tried != 0)
+        {
+            HostSocketClose(descriptor);
+            descriptor = -1;
+            if (!HostSocketCreate(datagram, RySocketAllowDatagramBroadcasts, descriptor))
+                return fail("can't create socket");
+        }
+        const HostSocketAddress &address = connect_addresses[connect_tried++];
+        if (bind_local)
+        {
+            if (!HostSocketSetReuseAddress(descriptor)) return fail("can't use the local port");
+            if (!HostSocketBind(descriptor, local))
+                return fail("can't bind to local host and port");
+        }
+        if (HostSocketConnect(descriptor, address)) return true;
     }
-    if (!HostSocketConnect(descriptor, address)) return fail("can't connect to host");
-    return true;
+    return fail("can't connect to host");
 }
 
 RySocket *RySocketAccept(RyExecContext &context, uint16_t port, RyObject *owner, RyNameRef message,
@@ -186,7 +212,8 @@ RySocket *RySocketAccept(RyExecContext &context, uint16_t port, RyObject *owner,
         context.SetTheResultToStaticCString("can't create socket");
         return nullptr;
     }
-    HostSocketAddress address{0, port};
+    // The unspecified address listens on every address of both families.
+    HostSocketAddress address = HostSocketAddressIPv4(0, port);
     if (!RySocketDefaultNetworkInterface.empty() &&
         !HostSocketAddressFromText(RySocketDefaultNetworkInterface.c_str(), address) &&
         !RyResolveHostAddress(RySocketDefaultNetworkInterface, address))

@@ -80,6 +80,14 @@ void HandlePoll(const HostPollEntry *entries, uint32_t count)
         // The first write-readiness is the connection being made: a secure socket's
         // handshake starts on the read that follows it.
         bool connecting = !socket->no_deadline && !socket->datagram && !socket->listening;
+        // A peer with several addresses is tried at the next one; when the last one fails too,
+        // the owner hears once that none could be reached.
+        if (connecting && entry.failed && socket->connect_addresses.size() > 1)
+        {
+            (void)HostSocketTakeError(socket->descriptor);
+            (void)socket->ConnectNext();
+            continue;
+        }
         if (entry.readable) socket->HandleRead();
         socket = Find(entry.descriptor);
         if (socket != nullptr && entry.writable) socket->HandleWrite();

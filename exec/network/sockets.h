@@ -29,8 +29,9 @@ RySocket *RySocketAccept(RyExecContext &context, uint16_t port, RyObject *owner,
 // when there is no message.
 void RySocketWrite(RyExecContext &context, const std::string &data, RySocket &socket,
                    RyObject *owner, RyNameRef message);
-// The lookup the socket started has ended, on the main thread.
-void RySocketResolveDone(RySocket *socket, bool success, const HostSocketAddress &address);
+// The lookup the socket started has ended, on the main thread, with the addresses found in the
+// socket's connect_addresses.
+void RySocketResolveDone(RySocket *socket, bool success);
 
 // Makes sure every wait polls the sockets.
 void RySocketsJoinWait();

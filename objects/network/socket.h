@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "foundation/values/name.h"
 #include "objects/object/handle.h"
+#include "platform/host/host_sockets.h"
 
 class RyExecContext;
 
@@ -64,7 +66,6 @@ struct RySocketWriteRequest : RySocketRequest
 constexpr size_t kRySocketReadBufferLimit = size_t(64) << 20;
 
 struct RySocketTls;
-struct HostSocketAddress;
 
 struct RySocket
 {
@@ -111,6 +112,10 @@ struct RySocket
     std::string local_address;
     // The port the connection goes to, kept while the host is looked up.
     uint16_t remote_port = 0;
+    // Every address of the peer, in the resolver's order, and how many have been tried: a
+    // refused or failed connect goes on to the next.
+    std::vector<HostSocketAddress> connect_addresses;
+    size_t connect_tried = 0;
     // TLS: the name the peer must prove, the progress bits and the library's objects.
     RyNameRef tls_host_name = nullptr;
     uint16_t tls_flags = 0;
@@ -141,7 +146,11 @@ struct RySocket
     void HandleWrite();
     void HandleAccept();
     void ProcessReadQueue();
-    [[nodiscard]] bool Connect(const HostSocketAddress &address);
+    // Connects to the first of the addresses that takes the connect; false, with the socket
+    // closed and its owner told, when none does.
+    [[nodiscard]] bool Connect(std::vector<HostSocketAddress> addresses);
+    // Goes on with the addresses not yet tried, on a fresh descriptor.
+    [[nodiscard]] bool ConnectNext();
     void MakeSecure(bool verify_peer, RyNameRef host);
     // The numeric local or peer address, without port; empty when there is none.
     std::string GetLocalAddress() const;

@@ -1,4 +1,5 @@
-// Interface addresses through getifaddrs, keeping the IPv4 ones in the order the system gives.
+// Interface addresses through getifaddrs: IPv4 first, then IPv6, each in the order the system
+// gives.
 #include "platform/host/host_network.h"
 
 #include <arpa/inet.h>
@@ -10,7 +11,30 @@
 
 #include "platform/host/host_errors.h"
 
-bool HostNetworkListIPv4Addresses(std::string &r_lines)
+namespace
+{
+
+void AppendFamily(const ifaddrs *list, int family, std::string &x_lines)
+{
+    for (const ifaddrs *entry = list; entry != nullptr; entry = entry->ifa_next)
+    {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != family) continue;
+        char text[INET6_ADDRSTRLEN];
+        const void *address =
+            family == AF_INET
+                ? static_cast<const void *>(
+                      &reinterpret_cast<const sockaddr_in *>(entry->ifa_addr)->sin_addr)
+                : static_cast<const void *>(
+                      &reinterpret_cast<const sockaddr_in6 *>(entry->ifa_addr)->sin6_addr);
+        if (inet_ntop(family, address, text, sizeof text) == nullptr) continue;
+        if (!x_lines.empty()) x_lines += '\n';
+        x_lines += text;
+    }
+}
+
+} // namespace
+
+bool HostNetworkListAddresses(std::string &r_lines)
 {
     ifaddrs *list = nullptr;
     if (getifaddrs(&list) != 0)
@@ -19,15 +43,8 @@ bool HostNetworkListIPv4Addresses(std::string &r_lines)
         return false;
     }
     std::string lines;
-    for (ifaddrs *entry = list; entry != nullptr; entry = entry->ifa_next)
-    {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
-        char text[INET_ADDRSTRLEN];
-        const auto *address = reinterpret_cast<const sockaddr_in *>(entry->ifa_addr);
-        if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) == nullptr) continue;
-        if (!lines.empty()) lines += '\n';
-        lines += text;
-    }
+    AppendFamily(list, AF_INET, lines);
+    AppendFamily(list, AF_INET6, lines);
     freeifaddrs(list);
     r_lines = std::move(lines);
     return true;

@@ -3,6 +3,7 @@
 
 #include <string>
 
-// Every IPv4 address of every interface that has one, interface by interface in the system's
-// order, one a line (no line feed after the last); false when the system cannot list them.
-[[nodiscard]] bool HostNetworkListIPv4Addresses(std::string &r_lines);
+// Every address of every interface, one a line (no line feed after the last): the IPv4 ones
+// first, then the IPv6 ones, each interface by interface in the system's order; false when the
+// system cannot list them.
+[[nodiscard]] bool HostNetworkListAddresses(std::string &r_lines);

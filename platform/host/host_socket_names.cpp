@@ -1,4 +1,4 @@
-// Name lookups in the system resolver (IPv4 only) and the machine's own first address.
+// Name lookups in the system resolver (both families) and the machine's own first IPv4 address.
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -15,7 +15,7 @@ bool HostResolveHostName(const char *host, bool datagram,
                          std::vector<HostSocketAddress> &r_addresses)
 {
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = datagram ? SOCK_DGRAM : SOCK_STREAM;
     addrinfo *list = nullptr;
     int code = getaddrinfo(host, nullptr, &hints, &list);
@@ -29,7 +29,14 @@ bool HostResolveHostName(const char *host, bool datagram,
         if (entry->ai_family == AF_INET && entry->ai_addrlen >= sizeof(sockaddr_in))
         {
             const auto *address = reinterpret_cast<const sockaddr_in *>(entry->ai_addr);
-            addresses.push_back({address->sin_addr.s_addr, ntohs(address->sin_port)});
+            addresses.push_back(
+                HostSocketAddressIPv4(address->sin_addr.s_addr, ntohs(address->sin_port)));
+        }
+        else if (entry->ai_family == AF_INET6 && entry->ai_addrlen >= sizeof(sockaddr_in6))
+        {
+            const auto *address = reinterpret_cast<const sockaddr_in6 *>(entry->ai_addr);
+            addresses.push_back(
+                HostSocketAddressIPv6(address->sin6_addr.s6_addr, ntohs(address->sin6_port)));
         }
     freeaddrinfo(list);
     if (addresses.empty()) return false;
@@ -57,12 +64,25 @@ bool HostIpLiteralToBytes(const std::string &text, std::string &r_bytes)
 
 bool HostResolveAddressName(const HostSocketAddress &address, std::string &r_name)
 {
-    sockaddr_in system{};
-    system.sin_family = AF_INET;
-    system.sin_addr.s_addr = address.address;
-    system.sin_port = htons(address.port);
+    sockaddr_storage storage{};
+    socklen_t length = sizeof(sockaddr_in);
+    if (address.ipv6)
+    {
+        auto *system = reinterpret_cast<sockaddr_in6 *>(&storage);
+        system->sin6_family = AF_INET6;
+        std::memcpy(system->sin6_addr.s6_addr, address.address6, sizeof address.address6);
+        system->sin6_port = htons(address.port);
+        length = sizeof(sockaddr_in6);
+    }
+    else
+    {
+        auto *system = reinterpret_cast<sockaddr_in *>(&storage);
+        system->sin_family = AF_INET;
+        system->sin_addr.s_addr = address.address;
+        system->sin_port = htons(address.port);
+    }
     char name[NI_MAXHOST] = "";
-    int code = getnameinfo(reinterpret_cast<sockaddr *>(&system), sizeof system, name, sizeof name,
+    int code = getnameinfo(reinterpret_cast<sockaddr *>(&storage), length, name, sizeof name,
                            nullptr, 0, 0);
     if (code != 0)
     {
@@ -83,7 +103,7 @@ std::string HostGetFirstInterfaceAddress()
         if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
         if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
         const auto *address = reinterpret_cast<const sockaddr_in *>(entry->ifa_addr);
-        text = HostSocketAddressToText({address->sin_addr.s_addr, 0});
+        text = HostSocketAddressToText(HostSocketAddressIPv4(address->sin_addr.s_addr, 0));
     }
     freeifaddrs(list);
     return text;

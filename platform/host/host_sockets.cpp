@@ -1,5 +1,6 @@
-// IPv4 socket descriptors over POSIX: non-blocking and closed on exec from the start, every call
-// retried when a signal interrupts it, failures leaving the system's code as the last error.
+// Socket descriptors over POSIX: non-blocking and closed on exec from the start, IPv6 speaking
+// IPv4 too where the system has IPv6, every call retried when a signal interrupts it, failures
+// leaving the system's code as the last error.
 #include "platform/host/host_sockets.h"
 
 #include <arpa/inet.h>
@@ -16,18 +17,71 @@
 namespace
 {
 
-sockaddr_in ToSystem(const HostSocketAddress &address)
+// An address in the system's form for a descriptor of the family. An IPv6 descriptor takes an
+// IPv4 address in its mapped form, except the IPv4 unspecified address, which binds it to every
+// address of both families; an IPv4 descriptor cannot take an IPv6 address.
+struct SystemAddress
 {
-    sockaddr_in system{};
-    system.sin_family = AF_INET;
-    system.sin_port = htons(address.port);
-    system.sin_addr.s_addr = address.address;
-    return system;
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+
+    sockaddr *get() { return reinterpret_cast<sockaddr *>(&storage); }
+};
+
+bool ToSystem(const HostSocketAddress &address, int family, SystemAddress &r_system)
+{
+    if (family == AF_INET6)
+    {
+        auto *system = reinterpret_cast<sockaddr_in6 *>(&r_system.storage);
+        system->sin6_family = AF_INET6;
+        system->sin6_port = htons(address.port);
+        if (address.ipv6)
+            std::memcpy(system->sin6_addr.s6_addr, address.address6, sizeof address.address6);
+        else if (address.address != 0)
+        {
+            system->sin6_addr.s6_addr[10] = 0xff;
+            system->sin6_addr.s6_addr[11] = 0xff;
+            std::memcpy(system->sin6_addr.s6_addr + 12, &address.address, 4);
+        }
+        r_system.length = sizeof(sockaddr_in6);
+        return true;
+    }
+    if (address.ipv6)
+    {
+        HostErrorSetLast(uint32_t(EAFNOSUPPORT));
+        return false;
+    }
+    auto *system = reinterpret_cast<sockaddr_in *>(&r_system.storage);
+    system->sin_family = AF_INET;
+    system->sin_port = htons(address.port);
+    system->sin_addr.s_addr = address.address;
+    r_system.length = sizeof(sockaddr_in);
+    return true;
 }
 
-HostSocketAddress FromSystem(const sockaddr_in &system)
+// A mapped IPv4 address reads as the IPv4 address it stands for.
+HostSocketAddress FromSystem(const sockaddr_storage &storage)
 {
-    return {system.sin_addr.s_addr, ntohs(system.sin_port)};
+    if (storage.ss_family == AF_INET6)
+    {
+        const auto &system = reinterpret_cast<const sockaddr_in6 &>(storage);
+        uint16_t port = ntohs(system.sin6_port);
+        if (!IN6_IS_ADDR_V4MAPPED(&system.sin6_addr))
+            return HostSocketAddressIPv6(system.sin6_addr.s6_addr, port);
+        uint32_t address;
+        std::memcpy(&address, system.sin6_addr.s6_addr + 12, 4);
+        return HostSocketAddressIPv4(address, port);
+    }
+    const auto &system = reinterpret_cast<const sockaddr_in &>(storage);
+    return HostSocketAddressIPv4(system.sin_addr.s_addr, ntohs(system.sin_port));
+}
+
+int FamilyOf(int descriptor)
+{
+    int family = AF_INET;
+    socklen_t length = sizeof family;
+    if (getsockopt(descriptor, SOL_SOCKET, SO_DOMAIN, &family, &length) != 0) return AF_INET;
+    return family;
 }
 
 bool Fail()
@@ -60,7 +114,16 @@ HostSocketResult Transferred(ssize_t count, uint32_t &r_count, bool reading)
 bool HostSocketCreate(bool datagram, bool broadcast, int &r_descriptor)
 {
     int kind = (datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC;
-    int descriptor = socket(AF_INET, kind, 0);
+    int descriptor = socket(AF_INET6, kind, 0);
+    int off = 0;
+    if (descriptor >= 0 &&
+        setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) != 0)
+    {
+        close(descriptor);
+        descriptor = -1;
+    }
+    // A system without IPv6 still has IPv4.
+    if (descriptor < 0) descriptor = socket(AF_INET, kind, 0);
     if (descriptor < 0) return Fail();
     int on = broadcast ? 1 : 0;
     if (datagram && setsockopt(descriptor, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
@@ -86,8 +149,9 @@ bool HostSocketSetReuseAddress(int descriptor)
 
 bool HostSocketBind(int descriptor, const HostSocketAddress &address)
 {
-    sockaddr_in system = ToSystem(address);
-    return bind(descriptor, reinterpret_cast<sockaddr *>(&system), sizeof system) == 0 || Fail();
+    SystemAddress system;
+    if (!ToSystem(address, FamilyOf(descriptor), system)) return false;
+    return bind(descriptor, system.get(), system.length) == 0 || Fail();
 }
 
 bool HostSocketListen(int descriptor)
@@ -97,14 +161,15 @@ bool HostSocketListen(int descriptor)
 
 bool HostSocketConnect(int descriptor, const HostSocketAddress &address)
 {
-    sockaddr_in system = ToSystem(address);
-    if (connect(descriptor, reinterpret_cast<sockaddr *>(&system), sizeof system) == 0) return true;
+    SystemAddress system;
+    if (!ToSystem(address, FamilyOf(descriptor), system)) return false;
+    if (connect(descriptor, system.get(), system.length) == 0) return true;
     return errno == EINPROGRESS || errno == EINTR || errno == EAGAIN || Fail();
 }
 
 bool HostSocketAccept(int descriptor, int &r_connection, HostSocketAddress &r_peer)
 {
-    sockaddr_in peer{};
+    sockaddr_storage peer{};
     socklen_t length = sizeof peer;
     int connection;
     do
@@ -153,7 +218,7 @@ HostSocketResult HostSocketSend(int descriptor, const void *bytes, uint32_t leng
 HostSocketResult HostSocketReceiveFrom(int descriptor, void *r_bytes, uint32_t capacity,
                                        uint32_t &r_received, HostSocketAddress &r_sender)
 {
-    sockaddr_in sender{};
+    sockaddr_storage sender{};
     socklen_t length = sizeof sender;
     ssize_t count;
     do
@@ -173,18 +238,18 @@ HostSocketResult HostSocketReceiveFrom(int descriptor, void *r_bytes, uint32_t c
 bool HostSocketSendTo(int descriptor, const void *bytes, uint32_t length,
                       const HostSocketAddress &address)
 {
-    sockaddr_in system = ToSystem(address);
+    SystemAddress system;
+    if (!ToSystem(address, FamilyOf(descriptor), system)) return false;
     ssize_t count;
     do
-        count = sendto(descriptor, bytes, length, MSG_NOSIGNAL,
-                       reinterpret_cast<sockaddr *>(&system), sizeof system);
+        count = sendto(descriptor, bytes, length, MSG_NOSIGNAL, system.get(), system.length);
     while (count < 0 && errno == EINTR);
     return count == ssize_t(length) || Fail();
 }
 
 bool HostSocketGetLocalAddress(int descriptor, HostSocketAddress &r_address)
 {
-    sockaddr_in system{};
+    sockaddr_storage system{};
     socklen_t length = sizeof system;
     if (getsockname(descriptor, reinterpret_cast<sockaddr *>(&system), &length) != 0) return Fail();
     r_address = FromSystem(system);
@@ -193,7 +258,7 @@ bool HostSocketGetLocalAddress(int descriptor, HostSocketAddress &r_address)
 
 bool HostSocketGetPeerAddress(int descriptor, HostSocketAddress &r_address)
 {
-    sockaddr_in system{};
+    sockaddr_storage system{};
     socklen_t length = sizeof system;
     if (getpeername(descriptor, reinterpret_cast<sockaddr *>(&system), &length) != 0) return Fail();
     r_address = FromSystem(system);
@@ -210,17 +275,41 @@ uint32_t HostSocketTakeError(int descriptor)
 
 std::string HostSocketAddressToText(const HostSocketAddress &address)
 {
-    char text[INET_ADDRSTRLEN] = "";
-    in_addr system{};
-    system.s_addr = address.address;
-    if (inet_ntop(AF_INET, &system, text, sizeof text) == nullptr) return std::string();
+    char text[INET6_ADDRSTRLEN] = "";
+    const void *bytes = address.ipv6 ? static_cast<const void *>(address.address6)
+                                     : static_cast<const void *>(&address.address);
+    if (inet_ntop(address.ipv6 ? AF_INET6 : AF_INET, bytes, text, sizeof text) == nullptr)
+        return std::string();
     return text;
 }
 
 bool HostSocketAddressFromText(const char *text, HostSocketAddress &r_address)
 {
-    in_addr system{};
-    if (inet_pton(AF_INET, text, &system) != 1) return false;
-    r_address.address = system.s_addr;
+    in_addr four{};
+    if (inet_pton(AF_INET, text, &four) == 1)
+    {
+        r_address = HostSocketAddressIPv4(four.s_addr, r_address.port);
+        return true;
+    }
+    in6_addr six{};
+    if (inet_pton(AF_INET6, text, &six) != 1) return false;
+    r_address = HostSocketAddressIPv6(six.s6_addr, r_address.port);
     return true;
+}
+
+HostSocketAddress HostSocketAddressIPv4(uint32_t address, uint16_t port)
+{
+    HostSocketAddress result;
+    result.address = address;
+    result.port = port;
+    return result;
+}
+
+HostSocketAddress HostSocketAddressIPv6(const uint8_t (&address)[16], uint16_t port)
+{
+    HostSocketAddress result;
+    result.ipv6 = true;
+    std::memcpy(result.address6, address, sizeof result.address6);
+    result.port = port;
+    return result;
 }

@@ -1,16 +1,21 @@
-// IPv4 sockets for the engine's socket layer: every descriptor is non-blocking and closed on
-// exec, addresses are plain {address, port} pairs, and one poll watches any number of
-// descriptors for reading and writing. Name lookups block; callers run them on a worker thread.
+// Sockets for the engine's socket layer: every descriptor is non-blocking and closed on exec, and
+// one poll watches any number of descriptors for reading and writing. Where the system has IPv6 a
+// descriptor is an IPv6 one that also speaks IPv4 (through mapped addresses, never shown: an IPv4
+// peer reads as IPv4), so one socket reaches and accepts both families; without IPv6 it is IPv4.
+// Name lookups block; callers run them on a worker thread.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// An IPv4 socket address: the address in network byte order, the port in host order.
+// A socket address of either family: an IPv4 address in network byte order, or the 16 bytes of
+// an IPv6 one; the port in host order.
 struct HostSocketAddress
 {
+    bool ipv6 = false;
     uint32_t address = 0;
+    uint8_t address6[16] = {};
     uint16_t port = 0;
 };
 
@@ -52,15 +57,19 @@ HostSocketResult HostSocketReceiveFrom(int descriptor, void *r_bytes, uint32_t c
 // The error a non-blocking connect ended with, 0 when none.
 uint32_t HostSocketTakeError(int descriptor);
 
-// Dotted text of an address, and back (only a complete dotted address reads).
+// The numeric text of an address without port or brackets (dotted for IPv4), and back: only a
+// complete IPv4 or IPv6 literal reads, and it leaves the port as it was.
 std::string HostSocketAddressToText(const HostSocketAddress &address);
 [[nodiscard]] bool HostSocketAddressFromText(const char *text, HostSocketAddress &r_address);
+// The IPv4 address in network byte order, or the IPv6 one.
+HostSocketAddress HostSocketAddressIPv4(uint32_t address, uint16_t port);
+HostSocketAddress HostSocketAddressIPv6(const uint8_t (&address)[16], uint16_t port);
 // The bytes of a complete IPv4 (dotted, 4 bytes) or IPv6 (16 bytes) literal without brackets or
 // scope; false for any other text, a host name included.
 [[nodiscard]] bool HostIpLiteralToBytes(const std::string &text, std::string &r_bytes);
 
-// Every IPv4 address of the host for the socket kind, in the resolver's order; blocks in the
-// system resolver. False when the host does not resolve.
+// Every IPv4 and IPv6 address of the host for the socket kind, in the resolver's order; blocks in
+// the system resolver. False when the host does not resolve.
 [[nodiscard]] bool HostResolveHostName(const char *host, bool datagram,
                                        std::vector<HostSocketAddress> &r_addresses);
 // The name of the address, or its dotted text when it has none; blocks in the resolver.

@@ -2,99 +2,22 @@
 // the engine itself (its handlers run while the client's blocking calls wait), and plain
 // descriptors of the test on the other end where a peer must do something the engine would
 // not (close mid-message, stay silent).
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "exec/network/names.h"
 #include "exec/network/network.h"
 #include "exec/security/secure_mode.h"
-#include "exec/tests/runtime_values.h"
-#include "objects/engine/notification_queue.h"
 #include "objects/engine/open_tables.h"
 #include "objects/network/socket.h"
-#include "script/result_variable.h"
-#include "script/tests/exec_script_support.h"
+#include "statements/tests/runtime/network_fixture.h"
 
 namespace
 {
-
-// A listening descriptor of the test on a port the system chooses.
-class TestListener
-{
-  public:
-    TestListener()
-    {
-        m_descriptor = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(bind(m_descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-        EXPECT_EQ(listen(m_descriptor, 4), 0);
-        socklen_t length = sizeof address;
-        EXPECT_EQ(getsockname(m_descriptor, reinterpret_cast<sockaddr *>(&address), &length), 0);
-        m_port = ntohs(address.sin_port);
-    }
-    ~TestListener() { close(m_descriptor); }
-    std::string Name() const { return "127.0.0.1:" + std::to_string(m_port); }
-    // Accepts one connection on a thread, writes the bytes and closes it.
-    std::thread Serve(std::string bytes, bool read_first)
-    {
-        return std::thread(
-            [this, bytes, read_first]()
-            {
-                int connection = accept(m_descriptor, nullptr, nullptr);
-                if (connection < 0) return;
-                char scratch[64];
-                if (read_first) (void)read(connection, scratch, sizeof scratch);
-                (void)write(connection, bytes.data(), bytes.size());
-                close(connection);
-            });
-    }
-    int Accept() { return accept(m_descriptor, nullptr, nullptr); }
-
-  private:
-    int m_descriptor = -1;
-    uint16_t m_port = 0;
-};
-
-class NetworkSockets : public ScriptRunTest
-{
-  protected:
-    void SetUp() override
-    {
-        ScriptRunTest::SetUp();
-        // Lookups come back through the queue, as in a running engine.
-        if (RyNotificationQueueGetWakeEvent() == nullptr)
-        {
-            ASSERT_TRUE(RyNotificationQueueInitialize());
-        }
-        RySocketTimeoutInterval = 5;
-    }
-    void TearDown() override
-    {
-        RyOpenTablesClose();
-        RySocketTimeoutInterval = 10;
-        ScriptRunTest::TearDown();
-    }
-    // Runs the body as the handler "test" beside the handlers, and answers gOut.
-    std::string Run(const std::string &body, const std::string &handlers = "")
-    {
-        std::string script = "on test\n" + body + "\nend test\n" + handlers;
-        if (!Compile(script.c_str()).empty()) return "(parse error)";
-        (void)Send("test");
-        return Global("gOut");
-    }
-    static std::string Result()
-    {
-        RyExecContext context;
-        return ElementTextOf(context, RyTheResult->GetValueRef());
-    }
-};
 
 // The engine's own server: every connection's lines are answered with "echo:" and the line.
 const char kEchoServer[] = R"(
@@ -326,6 +249,27 @@ end gotReply
     EXPECT_EQ(out, "ping/pong");
 }
 
+// The resolver's own answer for a name, as `getent ahosts` prints it: one address for each
+// stream line, in order.
+std::string GetentStreamAddresses(const char *host)
+{
+    std::string command = std::string("getent ahosts ") + host;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return std::string();
+    std::string addresses;
+    char line[256];
+    while (fgets(line, sizeof line, pipe) != nullptr)
+    {
+        char address[128], kind[16];
+        if (std::sscanf(line, "%127s %15s", address, kind) != 2 || std::string(kind) != "STREAM")
+            continue;
+        if (!addresses.empty()) addresses += '\n';
+        addresses += address;
+    }
+    pclose(pipe);
+    return addresses;
+}
+
 TEST_F(NetworkSockets, HostNamesResolveLocally)
 {
     std::string out = Run(R"(global gOut
@@ -339,7 +283,10 @@ on addresses pHost, pList
   put "/" & pHost & ":" & pList after gOut
 end addresses
 )");
-    EXPECT_EQ(out, "127.0.0.1/true//localhost:127.0.0.1");
+    // Every address, in the resolver's order: IPv6 ones too where the hosts file has them.
+    std::string addresses = GetentStreamAddresses("localhost");
+    ASSERT_FALSE(addresses.empty());
+    EXPECT_EQ(out, addresses + "/true//localhost:" + addresses);
 }
 
 TEST_F(NetworkSockets, ARefusedNetworkStopsALookupBeforeItStarts)
@@ -459,8 +406,8 @@ set the allowDatagramBroadcasts to false)");
 TEST_F(NetworkSockets, TheDefaultNetworkInterfaceMustHoldAnAddressAsAWordOfItsOwn)
 {
     // Four dotted numbers of one to three digits, none above 255, with no letter, digit or
-    // underscore touching either end. A refused text is an error and leaves the setting as it
-    // was.
+    // underscore touching either end; or the whole text an IPv6 literal, without brackets or
+    // scope. A refused text is an error and leaves the setting as it was.
     const struct
     {
         const char *text;
@@ -472,7 +419,8 @@ TEST_F(NetworkSockets, TheDefaultNetworkInterfaceMustHoldAnAddressAsAWordOfItsOw
         {"1.2.3.256", false},   {"1.2.3", false},          {"a1.2.3.4", false},
         {"1.2.3.4a", false},    {"_1.2.3.4", false},       {"1.2.3.4_", false},
         {"1234.1.2.3", false},  {"1.2.3.2555", false},     {"1..2.3.4", false},
-        {"1.2.3.", false},
+        {"1.2.3.", false},      {"::1", true},             {"fe80::1", true},
+        {"[::1]", false},       {"::1 here", false},       {"fe80::1%eth0", false},
     };
     for (const auto &row : rows)
     {

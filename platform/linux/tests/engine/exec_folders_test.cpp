@@ -134,13 +134,23 @@ TEST_F(Folders, DiskPermissionGuardsTheListings)
     RyExecErrors->Clear();
 }
 
-// The loopback interface is on every machine the tests run on.
-TEST_F(Folders, NetworkInterfacesListTheLoopbackAddress)
+// The loopback interface is on every machine the tests run on; its IPv6 address, where it has
+// one, comes after every IPv4 address.
+TEST_F(Folders, NetworkInterfacesListTheLoopbackAddresses)
 {
     RyOwned<RyString> text;
     Run([&](RyExecContext &c) { RyNetworkListInterfaceAddresses(c, text.out()); });
     std::string lines = "\n" + Utf8(text) + "\n";
     EXPECT_NE(lines.find("\n127.0.0.1\n"), std::string::npos) << lines;
+    size_t first_ipv6 = lines.find(':');
+    if (first_ipv6 != std::string::npos)
+        EXPECT_EQ(lines.find('.', first_ipv6), std::string::npos) << lines;
+    std::ifstream ipv6("/proc/net/if_inet6");
+    std::string entry;
+    bool loopback6 = false;
+    while (std::getline(ipv6, entry))
+        loopback6 = loopback6 || entry.rfind("00000000000000000000000000000001 ", 0) == 0;
+    if (loopback6) EXPECT_NE(lines.find("\n::1\n"), std::string::npos) << lines;
 }
 
 TEST_F(Folders, RegistryTypeNames)
