@@ -111,10 +111,17 @@ bool Match(const RySocket &socket, const RySocketReadRequest &request, size_t &r
     }
     if (request.has_separator)
     {
-        size_t found = buffer.find(request.separator);
-        if (found != std::string::npos)
+        // A read for n lines, items or words waits for the n-th separator (or the end).
+        size_t end = 0;
+        uint32_t wanted = request.count == 0 ? 1 : request.count;
+        for (uint32_t found = 0; found < wanted && end != std::string::npos; found++)
         {
-            r_take = found + request.separator.size();
+            end = buffer.find(request.separator, end);
+            if (end != std::string::npos) end += request.separator.size();
+        }
+        if (end != std::string::npos)
+        {
+            r_take = end;
             return true;
         }
     }

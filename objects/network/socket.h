@@ -38,8 +38,9 @@ struct RySocketRequest
     double deadline;
 };
 
-// A read waiting for a count of bytes or for a separator; without a message it is a blocking
-// read, whose reader takes the bytes itself.
+// A read waiting for a count of bytes, for a separator, or for a count of separators (a read for
+// n lines, items or words); without a message it is a blocking read, whose reader takes the
+// bytes itself.
 struct RySocketReadRequest : RySocketRequest
 {
     uint32_t count = 0;

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -75,6 +76,43 @@ TEST_F(NetworkSockets, ReadsEndAtTheirCountOrSeparator)
     peer.join();
     // The stream's end delivers what is left with "eof"; the drained socket is gone after it.
     EXPECT_EQ(out, "ab/cdef,/ghi/eofsocket is not open");
+}
+
+// A read for n lines, items or words waits for the n-th separator, or for the stream's end.
+TEST_F(NetworkSockets, ReadsInUnitsWaitForTheirCountOfSeparators)
+{
+    const struct
+    {
+        const char *sent;
+        const char *reads;
+        const char *expected;
+    } rows[] = {
+        {"a\nb\nc\nd\n", "for 3 lines/for 1 line", "a\nb\nc\n:/d\n:/"},
+        {"x\ny\n", "for 3 lines", "x\ny\n:eof/"},
+        {"1,2,3", "for 2 items/for 5", "1,2,:/3:eof/"},
+        {"one two three", "for 2 words", "one two :/"},
+    };
+    for (const auto &row : rows)
+    {
+        TestListener listener;
+        std::thread peer = listener.Serve(row.sent, true);
+        std::string script = "global gOut\nput empty into gOut\nopen socket to \"" +
+                             listener.Name() + "\"\nwrite \"go\" to socket \"" +
+                             listener.Name() + "\"\n";
+        std::string reads = row.reads;
+        for (size_t start = 0; start <= reads.size();)
+        {
+            size_t slash = std::min(reads.find('/', start), reads.size());
+            script += "read from socket \"" + listener.Name() + "\" " +
+                      reads.substr(start, slash - start) +
+                      "\nput it & \":\" & the result & \"/\" after gOut\n";
+            start = slash + 1;
+        }
+        std::string out = Run(script);
+        peer.join();
+        EXPECT_EQ(out, row.expected) << row.reads;
+        RyOpenTablesClose();
+    }
 }
 
 TEST_F(NetworkSockets, TheEndOfAStreamReadsWhatIsBufferedThenTellsTheOwner)
