@@ -116,8 +116,7 @@ bool HostSocketCreate(bool datagram, bool broadcast, int &r_descriptor)
     int kind = (datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC;
     int descriptor = socket(AF_INET6, kind, 0);
     int off = 0;
-    if (descriptor >= 0 &&
-        setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) != 0)
+    if (descriptor >= 0 && setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) != 0)
     {
         close(descriptor);
         descriptor = -1;

@@ -65,10 +65,7 @@ class TestListener
     TestListener(const TestListener &) = delete;
     TestListener &operator=(const TestListener &) = delete;
 
-    std::string Name() const
-    {
-        return (m_ipv6 ? "[::1]:" : "127.0.0.1:") + std::to_string(m_port);
-    }
+    std::string Name() const { return (m_ipv6 ? "[::1]:" : "127.0.0.1:") + std::to_string(m_port); }
     uint16_t Port() const { return m_port; }
     // Accepts one connection on a thread, writes the bytes and closes it.
     std::thread Serve(std::string bytes, bool read_first)

@@ -38,9 +38,10 @@ TEST_F(NetworkSockets, AClientTalksToAnIPv6Peer)
     TestListener listener(true);
     std::thread peer = listener.Serve("hello6", true);
     std::string name = listener.Name();
-    std::string out = Run("global gOut\nopen socket to \"" + name + "\"\nwrite \"go\" to socket \"" +
-                          name + "\"\nread from socket \"" + name +
-                          "\" for 6\nput it & \"/\" & peerAddress(\"" + name + "\") after gOut");
+    std::string out =
+        Run("global gOut\nopen socket to \"" + name + "\"\nwrite \"go\" to socket \"" + name +
+            "\"\nread from socket \"" + name + "\" for 6\nput it & \"/\" & peerAddress(\"" + name +
+            "\") after gOut");
     peer.join();
     EXPECT_EQ(out, "hello6/::1");
 }
@@ -153,7 +154,8 @@ TEST_F(NetworkSockets, AConnectGoesOnToTheNextAddressWhenOneRefuses)
 TEST_F(NetworkSockets, APeerWhoseEveryAddressRefusesIsReportedOnce)
 {
     SKIP_WITHOUT_IPV6();
-    AddressList list(object, {Loopback(true, ClosedPort(true)), Loopback(false, ClosedPort(false))});
+    AddressList list(object,
+                     {Loopback(true, ClosedPort(true)), Loopback(false, ClosedPort(false))});
     ASSERT_TRUE(list.Connected());
     std::string out = Run("global gOut\nwait 300 milliseconds with messages", kErrorRecorder);
     EXPECT_EQ(out, "error:can't connect to host/");

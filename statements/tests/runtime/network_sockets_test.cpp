@@ -97,8 +97,8 @@ TEST_F(NetworkSockets, ReadsInUnitsWaitForTheirCountOfSeparators)
         TestListener listener;
         std::thread peer = listener.Serve(row.sent, true);
         std::string script = "global gOut\nput empty into gOut\nopen socket to \"" +
-                             listener.Name() + "\"\nwrite \"go\" to socket \"" +
-                             listener.Name() + "\"\n";
+                             listener.Name() + "\"\nwrite \"go\" to socket \"" + listener.Name() +
+                             "\"\n";
         std::string reads = row.reads;
         for (size_t start = 0; start <= reads.size();)
         {
@@ -451,14 +451,18 @@ TEST_F(NetworkSockets, TheDefaultNetworkInterfaceMustHoldAnAddressAsAWordOfItsOw
         const char *text;
         bool taken;
     } rows[] = {
-        {"10.1.2.3", true},     {"0.0.0.0", true},         {"255.255.255.255", true},
-        {"001.02.3.4", true},   {"1.2.3.4.5", true},       {"999.1.2.3.4", true},
-        {"(1.2.3.4):80", true}, {"at 1.2.3.4-eth0", true}, {"256.1.2.3", false},
-        {"1.2.3.256", false},   {"1.2.3", false},          {"a1.2.3.4", false},
-        {"1.2.3.4a", false},    {"_1.2.3.4", false},       {"1.2.3.4_", false},
-        {"1234.1.2.3", false},  {"1.2.3.2555", false},     {"1..2.3.4", false},
-        {"1.2.3.", false},      {"::1", true},             {"fe80::1", true},
-        {"[::1]", false},       {"::1 here", false},       {"fe80::1%eth0", false},
+        {"10.1.2.3", true},        {"0.0.0.0", true},
+        {"255.255.255.255", true}, {"001.02.3.4", true},
+        {"1.2.3.4.5", true},       {"999.1.2.3.4", true},
+        {"(1.2.3.4):80", true},    {"at 1.2.3.4-eth0", true},
+        {"256.1.2.3", false},      {"1.2.3.256", false},
+        {"1.2.3", false},          {"a1.2.3.4", false},
+        {"1.2.3.4a", false},       {"_1.2.3.4", false},
+        {"1.2.3.4_", false},       {"1234.1.2.3", false},
+        {"1.2.3.2555", false},     {"1..2.3.4", false},
+        {"1.2.3.", false},         {"::1", true},
+        {"fe80::1", true},         {"[::1]", false},
+        {"::1 here", false},       {"fe80::1%eth0", false},
     };
     for (const auto &row : rows)
     {
