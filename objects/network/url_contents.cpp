@@ -40,7 +40,9 @@ void InvalidUrl(RyExecContext &context, RyStringRef url)
         RyErrorReset();
 }
 
-// Sends the URL message to the context's object with messages unlocked for the call.
+// Sends the URL message to the context's object with messages unlocked for the call. It goes as
+// a sent message does, so that what the handler left in the result (a URL library's error
+// text) is the statement's result.
 RyExecStatus SendUrlMessage(RyExecContext &context, const char *message, RyParameter *parameters,
                             bool change_default_stack)
 {
@@ -56,7 +58,7 @@ RyExecStatus SendUrlMessage(RyExecContext &context, const char *message, RyParam
     }
     bool locked = RyLockMessages;
     RyLockMessages = false;
-    RyExecStatus status = object->Message(name, parameters, change_default_stack);
+    RyExecStatus status = object->Message(name, parameters, change_default_stack, true);
     RyLockMessages = locked;
     return status;
 }

@@ -13,6 +13,7 @@
 #include "objects/engine/open_tables.h"
 #include "objects/network/network_settings.h"
 #include "script/tests/exec_script_support.h"
+#include "statements/tests/runtime/network_fixture.h"
 #include "testing/temporary_folder.h"
 
 namespace
@@ -111,9 +112,9 @@ class TlsServer
   public:
     // With hang_up the server closes each connection right after its handshake. The
     // certificate's alternative names are "DNS:" and the subject name unless given (an empty
-    // text leaves them out).
+    // text leaves them out). It listens on 127.0.0.1, or on ::1 when asked.
     TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false,
-              const char *alt_names = nullptr)
+              const char *alt_names = nullptr, bool ipv6 = false)
     {
         m_certificate = folder + "/cert.pem";
         m_server_name_file = folder + "/server-name";
@@ -134,8 +135,9 @@ class TlsServer
                "def tell(connection, name, context):\n"
                "    open(sys.argv[5], 'w').write(name or 'none')\n"
                "context.sni_callback = tell\n"
-               "listener = socket.socket()\n"
-               "listener.bind(('127.0.0.1', 0))\n"
+               "ipv6 = sys.argv[6] == 'ipv6'\n"
+               "listener = socket.socket(socket.AF_INET6 if ipv6 else socket.AF_INET)\n"
+               "listener.bind(('::1' if ipv6 else '127.0.0.1', 0))\n"
                "listener.listen(1)\n"
                "open(sys.argv[3] + '.tmp', 'w').write(str(listener.getsockname()[1]))\n"
                "import os; os.rename(sys.argv[3] + '.tmp', sys.argv[3])\n"
@@ -153,7 +155,7 @@ class TlsServer
                "    pass\n";
         std::string run = "python3 " + script + " " + m_certificate + " " + key + " " + port_file +
                           (hang_up ? " hang-up " : " echo ") + m_server_name_file +
-                          " & echo $! > " + folder + "/pid";
+                          (ipv6 ? " ipv6" : " ipv4") + " & echo $! > " + folder + "/pid";
         m_ready = m_ready && std::system(run.c_str()) == 0;
         for (int i = 0; i < 200 && m_ready && m_port.empty(); i++)
         {
@@ -274,6 +276,8 @@ TEST_F(NetworkTls, ThePeerCheckUsesTheCertificatesNamesByTheirKind)
         {"localhost", "DNS:localhost,IP:127.0.0.1,IP:::1", "localhost", nullptr, "localhost"},
         {"localhost", "DNS:localhost,IP:127.0.0.1,IP:::1", "LOCALHOST", nullptr, "LOCALHOST"},
         {"localhost", "DNS:localhost,IP:127.0.0.1,IP:::1", "127.0.0.1", nullptr, "none"},
+        {"localhost", "DNS:localhost,IP:127.0.0.1,IP:::1", "[::1]", nullptr, "none"},
+        {"localhost", "DNS:localhost,IP:127.0.0.1", "[::1]", refused, "none"},
         {"localhost", "", "localhost", nullptr, "localhost"},
         {"localhost", "DNS:other.test", "localhost", refused, "localhost"},
         {"127.0.0.1", "DNS:127.0.0.1", "127.0.0.1", refused, "none"},
@@ -289,7 +293,13 @@ TEST_F(NetworkTls, ThePeerCheckUsesTheCertificatesNamesByTheirKind)
     {
         std::string folder = m_folder.Path().string() + "/" + std::to_string(row_number++);
         ASSERT_EQ(std::system(("mkdir -p " + folder).c_str()), 0);
-        TlsServer server(folder, row.subject, false, row.alt_names);
+        bool ipv6 = row.host[0] == '[';
+        if (ipv6 && !HasIPv6Loopback())
+        {
+            std::printf("skipped %s: this machine has no IPv6 loopback address\n", row.host);
+            continue;
+        }
+        TlsServer server(folder, row.subject, false, row.alt_names, ipv6);
         ASSERT_TRUE(server.Ready()) << row.alt_names;
         RySslCertificates = server.Certificate();
         std::string name = std::string(row.host) + ":" + server.Port();
