@@ -1,10 +1,10 @@
-// URLs end to end: the engine carries no HTTP client, so a URL library written in script answers
-// "getURL" over the engine's sockets (a request, the head read to its blank line, the body by its
-// Content-Length) and hands the body back with "return empty with urlResult". The peer is python3's
-// HTTP server on 127.0.0.1 or ::1, plain or under TLS with a certificate of a test authority made
-// here.
+// URLs end to end: the engine carries no HTTP client, so a URL library written in script
+// (testing/data/url_library.script) answers "getURL" over the engine's sockets. The peer is
+// python3's HTTP server on 127.0.0.1 or ::1, plain or under TLS with a certificate of a test
+// authority made here.
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "objects/network/network_settings.h"
@@ -14,34 +14,12 @@
 namespace
 {
 
-// The script URL library: "http://host:port/path" and "https://…" over a socket each.
-const char kUrlLibrary[] = R"(
-on getURL pUrl
-  set the itemDelimiter to "/"
-  put item 3 of pUrl into tPeer
-  put "/" & item 4 to -1 of pUrl into tPath
-  if item 1 of pUrl is "https:" then
-    open secure socket to tPeer
-  else
-    open socket to tPeer
-  end if
-  put "GET" && tPath && "HTTP/1.1" & crlf & "Host:" && tPeer & crlf into tRequest
-  write tRequest & "Connection: close" & crlf & crlf to socket tPeer
-  read from socket tPeer until crlf & crlf
-  put it into tHead
-  if the result is not empty then return the result
-  replace numToChar(13) with empty in tHead
-  put 0 into tLength
-  repeat for each line tLine in tHead
-    if tLine begins with "Content-Length:" then put word 2 of tLine into tLength
-  end repeat
-  read from socket tPeer for tLength
-  put it into tBody
-  close socket tPeer
-  if word 2 of line 1 of tHead is not "200" then return "http error" && word 2 of line 1 of tHead
-  return empty with urlResult tBody
-end getURL
-)";
+// The script URL library the benchmarks fetch with too.
+std::string UrlLibrary()
+{
+    std::ifstream file(RY_SOURCE_DIR "/testing/data/url_library.script");
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 // A certificate authority of the test's own and a server certificate it signed for localhost,
 // 127.0.0.1 and ::1; an HTTP server over a folder holding f.bin, listening on a free port.
@@ -161,7 +139,7 @@ TEST_F(NetworkUrls, AScriptUrlLibraryFetchesOverEveryTransport)
                                   base +
                                   "/missing\" into tData\nput tData & \"/\" & the result "
                                   "after gOut",
-                              kUrlLibrary);
+                              UrlLibrary());
         // base64Encode breaks its text into lines of 72: a digest's 28 characters fit one.
         EXPECT_EQ(out, server.Digest() + "//" + "/http error 404") << row.scheme << " " << row.host;
         RyOpenTablesClose();
