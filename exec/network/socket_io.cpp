@@ -94,7 +94,7 @@ bool Match(const RySocket &socket, const RySocketReadRequest &request, size_t &r
 {
     bool closed = socket.descriptor < 0;
     bool ended = closed && socket.error_text.empty();
-    const std::string &buffer = socket.buffer;
+    const RySocketBuffer &buffer = socket.buffer;
     r_eof = false;
     if (request.has_separator && request.separator.empty())
     {
@@ -117,9 +117,9 @@ bool Match(const RySocket &socket, const RySocketReadRequest &request, size_t &r
         for (uint32_t found = 0; found < wanted && end != std::string::npos; found++)
         {
             end = buffer.find(request.separator, end);
-            if (end != std::string::npos) end += request.separator.size();
+            if (end != RySocketBuffer::npos) end += request.separator.size();
         }
-        if (end != std::string::npos)
+        if (end != RySocketBuffer::npos)
         {
             r_take = end;
             return true;
@@ -146,8 +146,7 @@ bool Match(const RySocket &socket, const RySocketReadRequest &request, size_t &r
 // Takes the request's bytes off the front of the buffer.
 std::string Take(RySocket &socket, const RySocketReadRequest &request, size_t count)
 {
-    std::string bytes = socket.buffer.substr(0, count);
-    socket.buffer.erase(0, count);
+    std::string bytes = socket.buffer.Take(count);
     // A line read that ends in a carriage return (only at a stream's end) drops it.
     if (request.has_separator && request.separator == "\n" && !bytes.empty() &&
         bytes.back() == '\r')
@@ -262,11 +261,9 @@ void RySocket::HandleRead()
         if (!secure && (!HostSocketPendingBytes(descriptor, chunk) || chunk == 0)) chunk = 1;
         // The kernel may hold megabytes: the buffer never grows past its limit.
         chunk = uint32_t(std::min<size_t>(chunk, kRySocketReadBufferLimit - buffer.size()));
-        size_t fill = buffer.size();
-        buffer.resize(fill + chunk);
         int reason = 0;
-        int64_t count = RySocketChannelRead(*this, buffer.data() + fill, chunk, reason);
-        buffer.resize(fill + size_t(count > 0 ? count : 0));
+        int64_t count = RySocketChannelRead(*this, buffer.Fill(chunk), chunk, reason);
+        buffer.Unfill(chunk - size_t(count > 0 ? count : 0));
         if (count > 0)
         {
             if (!read_queue.empty()) read_queue.front()->deadline = Now() + RySocketTimeoutInterval;

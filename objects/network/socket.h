@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/values/name.h"
+#include "objects/network/socket_buffer.h"
 #include "objects/object/handle.h"
 #include "platform/host/host_sockets.h"
 
@@ -104,7 +105,7 @@ struct RySocket
     std::deque<RySocketReadRequest *> read_queue;
     std::deque<RySocketWriteRequest *> write_queue;
     // Received bytes not yet delivered.
-    std::string buffer;
+    RySocketBuffer buffer;
     // Why the socket failed; empty when it did not.
     std::string error_text;
     // -1 once closed.
