@@ -27,7 +27,12 @@ enum : uint32_t
 
 std::string Native(RyStringRef text)
 {
-    uint32_t length = text != nullptr ? RyStringGetLength(text) : 0;
+    uint32_t length = 0;
+    // Bytes held as they are (binary data made text) are copied once, straight from where they lie.
+    if (text != nullptr && RyStringIsNative(text))
+        if (const char *chars = RyStringGetNativeCharPtrAndLength(text, length))
+            return std::string(chars, length);
+    length = text != nullptr ? RyStringGetLength(text) : 0;
     std::string native(length, '\0');
     if (length != 0) RyStringGetNativeChars(text, RyRange{0, length}, native.data());
     return native;
@@ -117,12 +122,12 @@ void ReadFromSocket(RyExecContext &context, RyNameRef name, uint32_t count,
     if (socket == nullptr) return context.SetTheResultToStaticCString("socket is not open");
     if (socket->datagram && IsEmpty(message)) return context.Throw(kRyExecErrorDatagramRead);
     context.SetTheResultToEmpty();
-    std::string bytes;
-    bool delivered = false;
-    socket->Read(context, count, separator, IsEmpty(message) ? nullptr : message, bytes, delivered);
-    if (!IsEmpty(message)) return;
     RyOwned<RyData> data;
-    if (!RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data.out()))
+    bool delivered = false;
+    socket->Read(context, count, separator, IsEmpty(message) ? nullptr : message, data.out(),
+                 delivered);
+    if (!IsEmpty(message)) return;
+    if (!delivered && !RyDataCreateWithBytes(nullptr, 0, data.out()))
     {
         RyErrorReset();
         return;

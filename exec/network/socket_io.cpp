@@ -71,6 +71,17 @@ void Post(RyObjectHandle *target, RyNameRef message, std::initializer_list<RyVal
     RySocketPost(target, message, RyValueOf(list.get()));
 }
 
+void PostData(RyObjectHandle *target, RyNameRef message, RyNameRef first, RyDataRef data,
+              RyNameRef last)
+{
+    if (last == nullptr)
+        Post(target, message, {RyValueOf(RyNameGetString(first)), RyValueOf(data)});
+    else
+        Post(
+            target, message,
+            {RyValueOf(RyNameGetString(first)), RyValueOf(data), RyValueOf(RyNameGetString(last))});
+}
+
 void PostBytes(RyObjectHandle *target, RyNameRef message, RyNameRef first, const std::string &bytes,
                RyNameRef last)
 {
@@ -80,12 +91,7 @@ void PostBytes(RyObjectHandle *target, RyNameRef message, RyNameRef first, const
         RyErrorReset();
         return;
     }
-    if (last == nullptr)
-        Post(target, message, {RyValueOf(RyNameGetString(first)), RyValueOf(data.get())});
-    else
-        Post(target, message,
-             {RyValueOf(RyNameGetString(first)), RyValueOf(data.get()),
-              RyValueOf(RyNameGetString(last))});
+    PostData(target, message, first, data.get(), last);
 }
 
 // Whether the head request can be served from the buffer: how many bytes it takes and whether
@@ -143,15 +149,21 @@ bool Match(const RySocket &socket, const RySocketReadRequest &request, size_t &r
     return true;
 }
 
-// Takes the request's bytes off the front of the buffer.
-std::string Take(RySocket &socket, const RySocketReadRequest &request, size_t count)
+// Takes the request's bytes off the front of the buffer, as the data value delivered; false when
+// no value could be made (the bytes are gone all the same).
+bool Take(RySocket &socket, const RySocketReadRequest &request, size_t count, RyDataRef &r_data)
 {
-    std::string bytes = socket.buffer.Take(count);
+    RySocketBuffer &buffer = socket.buffer;
+    size_t length = count < buffer.size() ? count : buffer.size();
     // A line read that ends in a carriage return (only at a stream's end) drops it.
-    if (request.has_separator && request.separator == "\n" && !bytes.empty() &&
-        bytes.back() == '\r')
-        bytes.pop_back();
-    return bytes;
+    size_t kept = length;
+    if (request.has_separator && request.separator == "\n" && kept != 0 &&
+        buffer.data()[kept - 1] == '\r')
+        kept--;
+    bool made = RyDataCreateWithBytes(buffer.data(), uint32_t(kept), r_data);
+    buffer.Drop(length);
+    if (!made) RyErrorReset();
+    return made;
 }
 
 // Whether the request is still queued: closing the socket drops its queues, blocking
@@ -262,8 +274,15 @@ void RySocket::HandleRead()
         // The kernel may hold megabytes: the buffer never grows past its limit.
         chunk = uint32_t(std::min<size_t>(chunk, kRySocketReadBufferLimit - buffer.size()));
         int reason = 0;
-        int64_t count = RySocketChannelRead(*this, buffer.Fill(chunk), chunk, reason);
-        buffer.Unfill(chunk - size_t(count > 0 ? count : 0));
+        char *room = buffer.Fill(chunk);
+        int64_t count = -1;
+        if (room == nullptr)
+            error_text = "out of memory";
+        else
+        {
+            count = RySocketChannelRead(*this, room, chunk, reason);
+            buffer.Unfill(chunk - size_t(count > 0 ? count : 0));
+        }
         if (count > 0)
         {
             if (!read_queue.empty()) read_queue.front()->deadline = Now() + RySocketTimeoutInterval;
@@ -274,7 +293,7 @@ void RySocket::HandleRead()
         else
         {
             // The end of the stream (0) or a failure.
-            if (count < 0)
+            if (count < 0 && error_text.empty())
             {
                 std::string tls = secure ? RySocketTlsErrorText() : std::string();
                 error_text = !tls.empty() ? tls : NumberedText("Error %d reading socket", reason);
@@ -300,13 +319,14 @@ void RySocket::ProcessReadQueue()
             break;
         }
         bool had_bytes = !buffer.empty();
-        std::string bytes = Take(*this, *request, take);
+        RyOwned<RyData> bytes;
+        bool made = Take(*this, *request, take, bytes.out());
         RyOwnedHandle target = RyOwnedHandle::Retaining(request->target);
         RyNameRef message = RyValueRetain(request->message);
         read_queue.pop_front();
         delete request;
         SyncHeads(*this);
-        if (message != nullptr) PostBytes(target, message, name, bytes, nullptr);
+        if (message != nullptr && made) PostData(target, message, name, bytes.get(), nullptr);
         RyValueRelease(message);
         activity = true;
         if (had_bytes && buffer.empty() && descriptor < 0 && error_text.empty())
@@ -315,7 +335,7 @@ void RySocket::ProcessReadQueue()
 }
 
 void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *separator,
-                    RyNameRef read_message, std::string &r_bytes, bool &r_delivered)
+                    RyNameRef read_message, RyDataRef &r_bytes, bool &r_delivered)
 {
     r_delivered = false;
     RyObject *reader = context.GetObject();
@@ -348,7 +368,11 @@ void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *s
         return;
     }
     busy = true;
-    HandleRead();
+    // Bytes already held that serve the read are taken without reading more, so a reader that
+    // keeps up holds no more than the kernel hands over at a time.
+    size_t ready = 0;
+    bool at_end = false;
+    if (read_queue.front() != request || !Match(*this, *request, ready, at_end)) HandleRead();
     const char *stop = nullptr;
     if (Aborted(0)) stop = "interrupted";
     while (stop == nullptr)
@@ -358,8 +382,7 @@ void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *s
         if (!read_queue.empty() && read_queue.front() == request &&
             Match(*this, *request, take, eof))
         {
-            r_bytes = Take(*this, *request, take);
-            r_delivered = true;
+            r_delivered = Take(*this, *request, take, r_bytes);
             RemoveRequest(*this, read_queue, request);
             busy = false;
             if (eof) context.SetTheResultToStaticCString("eof");
@@ -382,8 +405,8 @@ void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *s
     busy = false;
 }
 
-void RySocketWrite(RyExecContext &context, const std::string &data, RySocket &socket,
-                   RyObject *writer, RyNameRef message)
+void RySocketWrite(RyExecContext &context, std::string data, RySocket &socket, RyObject *writer,
+                   RyNameRef message)
 {
     RyObjectHandle *target = writer != nullptr ? writer->GetHandle() : nullptr;
     if (socket.datagram)
@@ -422,7 +445,7 @@ void RySocketWrite(RyExecContext &context, const std::string &data, RySocket &so
     request->deadline = Now() + RySocketTimeoutInterval;
     request->target = RyObjectHandle::Retain(target);
     request->message = RyValueRetain(message);
-    request->data = data;
+    request->data = std::move(data);
     request->secure = socket.secure;
     socket.write_queue.push_back(request);
     SyncHeads(socket);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/collections/data.h"
 #include "foundation/values/name.h"
 #include "objects/network/socket_buffer.h"
 #include "objects/object/handle.h"
@@ -142,7 +143,7 @@ struct RySocket
 
     // The socket layer's side (exec/exec_socket_*.cpp).
     void Read(RyExecContext &context, uint32_t count, const std::string *separator,
-              RyNameRef message, std::string &r_bytes, bool &r_delivered);
+              RyNameRef message, RyDataRef &r_bytes, bool &r_delivered);
     void Close();
     void HandleRead();
     void HandleWrite();

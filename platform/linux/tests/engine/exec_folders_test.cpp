@@ -144,13 +144,18 @@ TEST_F(Folders, NetworkInterfacesListTheLoopbackAddresses)
     EXPECT_NE(lines.find("\n127.0.0.1\n"), std::string::npos) << lines;
     size_t first_ipv6 = lines.find(':');
     if (first_ipv6 != std::string::npos)
+    {
         EXPECT_EQ(lines.find('.', first_ipv6), std::string::npos) << lines;
+    }
     std::ifstream ipv6("/proc/net/if_inet6");
     std::string entry;
     bool loopback6 = false;
     while (std::getline(ipv6, entry))
         loopback6 = loopback6 || entry.rfind("00000000000000000000000000000001 ", 0) == 0;
-    if (loopback6) EXPECT_NE(lines.find("\n::1\n"), std::string::npos) << lines;
+    if (loopback6)
+    {
+        EXPECT_NE(lines.find("\n::1\n"), std::string::npos) << lines;
+    }
 }
 
 TEST_F(Folders, RegistryTypeNames)
