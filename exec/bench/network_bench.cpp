@@ -392,18 +392,33 @@ void Setup()
 
 BENCHMARK(EngineRead)->Args({256, 65536})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PythonRead)->Arg(256)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(EngineRead)->Args({16, 4096})->Args({160, 4096})->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(EngineRead)
+    ->Args({16, 4096})
+    ->Args({160, 4096})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineWrite)->Arg(256)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PythonWrite)->Arg(256)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(EngineWaitWithIdleSockets)->Arg(100)->Arg(1000)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(EngineFetch)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Iterations(3)->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(PythonFetch)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Iterations(3)->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(CurlFetch)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Iterations(3)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(EngineWaitWithIdleSockets)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineFetch)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PythonFetch)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CurlFetch)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
