@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "exec/network/tls_names.h"
 #include "exec/tests/runtime_values.h"
@@ -342,6 +343,37 @@ TEST_F(NetworkTls, WritingToAPeerThatHungUpFailsWithoutEndingTheEngine)
                           "\"\n  if the result is not empty then exit repeat\n  wait 20 "
                           "milliseconds\nend repeat\nput the result after gOut");
     EXPECT_NE(out, "");
+}
+
+// A peer that is no TLS peer at all: junk in answer to the handshake, or a hang-up in the middle
+// of it. The reader hears the library's text and nothing else is affected.
+TEST_F(NetworkTls, APeerThatSendsJunkOrHangsUpMidHandshakeFailsTheRead)
+{
+    const char *replies[] = {"HTTP/1.0 400 Bad Request\r\n\r\n", "\x16\x03\x01\x00\x05\x02\x00",
+                             ""};
+    for (const char *reply : replies)
+    {
+        TestListener listener;
+        std::thread peer = listener.Serve(reply, true);
+        std::string name = listener.Name();
+        std::string out = Run("put empty into gOut\nopen secure socket to \"" + name +
+                              "\" without verification\nread from socket \"" + name +
+                              "\" for 1\nput it & \"/\" & the result after gOut");
+        peer.join();
+        ASSERT_GE(out.size(), 2u) << reply;
+        EXPECT_EQ(out[0], '/') << reply << ": " << out;
+        EXPECT_NE(out.substr(1), "") << reply;
+        EXPECT_NE(out.substr(1), "timeout") << reply;
+        RyOpenTablesClose();
+    }
+    // The engine goes on: a good secure socket still works.
+    TlsServer server(m_folder.Path().string(), "localhost");
+    ASSERT_TRUE(server.Ready());
+    std::string name = "127.0.0.1:" + server.Port();
+    EXPECT_EQ(
+        Exchange("put empty into gOut\nopen secure socket to \"" + name + "\" without verification",
+                 name),
+        "secure:hi\n");
 }
 
 } // namespace
