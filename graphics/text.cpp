@@ -2,7 +2,9 @@
 // location's baseline whatever the runs and lines of the layout: left to right from the
 // location, or for right-to-left text right to left from the location plus the width. Each
 // run goes to the back end as one call, at the positions single glyphs would have.
+#include <algorithm>
 #include <new>
+#include <string>
 
 #include "graphics/context_internal.h"
 #include "graphics/text_internal.h"
@@ -60,6 +62,73 @@ struct GlyphDraw
     float size;
 };
 
+void AppendUtf8(const char16_t *text, uint32_t start, uint32_t end, std::string &x_utf8)
+{
+    for (uint32_t i = start; i < end; i++)
+    {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        if (c < 0x80)
+            x_utf8 += char(c);
+        else if (c < 0x800)
+            x_utf8 += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            x_utf8 +=
+                {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+        else
+            x_utf8 += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)),
+                       char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    }
+}
+
+// The run's characters as UTF-8 and the clusters that map them to its glyphs in the order they
+// are drawn, for a target that keeps text (a document page), so that the text can be extracted.
+// False when the clusters do not follow the text one way, which the back end cannot say.
+bool RunText(const RyGTextLayout &layout, const RyGGlyphRun &run, bool reversed,
+             std::string &r_text, std::vector<cairo_text_cluster_t> &r_clusters,
+             cairo_text_cluster_flags_t &r_flags)
+{
+    const uint32_t *clusters = layout.clusters.data() + run.first;
+    std::vector<uint32_t> starts(clusters, clusters + run.count);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    const uint32_t text_end = run.text_start + run.text_length;
+    if (starts.empty() || starts.back() >= text_end) return false;
+    r_text.clear();
+    r_clusters.clear();
+    AppendUtf8(run.line, starts.front(), text_end, r_text);
+    int direction = 0;
+    for (size_t k = 0; k < run.count;)
+    {
+        uint32_t value = clusters[reversed ? run.count - 1 - k : k];
+        int glyphs = 0;
+        while (k < run.count && clusters[reversed ? run.count - 1 - k : k] == value)
+        {
+            glyphs++;
+            k++;
+        }
+        auto next = std::upper_bound(starts.begin(), starts.end(), value);
+        uint32_t end = next == starts.end() ? text_end : *next;
+        std::string piece;
+        AppendUtf8(run.line, value, end, piece);
+        r_clusters.push_back({int(piece.size()), glyphs});
+        if (k < run.count)
+        {
+            uint32_t following = clusters[reversed ? run.count - 1 - k : k];
+            int step = following > value ? 1 : -1;
+            if (direction != 0 && step != direction) return false;
+            direction = step;
+        }
+    }
+    if (r_clusters.size() != starts.size()) return false;
+    r_flags = direction < 0 ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0);
+    return true;
+}
+
 void DrawGlyphs(cairo_t *cr, void *data)
 {
     const GlyphDraw &d = *static_cast<const GlyphDraw *>(data);
@@ -76,6 +145,10 @@ void DrawGlyphs(cairo_t *cr, void *data)
     const size_t runs = layout.runs.size();
     float pen = d.right_to_left ? layout.width : 0;
     std::vector<cairo_glyph_t> &glyphs = ScratchGlyphs();
+    const bool keeps_text = cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr));
+    std::string text;
+    std::vector<cairo_text_cluster_t> clusters;
+    cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
     for (size_t r = 0; r < runs; r++)
     {
         const RyGGlyphRun &run = layout.runs[d.right_to_left ? runs - 1 - r : r];
@@ -91,7 +164,12 @@ void DrawGlyphs(cairo_t *cr, void *data)
         }
         cairo_set_font_face(cr, run.face->cairo_face);
         cairo_set_font_size(cr, d.size);
-        cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+        if (keeps_text && RunText(layout, run, d.right_to_left, text, clusters, flags))
+            cairo_show_text_glyphs(cr, text.data(), int(text.size()), glyphs.data(),
+                                   int(glyphs.size()), clusters.data(), int(clusters.size()),
+                                   flags);
+        else
+            cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
     }
 }
 

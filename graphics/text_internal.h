@@ -76,6 +76,11 @@ struct RyGGlyphRun
     bool right_to_left;
     size_t first;
     size_t count;
+    // The characters the run shows: its line and the part of it, in UTF-16 units; the layout's
+    // clusters count from the line's start.
+    const char16_t *line;
+    uint32_t text_start;
+    uint32_t text_length;
 };
 
 struct RyGTextLayout
@@ -85,6 +90,8 @@ struct RyGTextLayout
     std::vector<float> advances;
     std::vector<float> x_offsets;
     std::vector<float> y_offsets;
+    // Each glyph's first character in its run's line.
+    std::vector<uint32_t> clusters;
     std::vector<RyGGlyphRun> runs;
     uint32_t line_count = 0;
     // The widest line, with and without its trailing white space.

@@ -208,10 +208,12 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     x_layout.advances.resize(first + count);
     x_layout.x_offsets.resize(first + count);
     x_layout.y_offsets.resize(first + count);
+    x_layout.clusters.resize(first + count);
     hb_codepoint_t *glyphs = x_layout.glyphs.data() + first;
     float *advances = x_layout.advances.data() + first;
     float *x_offsets = x_layout.x_offsets.data() + first;
     float *y_offsets = x_layout.y_offsets.data() + first;
+    uint32_t *clusters = x_layout.clusters.data() + first;
     float width = x_metrics.width, trailing = x_metrics.trailing;
     for (unsigned g = 0; g < count; g++)
     {
@@ -220,13 +222,16 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
         advances[g] = advance;
         x_offsets[g] = position[g].x_offset * scale;
         y_offsets[g] = position[g].y_offset * scale;
+        clusters[g] = info[g].cluster;
         width += advance;
         if (int32_t(info[g].cluster) >= trailing_start) trailing += advance;
     }
     x_metrics.width = width;
     x_metrics.trailing = trailing;
     NoteFace(x_metrics, piece.face, format.size);
-    if (count > 0) x_layout.runs.push_back({piece.face, rtl, first, count});
+    if (count > 0)
+        x_layout.runs.push_back(
+            {piece.face, rtl, first, count, line, uint32_t(piece.start), uint32_t(piece.length)});
 }
 
 enum class LineDirection
@@ -325,6 +330,7 @@ bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextForm
     layout.advances.clear();
     layout.x_offsets.clear();
     layout.y_offsets.clear();
+    layout.clusters.clear();
     layout.runs.clear();
     layout.line_count = 0;
     layout.width_with_trailing = layout.width = layout.baseline = layout.height = 0;
@@ -332,6 +338,7 @@ bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextForm
     layout.advances.reserve(units);
     layout.x_offsets.reserve(units);
     layout.y_offsets.reserve(units);
+    layout.clusters.reserve(units);
     for (int32_t start = 0;;)
     {
         int32_t end = start;
