@@ -89,6 +89,21 @@ class TestListener
     uint16_t m_port = 0;
 };
 
+// The engine's own server: it keeps the listener's name in gListener and each connection's name
+// in gNames, and answers every line with "echo:" and the line.
+inline const char kEchoServer[] = R"(
+on newConn pSocket, pListener
+  global gListener, gNames
+  put pListener into gListener
+  put pSocket & "," after gNames
+  read from socket pSocket until lf with message "gotLine"
+end newConn
+on gotLine pSocket, pData
+  write "echo:" & pData to socket pSocket
+  read from socket pSocket until lf with message "gotLine"
+end gotLine
+)";
+
 class NetworkSockets : public ScriptRunTest
 {
   protected:
@@ -108,10 +123,11 @@ class NetworkSockets : public ScriptRunTest
         RySocketTimeoutInterval = 10;
         ScriptRunTest::TearDown();
     }
-    // Runs the body as the handler "test" beside the handlers, and answers gOut.
+    // Runs the body as the handler "test", which knows the global gOut, beside the handlers, and
+    // answers gOut.
     std::string Run(const std::string &body, const std::string &handlers = "")
     {
-        std::string script = "on test\n" + body + "\nend test\n" + handlers;
+        std::string script = "on test\nglobal gOut\n" + body + "\nend test\n" + handlers;
         if (!Compile(script.c_str()).empty()) return "(parse error)";
         (void)Send("test");
         return Global("gOut");

@@ -19,19 +19,6 @@ namespace
 #define SKIP_WITHOUT_IPV6()                                                                        \
     if (!HasIPv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback address"
 
-// The engine's own server: it records each connection's name and echoes its lines.
-const char kRecordingEchoServer[] = R"(
-on newConn pSocket
-  global gNames
-  put pSocket & "," after gNames
-  read from socket pSocket until lf with message "gotLine"
-end newConn
-on gotLine pSocket, pData
-  write "echo:" & pData to socket pSocket
-  read from socket pSocket until lf with message "gotLine"
-end gotLine
-)";
-
 TEST_F(NetworkSockets, AClientTalksToAnIPv6Peer)
 {
     SKIP_WITHOUT_IPV6();
@@ -63,7 +50,7 @@ write "six" & lf to socket tSix
 read from socket tSix until lf
 put it after gOut
 put hostAddress(tSix) & "/" & peerAddress(tSix) after gOut)",
-                          kRecordingEchoServer);
+                          kEchoServer);
     EXPECT_EQ(out, "echo:four\necho:six\n::1/::1");
     // An IPv4 peer of the dual socket reads as IPv4, never in its mapped form.
     std::string names = Global("gNames");

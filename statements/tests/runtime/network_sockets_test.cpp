@@ -20,19 +20,6 @@
 namespace
 {
 
-// The engine's own server: every connection's lines are answered with "echo:" and the line.
-const char kEchoServer[] = R"(
-on newConn pSocket, pListener
-  global gListener
-  put pListener into gListener
-  read from socket pSocket until lf with message "gotLine"
-end newConn
-on gotLine pSocket, pData
-  write "echo:" & pData to socket pSocket
-  read from socket pSocket until lf with message "gotLine"
-end gotLine
-)";
-
 TEST_F(NetworkSockets, AClientTalksToTheEnginesOwnServer)
 {
     std::string out = Run(R"(

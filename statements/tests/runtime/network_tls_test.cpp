@@ -188,31 +188,13 @@ class TlsServer
     std::string m_pid;
 };
 
-class NetworkTls : public ScriptRunTest
+class NetworkTls : public NetworkSockets
 {
   protected:
-    void SetUp() override
-    {
-        ScriptRunTest::SetUp();
-        if (RyNotificationQueueGetWakeEvent() == nullptr)
-        {
-            ASSERT_TRUE(RyNotificationQueueInitialize());
-        }
-        RySocketTimeoutInterval = 5;
-    }
     void TearDown() override
     {
-        RyOpenTablesClose();
         RySslCertificates.clear();
-        RySocketTimeoutInterval = 10;
-        ScriptRunTest::TearDown();
-    }
-    std::string Run(const std::string &body)
-    {
-        std::string script = "on test\nglobal gOut\n" + body + "\nend test\n";
-        if (!Compile(script.c_str()).empty()) return "(parse error)";
-        (void)Send("test");
-        return Global("gOut");
+        NetworkSockets::TearDown();
     }
     // Opens the socket in the given form, sends a line and answers the reply or the result.
     std::string Exchange(const std::string &open, const std::string &name)

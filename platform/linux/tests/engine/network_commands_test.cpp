@@ -11,31 +11,13 @@
 #include "objects/utilities/utilities.h"
 #include "script/result_variable.h"
 #include "script/tests/exec_script_support.h"
+#include "statements/tests/runtime/network_fixture.h"
 
 namespace
 {
 
-class NetworkCommands : public ScriptRunTest
-{
-  protected:
-    void TearDown() override
-    {
-        RyOpenTablesClose();
-        ScriptRunTest::TearDown();
-    }
-    std::string Run(const std::string &body, const std::string &handlers = "")
-    {
-        std::string script = "on test\nglobal gOut\n" + body + "\nend test\n" + handlers;
-        if (!Compile(script.c_str()).empty()) return "(parse error)";
-        (void)Send("test");
-        return Global("gOut");
-    }
-    static std::string Result()
-    {
-        RyExecContext context;
-        return ElementTextOf(context, RyTheResult->GetValueRef());
-    }
-};
+// Lookups are not needed here, but the socket tests' fixture runs a test handler the same way.
+using NetworkCommands = NetworkSockets;
 
 // A URL library in the object's own script.
 const char kUrlLibrary[] = R"(
