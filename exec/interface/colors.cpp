@@ -3,6 +3,7 @@
 // holding a reference of its own, which the property machinery frees after formatting it.
 #include "exec/interface/interface.h"
 #include "platform/interface/screen_context.h"
+#include "stack/window/redraw.h"
 
 namespace
 {
@@ -45,9 +46,11 @@ template <ColorSlot Slot> void GetColor(RyExecContext &, RyInterfaceNamedColor &
     CopyOut(s_colors[Slot], r_value);
 }
 
+// The link colours show in every open stack's fields: each stack is redrawn.
 template <ColorSlot Slot> void SetColor(RyExecContext &, const RyInterfaceNamedColor &value)
 {
     Store(s_colors[Slot], value);
+    if (Slot == kLink || Slot == kLinkHilite || Slot == kLinkVisited) RyRedrawDirtyAllStacks();
 }
 
 // The screen shows the backdrop's colour, or hides it for none. A pattern is shown in its

@@ -527,6 +527,18 @@ struct RyExecInterface
     static void GetLockScreen(RyExecContext &context, bool &r_value);
     static void SetLockScreen(RyExecContext &context, bool value);
 
+    // What is shown (view_settings.cpp): "underlinelinks" redraws every open stack;
+    // "windowboundingrect" is the first display's working area until set; "recentcards" and
+    // "recentnames" list the recent cards of all stacks, newest first, as long ids or short names.
+    static void GetUnderlineLinks(RyExecContext &context, bool &r_value);
+    static void SetUnderlineLinks(RyExecContext &context, bool value);
+    static void GetSystemPrintSelector(RyExecContext &context, bool &r_value);
+    static void SetSystemPrintSelector(RyExecContext &context, bool value);
+    static void GetWindowBoundingRect(RyExecContext &context, RyRectangle &r_value);
+    static void SetWindowBoundingRect(RyExecContext &context, RyRectangle value);
+    static void GetRecentCards(RyExecContext &context, RyStringRef &r_value);
+    static void GetRecentNames(RyExecContext &context, RyStringRef &r_value);
+
     // The image settings (image_settings.cpp): "paintcompression" (by the export format ids),
     // "jpegquality" (at most 100), "screengamma", the decoded-image cache's "imagecachelimit"
     // and "imagecacheusage" (read-only), "systemappearance" (the screen's, read-only) and
@@ -708,6 +720,9 @@ extern bool RyDontUseNS;
 extern bool RyScreenSharedMemory;
 extern bool RyRaiseWindows;
 void RyInterfaceSettingsResetDefaults();
+// "underlinelinks" and "systemprintselector" true, and "windowboundingrect" the first display's
+// working area again.
+void RyInterfaceViewSettingsReset();
 // The icons and status icon forgotten: ids 0, menus and tool tip empty.
 void RyInterfaceScreenSettingsReset();
 // The stack file type of an executable: "RYRDMSTK" when its file name starts with "vur",

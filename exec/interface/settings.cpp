@@ -38,6 +38,7 @@ void RyInterfaceSettingsResetDefaults()
     RyDontUseNS = false;
     RyScreenSharedMemory = false;
     RyRaiseWindows = false;
+    RyInterfaceViewSettingsReset();
 }
 
 namespace

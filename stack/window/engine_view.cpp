@@ -15,6 +15,7 @@ uint16_t RySizeUnit = 8;
 uint16_t RyDefaultMargin = 4;
 bool RyRelayerGroupedControls = false;
 bool RyShowInvisiblesDefault = false;
+bool RyUnderlineLinks = true;
 RyObjectHandle *RyMouseControl = nullptr;
 RyObjectHandle *RyDragDestination = nullptr;
 RyObjectHandle *RyDragSource = nullptr;
@@ -39,6 +40,7 @@ void RyStackGlobalsReset()
     RyDefaultMargin = 4;
     RyRelayerGroupedControls = false;
     RyShowInvisiblesDefault = false;
+    RyUnderlineLinks = true;
     RyDragging = false;
     RyToolTipDelay = 500;
     RySelectionHandleSize = 8;

@@ -86,6 +86,8 @@ extern uint16_t RyDefaultMargin;
 extern bool RyRelayerGroupedControls;
 // The engine-wide "showinvisibles" default a stack answers when it sets nothing.
 extern bool RyShowInvisiblesDefault;
+// "underlinelinks": whether the text of links is underlined.
+extern bool RyUnderlineLinks;
 // The control the mouse is in, and the ends of a drag and drop while one is in progress.
 extern RyObjectHandle *RyMouseControl;
 extern RyObjectHandle *RyDragDestination;

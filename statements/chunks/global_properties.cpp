@@ -228,7 +228,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyBufferHiddenImages, kRyPropertyTypeBool),
     kFileSelectorRow,
     kColorSelectorRow,
-    Row(kRyPropertySystemPrintSelector, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetSystemPrintSelector, RyExecInterface::SetSystemPrintSelector>(
+        kRyPropertySystemPrintSelector),
     BoolRow<RyExecEngine::GetAllowInterrupts, RyExecEngine::SetAllowInterrupts>(
         kRyPropertyAllowInterrupts),
     BoolRow<RyExecEngine::GetExplicitVariables, RyExecEngine::SetExplicitVariables>(
@@ -249,7 +250,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyEditMenus, kRyPropertyTypeBool),
     Row(kRyPropertyMultiEffect, kRyPropertyTypeBool),
     Row(kRyPropertyUserModify, kRyPropertyTypeBool),
-    Row(kRyPropertyShowGroups, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetUnderlineLinks, RyExecInterface::SetUnderlineLinks>(
+        kRyPropertyShowGroups),
     BoolRow<RyExecInterface::GetSelectGroupedControls, RyExecInterface::SetSelectGroupedControls>(
         kRyPropertySelectGroupedControls),
     BoolRow<RyExecInterface::GetShowInvisibles, RyExecInterface::SetShowInvisibles>(
@@ -389,8 +391,10 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         StringGetter<RyExecEngine::GetScriptExecutionErrors>),
     Row(kRyPropertyScriptParsingErrors, kRyPropertyTypeString,
         StringGetter<RyExecEngine::GetScriptParsingErrors>),
-    Row(kRyPropertyRecentCards, kRyPropertyTypeString), // read-only
-    Row(kRyPropertyRecentNames, kRyPropertyTypeString), // read-only
+    Row(kRyPropertyRecentCards, kRyPropertyTypeString,
+        StringGetter<RyExecInterface::GetRecentCards>), // read-only
+    Row(kRyPropertyRecentNames, kRyPropertyTypeString,
+        StringGetter<RyExecInterface::GetRecentNames>), // read-only
     Row(kRyPropertyUrlResponse, kRyPropertyTypeString, StringGetter<RyNetworkGetUrlResponse>),
     Row(kRyPropertyAddress, kRyPropertyTypeString, kAddress), // read-only
     Row(kRyPropertyLibraries, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLibraries>,
@@ -623,7 +627,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
              TypedGetter<uint32_t, RyExecEngine::GetSecurityCategories>,
              nullptr), // read-only
     // 14 rectangle
-    Row(kRyPropertyWindowBoundingRect, kRyPropertyTypeRectangle),
+    Row(kRyPropertyWindowBoundingRect, kRyPropertyTypeRectangle,
+        TypedGetter<RyRectangle, RyExecInterface::GetWindowBoundingRect>,
+        TypedSetter<RyRectangle, RyExecInterface::SetWindowBoundingRect>),
     Row(kRyPropertyPrintPaperRectangle, kRyPropertyTypeRectangle), // read-only
     Row(kRyPropertyPrintRectangle, kRyPropertyTypeRectangle),      // read-only
     // 16 point

@@ -12,6 +12,7 @@
 #include "objects/engine/startup.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
+#include "stack/core/engine_lists.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 #include "stack/window/redraw.h"
@@ -89,6 +90,10 @@ const SettingRow kRows[] = {
     {"beepSound", "system", "INTERNAL", "internal", "bell", "535"},
     {"icon", "0", "7", "7", "x", "535"},
     {"statusIcon", "0", "7", "7", "x", "535"},
+    {"underlineLinks", "true", "false", "false", "maybe", "535"},
+    {"showGroups", "true", "false", "false", "maybe", "535"},
+    {"systemPrintSelector", "true", "false", "false", "maybe", "535"},
+    {"windowBoundingRect", "0,0,0,0", "10,20,300,400", "10,20,300,400", "x", "535"},
 };
 
 // Every row starts from the engine's reset, so that a lock set by one row (locked messages stop
@@ -110,6 +115,21 @@ TEST_F(InterfaceSettingsTest, EachSettingStartsSetsClampsAndRefuses)
                   row.read_back);
         EXPECT_EQ(FirstExecError(), "");
     }
+}
+
+// The recent cards of every stack, newest first: long ids, or short names under both words.
+TEST_F(InterfaceSettingsTest, TheRecentCardsListTheHistoryNewestFirst)
+{
+    EXPECT_EQ(RunInButton("put the recentCards into gOut"), "");
+    RyCard *first = m_home->GetCurrentCard();
+    ASSERT_TRUE(RyRecentCards->Add(first));
+    std::string id = RunInButton("put the long id of this card into gOut");
+    EXPECT_EQ(RunInButton("put the recentCards into gOut"), id);
+    std::string name = RunInButton("put the short name of this card into gOut");
+    EXPECT_EQ(RunInButton("put the recentNames into gOut"), name);
+    EXPECT_EQ(RunInButton("put the backList into gOut"), name);
+    RunInButton("set the recentCards to empty");
+    EXPECT_EQ(FirstExecError(), "448");
 }
 
 TEST_F(InterfaceSettingsTest, IdleTicksAreSixtiethsOfTheIdleRate)

@@ -1,0 +1,87 @@
+// The engine-wide settings of what is shown: "underlinelinks" (with its synonym "showgroups"),
+// which redraws every open stack; "systemprintselector"; "windowboundingrect", the first
+// display's working area until a script sets it; and the recent-card list as "recentcards" (long
+// ids) and "recentnames" (short names), newest first.
+#include "exec/interface/interface.h"
+#include "platform/interface/screen_context.h"
+#include "script/exec_context.h"
+#include "script/property_ids.h"
+#include "stack/core/engine_lists.h"
+#include "stack/window/engine_view.h"
+#include "stack/window/redraw.h"
+
+namespace
+{
+
+bool s_print_selector = true;
+bool s_bounding_rect_set = false;
+RyRectangle s_bounding_rect = {0, 0, 0, 0};
+
+void RecentList(RyExecContext &context, uint32_t kind, RyStringRef &r_value)
+{
+    if (RyRecentCards != nullptr && RyRecentCards->GetList(nullptr, kind, r_value)) return;
+    if (RyRecentCards == nullptr && RyStringCreateWithCString("", r_value)) return;
+    context.SetStatus(kRyExecStatusError);
+}
+
+} // namespace
+
+void RyInterfaceViewSettingsReset()
+{
+    RyUnderlineLinks = true;
+    s_print_selector = true;
+    s_bounding_rect_set = false;
+    s_bounding_rect = {0, 0, 0, 0};
+}
+
+void RyExecInterface::GetUnderlineLinks(RyExecContext &, bool &r_value)
+{
+    r_value = RyUnderlineLinks;
+}
+
+void RyExecInterface::SetUnderlineLinks(RyExecContext &, bool value)
+{
+    RyUnderlineLinks = value;
+    RyRedrawDirtyAllStacks();
+}
+
+void RyExecInterface::GetSystemPrintSelector(RyExecContext &, bool &r_value)
+{
+    r_value = s_print_selector;
+}
+
+void RyExecInterface::SetSystemPrintSelector(RyExecContext &, bool value)
+{
+    s_print_selector = value;
+}
+
+void RyExecInterface::GetWindowBoundingRect(RyExecContext &, RyRectangle &r_value)
+{
+    if (s_bounding_rect_set)
+    {
+        r_value = s_bounding_rect;
+        return;
+    }
+    RyDisplayInfo *displays = nullptr;
+    uint32_t count = 0;
+    RyScreenContext &screen = RyScreenContextGet();
+    r_value = screen.ListDisplays(false, displays, count) && displays != nullptr && count != 0
+                  ? displays[0].working_area
+                  : RyRectangle{0, 0, 0, 0};
+}
+
+void RyExecInterface::SetWindowBoundingRect(RyExecContext &, RyRectangle value)
+{
+    s_bounding_rect = value;
+    s_bounding_rect_set = true;
+}
+
+void RyExecInterface::GetRecentCards(RyExecContext &context, RyStringRef &r_value)
+{
+    RecentList(context, kRyPropertyLongId, r_value);
+}
+
+void RyExecInterface::GetRecentNames(RyExecContext &context, RyStringRef &r_value)
+{
+    RecentList(context, kRyPropertyShortName, r_value);
+}
