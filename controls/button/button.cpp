@@ -3,6 +3,7 @@
 #include <new>
 
 #include "controls/field/card_data_ring.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/values/name.h"
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
@@ -61,9 +62,16 @@ RyStringRef RyButton::GetLabel() const
 
 void RyButton::SetLabel(RyStringRef label)
 {
+    if (RyStringIsEqualTo(label, GetLabel(), kRyStringOptionExact)) return;
     m_label.reset(RyValueRetain(label));
     SetFlag(!RyStringIsEmpty(GetLabel()), kRyButtonFlagLabel);
     RedrawAll();
+}
+
+RyStringRef RyButton::GetDisplayLabel() const
+{
+    if ((GetFlags() & kRyButtonFlagLabel) != 0) return GetLabel();
+    return RyNameGetString(GetName());
 }
 
 RyNameRef RyButton::GetMenuName() const
@@ -97,6 +105,12 @@ uint32_t RyButton::HiliteId(uint32_t part_id) const
     return card != nullptr ? card->GetId() : 0;
 }
 
+bool RyButton::ShowsCard(uint32_t id)
+{
+    RyCard *card = GetCard();
+    return id == 0 || (card != nullptr && card->GetId() == id);
+}
+
 bool RyButton::GetHiliteForCard(uint32_t part_id) const
 {
     RyCardData *record = RyCardDataFind(m_card_data, HiliteId(part_id));
@@ -116,8 +130,11 @@ bool RyButton::SetHiliteForCard(uint32_t part_id, bool hilite)
     bool changed = record->hilite != hilite;
     record->hilite = hilite;
     // Only what the current card shows needs drawing again.
-    RyCard *card = GetCard();
-    if (changed && (id == 0 || (card != nullptr && card->GetId() == id))) RedrawAll();
+    if (!ShowsCard(id)) return true;
+    uint32_t shown = GetState();
+    SetState(hilite, kRyButtonStateHilited);
+    SetState(false, kRyButtonStateMixed);
+    if (changed || GetState() != shown) RedrawAll();
     return true;
 }
 
