@@ -192,6 +192,17 @@ class RyButton : public RyButtonControl
     const RyPropertyTable *GetPropertyTable() const override;
     RyCardData *GetCardData() const { return m_card_data; }
 
+    void KeyFocusIn() override;
+    void KeyFocusOut() override;
+    bool KeyDown(const char *text, uint32_t key) override;
+    bool MouseDown(uint32_t button) override;
+    bool MouseMove(int16_t x, int16_t y) override;
+    bool MouseUp(uint32_t button, bool released_outside) override;
+    void MouseUnfocus() override;
+    // The 0-based tab under the last mouse position, tabs laid out from start_x; the number of
+    // tabs past the last one, -1 off the button.
+    int32_t TabUnderPoint(int32_t start_x);
+
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
@@ -215,6 +226,17 @@ class RyButton : public RyButtonControl
     // Whether the card id is the one the button shows: always with a shared hilite.
     bool ShowsCard(uint32_t id);
     void SendMenuPick(RyStringRef pick, RyStringRef previous);
+    // Makes line (clamped to the text's lines) menuHistory; a change reports the new and the
+    // previous line when asked, and an option or combo box shows the new one.
+    void ChooseLine(uint32_t line, bool report);
+    // A press turns the hilite over at once (Motif, icons, push buttons) rather than on the
+    // release inside (check boxes and radio buttons in the other looks).
+    bool PressToggles() const;
+    bool IsTabbed() const;
+    bool CanFocus() const;
+    void TakeFocus();
+    void PressTab();
+    void ApplyReleaseHilite(bool inside);
 
     RyOwned<RyString> m_label;
     RyOwned<RyString> m_text;

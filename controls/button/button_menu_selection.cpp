@@ -74,13 +74,18 @@ void RyButton::SetMenuHistoryProperty(uint32_t history)
         SendMenuPick(path, nullptr);
         return;
     }
+    ChooseLine(history, RyNameIsEmpty(GetMenuName()) && !HasState(kRyControlStatePressed));
+}
+
+void RyButton::ChooseLine(uint32_t line, bool report)
+{
+    RyStringRef text = GetText();
     uint32_t lines = CountLines(text);
-    uint32_t chosen = history < 1 ? 1 : history > lines ? lines : history;
+    uint32_t chosen = line < 1 ? 1 : line > lines ? lines : line;
     uint32_t previous = m_menu_history;
-    if (chosen == previous) return;
+    if (chosen == previous || lines == 0) return;
     m_menu_history = uint16_t(chosen);
-    if (RyNameIsEmpty(GetMenuName()) && !HasState(kRyControlStatePressed))
-        SendMenuPick(LineOf(text, chosen), LineOf(text, previous));
+    if (report) SendMenuPick(LineOf(text, chosen), LineOf(text, previous));
     // The handler may have changed the text or the history: the label follows what is there.
     if (m_menu_mode == kRyMenuModeOption || m_menu_mode == kRyMenuModeComboBox)
         SetLabel(LineOf(GetText(), m_menu_history));

@@ -14,7 +14,6 @@
 #include "script/exec_context.h"
 #include "script/property_slots.h"
 #include "stack/control/properties.h"
-#include "stack/core/object_messages.h"
 
 namespace
 {
@@ -387,21 +386,4 @@ constexpr RyPropertyTable kButtonTable = RyPropertyTableMake(kButtonRows, kButto
 const RyPropertyTable *RyButton::GetPropertyTable() const
 {
     return &kButtonTable;
-}
-
-void RyButton::Activate()
-{
-    if ((GetFlags() & kRyObjectFlagDisabled) != 0 || GetMenuMode() != 0) return;
-    if ((GetFlags() & kRyButtonFlagAutoHilite) != 0)
-    {
-        uint32_t style = GetFlags() & kRyButtonStyleMask;
-        // Only radio buttons and check boxes keep what a click leaves; others spring back.
-        bool kept = true;
-        if (style == kRyButtonStyleRadio)
-            kept = SetHilite(0, true);
-        else if (style == kRyButtonStyleCheckbox)
-            kept = SetHilite(0, !GetHiliteForCard(0));
-        if (!kept) RyErrorReset();
-    }
-    (void)RyObjectSendWithText(*this, "mouseUp", "1");
 }
