@@ -138,13 +138,6 @@ bool RyButton::SetHiliteForCard(uint32_t part_id, bool hilite)
     return true;
 }
 
-void RyButton::Draw(RyContext &context, const RyRectangle &, bool, bool)
-{
-    if ((GetFlags() & kRyObjectFlagOpaque) == 0) return;
-    context.SetForeground(GetDrawingColor(kRyColorBack, GetHiliteForCard(0)));
-    context.FillRect(GetRect(), false);
-}
-
 RyControl *RyButton::Clone(bool attach, uint32_t placement, bool invisible)
 {
     RyButton *copy = new (std::nothrow) RyButton(*this);

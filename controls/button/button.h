@@ -1,7 +1,7 @@
 // The button control: a label and a text (the lines of its menu), icons, margins, a menu with
 // its mode, history and accelerator, and one hilite per card unless the hilite is shared.
-// This holds what scripts and stack files need of it so far; it is drawn as its rectangle and
-// opens no menu yet.
+// It draws itself in the engine's four looks and takes keys and the mouse; it builds and opens
+// no menu yet.
 #pragma once
 
 #include <cstdint>
@@ -219,7 +219,18 @@ class RyButton : public RyButtonControl
                               uint32_t byte_count) override;
 
   private:
+    struct DrawState;
     RyButton(const RyButton &source);
+    // Whether the card's Return key would activate this button.
+    bool IsCurrentDefault();
+    void DrawFace(DrawState &state);
+    void DrawLabel(DrawState &state);
+    void DrawIndicator(DrawState &state);
+    // One line of the label at its baseline, with the accelerator text and the mnemonic's
+    // underline; characters_before counts the label's characters on the lines above.
+    void DrawLabelLine(RyContext &context, RyFont *font, int16_t x, int16_t y,
+                       const RyRectangle &face, RyStringRef text, RyRange line,
+                       uint32_t characters_before);
     RyIOStatus WriteText(RyStringRef text, RyIOHandle *handle, uint32_t version);
     RyIOStatus ReadText(RyOwned<RyString> &r_text, RyIOHandle *handle, uint32_t version);
     uint32_t HiliteId(uint32_t part_id) const;
