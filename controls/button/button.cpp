@@ -31,7 +31,8 @@ RyButton::RyButton(const RyButton &source)
       m_menu_history(source.m_menu_history), m_menu_lines(source.m_menu_lines),
       m_accelerator_key(source.m_accelerator_key), m_icon_gravity(source.m_icon_gravity),
       m_menu_mode(source.m_menu_mode), m_menu_mouse_button(source.m_menu_mouse_button),
-      m_accelerator_modifiers(source.m_accelerator_modifiers), m_mnemonic(source.m_mnemonic)
+      m_accelerator_modifiers(source.m_accelerator_modifiers), m_mnemonic(source.m_mnemonic),
+      m_item_kind(source.m_item_kind), m_pick_by_name(source.m_pick_by_name)
 {
     // A copy that ran out of memory has fewer hilites or no icons, never damaged ones.
     if (!RyCardDataCopyRing(source.m_card_data, this, m_card_data)) m_card_data = nullptr;
@@ -40,6 +41,7 @@ RyButton::RyButton(const RyButton &source)
 
 RyButton::~RyButton()
 {
+    DetachMenu(true);
     RyCardData::DeleteRing(m_card_data);
 }
 
@@ -50,8 +52,12 @@ RyStringRef RyButton::GetText() const
 
 void RyButton::SetText(RyStringRef text)
 {
+    if (RyStringIsEqualTo(text, GetText(), kRyStringOptionExact)) return;
+    // A new text is a new menu: the old stack goes, and an open button builds the new one.
+    DetachMenu(true);
     m_text.reset(RyValueRetain(text));
     SetFlag(!RyStringIsEmpty(GetText()), kRyButtonFlagText);
+    if (GetOpenCount() != 0 && !RyStringIsEmpty(GetText())) (void)FindMenu();
     RedrawAll();
 }
 

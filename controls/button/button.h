@@ -68,6 +68,14 @@ enum RyButtonHilite : uint8_t
 
 // The menu lines a combo box or option list shows when none are set.
 constexpr uint16_t kRyButtonDefaultMenuLines = 5;
+// What a button is to the menu it belongs to.
+enum : uint8_t
+{
+    kRyButtonItemKindNone = 0,
+    kRyButtonItemKindItem = 1,
+    kRyButtonItemKindSeparator = 2,
+};
+
 // Icon indexes, in record order.
 enum : uint32_t
 {
@@ -188,7 +196,22 @@ class RyButton : public RyButtonControl
     // Acts as if clicked, from the keyboard or an accelerator: an auto-hilite radio button
     // becomes hilited on the current card, a check box turns over, and "mouseUp" is sent
     // with 1. A disabled button, or one with a menu, does nothing here (menus are not built).
-    void Activate();
+    void Activate(uint32_t key = 0);
+    bool ActivateForKey(uint32_t key) override;
+    // The menu stack of a menu-style button, built from the text on first need; false when
+    // the button has none.
+    using RyButtonControl::FindMenu;
+    bool FindMenu();
+    // Drops the menu stack; a generated one goes between events. Without also_when_empty a
+    // generated menu stays while the text is empty.
+    void DetachMenu(bool also_when_empty);
+    RyStack *GetMenuStack() const;
+    uint8_t GetItemKind() const { return m_item_kind; }
+    bool PicksByName() const { return m_pick_by_name; }
+    // What a pick of this item reports: its name when picks are by name, else its label.
+    void GetPick(RyStringRef &r_pick) const;
+    bool FindAcceleratorItem(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
+                             bool &r_disabled) override;
     const RyPropertyTable *GetPropertyTable() const override;
     RyCardData *GetCardData() const { return m_card_data; }
 
@@ -248,6 +271,10 @@ class RyButton : public RyButtonControl
     void TakeFocus();
     void PressTab();
     void ApplyReleaseHilite(bool inside);
+    void SetMenuItemsPickByName(bool on);
+    // An accelerator typed for a button with a menu picks the item it names; false without a
+    // menu.
+    bool ActivateMenu(uint32_t key);
 
     RyOwned<RyString> m_label;
     RyOwned<RyString> m_text;
@@ -265,6 +292,11 @@ class RyButton : public RyButtonControl
     uint8_t m_menu_mouse_button = 1;
     uint8_t m_accelerator_modifiers = 0;
     uint8_t m_mnemonic = 0;
+    uint8_t m_item_kind = kRyButtonItemKindNone;
+    bool m_pick_by_name = false;
+    RyObjectHandle *m_menu_stack = nullptr;
+
+    friend class RyButtonMenuBuilder;
 };
 
 // Makes the stack-file readers build buttons for their kind byte.

@@ -318,9 +318,9 @@ bool RyButton::MouseUp(uint32_t button, bool released_outside)
     return true;
 }
 
-void RyButton::Activate()
+void RyButton::Activate(uint32_t key)
 {
-    if ((GetFlags() & kRyObjectFlagDisabled) != 0 || GetMenuMode() != 0) return;
+    if ((GetFlags() & kRyObjectFlagDisabled) != 0 || ActivateMenu(key)) return;
     if ((GetFlags() & kRyButtonFlagAutoHilite) != 0)
     {
         uint32_t style = GetFlags() & kRyButtonStyleMask;
