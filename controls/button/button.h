@@ -147,8 +147,8 @@ class RyButton : public RyButtonControl
     void SetAcceleratorKeyText(RyStringRef text);
     // The acceleratorModifiers property's set: command is stored as control, option as alt.
     void SetAcceleratorModifierSet(uint32_t set);
-    // The hilite property on a card (part 0: the current card), mixed included.
-    RyButtonHilite GetHiliteValue(uint32_t part_id) const;
+    // The hilite property on a card (part 0: the current card): mixed shows its own state
+    // and is kept as true.
     [[nodiscard]] bool SetHiliteValue(uint32_t part_id, RyButtonHilite hilite);
     // Radio buttons of the same non-zero family with the same owner unhilite on the card.
     void UnhiliteFamily(uint32_t part_id);
