@@ -164,7 +164,13 @@ void RyButton::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
 
 void RyButton::RekeyFirstCardData(uint32_t card_id)
 {
-    if (m_card_data != nullptr) m_card_data->SetId(card_id);
+    // A button arriving on a card keeps one hilite, for that card; a shared hilite stays the
+    // record of every card, id 0, or the button would lose it.
+    RyCardData *first = RyCardData::TakeFirst(m_card_data);
+    RyCardData::DeleteRing(m_card_data);
+    if (first == nullptr) return;
+    first->SetId((GetFlags() & kRyButtonFlagSharedHilite) != 0 ? 0 : card_id);
+    RyCardDataAppend(m_card_data, first);
 }
 
 void RyButton::ChangeCardDataId(uint32_t old_id, uint32_t new_id)

@@ -269,4 +269,26 @@ TEST_F(ButtonPropertiesTest, ARadioFamilyKeepsOneHiliteOnTheCard)
     EXPECT_TRUE(d->GetHiliteForCard(second->GetId()));
 }
 
+TEST_F(ButtonPropertiesTest, ACopyOnAnotherCardKeepsOneHiliteThere)
+{
+    RyCard *second = new RyCard;
+    second->SetId(stack->NextObjectId());
+    stack->AddCard(second);
+    stack->SetCurrentCard(card);
+    // Per card: the first record moves to the new card, the others go.
+    RyButton *radio = Add("r");
+    ASSERT_TRUE(Write(*radio, kRyPropertyStyle, "radiobutton"));
+    ASSERT_TRUE(radio->SetHiliteForCard(card->GetId(), true));
+    ASSERT_TRUE(radio->SetHiliteForCard(second->GetId(), false));
+    radio->RekeyFirstCardData(second->GetId());
+    EXPECT_TRUE(radio->GetHiliteForCard(second->GetId()));
+    EXPECT_FALSE(radio->GetHiliteForCard(card->GetId()));
+    // Shared: the one record stays every card's.
+    RyButton *shared = Add("s");
+    ASSERT_TRUE(shared->SetHilite(0, true));
+    shared->RekeyFirstCardData(second->GetId());
+    EXPECT_TRUE(shared->GetHiliteForCard(0));
+    EXPECT_TRUE(shared->GetHiliteForCard(card->GetId()));
+}
+
 } // namespace
