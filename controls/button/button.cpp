@@ -3,6 +3,7 @@
 #include <new>
 
 #include "controls/field/card_data_ring.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/values/name.h"
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
@@ -30,7 +31,8 @@ RyButton::RyButton(const RyButton &source)
       m_menu_history(source.m_menu_history), m_menu_lines(source.m_menu_lines),
       m_accelerator_key(source.m_accelerator_key), m_icon_gravity(source.m_icon_gravity),
       m_menu_mode(source.m_menu_mode), m_menu_mouse_button(source.m_menu_mouse_button),
-      m_accelerator_modifiers(source.m_accelerator_modifiers), m_mnemonic(source.m_mnemonic)
+      m_accelerator_modifiers(source.m_accelerator_modifiers), m_mnemonic(source.m_mnemonic),
+      m_item_kind(source.m_item_kind), m_pick_by_name(source.m_pick_by_name)
 {
     // A copy that ran out of memory has fewer hilites or no icons, never damaged ones.
     if (!RyCardDataCopyRing(source.m_card_data, this, m_card_data)) m_card_data = nullptr;
@@ -39,6 +41,7 @@ RyButton::RyButton(const RyButton &source)
 
 RyButton::~RyButton()
 {
+    DetachMenu(true);
     RyCardData::DeleteRing(m_card_data);
 }
 
@@ -49,8 +52,12 @@ RyStringRef RyButton::GetText() const
 
 void RyButton::SetText(RyStringRef text)
 {
+    if (RyStringIsEqualTo(text, GetText(), kRyStringOptionExact)) return;
+    // A new text is a new menu: the old stack goes, and an open button builds the new one.
+    DetachMenu(true);
     m_text.reset(RyValueRetain(text));
     SetFlag(!RyStringIsEmpty(GetText()), kRyButtonFlagText);
+    if (GetOpenCount() != 0 && !RyStringIsEmpty(GetText())) (void)FindMenu();
     RedrawAll();
 }
 
@@ -61,9 +68,16 @@ RyStringRef RyButton::GetLabel() const
 
 void RyButton::SetLabel(RyStringRef label)
 {
+    if (RyStringIsEqualTo(label, GetLabel(), kRyStringOptionExact)) return;
     m_label.reset(RyValueRetain(label));
     SetFlag(!RyStringIsEmpty(GetLabel()), kRyButtonFlagLabel);
     RedrawAll();
+}
+
+RyStringRef RyButton::GetDisplayLabel() const
+{
+    if ((GetFlags() & kRyButtonFlagLabel) != 0) return GetLabel();
+    return RyNameGetString(GetName());
 }
 
 RyNameRef RyButton::GetMenuName() const
@@ -97,6 +111,12 @@ uint32_t RyButton::HiliteId(uint32_t part_id) const
     return card != nullptr ? card->GetId() : 0;
 }
 
+bool RyButton::ShowsCard(uint32_t id)
+{
+    RyCard *card = GetCard();
+    return id == 0 || (card != nullptr && card->GetId() == id);
+}
+
 bool RyButton::GetHiliteForCard(uint32_t part_id) const
 {
     RyCardData *record = RyCardDataFind(m_card_data, HiliteId(part_id));
@@ -116,16 +136,12 @@ bool RyButton::SetHiliteForCard(uint32_t part_id, bool hilite)
     bool changed = record->hilite != hilite;
     record->hilite = hilite;
     // Only what the current card shows needs drawing again.
-    RyCard *card = GetCard();
-    if (changed && (id == 0 || (card != nullptr && card->GetId() == id))) RedrawAll();
+    if (!ShowsCard(id)) return true;
+    uint32_t shown = GetState();
+    SetState(hilite, kRyButtonStateHilited);
+    SetState(false, kRyButtonStateMixed);
+    if (changed || GetState() != shown) RedrawAll();
     return true;
-}
-
-void RyButton::Draw(RyContext &context, const RyRectangle &, bool, bool)
-{
-    if ((GetFlags() & kRyObjectFlagOpaque) == 0) return;
-    context.SetForeground(GetDrawingColor(kRyColorBack, GetHiliteForCard(0)));
-    context.FillRect(GetRect(), false);
 }
 
 RyControl *RyButton::Clone(bool attach, uint32_t placement, bool invisible)
@@ -148,7 +164,13 @@ void RyButton::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
 
 void RyButton::RekeyFirstCardData(uint32_t card_id)
 {
-    if (m_card_data != nullptr) m_card_data->SetId(card_id);
+    // A button arriving on a card keeps one hilite, for that card; a shared hilite stays the
+    // record of every card, id 0, or the button would lose it.
+    RyCardData *first = RyCardData::TakeFirst(m_card_data);
+    RyCardData::DeleteRing(m_card_data);
+    if (first == nullptr) return;
+    first->SetId((GetFlags() & kRyButtonFlagSharedHilite) != 0 ? 0 : card_id);
+    RyCardDataAppend(m_card_data, first);
 }
 
 void RyButton::ChangeCardDataId(uint32_t old_id, uint32_t new_id)

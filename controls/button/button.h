@@ -1,7 +1,7 @@
 // The button control: a label and a text (the lines of its menu), icons, margins, a menu with
 // its mode, history and accelerator, and one hilite per card unless the hilite is shared.
-// This holds what scripts and stack files need of it so far; it is drawn as its rectangle and
-// opens no menu yet.
+// It draws itself in the engine's four looks and takes keys and the mouse; it builds and opens
+// no menu yet.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +18,74 @@ enum : uint32_t
     kRyButtonFlagAutoArm = 0x4000,
     kRyButtonFlagAutoHilite = 0x8000,
     kRyButtonFlagSharedHilite = 0x10000,
+    kRyButtonFlagShowIcon = 0x20000,
+    kRyButtonFlagShowName = 0x40000,
     kRyButtonFlagDefault = 0x80000,
+    kRyButtonFlagShowHilite = 0x100000,
     kRyButtonFlagLabel = 0x200000,
     kRyButtonFlagDefaultMargins = 0x400000,
     kRyButtonFlagText = 0x800000,
     kRyButtonFlagLabelWidth = 0x1000000,
     kRyButtonFlagIcons = 0x2000000,
     kRyButtonFlagMenuLines = 0x4000000,
+    kRyButtonFlagArmFill = 0x10000000,
+    kRyButtonFlagArmBorder = 0x20000000,
+    kRyButtonFlagHiliteFill = 0x40000000,
+    kRyButtonFlagHiliteBorder = 0x80000000,
+};
+
+// Button bits of the object state word.
+enum : uint32_t
+{
+    kRyButtonStateHilited = 0x40,
+    kRyButtonStateArmed = 0x2000,
+    kRyButtonStateMenuOpen = 0x4000,
+    kRyButtonStateMixed = 0x100000,
+    kRyButtonStateVisited = 0x400000,
+};
+
+// The style word's values, and the names the style property adds over them.
+enum : uint32_t
+{
+    kRyButtonStyleStandard = 0,
+    kRyButtonStyleRoundRect = 1,
+    kRyButtonStyleMenu = 5,
+    kRyButtonStyleOval = 6,
+    kRyButtonStyleRectangle = 7,
+    kRyButtonStylePopup = 8,
+    kRyButtonStyleTransparent = 9,
+    kRyButtonStyleShadow = 10,
+    kRyButtonStyleOpaque = 11,
+};
+
+// The hilite property's values: "mixed" reads and saves as true but shows its own state.
+enum RyButtonHilite : uint8_t
+{
+    kRyButtonHiliteOff = 0,
+    kRyButtonHiliteOn = 1,
+    kRyButtonHiliteMixed = 2,
+};
+
+// The menu lines a combo box or option list shows when none are set.
+constexpr uint16_t kRyButtonDefaultMenuLines = 5;
+// What a button is to the menu it belongs to.
+enum : uint8_t
+{
+    kRyButtonItemKindNone = 0,
+    kRyButtonItemKindItem = 1,
+    kRyButtonItemKindSeparator = 2,
+};
+
+// Icon indexes, in record order.
+enum : uint32_t
+{
+    kRyButtonIconArmed = 0,
+    kRyButtonIconDisabled = 1,
+    kRyButtonIconHilite = 2,
+    kRyButtonIconPlain = 3,
+    kRyButtonIconVisited = 4,
+    kRyButtonIconHover = 5,
+    kRyButtonIconCount = 6,
 };
 
 // Menu modes.
@@ -47,6 +108,9 @@ struct RyButtonIcons
     uint32_t icon = 0;
     uint32_t visited = 0;
     uint32_t hover = 0;
+
+    uint32_t &At(uint32_t index);
+    bool AnySet() const { return armed | disabled | hilite | icon | visited | hover; }
 };
 
 class RyButton : public RyButtonControl
@@ -61,10 +125,39 @@ class RyButton : public RyButtonControl
     // Never null; the name is shown while there is no label.
     RyStringRef GetLabel() const;
     void SetLabel(RyStringRef label);
+    // The label, else the name: what the button shows.
+    RyStringRef GetDisplayLabel() const;
     RyNameRef GetMenuName() const;
     void SetMenuName(RyNameRef name);
     uint8_t GetMenuMode() const { return m_menu_mode; }
-    void SetMenuMode(uint8_t mode) { m_menu_mode = mode; }
+    void SetMenuMode(uint8_t mode);
+    // The style property: the style word read back by the flags it sets ("popup" is stored as
+    // "menu" and reads "popup" only where the stack uses the old addressing).
+    uint32_t GetStyle() const;
+    void SetStyle(uint32_t style);
+    uint16_t GetMenuLines() const { return m_menu_lines; }
+    // No lines (null) is the default, which the record then leaves out.
+    void SetMenuLines(const uint16_t *lines);
+    uint8_t GetMenuMouseButton() const { return m_menu_mouse_button; }
+    void SetMenuMouseButton(uint8_t button) { m_menu_mouse_button = button; }
+    RyStringRef GetAcceleratorText() const;
+    void SetAcceleratorText(RyStringRef text);
+    // The acceleratorKey property: a character, a key name ("f5"), or no value (null) for none.
+    [[nodiscard]] bool GetAcceleratorKeyText(RyStringRef &r_text) const;
+    void SetAcceleratorKeyText(RyStringRef text);
+    // The acceleratorModifiers property's set: command is stored as control, option as alt.
+    void SetAcceleratorModifierSet(uint32_t set);
+    // The hilite property on a card (part 0: the current card): mixed shows its own state
+    // and is kept as true.
+    [[nodiscard]] bool SetHiliteValue(uint32_t part_id, RyButtonHilite hilite);
+    // Radio buttons of the same non-zero family with the same owner unhilite on the card.
+    void UnhiliteFamily(uint32_t part_id);
+    // The id at an icon index, 0 with no record; setting any id turns showIcon on, all six
+    // at 0 turn it off and free the record.
+    uint32_t GetIconId(uint32_t index) const;
+    [[nodiscard]] bool SetIcon(uint32_t index, uint32_t id);
+    // The menuHistory property: chooses a line and reports the pick.
+    void SetMenuHistoryProperty(uint32_t history);
     uint16_t GetLabelWidth() const { return m_label_width; }
     // The width kept for the label before a pop-up's item; 0 keeps none and saves none.
     void SetLabelWidth(uint16_t width)
@@ -73,6 +166,7 @@ class RyButton : public RyButtonControl
         SetFlag(width != 0, kRyButtonFlagLabelWidth);
     }
     uint16_t GetMenuHistory() const { return m_menu_history; }
+    // Stores menuHistory without any message, as stack files and builders set it.
     void SetMenuHistory(uint16_t history) { m_menu_history = history; }
     // Line menuHistory of the text: its 0-based start and its length without the line end;
     // {0, 0} when the text has no such line.
@@ -102,9 +196,35 @@ class RyButton : public RyButtonControl
     // Acts as if clicked, from the keyboard or an accelerator: an auto-hilite radio button
     // becomes hilited on the current card, a check box turns over, and "mouseUp" is sent
     // with 1. A disabled button, or one with a menu, does nothing here (menus are not built).
-    void Activate();
+    void Activate(uint32_t key = 0);
+    bool ActivateForKey(uint32_t key) override;
+    // The menu stack of a menu-style button, built from the text on first need; false when
+    // the button has none.
+    using RyButtonControl::FindMenu;
+    bool FindMenu();
+    // Drops the menu stack; a generated one goes between events. Without also_when_empty a
+    // generated menu stays while the text is empty.
+    void DetachMenu(bool also_when_empty);
+    RyStack *GetMenuStack() const;
+    uint8_t GetItemKind() const { return m_item_kind; }
+    bool PicksByName() const { return m_pick_by_name; }
+    // What a pick of this item reports: its name when picks are by name, else its label.
+    void GetPick(RyStringRef &r_pick) const;
+    bool FindAcceleratorItem(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
+                             bool &r_disabled) override;
     const RyPropertyTable *GetPropertyTable() const override;
     RyCardData *GetCardData() const { return m_card_data; }
+
+    void KeyFocusIn() override;
+    void KeyFocusOut() override;
+    bool KeyDown(const char *text, uint32_t key) override;
+    bool MouseDown(uint32_t button) override;
+    bool MouseMove(int16_t x, int16_t y) override;
+    bool MouseUp(uint32_t button, bool released_outside) override;
+    void MouseUnfocus() override;
+    // The 0-based tab under the last mouse position, tabs laid out from start_x; the number of
+    // tabs past the last one, -1 off the button.
+    int32_t TabUnderPoint(int32_t start_x);
 
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
@@ -122,10 +242,39 @@ class RyButton : public RyButtonControl
                               uint32_t byte_count) override;
 
   private:
+    struct DrawState;
     RyButton(const RyButton &source);
+    // Whether the card's Return key would activate this button.
+    bool IsCurrentDefault();
+    void DrawFace(DrawState &state);
+    void DrawLabel(DrawState &state);
+    void DrawIndicator(DrawState &state);
+    // One line of the label at its baseline, with the accelerator text and the mnemonic's
+    // underline; characters_before counts the label's characters on the lines above.
+    void DrawLabelLine(RyContext &context, RyFont *font, int16_t x, int16_t y,
+                       const RyRectangle &face, RyStringRef text, RyRange line,
+                       uint32_t characters_before);
     RyIOStatus WriteText(RyStringRef text, RyIOHandle *handle, uint32_t version);
     RyIOStatus ReadText(RyOwned<RyString> &r_text, RyIOHandle *handle, uint32_t version);
     uint32_t HiliteId(uint32_t part_id) const;
+    // Whether the card id is the one the button shows: always with a shared hilite.
+    bool ShowsCard(uint32_t id);
+    void SendMenuPick(RyStringRef pick, RyStringRef previous);
+    // Makes line (clamped to the text's lines) menuHistory; a change reports the new and the
+    // previous line when asked, and an option or combo box shows the new one.
+    void ChooseLine(uint32_t line, bool report);
+    // A press turns the hilite over at once (Motif, icons, push buttons) rather than on the
+    // release inside (check boxes and radio buttons in the other looks).
+    bool PressToggles() const;
+    bool IsTabbed() const;
+    bool CanFocus() const;
+    void TakeFocus();
+    void PressTab();
+    void ApplyReleaseHilite(bool inside);
+    void SetMenuItemsPickByName(bool on);
+    // An accelerator typed for a button with a menu picks the item it names; false without a
+    // menu.
+    bool ActivateMenu(uint32_t key);
 
     RyOwned<RyString> m_label;
     RyOwned<RyString> m_text;
@@ -136,13 +285,18 @@ class RyButton : public RyButtonControl
     uint16_t m_label_width = 0;
     uint16_t m_family = 0;
     uint16_t m_menu_history = 1;
-    uint16_t m_menu_lines = 0;
+    uint16_t m_menu_lines = kRyButtonDefaultMenuLines;
     uint16_t m_accelerator_key = 0;
     uint32_t m_icon_gravity = 0;
     uint8_t m_menu_mode = 0;
     uint8_t m_menu_mouse_button = 1;
     uint8_t m_accelerator_modifiers = 0;
     uint8_t m_mnemonic = 0;
+    uint8_t m_item_kind = kRyButtonItemKindNone;
+    bool m_pick_by_name = false;
+    RyObjectHandle *m_menu_stack = nullptr;
+
+    friend class RyButtonMenuBuilder;
 };
 
 // Makes the stack-file readers build buttons for their kind byte.

@@ -1,9 +1,96 @@
-// The chosen line of a button's menu, described for the selection functions: the line
+// The chosen line of a button's menu: choosing it from a script (menuHistory), which reports
+// the pick as a menu choice would, and describing it for the selection functions: the line
 // menuHistory names, its character range and its line number, with the button's number on
 // its card.
 #include "controls/button/button.h"
+#include "controls/button/menu_path_finder.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "stack/core/object_messages.h"
+
+namespace
+{
+
+// The lines of a text; a final line end starts no line of its own.
+uint32_t CountLines(RyStringRef text)
+{
+    uint32_t length = RyStringGetLength(text);
+    if (length == 0) return 0;
+    uint32_t lines = 1;
+    for (uint32_t i = 0; i + 1 < length; i++)
+        if (RyStringGetCharAtIndex(text, i) == u'\n') lines++;
+    return lines;
+}
+
+// Line n (1-based) of the text without its line end; empty when there is no such line.
+RyOwned<RyString> LineOf(RyStringRef text, uint32_t n)
+{
+    uint32_t length = RyStringGetLength(text);
+    uint32_t start = 0;
+    for (uint32_t line = 1; line < n && start <= length; line++)
+    {
+        while (start < length && RyStringGetCharAtIndex(text, start) != u'\n')
+            start++;
+        start++;
+    }
+    RyOwned<RyString> copy;
+    if (start > length) start = length;
+    uint32_t end = start;
+    while (end < length && RyStringGetCharAtIndex(text, end) != u'\n')
+        end++;
+    if (!RyStringCopySubstring(text, {start, end - start}, copy.out()))
+    {
+        RyErrorReset();
+        copy.reset(RyValueRetain(kRyEmptyString));
+    }
+    return copy;
+}
+
+} // namespace
+
+void RyButton::SendMenuPick(RyStringRef pick, RyStringRef previous)
+{
+    (void)RyObjectSendWithStrings(*this, "menuPick", {pick, previous});
+}
+
+void RyButton::SetMenuHistoryProperty(uint32_t history)
+{
+    RyStringRef text = GetText();
+    if (RyStringIsEmpty(text)) return;
+    if (m_menu_mode == kRyMenuModePulldown || m_menu_mode == kRyMenuModePopup ||
+        m_menu_mode == kRyMenuModeCascade)
+    {
+        // The pick names the line by its path through the submenus, as a choice in them would.
+        RyButtonMenuPathFinder finder(history);
+        RyOwned<RyString> path;
+        if (!RyParseMenuString(text, finder, m_menu_mode) || !finder.GetPath(path.out()))
+        {
+            RyErrorReset();
+            return;
+        }
+        m_menu_history = uint16_t(finder.GetLineCount());
+        SendMenuPick(path, nullptr);
+        return;
+    }
+    ChooseLine(history, RyNameIsEmpty(GetMenuName()) && !HasState(kRyControlStatePressed));
+}
+
+void RyButton::ChooseLine(uint32_t line, bool report)
+{
+    RyStringRef text = GetText();
+    uint32_t lines = CountLines(text);
+    uint32_t chosen = line < 1 ? 1 : line > lines ? lines : line;
+    uint32_t previous = m_menu_history;
+    if (chosen == previous || lines == 0) return;
+    m_menu_history = uint16_t(chosen);
+    if (report) SendMenuPick(LineOf(text, chosen), LineOf(text, previous));
+    // The handler may have changed the text or the history: the label follows what is there.
+    if (m_menu_mode == kRyMenuModeOption || m_menu_mode == kRyMenuModeComboBox)
+        SetLabel(LineOf(GetText(), m_menu_history));
+    RedrawAll();
+}
 
 RyRange RyButton::GetHistoryLineRange() const
 {

@@ -43,6 +43,12 @@ class RyButtonControl : public RyControl
     {
         r_text = RyValueRetain(kRyEmptyString);
     }
+    // An item of a menu stack bound to the key with the modifiers answers its pick (a cascade
+    // the pick of its submenu's item after its own name and "|") and whether it is disabled.
+    virtual bool FindAcceleratorItem(uint32_t, uint16_t, RyStringRef &, bool &) { return false; }
+    // The accelerator table's key for the button: true when the button acted on it itself (as
+    // if clicked, or, with a menu, picking the item the key names); false leaves it to the table.
+    virtual bool ActivateForKey(uint32_t) { return false; }
     // Radio buttons keep one hilite among the radio buttons of their group.
     bool IsRadioStyle() const { return (GetFlags() & kRyButtonStyleMask) == kRyButtonStyleRadio; }
 

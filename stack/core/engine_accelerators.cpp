@@ -9,6 +9,7 @@
 #include "objects/engine/predefined_names.h"
 #include "objects/object/object.h"
 #include "objects/object/owned_handle.h"
+#include "stack/control/button_control.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 
@@ -138,7 +139,11 @@ bool RyStackList::HandleAccelerator(uint32_t key)
         if (stack == nullptr || Find(stack) == nullptr) continue;
         // The entry may go while the button runs: what it named is taken first.
         RyOwnedHandle button = RyOwnedHandle::Retaining(entry.button);
-        RyStackActivateButton(RyObjectHandle::Get(button), state);
+        // A button may take the key itself (a menu finds the item it chooses); anything else
+        // acts as clicked.
+        RyButtonControl *taker = RyButtonControlOf(RyObjectHandle::Get(button));
+        if (taker == nullptr || !taker->ActivateForKey(wanted))
+            RyStackActivateButton(RyObjectHandle::Get(button), state);
         return true;
     }
     return false;

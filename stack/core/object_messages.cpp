@@ -60,6 +60,29 @@ RyExecStatus RyObjectSendWithText(RyObject &object, const char *message, const c
     return object.Message(name, chain.first);
 }
 
+RyExecStatus RyObjectSendWithStrings(RyObject &object, const char *message,
+                                     std::initializer_list<RyStringRef> values)
+{
+    RyOwned<RyName> name;
+    if (!MakeName(message, name))
+    {
+        RyErrorReset();
+        return kRyExecStatusNotHandled;
+    }
+    Chain chain;
+    for (RyStringRef value : values)
+    {
+        if (value == nullptr) break;
+        RyParameter *parameter = chain.Append();
+        if (parameter == nullptr || !parameter->SetValue(RyValueOf(value)))
+        {
+            RyErrorReset();
+            return kRyExecStatusNotHandled;
+        }
+    }
+    return object.Message(name, chain.first);
+}
+
 RyExecStatus RyObjectSendWithIntegers(RyObject &object, const char *message,
                                       std::initializer_list<int32_t> values)
 {

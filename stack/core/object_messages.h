@@ -10,6 +10,9 @@
 
 RyExecStatus RyObjectSend(RyObject &object, const char *message);
 RyExecStatus RyObjectSendWithText(RyObject &object, const char *message, const char *text);
+// Strings as they are; a null entry ends the parameters early.
+RyExecStatus RyObjectSendWithStrings(RyObject &object, const char *message,
+                                     std::initializer_list<RyStringRef> values);
 RyExecStatus RyObjectSendWithIntegers(RyObject &object, const char *message,
                                       std::initializer_list<int32_t> values);
 // Whether the object's script declares a handler for the message.

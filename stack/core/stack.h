@@ -13,6 +13,7 @@
 #include "objects/object/object.h"
 #include "objects/object/type_codes.h"
 #include "platform/interface/screen_types.h"
+#include "stack/core/menu_stack.h"
 
 class RyExternalHandlerList;
 
@@ -377,6 +378,17 @@ class RyStack : public RyObject
     RyStringRef GetTitle() const { return m_title.get(); }
     void SetTitle(RyStringRef title) { m_title.reset(RyValueRetain(title)); }
     uint8_t GetAppliedBlendLevel() const { return m_applied_blend; }
+    // The menu stack's operations (menu_stack.cpp). A fresh stack becomes a menu of the size
+    // with one new card holding the controls, which get fresh ids; false when out of memory.
+    [[nodiscard]] bool SetUpAsMenu(RyControl *const *controls, uint32_t count, uint16_t width,
+                                   uint16_t height);
+    [[nodiscard]] bool AddMenuButton(RyObject *button) { return m_menu_buttons.Add(button); }
+    void RemoveMenuButton(RyObject *button) { m_menu_buttons.Remove(button); }
+    size_t GetMenuButtonCount() const { return m_menu_buttons.Count(); }
+    // The item of the current card bound to the key with the modifiers, through cascades:
+    // its pick ("File|Open") and whether it is disabled; false when none is.
+    bool FindAcceleratorItem(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
+                             bool &r_disabled);
     // A stack built from a button's menu.
     bool IsMenu() const { return (m_stack_flags & 1) != 0; }
     void SetMenu(bool menu)
@@ -568,6 +580,7 @@ class RyStack : public RyObject
     void SetLineEnding(RyLineEndingKind kind) { m_line_ending = kind; }
 
   private:
+    RyMenuButtons m_menu_buttons;
     // The card a stack left without cards shows.
     RyCard *NewDefaultCard();
     // A lookup the id cache could not answer: the control list walked and cached.

@@ -1,0 +1,492 @@
+// A button drawn by the engine in the four looks, without a native theme: the face fill, the
+// default ring, the border of each style, the label lines with their accelerator text and
+// mnemonic underline, the focus rectangle and the check-box and radio indicators. Every shape
+// is made of whole-pixel lines and rectangles, so each look is exact to the pixel.
+#include <cmath>
+#include <vector>
+
+#include "controls/button/button.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/engine/event_queue.h"
+#include "stack/card/card.h"
+#include "stack/window/engine_view.h"
+
+namespace
+{
+
+enum : uint32_t
+{
+    kRaised = 1,
+    kSunken = 2,
+    kShadowFlag = 0x80,
+    kAlignmentMask = 0x600,
+    kAlignCentre = 0x200,
+    kAlignRight = 0x400,
+    kIndicatorWidth = 13,
+    kModifierAlt = 4,
+};
+
+int16_t I16(int32_t value)
+{
+    return int16_t(value);
+}
+
+RyRectangle Grow(const RyRectangle &rect, int32_t by)
+{
+    int32_t width = int32_t(rect.width) + 2 * by, height = int32_t(rect.height) + 2 * by;
+    return {I16(rect.x - by), I16(rect.y - by), uint16_t(width > 0 ? width : 0),
+            uint16_t(height > 0 ? height : 0)};
+}
+
+} // namespace
+
+struct RyButton::DrawState
+{
+    RyContext &context;
+    RyRectangle face;
+    int32_t center_x = 0, center_y = 0;
+    bool check_or_radio = false;
+    bool hilited = false;
+    bool armed = false;
+    bool focused = false;
+    bool disabled = false;
+    bool selected_entry = false;
+    int32_t press_offset = 0;
+};
+
+bool RyButton::IsCurrentDefault()
+{
+    RyCard *card = GetCard();
+    return card != nullptr && card->GetDefaultButton() == this;
+}
+
+void RyButton::Draw(RyContext &context, const RyRectangle &, bool isolated, bool sprite)
+{
+    if (!isolated)
+    {
+        context.Save();
+        if (!sprite)
+        {
+            context.SetOpacity(uint8_t(uint32_t(GetOpacity()) * 255 / 100));
+            context.SetInk(GetInk());
+        }
+    }
+    uint32_t flags = GetFlags();
+    uint32_t style = flags & kRyButtonStyleMask;
+    DrawState state{context, GetRect()};
+    RyRectangle &face = state.face;
+    if (m_label_width != 0)
+    {
+        int32_t width = int32_t(face.width) - m_label_width;
+        face.x = I16(face.x + m_label_width);
+        face.width = uint16_t(width > 0 ? width : 0);
+    }
+    if ((flags & kShadowFlag) != 0)
+    {
+        int32_t offset = GetShadowOffset();
+        if (offset < 0)
+        {
+            offset = -offset;
+            face.x = I16(face.x + offset);
+            face.y = I16(face.y + offset);
+        }
+        face.width = uint16_t(std::max(int32_t(face.width) - offset, 0));
+        face.height = uint16_t(std::max(int32_t(face.height) - offset, 0));
+    }
+    const int16_t(&margins)[4] = GetMargins();
+    state.center_x = face.x + margins[0] + ((int32_t(face.width) - margins[0] - margins[1]) >> 1);
+    state.center_y = face.y + margins[2] + ((int32_t(face.height) - margins[2] - margins[3]) >> 1);
+    state.check_or_radio = style == kRyButtonStyleCheckbox || style == kRyButtonStyleRadio;
+    state.hilited = HasState(kRyButtonStateHilited) || HasState(kRyButtonStateMixed);
+    state.armed = HasState(kRyButtonStateArmed);
+    state.focused = HasState(kRyControlStateFocused);
+    state.disabled = (flags & kRyObjectFlagDisabled) != 0;
+    bool auto_arm = (flags & kRyButtonFlagAutoArm) != 0;
+    bool border = (flags & kRyObjectFlagShowBorder) != 0;
+    bool menu = style == kRyButtonStyleMenu;
+    if (RyLookAndFeel == kRyLookMotif)
+        state.selected_entry = false;
+    else if (menu && (m_menu_mode == kRyMenuModeComboBox || m_menu_mode == kRyMenuModeOption))
+        state.selected_entry = !(RyLookAndFeel == kRyLookMacintosh);
+    else
+        state.selected_entry = auto_arm && state.armed && !border;
+    bool three_d = (flags & kRyObjectFlagThreeD) != 0;
+    if (three_d && RyLookAndFeel == kRyLookWindows95 && state.hilited &&
+        (style == kRyButtonStyleStandard ||
+         (state.check_or_radio && (flags & kRyButtonFlagShowIcon) != 0)))
+        state.press_offset = 1;
+
+    DrawFace(state);
+    DrawLabel(state);
+    DrawIndicator(state);
+    if (!isolated) context.Restore();
+}
+
+void RyButton::DrawFace(DrawState &state)
+{
+    RyContext &context = state.context;
+    RyRectangle &face = state.face;
+    uint32_t flags = GetFlags();
+    uint32_t style = flags & kRyButtonStyleMask;
+    bool border = (flags & kRyObjectFlagShowBorder) != 0;
+    bool auto_arm = (flags & kRyButtonFlagAutoArm) != 0;
+    bool motif = RyLookAndFeel == kRyLookMotif;
+    uint16_t border_width = GetBorderWidth();
+    if ((flags & kRyObjectFlagOpaque) != 0 && style != 2)
+    {
+        RyRectangle fill = face;
+        if (border)
+            fill =
+                Grow(face, style == kRyButtonStyleRoundRect ? -(border_width / 2) : -border_width);
+        bool menu_variant = state.selected_entry || (state.armed && !border);
+        bool hilite_fill =
+            (state.press_offset == 0 &&
+             ((flags & kRyButtonFlagShowIcon) != 0 || !state.check_or_radio) &&
+             ((state.hilited && (flags & kRyButtonFlagHiliteFill) != 0) ||
+              (state.armed && (flags & kRyButtonFlagArmFill) != 0) ||
+              (state.armed && !border && !motif))) ||
+            (state.selected_entry && state.focused && !HasState(kRyButtonStateMenuOpen));
+        SetDrawingColor(context, kRyColorBack, hilite_fill, menu_variant, false);
+        if (style == kRyButtonStyleRoundRect)
+            context.FillRoundRect(fill, 15, false);
+        else if (style == kRyButtonStyleOval)
+            context.FillSegment(fill, 0, 360, false);
+        else if (IsTabbed())
+        {
+            RyFont *font = GetFont();
+            int32_t drop = int32_t(RyFontGetAscent(font) + 7);
+            RyFontRelease(font);
+            fill.y = I16(fill.y + drop);
+            fill.height = uint16_t(std::max(int32_t(fill.height) - drop, 0));
+            context.FillRect(fill, false);
+        }
+        else
+            context.FillRect(fill, false);
+    }
+    if (IsCurrentDefault())
+    {
+        if (motif)
+        {
+            RyRectangle ring = Grow(face, 4);
+            RyObject::Draw3DBorder(context, ring, kSunken, uint16_t(border_width / 2));
+            DrawBorder(context, ring, uint16_t(border_width / 2));
+        }
+        else if (RyLookAndFeel == kRyLookWindows95)
+            DrawBorder(context, Grow(face, 1), 1);
+    }
+    bool hilite_border = state.hilited && (flags & kRyButtonFlagHiliteBorder) != 0;
+    bool arm_border = (state.armed || state.focused) && (flags & kRyButtonFlagArmBorder) != 0;
+    if (style == kRyButtonStyleStandard || state.check_or_radio ||
+        style == kRyButtonStyleRectangle ||
+        (style == kRyButtonStyleMenu && m_menu_mode == kRyMenuModeCascade && auto_arm))
+    {
+        if ((flags & kShadowFlag) != 0) DrawDropShadow(context, GetRect(), GetShadowOffset());
+        if ((flags & kRyObjectFlagThreeD) != 0)
+        {
+            bool armed_motif = auto_arm && state.armed && (flags & kRyButtonFlagArmBorder) != 0 &&
+                               !state.check_or_radio && motif;
+            if (hilite_border || armed_motif)
+            {
+                if (!motif && IsCurrentDefault() && border_width == 2)
+                {
+                    SetDrawingColor(context, kRyColorBottom, false, false, false);
+                    context.DrawRect(face, true);
+                }
+                else
+                    RyObject::Draw3DBorder(context, face, border ? kSunken : kRaised, border_width);
+            }
+            else if (border || (motif && arm_border))
+            {
+                bool sunken = face.height <= border_width || hilite_border;
+                RyObject::Draw3DBorder(context, face, sunken ? kSunken : kRaised, border_width);
+            }
+        }
+        else if (hilite_border || border || arm_border)
+            DrawBorder(context, face, border_width);
+    }
+    else if (style == kRyButtonStyleRoundRect)
+    {
+        if (border_width != 0)
+        {
+            uint16_t line = uint16_t(border_width - 1);
+            context.SetLineAttributes(line, 0, 0, 0);
+            SetDrawingColor(context, kRyColorFore, false, false, false);
+            context.DrawRoundRect(Grow(face, -(line / 2)), 15, true);
+            context.SetLineAttributes(0, 0, 0, 0);
+        }
+    }
+    else if (style == kRyButtonStyleOval)
+    {
+        if (hilite_border || border || arm_border)
+        {
+            SetDrawingColor(context, kRyColorFore, false, false, false);
+            context.DrawArc(face, 0, 360, true);
+        }
+    }
+    else if (style == kRyButtonStyleMenu && m_menu_mode == kRyMenuModePulldown)
+    {
+        if (border_width != 0 && (border || (state.armed && motif)))
+            RyObject::Draw3DBorder(context, face, kRaised, border_width);
+    }
+}
+
+void RyButton::DrawLabel(DrawState &state)
+{
+    RyContext &context = state.context;
+    const RyRectangle &face = state.face;
+    uint32_t flags = GetFlags();
+    RyStringRef label = GetDisplayLabel();
+    if ((flags & kRyButtonFlagShowName) == 0 || RyStringIsEmpty(label)) return;
+    bool motif = RyLookAndFeel == kRyLookMotif, win95 = RyLookAndFeel == kRyLookWindows95;
+    if (state.disabled)
+    {
+        if (motif)
+        {
+            SetDrawingColor(context, kRyColorFore, false, false, false);
+            context.SetOpacity(127);
+        }
+        else if (RyLookAndFeel == kRyLookMacintosh)
+            context.SetForeground(RyContext::GetGray());
+        else
+            SetDrawingColor(context, kRyColorTop, false, false, false);
+    }
+    else if ((state.selected_entry && state.focused && !HasState(kRyButtonStateMenuOpen)) ||
+             (!motif && (flags & kRyButtonStyleMask) == kRyButtonStyleMenu &&
+              (flags & kRyObjectFlagOpaque) != 0 && state.armed &&
+              (flags & kRyObjectFlagShowBorder) == 0))
+        SetDrawingColor(context, 14, false, true, false);
+    else
+        SetDrawingColor(context, kRyColorFore, false, false, false);
+
+    RyFont *font = GetFont();
+    float ascent = RyFontGetAscent(font), descent = RyFontGetDescent(font);
+    float leading = RyFontGetLeading(font);
+    std::vector<RyRange> lines;
+    uint32_t length = RyStringGetLength(label);
+    for (uint32_t start = 0;;)
+    {
+        uint32_t end = start;
+        while (end < length && RyStringGetCharAtIndex(label, end) != u'\n')
+            end++;
+        lines.push_back({start, end - start});
+        if (end >= length) break;
+        start = end + 1;
+    }
+    float baseline;
+    if (lines.size() == 1)
+    {
+        float middle = (ascent - descent) / 2 + float(state.center_y);
+        baseline = middle >= 0 ? std::floor(middle + 0.5f) : std::ceil(middle - 0.5f);
+    }
+    else
+    {
+        float block = float(lines.size()) * (leading + ascent + descent);
+        baseline = float(state.center_y) - block / 2 + leading / 2 + ascent;
+    }
+    float first_baseline = baseline;
+    const int16_t(&margins)[4] = GetMargins();
+    int32_t border_width = GetBorderWidth();
+    uint32_t alignment = flags & kAlignmentMask;
+    context.Save();
+    context.ClipToRect(GetRect());
+    uint32_t characters_before = 0;
+    float first_x = 0;
+    RyGAffineTransform identity = RyGAffineTransformMakeIdentity();
+    for (const RyRange &range : lines)
+    {
+        int32_t width = RyFontMeasureTextSubstringRounded(font, label, range, identity);
+        float x;
+        float y = baseline;
+        if (alignment == kAlignCentre)
+            x = std::floor(float(state.center_x) - float(width) / 2);
+        else if (alignment == kAlignRight)
+            x = float(face.x + face.width - margins[1] - width - (border_width - 2));
+        else
+        {
+            x = float(face.x + margins[0] + border_width - 2);
+            if (state.check_or_radio && (flags & kRyButtonFlagShowIcon) == 0)
+            {
+                x += float(kIndicatorWidth + margins[0]);
+                if (win95)
+                {
+                    x -= 1;
+                    y += 1;
+                }
+            }
+        }
+        if (&range == &lines[0]) first_x = x;
+        int16_t draw_x = int16_t(x + float(state.press_offset));
+        int16_t draw_y = int16_t(y + float(state.press_offset));
+        if (state.disabled && win95)
+        {
+            DrawLabelLine(context, font, draw_x + 1, int16_t(draw_y + 1), face, label, range,
+                          characters_before);
+            SetDrawingColor(context, kRyColorBottom, false, false, false);
+        }
+        DrawLabelLine(context, font, draw_x, draw_y, face, label, range, characters_before);
+        if (state.disabled && win95) SetDrawingColor(context, kRyColorTop, false, false, false);
+        characters_before += range.length;
+        baseline += leading + ascent + descent;
+    }
+    context.Restore();
+    if (state.disabled && motif) context.SetOpacity(255);
+    if (m_label_width != 0 && !RyNameIsEmpty(GetName()))
+        context.DrawText(float(GetRect().x + margins[0]), int16_t(first_baseline),
+                         RyNameGetString(GetName()), font, false, false, false, false);
+    // The focus rectangle in the Windows 95 look: dotted, drawn by inverting.
+    if (win95 && state.focused && (flags & kRyButtonFlagAutoArm) == 0 && !state.selected_entry)
+    {
+        RyRectangle ring = Grow(face, -3);
+        if (state.check_or_radio && lines.size() == 1)
+        {
+            int32_t width = RyFontMeasureTextSubstringRounded(font, label, lines[0], identity);
+            ring = {I16(int32_t(first_x) - 1), I16(int32_t(first_baseline) - int32_t(ascent)),
+                    uint16_t(width + 2), uint16_t(int32_t(ascent + descent))};
+        }
+        static const uint8_t kDots[] = {1, 1};
+        context.SetForeground(RyContext::GetBlack());
+        context.SetLineAttributes(1, 1, 0, 0);
+        context.SetDashes(0, kDots, 2);
+        context.SetInk(kRyInkSrcCopy);
+        context.DrawRect({ring.x, ring.y, uint16_t(ring.width > 0 ? ring.width - 1 : 0),
+                          uint16_t(ring.height > 0 ? ring.height - 1 : 0)},
+                         true);
+        context.SetLineAttributes(0, 0, 0, 0);
+    }
+    RyFontRelease(font);
+}
+
+void RyButton::DrawLabelLine(RyContext &context, RyFont *font, int16_t x, int16_t y,
+                             const RyRectangle &face, RyStringRef text, RyRange line,
+                             uint32_t characters_before)
+{
+    context.DrawTextSubstring(float(x), y, text, line, font, false, false, false, false);
+    RyStringRef accelerator = GetAcceleratorText();
+    RyGAffineTransform identity = RyGAffineTransformMakeIdentity();
+    if (!RyStringIsEmpty(accelerator))
+    {
+        int32_t edge = face.x + face.width - GetMargins()[1];
+        if (GetMargins()[1] == 4) edge -= RyFontMeasureTextRounded(font, accelerator, identity);
+        context.DrawText(float(edge), y, accelerator, font, false, false, false, false);
+    }
+    // The mnemonic shows while Alt is held: it says which key opens or presses the button.
+    if (m_mnemonic == 0 || RyLookAndFeel == kRyLookMacintosh ||
+        (RyInputState.modifiers & kModifierAlt) == 0)
+        return;
+    if (m_mnemonic <= characters_before || m_mnemonic > characters_before + line.length) return;
+    uint32_t index = m_mnemonic - characters_before - 1;
+    int32_t before = RyFontMeasureTextSubstringRounded(font, text, {line.offset, index}, identity);
+    int32_t width =
+        RyFontMeasureTextSubstringRounded(font, text, {line.offset + index, 1}, identity);
+    context.DrawLine(I16(x + before - 1), I16(y + 1), I16(x + before + width - 2), I16(y + 1));
+}
+
+void RyButton::DrawIndicator(DrawState &state)
+{
+    uint32_t flags = GetFlags();
+    if (!state.check_or_radio || (flags & kRyButtonFlagShowIcon) != 0) return;
+    if (!state.hilited && (flags & kRyButtonFlagShowHilite) != 0) return;
+    RyContext &context = state.context;
+    const RyRectangle &face = state.face;
+    const int16_t(&margins)[4] = GetMargins();
+    bool pressed = HasState(kRyControlStatePressed) && !HasState(kRyControlStateSelected) &&
+                   GetLastMouseX() >= GetRect().x && GetLastMouseY() >= GetRect().y &&
+                   GetLastMouseX() < GetRect().x + GetRect().width &&
+                   GetLastMouseY() < GetRect().y + GetRect().height;
+    bool auto_arm = (flags & kRyButtonFlagAutoArm) != 0;
+    auto inside_colour = [&]()
+    {
+        if (pressed)
+            context.SetForeground(RyContext::GetGray());
+        else
+            context.SetForeground(RyContext::GetWhite());
+    };
+    if ((flags & kRyButtonStyleMask) == kRyButtonStyleCheckbox)
+    {
+        int32_t x = face.x + margins[0] - 2, y = face.y + (int32_t(face.height) - 13) / 2 + 1;
+        RyRectangle box = {I16(x), I16(y), 13, 13};
+        if (RyLookAndFeel == kRyLookMotif)
+        {
+            box.y = I16(box.y - 1);
+            box.x = I16(box.x + 2);
+            if ((flags & kRyObjectFlagThreeD) != 0)
+                RyObject::Draw3DBorder(context, box, state.hilited ? kSunken : kRaised, 2);
+            else
+                DrawBorder(context, box, 2);
+            SetDrawingColor(context, kRyColorBack, state.hilited, false, false);
+            context.FillRect(Grow(box, -2), false);
+            return;
+        }
+        RyRectangle inside = Grow(box, -2);
+        if (!auto_arm)
+        {
+            RyObject::Draw3DBorder(context, box, kSunken, 2);
+            if (!state.disabled)
+            {
+                inside_colour();
+                context.FillRect(inside, false);
+            }
+        }
+        if (!state.hilited) return;
+        int16_t cx = inside.x, cy = inside.y;
+        const RyPoint check[6] = {{I16(cx + 1), I16(cy + 3)}, {I16(cx + 3), I16(cy + 5)},
+                                  {I16(cx + 8), I16(cy + 0)}, {I16(cx + 8), I16(cy + 3)},
+                                  {I16(cx + 3), I16(cy + 8)}, {I16(cx + 1), I16(cy + 6)}};
+        context.SetForeground(state.selected_entry && state.armed ? RyContext::GetWhite()
+                                                                  : RyContext::GetBlack());
+        context.FillPolygon(check, 6);
+        return;
+    }
+    int32_t d = face.x + margins[0], e = face.y + face.height / 2;
+    auto at = [&](int32_t dx, int32_t dy) { return RyPoint{I16(d + dx), I16(e + dy)}; };
+    if (RyLookAndFeel == kRyLookMotif)
+    {
+        const RyPoint diamond[4] = {at(0, -1), at(6, -6), at(12, -1), at(6, 5)};
+        SetDrawingColor(context, kRyColorBack, state.hilited, false, false);
+        context.FillPolygon(diamond, 4);
+        bool three_d = (flags & kRyObjectFlagThreeD) != 0;
+        const RyPoint upper[6] = {at(0, -1), at(6, -6), at(12, -1),
+                                  at(9, -1), at(6, -3), at(3, -1)};
+        const RyPoint lower[6] = {at(12, -1), at(6, 5), at(0, -1), at(3, -1), at(6, 2), at(9, -1)};
+        SetDrawingColor(context, three_d ? kRyColorTop : kRyColorBorder, state.hilited, false,
+                        false);
+        context.FillPolygon(upper, 6);
+        SetDrawingColor(context, three_d ? kRyColorBottom : kRyColorBorder, state.hilited, false,
+                        false);
+        context.FillPolygon(lower, 6);
+        return;
+    }
+    if (!auto_arm)
+    {
+        const RyPoint outer_upper[12] = {at(0, 3),  at(0, 2),  at(-1, 1), at(-1, -2),
+                                         at(0, -3), at(0, -4), at(1, -5), at(2, -5),
+                                         at(3, -6), at(6, -6), at(7, -5), at(8, -5)};
+        const RyPoint outer_lower[12] = {at(1, 4),  at(2, 4),   at(3, 5),  at(6, 5),
+                                         at(7, 4),  at(8, 4),   at(9, 3),  at(9, 2),
+                                         at(10, 1), at(10, -2), at(9, -3), at(9, -4)};
+        const RyPoint inner[10] = {at(1, 2),  at(0, 1),  at(0, -2), at(1, -3), at(1, -4),
+                                   at(2, -4), at(3, -5), at(6, -5), at(7, -4), at(8, -4)};
+        const RyPoint octagon[8] = {at(1, 1),  at(1, -2), at(3, -4), at(6, -4),
+                                    at(8, -2), at(8, 1),  at(6, 3),  at(3, 3)};
+        SetDrawingColor(context, kRyColorBottom, false, false, false);
+        context.DrawLines(outer_upper, 12, false);
+        SetDrawingColor(context, kRyColorTop, false, false, false);
+        context.DrawLines(outer_lower, 12, false);
+        context.SetForeground(RyContext::GetBlack());
+        context.DrawLines(inner, 10, false);
+        if (!state.disabled)
+        {
+            inside_colour();
+            context.FillPolygon(octagon, 8);
+            context.DrawLines(octagon, 8, true);
+        }
+    }
+    if (!state.hilited) return;
+    if (state.disabled)
+        SetDrawingColor(context, kRyColorBottom, false, false, false);
+    else
+        context.SetForeground(state.selected_entry && state.armed ? RyContext::GetWhite()
+                                                                  : RyContext::GetBlack());
+    const RyRectangle dot[2] = {{I16(d + 3), I16(e - 1), 4, 2}, {I16(d + 4), I16(e - 2), 2, 4}};
+    context.FillRects(dot, 2);
+}

@@ -1,0 +1,347 @@
+// A button's keys and mouse while its menu is closed: a press hilites an autoHilite button and
+// the hilite follows the pointer in and out until the release, which ends in "mouseUp" inside
+// or "mouseRelease" outside; check boxes and radio buttons either turn over on the press
+// (Motif, icons) or on a release inside (the other looks). AutoArm buttons arm while the
+// pointer is over them; Space, and Return on an armed or default button, act as a click; a
+// tabbed button chooses the tab under the press.
+#include "controls/button/button.h"
+#include "foundation/values/error.h"
+#include "objects/engine/event_queue.h"
+#include "platform/interface/screen_context.h"
+#include "stack/card/card.h"
+#include "stack/core/object_messages.h"
+#include "stack/window/engine_view.h"
+
+namespace
+{
+
+enum : uint32_t
+{
+    kKeySpace = 32,
+    kKeyReturn = 0xFF0D,
+    kKeyEnter = 0xFF8D,
+    kModifierAlt = 4,
+    kTabPadding = 12,
+};
+
+// How long a push button activated from the keyboard shows itself pressed.
+constexpr double kActivationFlash = 0.2;
+
+// While an autoHilite button is pressed: the hilite it shows while the pointer is inside.
+bool s_press_hilite = false;
+
+const char *NumberText(uint32_t button)
+{
+    static const char *const kNumbers[] = {"0", "1", "2", "3"};
+    return kNumbers[button < 4 ? button : 0];
+}
+
+bool Inside(const RyRectangle &rect, int32_t x, int32_t y)
+{
+    return x >= rect.x && y >= rect.y && x < rect.x + int32_t(rect.width) &&
+           y < rect.y + int32_t(rect.height);
+}
+
+} // namespace
+
+bool RyButton::PressToggles() const
+{
+    uint32_t style = GetFlags() & kRyButtonStyleMask;
+    return RyLookAndFeel == kRyLookMotif || (GetFlags() & kRyButtonFlagShowIcon) != 0 ||
+           (style != kRyButtonStyleCheckbox && style != kRyButtonStyleRadio);
+}
+
+bool RyButton::IsTabbed() const
+{
+    return (GetFlags() & kRyButtonStyleMask) == kRyButtonStyleMenu &&
+           m_menu_mode == kRyMenuModeTabbed;
+}
+
+bool RyButton::CanFocus() const
+{
+    uint32_t flags = GetFlags();
+    if ((flags & kRyObjectFlagTraversalOn) == 0 || (flags & kRyObjectFlagDisabled) != 0)
+        return false;
+    // The Macintosh look takes the focus only into default buttons, armed ones and combo boxes.
+    if (RyLookAndFeel == kRyLookMacintosh && (flags & kRyButtonFlagAutoArm) == 0 &&
+        (flags & kRyButtonFlagDefault) == 0 && m_menu_mode != kRyMenuModeComboBox)
+        return false;
+    return true;
+}
+
+void RyButton::TakeFocus()
+{
+    RyCard *card = GetCard();
+    if (card == nullptr || !CanFocus() || HasState(kRyControlStateFocused)) return;
+    RyControl *old = card->GetFocusedControl();
+    if (old != nullptr && old != this) old->KeyFocusOut();
+    card->SetFocusedControl(this);
+    KeyFocusIn();
+}
+
+void RyButton::KeyFocusIn()
+{
+    if (!CanFocus() || HasState(kRyControlStateFocused)) return;
+    SetState(true, uint32_t(kRyButtonStateArmed) | kRyControlStateFocused);
+    RedrawAll();
+    (void)RyObjectSend(*this, "focusIn");
+}
+
+void RyButton::KeyFocusOut()
+{
+    if (!HasState(kRyControlStateFocused)) return;
+    if ((GetFlags() & kRyButtonFlagAutoArm) != 0 && HasState(kRyButtonStateArmed))
+        SetState(false, kRyControlStatePressed);
+    SetState(false, uint32_t(kRyButtonStateArmed) | kRyControlStateFocused);
+    RedrawAll();
+    (void)RyObjectSend(*this, "focusOut");
+}
+
+bool RyButton::KeyDown(const char *, uint32_t key)
+{
+    if ((RyInputState.modifiers & kModifierAlt) != 0) return false;
+    bool activates = key == kKeySpace;
+    if (key == kKeyReturn || key == kKeyEnter)
+    {
+        RyCard *card = GetCard();
+        activates =
+            HasState(kRyButtonStateArmed) || (card != nullptr && card->GetDefaultButton() == this);
+    }
+    if (!activates) return false;
+    Activate();
+    return true;
+}
+
+int32_t RyButton::TabUnderPoint(int32_t start_x)
+{
+    RyRectangle rect = GetRect();
+    int32_t x = GetLastMouseX(), y = GetLastMouseY();
+    if (!Inside(rect, x, y)) return -1;
+    RyStringRef text = GetText();
+    uint32_t length = RyStringGetLength(text);
+    int32_t right = start_x, index = 0;
+    for (uint32_t start = 0; start < length; index++)
+    {
+        uint32_t end = start;
+        while (end < length && RyStringGetCharAtIndex(text, end) != u'\n')
+            end++;
+        // A disabled tab's "(" is not shown, so it takes no room.
+        uint32_t shown = start < end && RyStringGetCharAtIndex(text, start) == u'(' ? 1 : 0;
+        RyOwned<RyString> tab;
+        if (!RyStringCopySubstring(text, {start + shown, end - start - shown}, tab.out()))
+        {
+            RyErrorReset();
+            return -1;
+        }
+        right += MeasureText(tab).width + kTabPadding;
+        if (right > x) return index;
+        start = end + 1;
+    }
+    return index;
+}
+
+void RyButton::PressTab()
+{
+    if (RyStringIsEmpty(GetText())) return;
+    int32_t tab = TabUnderPoint(GetRect().x + 2);
+    if (tab < 0 || uint32_t(tab) + 1 == m_menu_history) return;
+    RyStringRef text = GetText();
+    uint32_t length = RyStringGetLength(text), start = 0;
+    for (int32_t i = 0; i < tab && start < length; i++)
+    {
+        while (start < length && RyStringGetCharAtIndex(text, start) != u'\n')
+            start++;
+        start++;
+    }
+    // A tab written "(" is disabled: it cannot be chosen.
+    if (start >= length || RyStringGetCharAtIndex(text, start) == u'(') return;
+    ChooseLine(uint32_t(tab) + 1, true);
+}
+
+bool RyButton::MouseDown(uint32_t button)
+{
+    if (!IsShown()) return false;
+    uint32_t tool = GetEffectiveTool();
+    if (tool != kRyToolBrowse && tool != kRyToolHelp) return RyControl::MouseDown(button);
+    if (HasState(kRyControlStatePressed) || (GetFlags() & kRyObjectFlagDisabled) != 0) return false;
+    SetState(true, kRyControlStatePressed);
+    bool menu_press = IsTabbed() && (m_menu_mouse_button == 0 || m_menu_mouse_button == button);
+    if (menu_press)
+    {
+        (void)RyObjectSendWithText(*this, "mouseDown", NumberText(button));
+        PressTab();
+        return true;
+    }
+    if (tool == kRyToolHelp) return true;
+    if (button != 1)
+    {
+        (void)RyObjectSendWithText(*this, "mouseDown", NumberText(button));
+        return true;
+    }
+    if ((GetFlags() & kRyButtonFlagAutoHilite) != 0 || m_family != 0)
+    {
+        if (PressToggles())
+        {
+            // A hilited radio button stays so: pressing a chosen option does not unchoose it.
+            if (IsRadioStyle() && GetHiliteForCard(0))
+                s_press_hilite = false;
+            else
+            {
+                s_press_hilite = !GetHiliteForCard(0);
+                if (!SetHiliteForCard(0, s_press_hilite)) RyErrorReset();
+            }
+        }
+        else
+            s_press_hilite = true;
+        RedrawAll();
+    }
+    if (RyLookAndFeel != kRyLookMacintosh) TakeFocus();
+    (void)RyObjectSendWithText(*this, "mouseDown", "1");
+    return true;
+}
+
+bool RyButton::MouseMove(int16_t x, int16_t y)
+{
+    if (!IsShown()) return false;
+    uint32_t tool = GetEffectiveTool();
+    if ((GetFlags() & kRyObjectFlagDisabled) != 0 && tool == kRyToolBrowse) return false;
+    if (tool != kRyToolBrowse && tool != kRyToolHelp) return RyControl::MouseMove(x, y);
+    bool inside = Inside(GetRect(), x, y);
+    if ((GetFlags() & kRyButtonFlagAutoArm) != 0)
+    {
+        if (inside && !HasState(kRyButtonStateArmed))
+        {
+            SetState(true, kRyButtonStateArmed);
+            RedrawAll();
+        }
+        else if (!inside && HasState(kRyButtonStateArmed))
+        {
+            SetState(false, uint32_t(kRyButtonStateArmed) | kRyControlStatePressed);
+            RedrawAll();
+        }
+    }
+    else if (HasState(kRyControlStatePressed) && (GetFlags() & kRyButtonFlagAutoHilite) != 0 &&
+             !IsTabbed() && (RyInputState.buttons & 1) != 0)
+    {
+        if (PressToggles())
+        {
+            // A radio button the press left alone stays as it is, in or out.
+            if (!(IsRadioStyle() && !s_press_hilite))
+            {
+                bool wanted = inside ? s_press_hilite : !s_press_hilite;
+                if (!SetHiliteForCard(0, wanted)) RyErrorReset();
+            }
+        }
+        else if (s_press_hilite != inside)
+        {
+            s_press_hilite = inside;
+            RedrawAll();
+        }
+    }
+    return RyControl::MouseMove(x, y);
+}
+
+void RyButton::MouseUnfocus()
+{
+    if ((GetFlags() & kRyButtonFlagAutoArm) != 0 && HasState(kRyButtonStateArmed))
+    {
+        SetState(false, kRyButtonStateArmed);
+        RedrawAll();
+    }
+    if (HasState(kRyControlStatePressed))
+    {
+        if ((GetFlags() & kRyButtonFlagAutoHilite) != 0 && PressToggles() &&
+            !(IsRadioStyle() && !s_press_hilite) && !SetHiliteForCard(0, !s_press_hilite))
+            RyErrorReset();
+        s_press_hilite = false;
+    }
+    RyControl::MouseUnfocus();
+}
+
+void RyButton::ApplyReleaseHilite(bool inside)
+{
+    uint32_t flags = GetFlags();
+    uint32_t style = flags & kRyButtonStyleMask;
+    bool auto_arm = (flags & kRyButtonFlagAutoArm) != 0;
+    bool auto_hilite = (flags & kRyButtonFlagAutoHilite) != 0;
+    bool armed = HasState(kRyButtonStateArmed);
+    bool hilite = GetHiliteForCard(0);
+    if (PressToggles() || auto_arm || !auto_hilite)
+    {
+        if ((hilite && (auto_hilite || m_family != 0)) || (armed && auto_arm))
+        {
+            if (style == kRyButtonStyleCheckbox)
+            {
+                if (auto_arm && auto_hilite && armed) hilite = !hilite;
+            }
+            else if (style == kRyButtonStyleRadio)
+            {
+                if (auto_hilite && auto_arm) hilite = armed;
+            }
+            else
+                hilite = false;
+        }
+        SetState(false, kRyButtonStateArmed);
+    }
+    else if (inside)
+        hilite = style == kRyButtonStyleCheckbox ? !hilite : true;
+    if (!SetHiliteForCard(0, hilite)) RyErrorReset();
+    if (hilite) UnhiliteFamily(0);
+    RedrawAll();
+}
+
+bool RyButton::MouseUp(uint32_t button, bool released_outside)
+{
+    uint32_t tool = GetEffectiveTool();
+    if (tool != kRyToolBrowse && tool != kRyToolHelp)
+        return RyControl::MouseUp(button, released_outside);
+    if (!HasState(kRyControlStatePressed))
+    {
+        if ((GetFlags() & kRyButtonFlagAutoHilite) != 0 && !IsRadioStyle() &&
+            (GetFlags() & kRyButtonStyleMask) != kRyButtonStyleCheckbox &&
+            !SetHiliteForCard(0, false))
+            RyErrorReset();
+        return false;
+    }
+    SetState(false, kRyControlStatePressed);
+    if (tool == kRyToolHelp) return true;
+    bool inside = !released_outside && Inside(GetRect(), GetLastMouseX(), GetLastMouseY());
+    if (IsTabbed())
+    {
+        (void)RyObjectSendWithText(*this, inside ? "mouseUp" : "mouseRelease", NumberText(button));
+        return true;
+    }
+    if (button == 1 && ((GetFlags() & kRyButtonFlagAutoHilite) != 0 || m_family != 0))
+        ApplyReleaseHilite(inside);
+    if (inside) SetState(true, kRyButtonStateVisited);
+    (void)RyObjectSendWithText(*this, inside ? "mouseUp" : "mouseRelease", NumberText(button));
+    return true;
+}
+
+void RyButton::Activate(uint32_t key)
+{
+    if ((GetFlags() & kRyObjectFlagDisabled) != 0 || ActivateMenu(key)) return;
+    if ((GetFlags() & kRyButtonFlagAutoHilite) != 0)
+    {
+        uint32_t style = GetFlags() & kRyButtonStyleMask;
+        if (style == kRyButtonStyleRadio)
+        {
+            if (!SetHilite(0, true)) RyErrorReset();
+        }
+        else if (style == kRyButtonStyleCheckbox)
+        {
+            if (!SetHilite(0, !GetHiliteForCard(0))) RyErrorReset();
+        }
+        else
+        {
+            // Other buttons spring back: shown pressed for a moment, then as they were.
+            bool was = GetHiliteForCard(0);
+            if (!SetHiliteForCard(0, !was)) RyErrorReset();
+            (void)RyScreenContextGet().Wait(kActivationFlash, false, false);
+            if (!SetHiliteForCard(0, was)) RyErrorReset();
+        }
+        SetState(true, kRyButtonStateVisited);
+        RedrawAll();
+    }
+    (void)RyObjectSendWithText(*this, "mouseUp", "1");
+}

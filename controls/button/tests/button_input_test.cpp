@@ -1,0 +1,250 @@
+// Presses, drags, releases and keys as the card hands them to a button, per look: the
+// messages a script would hear and the hilite after each step; the keys that act as a click;
+// the tabs of a tabbed button; and an activation's brief pressed look.
+#include <gtest/gtest.h>
+
+#include "controls/button/button.h"
+#include "objects/appearance/geometry.h"
+#include "objects/engine/event_queue.h"
+#include "stack/tests/pointer_test_support.h"
+
+namespace
+{
+
+// Records the button's hilite whenever the engine waits.
+class WaitingScreen : public PointerScreen
+{
+  public:
+    RyButton *watched = nullptr;
+    std::vector<std::pair<double, bool>> waits;
+    bool Wait(double duration, bool, bool) override
+    {
+        waits.push_back({duration, watched != nullptr && watched->GetHiliteForCard(0)});
+        return false;
+    }
+};
+
+class ButtonInputTest : public PointerFixture
+{
+  protected:
+    WaitingScreen waiting;
+    uint32_t look = RyLookAndFeel;
+
+    void SetUp() override
+    {
+        PointerFixture::SetUp();
+        RyScreenContextSet(&waiting);
+        RyCurrentTool = kRyToolBrowse;
+    }
+    void TearDown() override
+    {
+        RyLookAndFeel = look;
+        RyInputState.buttons = 0;
+        RyInputState.modifiers = 0;
+        PointerFixture::TearDown();
+    }
+    RyButton *AddButton(const char *style, int16_t top = 10)
+    {
+        auto *button = new RyButton;
+        button->SetId(stack->NextObjectId());
+        button->SetName(MakeName("b"));
+        card->AttachControl(button, nullptr);
+        button->SetRect({10, top, 80, 20});
+        uint32_t chosen = kRyButtonStyleStandard;
+        if (style == std::string("checkbox")) chosen = kRyButtonStyleCheckbox;
+        if (style == std::string("radiobutton")) chosen = kRyButtonStyleRadio;
+        button->SetStyle(chosen);
+        return button;
+    }
+    // The button's messages since the last call, in order.
+    static std::string Heard()
+    {
+        std::string heard;
+        for (const std::string &line : MessageLog())
+            for (const char *name :
+                 {"mouseDown", "mouseUp", "mouseRelease", "menuPick", "focusIn", "focusOut"})
+                if (line.rfind(std::string("root ") + name, 0) == 0)
+                    heard += (heard.empty() ? "" : ", ") + line.substr(5);
+        MessageLog().clear();
+        return heard;
+    }
+};
+
+struct Step
+{
+    char action; // d press, m move, u release
+    int16_t x, y;
+    bool hilite;
+    const char *heard;
+};
+
+struct Sequence
+{
+    const char *name;
+    uint32_t look;
+    const char *style;
+    bool start_hilited;
+    std::vector<Step> steps;
+};
+
+constexpr int16_t kIn = 20, kOut = 200;
+
+TEST_F(ButtonInputTest, PressesDragsAndReleasesPerLook)
+{
+    const Sequence sequences[] = {
+        {"push button",
+         kRyLookWindows95,
+         "standard",
+         false,
+         {{'d', kIn, kIn, true, "focusIn, mouseDown 1"},
+          {'m', kOut, kOut, false, ""},
+          {'m', kIn, kIn, true, ""},
+          {'u', kIn, kIn, false, "mouseUp 1"}}},
+        {"push button released outside",
+         kRyLookWindows95,
+         "standard",
+         false,
+         {{'d', kIn, kIn, true, "focusIn, mouseDown 1"},
+          {'m', kOut, kOut, false, ""},
+          {'u', kOut, kOut, false, "mouseRelease 1"}}},
+        {"check box turns over on a release inside",
+         kRyLookWindows95,
+         "checkbox",
+         false,
+         {{'d', kIn, kIn, false, "focusIn, mouseDown 1"},
+          {'u', kIn, kIn, true, "mouseUp 1"},
+          {'d', kIn, kIn, true, "mouseDown 1"},
+          {'m', kOut, kOut, true, ""},
+          {'u', kOut, kOut, true, "mouseRelease 1"}}},
+        {"check box turns over on the press in Motif",
+         kRyLookMotif,
+         "checkbox",
+         false,
+         {{'d', kIn, kIn, true, "focusIn, mouseDown 1"}, {'u', kIn, kIn, true, "mouseUp 1"}}},
+        {"a hilited radio button stays hilited",
+         kRyLookMotif,
+         "radiobutton",
+         true,
+         {{'d', kIn, kIn, true, "focusIn, mouseDown 1"},
+          {'m', kOut, kOut, true, ""},
+          {'m', kIn, kIn, true, ""},
+          {'u', kIn, kIn, true, "mouseUp 1"}}},
+    };
+    int16_t top = 10;
+    for (const Sequence &sequence : sequences)
+    {
+        // Each on a row of its own, so the buttons before it are never under the pointer.
+        RyLookAndFeel = sequence.look;
+        RyButton *button = AddButton(sequence.style, top);
+        if (sequence.start_hilited)
+        {
+            ASSERT_TRUE(button->SetHilite(0, true));
+        }
+        (void)card->MouseMove(0, 0);
+        Heard();
+        int index = 0;
+        for (const Step &step : sequence.steps)
+        {
+            SCOPED_TRACE(std::string(sequence.name) + ", step " + std::to_string(index++));
+            (void)card->MouseMove(step.x, int16_t(step.y + top - 10));
+            if (step.action == 'd')
+            {
+                RyInputState.buttons = 1;
+                (void)card->MouseDown(1);
+            }
+            else if (step.action == 'u')
+            {
+                RyInputState.buttons = 0;
+                (void)card->MouseUp(1, false);
+            }
+            EXPECT_EQ(button->GetHiliteForCard(0), step.hilite);
+            EXPECT_EQ(Heard(), step.heard);
+        }
+        (void)card->MouseMove(0, 0);
+        card->KeyFocusOut();
+        Heard();
+        top = int16_t(top + 30);
+    }
+}
+
+TEST_F(ButtonInputTest, SpaceAndReturnActAsAClick)
+{
+    RyLookAndFeel = kRyLookWindows95;
+    RyButton *button = AddButton("checkbox");
+    // Return only acts on an armed (focused) or default button.
+    EXPECT_FALSE(button->KeyDown("\r", 0xFF0D));
+    EXPECT_TRUE(button->KeyDown(" ", ' '));
+    EXPECT_TRUE(button->GetHiliteForCard(0));
+    EXPECT_EQ(Heard(), "mouseUp 1");
+    button->KeyFocusIn();
+    EXPECT_TRUE(button->HasState(kRyButtonStateArmed));
+    EXPECT_EQ(Heard(), "focusIn");
+    EXPECT_TRUE(button->KeyDown("\r", 0xFF8D));
+    EXPECT_FALSE(button->GetHiliteForCard(0));
+    EXPECT_EQ(Heard(), "mouseUp 1");
+    // Alt keeps both for the menus' mnemonics.
+    RyInputState.modifiers = 4;
+    EXPECT_FALSE(button->KeyDown(" ", ' '));
+    EXPECT_FALSE(button->KeyDown("\r", 0xFF0D));
+    EXPECT_EQ(Heard(), "");
+    button->KeyFocusOut();
+    EXPECT_FALSE(button->HasState(kRyButtonStateArmed));
+    EXPECT_EQ(Heard(), "focusOut");
+}
+
+TEST_F(ButtonInputTest, ActivatingAPushButtonShowsItPressedForAMoment)
+{
+    RyButton *button = AddButton("standard");
+    waiting.watched = button;
+    button->Activate();
+    ASSERT_EQ(waiting.waits.size(), 1u);
+    EXPECT_DOUBLE_EQ(waiting.waits[0].first, 0.2);
+    EXPECT_TRUE(waiting.waits[0].second);
+    EXPECT_FALSE(button->GetHiliteForCard(0));
+    EXPECT_TRUE(button->HasState(kRyButtonStateVisited));
+    EXPECT_EQ(Heard(), "mouseUp 1");
+    // A disabled button does nothing.
+    button->SetFlag(true, kRyObjectFlagDisabled);
+    button->Activate();
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(ButtonInputTest, PressingATabChoosesItUnlessItIsDisabled)
+{
+    RyLookAndFeel = kRyLookWindows95;
+    RyButton *button = AddButton("standard");
+    button->SetRect({10, 10, 300, 24});
+    button->SetStyle(kRyButtonStyleMenu);
+    button->SetMenuMode(kRyMenuModeTabbed);
+    button->SetText(MakeString("One\n(Two\nThree"));
+    // The middle of each tab, laid out from the button's left + 2, each its text and 12 wide.
+    int32_t x = 12;
+    std::vector<int16_t> middles;
+    for (const char *tab : {"One", "Two", "Three"})
+    {
+        int32_t width = button->MeasureText(MakeString(tab)).width + 12;
+        middles.push_back(int16_t(x + width / 2));
+        x += width;
+    }
+    auto press = [&](int16_t at)
+    {
+        (void)card->MouseMove(at, 15);
+        RyInputState.buttons = 1;
+        (void)card->MouseDown(1);
+        RyInputState.buttons = 0;
+        (void)card->MouseUp(1, false);
+    };
+    (void)card->MouseMove(middles[2], 15);
+    EXPECT_EQ(button->TabUnderPoint(12), 2);
+    Heard();
+    press(middles[1]);
+    EXPECT_EQ(Heard(), "mouseDown 1, mouseUp 1");
+    EXPECT_EQ(button->GetMenuHistory(), 1);
+    press(middles[2]);
+    EXPECT_EQ(Heard(), "mouseDown 1, menuPick Three One, mouseUp 1");
+    EXPECT_EQ(button->GetMenuHistory(), 3);
+    press(middles[2]);
+    EXPECT_EQ(Heard(), "mouseDown 1, mouseUp 1");
+}
+
+} // namespace
