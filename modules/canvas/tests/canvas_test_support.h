@@ -35,6 +35,13 @@ inline RyOwned<RyValue> Number(double value)
     return RyOwned<RyValue>(RyValueOf(number));
 }
 
+inline RyOwned<RyValue> Integer(int32_t value)
+{
+    RyNumberRef number = nullptr;
+    EXPECT_TRUE(RyNumberCreateWithInteger(value, number));
+    return RyOwned<RyValue>(RyValueOf(number));
+}
+
 inline RyOwned<RyProperList> Numbers(std::initializer_list<double> numbers)
 {
     std::vector<RyOwned<RyValue>> held;
