@@ -11,6 +11,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "modules/canvas/canvas_geometry.h"
+#include "modules/canvas/canvas_path.h"
 #include "modules/canvas/canvas_values_internal.h"
 
 RyTypeInfoRef kRyCanvasRectangleTypeInfo = nullptr;
@@ -250,11 +251,12 @@ bool CreateDefaults()
 {
     RyGPathRef empty;
     if (!RyGPathCreateMutable(empty)) return RyErrorThrowOutOfMemory();
-    RyGPathRef frozen;
-    if (!RyGPathCopyAndRelease(empty, frozen)) return RyErrorThrowOutOfMemory();
-    return RyCanvasTransformCreateWithGTransform(RyGAffineTransformMakeIdentity(), s_identity) &&
-           RyCanvasValueCreate(kRyCanvasColorTypeInfo, RyCanvasColorPayload{0, 0, 0, 1}, s_black) &&
-           RyCanvasValueCreate(kRyCanvasPathTypeInfo, RyCanvasPathPayload{frozen}, s_empty_path);
+    bool made =
+        RyCanvasTransformCreateWithGTransform(RyGAffineTransformMakeIdentity(), s_identity) &&
+        RyCanvasValueCreate(kRyCanvasColorTypeInfo, RyCanvasColorPayload{0, 0, 0, 1}, s_black) &&
+        RyCanvasPathCreateWithGPath(empty, s_empty_path);
+    RyGPathRelease(empty);
+    return made;
 }
 
 template <typename T> void Drop(T *&x_value)

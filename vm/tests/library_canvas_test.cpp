@@ -1,6 +1,6 @@
 // The canvas module through the VM: a rectangle variable changed in place by a setter, list
 // arguments with their format errors, a decomposition error raised to the caller, and a ramp
-// that gains a stop in its place.
+// that gains a stop in its place, and path data with its parse error.
 #include "foundation/collections/proper_list.h"
 #include "modules/canvas/canvas_geometry.h"
 #include "modules/canvas/canvas_paint.h"
@@ -97,6 +97,17 @@ TEST_F(LibraryCanvasTest, ARampGainsAStopInItsPlace)
     EXPECT_FALSE(Call(m_module, "GradientWithStopAt",
                       {Real(1.5), List({Integer(0), Integer(0), Integer(0)})}, gradient));
     EXPECT_EQ(TakeError().message, "Gradient stop offset must be between 0 and 1.");
+}
+
+TEST_F(LibraryCanvasTest, PathDataReadsWritesAndReportsItsMistakes)
+{
+    RyOwned<RyValue> text;
+    ASSERT_TRUE(Call(m_module, "PathData", {String("M0,0L10-5")}, text)) << TakeErrorMessage();
+    EXPECT_EQ(StringOf(text), "M0.000000 0.000000L10.000000-5.000000");
+    EXPECT_FALSE(Call(m_module, "PathData", {String("M 0 0 L 10")}, text));
+    CaughtError error = TakeError();
+    EXPECT_EQ(error.type, "com.vantrel.canvas.SVGPathParseError");
+    EXPECT_EQ(error.message, "Unable to parse path data: \"Expected number value\" at position 11");
 }
 
 } // namespace
