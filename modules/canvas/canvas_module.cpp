@@ -156,8 +156,8 @@ bool NoDescription(RyValueRef, RyStringRef &)
     return false;
 }
 
-// Paint has no values of its own. The image, effect and font values are not made here yet, so
-// their types compare by identity until their families land.
+// Paint has no values of its own. The image and font values are not made here yet, so their
+// types compare by identity until their families land.
 const RyValueCustomCallbacks kNoCallbacks = {0,       nullptr, nullptr, nullptr,
                                              nullptr, nullptr, nullptr, nullptr};
 const RyValueCustomCallbacks kIdentityCallbacks = {
@@ -189,7 +189,7 @@ const NamedType kTypes[] = {
     {"Gradient", &kRyCanvasPaintTypeInfo, &kRyCanvasGradientCallbacks, &kRyCanvasGradientTypeInfo},
     {"GradientStop", nullptr, &kRyCanvasGradientStopCallbacks, &kRyCanvasGradientStopTypeInfo},
     {"Path", nullptr, &kRyCanvasPathCallbacks, &kRyCanvasPathTypeInfo},
-    {"Effect", nullptr, &kIdentityCallbacks, &kRyCanvasEffectTypeInfo},
+    {"Effect", nullptr, &kRyCanvasEffectCallbacks, &kRyCanvasEffectTypeInfo},
     {"Font", nullptr, &kIdentityCallbacks, &kRyCanvasFontTypeInfo},
     {"Canvas", nullptr, &kCanvasCallbacks, &kRyCanvasTypeInfo},
 };

@@ -111,3 +111,4 @@ extern const RyValueCustomCallbacks kRyCanvasPatternCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasGradientStopCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasGradientCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasPathCallbacks;
+extern const RyValueCustomCallbacks kRyCanvasEffectCallbacks;
