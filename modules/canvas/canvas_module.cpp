@@ -162,10 +162,6 @@ const RyValueCustomCallbacks kNoCallbacks = {0,       nullptr, nullptr, nullptr,
                                              nullptr, nullptr, nullptr, nullptr};
 const RyValueCustomCallbacks kIdentityCallbacks = {
     0, nullptr, AnotherReference, SameValue, ValueAddress, NoDescription, nullptr, nullptr};
-// A canvas changes as it draws: each value is its own unique form, equal only to itself.
-const RyValueCustomCallbacks kCanvasCallbacks = {
-    kRyCustomTypeFlagUnique, nullptr, AnotherReference, SameValue, ValueAddress,
-    NoDescription,           nullptr, nullptr};
 
 struct NamedType
 {
@@ -191,7 +187,7 @@ const NamedType kTypes[] = {
     {"Path", nullptr, &kRyCanvasPathCallbacks, &kRyCanvasPathTypeInfo},
     {"Effect", nullptr, &kRyCanvasEffectCallbacks, &kRyCanvasEffectTypeInfo},
     {"Font", nullptr, &kIdentityCallbacks, &kRyCanvasFontTypeInfo},
-    {"Canvas", nullptr, &kCanvasCallbacks, &kRyCanvasTypeInfo},
+    {"Canvas", nullptr, &kRyCanvasCanvasCallbacks, &kRyCanvasTypeInfo},
 };
 
 RyCustomValueRef s_identity = nullptr;

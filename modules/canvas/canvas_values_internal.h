@@ -112,3 +112,4 @@ extern const RyValueCustomCallbacks kRyCanvasGradientStopCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasGradientCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasPathCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasEffectCallbacks;
+extern const RyValueCustomCallbacks kRyCanvasCanvasCallbacks;

@@ -1,7 +1,10 @@
 // The canvas module through the VM: a rectangle variable changed in place by a setter, list
 // arguments with their format errors, a decomposition error raised to the caller, and a ramp
-// that gains a stop in its place, and path data with its parse error.
+// that gains a stop in its place, path data with its parse error, and a canvas that draws as
+// the graphics context does.
+#include "foundation/collections/data.h"
 #include "foundation/collections/proper_list.h"
+#include "graphics/context.h"
 #include "modules/canvas/canvas_geometry.h"
 #include "modules/canvas/canvas_paint.h"
 #include "vm/tests/vm_test_support.h"
@@ -108,6 +111,38 @@ TEST_F(LibraryCanvasTest, PathDataReadsWritesAndReportsItsMistakes)
     CaughtError error = TakeError();
     EXPECT_EQ(error.type, "com.vantrel.canvas.SVGPathParseError");
     EXPECT_EQ(error.message, "Unable to parse path data: \"Expected number value\" at position 11");
+}
+
+TEST_F(LibraryCanvasTest, ACanvasDrawsAsTheContextDoes)
+{
+    RyOwned<RyValue> width;
+    ASSERT_TRUE(Call(m_module, "Width", {List({Real(10.2), Integer(3)})}, width))
+        << TakeErrorMessage();
+    EXPECT_EQ(IntegerOf(width), 11);
+
+    RyOwned<RyValue> pixels;
+    ASSERT_TRUE(Call(m_module, "Drawn",
+                     {List({Integer(4), Integer(4)}), List({Integer(1), Integer(0), Integer(0)}),
+                      List({Integer(1), Integer(1), Integer(3), Integer(3)})},
+                     pixels))
+        << TakeErrorMessage();
+    RyGContextRef context;
+    ASSERT_TRUE(RyGContextCreate(4, 4, false, context));
+    RyGContextSetFillRGBAColor(context, 1, 0, 0, 1);
+    RyGContextAddRectangle(context, {1, 1, 2, 2});
+    RyGContextFill(context);
+    RyGContextFlush(context);
+    const uint32_t *direct = static_cast<const uint32_t *>(RyGContextGetPixels(context));
+    RyDataRef data = RyValueAs<RyData>(pixels.get());
+    ASSERT_EQ(RyDataGetLength(data), 64u);
+    const uint8_t *bytes = RyDataGetBytePtr(data);
+    for (uint32_t i = 0; i < 16; i++)
+        EXPECT_EQ(uint32_t(bytes[i * 4 + 1]) << 16 | uint32_t(bytes[i * 4 + 2]) << 8 |
+                      bytes[i * 4 + 3],
+                  direct[i] & 0xFFFFFF)
+            << i;
+    EXPECT_EQ(direct[5] & 0xFFFFFF, 0xFF0000u);
+    RyGContextRelease(context);
 }
 
 } // namespace
