@@ -31,6 +31,7 @@ RyCustomValueRef s_current = nullptr;
 void ReleaseRecord(RyCanvasRecord &record)
 {
     RyValueRelease(record.paint);
+    RyValueRelease(record.font);
     RyValueRelease(record.dashes);
     record = RyCanvasRecord{};
 }
@@ -126,6 +127,7 @@ bool RyCanvasPushRecord(RyCustomValueRef canvas)
     }
     RyCanvasRecord copy = state.records[state.current];
     RyValueRetain(copy.paint);
+    RyValueRetain(copy.font);
     RyValueRetain(copy.dashes);
     state.records[++state.current] = copy;
     return true;
@@ -154,6 +156,7 @@ bool RyCanvasCreate(RyGContextRef context, RyCustomValueRef &r_canvas)
                                 kRyGBlendModeSourceOver,
                                 false,
                                 kRyGImageFilterMedium,
+                                nullptr,
                                 0,
                                 kRyGJoinStyleBevel,
                                 kRyGCapStyleButt,

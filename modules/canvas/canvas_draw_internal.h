@@ -29,6 +29,8 @@ struct RyCanvasRecord
     uint32_t blend_mode;
     bool stippled;
     uint32_t image_resize_quality;
+    // None until text first needs it: then the default font, Helvetica 12.
+    RyCustomValueRef font;
     float stroke_width;
     uint32_t join_style;
     uint32_t cap_style;

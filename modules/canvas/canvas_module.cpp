@@ -156,8 +156,8 @@ bool NoDescription(RyValueRef, RyStringRef &)
     return false;
 }
 
-// Paint has no values of its own. The image and font values are not made here yet, so their
-// types compare by identity until their families land.
+// Paint has no values of its own. Image values are not made here yet, so their type compares by
+// identity until images land.
 const RyValueCustomCallbacks kNoCallbacks = {0,       nullptr, nullptr, nullptr,
                                              nullptr, nullptr, nullptr, nullptr};
 const RyValueCustomCallbacks kIdentityCallbacks = {
@@ -186,7 +186,7 @@ const NamedType kTypes[] = {
     {"GradientStop", nullptr, &kRyCanvasGradientStopCallbacks, &kRyCanvasGradientStopTypeInfo},
     {"Path", nullptr, &kRyCanvasPathCallbacks, &kRyCanvasPathTypeInfo},
     {"Effect", nullptr, &kRyCanvasEffectCallbacks, &kRyCanvasEffectTypeInfo},
-    {"Font", nullptr, &kIdentityCallbacks, &kRyCanvasFontTypeInfo},
+    {"Font", nullptr, &kRyCanvasFontCallbacks, &kRyCanvasFontTypeInfo},
     {"Canvas", nullptr, &kRyCanvasCanvasCallbacks, &kRyCanvasTypeInfo},
 };
 
@@ -270,6 +270,7 @@ bool RyCanvasModuleInitialize(void)
 
 void RyCanvasModuleFinalize(void)
 {
+    RyCanvasFontFinalize();
     Drop(s_empty_path);
     Drop(s_black);
     Drop(s_identity);

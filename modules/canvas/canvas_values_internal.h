@@ -113,3 +113,7 @@ extern const RyValueCustomCallbacks kRyCanvasGradientCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasPathCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasEffectCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasCanvasCallbacks;
+extern const RyValueCustomCallbacks kRyCanvasFontCallbacks;
+
+// Lets go of the canvas's default font, made on first use.
+void RyCanvasFontFinalize(void);
