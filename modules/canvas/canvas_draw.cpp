@@ -88,7 +88,7 @@ bool GetName(RyCanvasNameTable table, uint32_t index, RyStringRef &r_name)
 bool SetName(RyCanvasNameTable table, RyStringRef name, uint32_t &x_field, uint16_t &x_dirty,
              uint16_t flag)
 {
-    uint32_t index;
+    uint32_t index{};
     if (!RyCanvasNameTableFind(table, name, index)) return true;
     x_field = index;
     x_dirty |= flag;
@@ -147,7 +147,7 @@ bool RyCanvasCreate(RyGContextRef context, RyCustomValueRef &r_canvas)
 {
     RyOwned<RyCustomValue> black;
     if (!RyCanvasSolidPaintCreateWithColor(RyCanvasDefaultColor(), black.out())) return false;
-    RyCanvasRecord *records;
+    RyCanvasRecord *records = nullptr;
     if (!RyMemoryNewArray(kInitialRecords, records)) return false;
     records[0] = RyCanvasRecord{black.take(),
                                 kRyGFillRuleNonZero,
@@ -163,7 +163,7 @@ bool RyCanvasCreate(RyGContextRef context, RyCustomValueRef &r_canvas)
                                 0,
                                 RyValueRetain(kRyEmptyProperList),
                                 0};
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyValueCreateCustom(kRyCanvasTypeInfo, sizeof(RyCanvasState), value))
     {
         ReleaseRecord(records[0]);
@@ -205,14 +205,14 @@ bool RyCanvasPretendToAssignToThisCanvas(RyCustomValueRef)
 
 bool RyCanvasNewCanvasWithSize(RyProperListRef size, RyCustomValueRef &r_canvas)
 {
-    float x, y;
+    float x = 0, y = 0;
     if (!RyCanvasReadScaleList(size, x, y)) return false;
     float width = std::ceil(x), height = std::ceil(y);
     // Not (a < b) so that a NaN is refused too.
     if (!(width >= 1 && height >= 1 && width <= kMaximumSide && height <= kMaximumSide) ||
         double(width) * double(height) > kMaximumPixels)
         return RyErrorThrowGeneric(RySTR("could not create gcontext"));
-    RyGContextRef context;
+    RyGContextRef context = nullptr;
     if (!RyGContextCreate(uint32_t(width), uint32_t(height), false, context))
         return RyErrorThrowGeneric(RySTR("could not create gcontext"));
     bool made = RyCanvasCreate(context, r_canvas);

@@ -24,10 +24,14 @@ RyGPaintRef GraphicsPaint(RyCustomValueRef paint)
     RyGPaintRef made = nullptr;
     if (type == kRyCanvasSolidPaintTypeInfo)
     {
-        const RyCanvasColorPayload &c = RyCanvasPayload<RyCanvasColorPayload>(
-            RyValueOf(RyCanvasPayload<RyCanvasSolidPaintPayload>(RyValueOf(paint)).color));
-        if (!RyGPaintCreateWithSolidColor(c.red, c.green, c.blue, c.alpha, made)) return nullptr;
-        return made;
+        RyCanvasSolidPaintPayload &solid =
+            RyCanvasPayload<RyCanvasSolidPaintPayload>(RyValueOf(paint));
+        const RyCanvasColorPayload &c =
+            RyCanvasPayload<RyCanvasColorPayload>(RyValueOf(solid.color));
+        if (solid.graphics == nullptr &&
+            !RyGPaintCreateWithSolidColor(c.red, c.green, c.blue, c.alpha, solid.graphics))
+            return nullptr;
+        return RyGPaintRetain(solid.graphics);
     }
     if (type != kRyCanvasGradientTypeInfo) return nullptr;
     const RyCanvasGradientPayload &g = RyCanvasPayload<RyCanvasGradientPayload>(RyValueOf(paint));
@@ -159,7 +163,7 @@ bool RyCanvasScale(RyCustomValueRef canvas, float x, float y)
 
 bool RyCanvasScaleWithList(RyCustomValueRef canvas, RyProperListRef list)
 {
-    float x, y;
+    float x = 0, y = 0;
     return RyCanvasReadScaleList(list, x, y) && RyCanvasScale(canvas, x, y);
 }
 
@@ -175,7 +179,7 @@ bool RyCanvasTranslate(RyCustomValueRef canvas, float x, float y)
 
 bool RyCanvasTranslateWithList(RyCustomValueRef canvas, RyProperListRef list)
 {
-    float v[2];
+    float v[2]{};
     return RyCanvasReadFloatList(list, 2, kRyCanvasErrorTranslationListFormat, v) &&
            RyCanvasTranslate(canvas, v[0], v[1]);
 }

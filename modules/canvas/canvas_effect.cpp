@@ -57,9 +57,9 @@ constexpr uint32_t kSourceOver = 2;
 
 struct Payload
 {
-    uint32_t type;
+    uint32_t type{};
     uint32_t blend_mode;
-    RyCustomValueRef color;
+    RyCustomValueRef color = nullptr;
     float size;
     float spread;
     float distance;
@@ -140,7 +140,7 @@ bool InvalidValue(Property property, RyValueRef value)
 bool Store(RyCustomValueRef &x_effect, Payload effect)
 {
     RyValueRetain(effect.color);
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasValueCreate(kRyCanvasEffectTypeInfo, effect, value)) return false;
     RyCanvasReplace(x_effect, value);
     return true;
@@ -191,7 +191,7 @@ bool IsString(RyValueRef value)
 // One (key, value) of a property array into the effect being made.
 bool ApplyProperty(Payload &x_effect, RyNameRef key, RyValueRef value)
 {
-    uint32_t index;
+    uint32_t index{};
     if (!RyCanvasNameTableFind(kRyCanvasNameTableEffectProperties, RyNameGetString(key), index))
         return RyErrorCreateAndThrow(RyCanvasErrorTypeInfo(kRyCanvasErrorEffectInvalidProperty),
                                      "property", RyValueOf(RyNameGetString(key)), nullptr);
@@ -219,7 +219,7 @@ bool ApplyProperty(Payload &x_effect, RyNameRef key, RyValueRef value)
     if (!Has(x_effect, property)) return NotAvailable(x_effect, property);
     float number =
         code == kRyValueTypeCodeNumber ? float(RyNumberFetchAsReal(RyValueAs<RyNumber>(value))) : 0;
-    uint32_t found;
+    uint32_t found{};
     switch (property)
     {
     case kColor:
@@ -287,8 +287,8 @@ bool RyCanvasEffectMakeWithPropertyArray(uint32_t type, RyArrayRef properties,
     Payload effect;
     if (!Defaults(type, effect)) return false;
     uint64_t cursor = 0;
-    RyNameRef key;
-    RyValueRef value;
+    RyNameRef key = nullptr;
+    RyValueRef value = nullptr;
     while (RyArrayIterate(properties, cursor, key, value))
         if (!ApplyProperty(effect, key, value)) return false;
     if (RyErrorIsPending()) return false;

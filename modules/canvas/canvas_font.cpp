@@ -25,7 +25,7 @@ constexpr uint32_t kItalic = 2;
 struct Payload
 {
     void *font;
-    RyNameRef name;
+    RyNameRef name = nullptr;
     uint32_t style;
     uint32_t size;
 };
@@ -76,7 +76,7 @@ bool CreateFont(RyNameRef name, uint32_t style, uint32_t size, RyCustomValueRef 
     void *font = nullptr;
     if (!s_hooks.create(name, style, points, font))
         return RyErrorIsPending() ? false : RyErrorThrowGeneric(RySTR("could not make font"));
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyValueCreateCustom(kRyCanvasFontTypeInfo, sizeof(Payload), value))
     {
         s_hooks.release(font);
@@ -95,7 +95,7 @@ bool CreateNamed(RyStringRef text, uint32_t style, uint32_t size, RyCustomValueR
 
 bool Replace(RyCustomValueRef &x_font, RyNameRef name, uint32_t style, uint32_t size)
 {
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!CreateFont(name, style, size, value)) return false;
     RyCanvasReplace(x_font, value);
     return true;
@@ -129,7 +129,7 @@ RyGRectangle Typographic(const Payload &font, RyStringRef text, const RyGAffineT
 bool ImageBounds(const Payload &font, RyStringRef text, const RyGAffineTransform &t,
                  RyCustomValueRef &r_rect)
 {
-    RyGRectangle bounds;
+    RyGRectangle bounds{};
     if (!s_hooks.image_bounds(font.font, text, t, bounds))
         return RyErrorThrowGeneric(RySTR("could not measure text"));
     return RyCanvasRectangleCreateWithGRectangle(bounds, r_rect);
@@ -243,14 +243,14 @@ bool RyCanvasFontMeasureTextTypographicBoundsOnCanvas(RyStringRef text, RyCustom
 bool RyCanvasFontMeasureTextImageBoundsOnCanvas(RyStringRef text, RyCustomValueRef canvas,
                                                 RyCustomValueRef &r_rect)
 {
-    RyCustomValueRef font;
+    RyCustomValueRef font = nullptr;
     return CanvasFont(canvas, font) &&
            ImageBounds(FontOf(font), text, DeviceTransform(canvas), r_rect);
 }
 
 bool RyCanvasGetFont(RyCustomValueRef canvas, RyCustomValueRef &r_font)
 {
-    RyCustomValueRef font;
+    RyCustomValueRef font = nullptr;
     if (!CanvasFont(canvas, font)) return false;
     r_font = RyValueRetain(font);
     return true;
@@ -267,7 +267,7 @@ bool RyCanvasSetFont(RyCustomValueRef font, RyCustomValueRef canvas)
 
 bool RyCanvasFillText(RyStringRef text, RyCustomValueRef point, RyCustomValueRef canvas)
 {
-    RyCustomValueRef font;
+    RyCustomValueRef font = nullptr;
     if (!CanvasFont(canvas, font)) return false;
     RyCanvasApplyProperties(canvas);
     s_hooks.draw(FontOf(font).font, RyCanvasOf(canvas).context, text,
@@ -280,7 +280,7 @@ bool RyCanvasFillTextAligned(RyStringRef text, uint32_t alignment, RyCustomValue
 {
     int32_t horizontal = int32_t(alignment & 3) - 1, vertical = int32_t((alignment >> 2) & 3) - 1;
     if (horizontal > 1 || vertical > 1) return true;
-    RyCustomValueRef font;
+    RyCustomValueRef font = nullptr;
     if (!CanvasFont(canvas, font)) return false;
     const Payload &f = FontOf(font);
     RyGRectangle r = RyCanvasRectangleGetGRectangle(rect);
@@ -298,7 +298,7 @@ bool RyCanvasFillTextAligned(RyStringRef text, uint32_t alignment, RyCustomValue
 
 bool RyCanvasMeasureText(RyStringRef text, RyCustomValueRef canvas, RyCustomValueRef &r_rect)
 {
-    RyCustomValueRef font;
+    RyCustomValueRef font = nullptr;
     return CanvasFont(canvas, font) &&
            RyCanvasRectangleCreateWithGRectangle(
                Typographic(FontOf(font), text, DeviceTransform(canvas)), r_rect);

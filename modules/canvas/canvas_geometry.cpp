@@ -66,7 +66,7 @@ RyGAffineTransform Matrix(RyCustomValueRef value)
 
 bool SetRect(RyCustomValueRef &x_rect, RyGRectangle rect)
 {
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasRectangleCreateWithGRectangle(rect, value)) return false;
     RyCanvasReplace(x_rect, value);
     return true;
@@ -74,7 +74,7 @@ bool SetRect(RyCustomValueRef &x_rect, RyGRectangle rect)
 
 bool SetPoint(RyCustomValueRef &x_point, RyGPoint point)
 {
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasPointCreateWithGPoint(point, value)) return false;
     RyCanvasReplace(x_point, value);
     return true;
@@ -82,7 +82,7 @@ bool SetPoint(RyCustomValueRef &x_point, RyGPoint point)
 
 bool SetMatrix(RyCustomValueRef &x_transform, RyGAffineTransform matrix)
 {
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasTransformCreateWithGTransform(matrix, value)) return false;
     RyCanvasReplace(x_transform, value);
     return true;
@@ -126,7 +126,7 @@ RyGAffineTransform Compose(const Parts &parts)
 // Decomposes first, so that an undecomposable transform reports that before a bad list.
 template <typename Change> bool ChangeParts(RyCustomValueRef &x_transform, Change change)
 {
-    Parts parts;
+    Parts parts{};
     if (!Decompose(Matrix(x_transform), parts) || !change(parts)) return false;
     return SetMatrix(x_transform, Compose(parts));
 }
@@ -138,7 +138,7 @@ bool ConcatWith(RyCustomValueRef &x_transform, RyGAffineTransform m)
 
 bool TranslationOf(RyProperListRef list, RyGAffineTransform &r_m)
 {
-    float v[2];
+    float v[2]{};
     if (!RyCanvasReadFloatList(list, 2, kRyCanvasErrorTranslationListFormat, v)) return false;
     r_m = RyGAffineTransformMakeTranslation(v[0], v[1]);
     return true;
@@ -146,7 +146,7 @@ bool TranslationOf(RyProperListRef list, RyGAffineTransform &r_m)
 
 bool SkewOf(RyProperListRef list, RyGAffineTransform &r_m)
 {
-    float v[2];
+    float v[2]{};
     if (!RyCanvasReadFloatList(list, 2, kRyCanvasErrorSkewListFormat, v)) return false;
     r_m = Skew(v[0], v[1]);
     return true;
@@ -154,7 +154,7 @@ bool SkewOf(RyProperListRef list, RyGAffineTransform &r_m)
 
 bool ScaleOf(RyProperListRef list, RyGAffineTransform &r_m)
 {
-    float x, y;
+    float x = 0, y = 0;
     if (!RyCanvasReadScaleList(list, x, y)) return false;
     r_m = RyGAffineTransformMakeScale(x, y);
     return true;
@@ -218,7 +218,7 @@ bool RyCanvasRectangleMakeWithLTRB(float left, float top, float right, float bot
 
 bool RyCanvasRectangleMakeWithList(RyProperListRef list, RyCustomValueRef &r_rect)
 {
-    double edges[4];
+    double edges[4]{};
     if (RyProperListGetLength(list) != 4) return RyCanvasThrow(kRyCanvasErrorRectangleListFormat);
     for (uint32_t i = 0; i < 4; i++)
         if (!RyCanvasReadNumber(RyProperListFetchElementAtIndex(list, i), edges[i]))
@@ -316,7 +316,7 @@ bool RyCanvasPointMake(float x, float y, RyCustomValueRef &r_point)
 
 bool RyCanvasPointMakeWithList(RyProperListRef list, RyCustomValueRef &r_point)
 {
-    float v[2];
+    float v[2]{};
     return RyCanvasReadFloatList(list, 2, kRyCanvasErrorPointListFormat, v) &&
            RyCanvasPointMake(v[0], v[1], r_point);
 }
@@ -358,7 +358,7 @@ bool RyCanvasTransformMakeScale(float x, float y, RyCustomValueRef &r_transform)
 
 bool RyCanvasTransformMakeScaleWithList(RyProperListRef list, RyCustomValueRef &r_transform)
 {
-    RyGAffineTransform m;
+    RyGAffineTransform m{};
     return ScaleOf(list, m) && RyCanvasTransformCreateWithGTransform(m, r_transform);
 }
 
@@ -376,7 +376,7 @@ bool RyCanvasTransformMakeTranslation(float x, float y, RyCustomValueRef &r_tran
 
 bool RyCanvasTransformMakeTranslationWithList(RyProperListRef list, RyCustomValueRef &r_transform)
 {
-    RyGAffineTransform m;
+    RyGAffineTransform m{};
     return TranslationOf(list, m) && RyCanvasTransformCreateWithGTransform(m, r_transform);
 }
 
@@ -387,7 +387,7 @@ bool RyCanvasTransformMakeSkew(float x, float y, RyCustomValueRef &r_transform)
 
 bool RyCanvasTransformMakeSkewWithList(RyProperListRef list, RyCustomValueRef &r_transform)
 {
-    RyGAffineTransform m;
+    RyGAffineTransform m{};
     return SkewOf(list, m) && RyCanvasTransformCreateWithGTransform(m, r_transform);
 }
 
@@ -399,7 +399,7 @@ bool RyCanvasTransformMakeWithMatrixValues(float a, float b, float c, float d, f
 
 bool RyCanvasTransformMakeWithMatrixAsList(RyProperListRef list, RyCustomValueRef &r_transform)
 {
-    float v[6];
+    float v[6]{};
     return RyCanvasReadFloatList(list, 6, kRyCanvasErrorTransformMatrixListFormat, v) &&
            RyCanvasTransformMakeWithMatrixValues(v[0], v[1], v[2], v[3], v[4], v[5], r_transform);
 }
@@ -415,7 +415,7 @@ bool RyCanvasTransformGetMatrixAsList(RyCustomValueRef transform, RyProperListRe
 
 bool RyCanvasTransformSetMatrixAsList(RyProperListRef list, RyCustomValueRef &x_transform)
 {
-    float v[6];
+    float v[6]{};
     return RyCanvasReadFloatList(list, 6, kRyCanvasErrorTransformMatrixListFormat, v) &&
            SetMatrix(x_transform, {v[0], v[1], v[2], v[3], v[4], v[5]});
 }
@@ -436,7 +436,7 @@ bool RyCanvasTransformGetInverse(RyCustomValueRef transform, RyCustomValueRef &r
 
 bool RyCanvasTransformGetScaleAsList(RyCustomValueRef transform, RyProperListRef &r_list)
 {
-    Parts parts;
+    Parts parts{};
     return Decompose(Matrix(transform), parts) && RyCanvasFloatListCreate(parts.scale, 2, r_list);
 }
 
@@ -448,7 +448,7 @@ bool RyCanvasTransformSetScaleAsList(RyProperListRef list, RyCustomValueRef &x_t
 
 bool RyCanvasTransformGetRotation(RyCustomValueRef transform, float &r_rotation)
 {
-    Parts parts;
+    Parts parts{};
     if (!Decompose(Matrix(transform), parts)) return false;
     r_rotation = parts.rotation;
     return true;
@@ -466,7 +466,7 @@ bool RyCanvasTransformSetRotation(float rotation, RyCustomValueRef &x_transform)
 
 bool RyCanvasTransformGetSkewAsList(RyCustomValueRef transform, RyProperListRef &r_list)
 {
-    Parts parts;
+    Parts parts{};
     return Decompose(Matrix(transform), parts) && RyCanvasFloatListCreate(parts.skew, 2, r_list);
 }
 
@@ -479,7 +479,7 @@ bool RyCanvasTransformSetSkewAsList(RyProperListRef list, RyCustomValueRef &x_tr
 
 bool RyCanvasTransformGetTranslationAsList(RyCustomValueRef transform, RyProperListRef &r_list)
 {
-    Parts parts;
+    Parts parts{};
     return Decompose(Matrix(transform), parts) &&
            RyCanvasFloatListCreate(parts.translation, 2, r_list);
 }
@@ -507,7 +507,7 @@ bool RyCanvasTransformScale(RyCustomValueRef &x_transform, float x, float y)
 
 bool RyCanvasTransformScaleWithList(RyCustomValueRef &x_transform, RyProperListRef list)
 {
-    RyGAffineTransform m;
+    RyGAffineTransform m{};
     return ScaleOf(list, m) && ConcatWith(x_transform, m);
 }
 
@@ -523,7 +523,7 @@ bool RyCanvasTransformTranslate(RyCustomValueRef &x_transform, float x, float y)
 
 bool RyCanvasTransformTranslateWithList(RyCustomValueRef &x_transform, RyProperListRef list)
 {
-    RyGAffineTransform m;
+    RyGAffineTransform m{};
     return TranslationOf(list, m) && ConcatWith(x_transform, m);
 }
 
@@ -534,7 +534,7 @@ bool RyCanvasTransformSkew(RyCustomValueRef &x_transform, float x, float y)
 
 bool RyCanvasTransformSkewWithList(RyCustomValueRef &x_transform, RyProperListRef list)
 {
-    RyGAffineTransform m;
+    RyGAffineTransform m{};
     return SkewOf(list, m) && ConcatWith(x_transform, m);
 }
 

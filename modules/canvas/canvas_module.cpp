@@ -245,7 +245,7 @@ bool CreateTypes()
 
 bool CreateDefaults()
 {
-    RyGPathRef empty;
+    RyGPathRef empty = nullptr;
     if (!RyGPathCreateMutable(empty)) return RyErrorThrowOutOfMemory();
     bool made =
         RyCanvasTransformCreateWithGTransform(RyGAffineTransformMakeIdentity(), s_identity) &&

@@ -81,7 +81,7 @@ bool ColorDescribe(RyValueRef value, RyStringRef &r_description)
 
 bool SetColor(RyCustomValueRef &x_color, RyCanvasColorPayload color)
 {
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasValueCreate(kRyCanvasColorTypeInfo, color, value)) return false;
     RyCanvasReplace(x_color, value);
     return true;
@@ -105,7 +105,9 @@ uint32_t Byte(float component)
 
 void SolidDestroy(RyValueRef value)
 {
-    RyValueRelease(RyCanvasPayload<RyCanvasSolidPaintPayload>(value).color);
+    RyCanvasSolidPaintPayload &paint = RyCanvasPayload<RyCanvasSolidPaintPayload>(value);
+    RyValueRelease(paint.color);
+    if (paint.graphics != nullptr) RyGPaintRelease(paint.graphics);
 }
 
 bool SolidEqual(RyValueRef left, RyValueRef right)
@@ -145,7 +147,7 @@ uint32_t PatternHash(RyValueRef value)
 
 bool SetPattern(RyCustomValueRef &x_pattern, RyCustomValueRef image, RyCustomValueRef transform)
 {
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasPatternCreateWithImage(image, transform, value)) return false;
     RyCanvasReplace(x_pattern, value);
     return true;
@@ -252,7 +254,7 @@ bool SetGradient(RyCustomValueRef &x_gradient, RyCanvasGradientPayload gradient)
 {
     RyValueRetain(gradient.ramp);
     RyValueRetain(gradient.transform);
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasValueCreate(kRyCanvasGradientTypeInfo, gradient, value)) return false;
     RyCanvasReplace(x_gradient, value);
     return true;
@@ -328,7 +330,7 @@ bool RyCanvasColorMakeRGBA(float red, float green, float blue, float alpha,
 bool RyCanvasColorMakeWithList(RyProperListRef list, RyCustomValueRef &r_color)
 {
     float v[4] = {0, 0, 0, 1};
-    uint32_t count;
+    uint32_t count{};
     if (!RyCanvasReadFloats(list, 3, 4, v, count))
         return RyCanvasThrow(kRyCanvasErrorColorListFormat);
     return RyCanvasColorCreateWithRGBA(v[0], v[1], v[2], v[3], r_color);
@@ -389,7 +391,7 @@ uint32_t RyCanvasColorGetARGB(RyCustomValueRef color)
 bool RyCanvasSolidPaintCreateWithColor(RyCustomValueRef color, RyCustomValueRef &r_paint)
 {
     return RyCanvasValueCreate(kRyCanvasSolidPaintTypeInfo,
-                               RyCanvasSolidPaintPayload{RyValueRetain(color)}, r_paint);
+                               RyCanvasSolidPaintPayload{RyValueRetain(color), nullptr}, r_paint);
 }
 
 bool RyCanvasSolidPaintMakeWithColor(RyCustomValueRef color, RyCustomValueRef &r_paint)
@@ -405,7 +407,7 @@ bool RyCanvasSolidPaintGetColor(RyCustomValueRef paint, RyCustomValueRef &r_colo
 
 bool RyCanvasSolidPaintSetColor(RyCustomValueRef color, RyCustomValueRef &x_paint)
 {
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasSolidPaintCreateWithColor(color, value)) return false;
     RyCanvasReplace(x_paint, value);
     return true;
@@ -506,7 +508,7 @@ bool RyCanvasPatternScale(RyCustomValueRef &x_pattern, float x, float y)
 
 bool RyCanvasPatternScaleWithList(RyCustomValueRef &x_pattern, RyProperListRef list)
 {
-    float x, y;
+    float x = 0, y = 0;
     return RyCanvasReadScaleList(list, x, y) && RyCanvasPatternScale(x_pattern, x, y);
 }
 
@@ -522,7 +524,7 @@ bool RyCanvasPatternTranslate(RyCustomValueRef &x_pattern, float x, float y)
 
 bool RyCanvasPatternTranslateWithList(RyCustomValueRef &x_pattern, RyProperListRef list)
 {
-    float v[2];
+    float v[2]{};
     return RyCanvasReadFloatList(list, 2, kRyCanvasErrorTranslationListFormat, v) &&
            RyCanvasPatternTranslate(x_pattern, v[0], v[1]);
 }
@@ -548,7 +550,7 @@ bool RyCanvasGradientStopGetOffset(RyCustomValueRef stop, float &r_offset)
 
 bool RyCanvasGradientStopSetOffset(float offset, RyCustomValueRef &x_stop)
 {
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasGradientStopCreate(offset, StopOf(x_stop).color, value)) return false;
     RyCanvasReplace(x_stop, value);
     return true;
@@ -562,7 +564,7 @@ bool RyCanvasGradientStopGetColor(RyCustomValueRef stop, RyCustomValueRef &r_col
 
 bool RyCanvasGradientStopSetColor(RyCustomValueRef color, RyCustomValueRef &x_stop)
 {
-    RyCustomValueRef value;
+    RyCustomValueRef value = nullptr;
     if (!RyCanvasGradientStopCreate(StopOf(x_stop).offset, color, value)) return false;
     RyCanvasReplace(x_stop, value);
     return true;
@@ -613,7 +615,7 @@ bool RyCanvasGradientGetTypeAsString(RyCustomValueRef gradient, RyStringRef &r_n
 
 bool RyCanvasGradientSetTypeAsString(RyStringRef name, RyCustomValueRef &x_gradient)
 {
-    uint32_t type;
+    uint32_t type{};
     if (!RyCanvasNameTableFind(kRyCanvasNameTableGradientTypes, name, type))
         return RyCanvasThrow(kRyCanvasErrorGradientType);
     RyCanvasGradientPayload gradient = GradientOf(x_gradient);
@@ -719,7 +721,7 @@ bool RyCanvasGradientAddStop(RyCustomValueRef stop, RyCustomValueRef &x_gradient
         }
     }
     RyOwned<RyProperList> changed;
-    RyProperListRef frozen;
+    RyProperListRef frozen = nullptr;
     if (!RyProperListMutableCopy(ramp, changed.out()) ||
         !RyProperListInsertElement(changed, RyValueOf(stop), at) ||
         !RyProperListCopy(changed, frozen))
@@ -742,7 +744,7 @@ bool RyCanvasGradientScale(RyCustomValueRef &x_gradient, float x, float y)
 
 bool RyCanvasGradientScaleWithList(RyCustomValueRef &x_gradient, RyProperListRef list)
 {
-    float x, y;
+    float x = 0, y = 0;
     return RyCanvasReadScaleList(list, x, y) && RyCanvasGradientScale(x_gradient, x, y);
 }
 
@@ -758,7 +760,7 @@ bool RyCanvasGradientTranslate(RyCustomValueRef &x_gradient, float x, float y)
 
 bool RyCanvasGradientTranslateWithList(RyCustomValueRef &x_gradient, RyProperListRef list)
 {
-    float v[2];
+    float v[2]{};
     return RyCanvasReadFloatList(list, 2, kRyCanvasErrorTranslationListFormat, v) &&
            RyCanvasGradientTranslate(x_gradient, v[0], v[1]);
 }

@@ -94,7 +94,7 @@ class PathReader
                 command = 'l';
             else if (command == 'Z' || command == 'z')
                 return Fail(kCommandExpected, r_failure);
-            float numbers[7];
+            float numbers[7]{};
             for (int i = 0; i < Arity(command); i++)
                 if (!Number(numbers[i])) return Fail(kNumberExpected, r_failure);
             Apply(command, numbers);
@@ -248,7 +248,7 @@ class PathReader
     }
 
     std::string_view m_text;
-    RyGPathRef m_path;
+    RyGPathRef m_path = nullptr;
     size_t m_at = 0;
     char m_last = 0;
     RyGPoint m_current = {0, 0};

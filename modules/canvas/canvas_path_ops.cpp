@@ -22,7 +22,7 @@ bool ThrowInvalidPath()
 // Builds a new path value from an empty mutable path.
 template <typename Build> bool MakePath(Build build, RyCustomValueRef &r_path)
 {
-    RyGPathRef path;
+    RyGPathRef path = nullptr;
     if (!RyGPathCreateMutable(path)) return RyErrorThrowOutOfMemory();
     bool built = build(path);
     bool made = built && RyCanvasPathCreateWithGPath(path, r_path);
@@ -33,7 +33,7 @@ template <typename Build> bool MakePath(Build build, RyCustomValueRef &r_path)
 // Changes a mutable copy of the variable's path and puts the new value in its place.
 template <typename Change> bool ChangePath(RyCustomValueRef &x_path, Change change)
 {
-    RyGPathRef copy;
+    RyGPathRef copy = nullptr;
     if (!RyGPathMutableCopy(RyCanvasPathGetGPath(x_path), copy)) return ThrowInvalidPath();
     RyCustomValueRef value = nullptr;
     bool changed = change(copy) && RyCanvasPathCreateWithGPath(copy, value);
@@ -45,7 +45,7 @@ template <typename Change> bool ChangePath(RyCustomValueRef &x_path, Change chan
 
 bool Radii(RyProperListRef list, RyGSize &r_radii)
 {
-    float v[2];
+    float v[2]{};
     if (!RyCanvasReadFloatList(list, 2, kRyCanvasErrorRadiiListFormat, v)) return false;
     r_radii = {v[0], v[1]};
     return true;
@@ -106,7 +106,7 @@ bool Transformed(RyCustomValueRef &x_path, RyGAffineTransform m)
 
 bool RyCanvasPathCreateWithGPath(RyGPathRef path, RyCustomValueRef &r_path)
 {
-    RyGPathRef frozen;
+    RyGPathRef frozen = nullptr;
     if (!RyGPathIsValid(path) || !RyGPathCopy(path, frozen)) return ThrowInvalidPath();
     return RyCanvasValueCreate(kRyCanvasPathTypeInfo, RyCanvasPathPayload{frozen}, r_path);
 }
@@ -126,7 +126,7 @@ bool RyCanvasPathMakeEmpty(RyCustomValueRef &r_path)
 
 bool RyCanvasPathMakeWithInstructionsAsString(RyStringRef instructions, RyCustomValueRef &r_path)
 {
-    RyGPathRef path;
+    RyGPathRef path = nullptr;
     if (!RyCanvasPathParseInstructions(instructions, path)) return false;
     bool made = RyCanvasPathCreateWithGPath(path, r_path);
     RyGPathRelease(path);
@@ -167,7 +167,7 @@ bool RyCanvasPathMakeWithRoundedRectangleWithRadiiAsList(RyCustomValueRef rect,
                                                          RyProperListRef radii,
                                                          RyCustomValueRef &r_path)
 {
-    RyGSize r;
+    RyGSize r{};
     return Radii(radii, r) &&
            RyCanvasPathMakeWithRoundedRectangleWithRadii(rect, r.width, r.height, r_path);
 }
@@ -187,7 +187,7 @@ bool RyCanvasPathMakeWithEllipse(RyCustomValueRef center, float radius_x, float 
 bool RyCanvasPathMakeWithEllipseWithRadiiAsList(RyCustomValueRef center, RyProperListRef radii,
                                                 RyCustomValueRef &r_path)
 {
-    RyGSize r;
+    RyGSize r{};
     return Radii(radii, r) && RyCanvasPathMakeWithEllipse(center, r.width, r.height, r_path);
 }
 
@@ -243,7 +243,7 @@ bool RyCanvasPathMakeWithArcWithRadiiAsList(RyCustomValueRef center, RyProperLis
                                             float start_angle, float end_angle,
                                             RyCustomValueRef &r_path)
 {
-    RyGSize r;
+    RyGSize r{};
     return Radii(radii, r) && Arc(center, r, start_angle, end_angle, r_path);
 }
 
@@ -257,7 +257,7 @@ bool RyCanvasPathMakeWithSectorWithRadiiAsList(RyCustomValueRef center, RyProper
                                                float start_angle, float end_angle,
                                                RyCustomValueRef &r_path)
 {
-    RyGSize r;
+    RyGSize r{};
     return Radii(radii, r) && Sector(center, r, start_angle, end_angle, r_path);
 }
 
@@ -271,7 +271,7 @@ bool RyCanvasPathMakeWithSegmentWithRadiiAsList(RyCustomValueRef center, RyPrope
                                                 float start_angle, float end_angle,
                                                 RyCustomValueRef &r_path)
 {
-    RyGSize r;
+    RyGSize r{};
     return Radii(radii, r) && Segment(center, r, start_angle, end_angle, r_path);
 }
 
@@ -280,7 +280,7 @@ bool RyCanvasPathMakeWithSegmentWithRadiiAsList(RyCustomValueRef center, RyPrope
 bool RyCanvasPathGetSubpaths(uint32_t start, uint32_t end, RyCustomValueRef path,
                              RyCustomValueRef &r_subpaths)
 {
-    RyGPathRef subpaths;
+    RyGPathRef subpaths = nullptr;
     if (!RyGPathCopySubpaths(RyCanvasPathGetGPath(path), start, end, subpaths))
         return ThrowInvalidPath();
     bool made = RyCanvasPathCreateWithGPath(subpaths, r_subpaths);
@@ -321,7 +321,7 @@ bool RyCanvasPathScale(RyCustomValueRef &x_path, float x, float y)
 
 bool RyCanvasPathScaleWithList(RyCustomValueRef &x_path, RyProperListRef list)
 {
-    float x, y;
+    float x = 0, y = 0;
     return RyCanvasReadScaleList(list, x, y) && RyCanvasPathScale(x_path, x, y);
 }
 
@@ -337,7 +337,7 @@ bool RyCanvasPathTranslate(RyCustomValueRef &x_path, float x, float y)
 
 bool RyCanvasPathTranslateWithList(RyCustomValueRef &x_path, RyProperListRef list)
 {
-    float v[2];
+    float v[2]{};
     return RyCanvasReadFloatList(list, 2, kRyCanvasErrorTranslationListFormat, v) &&
            RyCanvasPathTranslate(x_path, v[0], v[1]);
 }
@@ -408,7 +408,7 @@ bool RyCanvasPathArcTo(RyCustomValueRef through, RyCustomValueRef to, float radi
 bool RyCanvasPathEllipticArcToWithRadiiAsList(RyCustomValueRef to, RyProperListRef radii,
                                               float rotation, RyCustomValueRef &x_path)
 {
-    RyGSize r;
+    RyGSize r{};
     return Radii(radii, r) && ChangePath(x_path,
                                          [&](RyGPathRef path)
                                          {
@@ -421,7 +421,7 @@ bool RyCanvasPathEllipticArcToWithFlagsWithRadiiAsList(RyCustomValueRef to, RyPr
                                                        float rotation, bool largest, bool clockwise,
                                                        RyCustomValueRef &x_path)
 {
-    RyGSize r;
+    RyGSize r{};
     return Radii(radii, r) &&
            ChangePath(x_path,
                       [&](RyGPathRef path)

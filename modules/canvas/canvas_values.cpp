@@ -45,7 +45,7 @@ bool RyCanvasReadFloats(RyProperListRef list, uint32_t least, uint32_t most, flo
     if (length < least || length > most) return false;
     for (uint32_t i = 0; i < length; i++)
     {
-        double number;
+        double number{};
         if (!RyCanvasReadNumber(RyProperListFetchElementAtIndex(list, i), number)) return false;
         r_values[i] = float(number);
     }
@@ -56,14 +56,14 @@ bool RyCanvasReadFloats(RyProperListRef list, uint32_t least, uint32_t most, flo
 bool RyCanvasReadFloatList(RyProperListRef list, uint32_t count, RyCanvasError error,
                            float *r_values)
 {
-    uint32_t read;
+    uint32_t read{};
     return RyCanvasReadFloats(list, count, count, r_values, read) || RyCanvasThrow(error);
 }
 
 bool RyCanvasReadScaleList(RyProperListRef list, float &r_x, float &r_y)
 {
-    float values[2];
-    uint32_t count;
+    float values[2]{};
+    uint32_t count{};
     if (!RyCanvasReadFloats(list, 1, 2, values, count))
         return RyCanvasThrow(kRyCanvasErrorScaleListFormat);
     r_x = values[0];

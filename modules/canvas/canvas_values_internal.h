@@ -6,6 +6,7 @@
 
 #include "foundation/values/custom.h"
 #include "graphics/geometry.h"
+#include "graphics/paint.h"
 #include "graphics/path.h"
 #include "modules/canvas/canvas_module.h"
 
@@ -20,6 +21,9 @@ struct RyCanvasColorPayload
 struct RyCanvasSolidPaintPayload
 {
     RyCustomValueRef color;
+    // The graphics paint of the colour, made the first time a canvas draws with it. A solid
+    // paint is immutable and interned, so every canvas drawing with it shares this one.
+    RyGPaintRef graphics;
 };
 
 struct RyCanvasPatternPayload
