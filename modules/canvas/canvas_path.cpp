@@ -322,14 +322,16 @@ bool RyCanvasPathParseInstructions(RyStringRef instructions, RyGPathRef &r_path)
     {
         RyGPathRelease(path);
         if (failure.reason == nullptr) return RyErrorThrowGeneric(RySTR("invalid path"));
+        RyTypeInfoRef type = RyCanvasErrorTypeInfo(kRyCanvasErrorSVGPathParse);
+        // Engine code below the VM reads path data before the canvas module has started.
+        if (type == nullptr) return RyErrorThrowGeneric(RySTR(failure.reason));
         RyOwned<RyString> reason;
         RyOwned<RyNumber> position;
         if (!RyStringCreateWithCString(failure.reason, reason.out()) ||
             !RyNumberCreateWithInteger(int32_t(failure.position), position.out()))
             return false;
-        return RyErrorCreateAndThrow(RyCanvasErrorTypeInfo(kRyCanvasErrorSVGPathParse), "reason",
-                                     RyValueOf(reason.get()), "position", RyValueOf(position.get()),
-                                     nullptr);
+        return RyErrorCreateAndThrow(type, "reason", RyValueOf(reason.get()), "position",
+                                     RyValueOf(position.get()), nullptr);
     }
     if (!RyGPathCopyAndRelease(path, r_path)) return RyErrorThrowGeneric(RySTR("invalid path"));
     return true;
