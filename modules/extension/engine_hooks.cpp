@@ -8,4 +8,5 @@
 void RyExtensionInstallEngineHooks()
 {
     RyEngineExtensions = {RyExtensionInitialize, RyExtensionFinalize, RyExtensionHandleMessage};
+    RyExtensionInstallCanvasFonts();
 }

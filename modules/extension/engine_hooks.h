@@ -2,5 +2,8 @@
 // start-up and emptied at shut-down, and the loaded libraries' handlers at the end of the path.
 #pragma once
 
-// Installs the extension module's hooks (RyEngineExtensions); once, before start-up.
+// Installs the extension module's hooks (RyEngineExtensions) and the canvas module's fonts;
+// once, before start-up.
 void RyExtensionInstallEngineHooks();
+// Gives the canvas module the engine's font cache.
+void RyExtensionInstallCanvasFonts();

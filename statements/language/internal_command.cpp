@@ -98,7 +98,7 @@ void RyVectorPathGetBBoxStatement::Exec(RyExecContext &context)
     RyOwned<RyString> text;
     if (!context.EvalExprAsString(m_path.get(), kRyExecErrorLinesText, text.out())) return;
     RyGPathRef path = nullptr;
-    if (!RyCanvasPathMakeWithInstructionsAsString(text, path))
+    if (!RyCanvasPathParseInstructions(text, path))
     {
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);

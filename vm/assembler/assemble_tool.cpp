@@ -12,6 +12,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "modules/canvas/canvas_module.h"
 #include "modules/system/foreign_module.h"
 #include "modules/system/java_module.h"
 #include "vm/assembler/assembler.h"
@@ -163,9 +164,10 @@ int Run(int argc, char **argv, Loaded &x_loaded)
         std::cerr << error << "\n";
         return 1;
     }
-    // The foreign and Java modules' types are made by their initialisers, which a module read
-    // from its text here does not have; they exist before any image that names them links.
-    if (!RyScriptInitialize() || !RyForeignModuleInitialize() || !RyJavaModuleInitialize())
+    // The foreign, Java and canvas modules' types are made by their initialisers, which a module
+    // read from its text here does not have; they exist before any image that names them links.
+    if (!RyScriptInitialize() || !RyForeignModuleInitialize() || !RyJavaModuleInitialize() ||
+        !RyCanvasModuleInitialize())
     {
         std::cerr << "VM start-up failed: " << PendingMessage() << "\n";
         return 1;
@@ -248,6 +250,7 @@ int main(int argc, char **argv)
         Loaded loaded;
         status = Run(argc, argv, loaded);
     }
+    RyCanvasModuleFinalize();
     RyJavaModuleFinalize();
     RyForeignModuleFinalize();
     RyScriptFinalize();

@@ -2,6 +2,7 @@
 // descriptor is registered from this one file so that their order is fixed: a module comes
 // after the modules it uses.
 #include "modules/arithmetic/math.h"
+#include "modules/canvas/canvas_module.h"
 #include "modules/system/foreign_module.h"
 #include "modules/system/java_module.h"
 #include "vm/builtins/builtin_shims.h"
@@ -34,6 +35,7 @@ RY_BUILTIN_IMAGE(Stream)
 RY_BUILTIN_IMAGE(System)
 RY_BUILTIN_IMAGE(UnitTestImpl)
 RY_BUILTIN_IMAGE(UnitTest)
+RY_BUILTIN_IMAGE(Canvas)
 #undef RY_BUILTIN_IMAGE
 
 namespace
@@ -59,6 +61,11 @@ void ForeignFinalizer(RyScriptModuleRef)
 void JavaFinalizer(RyScriptModuleRef)
 {
     RyJavaModuleFinalize();
+}
+
+void CanvasFinalizer(RyScriptModuleRef)
+{
+    RyCanvasModuleFinalize();
 }
 
 RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
@@ -94,6 +101,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRySystemImage, kRySystemImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyUnitTestImplImage, kRyUnitTestImplImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyUnitTestImage, kRyUnitTestImageSize, Trivial, TrivialFinalizer),
+    Descriptor(kRyCanvasImage, kRyCanvasImageSize, RyCanvasModuleInitialize, CanvasFinalizer),
 };
 
 struct Registration

@@ -25,7 +25,7 @@ const char *const kBuiltinNames[] = {
     "com.vantrel.sort",     "com.vantrel.type",           "com.vantrel.typeconvert",
     "com.vantrel.file",     "com.vantrel.foreign",        "com.vantrel.java",
     "com.vantrel.stream",   "com.vantrel.system",         "com.vantrel.unittest.__impl",
-    "com.vantrel.unittest"};
+    "com.vantrel.unittest", "com.vantrel.canvas"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)

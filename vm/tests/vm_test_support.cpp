@@ -204,9 +204,17 @@ double RealOf(RyValueRef value)
         return RyNumberFetchAsReal(RyValueAs<RyNumber>(value));
     if (value != nullptr && RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue)
     {
+        const void *data = RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value));
+        // A C float or a C double, by the size of its type.
+        if (RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(RyValueGetTypeInfo(value)))
+                ->size == sizeof(float))
+        {
+            float contents;
+            std::memcpy(&contents, data, sizeof contents);
+            return contents;
+        }
         double contents;
-        std::memcpy(&contents, RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
-                    sizeof contents);
+        std::memcpy(&contents, data, sizeof contents);
         return contents;
     }
     return -1e300;

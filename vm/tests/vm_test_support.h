@@ -58,7 +58,8 @@ RyOwned<RyValue> Integer(int32_t value);
 RyOwned<RyValue> Real(double value);
 RyOwned<RyValue> String(const char *text);
 RyOwned<RyName> Name(const char *text);
-// A number value's integer or real, or the contents of a foreign 32-bit integer or double.
+// A number value's integer or real, or the contents of a foreign 32-bit integer, float or
+// double.
 int64_t IntegerOf(RyValueRef value);
 double RealOf(RyValueRef value);
 std::string StringOf(RyValueRef value);

@@ -30,7 +30,8 @@ TEST(CanvasPath, BoundsOfShapes)
     {
         RyGPathRef path = nullptr;
         ASSERT_TRUE(RyGPathCreateMutable(path));
-        EXPECT_TRUE(RyCanvasPathReadInstructions(row.data, std::strlen(row.data), path))
+        RyCanvasPathParseFailure failure;
+        EXPECT_TRUE(RyCanvasPathReadInstructions(row.data, std::strlen(row.data), path, failure))
             << row.name;
         RyGRectangle bounds;
         ASSERT_TRUE(RyGPathGetBounds(path, bounds)) << row.name;
@@ -45,12 +46,13 @@ TEST(CanvasPath, BoundsOfShapes)
 TEST(CanvasPath, RefusesWhatIsNotPathData)
 {
     const char *const texts[] = {"L1 1 garbage", "M0 0 L1", "0 0",
-                                 "M0x10 0",      "Minf 0",  "M0 0 A1 1 0 2 0 1 1"};
+                                 "M0x10 0",      "Minf 0",  "M0 0 A1 1 0 1 0 1"};
     for (const char *text : texts)
     {
         RyGPathRef path = nullptr;
         ASSERT_TRUE(RyGPathCreateMutable(path));
-        EXPECT_FALSE(RyCanvasPathReadInstructions(text, std::strlen(text), path)) << text;
+        RyCanvasPathParseFailure failure;
+        EXPECT_FALSE(RyCanvasPathReadInstructions(text, std::strlen(text), path, failure)) << text;
         RyGPathRelease(path);
     }
 }

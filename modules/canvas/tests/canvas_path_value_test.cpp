@@ -1,0 +1,223 @@
+// Path values: the parser's errors with their positions, implicit and smooth commands, the
+// formatter's exact texts, shapes, subpaths and bounds, and parse, format, parse giving the same.
+#include "modules/canvas/canvas_geometry.h"
+#include "modules/canvas/canvas_path.h"
+#include "modules/canvas/tests/canvas_test_support.h"
+
+namespace
+{
+
+struct Element
+{
+    RyGPathCommand command;
+    std::vector<RyGPoint> points;
+};
+
+bool Collect(void *context, RyGPathCommand command, const RyGPoint *points, uint32_t count)
+{
+    if (command != kRyGPathCommandEnd)
+        static_cast<std::vector<Element> *>(context)->push_back(
+            {command, std::vector<RyGPoint>(points, points + count)});
+    return true;
+}
+
+std::vector<Element> Elements(RyCustomValueRef path)
+{
+    std::vector<Element> elements;
+    EXPECT_TRUE(RyGPathIterate(RyCanvasPathGetGPath(path), Collect, &elements));
+    return elements;
+}
+
+Value Parsed(const char *data)
+{
+    Value path;
+    EXPECT_TRUE(RyCanvasPathMakeWithInstructionsAsString(Text(data), path.out()))
+        << data << ": " << TakeErrorMessage();
+    return path;
+}
+
+std::string Formatted(RyCustomValueRef path)
+{
+    RyOwned<RyString> text;
+    EXPECT_TRUE(RyCanvasPathGetInstructionsAsString(path, text.out()));
+    return TextOf(text);
+}
+
+Value PointAt(float x, float y)
+{
+    Value point;
+    EXPECT_TRUE(RyCanvasPointMake(x, y, point.out()));
+    return point;
+}
+
+struct ParseErrorRow
+{
+    const char *data;
+    const char *reason;
+    int position;
+};
+
+TEST(CanvasPathData, MistakesAreReportedWithTheirPositions)
+{
+    const ParseErrorRow rows[] = {
+        {"   ", "Path must begin with moveto command", 4},
+        {"L 10 10", "Path must begin with moveto command", 2},
+        {"10 10", "Path must begin with moveto command", 1},
+        {"M 0 0 Z 5 5", "Path command character expected", 9},
+        {"M 0 0 L 10", "Expected number value", 11},
+        {"M0,,0", "Expected number value", 4},
+        {"M0 0 L1e39 0", "Expected number value", 7},
+    };
+    for (const ParseErrorRow &row : rows)
+    {
+        SCOPED_TRACE(row.data);
+        Value path;
+        EXPECT_FALSE(RyCanvasPathMakeWithInstructionsAsString(Text(row.data), path.out()));
+        EXPECT_EQ(path.get(), nullptr);
+        RyErrorRef caught = nullptr;
+        ASSERT_TRUE(RyErrorCatch(caught));
+        RyOwned<RyError> error(caught);
+        EXPECT_EQ(TextOf(RyErrorGetMessage(error)), std::string("Unable to parse path data: \"") +
+                                                        row.reason + "\" at position " +
+                                                        std::to_string(row.position));
+    }
+}
+
+struct ReadRow
+{
+    const char *data;
+    std::vector<Element> elements;
+};
+
+TEST(CanvasPathData, ImplicitAndSmoothCommands)
+{
+    const ReadRow rows[] = {
+        {"M 0 0 10 10 20 0",
+         {{kRyGPathCommandMoveTo, {{0, 0}}},
+          {kRyGPathCommandLineTo, {{10, 10}}},
+          {kRyGPathCommandLineTo, {{20, 0}}}}},
+        {"m 1 1 2 2", {{kRyGPathCommandMoveTo, {{1, 1}}}, {kRyGPathCommandLineTo, {{3, 3}}}}},
+        {"M0,0L10-5", {{kRyGPathCommandMoveTo, {{0, 0}}}, {kRyGPathCommandLineTo, {{10, -5}}}}},
+        {"M 0 0 S 10 10 20 0",
+         {{kRyGPathCommandMoveTo, {{0, 0}}},
+          {kRyGPathCommandCubicTo, {{0, 0}, {10, 10}, {20, 0}}}}},
+        {"M0 0 Q 5 5 10 0 S 15 5 20 0",
+         {{kRyGPathCommandMoveTo, {{0, 0}}},
+          {kRyGPathCommandQuadraticTo, {{5, 5}, {10, 0}}},
+          {kRyGPathCommandCubicTo, {{10, 0}, {15, 5}, {20, 0}}}}},
+        {"M0 0 C 0 5 5 5 10 0 s 5 -5 10 0",
+         {{kRyGPathCommandMoveTo, {{0, 0}}},
+          {kRyGPathCommandCubicTo, {{0, 5}, {5, 5}, {10, 0}}},
+          {kRyGPathCommandCubicTo, {{15, -5}, {15, -5}, {20, 0}}}}},
+        {"M1 1 h 4 V 3 z l 1 1",
+         {{kRyGPathCommandMoveTo, {{1, 1}}},
+          {kRyGPathCommandLineTo, {{5, 1}}},
+          {kRyGPathCommandLineTo, {{5, 3}}},
+          {kRyGPathCommandClose, {}},
+          // A line after a close begins a new subpath at the old one's start.
+          {kRyGPathCommandMoveTo, {{1, 1}}},
+          {kRyGPathCommandLineTo, {{2, 2}}}}},
+    };
+    for (const ReadRow &row : rows)
+    {
+        SCOPED_TRACE(row.data);
+        std::vector<Element> got = Elements(Parsed(row.data));
+        ASSERT_EQ(got.size(), row.elements.size());
+        for (size_t i = 0; i < got.size(); i++)
+        {
+            EXPECT_EQ(got[i].command, row.elements[i].command) << i;
+            ASSERT_EQ(got[i].points.size(), row.elements[i].points.size()) << i;
+            for (size_t j = 0; j < got[i].points.size(); j++)
+            {
+                EXPECT_EQ(got[i].points[j].x, row.elements[i].points[j].x) << i << "," << j;
+                EXPECT_EQ(got[i].points[j].y, row.elements[i].points[j].y) << i << "," << j;
+            }
+        }
+    }
+}
+
+TEST(CanvasPathData, AnEmptyTextIsTheSharedEmptyPath)
+{
+    Value empty, made = Parsed("");
+    ASSERT_TRUE(RyCanvasPathMakeEmpty(empty.out()));
+    EXPECT_EQ(made.get(), empty.get());
+    EXPECT_EQ(Formatted(made), "");
+}
+
+TEST(CanvasPathData, TheFormatterWritesLettersOnlyWhereTheKindChanges)
+{
+    EXPECT_EQ(Formatted(Parsed("M 0 0 L 10 0 L 10 10 Z")),
+              "M0.000000 0.000000L10.000000 0.000000 10.000000 10.000000Z");
+    EXPECT_EQ(Formatted(Parsed("M 0 0 L -1 2")), "M0.000000 0.000000L-1.000000 2.000000");
+}
+
+TEST(CanvasPathData, ParseFormatParseGivesTheSamePath)
+{
+    const char *const texts[] = {"M0 0 L10 0 10 10 Z M20 20 Q25 30 30 20 C35 10 40 10 45 20",
+                                 "m1.5 2.25 h3 v-4 s1 1 2 0 t3 3 z", "M10 10 A5 3 30 1 0 20 15"};
+    for (const char *text : texts)
+    {
+        SCOPED_TRACE(text);
+        Value first = Parsed(text);
+        Value second = Parsed(Formatted(first).c_str());
+        EXPECT_EQ(Formatted(first), Formatted(second));
+        EXPECT_EQ(Elements(first).size(), Elements(second).size());
+    }
+}
+
+TEST(CanvasPathShapes, TheSectorLinesBackToTheCentre)
+{
+    Value sector;
+    ASSERT_TRUE(RyCanvasPathMakeWithSectorWithRadius(PointAt(0, 0), 10, 0, 90, sector.out()));
+    std::vector<Element> elements = Elements(sector);
+    ASSERT_GE(elements.size(), 3u);
+    const Element &line = elements[elements.size() - 2];
+    EXPECT_EQ(line.command, kRyGPathCommandLineTo);
+    EXPECT_EQ(line.points[0].x, 0);
+    EXPECT_EQ(line.points[0].y, 0);
+    EXPECT_EQ(elements.back().command, kRyGPathCommandClose);
+}
+
+TEST(CanvasPathShapes, BoundsSubpathsAndPoints)
+{
+    Value path = Parsed("M0 0 L10 0 L10 5 Z M20 20 L30 40");
+    Value box, second, second_box, none, past;
+    ASSERT_TRUE(RyCanvasPathGetBoundingBox(path, box.out()));
+    EXPECT_EQ(Described(RyValueOf(box.get())), "<rectangle (0, 0) - (30, 40)>");
+    ASSERT_TRUE(RyCanvasPathGetSubpath(1, path, second.out()));
+    ASSERT_TRUE(RyCanvasPathGetBoundingBox(second, second_box.out()));
+    EXPECT_EQ(Described(RyValueOf(second_box.get())), "<rectangle (20, 20) - (30, 40)>");
+    ASSERT_TRUE(RyCanvasPathGetSubpath(5, path, past.out()));
+    ASSERT_TRUE(RyCanvasPathGetBoundingBox(past, box.out()));
+    EXPECT_EQ(Described(RyValueOf(box.get())), "<rectangle (0, 0) - (0, 0)>");
+
+    EXPECT_FALSE(RyCanvasPathMakeWithPoints(
+        true, ListOf({RyValueOf(PointAt(1, 1).get()), Number(2)}), none.out()));
+    EXPECT_EQ(TakeErrorMessage(), "Invalid value in list of points.");
+    Value triangle;
+    ASSERT_TRUE(RyCanvasPathMakeWithPoints(
+        true,
+        ListOf({RyValueOf(PointAt(0, 0).get()), RyValueOf(PointAt(4, 0).get()),
+                RyValueOf(PointAt(0, 3).get())}),
+        triangle.out()));
+    EXPECT_EQ(Formatted(triangle), "M0.000000 0.000000L4.000000 0.000000 0.000000 3.000000Z");
+}
+
+TEST(CanvasPathChanges, ChangesMakeNewValuesAndKeepTheOld)
+{
+    Value original = Parsed("M0 0 L1 1");
+    RyCustomValueRef path = RyValueRetain(original.get());
+    ASSERT_TRUE(RyCanvasPathTranslate(path, 10, 20));
+    ASSERT_TRUE(RyCanvasPathLineTo(PointAt(0, 0), path));
+    ASSERT_TRUE(RyCanvasPathClosePath(path));
+    Value changed(path);
+    EXPECT_EQ(Formatted(original), "M0.000000 0.000000L1.000000 1.000000");
+    EXPECT_EQ(Formatted(changed), "M10.000000 20.000000L11.000000 21.000000 0.000000 0.000000Z");
+    RyCustomValueRef kept = RyValueRetain(changed.get());
+    EXPECT_FALSE(RyCanvasPathScaleWithList(kept, Numbers({1, 2, 3})));
+    EXPECT_EQ(TakeErrorMessage(), "Scale parameter must be a list of 1 or 2 numbers.");
+    EXPECT_EQ(kept, changed.get());
+    RyValueRelease(kept);
+}
+
+} // namespace
