@@ -4,11 +4,18 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "controls/scrollbar/scrollbar.h"
 #include "stack/control/kinds.h"
 #include "stack/tests/property_test_support.h"
+
+// A rectangle as a comparable, printable tuple.
+inline std::tuple<int, int, int, int> Box(const RyRectangle &rect)
+{
+    return {rect.x, rect.y, rect.width, rect.height};
+}
 
 class ScrollbarFixture : public PropertyFixture
 {
