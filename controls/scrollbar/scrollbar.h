@@ -167,7 +167,8 @@ class RyScrollbar : public RyScrollbarControl
     // Drawing pieces (scrollbar_drawing.cpp).
     void DrawOwnLook(RyContext &context);
     void DrawThumb(RyContext &context, RyRectangle thumb);
-    void DrawProgressChunks(RyContext &context, const RyRectangle &fill, int32_t fill_end);
+    // The filled length along the bar: from the left, or from the bottom of a vertical bar.
+    void DrawProgressChunks(RyContext &context, const RyRectangle &fill, int32_t extent);
     void DrawMacProgress(RyContext &context, const RyRectangle &fill, int32_t fill_end);
     void DrawSlider(RyContext &context, const RyRectangle &inner, const RyRectangle &thumb);
     void DrawTicks(RyContext &context, const RyRectangle &thumb);

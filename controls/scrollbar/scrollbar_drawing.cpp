@@ -188,11 +188,12 @@ void RyScrollbar::DrawOwnLook(RyContext &context)
         double range = m_end_value - m_start_value;
         if (range != 0)
         {
-            int32_t fill_end = fill.x + int32_t((m_thumb_pos - m_start_value) / range * fill.width);
+            double fraction = (m_thumb_pos - m_start_value) / range;
             if (mac && horizontal)
-                DrawMacProgress(context, fill, fill_end);
+                DrawMacProgress(context, fill, fill.x + int32_t(fraction * fill.width));
             else
-                DrawProgressChunks(context, fill, fill_end);
+                DrawProgressChunks(context, fill,
+                                   int32_t(fraction * (horizontal ? fill.width : fill.height)));
         }
     }
     else
@@ -340,15 +341,28 @@ void RyScrollbar::DrawThumb(RyContext &context, RyRectangle thumb)
     }
 }
 
-void RyScrollbar::DrawProgressChunks(RyContext &context, const RyRectangle &fill, int32_t fill_end)
+void RyScrollbar::DrawProgressChunks(RyContext &context, const RyRectangle &fill, int32_t extent)
 {
     RyColor own;
     RyStringRef name = nullptr;
     Solid(context, GetColor(2, own, name) ? own : kSystemHighlight);
-    int32_t chunk = fill.height * 2 / 3;
+    // Chunks are cut to the fill rectangle, so that a last chunk never covers the border; a
+    // vertical bar fills from the bottom up.
+    if (IsHorizontal())
+    {
+        int32_t chunk = fill.height * 2 / 3, right = fill.x + fill.width;
+        if (chunk <= 0) return;
+        for (int32_t x = fill.x; x < fill.x + extent; x += chunk + 2)
+            context.FillRect(Rect(x, fill.y, std::min(chunk, right - x), fill.height), false);
+        return;
+    }
+    int32_t chunk = fill.width * 2 / 3, bottom = fill.y + fill.height;
     if (chunk <= 0) return;
-    for (int32_t x = fill.x; x < fill_end; x += chunk + 2)
-        context.FillRect(Rect(x, fill.y, chunk, fill.height), false);
+    for (int32_t y = bottom; y > bottom - extent; y -= chunk + 2)
+    {
+        int32_t top = std::max<int32_t>(y - chunk, fill.y);
+        context.FillRect(Rect(fill.x, top, fill.width, y - top), false);
+    }
 }
 
 void RyScrollbar::DrawMacProgress(RyContext &context, const RyRectangle &fill, int32_t e)
