@@ -25,11 +25,13 @@ enum : uint32_t
 constexpr double kScale = 65535;
 
 // The low 16 bits of the truncated value, as the format has always kept them; a value past
-// what 64 bits hold keeps none.
+// what 64 bits hold keeps none. A value read back is the stored integer times d, then times
+// 1 / d on the way out, which may land a rounding error short of that integer: the nudge away
+// from zero keeps a loaded record writing the bytes it was read from.
 uint16_t Low16(double value)
 {
     if (!(std::fabs(value) < 9.0e18)) return 0;
-    return uint16_t(int64_t(value));
+    return uint16_t(int64_t(value + value * 1e-9));
 }
 
 double TextValue(RyStringRef text, double fallback)
