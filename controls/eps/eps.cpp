@@ -53,23 +53,26 @@ uint32_t ReadLittle32(const std::string &text, size_t at)
            uint32_t(uint8_t(text[at + 2])) << 16 | uint32_t(uint8_t(text[at + 3])) << 24;
 }
 
-// Four numbers after the comment's colon, leading blanks skipped; false unless all are read.
+// Four decimal numbers after the comment's colon, leading blanks skipped; false unless all are
+// read.
 bool ReadBox(const std::string &text, size_t from, double (&r_box)[4])
 {
-    size_t end = text.find('\0');
-    std::string line = text.substr(from, (end == std::string::npos ? text.size() : end) - from);
-    const char *cursor = line.c_str();
+    size_t limit = text.find('\0');
+    if (limit == std::string::npos) limit = text.size();
+    size_t at = from;
     for (double &value : r_box)
     {
-        while (*cursor == ' ' || *cursor == '\t')
-            cursor++;
-        // Decimal numbers only: no hexadecimal, no infinities.
-        if (!(std::isdigit(uint8_t(*cursor)) || *cursor == '-' || *cursor == '+' || *cursor == '.'))
-            return false;
+        while (at < limit && (text[at] == ' ' || text[at] == '\t'))
+            at++;
+        size_t end = at;
+        while (end < limit && std::strchr("0123456789+-.eE", text[end]) != nullptr)
+            end++;
+        if (end == at || (end < limit && std::isalpha(uint8_t(text[end])))) return false;
+        std::string token = text.substr(at, end - at);
         char *after = nullptr;
-        value = std::strtod(cursor, &after);
-        if (after == cursor || !std::isfinite(value)) return false;
-        cursor = after;
+        value = std::strtod(token.c_str(), &after);
+        if (after != token.c_str() + token.size() || !std::isfinite(value)) return false;
+        at = end;
     }
     return true;
 }
