@@ -22,9 +22,12 @@ enum : uint32_t
 
 constexpr double kScaleUnit = 65535;
 
+// A scale read back is the stored integer over 65535, which times 65535 may land a rounding
+// error short of that integer: the nudge away from zero writes it as it was read.
 int32_t StoredScale(double scale)
 {
-    double stored = std::trunc(scale * kScaleUnit);
+    double product = scale * kScaleUnit;
+    double stored = std::trunc(product + product * 1e-9);
     if (!(std::fabs(stored) < 2147483647.0)) return 0;
     return int32_t(stored);
 }

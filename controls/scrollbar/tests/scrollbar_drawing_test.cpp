@@ -85,6 +85,29 @@ TEST_F(ScrollbarDrawingTest, AProgressBarOverAnEmptyRangeHasNoFill)
         EXPECT_NE(canvas.At(x, 9), kHighlightPixel) << x;
 }
 
+TEST_F(ScrollbarDrawingTest, ALowMacintoshProgressBarDrawsOneBandOfTheDarkestBlue)
+{
+    RyLookAndFeel = kRyLookMacintosh;
+    ASSERT_TRUE(Write(*bar, kRyPropertyStyle, "progress"));
+    ASSERT_TRUE(Write(*bar, kRyPropertyEndValue, "100"));
+    ASSERT_TRUE(Write(*bar, kRyPropertyThumbPosition, "50"));
+    // The filled part is 3 high: half of it less one leaves no band width to grade by.
+    bar->SetRect({0, 0, 100, 5});
+    Canvas canvas(100, 5);
+    DrawInto(canvas);
+    int darkest = 0, lighter = 0;
+    for (int y = 0; y < 5; y++)
+        for (int x = 0; x < 100; x++)
+        {
+            uint32_t pixel = canvas.At(x, y);
+            darkest += pixel == 0xFF000055 ? 1 : 0;
+            for (uint32_t light : {0xFFCCCCFFu, 0xFF9999FFu, 0xFF6666CCu, 0xFF333399u})
+                lighter += pixel == light ? 1 : 0;
+        }
+    EXPECT_GT(darkest, 0);
+    EXPECT_EQ(lighter, 0);
+}
+
 TEST_F(ScrollbarDrawingTest, AThumbCoveringTheRangeLeavesOnlyTheArrows)
 {
     auto count_in = [](const Canvas &canvas, int from, int to, uint32_t pixel)
