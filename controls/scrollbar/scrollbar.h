@@ -156,8 +156,9 @@ class RyScrollbar : public RyScrollbarControl
     RyScrollbar(const RyScrollbar &source);
     // A refresh after a property set: an open bar recomputes its thickness and redraws.
     void Refresh();
-    // The auto-repeat step: the first ("internal") waits repeatdelay, the rest repeatrate.
-    void RepeatStep(bool first);
+    // The auto-repeat step: the first ("internal") waits repeatdelay, the rest repeatrate. A
+    // step from the timer ends the press once no button is held.
+    void RepeatStep(bool first, bool from_timer);
     // A press of the first button under the browse tool.
     void PressBrowse();
     void JumpToMouse();

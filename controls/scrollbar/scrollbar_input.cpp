@@ -153,7 +153,7 @@ void RyScrollbar::PressBrowse()
         bool arrow =
             RyScrollbarPart == kRyScrollPartLineDec || RyScrollbarPart == kRyScrollPartLineInc;
         RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
-        RepeatStep(true);
+        RepeatStep(true, false);
         if (arrow && RyObjectHandle::IsValid(self)) Redraw();
         RyObjectHandle::Release(self);
         break;
@@ -284,9 +284,10 @@ bool RyScrollbar::MouseDoubleUp(uint32_t button)
     return RyControl::MouseDoubleUp(button);
 }
 
-void RyScrollbar::RepeatStep(bool first)
+void RyScrollbar::RepeatStep(bool first, bool from_timer)
 {
-    if (HasState(kRyControlStatePressed) && RyMouseButtons == 0)
+    // The press itself runs the first step, with its button down whatever the engine recorded.
+    if (from_timer && HasState(kRyControlStatePressed) && RyMouseButtons == 0)
     {
         (void)MouseUp(1, false);
         return;
@@ -343,9 +344,9 @@ void RyScrollbar::Timer(RyNameRef message, RyParameter *parameters)
 {
     RyStringRef name = RyNameGetString(message);
     if (RyStringIsEqualToCString(name, "internal", kRyStringOptionCaseless))
-        RepeatStep(true);
+        RepeatStep(true, true);
     else if (RyStringIsEqualToCString(name, "internal2", kRyStringOptionCaseless))
-        RepeatStep(false);
+        RepeatStep(false, true);
     else if (!RyStringIsEqualToCString(name, "internal3", kRyStringOptionCaseless))
         RyControl::Timer(message, parameters);
 }
