@@ -3,6 +3,7 @@
 #include "controls/audio_clip.h"
 #include "controls/button/button.h"
 #include "controls/classic/stack_builder.h"
+#include "controls/eps/eps.h"
 #include "controls/field/field.h"
 #include "controls/image/image.h"
 #include "controls/image/image_clipboard.h"
@@ -15,6 +16,7 @@ void RyControlsRegisterKinds()
     RyScrollbarRegisterKind();
     RyFieldRegisterKind();
     RyButtonRegisterKind();
+    RyEPSRegisterKind();
     RyImageRegisterKind();
     RyAudioClipRegisterKind();
     RyVideoClipRegisterKind();

@@ -7,6 +7,7 @@
 
 #include "controls/audio_clip.h"
 #include "controls/button/button.h"
+#include "controls/eps/eps.h"
 #include "controls/field/field.h"
 #include "controls/image/image.h"
 #include "controls/scrollbar/scrollbar.h"
@@ -32,6 +33,8 @@ TEST(ControlKinds, EveryKindWithAClassMakesThatClass)
          [](RyControl *control) { return dynamic_cast<RyScrollbar *>(control) != nullptr; }},
         {"image", kRyKindImage,
          [](RyControl *control) { return dynamic_cast<RyImage *>(control) != nullptr; }},
+        {"EPS", kRyKindEps,
+         [](RyControl *control) { return dynamic_cast<RyEPS *>(control) != nullptr; }},
         {"graphic, which has no class", kRyKindGraphic,
          [](RyControl *control) { return control == nullptr; }},
     };

@@ -19,7 +19,8 @@ class RyScrollbarControl : public RyControl
                            double end) = 0;
     // An embedded scrollbar redraws through its owner.
     virtual void SetEmbedded(bool embedded) = 0;
-    // The least record until the scrollbar has its own: kind byte 15 and the object record.
+    // Kind byte 15 and the object record: what a bar without saved values writes. The scrollbar
+    // control writes its values after it; stand-ins for tests write just this.
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;
 

@@ -84,6 +84,11 @@ extern uint16_t RyFocusBorderWidth;
 extern uint16_t RySizeUnit;
 extern uint16_t RyDefaultMargin;
 extern bool RyRelayerGroupedControls;
+// "repeatdelay" and "repeatrate" (milliseconds before a held scroll arrow repeats and between
+// repeats, the rate at least 1) and "proportionalthumbs": what scrollbars read.
+extern uint32_t RyRepeatDelay;
+extern uint32_t RyRepeatRate;
+extern bool RyProportionalThumbs;
 // The engine-wide "showinvisibles" default a stack answers when it sets nothing.
 extern bool RyShowInvisiblesDefault;
 // "underlinelinks": whether the text of links is underlined.

@@ -34,7 +34,8 @@ TEST_F(ScrollbarTest, ANewScrollbarAndItsCopy)
     EXPECT_EQ(scrollbar.GetType(), kRyTypeScrollbar);
 
     scrollbar.Configure(30, 100, 8, 400);
-    scrollbar.SetLabels(MakeString("low"), MakeString("high"));
+    ASSERT_TRUE(scrollbar.SetRangeEnd(true, MakeString("-5")));
+    ASSERT_TRUE(scrollbar.SetRangeEnd(false, MakeString("400.0")));
     scrollbar.SetEmbedded(true);
     RyControl *copy = scrollbar.Clone(false, 0, false);
     ASSERT_NE(copy, nullptr);
@@ -44,8 +45,9 @@ TEST_F(ScrollbarTest, ANewScrollbarAndItsCopy)
     EXPECT_EQ(same->GetPageIncrement(), 100);
     EXPECT_EQ(same->GetLineIncrement(), 8);
     EXPECT_EQ(same->GetEndValue(), 400);
-    EXPECT_EQ(Text(same->GetStartLabel()), "low");
-    EXPECT_EQ(Text(same->GetEndLabel()), "high");
+    EXPECT_EQ(same->GetStartValue(), -5);
+    EXPECT_EQ(Text(same->GetStartText()), "-5");
+    EXPECT_EQ(Text(same->GetEndText()), "400.0");
     // Whoever takes the copy embeds it again.
     EXPECT_FALSE(same->IsEmbedded());
     delete copy;

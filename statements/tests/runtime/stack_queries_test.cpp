@@ -77,8 +77,9 @@ TEST_F(StackQueriesTest, ExistsAndTheEngineObjectsAReferenceStartsFrom)
         {"no menu object to test", "put exists(the menuobject) into gOut", "false", ""},
         {"a template", "put exists(the templatebutton) into gOut", "true", ""},
         {"the stack template", "put exists(the templatestack) into gOut", "true", ""},
-        {"a template no class makes", "put exists(the templateeps) into gOut", "false", ""},
-        {"reading a missing template", "put the short name of the templateeps into gOut", "", "92"},
+        {"a template no class makes", "put exists(the templategraphic) into gOut", "false", ""},
+        {"reading a missing template", "put the short name of the templategraphic into gOut", "",
+         "92"},
         {"the owner of a card", "put the short name of the owner of the owner of me into gOut",
          "Home", ""},
         // A main stack's owner is the dispatch root, which no reference may name.

@@ -1,0 +1,341 @@
+// The scrollbar drawn off screen and read back pixel by pixel: a progress bar's chunks, a bar
+// whose thumb covers its range, a scale's ticks; the thumb rectangles of each kind of bar; every
+// own look keeping to the rectangle; and what the native theme is asked to draw.
+#include <vector>
+
+#include "controls/scrollbar/scrollbar.h"
+#include "controls/scrollbar/tests/scrollbar_test_support.h"
+#include "script/property_ids.h"
+#include "stack/drawing/graphics_context.h"
+#include "stack/tests/null_context.h"
+
+namespace
+{
+
+constexpr uint32_t kRedPixel = 0xFFFF0000;
+constexpr uint32_t kHighlightPixel = 0xFF000080;
+constexpr RyColor kRed = {0xFFFF, 0, 0};
+
+// A canvas whose pixels stay 0 until drawn.
+class Canvas
+{
+  public:
+    Canvas(uint32_t width, uint32_t height) : m_width(width), m_pixels(width * height, 0)
+    {
+        RyGContextRef context = nullptr;
+        EXPECT_TRUE(
+            RyGContextCreateWithPixels(width, height, width * 4, m_pixels.data(), false, context));
+        m_context = new RyGraphicsContext(context, 32);
+        RyGContextRelease(context);
+    }
+    ~Canvas() { delete m_context; }
+    RyContext &Context() { return *m_context; }
+    uint32_t At(int x, int y) const { return m_pixels[size_t(y) * m_width + size_t(x)]; }
+    bool Drawn(int x, int y) const { return At(x, y) != 0; }
+    uint32_t Width() const { return m_width; }
+    uint32_t Height() const { return uint32_t(m_pixels.size() / m_width); }
+
+  private:
+    uint32_t m_width;
+    std::vector<uint32_t> m_pixels;
+    RyGraphicsContext *m_context = nullptr;
+};
+
+class ScrollbarDrawingTest : public ScrollbarFixture
+{
+  protected:
+    void SetUp() override
+    {
+        ScrollbarFixture::SetUp();
+        bar->SetRect({0, 0, 200, 20});
+        bar->SetColor(kRyColorBack, kRed, nullptr);
+    }
+    void DrawInto(Canvas &canvas) { bar->Draw(canvas.Context(), bar->GetRect(), true, false); }
+};
+
+TEST_F(ScrollbarDrawingTest, AProgressBarFillsChunksToItsFraction)
+{
+    ASSERT_TRUE(Write(*bar, kRyPropertyStyle, "progress"));
+    ASSERT_TRUE(Write(*bar, kRyPropertyEndValue, "100"));
+    ASSERT_TRUE(Write(*bar, kRyPropertyThumbPosition, "50"));
+    ASSERT_EQ(bar->GetBorderWidth(), 2);
+    Canvas canvas(200, 20);
+    DrawInto(canvas);
+    // Inner 196 wide from 2, the fill 194 wide from 3 ending at 3 + 97; chunks of two thirds of
+    // its height (14): 9 wide, then a 2-pixel gap.
+    std::vector<int> expected(200, 0);
+    for (int start = 3; start < 100; start += 11)
+        for (int x = start; x < start + 9; x++)
+            expected[size_t(x)] = 1;
+    for (int x = 0; x < 200; x++)
+        for (int y : {3, 9, 16})
+            EXPECT_EQ(canvas.At(x, y) == kHighlightPixel, expected[size_t(x)] == 1)
+                << x << "," << y;
+    for (int x = 3; x < 100; x++)
+        EXPECT_NE(canvas.At(x, 2), kHighlightPixel) << "the fill is inset by one from the inner";
+}
+
+TEST_F(ScrollbarDrawingTest, AProgressBarOverAnEmptyRangeHasNoFill)
+{
+    ASSERT_TRUE(Write(*bar, kRyPropertyStyle, "progress"));
+    ASSERT_TRUE(Write(*bar, kRyPropertyEndValue, "0"));
+    Canvas canvas(200, 20);
+    DrawInto(canvas);
+    for (int x = 0; x < 200; x++)
+        EXPECT_NE(canvas.At(x, 9), kHighlightPixel) << x;
+}
+
+TEST_F(ScrollbarDrawingTest, ALowMacintoshProgressBarDrawsOneBandOfTheDarkestBlue)
+{
+    RyLookAndFeel = kRyLookMacintosh;
+    ASSERT_TRUE(Write(*bar, kRyPropertyStyle, "progress"));
+    ASSERT_TRUE(Write(*bar, kRyPropertyEndValue, "100"));
+    ASSERT_TRUE(Write(*bar, kRyPropertyThumbPosition, "50"));
+    // The filled part is 3 high: half of it less one leaves no band width to grade by.
+    bar->SetRect({0, 0, 100, 5});
+    Canvas canvas(100, 5);
+    DrawInto(canvas);
+    int darkest = 0, lighter = 0;
+    for (int y = 0; y < 5; y++)
+        for (int x = 0; x < 100; x++)
+        {
+            uint32_t pixel = canvas.At(x, y);
+            darkest += pixel == 0xFF000055 ? 1 : 0;
+            for (uint32_t light : {0xFFCCCCFFu, 0xFF9999FFu, 0xFF6666CCu, 0xFF333399u})
+                lighter += pixel == light ? 1 : 0;
+        }
+    EXPECT_GT(darkest, 0);
+    EXPECT_EQ(lighter, 0);
+}
+
+TEST_F(ScrollbarDrawingTest, AThumbCoveringTheRangeLeavesOnlyTheArrows)
+{
+    auto count_in = [](const Canvas &canvas, int from, int to, uint32_t pixel)
+    {
+        int count = 0;
+        for (int x = from; x < to; x++)
+            count += canvas.At(x, 9) == pixel ? 1 : 0;
+        return count;
+    };
+    auto red_in = [&](const Canvas &canvas, int from, int to)
+    { return count_in(canvas, from, to, kRedPixel); };
+    // The arrows' squares are filled in the button face.
+    auto arrows = [&](const Canvas &canvas) {
+        return count_in(canvas, 2, 18, 0xFFC0C0C0) > 0 &&
+               count_in(canvas, 182, 198, 0xFFC0C0C0) > 0;
+    };
+    Canvas moving(200, 20);
+    DrawInto(moving);
+    // Arrow squares of 16 at both ends of the inner area, the thumb from 18 to 38 inside its
+    // border of 2.
+    EXPECT_TRUE(arrows(moving));
+    EXPECT_EQ(red_in(moving, 18, 40), 16);
+    bar->SetThumbSize(65535);
+    ASSERT_TRUE(bar->IsInactive());
+    Canvas covered(200, 20);
+    DrawInto(covered);
+    EXPECT_TRUE(arrows(covered));
+    EXPECT_EQ(red_in(covered, 0, 200), 0) << "no thumb";
+    RyThemeDrawInfo info;
+    bar->GetThemeState(info);
+    EXPECT_EQ(info.state & 1, 1u);
+}
+
+TEST_F(ScrollbarDrawingTest, AScaleWhosePageEqualsItsLineHasOnlyTheEndTicks)
+{
+    auto ticks = [](const Canvas &canvas)
+    {
+        std::vector<int> columns;
+        for (int x = 0; x < 200; x++)
+            if ((canvas.At(x, 17) & 0xFFFFFF) == 0 && canvas.Drawn(x, 17)) columns.push_back(x);
+        return columns;
+    };
+    ASSERT_TRUE(Write(*bar, kRyPropertyStyle, "scale"));
+    Canvas spaced(200, 20);
+    DrawInto(spaced);
+    // The thumb is 8 wide, so the ends sit 4 in; 65535 / (8192 − 512) gives 9 spaces.
+    EXPECT_EQ(ticks(spaced), (std::vector<int>{4, 25, 46, 68, 89, 111, 132, 154, 175, 196}));
+    ASSERT_TRUE(Write(*bar, kRyPropertyPageIncrement, "512"));
+    Canvas ends(200, 20);
+    DrawInto(ends);
+    EXPECT_EQ(ticks(ends), (std::vector<int>{4, 196}));
+}
+
+TEST_F(ScrollbarDrawingTest, ThumbRectanglesOfEachKindOfBar)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t look;
+        const char *style;
+        RyRectangle rect;
+        double thumb;
+        bool proportional;
+        double value;
+        std::tuple<int, int, int, int> expected;
+    };
+    const Row rows[] = {
+        {"proportional at the start",
+         5,
+         "scrollbar",
+         {0, 0, 200, 20},
+         8192,
+         true,
+         0,
+         {18, 2, 20, 16}},
+        {"proportional at the end",
+         5,
+         "scrollbar",
+         {0, 0, 200, 20},
+         8192,
+         true,
+         57343,
+         {162, 2, 20, 16}},
+        {"a short thumb grows to 8 and moves back",
+         5,
+         "scrollbar",
+         {0, 0, 200, 20},
+         100,
+         true,
+         65435,
+         {174, 2, 8, 16}},
+        {"the thumb covering the range fills the track",
+         5,
+         "scrollbar",
+         {0, 0, 200, 20},
+         65535,
+         true,
+         0,
+         {18, 2, 164, 16}},
+        {"fixed thumbs are 17 long",
+         5,
+         "scrollbar",
+         {0, 0, 200, 20},
+         8192,
+         false,
+         57343,
+         {165, 2, 17, 16}},
+        {"too short a bar has none", 5, "scrollbar", {0, 0, 50, 20}, 8192, true, 0, {2, 2, 0, 16}},
+        {"vertical", 5, "scrollbar", {0, 0, 20, 200}, 8192, true, 0, {2, 18, 16, 20}},
+        {"a low scale", 5, "scale", {0, 0, 200, 20}, 8192, true, 65535, {192, 0, 8, 14}},
+        {"a tall scale", 5, "scale", {0, 0, 200, 30}, 8192, true, 0, {0, 0, 11, 20}},
+        {"a Motif scale", 2, "scale", {0, 0, 200, 20}, 8192, true, 65535, {168, 2, 30, 16}},
+        {"a vertical scale", 5, "scale", {0, 0, 20, 200}, 8192, true, 0, {2, 2, 16, 30}},
+    };
+    for (const Row &row : rows)
+    {
+        RyLookAndFeel = row.look;
+        RyProportionalThumbs = row.proportional;
+        ASSERT_TRUE(Write(*bar, kRyPropertyStyle, row.style));
+        bar->SetRect(row.rect);
+        // Drawing settles the orientation.
+        NullContext settle;
+        bar->Draw(settle, row.rect, true, false);
+        bar->SetThumbSize(row.thumb);
+        EXPECT_EQ(Box(bar->GetThumbRect(row.value)), row.expected) << row.name;
+    }
+}
+
+TEST_F(ScrollbarDrawingTest, EveryOwnLookDrawsWithinTheRectangle)
+{
+    for (uint32_t look :
+         {kRyLookAppearanceManager, kRyLookMotif, kRyLookMacintosh, kRyLookWindows95})
+        for (const char *style : {"scrollbar", "scale", "progress"})
+            for (bool vertical : {false, true})
+                for (bool inactive : {false, true})
+                {
+                    RyLookAndFeel = look;
+                    ASSERT_TRUE(Write(*bar, kRyPropertyStyle, style));
+                    ASSERT_TRUE(Write(*bar, kRyPropertyThumbPosition, "20000"));
+                    bar->SetThumbSize(inactive ? 65535 : 8192);
+                    bar->SetRect(vertical ? RyRectangle{20, 10, 24, 120}
+                                          : RyRectangle{10, 20, 120, 24});
+                    Canvas canvas(160, 160);
+                    bar->Draw(canvas.Context(), bar->GetRect(), true, false);
+                    const RyRectangle &rect = bar->GetRect();
+                    int inside = 0, outside = 0;
+                    for (int y = 0; y < 160; y++)
+                        for (int x = 0; x < 160; x++)
+                        {
+                            bool in = x >= rect.x && x < rect.x + rect.width && y >= rect.y &&
+                                      y < rect.y + rect.height;
+                            (in ? inside : outside) += canvas.Drawn(x, y) ? 1 : 0;
+                        }
+                    std::string name = std::to_string(look) + " " + style +
+                                       (vertical ? " vertical" : "") +
+                                       (inactive ? " inactive" : "");
+                    EXPECT_GT(inside, 0) << name;
+                    EXPECT_EQ(outside, 0) << name;
+                }
+}
+
+// Answers every widget, writing down what it was asked.
+class ThemeRecorder : public NullContext
+{
+  public:
+    std::vector<uint32_t> types;
+    RyThemeDrawInfo last = {};
+    bool DrawTheme(uint32_t type, const RyThemeDrawInfo &info) override
+    {
+        types.push_back(type);
+        last = info;
+        return true;
+    }
+};
+
+TEST_F(ScrollbarDrawingTest, TheThemeIsAskedForTheWidgetOfTheBarsShape)
+{
+    RyThemeEmulatedLook = kRyLookWindows95;
+    struct Row
+    {
+        const char *style;
+        RyRectangle rect;
+        uint32_t type;
+        uint32_t theme_class;
+    };
+    const Row rows[] = {
+        {"scrollbar", {0, 0, 20, 200}, 24, 17}, {"scrollbar", {0, 0, 20, 50}, 19, 19},
+        {"scrollbar", {0, 0, 9, 200}, 19, 19},  {"scrollbar", {0, 0, 200, 9}, 19, 19},
+        {"scrollbar", {0, 0, 200, 20}, 24, 17}, {"scale", {0, 0, 20, 50}, 49, 18},
+        {"progress", {0, 0, 200, 20}, 44, 15},
+    };
+    for (const Row &row : rows)
+    {
+        ASSERT_TRUE(Write(*bar, kRyPropertyStyle, row.style));
+        bar->SetRect(row.rect);
+        ThemeRecorder theme;
+        bar->Draw(theme, row.rect, true, false);
+        ASSERT_EQ(theme.types, std::vector<uint32_t>{row.type})
+            << row.rect.width << "x" << row.rect.height;
+        EXPECT_EQ(bar->GetEffectiveThemeClass(), row.theme_class);
+        bool vertical = row.rect.width < row.rect.height;
+        EXPECT_EQ(theme.last.words[1] & kRyThemeScrollAttributeVertical,
+                  vertical ? kRyThemeScrollAttributeVertical : 0u);
+    }
+}
+
+TEST_F(ScrollbarDrawingTest, TheThemeStateNamesThePressedPart)
+{
+    struct Row
+    {
+        RyScrollPart part;
+        uint32_t theme_part;
+    };
+    const Row rows[] = {{kRyScrollPartLineDec, 2},
+                        {kRyScrollPartLineInc, 3},
+                        {kRyScrollPartPageDec, 4},
+                        {kRyScrollPartPageInc, 5},
+                        {kRyScrollPartBeginning, 6}};
+    bar->ChangeState(true, kRyControlStatePressed);
+    for (const Row &row : rows)
+    {
+        RyScrollbarPart = row.part;
+        RyThemeDrawInfo info;
+        bar->GetThemeState(info);
+        EXPECT_EQ(info.words[0], row.theme_part);
+        EXPECT_EQ(info.state & 2, 2u) << "pressed";
+    }
+    bar->ChangeState(false, kRyControlStatePressed);
+}
+
+} // namespace

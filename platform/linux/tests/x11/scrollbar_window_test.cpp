@@ -1,0 +1,108 @@
+// Scrollbars, scales and progress bars in a window on the X server, in each of the engine's own
+// looks: the window read back with XGetImage equals the same card drawn into a memory surface.
+#include "controls/scrollbar/scrollbar.h"
+#include "graphics/region.h"
+#include "platform/linux/tests/x11/x11_test_support.h"
+#include "stack/window/memory_surface.h"
+
+namespace
+{
+
+constexpr uint32_t kWidth = 320, kHeight = 200;
+
+class X11Scrollbars : public X11Fixture
+{
+  protected:
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        stack->SetCurrentCard(card);
+        const struct
+        {
+            uint32_t style;
+            RyRectangle rect;
+            double position, thumb;
+        } bars[] = {
+            {0, {10, 10, 200, 20}, 20000, 8192},  {0, {230, 10, 20, 180}, 50000, 30000},
+            {0, {10, 40, 200, 20}, 0, 65535},     {1, {10, 70, 200, 24}, 30000, 8192},
+            {1, {260, 10, 24, 180}, 60000, 8192}, {2, {10, 110, 200, 20}, 40000, 8192},
+            {2, {290, 10, 20, 180}, 20000, 8192}, {2, {10, 140, 200, 6}, 65535, 8192},
+        };
+        for (const auto &row : bars)
+        {
+            auto *bar = new RyScrollbar;
+            bar->SetId(stack->NextObjectId());
+            bar->SetRect(row.rect);
+            bar->SetStyle(row.style);
+            bar->SetFlag(true, kRyObjectFlagOpaque);
+            bar->SetThumbSize(row.thumb);
+            bar->MoveThumb(row.position, "scrollbarDrag");
+            card->AttachControl(bar, nullptr);
+            bar->Open();
+        }
+    }
+    void TearDown() override
+    {
+        stack->SetCurrentCard(nullptr);
+        X11Fixture::TearDown();
+    }
+    // The pixels of the window that differ from the card drawn into memory, and how many of
+    // the window's show the progress bars' highlight.
+    uint32_t Differing(Window window, uint32_t &r_highlight)
+    {
+        r_highlight = 0;
+        RyMemoryStackSurface memory;
+        EXPECT_TRUE(memory.Create(kWidth, kHeight, true));
+        RyGRegionRef all = nullptr;
+        EXPECT_TRUE(RyGRegionCreate(all));
+        EXPECT_TRUE(RyGRegionSetRect(all, {0, 0, int32_t(kWidth), int32_t(kHeight)}));
+        EXPECT_TRUE(memory.Lock());
+        stack->Render(memory, all);
+        memory.Unlock();
+        RyGRegionDestroy(all);
+        XImage *image = XGetImage(client, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+        EXPECT_NE(image, nullptr);
+        if (image == nullptr) return kWidth * kHeight;
+        uint32_t differing = 0;
+        for (uint32_t y = 0; y < kHeight; y++)
+            for (uint32_t x = 0; x < kWidth; x++)
+            {
+                uint32_t shown = uint32_t(XGetPixel(image, int(x), int(y))) & 0xFFFFFF;
+                if (shown != (memory.GetPixel(x, y) & 0xFFFFFF)) differing++;
+                if (shown == 0x000080) r_highlight++;
+            }
+        XDestroyImage(image);
+        return differing;
+    }
+};
+
+TEST_F(X11Scrollbars, EachLookInTheWindowEqualsItsDrawingInMemory)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {60, 60, kWidth, kHeight});
+    ASSERT_NE(window, 0u);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            return XGetWindowAttributes(client, window, &attributes) != 0 &&
+                   attributes.map_state == IsViewable;
+        }));
+    for (uint32_t look :
+         {kRyLookWindows95, kRyLookMotif, kRyLookMacintosh, kRyLookAppearanceManager})
+    {
+        RyLookAndFeel = look;
+        stack->DirtyRect({0, 0, kWidth, kHeight});
+        stack->ApplyUpdates();
+        screen.Sync();
+        XSync(client, False);
+        uint32_t highlight = 0;
+        EXPECT_EQ(Differing(window, highlight), 0u) << "look " << look;
+        // The Macintosh emulation draws its own blues.
+        if (look != kRyLookMacintosh)
+        {
+            EXPECT_GT(highlight, 100u) << "look " << look;
+        }
+    }
+}
+
+} // namespace
