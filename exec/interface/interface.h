@@ -465,6 +465,17 @@ struct RyExecInterface
     static void ExecShowObject(RyExecContext &context, RyObject *object, const RyPoint *location);
     static void ExecShowObjectWithEffect(RyExecContext &context, RyObject *object,
                                          const RyPoint *location, RyStatement *effect);
+    // The screen's menu bar and task bar, and the message box's stack ("Message Box"), closed
+    // or opened as a palette; without that stack nothing changes (screen_bars.cpp).
+    static void ExecHideMenuBar(RyExecContext &context);
+    static void ExecShowMenuBar(RyExecContext &context);
+    static void ExecHideTaskBar(RyExecContext &context);
+    static void ExecShowTaskBar(RyExecContext &context);
+    static void ExecHideMessageBox(RyExecContext &context);
+    static void ExecShowMessageBox(RyExecContext &context);
+    // "go back in" and "go forward in" a widget: its "OnGoBack" or "OnGoForward".
+    static void ExecGoBackInWidget(RyExecContext &context, RyObject *widget);
+    static void ExecGoForwardInWidget(RyExecContext &context, RyObject *widget);
     // The show-groups flag, and every open stack redrawn.
     static void ExecHideGroups(RyExecContext &context);
     static void ExecShowGroups(RyExecContext &context);

@@ -1,0 +1,109 @@
+// The parse errors of the navigation, window, show and hide, lock, push and pop, visual effect
+// and input commands, and the forms each reads without one: every row is a statement and the
+// codes its parse records first ("" for none).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/tests/command_run_support.h"
+
+namespace
+{
+
+class InterfaceCommandParseTest : public CommandRunTest
+{
+};
+
+struct ParseRow
+{
+    const char *body;
+    const char *codes;
+};
+
+TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
+{
+    const ParseRow rows[] = {
+        // go
+        {"go", "160 "},
+        {"go stack \"M\" card 1", "152 "},
+        {"go card 1 as sideways", "161 "},
+        {"go card 1 as 99", "161 "},
+        {"go card 1 as modal", ""},
+        {"go card 1 in a new window", ""},
+        {"go next", ""},
+        {"go to the next card", ""},
+        {"go back 3", ""},
+        {"go forth", ""},
+        {"go home", ""},
+        {"go start", ""},
+        {"go marked card 2", ""},
+        {"go card 2 of stack \"S\" of stack \"M\"", ""},
+        {"go invisible stack \"M\"", ""},
+        {"go card 2 in window \"M\"", ""},
+        {"go card 2 in this stack", ""},
+        {"go back in", "567 "},
+        {"go card 1 cards", "159 "},
+        {"go to at", "156 "},
+        // hide and show
+        {"hide", "179 "},
+        {"show", "381 "},
+        {"show button 1 at", "380 "},
+        {"show all", "381 "},
+        {"show all cards", ""},
+        {"show marked cards", ""},
+        {"hide button 1 with visual", "448 178 "},
+        {"show button 1 with visual effect", "448 379 "},
+        {"hide titlebar", ""},
+        {"hide message box", ""},
+        {"show card window", ""},
+        {"show window \"M\"", ""},
+        {"show 3 cards", ""},
+        {"show groups", ""},
+        {"show button 1 at 10,20 with visual effect dissolve", ""},
+        {"hide card picture", ""},
+        // lock and unlock
+        {"lock", "222 "},
+        {"lock sideways", "223 "},
+        {"unlock", "435 "},
+        {"unlock sideways", "436 "},
+        {"lock screen for visual effect in 1,2,3,4", "518 "},
+        {"lock screen for visual effect in rect", "517 "},
+        {"lock screen for", "223 "},
+        {"lock screen for visual effect in rect 1,2,3,4", ""},
+        {"unlock screen with visual", "448 434 "},
+        {"unlock screen with visual effect wipe left", ""},
+        {"lock error dialogs", ""},
+        {"unlock the messages", ""},
+        {"lock colormap", ""},
+        // push and pop
+        {"push", "299 "},
+        {"push card", ""},
+        {"push recent card", ""},
+        {"push card 2", ""},
+        {"pop", "281 "},
+        {"pop card into", "279 "},
+        {"pop card at x", "280 "},
+        {"pop card into tCard", ""},
+        // visual effect
+        {"visual", "448 "},
+        {"visual effect iris open close", "444 "},
+        {"visual effect dissolve with 3", "471 "},
+        {"visual effect dissolve with angle", "471 "},
+        {"visual effect dissolve \"x\"", "448 "},
+        {"visual effect dissolve very fast", ""},
+        {"visual barn door open", ""},
+        {"visual effect wipe left with sound \"s\" and angle 5 and image id 3", ""},
+    };
+    // An operand's own errors come before the statement's, the handler's after them.
+    for (const ParseRow &row : rows)
+    {
+        std::string codes = ParseErrorCodes(row.body);
+        if (*row.codes == 0)
+            EXPECT_EQ(codes, "") << row.body;
+        else
+            EXPECT_NE((" " + codes).find(std::string(" ") + row.codes), std::string::npos)
+                << row.body << ": " << codes;
+    }
+}
+
+} // namespace
