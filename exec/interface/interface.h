@@ -255,6 +255,37 @@ struct RyExecInterface
     static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
     static void EvalClickStack(RyExecContext &context, RyStringRef &r_name);
     static void EvalClickField(RyExecContext &context, RyStringRef &r_field);
+    // The mouse, the keys and the screen (screen_queries.cpp). The mouse's place is the
+    // screen's pointer in the default stack's coordinates; "mouse" samples a button (1 primary,
+    // 2 middle, 3 secondary, else any), waiting a little between two samples (624 when the
+    // abort key cuts that short). The key states are "down" or "up": the live forms ask the
+    // screen, the event forms read the modifiers of the event being handled. Rectangles are
+    // "left,top,right,bottom", each display's full area unless the working area is asked for.
+    static void EvalMouse(RyExecContext &context, uint32_t button, RyNameRef &r_state);
+    static void EvalMouseClick(RyExecContext &context, bool &r_clicked);
+    static void EvalMouseH(RyExecContext &context, int32_t &r_x);
+    static void EvalMouseV(RyExecContext &context, int32_t &r_y);
+    static void EvalMouseLoc(RyExecContext &context, RyStringRef &r_loc);
+    static void EvalShiftKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalCommandKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalControlKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalOptionKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalCapsLockKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventShiftKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventCommandKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventControlKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventOptionKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventCapsLockKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalKeysDown(RyExecContext &context, RyStringRef &r_keys);
+    static void EvalScreenDepth(RyExecContext &context, int32_t &r_depth);
+    static void EvalScreenColors(RyExecContext &context, double &r_colors);
+    static void EvalScreenName(RyExecContext &context, RyNameRef &r_name);
+    static void EvalScreenRects(RyExecContext &context, bool working_area, bool all_displays,
+                                bool effective, RyStringRef &r_rects);
+    static void EvalScreenLoc(RyExecContext &context, RyStringRef &r_loc);
+    // A point of the default stack on the screen, and back.
+    static void EvalGlobalLoc(RyExecContext &context, RyPoint point, RyPoint &r_global);
+    static void EvalLocalLoc(RyExecContext &context, RyPoint point, RyPoint &r_local);
     // Where the last press was, in its stack's coordinates, and what of the click field's text
     // lay there.
     static void EvalClickH(RyExecContext &context, int32_t &r_x);

@@ -118,6 +118,14 @@ TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
         {"move button 1 from 1,1 to 10,10", ""},
         {"cancel", "30 "},
         {"breakpoint", ""},
+        // interface state functions
+        {"put mouse(1, 2) into x", "246 "},
+        {"put the mouse into x", ""},
+        {"put mouse(3) into x", ""},
+        {"put globalLoc() into x", "149 "},
+        {"put localLoc(1, 2, 3) into x", "221 "},
+        {"put topStack(1, 2) into x", "421 "},
+        {"put the screenRects & the mouseLoc & the shiftKey into x", ""},
         // visual effect
         {"visual", "448 "},
         {"visual effect iris open close", "444 "},
