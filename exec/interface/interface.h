@@ -283,6 +283,20 @@ struct RyExecInterface
     static void EvalScreenRects(RyExecContext &context, bool working_area, bool all_displays,
                                 bool effective, RyStringRef &r_rects);
     static void EvalScreenLoc(RyExecContext &context, RyStringRef &r_loc);
+    // Objects and points (object_geometry.cpp). Two controls intersect when their rectangles
+    // overlap; the threshold of pixel intersection is taken but, with no snapshots of controls
+    // to compare yet, every threshold compares rectangles. A point is within a control that it
+    // hits, and within a card or stack inside the stack's area. controlAtLoc answers "control n"
+    // by layer for a point of the default stack's current card, empty over the card itself;
+    // controlAtScreenLoc the long id of what lies at a screen point, empty over no stack.
+    static void EvalIntersect(RyExecContext &context, RyObject *first, RyObject *second,
+                              bool &r_result);
+    static void EvalIntersectWithThreshold(RyExecContext &context, RyObject *first,
+                                           RyObject *second, RyStringRef threshold, bool &r_result);
+    static void EvalWithin(RyExecContext &context, RyObject *object, RyPoint point, bool &r_result);
+    static void EvalControlAtLoc(RyExecContext &context, RyPoint point, RyStringRef &r_control);
+    static void EvalControlAtScreenLoc(RyExecContext &context, RyPoint point,
+                                       RyStringRef &r_control);
     // A point of the default stack on the screen, and back.
     static void EvalGlobalLoc(RyExecContext &context, RyPoint point, RyPoint &r_global);
     static void EvalLocalLoc(RyExecContext &context, RyPoint point, RyPoint &r_local);

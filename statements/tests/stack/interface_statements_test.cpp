@@ -5,6 +5,7 @@
 #include "objects/object/object.h"
 #include "script/result_variable.h"
 #include "script/run_state.h"
+#include "script/tests/command_run_support.h"
 #include "script/variable.h"
 #include "stack/core/engine_lists.h"
 #include "statements/tests/stack/card_stack_fixture.h"
@@ -197,6 +198,35 @@ TEST_F(InterfaceStatementsTest, LocksThroughTheStatements)
                   "gOut\nunlock screen with visual effect wipe left\nput comma & the lockScreen "
                   "after gOut"),
               "true,false|");
+}
+
+TEST_F(InterfaceStatementsTest, ObjectsAgainstObjectsAndPoints)
+{
+    auto *other = new TestControl;
+    other->SetId(stack->NextObjectId());
+    other->SetRect({40, 20, 30, 30});
+    a->AttachControl(other, nullptr);
+    const CommandRow rows[] = {
+        {"a point inside", "put within(button 1, \"20,20\") into gOut", "true|"},
+        {"a point outside", "put within(button 1, \"200,200\") into gOut", "false|"},
+        {"a point of the card", "put within(this card, \"200,200\") into gOut", "true|"},
+        {"overlapping buttons", "put intersect(button 1, button 2) into gOut", "true|"},
+        {"with a threshold", "put intersect(button 1, button 2, 255) into gOut", "true|"},
+        {"the control there", "put controlAtLoc(\"20,20\") into gOut", "control 1|"},
+        {"the card alone", "put controlAtLoc(\"300,200\") & \"x\" into gOut", "x|"},
+        {"an empty size", "put fontStyles(\"x\", \"\") into gOut", "|217"},
+        {"no such object", "put within(button 9, \"1,1\") into gOut", "|627"},
+        {"no second object", "put intersect(button 1, button 9) into gOut", "|267"},
+        {"a bad point", "put controlAtLoc(\"x\") into gOut", "|777"},
+    };
+    // The function's own error comes first, the put's and the handler's after it.
+    for (const CommandRow &row : rows)
+    {
+        std::string out = Run(row.body);
+        EXPECT_EQ(out.substr(0, out.find(' ', out.find('|'))), row.expected) << row.name;
+    }
+    other->SetRect({300, 200, 10, 10});
+    EXPECT_EQ(Run("put intersect(button 1, button 2) into gOut"), "false|");
 }
 
 TEST_F(InterfaceStatementsTest, OperandErrors)
