@@ -297,6 +297,16 @@ struct RyExecInterface
     static void EvalControlAtLoc(RyExecContext &context, RyPoint point, RyStringRef &r_control);
     static void EvalControlAtScreenLoc(RyExecContext &context, RyPoint point,
                                        RyStringRef &r_control);
+    // The stack under the pointer by its short name, the control under the pointer there as
+    // "control n" by layer, and the button whose menu is open by its name; each empty when
+    // there is none. The legacy menu list is always empty; the screen's visual class and vendor
+    // as names.
+    static void EvalMouseStack(RyExecContext &context, RyStringRef &r_name);
+    static void EvalMouseControl(RyExecContext &context, RyStringRef &r_control);
+    static void EvalMenuButton(RyExecContext &context, RyStringRef &r_name);
+    static void EvalMenus(RyExecContext &context, RyStringRef &r_menus);
+    static void EvalScreenType(RyExecContext &context, RyNameRef &r_type);
+    static void EvalScreenVendor(RyExecContext &context, RyNameRef &r_vendor);
     // A point of the default stack on the screen, and back.
     static void EvalGlobalLoc(RyExecContext &context, RyPoint point, RyPoint &r_global);
     static void EvalLocalLoc(RyExecContext &context, RyPoint point, RyPoint &r_local);

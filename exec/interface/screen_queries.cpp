@@ -5,10 +5,13 @@
 
 #include "exec/interface/interface.h"
 #include "foundation/strings/format.h"
+#include "foundation/values/error.h"
 #include "objects/engine/event_queue.h"
 #include "objects/object/handle.h"
+#include "objects/object/lookups.h"
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
+#include "stack/card/card.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -230,4 +233,69 @@ void RyExecInterface::EvalGlobalLoc(RyExecContext &, RyPoint point, RyPoint &r_g
 void RyExecInterface::EvalLocalLoc(RyExecContext &, RyPoint point, RyPoint &r_local)
 {
     r_local = ToStack(point);
+}
+
+namespace
+{
+
+// The object's name property, empty when there is no object or the name cannot be made.
+void NameOf(RyObject *object, uint32_t property, RyStringRef &r_name)
+{
+    if (object != nullptr && object->FormatNameProperty(property, 0, r_name)) return;
+    if (object != nullptr) RyErrorReset();
+    r_name = RyValueRetain(kRyEmptyString);
+}
+
+RyStack *MouseStack()
+{
+    RyObject *object = RyObjectHandle::Get(RyInputState.mouse_stack);
+    return object != nullptr && object->GetType() == kRyTypeStack ? static_cast<RyStack *>(object)
+                                                                  : nullptr;
+}
+
+} // namespace
+
+void RyExecInterface::EvalMouseStack(RyExecContext &, RyStringRef &r_name)
+{
+    NameOf(MouseStack(), kRyPropertyShortName, r_name);
+}
+
+void RyExecInterface::EvalMouseControl(RyExecContext &context, RyStringRef &r_control)
+{
+    RyStack *stack = MouseStack();
+    RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    RyObject *found = card != nullptr
+                          ? card->GetControlAtPoint(RyInputState.mouse_x, RyInputState.mouse_y)
+                          : nullptr;
+    if (found == nullptr || found->GetType() == kRyTypeCard)
+    {
+        r_control = RyValueRetain(kRyEmptyString);
+        return;
+    }
+    uint32_t layer = 0;
+    found->GetLayer(context, 0, layer);
+    if (!RyStringFormat(r_control, "control %u", layer)) context.SetStatus(kRyExecStatusError);
+}
+
+void RyExecInterface::EvalMenuButton(RyExecContext &, RyStringRef &r_name)
+{
+    NameOf(RyLookupMenuObject(), kRyPropertyName, r_name);
+}
+
+void RyExecInterface::EvalMenus(RyExecContext &, RyStringRef &r_menus)
+{
+    r_menus = RyValueRetain(kRyEmptyString);
+}
+
+void RyExecInterface::EvalScreenType(RyExecContext &, RyNameRef &r_type)
+{
+    static const char *const kClasses[] = {"StaticGray",  "GrayScale", "StaticColor",
+                                           "PseudoColor", "TrueColor", "DirectColor"};
+    uint16_t visual = RyScreenContextGet().GetVisualClass();
+    r_type = RyNAME(visual < 6 ? kClasses[visual] : "");
+}
+
+void RyExecInterface::EvalScreenVendor(RyExecContext &, RyNameRef &r_vendor)
+{
+    r_vendor = RyValueRetain(RyScreenContextGet().GetWindowingSystemName());
 }

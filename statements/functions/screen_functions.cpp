@@ -41,6 +41,18 @@ RyScreenDepthFunction::RyScreenDepthFunction() : RyQueryFunction(RyExecInterface
 }
 RyScreenNameFunction::RyScreenNameFunction() : RyQueryFunction(RyExecInterface::EvalScreenName) {}
 RyScreenLocFunction::RyScreenLocFunction() : RyQueryFunction(RyExecInterface::EvalScreenLoc) {}
+RyMouseStackFunction::RyMouseStackFunction() : RyQueryFunction(RyExecInterface::EvalMouseStack) {}
+RyMouseControlFunction::RyMouseControlFunction()
+    : RyQueryFunction(RyExecInterface::EvalMouseControl)
+{
+}
+RyMenuObjectFunction::RyMenuObjectFunction() : RyQueryFunction(RyExecInterface::EvalMenuButton) {}
+RyMenusFunction::RyMenusFunction() : RyQueryFunction(RyExecInterface::EvalMenus) {}
+RyScreenTypeFunction::RyScreenTypeFunction() : RyQueryFunction(RyExecInterface::EvalScreenType) {}
+RyScreenVendorFunction::RyScreenVendorFunction()
+    : RyQueryFunction(RyExecInterface::EvalScreenVendor)
+{
+}
 
 RyParseStatus RyScreenColorsFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {

@@ -29,6 +29,12 @@ RY_SCREEN_QUERY(RyKeysDownFunction, RyStringRef);
 RY_SCREEN_QUERY(RyScreenDepthFunction, int32_t);
 RY_SCREEN_QUERY(RyScreenNameFunction, RyNameRef);
 RY_SCREEN_QUERY(RyScreenLocFunction, RyStringRef);
+RY_SCREEN_QUERY(RyMouseStackFunction, RyStringRef);
+RY_SCREEN_QUERY(RyMouseControlFunction, RyStringRef);
+RY_SCREEN_QUERY(RyMenuObjectFunction, RyStringRef);
+RY_SCREEN_QUERY(RyMenusFunction, RyStringRef);
+RY_SCREEN_QUERY(RyScreenTypeFunction, RyNameRef);
+RY_SCREEN_QUERY(RyScreenVendorFunction, RyNameRef);
 
 #undef RY_SCREEN_QUERY
 

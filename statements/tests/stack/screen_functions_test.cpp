@@ -21,6 +21,7 @@ class QueryScreen final : public DisplayScreen
     }
     uint16_t GetModifierState() override { return modifiers; }
     uint16_t GetDepth() override { return 24; }
+    uint16_t GetVisualClass() override { return 4; }
     RyNameRef GetDisplayName() override { return kRyEmptyName; }
     bool GetMouseButtonState(uint32_t button, bool &r_abort) override
     {
@@ -115,6 +116,23 @@ TEST_F(ScreenFunctionsTest, TheDisplays)
     screen.count = 0;
     EXPECT_EQ(Eval("the screenRect"), "0,0,0,0");
     EXPECT_EQ(Eval("the screenLoc"), "0,0");
+}
+
+TEST_F(ScreenFunctionsTest, WhatLiesUnderThePointer)
+{
+    auto *button = new TestControl;
+    button->SetId(stack->NextObjectId());
+    button->SetRect({10, 10, 40, 20});
+    a->AttachControl(button, nullptr);
+    EXPECT_EQ(Eval("the mouseStack & \";\" & the mouseControl & \";\""), ";;");
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
+    RyInputState.mouse_x = 20;
+    RyInputState.mouse_y = 15;
+    EXPECT_EQ(Eval("the mouseStack & \";\" & the mouseControl"), "Main;control 1");
+    RyInputState.mouse_x = 300;
+    EXPECT_EQ(Eval("the mouseControl & \";\" & the menus & \";\" & the screenType"), ";;TrueColor");
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+    RyInputState.mouse_x = RyInputState.mouse_y = 0;
 }
 
 } // namespace
