@@ -109,7 +109,7 @@ RyParseStatus RyGoStatement::Parse(RyTokenScanner &scanner)
     if (RyStatementSkipWord(scanner, {"visible", "vis"})) m_visibility = 1;
     for (;;)
     {
-        if (RyStatementAtEnd(scanner)) break;
+        if (RyStatementAtEnd(scanner) || ElseFollows(scanner)) break;
         bool done = false;
         if (ParseWord(scanner, done) != kRyParseStatusNormal) return kRyParseStatusError;
         if (done) return kRyParseStatusNormal;

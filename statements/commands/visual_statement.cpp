@@ -4,7 +4,9 @@
 
 #include "exec/interface/interface.h"
 #include "foundation/strings/string_compare.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "script/token_scanner.h"
@@ -58,7 +60,8 @@ const RyKeywordRow *NextEffectWord(RyTokenScanner &scanner, bool &r_word)
 void SkipToNextParameter(RyTokenScanner &scanner)
 {
     RyTokenClass token_class;
-    while (!RyStatementAtEnd(scanner) && scanner.Next(token_class) == kRyParseStatusNormal)
+    while (!RyStatementAtEnd(scanner) && !RyStatement::ElseFollows(scanner) &&
+           scanner.Next(token_class) == kRyParseStatusNormal)
         if (token_class == kRyCharClassIdentifier && scanner.IsToken("and"))
         {
             (void)scanner.Backup();
@@ -98,6 +101,15 @@ RyParseStatus RyVisualStatement::Parse(RyTokenScanner &scanner)
     RyParseStatus status = scanner.ParseExpression(true, false, name);
     m_name.reset(name);
     if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorVisualName);
+    if (auto *literal = dynamic_cast<RyLiteral *>(name); literal != nullptr)
+    {
+        RyValueRef value = literal->GetValue();
+        RyValueTypeCode kind = RyValueGetTypeCode(value);
+        if (kind == kRyValueTypeCodeName)
+            m_literal_name.reset(RyValueRetain(RyNameGetString(RyValueAs<RyName>(value))));
+        else if (kind == kRyValueTypeCodeString && !RyStringIsMutable(RyValueAs<RyString>(value)))
+            m_literal_name.reset(RyValueRetain(RyValueAs<RyString>(value)));
+    }
     return ParseModifiers(scanner);
 }
 
@@ -105,6 +117,8 @@ RyParseStatus RyVisualStatement::ParseModifiers(RyTokenScanner &scanner)
 {
     for (;;)
     {
+        // "else" ends the clause, so a one-line if goes on with its else part.
+        if (ElseFollows(scanner)) return kRyParseStatusNormal;
         bool word;
         const RyKeywordRow *row = NextEffectWord(scanner, word);
         if (!word) return kRyParseStatusNormal;
@@ -227,8 +241,11 @@ bool RyVisualStatement::EvalParameters(RyExecContext &context, const Parameter *
 void RyVisualStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> name, sound;
-    if (!context.EvalExprAsString(m_name.get(), kRyExecErrorVisualEffect, name.out()) ||
-        !context.EvalOptionalExprAsNullableString(m_sound.get(), kRyExecErrorVisualEffect,
+    if (m_literal_name != nullptr)
+        name.reset(RyValueRetain(m_literal_name.get()));
+    else if (!context.EvalExprAsString(m_name.get(), kRyExecErrorVisualEffect, name.out()))
+        return;
+    if (!context.EvalOptionalExprAsNullableString(m_sound.get(), kRyExecErrorVisualEffect,
                                                   sound.out()))
         return;
     const RyVisualStatement *text = NameClause(context, name);

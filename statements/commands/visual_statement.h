@@ -51,6 +51,8 @@ class RyVisualStatement : public RyStatement
                                       uint32_t &r_count) const;
 
     RyExpressionSlot m_name;
+    // The name's text when it is written as a literal, read without evaluating it each run.
+    RyOwned<RyString> m_literal_name;
     RyExpressionSlot m_sound;
     Words m_words;
     std::unique_ptr<Parameter> m_parameters;

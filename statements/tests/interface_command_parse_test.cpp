@@ -136,6 +136,11 @@ TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
         {"put the fontNames & fontNames(\"printer\") into x", ""},
         {"put controlAtLoc() into x", "522 "},
         {"put controlAtScreenLoc(\"1,1\") into x", ""},
+        // a one-line if goes on with its else part
+        {"if x then go next else go prev", ""},
+        {"if x then visual effect dissolve else visual effect wipe left", ""},
+        {"if x then hide button 1 with visual effect dissolve else show button 1", ""},
+        {"if x then lock screen else unlock screen", ""},
         // visual effect
         {"visual", "448 "},
         {"visual effect iris open close", "444 "},
