@@ -250,6 +250,12 @@ struct RyExecEngine
     // "cancel": the pending timed message with that id goes; 0, or an id no message has,
     // changes nothing.
     static void ExecCancel(RyExecContext &context, uint32_t id);
+    // "lock messages" and "lock error dialogs": messages the engine sends are held back, errors
+    // are reported to the object that locked the dialogs instead of shown; unlock lets them go.
+    static void ExecLockMessages(RyExecContext &context);
+    static void ExecUnlockMessages(RyExecContext &context);
+    static void ExecLockErrorDialogs(RyExecContext &context);
+    static void ExecUnlockErrorDialogs(RyExecContext &context);
     // "dispatch": kind 1 command, 2 function; "it" becomes "handled", "passed", "unhandled"
     // or empty by the answer.
     static void ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef message,

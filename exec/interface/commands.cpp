@@ -389,6 +389,11 @@ void RyExecInterface::ExecDoInWidget(RyExecContext &, RyStringRef, RyObject *) {
 // As for "do": without a widget kernel no "OnLaunchUrl" handler can take the url.
 void RyExecInterface::ExecLaunchUrlInWidget(RyExecContext &, RyStringRef, RyObject *) {}
 
+// Nor can an "OnGoBack" or "OnGoForward" handler take the step through the widget's history.
+void RyExecInterface::ExecGoBackInWidget(RyExecContext &, RyObject *) {}
+
+void RyExecInterface::ExecGoForwardInWidget(RyExecContext &, RyObject *) {}
+
 // A template that cannot be made again leaves its slot empty: creation then takes the class's
 // defaults.
 void RyResetTemplateObject(RyExecContext &, uint32_t which)

@@ -255,6 +255,61 @@ struct RyExecInterface
     static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
     static void EvalClickStack(RyExecContext &context, RyStringRef &r_name);
     static void EvalClickField(RyExecContext &context, RyStringRef &r_field);
+    // The mouse, the keys and the screen (screen_queries.cpp). The mouse's place is the
+    // screen's pointer in the default stack's coordinates; "mouse" samples a button (1 primary,
+    // 2 middle, 3 secondary, else any), waiting a little between two samples (624 when the
+    // abort key cuts that short). The key states are "down" or "up": the live forms ask the
+    // screen, the event forms read the modifiers of the event being handled. Rectangles are
+    // "left,top,right,bottom", each display's full area unless the working area is asked for.
+    static void EvalMouse(RyExecContext &context, uint32_t button, RyNameRef &r_state);
+    static void EvalMouseClick(RyExecContext &context, bool &r_clicked);
+    static void EvalMouseH(RyExecContext &context, int32_t &r_x);
+    static void EvalMouseV(RyExecContext &context, int32_t &r_y);
+    static void EvalMouseLoc(RyExecContext &context, RyStringRef &r_loc);
+    static void EvalShiftKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalCommandKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalControlKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalOptionKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalCapsLockKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventShiftKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventCommandKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventControlKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventOptionKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalEventCapsLockKey(RyExecContext &context, RyNameRef &r_state);
+    static void EvalKeysDown(RyExecContext &context, RyStringRef &r_keys);
+    static void EvalScreenDepth(RyExecContext &context, int32_t &r_depth);
+    static void EvalScreenColors(RyExecContext &context, double &r_colors);
+    static void EvalScreenName(RyExecContext &context, RyNameRef &r_name);
+    static void EvalScreenRects(RyExecContext &context, bool working_area, bool all_displays,
+                                bool effective, RyStringRef &r_rects);
+    static void EvalScreenLoc(RyExecContext &context, RyStringRef &r_loc);
+    // Objects and points (object_geometry.cpp). Two controls intersect when their rectangles
+    // overlap; the threshold of pixel intersection is taken but, with no snapshots of controls
+    // to compare yet, every threshold compares rectangles. A point is within a control that it
+    // hits, and within a card or stack inside the stack's area. controlAtLoc answers "control n"
+    // by layer for a point of the default stack's current card, empty over the card itself;
+    // controlAtScreenLoc the long id of what lies at a screen point, empty over no stack.
+    static void EvalIntersect(RyExecContext &context, RyObject *first, RyObject *second,
+                              bool &r_result);
+    static void EvalIntersectWithThreshold(RyExecContext &context, RyObject *first,
+                                           RyObject *second, RyStringRef threshold, bool &r_result);
+    static void EvalWithin(RyExecContext &context, RyObject *object, RyPoint point, bool &r_result);
+    static void EvalControlAtLoc(RyExecContext &context, RyPoint point, RyStringRef &r_control);
+    static void EvalControlAtScreenLoc(RyExecContext &context, RyPoint point,
+                                       RyStringRef &r_control);
+    // The stack under the pointer by its short name, the control under the pointer there as
+    // "control n" by layer, and the button whose menu is open by its name; each empty when
+    // there is none. The legacy menu list is always empty; the screen's visual class and vendor
+    // as names.
+    static void EvalMouseStack(RyExecContext &context, RyStringRef &r_name);
+    static void EvalMouseControl(RyExecContext &context, RyStringRef &r_control);
+    static void EvalMenuButton(RyExecContext &context, RyStringRef &r_name);
+    static void EvalMenus(RyExecContext &context, RyStringRef &r_menus);
+    static void EvalScreenType(RyExecContext &context, RyNameRef &r_type);
+    static void EvalScreenVendor(RyExecContext &context, RyNameRef &r_vendor);
+    // A point of the default stack on the screen, and back.
+    static void EvalGlobalLoc(RyExecContext &context, RyPoint point, RyPoint &r_global);
+    static void EvalLocalLoc(RyExecContext &context, RyPoint point, RyPoint &r_local);
     // Where the last press was, in its stack's coordinates, and what of the click field's text
     // lay there.
     static void EvalClickH(RyExecContext &context, int32_t &r_x);
@@ -465,6 +520,17 @@ struct RyExecInterface
     static void ExecShowObject(RyExecContext &context, RyObject *object, const RyPoint *location);
     static void ExecShowObjectWithEffect(RyExecContext &context, RyObject *object,
                                          const RyPoint *location, RyStatement *effect);
+    // The screen's menu bar and task bar, and the message box's stack ("Message Box"), closed
+    // or opened as a palette; without that stack nothing changes (screen_bars.cpp).
+    static void ExecHideMenuBar(RyExecContext &context);
+    static void ExecShowMenuBar(RyExecContext &context);
+    static void ExecHideTaskBar(RyExecContext &context);
+    static void ExecShowTaskBar(RyExecContext &context);
+    static void ExecHideMessageBox(RyExecContext &context);
+    static void ExecShowMessageBox(RyExecContext &context);
+    // "go back in" and "go forward in" a widget: its "OnGoBack" or "OnGoForward".
+    static void ExecGoBackInWidget(RyExecContext &context, RyObject *widget);
+    static void ExecGoForwardInWidget(RyExecContext &context, RyObject *widget);
     // The show-groups flag, and every open stack redrawn.
     static void ExecHideGroups(RyExecContext &context);
     static void ExecShowGroups(RyExecContext &context);
@@ -611,6 +677,9 @@ struct RyExecInterface
     static void ExecDrag(RyExecContext &context, uint32_t button, RyPoint from, RyPoint to,
                          uint16_t modifiers);
     static void ExecType(RyExecContext &context, RyStringRef text, uint16_t modifiers);
+    // "breakpoint": the debugger stops at the line and column when the running object's stack
+    // allows debugging. No debugger hooks are built yet, so nothing stops (breakpoint.cpp).
+    static void ExecBreakpoint(RyExecContext &context, uint16_t line, uint16_t column);
     // Move along a path of centre points over the duration, in the units a time clause
     // names (milliseconds, ticks, else seconds); 0 takes movespeed. A single point is a path
     // from the object's centre, or by that much with the relative flag. Without waiting the

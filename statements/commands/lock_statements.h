@@ -1,7 +1,9 @@
-// "lock" and "unlock" ["the"] a lock word. The clipboard is the kind that works so far: the
-// other lock words still fail to compile, without an error of their own, until their routines
-// exist.
+// "lock" and "unlock" ["the"] a lock word: the screen (for a visual effect, or unlocked with
+// one), the cursor, menus, messages, moves, recent cards, error dialogs and the clipboard.
+// "colormap" is read and does nothing: no display here has a colour map to hold.
 #pragma once
+
+#include <cstdint>
 
 #include "script/node_parts.h"
 
@@ -10,6 +12,11 @@ class RyLockStatement : public RyStatement
   public:
     RyParseStatus Parse(RyTokenScanner &scanner) override;
     void Exec(RyExecContext &context) override;
+
+  private:
+    uint16_t m_kind = 0;
+    // The area of "lock screen for visual effect in rect …".
+    RyExpressionSlot m_rectangle;
 };
 
 class RyUnlockStatement : public RyStatement
@@ -17,4 +24,9 @@ class RyUnlockStatement : public RyStatement
   public:
     RyParseStatus Parse(RyTokenScanner &scanner) override;
     void Exec(RyExecContext &context) override;
+
+  private:
+    uint16_t m_kind = 0;
+    // "unlock screen with visual effect …".
+    RyStatementSlot m_effect;
 };

@@ -1,6 +1,8 @@
 // The shared parsing and resolving steps of command statements.
 #include "statements/language/statement_words.h"
 
+#include <new>
+
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
 #include "script/token_scanner.h"
@@ -49,4 +51,23 @@ bool RyStatementResolveObject(RyExecContext &context, RyChunk *chunk, uint16_t c
     if (found && r_object.object != nullptr) return true;
     context.Throw(code);
     return false;
+}
+
+RyParseStatus RyStatementParseExpression(RyTokenScanner &scanner, RyExpressionSlot &r_slot,
+                                         uint16_t code)
+{
+    RyExpression *expression = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, true, expression);
+    r_slot.reset(expression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, code);
+    return kRyParseStatusNormal;
+}
+
+RyParseStatus RyStatementParseChunk(RyTokenScanner &scanner, RyChunkSlot &r_slot, bool destination,
+                                    uint16_t code)
+{
+    r_slot.reset(new (std::nothrow) RyChunk(destination));
+    if (r_slot == nullptr || r_slot->Parse(scanner, false) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, code);
+    return kRyParseStatusNormal;
 }

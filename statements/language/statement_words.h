@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "script/keyword_tables.h"
+#include "script/node_parts.h"
 #include "statements/chunks/chunk.h"
 
 // Records the parse error at the scanner's position and answers the error status.
@@ -24,3 +25,8 @@ bool RyStatementAtEnd(RyTokenScanner &scanner);
 // none. The chunk's own errors are not recorded.
 [[nodiscard]] bool RyStatementResolveObject(RyExecContext &context, RyChunk *chunk, uint16_t code,
                                             RyObjectPart &r_object);
+// An expression (commas join) or a chunk into the slot; the code recorded when it fails.
+RyParseStatus RyStatementParseExpression(RyTokenScanner &scanner, RyExpressionSlot &r_slot,
+                                         uint16_t code);
+RyParseStatus RyStatementParseChunk(RyTokenScanner &scanner, RyChunkSlot &r_slot, bool destination,
+                                    uint16_t code);

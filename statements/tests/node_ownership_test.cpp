@@ -123,19 +123,15 @@ TEST_F(NodeOwnershipTest, AnswerFreesWhatItsDialogKindHolds)
 
 TEST_F(NodeOwnershipTest, NestedVisualEffectIsFreedWithItsOwner)
 {
+    // The effect clause with a sound and parameters, parsed into the hide node and freed with
+    // it; the leak checker sees anything left.
     std::unique_ptr<RyStatement> hide(RyNewStatement(50));
-    auto *hide_node = dynamic_cast<RyHideStatement *>(hide.get());
-    ASSERT_NE(hide_node, nullptr);
-    auto *visual = new RyVisualStatement;
-    EXPECT_EQ(visual->speed, 32u);
-    visual->effect.reset(new CountedExpression);
-    ASSERT_TRUE(visual->arguments.Append(u"direction", 9, new CountedExpression));
-    ASSERT_TRUE(visual->arguments.Append(u"speed", 5, new CountedExpression));
-    EXPECT_EQ(visual->arguments.GetCount(), 2u);
-    hide_node->visual.reset(visual);
-    hide_node->target.reset(new CountedChunk);
+    ASSERT_NE(dynamic_cast<RyHideStatement *>(hide.get()), nullptr);
+    RyTokenScanner scanner;
+    StartScanner(scanner, u"button 1 with visual effect wipe left with sound \"s\" and angle 5 "
+                          u"and image id 3");
+    EXPECT_EQ(hide->Parse(scanner), kRyParseStatusNormal);
     hide.reset();
-    EXPECT_EQ(g_destroyed, 4);
 }
 
 TEST_F(NodeOwnershipTest, OperandsAreFreedWithTheirOperator)

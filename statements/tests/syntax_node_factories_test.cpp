@@ -80,6 +80,13 @@ template <typename Kind, typename Field> uint32_t Read(RyStatement *node, Field 
     return kind != nullptr ? uint32_t(kind->*field) : UINT32_MAX;
 }
 
+RyVisualStatement::Words ReadVisualWords(RyStatement *node)
+{
+    auto *visual = dynamic_cast<RyVisualStatement *>(node);
+    EXPECT_NE(visual, nullptr);
+    return visual != nullptr ? visual->GetWords() : RyVisualStatement::Words{};
+}
+
 struct SettingRow
 {
     const char *name;
@@ -147,9 +154,9 @@ const SettingRow kSettingRows[] = {
     {"WriteCharacters", "write", [](RyStatement *n) { return Read(n, &RyWriteStatement::unit); },
      2},
     {"VisualNormalSpeed", "visual",
-     [](RyStatement *n) { return Read(n, &RyVisualStatement::speed); }, 32},
-    {"VisualToCard", "visual",
-     [](RyStatement *n) { return Read(n, &RyVisualStatement::final_image); }, 38},
+     [](RyStatement *n) { return uint32_t(ReadVisualWords(n).speed); }, 32},
+    {"VisualNoImage", "visual", [](RyStatement *n) { return uint32_t(ReadVisualWords(n).image); },
+     0},
 };
 
 class SettingTest : public testing::TestWithParam<SettingRow>

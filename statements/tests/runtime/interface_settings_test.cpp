@@ -40,6 +40,8 @@ class InterfaceSettingsTest : public HomeStackTest
         RyEngineResetDefaults();
         RyInterfaceSettingsResetDefaults();
         RyResetLockState(true);
+        // The top-level reset leaves the cursor lock to the script that set it.
+        RyLockCursor = false;
         RyInterfaceSettingsReset();
         RyInterfaceScreenSettingsReset();
         (void)RyScreenContextGet().SetBeepSound(Text("system").get());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "controls/register_kinds.h"
 #include "exec/tests/home_stack_test_support.h"
 #include "objects/appearance/geometry.h"
 #include "objects/dispatch/dispatch.h"
@@ -49,7 +50,8 @@ class StackQueriesTest : public HomeStackTest
     void TearDown() override
     {
         HomeStackTest::TearDown();
-        RyControlKindRegister(kRyKindButton, nullptr);
+        // The environment's own button class comes back for the tests after this one.
+        RyControlsRegisterKinds();
     }
 };
 

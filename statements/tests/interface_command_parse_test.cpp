@@ -1,0 +1,166 @@
+// The parse errors of the navigation, window, show and hide, lock, push and pop, visual effect
+// and input commands, and the forms each reads without one: every row is a statement and the
+// codes its parse records first ("" for none).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/tests/command_run_support.h"
+
+namespace
+{
+
+class InterfaceCommandParseTest : public CommandRunTest
+{
+};
+
+struct ParseRow
+{
+    const char *body;
+    const char *codes;
+};
+
+TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
+{
+    const ParseRow rows[] = {
+        // go
+        {"go", "160 "},
+        {"go stack \"M\" card 1", "152 "},
+        {"go card 1 as sideways", "161 "},
+        {"go card 1 as 99", "161 "},
+        {"go card 1 as modal", ""},
+        {"go card 1 in a new window", ""},
+        {"go next", ""},
+        {"go to the next card", ""},
+        {"go back 3", ""},
+        {"go forth", ""},
+        {"go home", ""},
+        {"go start", ""},
+        {"go marked card 2", ""},
+        {"go card 2 of stack \"S\" of stack \"M\"", ""},
+        {"go invisible stack \"M\"", ""},
+        {"go card 2 in window \"M\"", ""},
+        {"go card 2 in this stack", ""},
+        {"go back in", "567 "},
+        {"go card 1 cards", "159 "},
+        {"go to at", "156 "},
+        // hide and show
+        {"hide", "179 "},
+        {"show", "381 "},
+        {"show button 1 at", "380 "},
+        {"show all", "381 "},
+        {"show all cards", ""},
+        {"show marked cards", ""},
+        {"hide button 1 with visual", "448 178 "},
+        {"show button 1 with visual effect", "448 379 "},
+        {"hide titlebar", ""},
+        {"hide message box", ""},
+        {"show card window", ""},
+        {"show window \"M\"", ""},
+        {"show 3 cards", ""},
+        {"show groups", ""},
+        {"show button 1 at 10,20 with visual effect dissolve", ""},
+        {"hide card picture", ""},
+        // lock and unlock
+        {"lock", "222 "},
+        {"lock sideways", "223 "},
+        {"unlock", "435 "},
+        {"unlock sideways", "436 "},
+        {"lock screen for visual effect in 1,2,3,4", "518 "},
+        {"lock screen for visual effect in rect", "517 "},
+        {"lock screen for", "223 "},
+        {"lock screen for visual effect in rect 1,2,3,4", ""},
+        {"unlock screen with visual", "448 434 "},
+        {"unlock screen with visual effect wipe left", ""},
+        {"lock error dialogs", ""},
+        {"unlock the messages", ""},
+        {"lock colormap", ""},
+        // push and pop
+        {"push", "299 "},
+        {"push card", ""},
+        {"push recent card", ""},
+        {"push card 2", ""},
+        {"pop", "281 "},
+        {"pop card into", "279 "},
+        {"pop card at x", "280 "},
+        {"pop card into tCard", ""},
+        // window modes
+        {"modal", "407 "},
+        {"palette stack \"M\" at", "407 "},
+        {"sheet stack \"M\" in", "407 "},
+        {"drawer stack \"M\" aligned", "407 "},
+        {"popup widget", "407 "},
+        {"modeless stack \"M\" with properties", "407 "},
+        {"drawer stack \"M\" at \"left\" in stack \"P\" aligned to \"top\"", ""},
+        {"sheet \"M\" in this stack", ""},
+        {"popup button 1 at 10,20", ""},
+        {"popup widget \"com.x\" at 1,2 with properties tProps", ""},
+        // input and move
+        {"click", "47 "},
+        {"click at", "46 "},
+        {"click button at 1,1", "45 "},
+        {"click with button 3 at 10,20 with shiftkey, controlkey", ""},
+        {"drag", "89 "},
+        {"drag button from 1,1 to 2,2", "86 "},
+        {"drag from", "88 "},
+        {"drag from 1,1", "90 "},
+        {"drag from 1,1 to", "87 "},
+        {"drag from 1,1 to 5,5 with optionkey", ""},
+        {"type", "429 "},
+        {"type \"abc\" with shiftkey", ""},
+        {"move", "247 "},
+        {"move button 1 from", "249 "},
+        {"move button 1", "251 "},
+        {"move button 1 to", "248 "},
+        {"move button 1 to 10,10 without stopping", "250 "},
+        {"move button 1 to 10,10 in 2 seconds without messages", ""},
+        {"move button 1 relative 5,5 without waiting", ""},
+        {"move button 1 from 1,1 to 10,10", ""},
+        {"cancel", "30 "},
+        {"breakpoint", ""},
+        // interface state functions
+        {"put mouse(1, 2) into x", "246 "},
+        {"put the mouse into x", ""},
+        {"put mouse(3) into x", ""},
+        {"put globalLoc() into x", "149 "},
+        {"put localLoc(1, 2, 3) into x", "221 "},
+        {"put topStack(1, 2) into x", "421 "},
+        {"put the screenRects & the mouseLoc & the shiftKey into x", ""},
+        {"put within(button 1, 10,20) into x", "125 "},
+        {"put within(button 1, \"10,20\") into x", ""},
+        {"put within button 1 into x", "124 "},
+        {"put intersect(button 1) into x", "202 "},
+        {"put intersect(button 1, button 2 into x", "125 "},
+        {"put intersect(button 1, button 2, 255) into x", ""},
+        {"put fontStyles(\"x\") into x", "139 "},
+        {"put the fontNames & fontNames(\"printer\") into x", ""},
+        {"put controlAtLoc() into x", "522 "},
+        {"put controlAtScreenLoc(\"1,1\") into x", ""},
+        // a one-line if goes on with its else part
+        {"if x then go next else go prev", ""},
+        {"if x then visual effect dissolve else visual effect wipe left", ""},
+        {"if x then hide button 1 with visual effect dissolve else show button 1", ""},
+        {"if x then lock screen else unlock screen", ""},
+        // visual effect
+        {"visual", "448 "},
+        {"visual effect iris open close", "444 "},
+        {"visual effect dissolve with 3", "471 "},
+        {"visual effect dissolve with angle", "471 "},
+        {"visual effect dissolve \"x\"", "448 "},
+        {"visual effect dissolve very fast", ""},
+        {"visual barn door open", ""},
+        {"visual effect wipe left with sound \"s\" and angle 5 and image id 3", ""},
+    };
+    // An operand's own errors come before the statement's, the handler's after them.
+    for (const ParseRow &row : rows)
+    {
+        std::string codes = ParseErrorCodes(row.body);
+        if (*row.codes == 0)
+            EXPECT_EQ(codes, "") << row.body;
+        else
+            EXPECT_NE((" " + codes).find(std::string(" ") + row.codes), std::string::npos)
+                << row.body << ": " << codes;
+    }
+}
+
+} // namespace

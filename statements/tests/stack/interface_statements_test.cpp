@@ -1,0 +1,281 @@
+// The navigation, window, show and hide, lock, visual effect and input commands run as
+// scripts over the three-card stack: what each leaves in the stack, the effect queue, the
+// result and the locks, and the operand errors each records.
+#include "exec/interface/interface.h"
+#include "objects/object/object.h"
+#include "script/result_variable.h"
+#include "script/run_state.h"
+#include "script/tests/command_run_support.h"
+#include "script/variable.h"
+#include "stack/core/engine_lists.h"
+#include "statements/tests/stack/card_stack_fixture.h"
+
+namespace
+{
+
+class InterfaceStatementsTest : public CardStackTest
+{
+  protected:
+    void SetUp() override
+    {
+        CardStackTest::SetUp();
+        object.SetOwner(&owner);
+        stack->SetRect({0, 0, 400, 300});
+        stack->OpenWindow(kRyStackModeTopLevel);
+        button = new TestControl;
+        button->SetId(stack->NextObjectId());
+        button->SetName(MakeName("B1"));
+        button->SetRect({10, 10, 50, 30});
+        a->AttachControl(button, nullptr);
+        Log();
+    }
+    void TearDown() override
+    {
+        RyLockMessages = false;
+        RyLockErrorDialogs = false;
+        stack->CloseWindow();
+        CardStackTest::TearDown();
+    }
+    // The body run in the fixture's object: gOut, then "|" and the execution errors' codes.
+    std::string Run(const std::string &body)
+    {
+        (void)RunTestHandler(body);
+        return Global("gOut") + "|" + Codes();
+    }
+    static std::string Codes()
+    {
+        std::string errors = ExecErrorText(), codes;
+        for (size_t start = 0; start < errors.size();)
+        {
+            size_t end = errors.find('\n', start);
+            if (end == std::string::npos) end = errors.size();
+            codes +=
+                (codes.empty() ? "" : " ") + errors.substr(start, errors.find(',', start) - start);
+            start = end + 1;
+        }
+        return codes;
+    }
+
+    TestControl *button = nullptr;
+};
+
+TEST_F(InterfaceStatementsTest, VisualEffectQueuesOneRecordPerRun)
+{
+    const struct
+    {
+        const char *body;
+        uint32_t type, direction, speed;
+        bool sound;
+        const char *options;
+    } rows[] = {
+        {"visual effect dissolve very fast", 17, 0, 34, false, ""},
+        {"visual effect iris close very slowly to black", 18, 3, 30, false, ""},
+        {"put \"wipe left\" into tName\nvisual effect tName", 27, 8, 32, false, ""},
+        {"put \"wipe left fast\" into tName\nvisual effect tName up", 27, 8, 33, false, ""},
+        {"visual barn door open", 14, 4, 32, false, ""},
+        {"visual effect dissolve with sound empty", 17, 0, 32, false, ""},
+        {"visual effect dissolve with sound \"chime\"", 17, 0, 32, true, ""},
+        {"visual effect zoom with angle 45 and image id 3", 28, 0, 32, false,
+         "image=id 3;angle=45;"},
+        // What a name's text holds is read, but only literal values are taken from it.
+        {"put \"scroll with angle 10 and hue tX\" into tName\nvisual tName", 22, 0, 32, false,
+         "angle=10;"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), "|") << row.body;
+        RyVisualEffect *effect = RyVisualEffectsFirst();
+        ASSERT_NE(effect, nullptr) << row.body;
+        EXPECT_EQ(effect->next, nullptr) << row.body;
+        EXPECT_EQ(effect->type, row.type) << row.body;
+        EXPECT_EQ(effect->direction, row.direction) << row.body;
+        EXPECT_EQ(effect->speed, row.speed) << row.body;
+        EXPECT_EQ(effect->sound != nullptr, row.sound) << row.body;
+        std::string options;
+        for (RyVisualEffectOption *option = effect->options; option != nullptr;
+             option = option->next)
+            options += Utf8(TextOf(option->name)) + "=" + Utf8(TextOf(option->value)) + ";";
+        EXPECT_EQ(options, row.options) << row.body;
+        RyVisualEffectsDiscard();
+    }
+    // The same statement run again queues again, its name read once.
+    EXPECT_EQ(Run("repeat 3\nvisual effect \"wipe left\"\nend repeat"), "|");
+    int queued = 0;
+    for (RyVisualEffect *effect = RyVisualEffectsFirst(); effect != nullptr; effect = effect->next)
+        queued += effect->direction == 8 ? 1 : 0;
+    EXPECT_EQ(queued, 3);
+}
+
+TEST_F(InterfaceStatementsTest, GoThroughTheStatement)
+{
+    const struct
+    {
+        const char *body;
+        char card;
+        const char *out;
+    } rows[] = {
+        {"go next", 'B', "|"},
+        {"go to the last card", 'C', "|"},
+        {"go card \"B\"", 'B', "|"},
+        {"go to card 3 of stack \"Main\"", 'C', "|"},
+        {"go stack \"Main\"", 'A', "|"},
+        {"go card \"nowhere\"\nput the result into gOut", 'A', "No such a card|"},
+        {"go stack \"nowhere\"\nput the result into gOut", 'A', "no such card|"},
+        {"go card 2 of stack \"Nowhere\"\nput the result into gOut", 'A', "no such card|"},
+    };
+    for (const auto &row : rows)
+    {
+        stack->SetCurrentCard(a, false, false);
+        EXPECT_EQ(Run(row.body), row.out) << row.body;
+        EXPECT_EQ(stack->GetCurrentCard(), Card(row.card)) << row.body;
+    }
+}
+
+TEST_F(InterfaceStatementsTest, GoByIdAndToAStackBuiltFromText)
+{
+    EXPECT_EQ(Run("go card id " + Id(c)), "|");
+    EXPECT_EQ(stack->GetCurrentCard(), c);
+    // Text that opens like a stack file but holds none builds nothing.
+    EXPECT_EQ(Run("go stack \"VURA0000 no stack follows\"\nput the result into gOut"),
+              "can't build stack from string|");
+    EXPECT_EQ(stack->GetCurrentCard(), c);
+    // A script-only stack's text builds that stack, whose card the go opens.
+    EXPECT_EQ(Run("go stack (\"script\" && quote & \"Built\" & quote & return & \"on x\" & "
+                  "return & \"end x\")\nput the short name of this stack into gOut"),
+              "Built|");
+}
+
+TEST_F(InterfaceStatementsTest, BackAndForthThroughTheRecentCards)
+{
+    stack->SetCurrentCard(c, false, false);
+    RyRecentCards->RemoveForStack(stack);
+    EXPECT_EQ(Run("go card 1\ngo card 2\ngo card 3\ngo back 2"), "|");
+    EXPECT_EQ(stack->GetCurrentCard(), a);
+    EXPECT_EQ(Run("go forth"), "|");
+    EXPECT_EQ(stack->GetCurrentCard(), b);
+    EXPECT_EQ(Run("go recent card"), "|");
+    EXPECT_EQ(stack->GetCurrentCard(), a);
+    EXPECT_EQ(Run("go finish"), "|");
+    EXPECT_EQ(stack->GetCurrentCard(), c);
+    EXPECT_EQ(Run("go start card"), "|");
+    EXPECT_EQ(stack->GetCurrentCard(), a);
+}
+
+TEST_F(InterfaceStatementsTest, PopIntoAVariablePutsTheIdAndStays)
+{
+    EXPECT_EQ(Run("push card 2\npop card into tCard\nput tCard into gOut"),
+              "card id " + Id(b) + " of stack \"Main\"|");
+    EXPECT_EQ(stack->GetCurrentCard(), a);
+    EXPECT_EQ(Run("push card 3\npop card\nput the short name of this card into gOut"), "C|");
+    EXPECT_EQ(stack->GetCurrentCard(), c);
+}
+
+TEST_F(InterfaceStatementsTest, HideAndShowAnObject)
+{
+    EXPECT_EQ(Run("hide button \"B1\"\nput the visible of button \"B1\" into gOut"), "false|");
+    EXPECT_EQ(Run("show button \"B1\" at 100,100\nput the visible of button \"B1\" & \";\" & the "
+                  "loc of button \"B1\" into gOut"),
+              "true;100,100|");
+    EXPECT_EQ(Run("hide button \"B1\" with visual effect dissolve\nput the visible of button "
+                  "\"B1\" into gOut"),
+              "false|");
+    // Words that name nothing to hide here do nothing.
+    EXPECT_EQ(Run("hide titlebar\nshow card window\nlock colormap\nunlock colormap"), "|");
+}
+
+TEST_F(InterfaceStatementsTest, LocksThroughTheStatements)
+{
+    EXPECT_EQ(Run("lock messages\nput the lockMessages into gOut\nunlock messages\nput comma & "
+                  "the lockMessages after gOut"),
+              "true,false|");
+    EXPECT_EQ(Run("lock error dialogs\nput the lockErrorDialogs into gOut\nunlock error "
+                  "dialogs\nput comma & the lockErrorDialogs after gOut"),
+              "true,false|");
+    EXPECT_EQ(Run("lock screen\nput the lockScreen into gOut\nunlock screen\nput comma & the "
+                  "lockScreen after gOut"),
+              "true,false|");
+    EXPECT_EQ(Run("lock screen for visual effect in rect 0,0,10,10\nput the lockScreen into "
+                  "gOut\nunlock screen with visual effect wipe left\nput comma & the lockScreen "
+                  "after gOut"),
+              "true,false|");
+}
+
+TEST_F(InterfaceStatementsTest, ObjectsAgainstObjectsAndPoints)
+{
+    auto *other = new TestControl;
+    other->SetId(stack->NextObjectId());
+    other->SetRect({40, 20, 30, 30});
+    a->AttachControl(other, nullptr);
+    const CommandRow rows[] = {
+        {"a point inside", "put within(button 1, \"20,20\") into gOut", "true|"},
+        {"a point outside", "put within(button 1, \"200,200\") into gOut", "false|"},
+        {"a point of the card", "put within(this card, \"200,200\") into gOut", "true|"},
+        {"overlapping buttons", "put intersect(button 1, button 2) into gOut", "true|"},
+        {"with a threshold", "put intersect(button 1, button 2, 255) into gOut", "true|"},
+        {"the control there", "put controlAtLoc(\"20,20\") into gOut", "control 1|"},
+        {"the card alone", "put controlAtLoc(\"300,200\") & \"x\" into gOut", "x|"},
+        {"an empty size", "put fontStyles(\"x\", \"\") into gOut", "|217"},
+        {"no such object", "put within(button 9, \"1,1\") into gOut", "|627"},
+        {"no second object", "put intersect(button 1, button 9) into gOut", "|267"},
+        {"a bad point", "put controlAtLoc(\"x\") into gOut", "|777"},
+    };
+    // The function's own error comes first, the put's and the handler's after it.
+    for (const CommandRow &row : rows)
+    {
+        std::string out = Run(row.body);
+        EXPECT_EQ(out.substr(0, out.find(' ', out.find('|'))), row.expected) << row.name;
+    }
+    other->SetRect({300, 200, 10, 10});
+    EXPECT_EQ(Run("put intersect(button 1, button 2) into gOut"), "false|");
+}
+
+TEST_F(InterfaceStatementsTest, OperandErrors)
+{
+    const struct
+    {
+        const char *body;
+        const char *code;
+    } rows[] = {
+        {"go stack id (1 + \"x\")", "228"},
+        {"go background (1 + \"x\")", "226"},
+        {"go card (1 + \"x\")", "227"},
+        {"go back (1 + \"x\")", "227"},
+        {"go card 1 in window (1 + \"x\")", "229"},
+        {"go card 1 of stack \"Nope\" of stack \"Main\"", "72"},
+        {"go back in card 1", "879"},
+        {"hide button 99", "246"},
+        {"show button 99", "547"},
+        {"show button 1 at \"x\"", "546"},
+        {"show (1 + \"x\") cards", "545"},
+        {"lock screen for visual effect in rect \"x\"", "754"},
+        {"push card 99", "464"},
+        {"push stack \"Main\"", "463"},
+        {"click button \"x\" at 1,1", "99"},
+        {"click at \"x\"", "100"},
+        {"drag button \"x\" from 1,1 to 2,2", "172"},
+        {"drag from \"x\" to 2,2", "175"},
+        {"drag from 1,1 to \"x\"", "173"},
+        {"type (1 + \"x\")", "605"},
+        {"move button 99 to 1,1", "325"},
+        {"move button 1 to 1,1 in \"x\" seconds", "327"},
+        {"move button 1 to (1 + \"x\")", "326"},
+        {"move button 1 to \"nowhere\"", "329"},
+        {"move button 1 from \"x\" to 1,1", "330"},
+        {"visual effect abs(\"x\")", "623"},
+        {"visual effect dissolve with sound (1 + \"x\")", "623"},
+        {"modal button 1", "583"},
+        {"sheet stack \"Main\" in stack (1 + \"x\")", "582"},
+        {"popup widget (1 + \"x\")", "582"},
+    };
+    for (const auto &row : rows)
+    {
+        std::string out = Run(row.body);
+        EXPECT_NE(
+            (" " + out.substr(out.find('|') + 1) + " ").find(std::string(" ") + row.code + " "),
+            std::string::npos)
+            << row.body << ": " << out;
+        RyVisualEffectsDiscard();
+    }
+}
+
+} // namespace
