@@ -1,0 +1,53 @@
+// The containers a call statement binds its variable arguments as. The statement keeps one
+// set, which its outermost running call uses, so a call allocates none; a call made through
+// the same statement while that one runs (a recursion) takes a set of its own, so no
+// container is reused or freed while a by-reference parameter of a running call points into
+// it.
+#pragma once
+
+#include <cstdint>
+
+#include "script/variable.h"
+
+class RyParameter;
+
+class RyArgumentContainers
+{
+  public:
+    RyArgumentContainers() = default;
+    RyArgumentContainers(const RyArgumentContainers &) = delete;
+    RyArgumentContainers &operator=(const RyArgumentContainers &) = delete;
+    ~RyArgumentContainers() { delete[] m_kept; }
+
+    // One call's set, for as long as the lease lives: at least one container for each
+    // argument of the chain that names a variable, or null when there are none or memory
+    // ran out.
+    class Lease
+    {
+      public:
+        Lease(RyArgumentContainers &holder, const RyParameter *first) : m_holder(holder)
+        {
+            if (!holder.m_counted || holder.m_count != 0) Take(first);
+        }
+        Lease(const Lease &) = delete;
+        Lease &operator=(const Lease &) = delete;
+        ~Lease()
+        {
+            if (m_containers != nullptr) GiveBack();
+        }
+        RyContainer *Get() const { return m_containers; }
+
+      private:
+        void Take(const RyParameter *first);
+        void GiveBack();
+
+        RyArgumentContainers &m_holder;
+        RyContainer *m_containers = nullptr;
+    };
+
+  private:
+    RyContainer *m_kept = nullptr;
+    uint32_t m_count = 0;
+    bool m_counted = false;
+    bool m_busy = false;
+};
