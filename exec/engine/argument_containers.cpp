@@ -22,16 +22,3 @@ void RyArgumentContainers::Lease::Take(const RyParameter *first)
     m_containers = holder.m_kept;
     holder.m_busy = m_containers != nullptr;
 }
-
-void RyArgumentContainers::Lease::GiveBack()
-{
-    if (m_containers != m_holder.m_kept)
-    {
-        delete[] m_containers;
-        return;
-    }
-    // The keys are let go at once; the set waits for the next call.
-    for (uint32_t i = 0; i < m_holder.m_count; i++)
-        if (m_containers[i].GetPath().count != 0) m_containers[i].ClearKeys();
-    m_holder.m_busy = false;
-}

@@ -27,19 +27,34 @@ class RyArgumentContainers
       public:
         Lease(RyArgumentContainers &holder, const RyParameter *first) : m_holder(holder)
         {
-            if (!holder.m_counted || holder.m_count != 0) Take(first);
+            if (holder.m_kept != nullptr && !holder.m_busy)
+            {
+                m_containers = holder.m_kept;
+                holder.m_busy = true;
+            }
+            else if (!holder.m_counted || holder.m_count != 0)
+                Take(first);
         }
         Lease(const Lease &) = delete;
         Lease &operator=(const Lease &) = delete;
         ~Lease()
         {
-            if (m_containers != nullptr) GiveBack();
+            if (m_containers == nullptr) return;
+            if (m_containers != m_holder.m_kept)
+            {
+                delete[] m_containers;
+                return;
+            }
+            // The keys are let go at once; the set waits for the next call.
+            for (uint32_t i = 0; i < m_holder.m_count; i++)
+                if (m_containers[i].GetPath().count != 0) m_containers[i].ClearKeys();
+            m_holder.m_busy = false;
         }
         RyContainer *Get() const { return m_containers; }
 
       private:
+        // The first call's set, or one of a call's own while the kept one is in use.
         void Take(const RyParameter *first);
-        void GiveBack();
 
         RyArgumentContainers &m_holder;
         RyContainer *m_containers = nullptr;

@@ -98,7 +98,7 @@ void RyHandlerCallFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecValue value = RyExecValueEmpty();
     if (RyTheResult != nullptr)
     {
-        RyTheResult->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, value);
+        RyTheResult->EvalExecWhole(context, value);
         if (context.GetStatus() == kRyExecStatusError) return;
     }
     else
