@@ -6,6 +6,7 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
+#include "foundation/values/name.h"
 #include "script/exec_context.h"
 #include "script/parameter.h"
 #include "script/run_state.h"
@@ -70,6 +71,13 @@ bool RyExecContext::EvalExprAsBooleanRef(RyExpression *expression, uint16_t code
 
 bool RyExecContext::EvalExprAsString(RyExpression *expression, uint16_t code, RyStringRef &r_value)
 {
+    // Quoted text (a message sent, an object's name) is the text of its literal's name, taken
+    // without the conversion the other values go through.
+    if (RyNameRef constant = expression->GetConstantName())
+    {
+        r_value = RyValueRetain(RyNameGetString(constant));
+        return true;
+    }
     return EvalRef(*this, expression, kRyExecValueTypeStringRef, code, r_value);
 }
 

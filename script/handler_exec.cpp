@@ -151,15 +151,22 @@ bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argume
             slots[i] = here->GetContainer();
             continue;
         }
-        // An unboxed argument (most often a number) is copied bit for bit into the new
-        // variable, with nothing to evaluate or retain.
+        // An unboxed value (most often a number), given or read from the caller's variable,
+        // is copied bit for bit into the new variable, with nothing to retain or store.
         RyExecValue value = RyExecValueEmpty();
-        bool unboxed = here != nullptr && here->GetContainer() == nullptr &&
-                       here->GetExecValue().type > kRyExecValueTypeNumberRef;
-        if (unboxed) value = here->GetExecValue();
+        RyContainer *source = here != nullptr ? here->GetContainer() : nullptr;
+        if (source != nullptr)
+        {
+            source->EvalExec(context, value);
+            if (context.HasError()) return fail(i);
+        }
+        else if (here != nullptr && here->GetExecValue().type > kRyExecValueTypeNumberRef)
+            value = here->GetExecValue();
+        bool unboxed = value.type > kRyExecValueTypeNumberRef;
         // A fresh variable in a container of this call's own.
         RyContainer *slot = new (&storage[i]) RyContainer;
-        slot->variable = RyVariable::CreateInFrame(&variables[i], name, value);
+        RyExecValue start = unboxed ? value : RyExecValueEmpty();
+        slot->variable = RyVariable::CreateInFrame(&variables[i], name, start);
         slots[i] = slot;
         if (unboxed)
         {
@@ -168,8 +175,11 @@ bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argume
             continue;
         }
         if (here == nullptr) continue;
-        here->EvalExec(context, value);
-        if (context.HasError()) return fail(i + 1);
+        if (source == nullptr)
+        {
+            here->EvalExec(context, value);
+            if (context.HasError()) return fail(i + 1);
+        }
         slot->variable->SetExecValue(context, value, kRyStoreReplace);
         if (context.HasError()) return fail(i + 1);
     }

@@ -99,6 +99,11 @@ bool RyExpression::GetConstantNumber(double &) const
     return false;
 }
 
+RyNameRef RyExpression::GetConstantName() const
+{
+    return nullptr;
+}
+
 void RyExpression::InitPosition(const RyTokenScanner &scanner)
 {
     scanner.GetPosition(m_line, m_column);
@@ -157,6 +162,12 @@ bool RyLiteral::GetConstantNumber(double &r_number) const
 {
     if (m_is_number) r_number = m_number;
     return m_is_number;
+}
+
+RyNameRef RyLiteral::GetConstantName() const
+{
+    return RyValueGetTypeCode(m_value) == kRyValueTypeCodeName ? RyValueAs<RyName>(m_value)
+                                                               : nullptr;
 }
 
 RyLiteral::~RyLiteral()

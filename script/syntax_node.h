@@ -56,6 +56,9 @@ class RyExpression
     // The number an operand always reads as, whatever the context; false for one that must be
     // evaluated.
     virtual bool GetConstantNumber(double &r_number) const;
+    // The name an operand always reads as (a literal word or quoted text), borrowed; null for
+    // one that must be evaluated. A lookup by it needs no text made and no name found.
+    virtual RyNameRef GetConstantName() const;
 
     // Where the node starts, as the user counts: the line and column of the token it is made on.
     void InitPosition(const RyTokenScanner &scanner);
@@ -181,6 +184,7 @@ class RyLiteral : public RyExpression
     ~RyLiteral() override;
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
     bool GetConstantNumber(double &r_number) const override;
+    RyNameRef GetConstantName() const override;
     RyValueRef GetValue() const { return m_value; }
 
   private:

@@ -750,6 +750,7 @@ void RyContainer::Eval(RyExecContext &context, RyValueRef &r_value)
 
 void RyContainer::EvalExec(RyExecContext &context, RyExecValue &r_value)
 {
+    if (m_count == 0) return variable->EvalExecWhole(context, r_value);
     variable->EvalExecOnPath(context, GetPath(), r_value);
 }
 

@@ -88,6 +88,17 @@ class RyVariable
     RyValueRef FetchOnPath(RyKeyPath path, bool case_sensitive);
     // A copy of what the path designates into the slot; a failure sets the status to error.
     void EvalExecOnPath(RyExecContext &context, RyKeyPath path, RyExecValue &r_value);
+    // The same for the whole value: a typed one (a counter, a parameter given a number) is
+    // handed on unboxed here, without a call, as every read of it is.
+    void EvalExecWhole(RyExecContext &context, RyExecValue &r_value)
+    {
+        if (!m_unquoted_literal && m_value.type > kRyExecValueTypeNumberRef)
+        {
+            r_value = m_value;
+            return;
+        }
+        EvalExecOnPath(context, RyKeyPath{nullptr, 0}, r_value);
+    }
     // The same for the one key that is the decimal text of an integer: the array is probed
     // by the integer, and no name is made for it.
     void EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecValue &r_value);

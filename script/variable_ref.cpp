@@ -203,7 +203,7 @@ void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     // A plain variable is read directly, without a container for its key path.
     if (RyVariable *variable = GetWholeVariable(context))
-        return variable->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, r_value);
+        return variable->EvalExecWhole(context, r_value);
     RyContainer container;
     int32_t index;
     bool is_index;

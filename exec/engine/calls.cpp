@@ -1,8 +1,6 @@
 // Calls of script handlers by name: the arguments are evaluated in the caller's context (a
 // plain variable passes as its container, so a by-reference parameter writes through it),
 // then the call goes to a private handler of the running script or along the message path.
-#include <memory>
-
 #include "exec/engine/engine.h"
 #include "foundation/values/error.h"
 #include "objects/engine/context_stack.h"
@@ -28,7 +26,8 @@ bool Completed(RyExecStatus answer)
 
 } // namespace
 
-bool RyExecEngine::EvalParameters(RyExecContext &context, RyParameter *first, bool function)
+bool RyExecEngine::EvalParameters(RyExecContext &context, RyParameter *first, bool function,
+                                  RyContainer *containers)
 {
     uint16_t code = function ? kRyExecErrorFunctionArgument : kRyExecErrorCommandArgument;
     for (RyParameter *parameter = first; parameter != nullptr; parameter = parameter->GetNext())
@@ -40,15 +39,14 @@ bool RyExecEngine::EvalParameters(RyExecContext &context, RyParameter *first, bo
         RyVariableRef *root = expression->GetRootVariable();
         if (root != nullptr && root == expression)
         {
-            std::unique_ptr<RyContainer> container(new (std::nothrow) RyContainer);
+            RyContainer *container = containers != nullptr ? containers++ : nullptr;
             if (container == nullptr || !root->EvalContainer(context, *container))
             {
                 context.SetPosition(parameter->GetLine(), parameter->GetColumn());
                 context.Throw(code);
                 return false;
             }
-            delete parameter->GetContainer();
-            parameter->SetContainer(container.release());
+            parameter->SetContainer(container);
             continue;
         }
         // What EvalExprToExecValue does, written out so that this call of Eval is a site of
@@ -70,7 +68,6 @@ void RyExecEngine::ClearParameters(RyParameter *first)
 {
     for (RyParameter *parameter = first; parameter != nullptr; parameter = parameter->GetNext())
     {
-        delete parameter->GetContainer();
         parameter->SetContainer(nullptr);
         if (parameter->GetExpression() != nullptr) parameter->Clear();
     }

@@ -139,13 +139,14 @@ class MessageText
     RyNameRef GetName() const { return m_name; }
 
     // The name and the parameters' text forms joined by commas: the message as a statement.
-    bool MakeStatement(RyExecContext &context, RyStringRef &r_text) const
+    bool MakeStatement(RyExecContext &context, RyStringRef &r_text)
     {
         std::u16string text = Chars(RyNameGetString(m_name));
         for (RyParameter *p = GetParameters(); p != nullptr; p = p->GetNext())
         {
             RyOwned<RyString> value;
-            if (!context.ConvertToString(p->GetExecValue().value, value.out())) return false;
+            RyValueRef boxed = p->GetValueRef();
+            if (boxed == nullptr || !context.ConvertToString(boxed, value.out())) return false;
             text += p == GetParameters() ? u" " : u",";
             text += Chars(value);
         }
@@ -154,11 +155,15 @@ class MessageText
     RyParameter *GetParameters() const { return m_parameters.GetFirst(); }
 
     // The parameter values as one list, for a message queued for later; null when none.
-    bool MakeList(RyValueRef &r_list) const
+    bool MakeList(RyValueRef &r_list)
     {
         std::vector<RyValueRef> values;
         for (RyParameter *p = GetParameters(); p != nullptr; p = p->GetNext())
-            values.push_back(p->GetExecValue().value);
+        {
+            RyValueRef boxed = p->GetValueRef();
+            if (boxed == nullptr) return false;
+            values.push_back(boxed);
+        }
         r_list = nullptr;
         if (values.empty()) return true;
         RyProperListRef list = nullptr;
@@ -176,18 +181,27 @@ class MessageText
         return chars;
     }
 
+    // A value that comes out typed (a number) stays unboxed: the handler it goes to binds it
+    // as it is, and the queued and statement forms box it when they need it.
     bool Append(RyExecContext &context, RyStringRef text)
     {
-        RyOwned<RyValue> value;
+        RyExecValue slot = RyExecValueEmpty();
         RyErrorLock++;
-        bool evaluated = !RyStringIsEmpty(text) && context.EvalExpressionText(text, value.out());
+        bool evaluated =
+            !RyStringIsEmpty(text) && context.EvalExpressionTextToExecValue(text, slot);
         RyErrorLock--;
         context.SetStatus(kRyExecStatusNormal);
-        if (!evaluated) value.reset(RyValueRetain(RyValueOf(text)));
+        if (!evaluated)
+        {
+            RyExecValueRelease(slot);
+            RyExecValueSetWithValueRef(slot, RyValueRetain(RyValueOf(text)));
+        }
         RyParameter *parameter = new (std::nothrow) RyParameter;
-        if (parameter == nullptr) return false;
-        RyExecValue slot;
-        RyExecValueSetWithValueRef(slot, value.take());
+        if (parameter == nullptr)
+        {
+            RyExecValueRelease(slot);
+            return false;
+        }
         parameter->SetExecValue(slot);
         if (m_last == nullptr)
             m_parameters.Slot() = parameter;

@@ -11,6 +11,7 @@
 #include "foundation/values/name.h"
 #include "script/exec_context.h"
 
+struct RyContainer;
 class RyStatement;
 class RyExpression;
 class RyVariableRef;
@@ -111,10 +112,12 @@ struct RyExecEngine
     static void ExecQuit(RyExecContext &context, int32_t code);
     static void ExecBreak(RyExecContext &context);
 
-    // Binds each argument that is a plain variable reference as its container and evaluates
-    // the others; a failure records 220 for a function call or 572 for a command call.
+    // Binds each argument that is a plain variable reference as the next of the containers
+    // (one for each such argument, kept until the call has ended: RyArgumentContainers) and
+    // evaluates the others; a failure records 220 for a function call or 572 for a command
+    // call.
     [[nodiscard]] static bool EvalParameters(RyExecContext &context, RyParameter *first,
-                                             bool function);
+                                             bool function, RyContainer *containers);
     static void ClearParameters(RyParameter *first);
     // The private handler of that kind and name in the running object's script, or null.
     static RyObjectHandler *FindPrivateHandler(RyExecContext &context, uint8_t kind,

@@ -309,7 +309,12 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         }
         for (RyChunkLevel *level = first; level != nullptr; level = level->next)
         {
-            if (level->kind != kRyChunkThis)
+            RyNameRef constant = level->kind == kRyChunkKindExpression && level->start != nullptr
+                                     ? level->start->GetConstantName()
+                                     : nullptr;
+            if (constant != nullptr)
+                stack = RyLookupStackByName(main_stack, constant);
+            else if (level->kind != kRyChunkThis)
             {
                 RyOwned<RyString> value;
                 if (!EvalLevelValue(context, *level, kRyExecErrorStackExpression, value))

@@ -392,7 +392,8 @@ void RyLogStatement::Exec(RyExecContext &context)
         return;
     }
     RyParameter *parameters = m_parameters.GetFirst();
-    if (RyExecEngine::EvalParameters(context, parameters, false))
+    RyArgumentContainers::Lease containers(m_containers, parameters);
+    if (RyExecEngine::EvalParameters(context, parameters, false, containers.Get()))
     {
         RyObjectHandler *handler =
             RyExecEngine::FindPrivateHandler(context, kRyHandlerKindCommand, name);

@@ -182,7 +182,8 @@ void RyDispatchStatement::Exec(RyExecContext &context)
     RyObject *target = nullptr;
     if (!ResolveTarget(context, m_target.get(), kRyExecErrorDispatchTarget, target)) return;
     RyParameter *parameters = m_parameters.GetFirst();
-    if (RyExecEngine::EvalParameters(context, parameters, m_function))
+    RyArgumentContainers::Lease containers(m_containers, parameters);
+    if (RyExecEngine::EvalParameters(context, parameters, m_function, containers.Get()))
     {
         context.SetPosition(GetLine(), GetColumn());
         RyExecEngine::ExecDispatch(context,

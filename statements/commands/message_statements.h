@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "exec/engine/argument_containers.h"
 #include "script/node_parts.h"
 #include "statements/chunks/chunk.h"
 
@@ -48,6 +49,7 @@ class RyDispatchStatement : public RyStatement
     RyExpressionSlot m_message;
     RyChunkSlot m_target;
     RyParameterChain m_parameters;
+    RyArgumentContainers m_containers;
     bool m_function = false;
 };
 
@@ -155,6 +157,7 @@ class RyLogStatement : public RyStatement
 
   private:
     RyParameterChain m_parameters;
+    RyArgumentContainers m_containers;
 };
 
 // "request" ("appleevent" | "ae") part ["with" [message word] keyword], or "request" what

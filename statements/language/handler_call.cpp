@@ -52,7 +52,11 @@ bool RyHandlerCall::CountVariableArguments()
     return true;
 }
 
-void RyHandlerCall::Invoke(RyExecContext &context, uint8_t kind, uint16_t line, uint16_t column)
+// Inlined into both call nodes: every frame on a call's path is paid again at each level of a
+// recursion, in stack (which bounds how deep scripts may recurse) and, once the processor's
+// return predictions run out, in time.
+[[gnu::always_inline]] inline void RyHandlerCall::Invoke(RyExecContext &context, uint8_t kind,
+                                                         uint16_t line, uint16_t column)
 {
     if (!m_looked_up)
     {
@@ -60,7 +64,9 @@ void RyHandlerCall::Invoke(RyExecContext &context, uint8_t kind, uint16_t line, 
         m_looked_up = true;
     }
     RyParameter *parameters = m_parameters.GetFirst();
-    if (RyExecEngine::EvalParameters(context, parameters, kind == kRyHandlerKindFunction))
+    RyArgumentContainers::Lease containers(m_containers, parameters);
+    if (RyExecEngine::EvalParameters(context, parameters, kind == kRyHandlerKindFunction,
+                                     containers.Get()))
         RyExecEngine::ExecHandlerCall(context, m_private_handler, parameters, m_name, line, column,
                                       kind);
     RyExecEngine::ClearParameters(parameters);
@@ -92,7 +98,7 @@ void RyHandlerCallFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecValue value = RyExecValueEmpty();
     if (RyTheResult != nullptr)
     {
-        RyTheResult->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, value);
+        RyTheResult->EvalExecWhole(context, value);
         if (context.GetStatus() == kRyExecStatusError) return;
     }
     else

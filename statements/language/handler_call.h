@@ -5,6 +5,7 @@
 // through it, and every other argument as its value.
 #pragma once
 
+#include "exec/engine/argument_containers.h"
 #include "script/node_parts.h"
 
 class RyObjectHandler;
@@ -28,6 +29,7 @@ class RyHandlerCall
   private:
     RyOwned<RyName> m_name;
     RyParameterChain m_parameters;
+    RyArgumentContainers m_containers;
     RyObjectHandler *m_private_handler = nullptr;
     uint16_t m_variable_arguments = 0;
     bool m_looked_up = false;

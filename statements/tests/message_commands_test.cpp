@@ -2,11 +2,15 @@
 // leaves in "it", and timed sends queued on a screen that records them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "foundation/collections/proper_list.h"
+#include "foundation/values/owned.h"
 #include "platform/interface/screen_context.h"
 #include "script/result_variable.h"
 #include "script/tests/command_run_support.h"
+#include "testing/test_text.h"
 
 namespace
 {
@@ -19,9 +23,22 @@ class RecordingScreen : public RyScreenContext
                          RyValueRef parameters, uint32_t &r_id) override
     {
         delays.push_back(fire_time - RyScreenGetCurrentTime());
+        std::string texts;
+        RyProperListRef list =
+            parameters != nullptr ? RyValueAs<RyProperList>(parameters) : kRyEmptyProperList;
+        for (uint32_t i = 0; i < RyProperListGetLength(list); i++)
+        {
+            RyExecContext context;
+            RyOwned<RyString> text;
+            if (context.ConvertToString(RyProperListFetchElementAtIndex(list, i), text.out()))
+                texts += Utf8(text) + "|";
+        }
+        parameter_texts.push_back(texts);
         return RyScreenContext::AddTimedMessage(target, message, fire_time, parameters, r_id);
     }
     std::vector<double> delays;
+    // Each queued message's parameters as texts, each ended by "|".
+    std::vector<std::string> parameter_texts;
 };
 
 using MessageCommandsTest = CommandRunTest;
@@ -75,6 +92,22 @@ TEST_F(MessageCommandsTest, TimedSendsQueueAlike)
     EXPECT_NEAR(screen.delays[0], 0.5, 0.05);
     EXPECT_NEAR(screen.delays[1], 0.5, 0.05);
     EXPECT_NEAR(screen.delays[2], 2, 0.05);
+}
+
+// A queued message carries its parameters as the values their texts evaluated to when it was
+// sent: a computed number, a variable's value, and text that is no expression as itself.
+TEST_F(MessageCommandsTest, TimedSendsQueueTheirParametersEvaluated)
+{
+    RecordingScreen screen;
+    RyScreenContextSet(&screen);
+    (void)Run("put 7 into tSeven\nsend \"greet 1+1, tSeven, not an expression\" to me in 1\n"
+              "send \"greet\" to me in 1",
+              kHandlers);
+    RyScreenContextSet(nullptr);
+    EXPECT_EQ(FirstExecError(), "") << ExecErrorText();
+    ASSERT_EQ(screen.parameter_texts.size(), 2u);
+    EXPECT_EQ(screen.parameter_texts[0], "2|7|not an expression|");
+    EXPECT_EQ(screen.parameter_texts[1], "");
 }
 
 // With nothing after it that parses, "script" is read as the start of the message.

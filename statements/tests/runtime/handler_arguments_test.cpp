@@ -19,7 +19,11 @@ TEST_F(HandlerArgumentsTest, ChunksPassTheirTextAndVariablesPassThemselves)
     const char *handlers = "function firstOf p\nset the itemDelimiter to \"/\"\n"
                            "return p & \"|\" & item 1 of p\nend firstOf\n"
                            "command bump @v\nadd 1 to v\nend bump\n"
-                           "command change v\nput \"changed\" into v\nend change\n";
+                           "command change v\nput \"changed\" into v\nend change\n"
+                           "command deepen @v, n\nif n > 0 then deepen v, n - 1\n"
+                           "add 1 to v\nend deepen\n"
+                           "function deeper @v, n\nif n > 0 then get deeper(v, n - 1)\n"
+                           "add 1 to v\nreturn v\nend deeper\n";
     const CommandRow rows[] = {
         {"an item with the caller's delimiter",
          "set the itemDelimiter to tab\nput \"a/b\" & tab & \"c\" into t\n"
@@ -31,6 +35,11 @@ TEST_F(HandlerArgumentsTest, ChunksPassTheirTextAndVariablesPassThemselves)
         {"an element by reference", "put 1 into t[\"k\"]\nbump t[\"k\"]\nput t[\"k\"] into gOut",
          "2"},
         {"a variable by value", "put \"kept\" into t\nchange t\nput t into gOut", "kept"},
+        // Each level of a recursion through the same call binds its own argument, and writes
+        // through it after the deeper levels have returned.
+        {"a recursive command by reference", "put 0 into t\ndeepen t, 3\nput t into gOut", "4"},
+        {"an element through a recursive function",
+         "put 0 into t[1]\nput deeper(t[1], 3) & \",\" & t[1] into gOut", "4,4"},
     };
     for (const CommandRow &row : rows)
         EXPECT_EQ(Run(row.body, handlers), row.expected) << row.name << ": " << ExecErrorText();
