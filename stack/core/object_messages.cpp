@@ -60,6 +60,28 @@ RyExecStatus RyObjectSendWithText(RyObject &object, const char *message, const c
     return object.Message(name, chain.first);
 }
 
+RyExecStatus RyObjectSendWithValues(RyObject &object, const char *message,
+                                    std::initializer_list<RyValueRef> values)
+{
+    RyOwned<RyName> name;
+    if (!MakeName(message, name))
+    {
+        RyErrorReset();
+        return kRyExecStatusNotHandled;
+    }
+    Chain chain;
+    for (RyValueRef value : values)
+    {
+        RyParameter *parameter = chain.Append();
+        if (parameter == nullptr || !parameter->SetValue(value))
+        {
+            RyErrorReset();
+            return kRyExecStatusNotHandled;
+        }
+    }
+    return object.Message(name, chain.first);
+}
+
 RyExecStatus RyObjectSendWithIntegers(RyObject &object, const char *message,
                                       std::initializer_list<int32_t> values)
 {

@@ -10,6 +10,9 @@
 
 RyExecStatus RyObjectSend(RyObject &object, const char *message);
 RyExecStatus RyObjectSendWithText(RyObject &object, const char *message, const char *text);
+// With values as they are, such as the old and new names of a change.
+RyExecStatus RyObjectSendWithValues(RyObject &object, const char *message,
+                                    std::initializer_list<RyValueRef> values);
 RyExecStatus RyObjectSendWithIntegers(RyObject &object, const char *message,
                                       std::initializer_list<int32_t> values);
 // Whether the object's script declares a handler for the message.
