@@ -331,6 +331,11 @@ class RyStack : public RyObject
     void MoveCardToNumber(RyCard *card, uint32_t number);
     // Whether the card of that id, else the current card, places the control.
     bool CardHasControlId(uint32_t card_id, uint32_t control_id) const;
+    // The next count cards after the current one made current in turn, wrapping round; only
+    // marked ones when asked. The abort key, asked after each card taken, stops the walk with
+    // 488, the card reached staying current. A count of 0 shows nothing, and a whole round
+    // without a card that passes ends the walk (stack/core/show_cards.cpp).
+    void ShowCards(RyExecContext &context, uint32_t count, bool marked_only);
     // The group being edited in place, null for none.
     RyObject *GetEditingGroup() const { return m_editing_group; }
     void SetEditingGroup(RyObject *group) { m_editing_group = group; }
