@@ -43,6 +43,7 @@ RyStringRef PathForName(RyStringRef list, RyNameRef name, RyOwned<RyString> &r_p
 RyStack *RyStack::FindInStackFiles(RyNameRef name)
 {
     if (m_stack_files == nullptr || name == nullptr || RyDispatcher == nullptr) return nullptr;
+    if (RyDispatchDiskCheck != nullptr && !RyDispatchDiskCheck()) return nullptr;
     RyOwned<RyString> listed, resolved;
     RyStringRef path = PathForName(m_stack_files.get(), name, listed);
     if (path == nullptr) return nullptr;
