@@ -14,6 +14,7 @@
 #include "stack/core/property_accessors.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
+#include "stack/window/redraw.h"
 
 namespace
 {
@@ -30,6 +31,9 @@ void Failed(RyExecContext &context)
     RyErrorReset();
     context.SetStatus(kRyExecStatusError);
 }
+
+// flags2: the window shows the stack as modified.
+constexpr uint32_t kModifiedMark = 1u << 21;
 
 bool IsOpen(const RyStack &stack)
 {
@@ -349,4 +353,86 @@ void Accessors::SetIgnoreMouseEvents(Context &, const Target &target, const void
 void Accessors::GetScroll(Context &, const Target &target, void *r_value)
 {
     *static_cast<int32_t *>(r_value) = StackOf(target).m_scroll;
+}
+
+void Accessors::GetMenubar(Context &, const Target &target, void *r_value)
+{
+    RyNameRef menubar = StackOf(target).GetMenubar();
+    *static_cast<RyStringRef *>(r_value) =
+        RyValueRetain(menubar != nullptr ? RyNameGetString(menubar) : kRyEmptyString);
+}
+
+// A name the stack has already, in any case, changes nothing.
+void Accessors::SetMenubar(Context &context, const Target &target, const void *value)
+{
+    RyStack &stack = StackOf(target);
+    RyOwned<RyName> name;
+    if (!RyNameCreate(*static_cast<const RyStringRef *>(value), name.out()))
+    {
+        Failed(context);
+        return;
+    }
+    RyNameRef old = stack.GetMenubar();
+    if (RyNameIsEqualToCaseless(old != nullptr ? old : kRyEmptyName, name)) return;
+    stack.SetMenubar(RyNameIsEmpty(name) ? nullptr : name.get());
+    if (!IsOpen(stack)) return;
+    stack.Reconfigure();
+    stack.UpdateMenubar();
+    stack.DirtyAll();
+}
+
+void Accessors::GetEditMenus(Context &, const Target &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = (StackOf(target).GetState() & kRyStackStateEditMenus) != 0;
+}
+
+void Accessors::SetEditMenus(Context &, const Target &target, const void *value)
+{
+    RyStack &stack = StackOf(target);
+    if (!stack.ChangeState(*static_cast<const bool *>(value), kRyStackStateEditMenus) ||
+        !IsOpen(stack))
+        return;
+    stack.Reconfigure();
+    stack.UpdateMenubar();
+}
+
+void Accessors::GetLockScreen(Context &, const Target &, void *r_value)
+{
+    *static_cast<bool *>(r_value) = RyRedrawIsScreenLocked();
+}
+
+// Each true locks the screen once more, each false unlocks it once.
+void Accessors::SetLockScreen(Context &, const Target &, const void *value)
+{
+    if (*static_cast<const bool *>(value))
+        RyRedrawLockScreen();
+    else
+        (void)RyRedrawUnlockScreen();
+}
+
+void Accessors::GetModifiedMark(Context &, const Target &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = (StackOf(target).m_flags2 & kModifiedMark) != 0;
+}
+
+void Accessors::SetModifiedMark(Context &, const Target &target, const void *value)
+{
+    uint32_t &flags2 = StackOf(target).m_flags2;
+    flags2 = *static_cast<const bool *>(value) ? flags2 | kModifiedMark : flags2 & ~kModifiedMark;
+}
+
+void Accessors::GetDeferUpdates(Context &, const Target &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = StackOf(target).m_defer_updates;
+}
+
+void Accessors::GetEffectiveDeferUpdates(Context &, const Target &target, void *r_value)
+{
+    const RyStack &stack = StackOf(target);
+    *static_cast<bool *>(r_value) = stack.m_defer_updates && stack.HasTileCache();
+}
+
+void Accessors::SetDeferUpdates(Context &, const Target &target, const void *value)
+{
+    StackOf(target).m_defer_updates = *static_cast<const bool *>(value);
 }

@@ -65,6 +65,17 @@ struct RyStackPropertyAccessors
     static void GetIgnoreMouseEvents(Context &context, const Target &target, void *r_value);
     static void SetIgnoreMouseEvents(Context &context, const Target &target, const void *value);
     static void GetScroll(Context &context, const Target &target, void *r_value);
+    static void GetMenubar(Context &context, const Target &target, void *r_value);
+    static void SetMenubar(Context &context, const Target &target, const void *value);
+    static void GetEditMenus(Context &context, const Target &target, void *r_value);
+    static void SetEditMenus(Context &context, const Target &target, const void *value);
+    static void GetLockScreen(Context &context, const Target &target, void *r_value);
+    static void SetLockScreen(Context &context, const Target &target, const void *value);
+    static void GetModifiedMark(Context &context, const Target &target, void *r_value);
+    static void SetModifiedMark(Context &context, const Target &target, const void *value);
+    static void GetDeferUpdates(Context &context, const Target &target, void *r_value);
+    static void GetEffectiveDeferUpdates(Context &context, const Target &target, void *r_value);
+    static void SetDeferUpdates(Context &context, const Target &target, const void *value);
 
     // What the stack is and holds (properties_identity.cpp).
     static void GetNumber(Context &context, const Target &target, void *r_value);

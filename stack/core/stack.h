@@ -656,6 +656,8 @@ class RyStack : public RyObject
     RyOwned<RyString> m_file_name;
     RyOwned<RyName> m_menubar;
     uint32_t m_flags2 = 0;
+    // deferScreenUpdates: a stack with a tile cache draws only at the next screen update.
+    bool m_defer_updates = false;
     int32_t m_scroll = 0;
     RyStackIdCache *m_id_cache = nullptr;
     // Bit 0 a menu built from a button, bit 1 script-only.

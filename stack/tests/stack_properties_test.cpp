@@ -175,6 +175,26 @@ TEST_F(StackPropertiesTest, NamesFixedAnswersAndRefusedRows)
     }
 }
 
+TEST_F(StackPropertiesTest, MenubarMarksDeferredUpdatesAndTheScreenLock)
+{
+    const Step steps[] = {
+        {"a menu bar", kRyPropertyMenuBar, "Tools", true, "", kRyPropertyMenuBar, "Tools"},
+        {"the same in another case", kRyPropertyMenuBar, "TOOLS", true, "", kRyPropertyMenuBar,
+         "Tools"},
+        {"editMenus", kRyPropertyEditMenus, "true", true, "", kRyPropertyEditMenus, "true"},
+        {"the modified mark", kRyPropertyModifiedMark, "true", true, "", kRyPropertyModifiedMark,
+         "true"},
+        {"deferred updates", kRyPropertyDeferScreenUpdates, "true", true, "",
+         kRyPropertyDeferScreenUpdates, "true"},
+        {"the screen locked", kRyPropertyLockScreen, "true", true, "", kRyPropertyLockScreen,
+         "true"},
+        {"and unlocked", kRyPropertyLockScreen, "false", true, "", kRyPropertyLockScreen, "false"},
+    };
+    RunSteps(*stack, {std::begin(steps), std::end(steps)});
+    EXPECT_EQ(Read(*stack, kRyPropertyDeferScreenUpdates, true), "false")
+        << "only a stack with a tile cache defers";
+}
+
 // The objects of a newer file format raise the version the stack needs.
 TEST_F(StackPropertiesTest, TheFileVersionFollowsTheObjectsThatNeedMore)
 {
