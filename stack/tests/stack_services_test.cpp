@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "stack/core/find_words.h"
 #include "stack/tests/stack_test_support.h"
 
 namespace
@@ -157,6 +158,32 @@ TEST_F(StackServicesTest, TheWalkOverSubstacksStopsAtTheFirstFalse)
         Walk walk = {{}, row.stop_at};
         EXPECT_EQ(stack->ForThisAndSubstacks(visit, &walk), row.answer);
         EXPECT_EQ(walk.seen, row.seen);
+    }
+}
+
+TEST_F(StackServicesTest, AFindsTextIsCutIntoWordsInTheModesThatFindWords)
+{
+    const struct
+    {
+        uint32_t mode;
+        const char *text;
+        std::vector<std::string> words;
+    } rows[] = {
+        {1, "alpha beta", {"alpha", "beta"}},
+        {3, "  alpha\t\tbeta  ", {"alpha", "beta"}},
+        {4, "one", {"one"}},
+        {2, "alpha beta", {"alpha beta"}},
+        {5, "alpha beta", {"alpha beta"}},
+        {1, "   ", {"   "}},
+        {1, "", {""}},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.mode) + " \"" + row.text + "\"");
+        std::vector<std::string> words;
+        for (const RyOwned<RyString> &word : RyFindSplitWords(MakeString(row.text), row.mode))
+            words.push_back(Text(word));
+        EXPECT_EQ(words, row.words);
     }
 }
 
