@@ -52,7 +52,11 @@ RyOwned<RyString> LineOf(RyStringRef text, uint32_t n)
 
 void RyButton::SendMenuPick(RyStringRef pick, RyStringRef previous)
 {
-    (void)RyObjectSendWithStrings(*this, "menuPick", {pick, previous});
+    // Without a previous pick the message has one parameter.
+    if (previous == nullptr)
+        (void)RyObjectSendWithValues(*this, "menuPick", {RyValueOf(pick)});
+    else
+        (void)RyObjectSendWithValues(*this, "menuPick", {RyValueOf(pick), RyValueOf(previous)});
 }
 
 void RyButton::SetMenuHistoryProperty(uint32_t history)

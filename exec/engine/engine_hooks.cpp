@@ -6,8 +6,10 @@
 #include "exec/files/files.h"
 #include "exec/files/font_files.h"
 #include "exec/interface/interface.h"
+#include "exec/security/secure_mode.h"
 #include "exec/sort/library_dates.h"
 #include "modules/collections/sort_module.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/library_hooks.h"
 
 namespace
@@ -28,4 +30,6 @@ void RyExecInstallEngineHooks()
                        RyExecDate::FinalizeFormats};
     // The extension library sorts by date as the sort command does.
     RySortSetDateTimeReader(RyExecSortReadLibraryDateTime);
+    // Stacks named by scripts are looked for on disk only where scripts may read it.
+    RyDispatchDiskCheck = RySecureModeCheckDisk;
 }

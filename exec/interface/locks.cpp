@@ -7,7 +7,6 @@
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
 #include "objects/engine/state.h"
-#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "script/syntax_node.h"
@@ -252,27 +251,5 @@ void RyExecInterface::ExecShowCards(RyExecContext &context, uint32_t count)
 
 void RyInterfaceShowCards(RyExecContext &context, RyStack &stack, uint32_t count, bool marked_only)
 {
-    RyOwnedHandle held = RyOwnedHandle::Retaining(stack.GetHandle());
-    // A stack whose every card fails the filter would never count down: a lap that shows
-    // nothing ends the walk.
-    uint32_t lap = count != 0 ? CountCards(&stack, false) : 0;
-    RyCard *card = stack.GetCurrentCard();
-    for (uint32_t passed = 0; count > 0 && card != nullptr && passed <= lap; passed++)
-    {
-        card = static_cast<RyCard *>(card->Next());
-        if (!marked_only || IsMarked(card))
-        {
-            passed = 0;
-            (void)stack.SetCurrentCard(card, true, false);
-            count--;
-            // A handler may have gone elsewhere: the walk goes on from where the stack is.
-            if (!held.IsValid()) return;
-            card = stack.GetCurrentCard();
-        }
-        if (RyScreenContextGet().CheckAbortKey())
-        {
-            context.Throw(kRyExecErrorRepeatAborted);
-            return;
-        }
-    }
+    stack.ShowCards(context, count, marked_only);
 }

@@ -18,6 +18,7 @@
 #include "stack/window/engine_view.h"
 
 RyDispatch *RyDispatcher = nullptr;
+bool (*RyDispatchDiskCheck)() = nullptr;
 bool RyStackListChanged = false;
 
 namespace

@@ -237,6 +237,10 @@ class RyDispatch : public RyObject
 
 // The one root, made by engine initialisation.
 extern RyDispatch *RyDispatcher;
+// Asked before a stack named by a script is looked for on disk (the stackFiles lists, the search
+// path): the runtime library installs the restricted mode's disk check, which records why it
+// refuses. Refused, the lookup reads no file and finds no stack; null permits every lookup.
+extern bool (*RyDispatchDiskCheck)();
 // Set whenever the main-stack list changes.
 extern bool RyStackListChanged;
 // The thread's stack position recorded at start-up, from which the root measures recursion;

@@ -158,6 +158,8 @@ RyStack *RyDispatch::FindOrLoadStackByName(RyNameRef name)
 {
     if (name == nullptr || RyNameIsEmpty(name)) return nullptr;
     if (RyStack *stack = FindStackByName(name)) return stack;
+    // A stack found on disk runs its scripts: where scripts may not read the disk, none is.
+    if (RyDispatchDiskCheck != nullptr && !RyDispatchDiskCheck()) return nullptr;
     for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
         if (RyStack *listed = at->FindInStackFiles(name)) return listed;
     RyStack *stack = nullptr;

@@ -75,6 +75,8 @@ class RyCard : public RyObject
 
     uint32_t GetType() const override { return kRyTypeCard; }
     const char *GetTypeName() const override { return "card"; }
+    // The card's rows (stack/card/properties.cpp) ahead of the object rows.
+    const RyPropertyTable *GetPropertyTable() const override;
     // When the card's font changed, its open controls adopt it; answers whether any changed.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;
     bool Accept(RyObjectVisitor &visitor) override;
@@ -288,3 +290,7 @@ class RyCard : public RyObject
     };
     NumberMemo m_number_memo = {};
 };
+
+// The bounds of what the card shows: the union of its visible top-level controls, else the
+// empty rectangle at its centre.
+RyRectangle RyCardGetVisibleBounds(RyCard &card);

@@ -263,6 +263,14 @@ class RyControl : public RyObject
     const RyPropertyTable *GetPropertyTable() const override;
     // Set by the setters of the properties that decide the layer kind.
     bool LayerAttributesDirty() const { return m_layer_dirty; }
+    void MarkLayerAttributesDirty() { m_layer_dirty = true; }
+    // The layer mode asked for; a different one marks the layer attributes and redraws an open
+    // control (control_layer_properties.cpp).
+    RyLayerMode GetRequestedLayerMode() const { return RyLayerMode(m_layer_mode & 7); }
+    void SetLayerMode(RyLayerMode mode);
+    // The clip rectangle of the layer, or none (null); an open control is redrawn when either
+    // changed. The layer attributes stay as they are.
+    void SetLayerClipRect(const RyRectangle *clip);
     // The requested layer mode (the low 3 bits of the layer word); a file's byte keeps only its
     // low 3 bits and marks the layer attributes to be worked out again.
     uint8_t GetStoredLayerMode() const override { return uint8_t(m_layer_mode & 7); }

@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "objects/properties/property_table.h"
+#include "script/enum_tables.h"
 #include "script/property_table.h"
 #include "stack/control/control.h"
+#include "stack/core/redrawing_rows.h"
 
 struct RyControlPropertyAccessors
 {
@@ -47,7 +49,29 @@ struct RyControlPropertyAccessors
     static void ParseMargins(RyExecContext &context, RyStringRef text, void *r_value);
     static void FormatMargins(RyExecContext &context, const void *value, RyStringRef &r_text);
     static void FreeMargins(RyExecContext &context, void *value);
+    // The tool tip, as text and as UTF-16 in host order; the second does not touch a showing
+    // tip, and data of half a code unit fails.
+    static void GetToolTip(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetToolTip(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+    static void GetUnicodeToolTip(RyExecContext &context, const RyPropertyTarget &target,
+                                  void *r_value);
+    static void SetUnicodeToolTip(RyExecContext &context, const RyPropertyTarget &target,
+                                  const void *value);
+    static void GetLayerClipRect(RyExecContext &context, const RyPropertyTarget &target,
+                                 void *r_value);
+    static void SetLayerClipRect(RyExecContext &context, const RyPropertyTarget &target,
+                                 const void *value);
+    static void GetLayerMode(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetEffectiveLayerMode(RyExecContext &context, const RyPropertyTarget &target,
+                                      void *r_value);
+    static void SetLayerMode(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    // After the setters of the properties that decide what layer a control needs.
+    static void MarkLayerDirty(RyObject &object);
 };
+
+extern const RyEnumTable kRyLayerModeEnum;
 
 // A row that takes the object as it is: no effective form, no key, the whole object.
 constexpr RyPropertyInfo RyPropertyRow(uint32_t id, RyPropertyValueType type, const void *info,
@@ -68,6 +92,14 @@ inline constexpr RyPropertyCustomInfo kRyControlMarginsInfo = {
     "Interface.Margins", sizeof(RyControlMargins), RyControlPropertyAccessors::ParseMargins,
     RyControlPropertyAccessors::FormatMargins, RyControlPropertyAccessors::FreeMargins};
 
+// A row with separate plain and effective forms.
+constexpr RyPropertyInfo RyPropertyFormRow(uint32_t id, bool effective, RyPropertyValueType type,
+                                           const void *info, RyPropertyGetter getter,
+                                           RyPropertySetter setter)
+{
+    return {id, effective, type, info, getter, setter, true, false, kRyPropertyModeObject};
+}
+
 inline constexpr RyPropertyInfo kRyControlPropertyRows[] = {
     RyPropertyRow(kRyPropertyLeftMargin, kRyPropertyTypeInt16, nullptr,
                   RyControlPropertyAccessors::GetMargin<0>,
@@ -83,6 +115,24 @@ inline constexpr RyPropertyInfo kRyControlPropertyRows[] = {
                   RyControlPropertyAccessors::SetMargin<3>),
     RyPropertyRow(kRyPropertyMargins, kRyPropertyTypeCustom, &kRyControlMarginsInfo,
                   RyControlPropertyAccessors::GetMargins, RyControlPropertyAccessors::SetMargins),
+    RyPropertyRow(kRyPropertyToolTip, kRyPropertyTypeString, nullptr,
+                  RyControlPropertyAccessors::GetToolTip, RyControlPropertyAccessors::SetToolTip),
+    RyPropertyRow(kRyPropertyUnicodeToolTip, kRyPropertyTypeData, nullptr,
+                  RyControlPropertyAccessors::GetUnicodeToolTip,
+                  RyControlPropertyAccessors::SetUnicodeToolTip),
+    RyPropertyRow(kRyPropertyLayerClipRect, kRyPropertyTypeOptionalRectangle, nullptr,
+                  RyControlPropertyAccessors::GetLayerClipRect,
+                  RyControlPropertyAccessors::SetLayerClipRect),
+    RyPropertyFormRow(kRyPropertyLayerMode, false, kRyPropertyTypeEnum, &kRyLayerModeEnum,
+                      RyControlPropertyAccessors::GetLayerMode,
+                      RyControlPropertyAccessors::SetLayerMode),
+    RyPropertyFormRow(kRyPropertyLayerMode, true, kRyPropertyTypeEnum, &kRyLayerModeEnum,
+                      RyControlPropertyAccessors::GetEffectiveLayerMode, nullptr),
+    RyRedrawingRow<kRyPropertyShowBorder, RyControlPropertyAccessors::MarkLayerDirty>(),
+    RyRedrawingRow<kRyPropertyShowFocusBorder, RyControlPropertyAccessors::MarkLayerDirty>(),
+    RyRedrawingRow<kRyPropertyOpaque, RyControlPropertyAccessors::MarkLayerDirty>(),
+    RyRedrawingRow<kRyPropertyShadow, RyControlPropertyAccessors::MarkLayerDirty>(),
+    RyRedrawingRow<kRyPropertyInk, RyControlPropertyAccessors::MarkLayerDirty>(),
     RyEffectRow(kRyPropertyDropShadow, true,
                 RyControlPropertyAccessors::GetEffect<kRyPropertyDropShadow>,
                 RyControlPropertyAccessors::SetEffect<kRyPropertyDropShadow>),

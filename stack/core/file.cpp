@@ -621,6 +621,10 @@ void RyStack::FlagSharedGroupsByScan()
 
 bool RyStack::SetStackFiles(RyStringRef text)
 {
+    // The old list goes first: a text that cannot be taken leaves none.
+    m_stack_files.reset();
+    m_stack_file_count = 0;
+    SetFlags(GetFlags() & ~kFlagStackFiles);
     if (text == nullptr) text = kRyEmptyString;
     const char16_t *chars = RyStringGetCharPtr(text);
     uint32_t length = RyStringGetLength(text);
@@ -647,7 +651,7 @@ bool RyStack::SetStackFiles(RyStringRef text)
         return false;
     m_stack_files.reset(stored.take());
     m_stack_file_count = count;
-    SetFlags(count != 0 ? GetFlags() | kFlagStackFiles : GetFlags() & ~kFlagStackFiles);
+    if (count != 0) SetFlags(GetFlags() | kFlagStackFiles);
     return true;
 }
 

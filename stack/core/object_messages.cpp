@@ -60,8 +60,8 @@ RyExecStatus RyObjectSendWithText(RyObject &object, const char *message, const c
     return object.Message(name, chain.first);
 }
 
-RyExecStatus RyObjectSendWithStrings(RyObject &object, const char *message,
-                                     std::initializer_list<RyStringRef> values)
+RyExecStatus RyObjectSendWithValues(RyObject &object, const char *message,
+                                    std::initializer_list<RyValueRef> values)
 {
     RyOwned<RyName> name;
     if (!MakeName(message, name))
@@ -70,11 +70,10 @@ RyExecStatus RyObjectSendWithStrings(RyObject &object, const char *message,
         return kRyExecStatusNotHandled;
     }
     Chain chain;
-    for (RyStringRef value : values)
+    for (RyValueRef value : values)
     {
-        if (value == nullptr) break;
         RyParameter *parameter = chain.Append();
-        if (parameter == nullptr || !parameter->SetValue(RyValueOf(value)))
+        if (parameter == nullptr || !parameter->SetValue(value))
         {
             RyErrorReset();
             return kRyExecStatusNotHandled;

@@ -10,9 +10,9 @@
 
 RyExecStatus RyObjectSend(RyObject &object, const char *message);
 RyExecStatus RyObjectSendWithText(RyObject &object, const char *message, const char *text);
-// Strings as they are; a null entry ends the parameters early.
-RyExecStatus RyObjectSendWithStrings(RyObject &object, const char *message,
-                                     std::initializer_list<RyStringRef> values);
+// With values as they are, such as the old and new names of a change.
+RyExecStatus RyObjectSendWithValues(RyObject &object, const char *message,
+                                    std::initializer_list<RyValueRef> values);
 RyExecStatus RyObjectSendWithIntegers(RyObject &object, const char *message,
                                       std::initializer_list<int32_t> values);
 // Whether the object's script declares a handler for the message.

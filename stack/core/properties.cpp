@@ -1,6 +1,6 @@
-// The stack's own property rows, ahead of the object rows: the view's full-screen and scale
-// settings, whether it is laid out for printing, the external libraries it names and what the
-// loaded ones offer.
+// The stack's own property rows, ahead of the object rows: its window, what it is and holds,
+// the view's full-screen and scale settings, whether it is laid out for printing, the external
+// libraries it names and what the loaded ones offer, and the object properties a stack has not.
 #include <cmath>
 #include <iterator>
 
@@ -12,7 +12,11 @@
 #include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "stack/control/properties.h"
+#include "stack/core/decorations.h"
+#include "stack/core/property_accessors.h"
+#include "stack/core/redrawing_rows.h"
 #include "stack/core/stack.h"
+#include "stack/window/redraw.h"
 
 namespace
 {
@@ -195,7 +199,199 @@ void SetCompositorTileSize(RyExecContext &context, const RyPropertyTarget &targe
     StackOf(target).SetCompositorTileSize(size);
 }
 
+const RyEnumElement kStyles[] = {
+    {"modeless", 3, false}, {"palette", 4, false},  {"shadow", 4, false},  {"roundrect", 4, false},
+    {"modal", 5, false},    {"dialog", 5, false},   {"movable", 5, false}, {"sheet", 6, false},
+    {"drawer", 13, true},   {"toplevel", 1, false},
+};
+const RyEnumTable kStyleEnum = {"Interface.StackStyle", std::size(kStyles), kStyles};
+
+const RyEnumElement kCharsets[] = {{"ISO", 0, true}, {"MacOS", 1, true}};
+const RyEnumTable kCharsetEnum = {"Interface.Charset", std::size(kCharsets), kCharsets};
+
+void GetCharset(RyExecContext &, const RyPropertyTarget &, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = 0;
+}
+
+// The stack's look is what every object in it inherits: every open window is redrawn.
+void DirtyAllStacks(RyObject &)
+{
+    RyRedrawDirtyAllStacks();
+}
+
+// A row with separate plain and effective forms.
+constexpr RyPropertyInfo RyFormRow(uint32_t id, bool effective, RyPropertyValueType type,
+                                   const void *info, RyPropertyGetter getter,
+                                   RyPropertySetter setter)
+{
+    return {id, effective, type, info, getter, setter, true, false, kRyPropertyModeObject};
+}
+
+// A row the stack answers with neither getter nor setter: the object property means nothing
+// for a window.
+constexpr RyPropertyInfo RyRefusedRow(uint32_t id)
+{
+    return RyPropertyRow(id, kRyPropertyTypeAny, nullptr, nullptr, nullptr);
+}
+
+using A = RyStackPropertyAccessors;
+
 constexpr RyPropertyInfo kStackRows[] = {
+    RyPropertyRow(kRyPropertyNumber, kRyPropertyTypeUInt32, nullptr, A::GetNumber, nullptr),
+    RyPropertyRow(kRyPropertyLayer, kRyPropertyTypeInt32, nullptr, A::GetFixedInt<0>, nullptr),
+    RyFormRow(kRyPropertyFileName, false, kRyPropertyTypeString, nullptr, A::GetFileName,
+              A::SetFileName),
+    RyFormRow(kRyPropertyFileName, true, kRyPropertyTypeString, nullptr, A::GetEffectiveFileName,
+              nullptr),
+    RyPropertyRow(kRyPropertySaveCompressed, kRyPropertyTypeBool, nullptr, A::GetTrue,
+                  A::SetIgnored),
+    RyPropertyRow(kRyPropertyCantAbort, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagCantAbort>, A::SetFlag<kRyStackFlagCantAbort>),
+    RyPropertyRow(kRyPropertyCantDelete, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagCantDelete>, A::SetFlag<kRyStackFlagCantDelete>),
+    RyPropertyRow(kRyPropertyStyle, kRyPropertyTypeEnum, &kStyleEnum, A::GetStyle, A::SetStyle),
+    RyPropertyRow(kRyPropertyCantModify, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagCantModify>, A::SetCantModify),
+    RyPropertyRow(kRyPropertyDestroyStack, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagDestroyStack>, A::SetFlag<kRyStackFlagDestroyStack>),
+    RyPropertyRow(kRyPropertyDestroyWindow, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagDestroyWindow>, A::SetFlag<kRyStackFlagDestroyWindow>),
+    RyPropertyRow(kRyPropertyDynamicPaths, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagDynamicPaths>, A::SetFlag<kRyStackFlagDynamicPaths>),
+    RyPropertyRow(kRyPropertyAlwaysBuffer, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagAlwaysBuffer>, A::SetFlag<kRyStackFlagAlwaysBuffer>),
+    RyPropertyRow(kRyPropertyLabel, kRyPropertyTypeString, nullptr, A::GetLabel, A::SetLabel),
+    RyPropertyRow(kRyPropertyUnicodeLabel, kRyPropertyTypeData, nullptr, A::GetUnicodeLabel,
+                  A::SetUnicodeLabel),
+    RyPropertyRow(kRyPropertyCloseBox, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationClose, false, true>,
+                  A::SetDecoration<kRyDecorationClose, false, true>),
+    RyPropertyRow(kRyPropertyZoomBox, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationMaximize, false, true>,
+                  A::SetDecoration<kRyDecorationMaximize, false, true>),
+    RyPropertyRow(kRyPropertyDraggable, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationTitle, false, false>,
+                  A::SetDecoration<kRyDecorationTitle, false, false>),
+    RyPropertyRow(kRyPropertyCollapseBox, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationMinimize, false, true>,
+                  A::SetDecoration<kRyDecorationMinimize, false, true>),
+    RyPropertyRow(kRyPropertyLiveResizing, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationLiveResizing, false, true>,
+                  A::SetDecoration<kRyDecorationLiveResizing, false, true>),
+    RyPropertyRow(kRyPropertySystemWindow, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationSystem, false, true>,
+                  A::SetDecoration<kRyDecorationSystem, false, true>),
+    RyPropertyRow(kRyPropertyMetal, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationMetal, false, true>,
+                  A::SetDecoration<kRyDecorationMetal, false, true>),
+    RyPropertyRow(kRyPropertyShadow, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationNoShadow, true, true>,
+                  A::SetDecoration<kRyDecorationNoShadow, true, true>),
+    RyPropertyRow(kRyPropertyResizable, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagResizable>, A::SetResizable),
+    RyPropertyRow(kRyPropertyMaximizeBox, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationMaximize, false, true>,
+                  A::SetDecoration<kRyDecorationMaximize, false, true>),
+    RyPropertyRow(kRyPropertyMinimizeBox, kRyPropertyTypeBool, nullptr,
+                  A::GetDecoration<kRyDecorationMinimize, false, true>,
+                  A::SetDecoration<kRyDecorationMinimize, false, true>),
+    RyPropertyRow(kRyPropertyMinWidth, kRyPropertyTypeUInt16, nullptr, A::GetLimit<0>,
+                  A::SetLimit<0>),
+    RyPropertyRow(kRyPropertyMaxWidth, kRyPropertyTypeUInt16, nullptr, A::GetLimit<2>,
+                  A::SetLimit<2>),
+    RyPropertyRow(kRyPropertyMinHeight, kRyPropertyTypeUInt16, nullptr, A::GetLimit<1>,
+                  A::SetLimit<1>),
+    RyPropertyRow(kRyPropertyMaxHeight, kRyPropertyTypeUInt16, nullptr, A::GetLimit<3>,
+                  A::SetLimit<3>),
+    RyPropertyRow(kRyPropertyIconic, kRyPropertyTypeBool, nullptr, A::GetIconic, A::SetIconic),
+    RyPropertyRow(kRyPropertyStartUpIconic, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagStartUpIconic>, A::SetFlag<kRyStackFlagStartUpIconic>),
+    RyPropertyRow(kRyPropertyIcon, kRyPropertyTypeUInt32, nullptr, A::GetIcon, A::SetIcon),
+    RyPropertyRow(kRyPropertyMainStack, kRyPropertyTypeString, nullptr, A::GetMainStack,
+                  A::SetMainStack),
+    RyPropertyRow(kRyPropertySubstacks, kRyPropertyTypeString, nullptr, A::GetSubstacks,
+                  A::SetSubstacks),
+    RyPropertyRow(kRyPropertyBackgroundNames, kRyPropertyTypeString, nullptr,
+                  A::GetGroups<false, true>, nullptr),
+    RyPropertyRow(kRyPropertyBackgroundIds, kRyPropertyTypeLinesOfUInts, nullptr,
+                  A::GetGroups<false, false>, nullptr),
+    RyPropertyRow(kRyPropertySharedGroupNames, kRyPropertyTypeString, nullptr,
+                  A::GetGroups<true, true>, nullptr),
+    RyPropertyRow(kRyPropertySharedGroupIds, kRyPropertyTypeLinesOfUInts, nullptr,
+                  A::GetGroups<true, false>, nullptr),
+    RyPropertyRow(kRyPropertyCardIds, kRyPropertyTypeLinesOfUInts, nullptr, A::GetCardIds, nullptr),
+    RyPropertyRow(kRyPropertyCardNames, kRyPropertyTypeString, nullptr, A::GetCardNames, nullptr),
+    RyPropertyRow(kRyPropertyEditBackground, kRyPropertyTypeBool, nullptr, A::GetEditBackground,
+                  A::SetEditBackground),
+    RyPropertyRow(kRyPropertyMode, kRyPropertyTypeInt32, nullptr, A::GetMode, nullptr),
+    RyPropertyRow(kRyPropertyWindowManagerPlace, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagWmPlace>, A::SetFlag<kRyStackFlagWmPlace>),
+    RyPropertyRow(kRyPropertyWindowId, kRyPropertyTypeUInt32, nullptr, A::GetWindowId, nullptr),
+    RyPropertyRow(kRyPropertyPixmapId, kRyPropertyTypeUInt32, nullptr, A::GetFixed<0>, nullptr),
+    RyPropertyRow(kRyPropertyHcAddressing, kRyPropertyTypeBool, nullptr,
+                  A::GetFlag<kRyStackFlagHcAddressing>, A::SetFlag<kRyStackFlagHcAddressing>),
+    RyPropertyRow(kRyPropertyHcStack, kRyPropertyTypeBool, nullptr, A::GetFlag<kRyStackFlagHcStack>,
+                  nullptr),
+    RyPropertyRow(kRyPropertySize, kRyPropertyTypeUInt32, nullptr, A::GetFixed<10000>, nullptr),
+    RyPropertyRow(kRyPropertyFreeSize, kRyPropertyTypeUInt32, nullptr, A::GetFixed<0>, nullptr),
+    RyPropertyRow(kRyPropertyLockScreen, kRyPropertyTypeBool, nullptr, A::GetLockScreen,
+                  A::SetLockScreen),
+    RyPropertyRow(kRyPropertyStackFiles, kRyPropertyTypeString, nullptr, A::GetStackFiles,
+                  A::SetStackFiles),
+    RyPropertyRow(kRyPropertyMenuBar, kRyPropertyTypeString, nullptr, A::GetMenubar, A::SetMenubar),
+    RyPropertyRow(kRyPropertyEditMenus, kRyPropertyTypeBool, nullptr, A::GetEditMenus,
+                  A::SetEditMenus),
+    RyPropertyRow(kRyPropertyScroll, kRyPropertyTypeInt32, nullptr, A::GetScroll, nullptr),
+    RyPropertyRow(kRyPropertyCharset, kRyPropertyTypeEnum, &kCharsetEnum, GetCharset, nullptr),
+    RyFormRow(kRyPropertyLinkColor, false, kRyPropertyTypeCustom, &kRyNamedColorType,
+              A::GetLinkColor<kRyLinkColor, false>, A::SetLinkColor<kRyLinkColor>),
+    RyFormRow(kRyPropertyLinkColor, true, kRyPropertyTypeCustom, &kRyNamedColorType,
+              A::GetLinkColor<kRyLinkColor, true>, nullptr),
+    RyFormRow(kRyPropertyLinkHiliteColor, false, kRyPropertyTypeCustom, &kRyNamedColorType,
+              A::GetLinkColor<kRyLinkHiliteColor, false>, A::SetLinkColor<kRyLinkHiliteColor>),
+    RyFormRow(kRyPropertyLinkHiliteColor, true, kRyPropertyTypeCustom, &kRyNamedColorType,
+              A::GetLinkColor<kRyLinkHiliteColor, true>, nullptr),
+    RyFormRow(kRyPropertyLinkVisitedColor, false, kRyPropertyTypeCustom, &kRyNamedColorType,
+              A::GetLinkColor<kRyLinkVisitedColor, false>, A::SetLinkColor<kRyLinkVisitedColor>),
+    RyFormRow(kRyPropertyLinkVisitedColor, true, kRyPropertyTypeCustom, &kRyNamedColorType,
+              A::GetLinkColor<kRyLinkVisitedColor, true>, nullptr),
+    RyFormRow(kRyPropertyShowGroups, false, kRyPropertyTypeOptionalBool, nullptr,
+              A::GetUnderlineLinks, A::SetUnderlineLinks),
+    RyFormRow(kRyPropertyShowGroups, true, kRyPropertyTypeBool, nullptr,
+              A::GetEffectiveUnderlineLinks, nullptr),
+    RyPropertyRow(kRyPropertyWindowShape, kRyPropertyTypeUInt32, nullptr, A::GetWindowShape,
+                  A::SetWindowShape),
+    RyPropertyRow(kRyPropertyScreen, kRyPropertyTypeInt32, nullptr, A::GetScreen, nullptr),
+    RyPropertyRow(kRyPropertyCurrentCard, kRyPropertyTypeString, nullptr, A::GetCurrentCard,
+                  A::SetCurrentCard),
+    RyPropertyRow(kRyPropertyModifiedMark, kRyPropertyTypeBool, nullptr, A::GetModifiedMark,
+                  A::SetModifiedMark),
+    RyFormRow(kRyPropertyDeferScreenUpdates, false, kRyPropertyTypeBool, nullptr,
+              A::GetDeferUpdates, A::SetDeferUpdates),
+    RyFormRow(kRyPropertyDeferScreenUpdates, true, kRyPropertyTypeBool, nullptr,
+              A::GetEffectiveDeferUpdates, nullptr),
+    RyPropertyRow(kRyPropertyIgnoreMouseEvents, kRyPropertyTypeBool, nullptr,
+                  A::GetIgnoreMouseEvents, A::SetIgnoreMouseEvents),
+    RyPropertyRow(kRyPropertyDecorations, kRyPropertyTypeCustom, &kRyStackDecorationsType,
+                  A::GetDecorations, A::SetDecorations),
+    RyRefusedRow(kRyPropertyShowBorder),
+    RyRefusedRow(kRyPropertyBorderWidth),
+    RyRefusedRow(kRyPropertyEnabled),
+    RyRefusedRow(kRyPropertyDisabled),
+    RyRefusedRow(kRyPropertyThreeD),
+    RyRefusedRow(kRyPropertyLockLocation),
+    RyRefusedRow(kRyPropertyToolTip),
+    RyRefusedRow(kRyPropertyUnicodeToolTip),
+    RyPropertyRow(kRyPropertyScriptOnly, kRyPropertyTypeBool, nullptr, A::GetScriptOnly,
+                  A::SetScriptOnly),
+    RyFormRow(kRyPropertyShowInvisibles, false, kRyPropertyTypeOptionalBool, nullptr,
+              A::GetShowInvisibles, A::SetShowInvisibles),
+    RyFormRow(kRyPropertyShowInvisibles, true, kRyPropertyTypeBool, nullptr,
+              A::GetEffectiveShowInvisibles, nullptr),
+    RyPropertyRow(kRyPropertyMinStackFileVersion, kRyPropertyTypeString, nullptr,
+                  A::GetMinStackFileVersion, nullptr),
+    RY_INHERITED_LOOK_ROWS(DirtyAllStacks),
     RyPropertyRow(kRyPropertyFullscreen, kRyPropertyTypeBool, nullptr, GetFullscreen,
                   SetFullscreen),
     RyPropertyRow(kRyPropertyFullscreenMode, kRyPropertyTypeEnum, &kFullscreenModeEnum,

@@ -247,9 +247,8 @@ void RyStack::OpenWindow(RyStackWindowMode mode)
     // Shown in its mode once the card is open, so the first paint has something to draw.
     if (HasWindow() && (GetFlags() & kRyObjectFlagVisible) != 0)
     {
-        RyScreenContext &screen = RyScreenContextGet();
-        if (GetTitle() != nullptr) screen.SetWindowTitle(m_window, GetTitle());
-        screen.ShowWindow(m_window, 0);
+        BuildWindowTitle();
+        RyScreenContextGet().ShowWindow(m_window, 0);
     }
 }
 

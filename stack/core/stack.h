@@ -29,7 +29,17 @@ struct RyWindowLimitsPlace;
 // Persistent flag bits of a stack.
 enum : uint32_t
 {
+    // Bits 0-2: the style, 0 top-level, 1 modeless, 2 palette, 3 modal.
+    kRyStackFlagStyle = 0x7,
     kRyStackFlagCantDelete = 0x4000,
+    kRyStackFlagAlwaysBuffer = 0x8000,
+    kRyStackFlagCantAbort = 0x10000,
+    kRyStackFlagWmPlace = 0x100000,
+    kRyStackFlagHcStack = 0x800000,
+    kRyStackFlagStartUpIconic = 0x4000000,
+    // Closing the window destroys it, or the whole stack, instead of keeping them.
+    kRyStackFlagDestroyWindow = 0x10000000,
+    kRyStackFlagDestroyStack = 0x20000000,
     kRyStackFlagCantModify = 0x40000,
     kRyStackFlagDecorationsSet = 0x200000,
     kRyStackFlagHcAddressing = 0x400000,
@@ -50,6 +60,8 @@ enum : uint32_t
     kRyStackStateIconic = 1u << 18,
     // The stack is sending its close messages: no card switch runs meanwhile.
     kRyStackStateClosing = 1u << 22,
+    // The window title is to be built again at the next screen update.
+    kRyStackStateTitleStale = 1u << 26,
     // editMenus: the stack shows no menu bar of its own in a top-level mode.
     kRyStackStateEditMenus = 1u << 27,
 };
@@ -149,7 +161,8 @@ class RyStack : public RyObject
     RyStringRef GetFileName() const override { return m_file_name.get(); }
     // A script-only stack's file begins with its header line.
     uint16_t GetScriptLinesBefore() const override { return m_script_only ? 1 : 0; }
-    void SetFileName(RyStringRef name) { m_file_name.reset(RyValueRetain(name)); }
+    // Stored without "." steps, doubled slashes and folder/.. pairs, and only when it changed.
+    void SetFileName(RyStringRef name);
     // Setting 0 uses the engine default, 1 shows invisible objects, 2 hides them.
     bool GetShowInvisibles() const override;
     void SetShowInvisibles(uint32_t setting) { m_show_invisibles = setting; }
@@ -314,6 +327,16 @@ class RyStack : public RyObject
     // The card list in the order given, which holds every card of the stack once, as sorting
     // leaves it; the current card stays what it was.
     void ReorderCards(RyCard *const *cards, uint32_t count);
+    // The card moved to the 1-based place: 1 or less first, past the count last; the title
+    // follows and the screen is dirty.
+    void MoveCardToNumber(RyCard *card, uint32_t number);
+    // Whether the card of that id, else the current card, places the control.
+    bool CardHasControlId(uint32_t card_id, uint32_t control_id) const;
+    // The next count cards after the current one made current in turn, wrapping round; only
+    // marked ones when asked. The abort key, asked after each card taken, stops the walk with
+    // 488, the card reached staying current. A count of 0 shows nothing, and a whole round
+    // without a card that passes ends the walk (stack/core/show_cards.cpp).
+    void ShowCards(RyExecContext &context, uint32_t count, bool marked_only);
     // The group being edited in place, null for none.
     RyObject *GetEditingGroup() const { return m_editing_group; }
     void SetEditingGroup(RyObject *group) { m_editing_group = group; }
@@ -333,6 +356,21 @@ class RyStack : public RyObject
 
     // Substacks of a main stack.
     void AppendSubstack(RyStack *substack);
+    // The substacks named one a line (stack/core/substacks.cpp): a substack of the name is kept,
+    // else a copy of the stack the dispatcher finds by it is made; each hears "mainStackChanged"
+    // with its previous main stack's name and this one's, and the substacks not named are
+    // deleted. A name found nowhere records 559 with it and answers false, the other lines
+    // applied: once for the last one missing, or with each_missing once for every one.
+    bool SetSubstacks(RyStringRef text, bool each_missing = false);
+    // The callback for this stack, then each substack in order, up to the first false; the last
+    // answer.
+    // "mainStack" set: the stack named becomes this one's main stack, or this one becomes a main
+    // stack when it names itself; "mainStackChanged" tells the old main stack's name and the
+    // new. 565 when no stack has the name, 566 when that is a substack, 560 when this stack
+    // cannot move (no owner, the first main stack, or a main stack with substacks of its own).
+    void SetMainStackProperty(RyExecContext &context, RyNameRef name);
+    using StackCallback = bool (*)(RyStack &stack, void *context);
+    bool ForThisAndSubstacks(StackCallback callback, void *context);
 
     // Audio and video clips (stack_clips.cpp), each list in the order the clips came. Adding
     // gives the clip the next id and the stack as owner, then sends "newAudioclip" (or
@@ -377,6 +415,18 @@ class RyStack : public RyObject
     void SetLinkColor(uint32_t which, const RyColor &color, RyStringRef name);
     RyStringRef GetTitle() const { return m_title.get(); }
     void SetTitle(RyStringRef title) { m_title.reset(RyValueRetain(title)); }
+    // The window title (stack/core/window_title.cpp). Flagged stale, it is built again at the
+    // next screen update: the label, else the name with the card number, a "*" in the editable
+    // mode, or the background being edited. The screen hears only of a changed title.
+    void InvalidateTitle();
+    void BuildWindowTitle();
+    RyStringRef GetWindowTitle() const
+    {
+        return m_window_title != nullptr ? m_window_title.get() : kRyEmptyString;
+    }
+    // A comma in a stack's name becomes "_", as stackFiles and references split names at
+    // commas; an empty name becomes "Untitled". An open stack's title follows.
+    void SetNameProperty(RyExecContext &context, RyStringRef text) override;
     uint8_t GetAppliedBlendLevel() const { return m_applied_blend; }
     // The menu stack's operations (menu_stack.cpp). A fresh stack becomes a menu of the size
     // with one new card holding the controls, which get fresh ids; false when out of memory.
@@ -498,14 +548,17 @@ class RyStack : public RyObject
                                    RyExecStatus status);
     RyNameRef GetMenubar() const { return m_menubar.get(); }
     void SetMenubar(RyNameRef menubar) { m_menubar.reset(RyValueRetain(menubar)); }
-    // The stackFiles pairs, one "name,path" line each; lines without a comma are dropped.
-    // False, with nothing changed, for more pairs than a file can count.
+    // The stackFiles pairs, one "name,path" line each; lines without a path are dropped.
+    // False, with the list left empty, for more pairs than a file can count.
     [[nodiscard]] bool SetStackFiles(RyStringRef text);
     RyStringRef GetStackFiles() const
     {
         return m_stack_files != nullptr ? m_stack_files.get() : kRyEmptyString;
     }
     uint32_t GetStackFileCount() const { return m_stack_file_count; }
+    // The path stackFiles lists for the name (compared caselessly), taken from the folder of
+    // the stack's file unless it is absolute ("/..." or a drive "X:..."); empty for none.
+    [[nodiscard]] bool ResolveStackFilePath(RyNameRef name, RyStringRef &r_path) const;
     // Full screen on the display given: the stack keeps the rectangle it had before, which is
     // what a file stores and what it goes back to; the view fits it to the display by the
     // full-screen mode. The window is made again; when the change switched an open stack
@@ -581,6 +634,7 @@ class RyStack : public RyObject
 
   private:
     RyMenuButtons m_menu_buttons;
+    friend struct RyStackPropertyAccessors;
     // The card a stack left without cards shows.
     RyCard *NewDefaultCard();
     // A lookup the id cache could not answer: the control list walked and cached.
@@ -600,6 +654,7 @@ class RyStack : public RyObject
     uint32_t m_open_alignment = 0;
     RyPlatformWindow m_window = {0, nullptr};
     RyOwned<RyString> m_title;
+    RyOwned<RyString> m_window_title;
     uint16_t m_min_width = 32, m_min_height = 32, m_max_width = 65535, m_max_height = 65535;
     // Title, menu, minimize, maximize, close and live resizing.
     uint16_t m_decorations = 543;
@@ -614,6 +669,8 @@ class RyStack : public RyObject
     RyOwned<RyString> m_file_name;
     RyOwned<RyName> m_menubar;
     uint32_t m_flags2 = 0;
+    // deferScreenUpdates: a stack with a tile cache draws only at the next screen update.
+    bool m_defer_updates = false;
     int32_t m_scroll = 0;
     RyStackIdCache *m_id_cache = nullptr;
     // Bit 0 a menu built from a button, bit 1 script-only.

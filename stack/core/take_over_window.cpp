@@ -36,6 +36,9 @@ bool RyStack::TakeOverWindow(RyStack &other)
     ReleaseWindow();
     m_window = other.m_window;
     other.m_window = {0, nullptr};
+    // The window still shows the other stack's title: this one's is built anew.
+    m_window_title.reset();
+    other.m_window_title.reset();
     m_icon_id = other.m_icon_id;
     SetFlags((GetFlags() & ~kWindowFlags) | (other.GetFlags() & kWindowFlags));
     SetState((other.GetState() & ~kOwnState) | (GetState() & kOwnState));

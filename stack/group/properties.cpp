@@ -79,8 +79,10 @@ void Ignore(RyExecContext &, const RyPropertyTarget &, const void *) {}
 void SetShowName(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     RyGroup &group = GroupOf(target);
-    if (group.ChangeFlag(BoolOf(value), kRyGroupFlagShowName) && group.ComputeRect(false))
-        group.RedrawIfOpen();
+    if (!group.ChangeFlag(BoolOf(value), kRyGroupFlagShowName)) return;
+    // The name drawn in the border changes what the group's layer holds.
+    group.MarkLayerAttributesDirty();
+    if (group.ComputeRect(false)) group.RedrawIfOpen();
 }
 
 void GetLabel(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -472,6 +474,8 @@ void SetOpaque(RyExecContext &, const RyPropertyTarget &target, const void *valu
     RyGroup &group = GroupOf(target);
     if (!group.ChangeFlag(BoolOf(value), kRyObjectFlagOpaque)) return;
     group.RedrawIfOpen();
+    // Whether the group's layer is opaque follows the flag.
+    group.MarkLayerAttributesDirty();
 }
 
 // Every child takes the same change, through its own table, and so do the built-in scrollbars;

@@ -220,6 +220,32 @@ TEST_F(GroupPropertiesTest, TheUnicodeLabelIsTheLabelInUTF16)
     RyExecValueRelease(bytes);
 }
 
+// The opaque flag and the shown name decide what the group's layer holds: a change marks it, the
+// same value does not.
+TEST_F(GroupPropertiesTest, OpaqueAndShowNameMarkTheLayerOnlyWhenTheyChange)
+{
+    RyGroup *group = NewGroup("g");
+    card->AttachControl(group, nullptr);
+    const struct
+    {
+        uint32_t property;
+        const char *value;
+        bool marks;
+    } rows[] = {
+        {kRyPropertyOpaque, "true", true},  {kRyPropertyOpaque, "true", false},
+        {kRyPropertyOpaque, "false", true}, {kShowName, "true", true},
+        {kShowName, "true", false},         {kShowName, "false", true},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.property) + " " + row.value);
+        (void)group->ComputeLayerAttributes(true);
+        ASSERT_FALSE(group->LayerAttributesDirty());
+        EXPECT_TRUE(Write(*group, row.property, row.value));
+        EXPECT_EQ(group->LayerAttributesDirty(), row.marks);
+    }
+}
+
 } // namespace
 
 // The object setters the group takes over keep its rectangle round its children, and a

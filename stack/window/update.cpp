@@ -130,6 +130,7 @@ void RyStack::ApplyUpdates()
 
 void RyStack::Update()
 {
+    if ((GetState() & kRyStackStateTitleStale) != 0) BuildWindowTitle();
     ApplyUpdates();
     uint8_t level = GetOpacity();
     if (HasWindow() && level != m_applied_blend)

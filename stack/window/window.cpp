@@ -61,6 +61,7 @@ void RyStack::ReleaseWindow()
     if (!HasWindow()) return;
     RyScreenContextGet().DestroyWindow(m_window);
     m_window = {0, nullptr};
+    m_window_title.reset();
 }
 
 void RyStack::RecreateWindow()
@@ -70,6 +71,9 @@ void RyStack::RecreateWindow()
     bool visible = (GetFlags() & kRyObjectFlagVisible) != 0;
     if (visible) screen.HideWindow(m_window);
     ReleaseWindow();
+    // A style other than top-level opens the window in its own mode: modeless 3 to modal 5.
+    uint32_t style = GetFlags() & kRyStackFlagStyle;
+    if (style != 0) m_mode = style + 2;
     UpdateView(false);
     if (m_fonts_stale)
     {
@@ -80,6 +84,7 @@ void RyStack::RecreateWindow()
     RyRedrawLockScreen();
     if (EnsureWindow()) Reconfigure();
     (void)RyRedrawUnlockScreen();
+    InvalidateTitle();
     if (visible && HasWindow()) screen.ShowWindow(m_window, m_mode);
 }
 

@@ -320,6 +320,26 @@ TEST_F(FieldScriptTest, SortingAFieldOrItsLines)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
+// The words of a find may lie in different fields of a card, but every one must be on it.
+TEST_F(FieldScriptTest, EveryWordOfAFindMustBeOnTheCard)
+{
+    ASSERT_EQ(Run("put \"alpha\" into field \"Notes\"\n"
+                  "put \"alpha\" into field \"Back\" of card \"Second\"\n"
+                  "put \"beta\" into field \"Other\" of card \"Second\""),
+              "");
+    EXPECT_EQ(Run("find \"alpha  beta\"\nput the result into gOut"), "");
+    EXPECT_EQ(main_stack->GetCurrentCard(), second) << "only the second card holds both";
+    main_stack->SetCurrentCard(card);
+    if (RyFieldControl *found = RyFieldGetFound()) found->ClearFound();
+    EXPECT_EQ(Run("find \"alpha delta\"\nput the result into gOut"), "not found");
+    EXPECT_EQ(main_stack->GetCurrentCard(), card);
+    EXPECT_EQ(Run("find string \"alpha beta\"\nput the result into gOut"), "not found")
+        << "a string is looked for whole";
+    EXPECT_EQ(Run("mark cards by finding \"beta alpha\"\n"
+                  "put the number of marked cards into gOut"),
+              "1");
+}
+
 TEST_F(FieldScriptTest, FindGoesThroughTheCardsAndMarkFindsTheirCards)
 {
     EXPECT_EQ(Run("put \"a catalog of cats\" into field \"Notes\"\n"

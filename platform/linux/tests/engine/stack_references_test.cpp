@@ -84,6 +84,40 @@ TEST_F(StackReferencesTest, AStackListedInStackFilesLoadsFromItsPathOnFirstUse)
     EXPECT_EQ(main_stack->FindInStackFiles(absent), nullptr);
 }
 
+// Where scripts may not read the disk, neither a stackFiles entry nor the search path loads a
+// stack: the check is asked first and the file stays unread.
+TEST_F(StackReferencesTest, ARefusedDiskCheckLoadsNoStackByName)
+{
+    RyStack *library = NewStack("Library");
+    ASSERT_EQ(RyDispatcher->SaveStack(library, Text(m_folder.PathOf("lib.ry")), -1),
+              kRyIOStatusNormal);
+    delete library;
+    RyStack *main_stack = NewStack("Main");
+    main_stack->SetFileName(Text(m_folder.PathOf("main.ry")));
+    ASSERT_TRUE(main_stack->SetStackFiles(Text("Library,lib.ry")));
+    main_stack->SetOwner(RyDispatcher->GetStacks());
+    RyDispatcher->AppendStack(main_stack);
+
+    static int asked;
+    asked = 0;
+    RyDispatchDiskCheck = []
+    {
+        asked++;
+        return false;
+    };
+    RyOwned<RyName> name(RyNAME("Library"));
+    RyOwned<RyName> by_path(RyNAME(m_folder.PathOf("lib.ry").c_str()));
+    EXPECT_EQ(RyDispatcher->FindOrLoadStackByName(name), nullptr);
+    EXPECT_EQ(main_stack->FindInStackFiles(name), nullptr);
+    EXPECT_EQ(RyDispatcher->FindOrLoadStackByName(by_path), nullptr) << "nor the search path";
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(RyDispatcher->FindStackByName(name), nullptr) << "nothing was loaded";
+
+    RyDispatchDiskCheck = [] { return true; };
+    EXPECT_NE(RyDispatcher->FindOrLoadStackByName(name), nullptr) << "permitted, it loads";
+    RyDispatchDiskCheck = nullptr;
+}
+
 TEST_F(StackReferencesTest, PendingBehavioursOfAMainStackAndItsSubstacksResolve)
 {
     RyStack *main_stack = NewStack("Main");

@@ -67,6 +67,27 @@ TEST_F(X11Windows, TitlesAreUtf8AndRightToLeftOnesAreEmbedded)
     }
 }
 
+// The window's name is the title the stack builds: the card's number and the editable mark,
+// then the label once there is one.
+TEST_F(X11Windows, TheWindowNameFollowsTheStacksTitle)
+{
+    for (int i = 0; i < 2; i++)
+    {
+        RyCard *more = new RyCard;
+        more->SetId(stack->NextObjectId());
+        stack->AddCard(more);
+    }
+    stack->SetCurrentCard(static_cast<RyCard *>(card->Next()));
+    Window window = OpenStack(kRyStackModeEditable);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(Bytes(window, "_NET_WM_NAME"), "Home (2) *");
+    stack->SetTitle(MakeString("Hello"));
+    stack->InvalidateTitle();
+    stack->Update();
+    screen.Sync();
+    EXPECT_EQ(Bytes(window, "_NET_WM_NAME"), "Hello");
+}
+
 TEST_F(X11Windows, TheWindowManagersCloseRequestAsksTheStack)
 {
     Window window = OpenStack(kRyStackModeTopLevel);

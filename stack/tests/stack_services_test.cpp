@@ -1,0 +1,190 @@
+// The stack's small services: its file name kept normalised, the path stackFiles gives a
+// stack's name, a card moved to a place, whether a card places a control, and the walk over a
+// stack and its substacks.
+#include <string>
+#include <vector>
+
+#include "stack/core/find_words.h"
+#include "stack/tests/stack_test_support.h"
+
+namespace
+{
+
+using StackServicesTest = StackFixture;
+
+TEST_F(StackServicesTest, AFileNameIsStoredNormalisedAndOnlyWhenItChanged)
+{
+    const struct
+    {
+        const char *given;
+        const char *stored;
+    } rows[] = {
+        {"a/./b", "a/b"},
+        {"a//b", "a/b"},
+        {"a/x/../b", "a/b"},
+        {"/apps/main.stk", "/apps/main.stk"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.given);
+        stack->SetFileName(MakeString(row.given));
+        EXPECT_EQ(Text(stack->GetFileName()), row.stored);
+    }
+    RyStringRef kept = stack->GetFileName();
+    stack->SetFileName(MakeString("/apps//main.stk"));
+    EXPECT_EQ(stack->GetFileName(), kept) << "the same path keeps the stored string";
+}
+
+TEST_F(StackServicesTest, StackFilesPathsAreTakenFromTheStacksFolder)
+{
+    ASSERT_TRUE(stack->SetStackFiles(
+        MakeString("Tools,lib/tools.stk\nD,D:/x.stk\nNet,/net/x.stk\nBare,bare.stk")));
+    const struct
+    {
+        const char *file;
+        const char *name;
+        const char *path;
+    } rows[] = {
+        {"C:/apps/main.stk", "Tools", "C:/apps/lib/tools.stk"},
+        {"C:/apps/main.stk", "tOOLS", "C:/apps/lib/tools.stk"},
+        {"C:/apps/main.stk", "D", "D:/x.stk"},
+        {"C:/apps/main.stk", "Net", "/net/x.stk"},
+        {"C:/apps/main.stk", "Nobody", ""},
+        {"main.stk", "Bare", "bare.stk"},
+        {"", "Tools", "lib/tools.stk"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(std::string(row.file) + " " + row.name);
+        stack->SetFileName(MakeString(row.file));
+        RyOwned<RyString> path;
+        ASSERT_TRUE(stack->ResolveStackFilePath(MakeName(row.name), path.out()));
+        EXPECT_EQ(Text(path), row.path);
+    }
+}
+
+TEST_F(StackServicesTest, ACardMovesToItsNumberFirstOrLast)
+{
+    std::vector<RyCard *> cards = {card};
+    for (int i = 0; i < 3; i++)
+    {
+        RyCard *more = new RyCard;
+        more->SetId(stack->NextObjectId());
+        stack->AddCard(more);
+        cards.push_back(more);
+    }
+    auto order = [&]
+    {
+        std::string ids;
+        RyCard *at = stack->GetCards();
+        do
+        {
+            for (size_t i = 0; i < cards.size(); i++)
+                if (cards[i] == at) ids += char('a' + i);
+            at = static_cast<RyCard *>(at->Next());
+        } while (at != stack->GetCards());
+        return ids;
+    };
+    ASSERT_EQ(order(), "abcd");
+    const struct
+    {
+        size_t card;
+        uint32_t number;
+        const char *order;
+    } rows[] = {
+        {3, 0, "dabc"}, {3, 1, "dabc"}, {3, 9, "abcd"}, {0, 3, "bcad"}, {1, 2, "cbad"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.order);
+        stack->MoveCardToNumber(cards[row.card], row.number);
+        EXPECT_EQ(order(), row.order);
+    }
+}
+
+TEST_F(StackServicesTest, ACardOutsideTheListIsAskedWhenItIsCurrent)
+{
+    TestControl *button = Add();
+    EXPECT_TRUE(stack->CardHasControlId(card->GetId(), button->GetId()));
+    EXPECT_FALSE(stack->CardHasControlId(card->GetId(), button->GetId() + 50));
+    EXPECT_FALSE(stack->CardHasControlId(card->GetId() + 50, button->GetId()));
+
+    RyCard loose;
+    loose.SetId(stack->NextObjectId());
+    TestControl *other = Add(kRyTypeButton, &loose);
+    RyCard *current = stack->GetCurrentCard();
+    stack->SetCurrentCard(&loose);
+    EXPECT_TRUE(stack->CardHasControlId(loose.GetId(), other->GetId()));
+    stack->SetCurrentCard(current);
+    EXPECT_FALSE(stack->CardHasControlId(loose.GetId(), other->GetId()));
+    loose.DetachControl(other);
+}
+
+TEST_F(StackServicesTest, TheWalkOverSubstacksStopsAtTheFirstFalse)
+{
+    std::vector<RyStack *> substacks;
+    for (const char *name : {"one", "two", "three"})
+    {
+        RyStack *substack = new RyStack;
+        substack->SetName(MakeName(name));
+        stack->AppendSubstack(substack);
+    }
+    struct Walk
+    {
+        std::vector<std::string> seen;
+        std::string stop_at;
+    };
+    auto visit = [](RyStack &at, void *context)
+    {
+        auto *walk = static_cast<Walk *>(context);
+        std::string name = Utf8(TextOf(RyNameGetString(at.GetName())));
+        walk->seen.push_back(name);
+        return name != walk->stop_at;
+    };
+    const struct
+    {
+        const char *stop_at;
+        bool answer;
+        std::vector<std::string> seen;
+    } rows[] = {
+        {"", true, {"Home", "one", "two", "three"}},
+        {"two", false, {"Home", "one", "two"}},
+        {"Home", false, {"Home"}},
+        {"three", false, {"Home", "one", "two", "three"}},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.stop_at);
+        Walk walk = {{}, row.stop_at};
+        EXPECT_EQ(stack->ForThisAndSubstacks(visit, &walk), row.answer);
+        EXPECT_EQ(walk.seen, row.seen);
+    }
+}
+
+TEST_F(StackServicesTest, AFindsTextIsCutIntoWordsInTheModesThatFindWords)
+{
+    const struct
+    {
+        uint32_t mode;
+        const char *text;
+        std::vector<std::string> words;
+    } rows[] = {
+        {1, "alpha beta", {"alpha", "beta"}},
+        {3, "  alpha\t\tbeta  ", {"alpha", "beta"}},
+        {4, "one", {"one"}},
+        {2, "alpha beta", {"alpha beta"}},
+        {5, "alpha beta", {"alpha beta"}},
+        {1, "   ", {"   "}},
+        {1, "", {""}},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.mode) + " \"" + row.text + "\"");
+        std::vector<std::string> words;
+        for (const RyOwned<RyString> &word : RyFindSplitWords(MakeString(row.text), row.mode))
+            words.push_back(Text(word));
+        EXPECT_EQ(words, row.words);
+    }
+}
+
+} // namespace
