@@ -603,6 +603,8 @@ void RyParagraph::Close()
 {
     if (m_open_count == 0 || --m_open_count != 0) return;
     MergeEqualBlocks();
+    DeleteLines();
+    m_needs_layout = true;
     m_start = m_end = m_anchor = kRyParagraphUnset;
     if (RyBlock *first = GetBlocks())
         for (RyBlock *block = first;; block = block->GetNext())

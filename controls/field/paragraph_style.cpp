@@ -89,6 +89,8 @@ RyParagraphAttributes *RyParagraph::OwnAttributes()
         m_attributes.reset(new (std::nothrow) RyParagraphAttributes);
         if (m_attributes == nullptr) RyErrorThrowOutOfMemory();
     }
+    // Every attribute moves or measures lines.
+    if (m_attributes != nullptr) m_needs_layout = true;
     return m_attributes.get();
 }
 
