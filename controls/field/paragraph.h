@@ -18,6 +18,7 @@
 
 class RyObject;
 class RyBlock;
+class RyContext;
 class RyLine;
 class RyParagraph;
 struct RyFont;
@@ -171,6 +172,29 @@ enum : uint32_t
     kRyMoveToStart = 41,
     kRyMoveForwardToEnd = 44,
     kRyMoveToEnd = 45,
+};
+
+// What a field tells a paragraph it draws: where, the fixed line ascent and descent (0 for
+// lines of their own heights), the found range, the composition with its converting part
+// (equal ends for none), the wrap width and the paragraph's height, the box selection
+// highlights reach across, and the field's text style.
+struct RyParagraphDrawing
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t fixed_ascent = 0;
+    int32_t fixed_descent = 0;
+    uint32_t found_from = 0;
+    uint32_t found_to = 0;
+    uint32_t composition_from = 0;
+    uint32_t composition_to = 0;
+    uint32_t converting_from = 0;
+    uint32_t converting_to = 0;
+    int32_t wrap_width = 0;
+    int32_t height = 0;
+    int32_t area_x = 0;
+    int32_t area_width = 0;
+    uint16_t style = 0;
 };
 
 class RyParagraph : public RyDListNode
@@ -405,6 +429,22 @@ class RyParagraph : public RyDListNode
     uint32_t LinkRangeEnd(uint32_t index);
     uint8_t GetSelectionFlags() const { return m_selection_flags & kSelectedEither; }
 
+    // Drawing, in the field's colours: background, selection, list label, lines, the found
+    // box, the composition underline, borders and grid lines; only lines that reach into the
+    // context's clip.
+    void Draw(RyContext &context, const RyParagraphDrawing &drawing);
+    void DrawSelectionRect(RyContext &context, RyLine *line, int32_t x, int32_t top,
+                           int32_t height, int32_t area_x, int32_t area_width);
+    void DrawCompositionUnderline(RyContext &context, RyLine *line, int32_t x, int32_t top,
+                                  int32_t height, const RyParagraphDrawing &drawing);
+    void DrawFoundBox(RyContext &context, RyLine *line, int32_t x, int32_t top, int32_t height,
+                      uint32_t from, uint32_t to);
+    // The paragraph's own colours, 0xFFRRGGBB; none when unset.
+    std::optional<uint32_t> GetBackgroundColor() const;
+    std::optional<uint32_t> GetBorderColor() const;
+    [[nodiscard]] bool SetBackgroundColor(std::optional<uint32_t> color);
+    [[nodiscard]] bool SetBorderColor(std::optional<uint32_t> color);
+
     // The attributes to the exchange record and back; setting replaces every attribute, and
     // without memory records the error and leaves the paragraph without any.
     void GetParagraphStyle(RyParagraphStyle &r_style) const;
@@ -471,6 +511,11 @@ class RyParagraph : public RyDListNode
     void DropSelection();
     // The selection from a point inside the paragraph, at the line's hit.
     void SelectFromInside(uint32_t caret, const RyPointSelection &how);
+    void DrawListLabel(RyContext &context, int32_t x, int32_t baseline);
+    void DrawBorders(RyContext &context, const RyParagraphDrawing &drawing,
+                     const RyRectangle &border, const RyRectangle &content);
+    void DrawGridLines(RyContext &context, const RyParagraphDrawing &drawing,
+                       const RyRectangle &content);
     // The record, made when missing; null, with the error recorded, without memory.
     RyParagraphAttributes *OwnAttributes();
     bool Has(uint32_t flag) const

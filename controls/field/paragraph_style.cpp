@@ -474,3 +474,35 @@ std::string RyParagraph::GetListLabel(const RyParagraph *stop) const
 {
     return RyListLabelText(GetListStyle(), GetListNumber(stop));
 }
+
+std::optional<uint32_t> RyParagraph::GetBackgroundColor() const
+{
+    if (!Has(kRyParagraphBackgroundColor)) return std::nullopt;
+    return m_attributes->background_color;
+}
+
+std::optional<uint32_t> RyParagraph::GetBorderColor() const
+{
+    if (!Has(kRyParagraphBorderColor)) return std::nullopt;
+    return m_attributes->border_color;
+}
+
+bool RyParagraph::SetBackgroundColor(std::optional<uint32_t> color)
+{
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    a->background_color = color ? 0xFF000000u | *color : 0;
+    a->flags = color ? a->flags | kRyParagraphBackgroundColor
+                     : a->flags & ~uint32_t(kRyParagraphBackgroundColor);
+    return true;
+}
+
+bool RyParagraph::SetBorderColor(std::optional<uint32_t> color)
+{
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    a->border_color = color ? 0xFF000000u | *color : 0;
+    a->flags =
+        color ? a->flags | kRyParagraphBorderColor : a->flags & ~uint32_t(kRyParagraphBorderColor);
+    return true;
+}
