@@ -80,10 +80,9 @@ void RyBlock::SetForegroundForDrawing(RyContext &context) const
 void RyBlock::SetSelectedForegroundForDrawing(RyContext &context) const
 {
     if (RyObject *field = Field())
-        field->SetDrawingColor(context,
-                               RyLookAndFeel == kRyLookMacintosh ? kColorSelectedMac
-                                                                 : kColorSelected,
-                               false, false, false);
+        field->SetDrawingColor(
+            context, RyLookAndFeel == kRyLookMacintosh ? kColorSelectedMac : kColorSelected, false,
+            false, false);
 }
 
 void RyBlock::DrawText(RyContext &context, const RyRunDrawing &drawing, float x, uint16_t style)
@@ -97,10 +96,9 @@ void RyBlock::DrawText(RyContext &context, const RyRunDrawing &drawing, float x,
     if (drawing.vgrid)
     {
         context.Save();
-        context.ClipToRect(Rect(drawing.cell_left - 1, -16384,
-                                drawing.cell_right - 2 * int32_t(drawing.padding) -
-                                    (drawing.cell_left - 1),
-                                32767));
+        context.ClipToRect(Rect(
+            drawing.cell_left - 1, -16384,
+            drawing.cell_right - 2 * int32_t(drawing.padding) - (drawing.cell_left - 1), 32767));
     }
     bool box = (m_flags & kRyBlockBackground) != 0;
     if (end > m_start)

@@ -433,8 +433,8 @@ class RyParagraph : public RyDListNode
     // box, the composition underline, borders and grid lines; only lines that reach into the
     // context's clip.
     void Draw(RyContext &context, const RyParagraphDrawing &drawing);
-    void DrawSelectionRect(RyContext &context, RyLine *line, int32_t x, int32_t top,
-                           int32_t height, int32_t area_x, int32_t area_width);
+    void DrawSelectionRect(RyContext &context, RyLine *line, int32_t x, int32_t top, int32_t height,
+                           int32_t area_x, int32_t area_width);
     void DrawCompositionUnderline(RyContext &context, RyLine *line, int32_t x, int32_t top,
                                   int32_t height, const RyParagraphDrawing &drawing);
     void DrawFoundBox(RyContext &context, RyLine *line, int32_t x, int32_t top, int32_t height,

@@ -135,9 +135,8 @@ void RyParagraph::DrawSelectionRect(RyContext &context, RyLine *line, int32_t x,
     field->SetDrawingColor(context, kColorForeground, false, false, false);
 }
 
-void RyParagraph::DrawCompositionUnderline(RyContext &context, RyLine *line, int32_t x,
-                                           int32_t top, int32_t height,
-                                           const RyParagraphDrawing &drawing)
+void RyParagraph::DrawCompositionUnderline(RyContext &context, RyLine *line, int32_t x, int32_t top,
+                                           int32_t height, const RyParagraphDrawing &drawing)
 {
     uint32_t line_start = 0, line_length = 0;
     line->GetRange(line_start, line_length);
@@ -240,8 +239,7 @@ void RyParagraph::Draw(RyContext &context, const RyParagraphDrawing &drawing)
                 DrawFoundBox(context, line, x, int32_t(top), int32_t(height), drawing.found_from,
                              drawing.found_to);
             if (drawing.composition_from != drawing.composition_to)
-                DrawCompositionUnderline(context, line, x, int32_t(top), int32_t(height),
-                                         drawing);
+                DrawCompositionUnderline(context, line, x, int32_t(top), int32_t(height), drawing);
         }
         top += height;
         if (line->Next() == first) break;
