@@ -1,6 +1,7 @@
 #include "controls/field/line_break.h"
 
 #include "controls/field/block.h"
+#include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "foundation/text/unicode.h"
 
@@ -64,6 +65,12 @@ bool RyBlock::FindBreak(float x, float width, uint32_t &r_index, bool &r_fits)
     bool fitted = false;
     bool result = false;
     uint32_t piece = m_start;
+    // Right after a tab, the place before the cell's text is itself an opportunity, so that a
+    // cell too wide for the room moves whole to the next line instead of keeping a first word.
+    if (m_segment != nullptr && m_segment->GetFirstRun() == this &&
+        m_segment != m_segment->GetLine()->GetFirstSegment() && m_start > 0 &&
+        RyStringGetCharAtIndex(text, m_start - 1) == u'\t')
+        fitted = true;
     while (piece < GetEnd())
     {
         uint32_t end = piece + 1;

@@ -315,6 +315,16 @@ class RyParagraph : public RyDListNode
     [[nodiscard]] bool SetHidden(bool hidden);
     // Stored as 1 to 65535.
     [[nodiscard]] bool SetListIndex(std::optional<uint32_t> index);
+    // As given, for importers and splits; 0 unsets.
+    [[nodiscard]] bool SetListIndexRaw(uint16_t index);
+    // The alignments of the cells (kRyTabAlign...), copied; none unsets.
+    [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);
+    // Stored as a unique string, the empty one included; null unsets. The importers' form
+    // unsets on empty.
+    [[nodiscard]] bool SetMetadata(RyStringRef metadata);
+    [[nodiscard]] bool SetMetadataUnlessEmpty(RyStringRef metadata);
+    // Never null: empty when unset.
+    RyStringRef GetMetadata() const;
 
     // The effective values: the paragraph's own, else the field's or the defaults.
     uint32_t GetTextAlign() const;

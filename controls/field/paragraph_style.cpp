@@ -7,6 +7,7 @@
 #include <new>
 
 #include "controls/field/paragraph.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 
 namespace
@@ -234,6 +235,64 @@ bool RyParagraph::SetListIndex(std::optional<uint32_t> index)
     if (index) stored = std::clamp(*index, 1u, uint32_t(kLastListIndex));
     Store(*a, kRyParagraphListIndex, &RyParagraphAttributes::list_index, stored);
     return true;
+}
+
+bool RyParagraph::SetListIndexRaw(uint16_t index)
+{
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    std::optional<uint32_t> stored;
+    if (index != 0) stored = index;
+    Store(*a, kRyParagraphListIndex, &RyParagraphAttributes::list_index, stored);
+    return true;
+}
+
+bool RyParagraph::SetTabAlignments(const uint8_t *alignments, uint16_t count)
+{
+    std::unique_ptr<uint32_t[]> copy;
+    if (count != 0)
+    {
+        copy.reset(new (std::nothrow) uint32_t[count]);
+        if (copy == nullptr) return RyErrorThrowOutOfMemory();
+        std::copy_n(alignments, count, copy.get());
+    }
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    a->tab_alignments = std::move(copy);
+    a->tab_alignment_count = count;
+    a->flags =
+        count != 0 ? a->flags | kRyParagraphTabAlign : a->flags & ~uint32_t(kRyParagraphTabAlign);
+    return true;
+}
+
+bool RyParagraph::SetMetadata(RyStringRef metadata)
+{
+    RyOwned<RyString> unique;
+    if (metadata != nullptr)
+    {
+        RyValueRef value = nullptr;
+        if (!RyValueInter(RyValueOf(metadata), value)) return false;
+        unique.reset(RyValueAs<RyString>(value));
+    }
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    a->flags = metadata != nullptr ? a->flags | kRyParagraphMetadata
+                                   : a->flags & ~uint32_t(kRyParagraphMetadata);
+    a->metadata.reset(unique.take());
+    return true;
+}
+
+bool RyParagraph::SetMetadataUnlessEmpty(RyStringRef metadata)
+{
+    return SetMetadata(metadata != nullptr && RyStringGetLength(metadata) != 0 ? metadata
+                                                                               : nullptr);
+}
+
+RyStringRef RyParagraph::GetMetadata() const
+{
+    return Has(kRyParagraphMetadata) && m_attributes->metadata != nullptr
+               ? m_attributes->metadata.get()
+               : kRyEmptyString;
 }
 
 bool RyParagraph::SetSwitch(uint32_t flag, uint8_t bit, std::optional<bool> on)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "objects/object/object.h"
 #include "objects/tests/stream_bytes.h"
@@ -242,6 +243,14 @@ TEST(ParagraphStyle, RecordsOfSetAttributesReloadEqual)
                 paragraph.SetPadding(uint8_t(4)) && paragraph.SetHGrid(true) &&
                 paragraph.SetDontWrap(false) && paragraph.SetHidden(true) &&
                 paragraph.SetListIndex(12u) && paragraph.SetTextAlign(0x600u));
+    const uint8_t alignments[] = {kRyTabAlignCenter, kRyTabAlignRight};
+    RyOwned<RyString> metadata;
+    ASSERT_TRUE(RyStringCreateWithCString("note", metadata.out()));
+    ASSERT_TRUE(paragraph.SetTabAlignments(alignments, 2) &&
+                paragraph.SetBackgroundColor(0x123456u) && paragraph.SetBorderColor(0xABCDEFu) &&
+                paragraph.SetMetadata(metadata));
+    EXPECT_EQ(paragraph.GetBackgroundColor(), 0xFF123456u);
+    EXPECT_EQ(paragraph.GetTabAlignment(5), kRyTabAlignRight);
     for (uint32_t version : {7000u, 8100u})
     {
         std::string bytes = Written([&](RyIOHandle *handle)
@@ -254,6 +263,25 @@ TEST(ParagraphStyle, RecordsOfSetAttributesReloadEqual)
                   HexOf(bytes))
             << version;
     }
+}
+
+TEST(ParagraphStyle, MetadataIsKeptUniqueAndTheImportersFormUnsetsOnEmpty)
+{
+    RyParagraph paragraph;
+    RyOwned<RyString> one, two;
+    ASSERT_TRUE(RyStringCreateWithCString("same", one.out()));
+    ASSERT_TRUE(RyStringCreateWithCString("same", two.out()));
+    RyParagraph other;
+    ASSERT_TRUE(paragraph.SetMetadata(one) && other.SetMetadata(two));
+    EXPECT_EQ(paragraph.GetMetadata(), other.GetMetadata()) << "one unique value";
+    ASSERT_TRUE(paragraph.SetMetadata(kRyEmptyString));
+    EXPECT_NE(paragraph.GetAttributes()->flags & kRyParagraphMetadata, 0u) << "empty is a value";
+    ASSERT_TRUE(paragraph.SetMetadataUnlessEmpty(kRyEmptyString));
+    EXPECT_EQ(paragraph.GetAttributes()->flags & kRyParagraphMetadata, 0u);
+    ASSERT_TRUE(paragraph.SetListIndexRaw(0) && paragraph.SetListIndexRaw(7));
+    EXPECT_EQ(paragraph.GetListIndex(), 7u);
+    ASSERT_TRUE(paragraph.SetTabAlignments(nullptr, 0));
+    EXPECT_EQ(paragraph.GetAttributes()->flags & kRyParagraphTabAlign, 0u);
 }
 
 TEST(ParagraphStyle, TheExchangeRecordCarriesEveryAttributeThereAndBack)
