@@ -156,6 +156,29 @@ TEST_F(FieldLayout, OnlyLinesWhoseWidthChangedAreRedrawn)
     EXPECT_GT(paragraph.GetLines()->GetDrawnWidth(), 0) << "the first line shrank";
 }
 
+TEST_F(FieldLayout, UnchangedParagraphsAreNotLaidOutAgain)
+{
+    SetTextWidth(200);
+    std::vector<RyParagraph *> paragraphs;
+    std::vector<RyLine *> lines;
+    for (int i = 0; i < 200; i++)
+    {
+        paragraphs.push_back(&Make(u"some words to lay out in lines of text"));
+        (void)paragraphs.back()->LayoutIfNeeded(false, false);
+        lines.push_back(paragraphs.back()->GetLines());
+    }
+    paragraphs[70]->ClearLines();
+    for (size_t i = 0; i < paragraphs.size(); i++)
+    {
+        EXPECT_EQ(paragraphs[i]->LayoutIfNeeded(false, false), false);
+        if (i != 70)
+        {
+            EXPECT_EQ(paragraphs[i]->GetLines(), lines[i]) << i << " kept its lines";
+        }
+    }
+    EXPECT_NE(paragraphs[70]->GetLines(), nullptr) << "the flagged one was laid out";
+}
+
 TEST_F(FieldLayout, IndentsPlaceTheLines)
 {
     const std::u16string text = u"alpha beta gamma";
