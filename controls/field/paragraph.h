@@ -325,6 +325,9 @@ class RyParagraph : public RyDListNode
     [[nodiscard]] bool SetMetadataUnlessEmpty(RyStringRef metadata);
     // Never null: empty when unset.
     RyStringRef GetMetadata() const;
+    // The attributes of a styled-text array's paragraph style: each key present whose value
+    // converts, through its setter; nothing refused is reported or cleared.
+    void SetAttributesFromArray(RyArrayRef array);
 
     // The effective values: the paragraph's own, else the field's or the defaults.
     uint32_t GetTextAlign() const;
