@@ -197,8 +197,9 @@ class RyBlock : public RyDListNode
 
     // The character at an offset into the run, a surrogate pair as one; 0 outside it.
     uint32_t GetCodepointAt(uint32_t offset) const;
-    // Whether the run holds a line tabulation (U+000B), and the index just past the first.
-    bool FindLineSeparator(uint32_t &r_after) const;
+    // Whether the run holds a line tabulation (U+000B) before the index, and the index just
+    // past the first.
+    bool FindLineSeparator(uint32_t &r_after, uint32_t before = UINT32_MAX) const;
     // The index moved one grapheme on (or one character back), and the first run with text
     // from this one on (or back) that holds it; null past the paragraph's ends.
     RyBlock *NextWithText(uint32_t &x_index);

@@ -56,6 +56,9 @@ bool RyBlock::FindBreak(float x, float width, uint32_t &r_index, bool &r_fits)
     // The room left on the line from x.
     float room = width - x;
     RyStringRef text = ParagraphText();
+    const char16_t *units = RyStringGetUnicodeCharPtr(text);
+    auto unit = [&](uint32_t index)
+    { return units != nullptr ? units[index] : RyStringGetCharAtIndex(text, index); };
     int32_t after = last ? -1
                     : next->GetLength() == 0
                         ? -2
@@ -77,13 +80,13 @@ bool RyBlock::FindBreak(float x, float width, uint32_t &r_index, bool &r_fits)
         bool at_opportunity = false;
         for (;; end++)
         {
-            char16_t before = RyStringGetCharAtIndex(text, end - 1);
+            char16_t before = unit(end - 1);
             if (end == GetEnd())
             {
                 at_opportunity = after == -1 || RyIsLineBreakOpportunity(before, char16_t(after));
                 break;
             }
-            if (RyIsLineBreakOpportunity(before, RyStringGetCharAtIndex(text, end)))
+            if (RyIsLineBreakOpportunity(before, unit(end)))
             {
                 at_opportunity = true;
                 break;
@@ -102,8 +105,7 @@ bool RyBlock::FindBreak(float x, float width, uint32_t &r_index, bool &r_fits)
         piece = end;
     }
     // Spaces after the last word stay on the line.
-    while (opportunity < GetEnd() &&
-           RyUnicodeIsWhitespace(RyStringGetCharAtIndex(text, opportunity)))
+    while (opportunity < GetEnd() && RyUnicodeIsWhitespace(unit(opportunity)))
         opportunity++;
     r_index = opportunity;
     r_fits = fitted;
