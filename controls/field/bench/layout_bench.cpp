@@ -2,9 +2,12 @@
 // at 320 pixels in DejaVu Sans 12, with the width cache emptied before each pass (cold) and
 // kept (warm), beside HarfBuzz shaping the same paragraphs on the same face in the same run;
 // the cold pass at 100 KiB, 1 MiB and 4 MiB to show the cost grows with the text; and a pass
-// over 10,000 laid-out paragraphs of which none, or one, needs layout again.
+// over 10,000 laid-out paragraphs of which none, or one, needs layout again; and drawing a
+// screenful of 40 of those lines into a raster beside HarfBuzz shaping them and Cairo showing
+// the glyphs.
 #include <benchmark/benchmark.h>
 
+#include <cairo.h>
 #include <hb.h>
 
 #include <cstdint>
@@ -13,14 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "foundation/values/owned.h"
 #include "graphics/bench/bench_support.h"
 #include "graphics/text.h"
 #include "objects/appearance/font_cache.h"
+#include "objects/appearance/text_style.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/object/object.h"
+#include "stack/drawing/graphics_context.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -254,6 +260,103 @@ void BM_LayoutOneParagraph(benchmark::State &state)
         (void)paragraphs.All()[0]->LayoutIfNeeded(true, false);
 }
 BENCHMARK(BM_LayoutOneParagraph)->Unit(benchmark::kMicrosecond);
+
+constexpr int kScreenLines = 40;
+constexpr int kLineHeight = 15;
+constexpr int kScreenWidth = kWrapWidth + 16;
+
+// The first line of each of the first 40 paragraphs, a paragraph of its own each.
+const std::vector<std::u16string> &ScreenLines()
+{
+    static std::vector<std::u16string> lines;
+    if (!lines.empty()) return lines;
+    Paragraphs paragraphs(Texts(100));
+    for (auto &paragraph : paragraphs.All())
+    {
+        if (lines.size() == size_t(kScreenLines)) break;
+        (void)paragraph->LayoutIfNeeded(false, false);
+        uint32_t start = 0, length = 0;
+        paragraph->GetLines()->GetRange(start, length);
+        std::u16string units(length, u' ');
+        (void)RyStringGetChars(paragraph->GetText(), {start, length}, units.data());
+        while (!units.empty() && units.back() == u' ')
+            units.pop_back();
+        lines.push_back(units);
+    }
+    return lines;
+}
+
+void BM_DrawScreenful(benchmark::State &state)
+{
+    Paragraphs paragraphs(ScreenLines());
+    for (auto &paragraph : paragraphs.All())
+        (void)paragraph->LayoutIfNeeded(false, false);
+    RyGraphicsContext context(kScreenWidth, kScreenLines * kLineHeight, false);
+    for (auto _ : state)
+    {
+        int32_t y = 0;
+        for (auto &paragraph : paragraphs.All())
+        {
+            RyParagraphDrawing drawing;
+            drawing.y = y;
+            drawing.wrap_width = kWrapWidth;
+            drawing.height = paragraph->GetHeight(0);
+            drawing.area_width = kWrapWidth;
+            drawing.style = kRyTextStylePlain;
+            paragraph->Draw(context, drawing);
+            y += kLineHeight;
+        }
+        RyGContext *library = nullptr;
+        if (context.LockGraphicsContext(library))
+        {
+            RyGContextFlush(library);
+            context.UnlockGraphicsContext(library);
+        }
+    }
+}
+BENCHMARK(BM_DrawScreenful)->Unit(benchmark::kMicrosecond);
+
+// The baseline: each line shaped on the face and its glyphs shown by Cairo in the same face.
+void BM_ShapeAndShowGlyphs(benchmark::State &state)
+{
+    cairo_surface_t *surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenLines * kLineHeight);
+    cairo_t *cairo = cairo_create(surface);
+    cairo_select_font_face(cairo, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cairo, kSize);
+    hb_buffer_t *buffer = hb_buffer_create();
+    std::vector<cairo_glyph_t> glyphs;
+    const double scale = double(kSize) / hb_face_get_upem(hb_font_get_face(BaselineFont()));
+    for (auto _ : state)
+    {
+        double y = kLineHeight - 4;
+        for (const std::u16string &line : ScreenLines())
+        {
+            hb_buffer_clear_contents(buffer);
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line.data()),
+                                int(line.size()), 0, int(line.size()));
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(BaselineFont(), buffer, nullptr, 0);
+            unsigned count = 0;
+            hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
+            hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &count);
+            glyphs.resize(count);
+            double x = 0;
+            for (unsigned i = 0; i < count; i++)
+            {
+                glyphs[i] = {infos[i].codepoint, x + positions[i].x_offset * scale, y};
+                x += positions[i].x_advance * scale;
+            }
+            cairo_show_glyphs(cairo, glyphs.data(), int(count));
+            y += kLineHeight;
+        }
+        cairo_surface_flush(surface);
+    }
+    hb_buffer_destroy(buffer);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_ShapeAndShowGlyphs)->Unit(benchmark::kMicrosecond);
 
 void Before()
 {
