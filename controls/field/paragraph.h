@@ -487,7 +487,8 @@ class RyParagraph : public RyDListNode
     void SwapAnchor() { m_anchor = m_anchor == m_start ? m_end : m_start; }
     // A move of the caret; the move to continue with in the neighbouring paragraph, or 0.
     uint32_t MoveCaret(uint32_t move);
-    bool NeedsLayout() const { return m_needs_layout; }
+    // Lines are stale after an edit and after any change to the runs they name.
+    bool NeedsLayout() const { return m_needs_layout || m_blocks_changed; }
 
     uint32_t NextGraphemeBoundary(uint32_t index) const;
     uint32_t PreviousGraphemeBoundary(uint32_t index) const;

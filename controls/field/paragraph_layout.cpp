@@ -1,6 +1,6 @@
 // A paragraph laid out in lines on demand, and the measures that walk them: heights, widths and
-// the line at an index or a y. An edit leaves the lines stale (they may name runs it deleted),
-// so every query lays the paragraph out again first when it needs it.
+// the line at an index or a y. An edit, or any change to the runs, leaves the lines stale (they
+// may name runs it deleted), so every query lays the paragraph out again first when it needs it.
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -38,7 +38,7 @@ RyLine *RyParagraph::GetLines() const
 RyLine *RyParagraph::CurrentLines()
 {
     if (IsHidden()) return nullptr;
-    if (m_needs_layout || m_lines == nullptr) (void)LayoutIfNeeded(true, false);
+    if (NeedsLayout() || m_lines == nullptr) (void)LayoutIfNeeded(true, false);
     return AsLine(m_lines);
 }
 
@@ -62,7 +62,7 @@ void RyParagraph::ClearLines()
 
 bool RyParagraph::LayoutIfNeeded(bool force, bool count_lines)
 {
-    if (!m_needs_layout && !force) return false;
+    if (!NeedsLayout() && !force) return false;
     uint32_t before = count_lines ? GetLineCount() : 0;
     // Levels split runs where they change; a paragraph that cannot make its runs has no lines.
     if (!ComputeLevels() || EnsureBlocks() == nullptr)
@@ -267,7 +267,7 @@ int32_t RyParagraph::LineAtYWithIndex(int32_t &x_y, int32_t fixed, RyLine *&r_li
 void RyParagraph::RedrawRange(uint32_t from, uint32_t to)
 {
     // Stale lines are all repainted with the next layout.
-    if (m_needs_layout || m_lines == nullptr || IsHidden()) return;
+    if (NeedsLayout() || m_lines == nullptr || IsHidden()) return;
     if (from > to) std::swap(from, to);
     for (RyLine *line = AsLine(m_lines);; line = AsLine(line->Next()))
     {

@@ -179,6 +179,30 @@ TEST_F(FieldLayout, UnchangedParagraphsAreNotLaidOutAgain)
     EXPECT_NE(paragraphs[70]->GetLines(), nullptr) << "the flagged one was laid out";
 }
 
+TEST_F(FieldLayout, LinesOfRunsThatWentAreLaidOutAgainBeforeUse)
+{
+    SetTextWidth(500);
+    RyParagraph &paragraph = Make(u"abc def");
+    RyBlock *first = paragraph.FindBlockAt(0, false, false);
+    RyBlock *rest = first->Split(2);
+    ASSERT_NE(rest, nullptr);
+    // "ab" in red, so that layout cannot merge it away, begins the line.
+    const RyColor red = {0xFFFF, 0, 0};
+    ASSERT_TRUE(first->SetForeground(&red));
+    ASSERT_TRUE(paragraph.LayoutIfNeeded(true, true));
+    ASSERT_EQ(paragraph.GetLines()->GetFirstRun(), first);
+    first->SetRange(0, 0);
+    rest->SetRange(0, 7);
+    // Only the runs change: the line that began with the emptied run must not be read again.
+    ASSERT_TRUE(paragraph.RemoveEmptyBlocks(nullptr));
+    EXPECT_TRUE(paragraph.NeedsLayout());
+    EXPECT_GT(paragraph.GetCaretRect(7, 0, false, 0).x, 0);
+    uint32_t start = 9, length = 0;
+    paragraph.GetLines()->GetRange(start, length);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(length, 7u);
+}
+
 TEST_F(FieldLayout, IndentsPlaceTheLines)
 {
     const std::u16string text = u"alpha beta gamma";
