@@ -151,6 +151,15 @@ TEST_F(FieldLayout, OnlyLinesWhoseWidthChangedAreRedrawn)
         line = static_cast<RyLine *>(line->Next());
         if (line == paragraph.GetLines()) break;
     }
+    RyRectangle none = paragraph.GetRedrawRect(0);
+    EXPECT_EQ(none.width, 0) << "no line is flagged";
+    // A range on the second line flags it alone.
+    paragraph.RedrawRange(13, 14);
+    int32_t height = RyParagraph::GetLineHeight(*paragraph.GetLines(), 0);
+    RyRectangle second = paragraph.GetRedrawRect(0);
+    EXPECT_EQ(second.y, height);
+    EXPECT_EQ(second.height, height) << "the last line, and no bottom space";
+    EXPECT_GT(second.width, 0);
     SetTextWidth(int32_t(Width(u"alpha") + 2));
     EXPECT_TRUE(paragraph.LayoutIfNeeded(true, true));
     EXPECT_GT(paragraph.GetLines()->GetDrawnWidth(), 0) << "the first line shrank";
