@@ -64,6 +64,30 @@ struct RyBlockAttributes
     int32_t shift = 0;
 };
 
+// Where a run draws and what it draws with: the x of its text, the baseline, the cell of its
+// segment (grid columns clip to it), the selection, the field's style for runs without one of
+// their own, and whether the run starts (bit 0) and ends (bit 1) a box frame it shares with
+// its neighbours.
+struct RyRunDrawing
+{
+    float x = 0;
+    int32_t baseline = 0;
+    int32_t cell_left = 0;
+    int32_t cell_right = 0;
+    uint16_t padding = 0;
+    bool vgrid = false;
+    uint32_t from = 0;
+    uint32_t to = 0;
+    uint16_t style = 0;
+    uint8_t joins = 0;
+};
+
+enum : uint8_t
+{
+    kRyRunStartsFrame = 1,
+    kRyRunEndsFrame = 2,
+};
+
 class RyBlock : public RyDListNode
 {
   public:
@@ -173,8 +197,9 @@ class RyBlock : public RyDListNode
 
     // The character at an offset into the run, a surrogate pair as one; 0 outside it.
     uint32_t GetCodepointAt(uint32_t offset) const;
-    // Whether the run holds a line tabulation (U+000B), and the index just past the first.
-    bool FindLineSeparator(uint32_t &r_after) const;
+    // Whether the run holds a line tabulation (U+000B) before the index, and the index just
+    // past the first.
+    bool FindLineSeparator(uint32_t &r_after, uint32_t before = UINT32_MAX) const;
     // The index moved one grapheme on (or one character back), and the first run with text
     // from this one on (or back) that holds it; null past the paragraph's ends.
     RyBlock *NextWithText(uint32_t &x_index);
@@ -207,6 +232,17 @@ class RyBlock : public RyDListNode
     // whether anything of the run fits before it. A first word wider than the room still
     // breaks after it, so that it stays on its line. Whether the whole run fits.
     bool FindBreak(float x, float width, uint32_t &r_index, bool &r_fits);
+
+    // The run's own text style when it has one, else the one given.
+    uint16_t GetEffectiveStyle(uint16_t inherited) const;
+    // The text, selection, decorations, frame and link area of the run.
+    void Draw(RyContext &context, const RyRunDrawing &drawing);
+    // The text without a closing line separator or tab, with its underline and strikeout, at
+    // x; grid columns are clipped to their cell.
+    void DrawText(RyContext &context, const RyRunDrawing &drawing, float x, uint16_t style);
+    // The field's text colour, and the one of selected text.
+    void SetForegroundForDrawing(RyContext &context) const;
+    void SetSelectedForegroundForDrawing(RyContext &context) const;
 
   private:
     // The flags the record holds in the version, as Save writes them.

@@ -146,10 +146,10 @@ uint32_t RyBlock::GetCodepointAt(uint32_t offset) const
     return RyStringGetCodepointAtIndex(ParagraphText(), m_start + offset);
 }
 
-bool RyBlock::FindLineSeparator(uint32_t &r_after) const
+bool RyBlock::FindLineSeparator(uint32_t &r_after, uint32_t before) const
 {
     RyStringRef text = ParagraphText();
-    uint32_t end = std::min(GetEnd(), RyStringGetLength(text));
+    uint32_t end = std::min({GetEnd(), RyStringGetLength(text), before});
     for (uint32_t at = m_start; at < end; at++)
         if (RyStringGetCharAtIndex(text, at) == kLineTabulation)
         {

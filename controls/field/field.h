@@ -97,6 +97,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     int32_t GetParagraphEightSpaces() const override;
     int32_t GetParagraphTextWidth() const override;
     int32_t GetParagraphLeftMargin() const override { return GetMargins()[0]; }
+    bool GetParagraphFixedLineHeight() const override;
+    // The paragraphs of the card it shows.
+    const RyParagraph *GetParagraphListHead() const override;
     void SetTextDirection(int32_t direction) { m_text_direction = direction; }
     // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify.
     [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);

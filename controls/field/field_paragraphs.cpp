@@ -68,3 +68,13 @@ int32_t RyField::GetParagraphTextWidth() const
     int32_t width = int32_t(GetRect().width) - GetMargins()[0] - GetMargins()[1];
     return width > 1 ? width : 1;
 }
+
+bool RyField::GetParagraphFixedLineHeight() const
+{
+    return (GetFlags() & kRyFieldFlagFixedLineHeight) != 0;
+}
+
+const RyParagraph *RyField::GetParagraphListHead() const
+{
+    return const_cast<RyField *>(this)->Paragraphs(0);
+}

@@ -10,6 +10,8 @@
 class RyParagraph;
 class RyBlock;
 class RyLine;
+class RyContext;
+struct RyRunDrawing;
 
 // Cell alignments.
 enum : uint8_t
@@ -53,6 +55,8 @@ class RyLineSegment : public RyDListNode
     // inside the padding.
     int32_t GetContentLeft();
     int32_t GetContentRight();
+    // Its runs at x (the line's) on the baseline, then the underline of flagged text.
+    void Draw(RyContext &context, float x, const RyRunDrawing &base);
 
     int16_t GetLeft() const { return m_left; }
     int16_t GetRight() const { return m_right; }
@@ -127,6 +131,8 @@ class RyLine : public RyDListNode
 
     // The text index at x in the line.
     uint32_t HitTest(float x, bool at_boundary, bool fine);
+    // Every segment, at x on the baseline of the drawing.
+    void Draw(RyContext &context, float x, const RyRunDrawing &base);
     // The x of an index; at a run boundary later_run takes the run after it.
     float GetIndexX(uint32_t index, bool later_run);
     float GetIndexXLeading(uint32_t index, bool later_run) { return GetIndexX(index, !later_run); }

@@ -1,6 +1,7 @@
 #include "controls/field/line_break.h"
 
 #include "controls/field/block.h"
+#include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "foundation/text/unicode.h"
 
@@ -55,6 +56,9 @@ bool RyBlock::FindBreak(float x, float width, uint32_t &r_index, bool &r_fits)
     // The room left on the line from x.
     float room = width - x;
     RyStringRef text = ParagraphText();
+    const char16_t *units = RyStringGetUnicodeCharPtr(text);
+    auto unit = [&](uint32_t index)
+    { return units != nullptr ? units[index] : RyStringGetCharAtIndex(text, index); };
     int32_t after = last ? -1
                     : next->GetLength() == 0
                         ? -2
@@ -64,19 +68,25 @@ bool RyBlock::FindBreak(float x, float width, uint32_t &r_index, bool &r_fits)
     bool fitted = false;
     bool result = false;
     uint32_t piece = m_start;
+    // Right after a tab, the place before the cell's text is itself an opportunity, so that a
+    // cell too wide for the room moves whole to the next line instead of keeping a first word.
+    if (m_segment != nullptr && m_segment->GetFirstRun() == this &&
+        m_segment != m_segment->GetLine()->GetFirstSegment() && m_start > 0 &&
+        RyStringGetCharAtIndex(text, m_start - 1) == u'\t')
+        fitted = true;
     while (piece < GetEnd())
     {
         uint32_t end = piece + 1;
         bool at_opportunity = false;
         for (;; end++)
         {
-            char16_t before = RyStringGetCharAtIndex(text, end - 1);
+            char16_t before = unit(end - 1);
             if (end == GetEnd())
             {
                 at_opportunity = after == -1 || RyIsLineBreakOpportunity(before, char16_t(after));
                 break;
             }
-            if (RyIsLineBreakOpportunity(before, RyStringGetCharAtIndex(text, end)))
+            if (RyIsLineBreakOpportunity(before, unit(end)))
             {
                 at_opportunity = true;
                 break;
@@ -95,8 +105,7 @@ bool RyBlock::FindBreak(float x, float width, uint32_t &r_index, bool &r_fits)
         piece = end;
     }
     // Spaces after the last word stay on the line.
-    while (opportunity < GetEnd() &&
-           RyUnicodeIsWhitespace(RyStringGetCharAtIndex(text, opportunity)))
+    while (opportunity < GetEnd() && RyUnicodeIsWhitespace(unit(opportunity)))
         opportunity++;
     r_index = opportunity;
     r_fits = fitted;

@@ -192,7 +192,8 @@ RyLine *RyLineSegment::Fit(float room)
     for (RyBlock *run = m_first;; run = run->GetNext())
     {
         uint32_t after = 0;
-        if (run->FindLineSeparator(after) && after - 1 <= index)
+        // Only what lies up to the break: the rest of a long run is the next lines' to scan.
+        if (run->FindLineSeparator(after, run == at ? index + 1 : UINT32_MAX) && after - 1 <= index)
         {
             forced = true;
             at = run;

@@ -127,7 +127,7 @@ const RyParagraphOperations kOperations = {
 
 RyParagraph::~RyParagraph()
 {
-    DeleteSegments();
+    DeleteLines();
     DeleteBlocks();
     RyFontRelease(m_open_font);
 }
@@ -137,8 +137,17 @@ void RyParagraph::DeleteSegments()
     DeleteRing(m_segments);
 }
 
+void RyParagraph::DeleteLines()
+{
+    DeleteRing(m_lines);
+    DeleteSegments();
+}
+
 void RyParagraph::DeleteBlocks()
 {
+    // Lines name the runs they hold.
+    DeleteLines();
+    m_needs_layout = true;
     DeleteRing(m_blocks);
 }
 
@@ -176,6 +185,7 @@ void RyParagraph::AppendBlock(RyBlock *block)
 void RyParagraph::SetAttributes(std::unique_ptr<RyParagraphAttributes> attributes)
 {
     m_attributes = std::move(attributes);
+    m_needs_layout = true;
 }
 
 void RyParagraph::MergeEqualBlocks(uint32_t version)

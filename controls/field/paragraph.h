@@ -14,9 +14,13 @@
 #include "foundation/values/owned.h"
 #include "objects/io/handle.h"
 #include "objects/object/dlist_node.h"
+#include "platform/interface/screen_types.h"
 
 class RyObject;
 class RyBlock;
+class RyContext;
+class RyLine;
+class RyParagraph;
 struct RyFont;
 
 // What a paragraph asks of the field that shows it; the field answers from its members, and
@@ -41,6 +45,12 @@ class RyParagraphField
     // The width text is laid out in (at least 1) and the left margin of the field.
     virtual int32_t GetParagraphTextWidth() const = 0;
     virtual int32_t GetParagraphLeftMargin() const = 0;
+    // Whether every line of the field has its text height; grid borders are drawn thinner
+    // between such lines.
+    virtual bool GetParagraphFixedLineHeight() const { return false; }
+    // The first paragraph of the text the field shows, so that a paragraph knows whether it
+    // has neighbours to share borders with; null when the field shows none.
+    virtual const RyParagraph *GetParagraphListHead() const { return nullptr; }
 };
 
 // List styles: 0 none, 1 disc, 2 circle, 3 square, 4 decimal, 5 lower latin, 6 upper latin,
@@ -106,6 +116,23 @@ constexpr uint32_t kRyParagraphUnset = 0x7FFFFFFF;
 // The longest text a paragraph holds, and the longest two joined paragraphs may make.
 constexpr uint32_t kRyParagraphMaximumLength = 0x7FFFFFFE;
 constexpr uint32_t kRyParagraphMaximumJoin = 0x7FFFFFDE;
+// The width of the caret's rectangle, until the engine has a setting for it.
+constexpr uint16_t kRyCaretWidth = 1;
+
+// How a point takes part in the selection a drag or a click makes over a field's paragraphs:
+// whether it extends the selection, whether words or whole paragraphs are taken, what the
+// paragraph asked before answered (-1 above it, 1 below, 0 taken), whether the paragraph is the
+// field's first or last, and whether a selection the walk leaves behind is cleared.
+struct RyPointSelection
+{
+    bool extend = false;
+    bool words = false;
+    bool whole = false;
+    int32_t previous = 0;
+    bool first = true;
+    bool last = true;
+    bool reset = false;
+};
 
 // How DeleteRange leaves the runs at the cut: 0 an empty unstyled run to type into, 1 nothing,
 // 2 an empty run of the style the deletion started in.
@@ -145,6 +172,29 @@ enum : uint32_t
     kRyMoveToStart = 41,
     kRyMoveForwardToEnd = 44,
     kRyMoveToEnd = 45,
+};
+
+// What a field tells a paragraph it draws: where, the fixed line ascent and descent (0 for
+// lines of their own heights), the found range, the composition with its converting part
+// (equal ends for none), the wrap width and the paragraph's height, the box selection
+// highlights reach across, and the field's text style.
+struct RyParagraphDrawing
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t fixed_ascent = 0;
+    int32_t fixed_descent = 0;
+    uint32_t found_from = 0;
+    uint32_t found_to = 0;
+    uint32_t composition_from = 0;
+    uint32_t composition_to = 0;
+    uint32_t converting_from = 0;
+    uint32_t converting_to = 0;
+    int32_t wrap_width = 0;
+    int32_t height = 0;
+    int32_t area_x = 0;
+    int32_t area_width = 0;
+    uint16_t style = 0;
 };
 
 class RyParagraph : public RyDListNode
@@ -235,7 +285,11 @@ class RyParagraph : public RyDListNode
 
     // Paragraph attributes. A setter given no value unsets; a value makes the record when
     // missing, and without memory for it the setter records the error and changes nothing.
-    void ClearAttributes() { m_attributes.reset(); }
+    void ClearAttributes()
+    {
+        m_attributes.reset();
+        m_needs_layout = true;
+    }
     bool CopyAttributes(const RyParagraph &other);
     void DropEmptyAttributes();
     [[nodiscard]] bool SetTextAlign(std::optional<uint32_t> align);
@@ -261,6 +315,19 @@ class RyParagraph : public RyDListNode
     [[nodiscard]] bool SetHidden(bool hidden);
     // Stored as 1 to 65535.
     [[nodiscard]] bool SetListIndex(std::optional<uint32_t> index);
+    // As given, for importers and splits; 0 unsets.
+    [[nodiscard]] bool SetListIndexRaw(uint16_t index);
+    // The alignments of the cells (kRyTabAlign...), copied; none unsets.
+    [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);
+    // Stored as a unique string, the empty one included; null unsets. The importers' form
+    // unsets on empty.
+    [[nodiscard]] bool SetMetadata(RyStringRef metadata);
+    [[nodiscard]] bool SetMetadataUnlessEmpty(RyStringRef metadata);
+    // Never null: empty when unset.
+    RyStringRef GetMetadata() const;
+    // The attributes of a styled-text array's paragraph style: each key present whose value
+    // converts, through its setter; nothing refused is reported or cleared.
+    void SetAttributesFromArray(RyArrayRef array);
 
     // The effective values: the paragraph's own, else the field's or the defaults.
     uint32_t GetTextAlign() const;
@@ -301,6 +368,95 @@ class RyParagraph : public RyDListNode
     // The head of the ring of its lines' segments, which the paragraph frees.
     RyDListNode *&SegmentRing() { return m_segments; }
     void DeleteSegments();
+    // Whether the paragraph and its hGrid neighbour draw one border line between them.
+    bool SharesTopBorder() const;
+    bool SharesBottomBorder() const;
+    uint8_t GetTopBorderWidth() const;
+    uint8_t GetBottomBorderWidth() const;
+    // The room above and below the lines: space, padding and border.
+    int32_t GetTopSpace() const;
+    int32_t GetBottomSpace() const;
+    // The x of the line in the content box of the available width: indents and alignment.
+    int32_t GetLineOffset(int32_t available, const RyLine *line) const;
+    // The border and content rectangles at x, y of the paragraph of the height in the
+    // available width (or the minimum, when larger); answers the height that is not lines.
+    int32_t GetBoxes(int32_t x, int32_t y, int32_t available, int32_t minimum, int32_t height,
+                     RyRectangle &r_border, RyRectangle &r_content);
+    void GetContentSpan(int32_t &r_x, int32_t &r_width);
+    // Where the line starts from the field's text area.
+    int32_t GetLineX(const RyLine *line);
+    // Where an unwrapped paragraph starts as its alignment places it, and its width.
+    void GetUnwrappedAlignmentOffset(int32_t &r_offset, int32_t &r_width);
+    // A grid row with a width of its own takes it.
+    void ApplyGridRowWidth(RyRectangle &x_content, RyRectangle &x_border);
+
+    // Layout. An edit, a font or an attribute change makes the paragraph need layout; the
+    // next query that needs lines lays it out. Answers, with count_lines, whether the number
+    // of lines changed.
+    bool LayoutIfNeeded(bool force, bool count_lines);
+    // In lines of the widths the attributes give, or in one line.
+    void LayoutWrapped();
+    void LayoutUnwrapped();
+    // Frees the lines and their segments; the paragraph needs layout again.
+    void ClearLines();
+    // The first line, null before layout; a hidden paragraph shows none.
+    RyLine *GetLines() const;
+    uint32_t GetLineCount() const;
+    // The fixed height when not 0, else the line's own rounded up.
+    static int32_t GetLineHeight(const RyLine &line, int32_t fixed);
+    // Top space, lines and bottom space; 0 when hidden.
+    int32_t GetHeight(int32_t fixed);
+    // The widest line with its indent, and the offsets either side.
+    int16_t GetWidth();
+    void GetLineMetrics(int32_t &r_width, int32_t &r_ascent, int32_t &r_descent);
+    // The line whose range holds the index, else the last.
+    RyLine *LineAtIndex(uint32_t index);
+    // The first line that starts at or after the index and ends past it; both 0 without one.
+    void GetLineRangeAt(uint32_t &x_index, uint32_t &r_end);
+    int32_t GetLineHeightAt(uint32_t index, int32_t fixed);
+    // The bottom of the line that holds the index, from the paragraph's top.
+    int32_t GetYOfLine(uint32_t index, int32_t fixed);
+    // 0, y made relative to it, when a line holds y; 1, y less the paragraph, below the last.
+    int32_t LineAtY(int32_t &x_y, int32_t fixed, RyLine *&r_line);
+    // The same, adding the length of every line passed to the index.
+    int32_t LineAtYWithIndex(int32_t &x_y, int32_t fixed, RyLine *&r_line, uint32_t &x_index);
+    // Flags the lines that meet [from, to] for redraw.
+    void RedrawRange(uint32_t from, uint32_t to);
+    // The area of the flagged lines, from the paragraph's top-left; empty without one.
+    RyRectangle GetRedrawRect(int32_t fixed);
+
+    // Point and caret queries, x from the field's text area and y from the paragraph's top.
+    // The x of the index (UINT32_MAX the caret) in its line and the top of that line.
+    void GetCaretX(uint32_t index, int32_t fixed, int32_t &r_x, int32_t &r_y);
+    // Part 0 the whole caret, 1 its upper half and 2 its lower half at the index's other side,
+    // for the two carets of a direction boundary.
+    RyRectangle GetCaretRect(uint32_t index, int32_t fixed, bool with_spacing, uint32_t part);
+    // The character (or with words the word, or the whole link) at the point.
+    void GetCharAtPoint(int32_t x, int32_t y, int32_t fixed, uint32_t &r_start, uint32_t &r_end,
+                        bool words, bool at_boundary);
+    // The paragraph's part of a selection made from a point, as the field walks its
+    // paragraphs: -1 when the point lies above it, 1 below, 0 when it took the point.
+    int32_t SetSelectionFromPoint(int32_t x, int32_t y, int32_t fixed, const RyPointSelection &how);
+    // The runs either side of the index that link to the same text, as one range.
+    uint32_t LinkRangeStart(uint32_t index);
+    uint32_t LinkRangeEnd(uint32_t index);
+    uint8_t GetSelectionFlags() const { return m_selection_flags & kSelectedEither; }
+
+    // Drawing, in the field's colours: background, selection, list label, lines, the found
+    // box, the composition underline, borders and grid lines; only lines that reach into the
+    // context's clip.
+    void Draw(RyContext &context, const RyParagraphDrawing &drawing);
+    void DrawSelectionRect(RyContext &context, RyLine *line, int32_t x, int32_t top, int32_t height,
+                           int32_t area_x, int32_t area_width);
+    void DrawCompositionUnderline(RyContext &context, RyLine *line, int32_t x, int32_t top,
+                                  int32_t height, const RyParagraphDrawing &drawing);
+    void DrawFoundBox(RyContext &context, RyLine *line, int32_t x, int32_t top, int32_t height,
+                      uint32_t from, uint32_t to);
+    // The paragraph's own colours, 0xFFRRGGBB; none when unset.
+    std::optional<uint32_t> GetBackgroundColor() const;
+    std::optional<uint32_t> GetBorderColor() const;
+    [[nodiscard]] bool SetBackgroundColor(std::optional<uint32_t> color);
+    [[nodiscard]] bool SetBorderColor(std::optional<uint32_t> color);
 
     // The attributes to the exchange record and back; setting replaces every attribute, and
     // without memory records the error and leaves the paragraph without any.
@@ -331,7 +487,8 @@ class RyParagraph : public RyDListNode
     void SwapAnchor() { m_anchor = m_anchor == m_start ? m_end : m_start; }
     // A move of the caret; the move to continue with in the neighbouring paragraph, or 0.
     uint32_t MoveCaret(uint32_t move);
-    bool NeedsLayout() const { return m_needs_layout; }
+    // Lines are stale after an edit and after any change to the runs they name.
+    bool NeedsLayout() const { return m_needs_layout || m_blocks_changed; }
 
     uint32_t NextGraphemeBoundary(uint32_t index) const;
     uint32_t PreviousGraphemeBoundary(uint32_t index) const;
@@ -358,6 +515,21 @@ class RyParagraph : public RyDListNode
     bool IsLastBlock(const RyBlock *block) const;
     bool IsWhiteSpaceAt(uint32_t index) const;
     const RyParagraphField *Host() const;
+    // Whether the paragraph begins or ends the text its field shows; alone, it does both.
+    bool IsFirstOfField() const;
+    bool IsLastOfField() const;
+    // Lines that answer for the text: laid out again when an edit made them stale.
+    RyLine *CurrentLines();
+    void DeleteLines();
+    // Forgets the selection, redrawing what it covered.
+    void DropSelection();
+    // The selection from a point inside the paragraph, at the line's hit.
+    void SelectFromInside(uint32_t caret, const RyPointSelection &how);
+    void DrawListLabel(RyContext &context, int32_t x, int32_t baseline);
+    void DrawBorders(RyContext &context, const RyParagraphDrawing &drawing,
+                     const RyRectangle &border, const RyRectangle &content);
+    void DrawGridLines(RyContext &context, const RyParagraphDrawing &drawing,
+                       const RyRectangle &content);
     // The record, made when missing; null, with the error recorded, without memory.
     RyParagraphAttributes *OwnAttributes();
     bool Has(uint32_t flag) const
@@ -382,6 +554,8 @@ class RyParagraph : public RyDListNode
     RyDListNode *m_blocks = nullptr;
     // The head of the segment ring its lines share, freed with them.
     RyDListNode *m_segments = nullptr;
+    // The head of the ring of its lines, null until laid out.
+    RyDListNode *m_lines = nullptr;
     uint32_t m_caret = 0;
     uint32_t m_start = kRyParagraphUnset;
     uint32_t m_end = kRyParagraphUnset;

@@ -52,6 +52,24 @@ int32_t WordBoundary(RyStringRef text, uint32_t index, bool next)
 
 } // namespace
 
+namespace
+{
+
+// Whether the text has a unit from U+0590 on: every right-to-left letter, Arabic digit and
+// directional control lies there.
+bool MayHoldRightToLeft(RyStringRef text)
+{
+    if (RyStringIsNative(text)) return false;
+    const char16_t *units = RyStringGetUnicodeCharPtr(text);
+    uint32_t length = RyStringGetLength(text);
+    if (units == nullptr) return true;
+    for (uint32_t i = 0; i < length; i++)
+        if (units[i] >= 0x0590) return true;
+    return false;
+}
+
+} // namespace
+
 const RyParagraphField *RyParagraph::Host() const
 {
     return dynamic_cast<const RyParagraphField *>(m_parent);
@@ -555,7 +573,11 @@ bool RyParagraph::ComputeLevels()
                                     : uint8_t(RyBidiFirstStrongIsRightToLeft(GetText(), 0) ? 1 : 0);
     uint8_t *levels = nullptr;
     uint32_t count = 0;
-    if (GetLength() != 0 && !RyBidiComputeLevels(GetText(), base, levels, count)) return false;
+    // Text of a left-to-right base without a unit of the right-to-left blocks or the
+    // directional controls is all at level 0, which the algorithm need not be asked.
+    bool plain = base == 0 && !MayHoldRightToLeft(GetText());
+    if (GetLength() != 0 && !plain && !RyBidiComputeLevels(GetText(), base, levels, count))
+        return false;
     std::unique_ptr<uint8_t, void (*)(void *)> owned(levels, RyMemoryDeallocate);
     auto level_at = [&](uint32_t index) { return index < count ? levels[index] : base; };
     for (RyBlock *block = first;;)
@@ -603,6 +625,8 @@ void RyParagraph::Close()
 {
     if (m_open_count == 0 || --m_open_count != 0) return;
     MergeEqualBlocks();
+    DeleteLines();
+    m_needs_layout = true;
     m_start = m_end = m_anchor = kRyParagraphUnset;
     if (RyBlock *first = GetBlocks())
         for (RyBlock *block = first;; block = block->GetNext())

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "controls/field/paragraph.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 
 namespace
@@ -89,6 +90,8 @@ RyParagraphAttributes *RyParagraph::OwnAttributes()
         m_attributes.reset(new (std::nothrow) RyParagraphAttributes);
         if (m_attributes == nullptr) RyErrorThrowOutOfMemory();
     }
+    // Every attribute moves or measures lines.
+    if (m_attributes != nullptr) m_needs_layout = true;
     return m_attributes.get();
 }
 
@@ -232,6 +235,64 @@ bool RyParagraph::SetListIndex(std::optional<uint32_t> index)
     if (index) stored = std::clamp(*index, 1u, uint32_t(kLastListIndex));
     Store(*a, kRyParagraphListIndex, &RyParagraphAttributes::list_index, stored);
     return true;
+}
+
+bool RyParagraph::SetListIndexRaw(uint16_t index)
+{
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    std::optional<uint32_t> stored;
+    if (index != 0) stored = index;
+    Store(*a, kRyParagraphListIndex, &RyParagraphAttributes::list_index, stored);
+    return true;
+}
+
+bool RyParagraph::SetTabAlignments(const uint8_t *alignments, uint16_t count)
+{
+    std::unique_ptr<uint32_t[]> copy;
+    if (count != 0)
+    {
+        copy.reset(new (std::nothrow) uint32_t[count]);
+        if (copy == nullptr) return RyErrorThrowOutOfMemory();
+        std::copy_n(alignments, count, copy.get());
+    }
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    a->tab_alignments = std::move(copy);
+    a->tab_alignment_count = count;
+    a->flags =
+        count != 0 ? a->flags | kRyParagraphTabAlign : a->flags & ~uint32_t(kRyParagraphTabAlign);
+    return true;
+}
+
+bool RyParagraph::SetMetadata(RyStringRef metadata)
+{
+    RyOwned<RyString> unique;
+    if (metadata != nullptr)
+    {
+        RyValueRef value = nullptr;
+        if (!RyValueInter(RyValueOf(metadata), value)) return false;
+        unique.reset(RyValueAs<RyString>(value));
+    }
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    a->flags = metadata != nullptr ? a->flags | kRyParagraphMetadata
+                                   : a->flags & ~uint32_t(kRyParagraphMetadata);
+    a->metadata.reset(unique.take());
+    return true;
+}
+
+bool RyParagraph::SetMetadataUnlessEmpty(RyStringRef metadata)
+{
+    return SetMetadata(metadata != nullptr && RyStringGetLength(metadata) != 0 ? metadata
+                                                                               : nullptr);
+}
+
+RyStringRef RyParagraph::GetMetadata() const
+{
+    return Has(kRyParagraphMetadata) && m_attributes->metadata != nullptr
+               ? m_attributes->metadata.get()
+               : kRyEmptyString;
 }
 
 bool RyParagraph::SetSwitch(uint32_t flag, uint8_t bit, std::optional<bool> on)
@@ -471,4 +532,36 @@ uint32_t RyParagraph::GetListNumber(const RyParagraph *stop) const
 std::string RyParagraph::GetListLabel(const RyParagraph *stop) const
 {
     return RyListLabelText(GetListStyle(), GetListNumber(stop));
+}
+
+std::optional<uint32_t> RyParagraph::GetBackgroundColor() const
+{
+    if (!Has(kRyParagraphBackgroundColor)) return std::nullopt;
+    return m_attributes->background_color;
+}
+
+std::optional<uint32_t> RyParagraph::GetBorderColor() const
+{
+    if (!Has(kRyParagraphBorderColor)) return std::nullopt;
+    return m_attributes->border_color;
+}
+
+bool RyParagraph::SetBackgroundColor(std::optional<uint32_t> color)
+{
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    a->background_color = color ? 0xFF000000u | *color : 0;
+    a->flags = color ? a->flags | kRyParagraphBackgroundColor
+                     : a->flags & ~uint32_t(kRyParagraphBackgroundColor);
+    return true;
+}
+
+bool RyParagraph::SetBorderColor(std::optional<uint32_t> color)
+{
+    RyParagraphAttributes *a = OwnAttributes();
+    if (a == nullptr) return false;
+    a->border_color = color ? 0xFF000000u | *color : 0;
+    a->flags =
+        color ? a->flags | kRyParagraphBorderColor : a->flags & ~uint32_t(kRyParagraphBorderColor);
+    return true;
 }

@@ -1,16 +1,20 @@
 // Paragraph edits from any bytes, on a short list of paragraphs beside a plain model of their
 // texts: insertion at the caret (line breaks and lone surrogates included), the three deletion
 // modes, deletion by unit, splits, joins, run attributes and caret moves. After each step the
-// texts equal the model's, the runs tile each text and belong to it, and the caret lies inside;
-// attributes pass through the exchange record whole.
+// texts equal the model's, the runs tile each text and belong to it, and the caret and the
+// selection lie inside; attributes pass through the exchange record whole. Layout at any width,
+// with and without grid and wrap, leaves lines that tile the paragraph and a height of the top
+// space, the lines and the bottom space; points select inside the text.
 // Input: one byte per step choosing the operation and the paragraph, then its parameters.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/field/block.h"
+#include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "foundation/fuzz/fuzz_support.h"
+#include "objects/object/object.h"
 
 namespace
 {
@@ -31,6 +35,60 @@ std::u16string Piece(RyFuzzInput &input)
     return units;
 }
 
+// The field the paragraphs ask for their width, direction, grid and wrap.
+class Host : public RyObject, public RyParagraphField
+{
+  public:
+    int32_t width = 300;
+    int32_t direction = -1;
+    bool vgrid = false;
+    bool hgrid = false;
+    bool dont_wrap = false;
+
+    int32_t GetParagraphTextDirection() const override { return direction; }
+    uint32_t GetParagraphTextAlign() const override { return 0; }
+    int16_t GetParagraphFirstIndent() const override { return 0; }
+    bool GetParagraphHGrid() const override { return hgrid; }
+    bool GetParagraphVGrid() const override { return vgrid; }
+    bool GetParagraphDontWrap() const override { return dont_wrap; }
+    const uint16_t *GetParagraphTabStops(uint16_t &r_count) const override
+    {
+        static const uint16_t kDefault = 64;
+        r_count = 1;
+        return &kDefault;
+    }
+    const uint8_t *GetParagraphTabAlignments(uint16_t &r_count) const override
+    {
+        r_count = 0;
+        return nullptr;
+    }
+    int32_t GetParagraphEightSpaces() const override { return 64; }
+    int32_t GetParagraphTextWidth() const override { return width; }
+    int32_t GetParagraphLeftMargin() const override { return 8; }
+};
+
+// Fresh lines cover the text in order, and the height is made of them.
+void CheckLines(RyParagraph &paragraph, int32_t fixed)
+{
+    if (paragraph.NeedsLayout() || paragraph.IsHidden()) return;
+    RyLine *first = paragraph.GetLines();
+    RY_FUZZ_CHECK(first != nullptr);
+    uint32_t at = 0;
+    int64_t height = 0;
+    for (RyLine *line = first;; line = static_cast<RyLine *>(line->Next()))
+    {
+        uint32_t start = 0, length = 0;
+        line->GetRange(start, length);
+        RY_FUZZ_CHECK(start == at);
+        at += length;
+        height += RyParagraph::GetLineHeight(*line, fixed);
+        if (line->Next() == first) break;
+    }
+    RY_FUZZ_CHECK(at == paragraph.GetLength());
+    RY_FUZZ_CHECK(paragraph.GetHeight(fixed) ==
+                  paragraph.GetTopSpace() + height + paragraph.GetBottomSpace());
+}
+
 void Check(const std::vector<RyParagraph *> &paragraphs, const std::vector<std::u16string> &model)
 {
     RY_FUZZ_CHECK(paragraphs.size() == model.size());
@@ -40,6 +98,10 @@ void Check(const std::vector<RyParagraph *> &paragraphs, const std::vector<std::
         RY_FUZZ_CHECK(RyFuzzUnits(paragraph->GetText()) == model[i]);
         RY_FUZZ_CHECK(paragraph->GetNext() == paragraphs[(i + 1) % paragraphs.size()]);
         RY_FUZZ_CHECK(paragraph->GetCaret() <= paragraph->GetLength());
+        uint32_t start = 0, end = 0;
+        paragraph->GetSelection(start, end);
+        RY_FUZZ_CHECK(start == kRyParagraphUnset || start <= paragraph->GetLength());
+        RY_FUZZ_CHECK(end == kRyParagraphUnset || end <= paragraph->GetLength());
         RyBlock *first = paragraph->GetBlocks();
         if (first == nullptr) continue;
         uint32_t at = 0;
@@ -62,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > 4096) return 0;
     RyFuzzStartFoundation();
     RyFuzzInput input(data, size);
-    std::vector<RyParagraph *> paragraphs = {new RyParagraph};
+    Host host;
+    std::vector<RyParagraph *> paragraphs = {new RyParagraph(&host)};
     std::vector<std::u16string> model = {u""};
     while (input.RestSize() != 0)
     {
@@ -197,8 +260,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 (void)paragraph.RemoveEmptyBlocks(nullptr);
                 break;
             default:
+            {
                 (void)paragraph.ComputeLevels();
+                // Layout at a width, then the queries that walk the lines.
+                host.width = 1 + input.UInt16() % 32767;
+                uint8_t settings = input.Byte();
+                host.vgrid = (settings & 1) != 0;
+                host.hgrid = (settings & 2) != 0;
+                host.dont_wrap = (settings & 4) != 0;
+                host.direction = int32_t(settings >> 3 & 3) - 1;
+                int32_t fixed = (settings & 0x20) != 0 ? 12 : 0;
+                (void)paragraph.LayoutIfNeeded(input.Flag(), input.Flag());
+                CheckLines(paragraph, fixed);
+                int32_t x = int32_t(input.Byte()) - 20, y = int32_t(input.Byte()) - 20;
+                uint32_t start = 0, end = 0;
+                paragraph.GetCharAtPoint(x, y, fixed, start, end, input.Flag(), input.Flag());
+                RY_FUZZ_CHECK(start <= paragraph.GetLength() && end <= paragraph.GetLength());
+                (void)paragraph.GetCaretRect(input.Below(length + 2), fixed, input.Flag(),
+                                             input.Below(3));
+                RyPointSelection how;
+                uint8_t mode = input.Byte();
+                how.extend = (mode & 1) != 0;
+                how.words = (mode & 2) != 0;
+                how.whole = (mode & 4) != 0;
+                how.previous = int32_t(mode >> 3 & 3) - 1;
+                how.first = index == 0;
+                how.last = index + 1 == paragraphs.size();
+                how.reset = (mode & 0x20) != 0;
+                int32_t answer = paragraph.SetSelectionFromPoint(x, y, fixed, how);
+                RY_FUZZ_CHECK(answer >= -1 && answer <= 1);
+                CheckLines(paragraph, fixed);
                 break;
+            }
             }
             break;
         }

@@ -4,11 +4,16 @@
 // reload equal.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "controls/field/line.h"
 #include "controls/field/paragraph.h"
+#include "foundation/collections/array.h"
+#include "foundation/values/error.h"
+#include "foundation/values/number.h"
 #include "objects/object/object.h"
 #include "objects/tests/stream_bytes.h"
 
@@ -242,6 +247,14 @@ TEST(ParagraphStyle, RecordsOfSetAttributesReloadEqual)
                 paragraph.SetPadding(uint8_t(4)) && paragraph.SetHGrid(true) &&
                 paragraph.SetDontWrap(false) && paragraph.SetHidden(true) &&
                 paragraph.SetListIndex(12u) && paragraph.SetTextAlign(0x600u));
+    const uint8_t alignments[] = {kRyTabAlignCenter, kRyTabAlignRight};
+    RyOwned<RyString> metadata;
+    ASSERT_TRUE(RyStringCreateWithCString("note", metadata.out()));
+    ASSERT_TRUE(paragraph.SetTabAlignments(alignments, 2) &&
+                paragraph.SetBackgroundColor(0x123456u) && paragraph.SetBorderColor(0xABCDEFu) &&
+                paragraph.SetMetadata(metadata));
+    EXPECT_EQ(paragraph.GetBackgroundColor(), 0xFF123456u);
+    EXPECT_EQ(paragraph.GetTabAlignment(5), kRyTabAlignRight);
     for (uint32_t version : {7000u, 8100u})
     {
         std::string bytes = Written([&](RyIOHandle *handle)
@@ -254,6 +267,86 @@ TEST(ParagraphStyle, RecordsOfSetAttributesReloadEqual)
                   HexOf(bytes))
             << version;
     }
+}
+
+TEST(ParagraphStyle, MetadataIsKeptUniqueAndTheImportersFormUnsetsOnEmpty)
+{
+    RyParagraph paragraph;
+    RyOwned<RyString> one, two;
+    ASSERT_TRUE(RyStringCreateWithCString("same", one.out()));
+    ASSERT_TRUE(RyStringCreateWithCString("same", two.out()));
+    RyParagraph other;
+    ASSERT_TRUE(paragraph.SetMetadata(one) && other.SetMetadata(two));
+    EXPECT_EQ(paragraph.GetMetadata(), other.GetMetadata()) << "one unique value";
+    ASSERT_TRUE(paragraph.SetMetadata(kRyEmptyString));
+    EXPECT_NE(paragraph.GetAttributes()->flags & kRyParagraphMetadata, 0u) << "empty is a value";
+    ASSERT_TRUE(paragraph.SetMetadataUnlessEmpty(kRyEmptyString));
+    EXPECT_EQ(paragraph.GetAttributes()->flags & kRyParagraphMetadata, 0u);
+    ASSERT_TRUE(paragraph.SetListIndexRaw(0) && paragraph.SetListIndexRaw(7));
+    EXPECT_EQ(paragraph.GetListIndex(), 7u);
+    ASSERT_TRUE(paragraph.SetTabAlignments(nullptr, 0));
+    EXPECT_EQ(paragraph.GetAttributes()->flags & kRyParagraphTabAlign, 0u);
+}
+
+TEST(ParagraphStyle, AStyleArraySetsWhatItHoldsInKeyOrder)
+{
+    RyArrayRef array = nullptr;
+    ASSERT_TRUE(RyArrayCreateMutable(array));
+    auto store = [&](const char *key, RyValueRef value)
+    {
+        RyOwned<RyName> name;
+        ASSERT_TRUE(RyNameCreateWithNativeChars(key, uint32_t(strlen(key)), name.out()));
+        ASSERT_TRUE(RyArrayStoreValue(array, false, name, value));
+    };
+    auto text = [&](const char *key, const char *value)
+    {
+        RyOwned<RyString> string;
+        ASSERT_TRUE(RyStringCreateWithCString(value, string.out()));
+        store(key, RyValueOf(string.get()));
+    };
+    auto number = [&](const char *key, int32_t value)
+    {
+        RyOwned<RyNumber> made;
+        ASSERT_TRUE(RyNumberCreateWithInteger(value, made.out()));
+        store(key, RyValueOf(made.get()));
+    };
+    number("firstIndent", -5);
+    number("listIndent", 10);
+    text("textAlign", "Center");
+    text("listStyle", "decimal");
+    number("listDepth", 17);
+    text("spaceAbove", "lots");
+    text("spaceBelow", "4");
+    text("tabStops", "50,100");
+    text("tabAlign", "left,RIGHT");
+    text("borderWidth", "300");
+    store("hidden", RyValueOf(kRyTrue));
+    store("dontWrap", RyValueOf(kRyFalse));
+    RyParagraph paragraph;
+    ASSERT_TRUE(paragraph.SetRightIndent(int16_t(7)));
+    paragraph.SetAttributesFromArray(array);
+    RyValueRelease(array);
+    const RyParagraphAttributes *a = paragraph.GetAttributes();
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a->flags & kRyParagraphListIndent, 0u) << "both bits set";
+    EXPECT_NE(a->flags & kRyParagraphFirstIndent, 0u);
+    EXPECT_EQ(a->first_indent, -5) << "the first indent came last into the shared field";
+    EXPECT_EQ(paragraph.GetTextAlign(), 0x200u);
+    EXPECT_EQ(paragraph.GetListStyle(), kRyListStyleDecimal);
+    EXPECT_EQ(paragraph.GetListDepth(), 0u) << "depth 17 is refused and passed over";
+    EXPECT_EQ(a->flags & kRyParagraphSpaceAbove, 0u) << "a value that does not convert";
+    EXPECT_EQ(paragraph.GetSpaceBelow(), 4u);
+    uint16_t count = 0;
+    const uint16_t *stops = paragraph.GetTabStops(count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(stops[1], 100);
+    EXPECT_EQ(paragraph.GetTabAlignment(1), kRyTabAlignRight);
+    EXPECT_EQ(a->flags & kRyParagraphBorderWidth, 0u) << "past 8 bits";
+    EXPECT_TRUE(paragraph.IsHidden());
+    EXPECT_NE(a->flags & kRyParagraphDontWrap, 0u);
+    EXPECT_FALSE(paragraph.GetDontWrap());
+    EXPECT_EQ(paragraph.GetRightIndent(), 7) << "nothing is cleared";
+    EXPECT_FALSE(RyErrorIsPending());
 }
 
 TEST(ParagraphStyle, TheExchangeRecordCarriesEveryAttributeThereAndBack)

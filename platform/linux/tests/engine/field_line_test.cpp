@@ -165,6 +165,7 @@ TEST_F(FieldLine, FittingBreaksAtTheLastOpportunity)
         {"a line tabulation breaks what fits", u"ab\vcd", 1000, {{0, 3}, {3, 2}}},
         {"everything fits", u"one two", 1000, {{0, 7}}},
         {"a cell too wide for its stop moves whole", u"ab\tcdefgh", 100, {{0, 3}, {3, 6}}},
+        {"a cell of words moves whole too", u"ab\tcdefgh ijk", 100, {{0, 3}, {3, 10}}},
         {"a line tabulation breaks before the tab after it", u"ab\v\tcd", 1000, {{0, 3}, {3, 3}}},
     };
     for (const Row &row : rows)

@@ -1,0 +1,385 @@
+// Laying field paragraphs out in lines: mixed-script paragraphs of 200 to 2,000 units wrapped
+// at 320 pixels in DejaVu Sans 12, with the width cache emptied before each pass (cold) and
+// kept (warm), beside HarfBuzz shaping the same paragraphs on the same face in the same run;
+// the cold pass at 100 KiB, 1 MiB and 4 MiB to show the cost grows with the text; and a pass
+// over 10,000 laid-out paragraphs of which none, or one, needs layout again; and drawing a
+// screenful of 40 of those lines into a raster beside HarfBuzz shaping them and Cairo showing
+// the glyphs.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+#include <hb.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/field/line.h"
+#include "controls/field/paragraph.h"
+#include "foundation/values/owned.h"
+#include "graphics/bench/bench_support.h"
+#include "graphics/text.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/appearance/text_style.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/object.h"
+#include "stack/drawing/graphics_context.h"
+#include "testing/bench_main.h"
+
+namespace
+{
+
+constexpr uint16_t kSize = 12;
+constexpr int32_t kWrapWidth = 320;
+
+RyFontRef s_font = nullptr;
+
+// What the paragraphs ask of their field: a text area 320 pixels wide, no grid, wrapping.
+class BenchField : public RyObject, public RyParagraphField
+{
+  public:
+    int32_t GetParagraphTextDirection() const override { return -1; }
+    uint32_t GetParagraphTextAlign() const override { return 0; }
+    int16_t GetParagraphFirstIndent() const override { return 0; }
+    bool GetParagraphHGrid() const override { return false; }
+    bool GetParagraphVGrid() const override { return false; }
+    bool GetParagraphDontWrap() const override { return false; }
+    const uint16_t *GetParagraphTabStops(uint16_t &r_count) const override
+    {
+        static const uint16_t kStop = 64;
+        r_count = 1;
+        return &kStop;
+    }
+    const uint8_t *GetParagraphTabAlignments(uint16_t &r_count) const override
+    {
+        r_count = 0;
+        return nullptr;
+    }
+    int32_t GetParagraphEightSpaces() const override { return 64; }
+    int32_t GetParagraphTextWidth() const override { return kWrapWidth; }
+    int32_t GetParagraphLeftMargin() const override { return 8; }
+};
+
+// Kept to the end of the process, past the foundation's shut-down.
+BenchField &Field()
+{
+    static BenchField *field = new BenchField;
+    return *field;
+}
+
+// Words of one script per paragraph, the scripts taking turns, made as syllables.
+struct Script
+{
+    std::u16string consonants;
+    std::u16string vowels;
+};
+
+const std::vector<Script> kScripts = {
+    {u"bcdfghklmnprstvwz", u"aeiouy"},      {u"βγδζθκλμνξπρστφχψ", u"αεηιουω"},
+    {u"бвгджзклмнпрстфхцчш", u"аеиоуыэюя"}, {u"אבגדהוזחטיכלמנסעפצקרשת", u""},
+    {u"ابتثجحخدذرزسشصضطظعغفقكلمنهوي", u""},
+};
+
+std::u16string MakeParagraph(uint32_t &x_seed, const Script &script, uint32_t units)
+{
+    auto next = [&](uint32_t bound)
+    {
+        x_seed = x_seed * 1103515245u + 12345u;
+        return (x_seed >> 16) % bound;
+    };
+    std::u16string text;
+    while (text.size() < units)
+    {
+        if (!text.empty()) text += u' ';
+        for (uint32_t syllables = 1 + next(3); syllables > 0; syllables--)
+        {
+            text += script.consonants[next(uint32_t(script.consonants.size()))];
+            if (!script.vowels.empty()) text += script.vowels[next(uint32_t(script.vowels.size()))];
+        }
+    }
+    return text;
+}
+
+// The texts of about the kibibytes of UTF-16, 200 to 2,000 units each.
+const std::vector<std::u16string> &Texts(int64_t kibibytes)
+{
+    static std::map<int64_t, std::vector<std::u16string>> made;
+    std::vector<std::u16string> &texts = made[kibibytes];
+    if (!texts.empty()) return texts;
+    uint32_t seed = 63;
+    size_t units = 0;
+    for (size_t i = 0; units < size_t(kibibytes) * 512; i++)
+    {
+        uint32_t length = 200 + (seed >> 8) % 1801;
+        texts.push_back(MakeParagraph(seed, kScripts[i % kScripts.size()], length));
+        units += texts.back().size();
+    }
+    return texts;
+}
+
+// Open paragraphs of the texts.
+class Paragraphs
+{
+  public:
+    explicit Paragraphs(const std::vector<std::u16string> &texts)
+    {
+        for (const std::u16string &text : texts)
+        {
+            auto paragraph = std::make_unique<RyParagraph>(&Field());
+            RyOwned<RyString> string;
+            RyBenchRequire(
+                RyStringCreateWithChars(text.data(), uint32_t(text.size()), string.out()));
+            paragraph->SetText(string);
+            paragraph->Open(s_font);
+            m_paragraphs.push_back(std::move(paragraph));
+        }
+    }
+    ~Paragraphs()
+    {
+        for (auto &paragraph : m_paragraphs)
+            paragraph->Close();
+    }
+    std::vector<std::unique_ptr<RyParagraph>> &All() { return m_paragraphs; }
+
+  private:
+    std::vector<std::unique_ptr<RyParagraph>> m_paragraphs;
+};
+
+void LayOut(benchmark::State &state, bool cold)
+{
+    const std::vector<std::u16string> &texts = Texts(state.range(0));
+    Paragraphs paragraphs(texts);
+    uint64_t lines = 0;
+    for (auto _ : state)
+    {
+        if (cold) RyGFlushCaches();
+        lines = 0;
+        for (auto &paragraph : paragraphs.All())
+        {
+            (void)paragraph->LayoutIfNeeded(true, false);
+            lines += paragraph->GetLineCount();
+        }
+    }
+    state.counters["lines"] = double(lines);
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * 1024);
+}
+
+void BM_LayoutCold(benchmark::State &state)
+{
+    LayOut(state, true);
+}
+BENCHMARK(BM_LayoutCold)->Arg(100)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutWarm(benchmark::State &state)
+{
+    LayOut(state, false);
+}
+BENCHMARK(BM_LayoutWarm)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+hb_font_t *BaselineFont()
+{
+    static hb_font_t *font = []
+    {
+        hb_blob_t *blob = hb_blob_create_from_file(kBenchFontFile);
+        hb_face_t *face = hb_face_create(blob, 0);
+        hb_font_t *made = hb_font_create(face);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+        return made;
+    }();
+    return font;
+}
+
+// The baseline: every paragraph, one script run each, shaped once on the face.
+void BM_ShapeWithHarfBuzz(benchmark::State &state)
+{
+    const std::vector<std::u16string> &texts = Texts(state.range(0));
+    hb_buffer_t *buffer = hb_buffer_create();
+    for (auto _ : state)
+        for (const std::u16string &text : texts)
+        {
+            hb_buffer_clear_contents(buffer);
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.data()),
+                                int(text.size()), 0, int(text.size()));
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(BaselineFont(), buffer, nullptr, 0);
+            unsigned count = 0;
+            hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &count);
+            int64_t sum = 0;
+            for (unsigned i = 0; i < count; i++)
+                sum += positions[i].x_advance;
+            benchmark::DoNotOptimize(sum);
+        }
+    hb_buffer_destroy(buffer);
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * 1024);
+}
+BENCHMARK(BM_ShapeWithHarfBuzz)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// 10,000 short paragraphs laid out once; a pass asks each again, with none or one flagged.
+void Unchanged(benchmark::State &state, bool flag_one)
+{
+    std::vector<std::u16string> texts;
+    uint32_t seed = 7;
+    for (size_t i = 0; i < 10000; i++)
+        texts.push_back(MakeParagraph(seed, kScripts[i % kScripts.size()], 200));
+    Paragraphs paragraphs(texts);
+    for (auto &paragraph : paragraphs.All())
+        (void)paragraph->LayoutIfNeeded(false, false);
+    for (auto _ : state)
+    {
+        if (flag_one) paragraphs.All()[5000]->ClearLines();
+        uint32_t laid = 0;
+        for (auto &paragraph : paragraphs.All())
+            laid += paragraph->LayoutIfNeeded(false, false) ? 1 : 0;
+        benchmark::DoNotOptimize(laid);
+    }
+}
+
+void BM_LayoutIfNeededUnchanged(benchmark::State &state)
+{
+    Unchanged(state, false);
+}
+BENCHMARK(BM_LayoutIfNeededUnchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutIfNeededOneFlagged(benchmark::State &state)
+{
+    Unchanged(state, true);
+}
+BENCHMARK(BM_LayoutIfNeededOneFlagged)->Unit(benchmark::kMicrosecond);
+
+// One paragraph of the same kind laid out alone: what the flagged pass should cost beyond the
+// unchanged one.
+void BM_LayoutOneParagraph(benchmark::State &state)
+{
+    uint32_t seed = 7;
+    Paragraphs paragraphs({MakeParagraph(seed, kScripts[0], 200)});
+    for (auto _ : state)
+        (void)paragraphs.All()[0]->LayoutIfNeeded(true, false);
+}
+BENCHMARK(BM_LayoutOneParagraph)->Unit(benchmark::kMicrosecond);
+
+constexpr int kScreenLines = 40;
+constexpr int kLineHeight = 15;
+constexpr int kScreenWidth = kWrapWidth + 16;
+
+// The first line of each of the first 40 paragraphs, a paragraph of its own each.
+const std::vector<std::u16string> &ScreenLines()
+{
+    static std::vector<std::u16string> lines;
+    if (!lines.empty()) return lines;
+    Paragraphs paragraphs(Texts(100));
+    for (auto &paragraph : paragraphs.All())
+    {
+        if (lines.size() == size_t(kScreenLines)) break;
+        (void)paragraph->LayoutIfNeeded(false, false);
+        uint32_t start = 0, length = 0;
+        paragraph->GetLines()->GetRange(start, length);
+        std::u16string units(length, u' ');
+        (void)RyStringGetChars(paragraph->GetText(), {start, length}, units.data());
+        while (!units.empty() && units.back() == u' ')
+            units.pop_back();
+        lines.push_back(units);
+    }
+    return lines;
+}
+
+void BM_DrawScreenful(benchmark::State &state)
+{
+    Paragraphs paragraphs(ScreenLines());
+    for (auto &paragraph : paragraphs.All())
+        (void)paragraph->LayoutIfNeeded(false, false);
+    RyGraphicsContext context(kScreenWidth, kScreenLines * kLineHeight, false);
+    for (auto _ : state)
+    {
+        int32_t y = 0;
+        for (auto &paragraph : paragraphs.All())
+        {
+            RyParagraphDrawing drawing;
+            drawing.y = y;
+            drawing.wrap_width = kWrapWidth;
+            drawing.height = paragraph->GetHeight(0);
+            drawing.area_width = kWrapWidth;
+            drawing.style = kRyTextStylePlain;
+            paragraph->Draw(context, drawing);
+            y += kLineHeight;
+        }
+        RyGContext *library = nullptr;
+        if (context.LockGraphicsContext(library))
+        {
+            RyGContextFlush(library);
+            context.UnlockGraphicsContext(library);
+        }
+    }
+}
+BENCHMARK(BM_DrawScreenful)->Unit(benchmark::kMicrosecond);
+
+// The baseline: each line shaped on the face and its glyphs shown by Cairo in the same face.
+void BM_ShapeAndShowGlyphs(benchmark::State &state)
+{
+    cairo_surface_t *surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenLines * kLineHeight);
+    cairo_t *cairo = cairo_create(surface);
+    cairo_select_font_face(cairo, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cairo, kSize);
+    hb_buffer_t *buffer = hb_buffer_create();
+    std::vector<cairo_glyph_t> glyphs;
+    const double scale = double(kSize) / hb_face_get_upem(hb_font_get_face(BaselineFont()));
+    for (auto _ : state)
+    {
+        double y = kLineHeight - 4;
+        for (const std::u16string &line : ScreenLines())
+        {
+            hb_buffer_clear_contents(buffer);
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line.data()),
+                                int(line.size()), 0, int(line.size()));
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(BaselineFont(), buffer, nullptr, 0);
+            unsigned count = 0;
+            hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
+            hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &count);
+            glyphs.resize(count);
+            double x = 0;
+            for (unsigned i = 0; i < count; i++)
+            {
+                glyphs[i] = {infos[i].codepoint, x + positions[i].x_offset * scale, y};
+                x += positions[i].x_advance * scale;
+            }
+            cairo_show_glyphs(cairo, glyphs.data(), int(count));
+            y += kLineHeight;
+        }
+        cairo_surface_flush(surface);
+    }
+    hb_buffer_destroy(buffer);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_ShapeAndShowGlyphs)->Unit(benchmark::kMicrosecond);
+
+void Before()
+{
+    RyBenchRequire(RyGInitialize());
+    RyBenchRequire(RyPredefinedNamesInitialize());
+    RyDispatcher = new RyDispatch;
+    RyOwned<RyName> name;
+    RyBenchRequire(RyNameCreateWithNativeChars("DejaVu Sans", 11, name.out()));
+    RyBenchRequire(RyFontCreate(name, 0, kSize, s_font));
+    RyBenchRequire(RyFontGetPlatformFont(s_font) != nullptr);
+}
+
+void After()
+{
+    RyFontRelease(s_font);
+    delete RyDispatcher;
+    RyPredefinedNamesFinalize();
+    RyGFinalize();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RyBenchmarkMain(argc, argv, Before, After);
+}

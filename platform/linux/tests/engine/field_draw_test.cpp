@@ -1,0 +1,421 @@
+// Paragraphs of field text drawn off screen over DejaVu Sans, checked by probing pixels (and
+// the lines the context was asked for) and kept as PNG files under the build tree: decoration
+// geometry, shared frames, tabs, link and selection colours, list labels, selection rooms, the
+// found box, the composition underline, grid cells and the underline of flagged text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/field/block.h"
+#include "controls/field/field.h"
+#include "controls/field/line.h"
+#include "controls/field/paragraph.h"
+#include "controls/image/bitmap.h"
+#include "controls/image/image_codecs.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/appearance/text_style.h"
+#include "objects/io/handle.h"
+#include "objects/system/facade.h"
+#include "platform/interface/system_services.h"
+#include "platform/linux/tests/engine/field_font_fixture.h"
+#include "stack/drawing/graphics_context.h"
+#include "stack/tests/group_test_support.h"
+
+namespace
+{
+
+constexpr uint32_t kWidth = 320;
+constexpr uint32_t kHeight = 90;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int32_t kLeft = 10;
+constexpr int32_t kTop = 10;
+
+struct Line
+{
+    int x1, y1, x2, y2;
+};
+
+// A white raster that also keeps the lines it was asked to draw.
+class Canvas : public RyGraphicsContext
+{
+  public:
+    Canvas() : Canvas(std::vector<uint32_t>(size_t(kWidth) * kHeight, kWhite)) {}
+    void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override
+    {
+        lines.push_back({x1, y1, x2, y2});
+        RyGraphicsContext::DrawLine(x1, y1, x2, y2);
+    }
+    uint32_t At(int x, int y)
+    {
+        Flush();
+        return m_pixels->at(size_t(y) * kWidth + size_t(x)) | 0xFF000000;
+    }
+    bool Ink(int x, int y) { return At(x, y) != kWhite; }
+    bool AnyInk(int x1, int x2, int y1, int y2)
+    {
+        for (int y = y1; y < y2; y++)
+            for (int x = x1; x < x2; x++)
+                if (Ink(x, y)) return true;
+        return false;
+    }
+    // Every pixel of the row from x1 to x2 is drawn.
+    bool Row(int x1, int x2, int y)
+    {
+        for (int x = x1; x < x2; x++)
+            if (!Ink(x, y)) return false;
+        return true;
+    }
+    void Save(const std::string &name)
+    {
+        Flush();
+        const char *folder = std::getenv("RY_SCREENSHOT_DIR");
+        std::string path = std::string(folder != nullptr ? folder : testing::TempDir().c_str()) +
+                           "/field_draw_" + name + ".png";
+        RyBitmap bitmap{kWidth, kHeight, kWidth * 4, reinterpret_cast<uint8_t *>(m_pixels->data()),
+                        false,  false,   false};
+        RyOwned<RyString> file;
+        ASSERT_TRUE(RyStringCreateWithCString(path.c_str(), file.out()));
+        RyIOHandle *stream = RySystemOpenFile(file, kRySystemOpenWrite, false, false, 0);
+        ASSERT_NE(stream, nullptr);
+        uint32_t count = 0;
+        EXPECT_TRUE(RyBitmapWritePNG(&bitmap, nullptr, stream, count));
+        RyIOHandleClose(stream);
+    }
+
+    std::vector<Line> lines;
+
+  private:
+    explicit Canvas(std::vector<uint32_t> pixels)
+        : RyGraphicsContext(kWidth, kHeight, false, pixels.data(), kWidth * 4),
+          m_pixels(std::make_unique<std::vector<uint32_t>>(std::move(pixels)))
+    {
+    }
+    void Flush()
+    {
+        RyGContext *context = nullptr;
+        if (LockGraphicsContext(context))
+        {
+            RyGContextFlush(context);
+            UnlockGraphicsContext(context);
+        }
+    }
+    // The vector's buffer stays where it was when moved into its own allocation.
+    std::unique_ptr<std::vector<uint32_t>> m_pixels;
+};
+
+class FieldDraw : public DejaVuFieldFixture
+{
+  protected:
+    void SetUp() override
+    {
+        DejaVuFieldFixture::SetUp();
+        field->SetRect({0, 0, 300, 200});
+    }
+    void TearDown() override
+    {
+        for (auto &paragraph : m_paragraphs)
+            paragraph->Close();
+        m_paragraphs.clear();
+        DejaVuFieldFixture::TearDown();
+    }
+    // A paragraph of the texts, one run each, opened and laid out.
+    RyParagraph &Make(const std::vector<std::u16string> &pieces)
+    {
+        std::u16string text;
+        for (const std::u16string &piece : pieces)
+            text += piece;
+        m_paragraphs.push_back(std::make_unique<RyParagraph>(field));
+        RyParagraph &paragraph = *m_paragraphs.back();
+        paragraph.SetText(MakeText(text));
+        if (m_paragraphs.size() > 1) m_paragraphs[m_paragraphs.size() - 2]->InsertAfter(&paragraph);
+        uint32_t at = 0;
+        for (const std::u16string &piece : pieces)
+        {
+            auto *run = new RyBlock;
+            run->SetRange(at, uint32_t(piece.size()));
+            at += uint32_t(piece.size());
+            paragraph.AppendBlock(run);
+            runs.push_back(run);
+        }
+        return paragraph;
+    }
+    void Open(RyParagraph &paragraph)
+    {
+        paragraph.Open(field->GetOpenFont());
+        (void)paragraph.LayoutIfNeeded(true, false);
+    }
+    RyParagraphDrawing Drawing(RyParagraph &paragraph)
+    {
+        RyParagraphDrawing drawing;
+        drawing.x = kLeft;
+        drawing.y = kTop;
+        drawing.wrap_width = 280;
+        drawing.height = paragraph.GetHeight(0);
+        drawing.area_x = kLeft;
+        drawing.area_width = 280;
+        drawing.style = kRyTextStylePlain;
+        return drawing;
+    }
+    int Baseline(RyParagraph &paragraph)
+    {
+        return int(
+            std::ceil(kTop + paragraph.GetTopSpace() + paragraph.GetLines()->GetAscent() - 1));
+    }
+
+    std::vector<RyBlock *> runs;
+    std::vector<std::unique_ptr<RyParagraph>> m_paragraphs;
+};
+
+TEST_F(FieldDraw, UnderlineAndStrikeoutGrowWithTheAscent)
+{
+    struct Row
+    {
+        uint16_t size;
+        int thickness;
+    };
+    for (const Row &row : {Row{12, 1}, Row{26, 2}})
+    {
+        SCOPED_TRACE(row.size);
+        runs.clear();
+        RyParagraph &paragraph = Make({u"HHH", u"HHH"});
+        ASSERT_TRUE(runs[0]->SetFont(nullptr, row.size, kRyTextStylePlain | kRyTextStyleUnderline));
+        ASSERT_TRUE(runs[1]->SetFont(nullptr, row.size, kRyTextStylePlain | kRyTextStyleStrikeout));
+        Open(paragraph);
+        RyFont *font = runs[0]->GetFont();
+        ASSERT_EQ(int(std::ceil(RyFontGetAscent(font) / 16)), row.thickness);
+        Canvas canvas;
+        paragraph.Draw(canvas, Drawing(paragraph));
+        canvas.Save("decorations_" + std::to_string(row.size));
+        int baseline = Baseline(paragraph);
+        int left = kLeft + 1, mid = kLeft + int(runs[0]->GetWidth(nullptr)) - 1;
+        for (int y = baseline + 1; y <= baseline + 2 * row.thickness + 1; y++)
+        {
+            bool under = y >= baseline + row.thickness && y < baseline + 2 * row.thickness;
+            EXPECT_EQ(canvas.Row(left, mid, y), under) << y;
+        }
+        float strike = float(baseline) - RyFontGetAverageCharWidth(runs[1]->GetFont()) / 2 -
+                       float(row.thickness) / 2;
+        int start = kLeft + int(std::ceil(runs[0]->GetWidth(nullptr)));
+        int end = start + int(runs[1]->GetWidth(nullptr));
+        // Between the H's stems the strikeout alone draws.
+        EXPECT_TRUE(canvas.Row(start + 1, end - 1, int(strike)));
+        EXPECT_FALSE(canvas.Row(start + 1, end - 1, int(strike) - row.thickness - 2));
+        paragraph.Close();
+    }
+}
+
+TEST_F(FieldDraw, ThreeBoxedRunsShareOneFrame)
+{
+    RyParagraph &paragraph = Make({u"    ", u"    ", u"    "});
+    const RyColor colors[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    for (size_t i = 0; i < 3; i++)
+    {
+        ASSERT_TRUE(runs[i]->SetFont(nullptr, 0, kRyTextStylePlain | kRyTextStyleBox));
+        ASSERT_TRUE(runs[i]->SetForeground(&colors[i])) << "so that the runs stay apart";
+    }
+    Open(paragraph);
+    ASSERT_EQ(paragraph.GetBlocks()->GetNext()->GetStart(), 4u);
+    Canvas canvas;
+    paragraph.Draw(canvas, Drawing(paragraph));
+    canvas.Save("frames");
+    int baseline = Baseline(paragraph);
+    int middle = baseline - 3;
+    int first = kLeft, second = kLeft + int(runs[1]->GetOrigin());
+    int third = kLeft + int(runs[2]->GetOrigin());
+    int end = kLeft + int(std::ceil(runs[2]->GetOrigin() + runs[2]->GetWidth(nullptr)));
+    EXPECT_TRUE(canvas.Ink(first - 1, middle)) << "the left edge";
+    EXPECT_TRUE(canvas.Ink(end, middle)) << "the right edge";
+    for (int x : {second - 1, second, third - 1, third})
+        EXPECT_FALSE(canvas.Ink(x, middle)) << "no edge between the runs at " << x;
+    int top = baseline - int(std::ceil(RyFontGetAscent(runs[0]->GetFont())));
+    EXPECT_TRUE(canvas.Row(first, end, top)) << "one top edge over all three";
+}
+
+TEST_F(FieldDraw, ATabIsNotDrawnAndItsUnderlineStopsAtTheText)
+{
+    RyParagraph &paragraph = Make({u"HH\t", u"H"});
+    ASSERT_TRUE(runs[0]->SetFont(nullptr, 0, kRyTextStylePlain | kRyTextStyleUnderline));
+    uint32_t stops[] = {100};
+    ASSERT_TRUE(paragraph.SetTabStops(stops, 1));
+    Open(paragraph);
+    Canvas canvas;
+    paragraph.Draw(canvas, Drawing(paragraph));
+    canvas.Save("tab");
+    int baseline = Baseline(paragraph);
+    int text = int(runs[0]->GetWidth(nullptr));
+    EXPECT_TRUE(canvas.Row(kLeft + 1, kLeft + text - 1, baseline + 1));
+    EXPECT_FALSE(canvas.AnyInk(kLeft + text + 1, kLeft + 99, 0, int(kHeight)))
+        << "nothing between the text and the next cell";
+    EXPECT_TRUE(canvas.AnyInk(kLeft + 100, kLeft + 110, kTop, baseline + 1)) << "the next cell";
+}
+
+TEST_F(FieldDraw, LinksDrawInTheirStateColoursAndOwnColoursStaySelected)
+{
+    RyParagraph &paragraph = Make({u"HHH", u"HHH", u"HHH", u"HHH"});
+    for (size_t i = 0; i < 3; i++)
+    {
+        ASSERT_TRUE(runs[i]->SetFont(nullptr, 0, kRyTextStylePlain | kRyTextStyleLink));
+        ASSERT_TRUE(runs[i]->SetLinkText(MakeText(i == 0 ? u"a" : i == 1 ? u"b" : u"c")));
+    }
+    runs[1]->SetFlag(kRyBlockVisited, true);
+    runs[2]->SetFlag(kRyBlockLinkPressed, true);
+    runs[2]->SetFlag(kRyBlockVisited, true);
+    const RyColor green = {0, 0xFFFF, 0};
+    ASSERT_TRUE(runs[3]->SetForeground(&green));
+    Open(paragraph);
+    paragraph.SetSelection(9, 12, false, false);
+    Canvas canvas;
+    paragraph.Draw(canvas, Drawing(paragraph));
+    canvas.Save("links");
+    // The link underline is a solid fill of the link's colour.
+    int y = Baseline(paragraph) + 1;
+    auto at = [&](size_t run) { return kLeft + int(runs[run]->GetOrigin()) + 2; };
+    EXPECT_EQ(canvas.At(at(0), y), 0xFF0000EEu) << "a link";
+    EXPECT_EQ(canvas.At(at(1), y), 0xFF511A8Bu) << "a visited link";
+    EXPECT_EQ(canvas.At(at(2), y), 0xFFFF0000u) << "a pressed link, visited or not";
+    // The H's stem of the selected run keeps its own green over the highlight.
+    bool green_ink = false;
+    for (int x = at(3) - 2; x < at(3) + 4; x++)
+    {
+        uint32_t pixel = canvas.At(x, y - 4);
+        green_ink = green_ink || ((pixel >> 8 & 0xFF) > 0xC0 && (pixel >> 16 & 0xFF) < 0x40);
+    }
+    EXPECT_TRUE(green_ink);
+}
+
+TEST_F(FieldDraw, ListLabelsStandBeforeTheFirstLine)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t style;
+        bool drawn;
+    };
+    const Row rows[] = {{"disc", kRyListStyleDisc, true},
+                        {"circle", kRyListStyleCircle, true},
+                        {"square", kRyListStyleSquare, true},
+                        {"decimal", kRyListStyleDecimal, true},
+                        {"skip", kRyListStyleSkip, false}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyParagraph &paragraph = Make({u"HHH"});
+        ASSERT_TRUE(paragraph.SetListStyle(row.style));
+        ASSERT_TRUE(paragraph.SetListIndex(3));
+        Open(paragraph);
+        Canvas canvas;
+        RyParagraphDrawing drawing = Drawing(paragraph);
+        paragraph.Draw(canvas, drawing);
+        canvas.Save(std::string("list_") + row.name);
+        int x = 0, width = 0;
+        paragraph.GetContentSpan(x, width);
+        int line = kLeft + x + paragraph.GetLineOffset(width, paragraph.GetLines());
+        int label = line - paragraph.GetListFirstIndent();
+        EXPECT_EQ(canvas.AnyInk(label, line - 1, kTop, kTop + drawing.height), row.drawn);
+        EXPECT_FALSE(canvas.AnyInk(0, label, 0, int(kHeight)));
+        paragraph.Close();
+        m_paragraphs.pop_back();
+    }
+}
+
+TEST_F(FieldDraw, SelectionFillsTheRoomsBeforeAndAfterTheLine)
+{
+    RyParagraph &above = Make({u"HH"});
+    RyParagraph &paragraph = Make({u"HH"});
+    ASSERT_TRUE(paragraph.SetLeftIndent(int16_t(30)));
+    Open(above);
+    Open(paragraph);
+    paragraph.SetSelection(0, 2, true, true);
+    Canvas canvas;
+    RyParagraphDrawing drawing = Drawing(paragraph);
+    paragraph.Draw(canvas, drawing);
+    canvas.Save("selection_rooms");
+    int middle = kTop + drawing.height / 2;
+    uint32_t hilite = canvas.At(kLeft + 5, middle);
+    EXPECT_NE(hilite, kWhite) << "before the line";
+    EXPECT_EQ(canvas.At(kLeft + 270, middle), hilite) << "after the line";
+    EXPECT_EQ(canvas.At(kLeft - 2, middle), kWhite) << "outside the area";
+}
+
+TEST_F(FieldDraw, TheFoundBoxAndTheCompositionUnderline)
+{
+    RyParagraph &paragraph = Make({u"HHHHHH"});
+    Open(paragraph);
+    Canvas canvas;
+    RyParagraphDrawing drawing = Drawing(paragraph);
+    drawing.found_from = 0;
+    drawing.found_to = 3;
+    drawing.composition_from = 3;
+    drawing.composition_to = 6;
+    paragraph.Draw(canvas, drawing);
+    canvas.Save("found_and_composition");
+    RyLine *line = paragraph.GetLines();
+    int height = RyParagraph::GetLineHeight(*line, 0);
+    int three = kLeft + int(std::ceil(line->GetIndexX(3, false)));
+    EXPECT_TRUE(canvas.Row(kLeft, three - 1, kTop)) << "the found box's top";
+    EXPECT_TRUE(canvas.Ink(kLeft, kTop + height / 2)) << "its left edge";
+    bool underline = false;
+    for (const Line &each : canvas.lines)
+        underline = underline ||
+                    (each.y1 == kTop + height - 1 && each.x1 >= three - 1 && each.x2 > each.x1);
+    EXPECT_TRUE(underline) << "the composition, along the line's bottom row";
+}
+
+TEST_F(FieldDraw, AGridCellClipsAtItsRightEdge)
+{
+    RyParagraph &paragraph = Make({u"WWWWWWWWWW\t"});
+    uint32_t stops[] = {40, 200};
+    ASSERT_TRUE(paragraph.SetTabStops(stops, 2));
+    ASSERT_TRUE(paragraph.SetVGrid(true));
+    Open(paragraph);
+    ASSERT_GT(runs[0]->GetWidth(nullptr), 80);
+    Canvas canvas;
+    paragraph.Draw(canvas, Drawing(paragraph));
+    canvas.Save("grid_cell");
+    int baseline = Baseline(paragraph);
+    EXPECT_TRUE(canvas.AnyInk(kLeft, kLeft + 38, kTop, baseline));
+    EXPECT_FALSE(canvas.AnyInk(kLeft + 41, kLeft + 120, kTop, baseline)) << "clipped";
+    bool grid = false;
+    for (const Line &each : canvas.lines)
+        grid = grid || (each.x1 == kLeft + 39 && each.x2 == each.x1);
+    EXPECT_TRUE(grid) << "a grid line at the first stop";
+}
+
+TEST_F(FieldDraw, FlaggedNeighboursShareOneDashedUnderline)
+{
+    RyParagraph &paragraph = Make({u"HHH", u"HHH", u"HHH", u"HHH"});
+    const RyColor colors[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    for (size_t i = 0; i < 4; i++)
+        ASSERT_TRUE(runs[i]->SetForeground(&colors[i]));
+    for (size_t i : {0, 1, 3})
+        runs[i]->SetFlag(kRyBlockFlagged, true);
+    Open(paragraph);
+    Canvas canvas;
+    paragraph.Draw(canvas, Drawing(paragraph));
+    canvas.Save("flagged");
+    int y = Baseline(paragraph) + 1;
+    std::vector<std::pair<int, int>> underlines;
+    for (const Line &each : canvas.lines)
+        if (each.y1 == y) underlines.emplace_back(each.x1, each.x2);
+    auto edge = [&](size_t run, bool end)
+    {
+        float x = float(kLeft) + runs[run]->GetOrigin() + (end ? runs[run]->GetWidth(nullptr) : 0);
+        return end ? int(std::ceil(x)) : int(std::floor(x));
+    };
+    std::vector<std::pair<int, int>> expected = {{edge(0, false), edge(1, true)},
+                                                 {edge(3, false), edge(3, true)}};
+    EXPECT_EQ(underlines, expected);
+    bool red = false;
+    for (int x = edge(0, false); x < edge(0, false) + 3; x++)
+    {
+        uint32_t pixel = canvas.At(x, y);
+        red = red || ((pixel >> 16 & 0xFF) > 0x80 && (pixel & 0xFF) < 0x80);
+    }
+    EXPECT_TRUE(red);
+}
+
+} // namespace
