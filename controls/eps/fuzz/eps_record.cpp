@@ -1,32 +1,13 @@
 // EPS records from any bytes: the first byte picks the format, the rest is read as an EPS
-// record past its kind byte. A record that reads must write again, and what it writes must read
-// back and write the same bytes.
-#include <memory>
-#include <string>
-
+// record past its kind byte, which must write, read back and write the same bytes.
 #include "controls/eps/eps.h"
+#include "controls/fuzz/record_round_trip.h"
 #include "controls/register_kinds.h"
-#include "foundation/fuzz/fuzz_support.h"
-#include "objects/engine/startup.h"
-#include "objects/fuzz/record_bytes.h"
-#include "objects/io/handle.h"
-#include "objects/object/deletion_pool.h"
-#include "stack/window/engine_view.h"
 
 namespace
 {
 
 const uint32_t kVersions[] = {1300, 2400, 5500, 7000, 8100};
-
-RyEPS *Read(const std::string &bytes, uint32_t version)
-{
-    RyIOHandle *handle = nullptr;
-    RY_FUZZ_CHECK(RyIOHandleCreateWithData(bytes.data(), bytes.size(), handle));
-    std::unique_ptr<RyEPS> eps(new RyEPS);
-    RyIOStatus status = eps->Load(handle, version);
-    RyIOHandleClose(handle);
-    return status == kRyIOStatusNormal ? eps.release() : nullptr;
-}
 
 } // namespace
 
@@ -38,31 +19,5 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1 || size > 8192) return 0;
-    RyFuzzStartFoundation();
-    RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
-    RyStackGlobalsReset();
-    RyEngineSetStackFileByteOrder();
-    uint32_t version = kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])];
-    std::string input(reinterpret_cast<const char *>(data + 1), size - 1);
-    std::unique_ptr<RyEPS> eps(Read(input, version));
-    RyFuzzReport(eps != nullptr);
-    if (eps != nullptr)
-    {
-        std::string first;
-        if (RyFuzzWriteRecordBody(*eps, version, first))
-        {
-            // The next record's kind byte ends the custom property sets: a zero stands in.
-            std::unique_ptr<RyEPS> again(Read(first + '\0', version));
-            RY_FUZZ_CHECK(again != nullptr);
-            std::string second;
-            RY_FUZZ_CHECK(RyFuzzWriteRecordBody(*again, version, second));
-            RY_FUZZ_CHECK(second == first);
-        }
-    }
-    eps.reset();
-    RyDeletionPoolsFinalize();
-    RyStackGlobalsReset();
-    RyFuzzDropError();
-    return 0;
+    return RyFuzzRecordRoundTrip<RyEPS>(data, size, 8192, kVersions);
 }
