@@ -127,7 +127,12 @@ bool RyPropertyFormatRealList(const double *elements, uint32_t count, char delim
 {
     return FormatList(count, delimiter, r_string,
                       [&](RyListRef list, uint32_t i)
-                      { return RyListAppendFormat(list, "%f", elements[i]); });
+                      {
+                          // As numbers read everywhere else: "1", "1.5", at most six decimals.
+                          RyOwned<RyString> number;
+                          return RyFormatReal(elements[i], 1, 6, 0, number.out()) &&
+                                 RyListAppend(list, RyValueOf(number.get()));
+                      });
 }
 
 bool RyPropertyFormatPointList(const RyPoint *elements, uint32_t count, char delimiter,

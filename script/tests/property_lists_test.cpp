@@ -94,9 +94,10 @@ TEST(PropertyLists, NumberLists)
     RyOwned<RyString> text;
     ASSERT_TRUE(RyPropertyFormatUIntList(numbers, 3, ',', text.out()));
     EXPECT_EQ(Utf8(text), "7,0,42");
-    const double reals[] = {1.5, -2};
-    ASSERT_TRUE(RyPropertyFormatRealList(reals, 2, '\n', text.out()));
-    EXPECT_EQ(Utf8(text), "1.500000\n-2.000000");
+    // Reals read as numbers read elsewhere: trailing zeros cut, six decimals at most.
+    const double reals[] = {1.5, -2, 0.1234567};
+    ASSERT_TRUE(RyPropertyFormatRealList(reals, 3, '\n', text.out()));
+    EXPECT_EQ(Utf8(text), "1.5\n-2\n0.123457");
     ASSERT_TRUE(RyPropertyFormatUIntList(numbers, 0, ',', text.out()));
     EXPECT_EQ(Utf8(text), "");
 }

@@ -64,9 +64,9 @@ TEST_F(PixelScaleTest, TheReadingsFollowTheDisplays)
         {"scaling in use", 2, "usepixelscaling", "true"},
         {"the largest display scale", 2, "systempixelscale", "2"},
         {"the first display's scale", 2, "screenpixelscale", "1"},
-        {"every display's scale", 2, "screenpixelscales", "1.000000\n2.000000"},
+        {"every display's scale", 2, "screenpixelscales", "1\n2"},
         {"no display: the largest", 0, "systempixelscale", "1"},
-        {"no display: each", 0, "screenpixelscales", "1.000000"},
+        {"no display: each", 0, "screenpixelscales", "1"},
     };
     for (const auto &row : rows)
     {
