@@ -26,6 +26,15 @@ struct Element
     std::vector<HostGtkNode> nodes;
 };
 
+// What GTK draws behind some elements in its own widgets, which their own node leaves
+// transparent: the tab row behind a tab, the scrollbar's body behind its trough. Private style
+// slots after the widget types.
+enum : uint32_t
+{
+    kTabRow = 62,
+    kScrollbarBody = 63,
+};
+
 constexpr uint32_t kBox = kHostGtkPaintBackground | kHostGtkPaintFrame;
 
 bool IsVertical(uint32_t type)
@@ -141,9 +150,20 @@ Element ElementOf(uint32_t type)
         return {kHostGtkPaintFrame, {{"frame", nullptr}, {"border", nullptr}}};
     case kRyWidgetMenu:
         return {kBox, {{"menu", nullptr}, {"menuitem", nullptr}}};
+    case kTabRow:
+        return {kBox, {{"notebook", "frame"}, {"header", "top"}}};
+    case kScrollbarBody:
+        return {kBox, {{"scrollbar", "vertical"}}};
     default:
         return {0, {}};
     }
+}
+
+uint32_t BackingOf(uint32_t type)
+{
+    if (type == kRyWidgetTab) return kTabRow;
+    if (type == kRyWidgetTrackVertical || type == kRyWidgetTrackHorizontal) return kScrollbarBody;
+    return 0;
 }
 
 bool IsComposite(uint32_t type)
@@ -288,7 +308,7 @@ int32_t RyGtkTheme::GetMetric(uint32_t id)
 
 bool RyGtkTheme::IsSupported(uint32_t type)
 {
-    if (!m_loaded) return false;
+    if (!m_loaded || type >= kTabRow) return false;
     return IsComposite(type) || Style(type) != nullptr;
 }
 
@@ -588,6 +608,14 @@ bool RyGtkTheme::DrawElement(RyGContext *context, uint32_t type, uint32_t state,
         device(visible),
         leave_out != nullptr ? &out : nullptr};
     HostGtkPixels target = {pixels.data(), width, height, int32_t(width * sizeof(uint32_t))};
+    uint32_t backing = BackingOf(type);
+    if (backing != 0)
+    {
+        HostGtkDrawing behind = drawing;
+        behind.paint = kHostGtkPaintBackground;
+        behind.state &= kHostGtkStateInsensitive;
+        if (!HostGtkDraw(Style(backing), target, behind)) return false;
+    }
     if (!HostGtkDraw(style, target, drawing)) return false;
     RyGRaster raster = {kRyGRasterFormatARGB, uint32_t(width), uint32_t(height),
                         uint32_t(width * sizeof(uint32_t)), pixels.data()};
