@@ -33,6 +33,20 @@ void RyNativeViewsToolChanged()
         if (view->m_owner != nullptr) view->SetTool(view->m_owner->GetNativeViewTool());
 }
 
+void RyNativeViewsDetachFrom(uint64_t window)
+{
+    for (RyNativeView *view = s_views; view != nullptr; view = view->m_next)
+        if (view->m_open && view->DoIsHeldIn(window)) view->DoDetach();
+}
+
+void RyNativeViewsAttachTo(uint64_t window)
+{
+    for (RyNativeView *view = s_views; view != nullptr; view = view->m_next)
+        if (view->m_open && view->m_owner != nullptr &&
+            view->m_owner->GetNativeViewWindow() == window)
+            view->DoAttach();
+}
+
 void RyNativeView::Open()
 {
     m_open = true;

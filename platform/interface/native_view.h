@@ -70,6 +70,8 @@ class RyNativeView
     virtual void DoSetRect(const RyRectangle &rect) = 0;
     virtual void DoSetContentRect(const RyRectangle &rect) = 0;
     virtual void DoSyncLayer(RyNativeView *below) = 0;
+    // Whether the foreign window is held in that window now.
+    virtual bool DoIsHeldIn(uint64_t window) const = 0;
 
     // Applies what is pending, or starts deferring, and shows or hides the view.
     void Update();
@@ -84,6 +86,8 @@ class RyNativeView
     RyNativeView *m_next = nullptr;
     RyNativeView *m_previous = nullptr;
     friend void RyNativeViewsToolChanged();
+    friend void RyNativeViewsDetachFrom(uint64_t window);
+    friend void RyNativeViewsAttachTo(uint64_t window);
     bool m_open = false;
     bool m_visible = false;
     bool m_tool_shows = true;
@@ -97,6 +101,12 @@ class RyNativeView
 
 // The tool has changed: every view takes its owner's effective tool.
 void RyNativeViewsToolChanged();
+
+// The window is about to be destroyed: every open view held in it gives its foreign window
+// back first, which would otherwise be destroyed with it.
+void RyNativeViewsDetachFrom(uint64_t window);
+// The window has taken the place of another: every open view whose owner is in it attaches to it.
+void RyNativeViewsAttachTo(uint64_t window);
 
 // The desktop's maker of views over a foreign window, set by the application
 // (RyDesktopInstall); null makes no views. Answers null when out of memory.

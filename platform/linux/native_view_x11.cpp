@@ -48,6 +48,7 @@ class NativeViewX11 final : public RyNativeView
         }
         else
             HostX11ReparentWindow(m_container, window, 0, 0);
+        m_window = window;
         HostX11SetInSaveSet(m_view, true);
         HostX11ReparentWindow(m_view, m_container, 0, 0);
         m_attached = true;
@@ -77,6 +78,7 @@ class NativeViewX11 final : public RyNativeView
         m_content = rect;
         Layout();
     }
+    bool DoIsHeldIn(uint64_t window) const override { return m_attached && m_window == window; }
     void DoSyncLayer(RyNativeView *below) override
     {
         if (!m_attached) return;
@@ -108,6 +110,8 @@ class NativeViewX11 final : public RyNativeView
 
     uint64_t m_view;
     uint64_t m_container = 0;
+    // The stack window the container is in while attached.
+    uint64_t m_window = 0;
     bool m_attached = false;
     RyRectangle m_rect = {0, 0, 0, 0};
     RyRectangle m_content = kRyNativeViewNoClip;

@@ -46,6 +46,7 @@ class RecordingView : public RyNativeView
     }
     void DoSetContentRect(const RyRectangle &) override { calls.push_back("content"); }
     void DoSyncLayer(RyNativeView *) override { calls.push_back("layer"); }
+    bool DoIsHeldIn(uint64_t) const override { return false; }
 };
 
 RyRectangle At(int16_t x)
