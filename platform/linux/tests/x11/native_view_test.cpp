@@ -131,11 +131,6 @@ TEST_F(X11NativeView, WindowThatIsGoneDetachesQuietly)
     Settle();
 }
 
-} // namespace
-
-namespace
-{
-
 TEST_F(X11NativeView, ClosingTheStackGivesTheWindowBackAlive)
 {
     ASSERT_NE(OpenStack(kRyStackModeTopLevel, {60, 60, 300, 200}), 0u);
