@@ -266,6 +266,25 @@ void RyCard::MoveControl(RyControl *control, RyControl *before)
     InsertEntry(entry, before);
     LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
                entry->GetNext() == m_controls ? nullptr : entry->GetNext());
+    SyncNativeLayers();
+}
+
+void RyCard::SyncNativeLayers()
+{
+    if (m_controls == nullptr) return;
+    RyNativeView *below = nullptr;
+    RyCardControlRef *entry = m_controls;
+    do
+    {
+        RyControl *control = entry->GetControl();
+        RyNativeView *view = control != nullptr ? control->GetNativeView() : nullptr;
+        if (view != nullptr)
+        {
+            view->SyncLayer(below);
+            below = view;
+        }
+        entry = entry->GetNext();
+    } while (entry != m_controls);
 }
 
 namespace

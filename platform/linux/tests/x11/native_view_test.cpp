@@ -2,6 +2,9 @@
 // handed to a control is reparented into a container of the stack's window at the control's
 // rectangle, hidden under the pointer tool and shown back at the rectangle set meanwhile, and
 // given back to the root window alive when the control lets go of it.
+#include <algorithm>
+#include <vector>
+
 #include "platform/linux/tests/x11/x11_test_support.h"
 #include "stack/window/engine_view.h"
 
@@ -142,6 +145,57 @@ TEST_F(X11NativeView, ClosingTheStackGivesTheWindowBackAlive)
     ASSERT_NE(XGetWindowAttributes(client, foreign, &attributes), 0) << "destroyed with the stack";
     EXPECT_EQ(ParentOf(foreign), DefaultRootWindow(client));
     ASSERT_TRUE(control->SetNativeView(0));
+}
+
+// The stack window's children, bottom first, as the server has them.
+std::vector<Window> ChildrenOf(Display *client, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> list;
+    if (XQueryTree(client, window, &root, &parent, &children, &count) == 0) return list;
+    list.assign(children, children + count);
+    if (children != nullptr) XFree(children);
+    return list;
+}
+
+TEST_F(X11NativeView, RelayeredViewsComeBackInTheCardsOrder)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {60, 60, 300, 200});
+    ASSERT_NE(window, 0u);
+    auto *other = new TestControl;
+    other->SetId(stack->NextObjectId());
+    other->SetRect({40, 40, 60, 60});
+    card->AttachControl(other, nullptr);
+    other->Open();
+    Window second = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 30, 30, 0, 0, 0);
+    XSync(client, False);
+    ASSERT_TRUE(control->SetNativeView(foreign));
+    ASSERT_TRUE(other->SetNativeView(second));
+    Settle();
+    Window first_container = ParentOf(foreign), second_container = ParentOf(second);
+    // The containers' order among the window's children, against the controls' on the card.
+    auto in_card_order = [&]
+    {
+        Settle();
+        std::vector<Window> children = ChildrenOf(client, window);
+        auto place = [&](Window w) { return std::find(children.begin(), children.end(), w); };
+        bool first_below = place(first_container) < place(second_container);
+        bool control_below = false;
+        for (RyCardControlRef *entry = card->GetControls();; entry = entry->GetNext())
+        {
+            if (entry->GetControl() == control) control_below = true;
+            if (entry->GetControl() == control || entry->GetControl() == other) break;
+        }
+        return first_below == control_below;
+    };
+    card->MoveControl(other, control);
+    EXPECT_TRUE(in_card_order());
+    card->MoveControl(control, other);
+    EXPECT_TRUE(in_card_order());
+    ASSERT_TRUE(other->SetNativeView(0));
+    ASSERT_TRUE(control->SetNativeView(0));
+    XDestroyWindow(client, second);
 }
 
 } // namespace
