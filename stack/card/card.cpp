@@ -271,7 +271,8 @@ void RyCard::MoveControl(RyControl *control, RyControl *before)
 
 void RyCard::SyncNativeLayers()
 {
-    if (m_controls == nullptr) return;
+    // Views are attached only while their card is open; a closed card caches no controls.
+    if (m_controls == nullptr || GetOpenCount() == 0) return;
     RyNativeView *below = nullptr;
     RyCardControlRef *entry = m_controls;
     do
