@@ -218,3 +218,16 @@ bool RyObject::CanDelete()
         RyExecErrors->AddLine(kRyExecErrorDeleteRefused, 0, 0, GetLongName());
     return false;
 }
+
+bool RyObject::SetNativeView(uint64_t view)
+{
+    // The old view lets go of its window before the new one takes it.
+    m_native_view.reset();
+    RyNativeViewOwner *owner = GetNativeViewOwner();
+    if (view == 0 || owner == nullptr || RyNativeViewCreate == nullptr) return view == 0;
+    m_native_view.reset(RyNativeViewCreate(owner, view));
+    if (m_native_view == nullptr) return false;
+    if (m_open_count != 0) m_native_view->Open();
+    SyncNativeView(*m_native_view);
+    return true;
+}

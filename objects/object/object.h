@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/values/owned.h"
 #include "objects/io/handle.h"
@@ -15,6 +16,7 @@
 #include "objects/object/handle.h"
 #include "objects/object/type_codes.h"
 #include "objects/properties/custom_types.h"
+#include "platform/interface/native_view.h"
 #include "platform/interface/screen_types.h"
 #include "script/handler_list.h"
 #include "script/property_ids.h"
@@ -679,7 +681,20 @@ class RyObject : public RyDListNode
     // stack calls it once its body has read the logical font table.
     void ResolveStoredFont();
 
+    // Gives the object a native view over the foreign window, or none for 0, in place of the
+    // one it had; an open object opens it at once. False, with no view, when the platform makes
+    // none or memory runs out.
+    [[nodiscard]] bool SetNativeView(uint64_t view);
+    RyNativeView *GetNativeView() const { return m_native_view.get(); }
+
+  protected:
+    // What a view of this object reports to: only controls carry views.
+    virtual RyNativeViewOwner *GetNativeViewOwner() { return nullptr; }
+    // Hands a new view the object's rectangles, tool and visibility.
+    virtual void SyncNativeView(RyNativeView &) {}
+
   private:
+    std::unique_ptr<RyNativeView> m_native_view;
     void GetTypeText(char (&r_text)[32]) const;
     // Drops the font record the object holds.
     void ReleaseFont();

@@ -91,6 +91,18 @@ void HostX11ShowInPlaceOf(uint64_t window, uint64_t old);
 // one the display changes are told to.
 uint64_t HostX11CreateHiddenWindow(void);
 void HostX11DestroyWindow(uint64_t window);
+// A child window of the parent, 1 × 1 at its origin and unmapped, for holding another client's
+// window; 0 when the server refuses.
+uint64_t HostX11CreateChildWindow(uint64_t parent);
+// Makes the window a child of the parent (0: the root) at the place given.
+void HostX11ReparentWindow(uint64_t window, uint64_t parent, int32_t x, int32_t y);
+// Puts another client's window into the engine's save-set, or takes it out: the server gives a
+// window of the set back to the root when the engine's connection ends.
+void HostX11SetInSaveSet(uint64_t window, bool kept);
+// Maps or unmaps a child window, without raising it.
+void HostX11ShowChild(uint64_t window, bool shown);
+// Stacks the window just above its sibling, or at the bottom of its siblings for 0.
+void HostX11StackChildAbove(uint64_t window, uint64_t sibling);
 void HostX11MapWindow(uint64_t window);
 void HostX11UnmapWindow(uint64_t window);
 void HostX11IconifyWindow(uint64_t window);

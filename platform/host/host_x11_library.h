@@ -16,6 +16,7 @@
     X(XBell)                                                                                       \
     X(XChangeKeyboardControl)                                                                      \
     X(XChangeProperty)                                                                             \
+    X(XChangeSaveSet)                                                                              \
     X(XClearArea)                                                                                  \
     X(XCloseDisplay)                                                                               \
     X(XCloseIM)                                                                                    \
@@ -61,6 +62,7 @@
     X(XQueryPointer)                                                                               \
     X(XQueryTree)                                                                                  \
     X(XRaiseWindow)                                                                                \
+    X(XReparentWindow)                                                                             \
     X(XSelectInput)                                                                                \
     X(XSetClassHint)                                                                               \
     X(XSetErrorHandler)                                                                            \
@@ -73,6 +75,7 @@
     X(XSync)                                                                                       \
     X(XTranslateCoordinates)                                                                       \
     X(XUndefineCursor)                                                                             \
+    X(XUnmapWindow)                                                                                \
     X(XUnsetICFocus)                                                                               \
     X(XWarpPointer)                                                                                \
     X(XWithdrawWindow)                                                                             \

@@ -7,6 +7,7 @@
 #include "platform/interface/native_theme.h"
 #include "platform/interface/relaunch.h"
 #include "platform/interface/screen_context.h"
+#include "platform/linux/native_view_x11.h"
 #include "platform/linux/platform_fonts.h"
 #include "platform/linux/system_services_relaunch.h"
 #include "platform/linux/system_services_windows.h"
@@ -28,6 +29,7 @@ bool RyDesktopInstall()
     if (!RySystemServicesCreate()) return false;
     RyPlatformScreenCreate = CreateScreen;
     RyPlatformThemeCreate = RyWindowsThemeCreate;
+    RyNativeViewCreate = RyNativeViewX11Create;
     RyPlatformFontLayer = kRyDesktopFontHooks;
     RyRelaunchInstanceHook = RyRelaunchOfferOrListen;
     return true;

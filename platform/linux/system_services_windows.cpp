@@ -609,14 +609,6 @@ bool RyWindowsSystemServices::IsConsole(int32_t descriptor)
     return HostIsTerminal(descriptor);
 }
 
-void RyWindowsSystemServices::DoAlternateLanguage(RyStringRef, RyStringRef) {}
-
-bool RyWindowsSystemServices::GetAlternateLanguages(RyValueRef &r_list)
-{
-    r_list = RyValueRetain(RyValueOf(kRyEmptyString));
-    return true;
-}
-
 void RyWindowsSystemServices::ShowMessageDialog(RyStringRef title, RyStringRef message)
 {
     Debug(title);

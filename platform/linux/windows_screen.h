@@ -80,6 +80,7 @@ class RyWindowsScreen : public RyScreenContext
     // graphics library, which measures and draws with them; the handle is unused.
     uint8_t GetFontCharset(RyStringRef face) override;
     bool LoadFontFile(RyStringRef path, bool globally, void *&r_handle) override;
+    RyScriptEnvironment *CreateScriptEnvironment(RyStringRef language) override;
     bool UnloadFontFile(RyStringRef path, bool globally, void *handle) override;
 
     // The X server (windows_screen_x11.cpp), when one answered at open: stack windows are its

@@ -10,6 +10,7 @@
 #include "graphics/region.h"
 #include "objects/dispatch/dispatch.h"
 #include "platform/host/host_x11.h"
+#include "platform/interface/native_view.h"
 #include "platform/linux/windows_screen.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
@@ -96,12 +97,14 @@ uint64_t RyWindowsScreen::RecreateWindow(const RyPlatformWindow &window, bool al
     if (made == 0) return 0;
     // The record is the stack's own: whoever holds it sees the new window.
     auto *record = const_cast<RyPlatformWindow *>(stack->GetWindow());
+    RyNativeViewsDetachFrom(old);
     record->handle = reinterpret_cast<void *>(uintptr_t(made));
     if (stack->GetTitle() != nullptr) SetWindowTitle(*record, stack->GetTitle());
     ApplyWindowHints(*stack, made);
     bool focused = HostX11GetFocus() == old;
     HostX11ShowInPlaceOf(made, old);
     HostX11DestroyWindow(old);
+    RyNativeViewsAttachTo(made);
     // The keys stay with the stack: a window manager that maps the new window later refuses
     // this, harmlessly, and gives the focus itself.
     if (focused) HostX11SetFocus(made);

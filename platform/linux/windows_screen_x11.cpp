@@ -14,6 +14,7 @@
 #include "objects/object/handle.h"
 #include "objects/object/object.h"
 #include "platform/host/host_x11.h"
+#include "platform/interface/native_view.h"
 #include "platform/linux/windows_screen.h"
 #include "platform/linux/x11_window_hints.h"
 #include "stack/core/engine_lists.h"
@@ -163,6 +164,7 @@ void RyWindowsScreen::DestroyWindow(RyPlatformWindow &window)
         return;
     }
     m_soft_shapes.erase(IdOf(window));
+    RyNativeViewsDetachFrom(IdOf(window));
     HostX11DestroyWindow(IdOf(window));
     window.handle = nullptr;
 }

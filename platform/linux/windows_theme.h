@@ -1,5 +1,4 @@
-// The desktop's theme. This build draws no native widgets, so the theme it makes is the one
-// without colours, whose load finds no platform look.
+// The desktop's theme: GTK's look (gtk_theme.h), which loads only where a display is open.
 #pragma once
 
 #include "platform/interface/native_theme.h"

@@ -266,6 +266,26 @@ void RyCard::MoveControl(RyControl *control, RyControl *before)
     InsertEntry(entry, before);
     LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
                entry->GetNext() == m_controls ? nullptr : entry->GetNext());
+    SyncNativeLayers();
+}
+
+void RyCard::SyncNativeLayers()
+{
+    // Views are attached only while their card is open; a closed card caches no controls.
+    if (m_controls == nullptr || GetOpenCount() == 0) return;
+    RyNativeView *below = nullptr;
+    RyCardControlRef *entry = m_controls;
+    do
+    {
+        RyControl *control = entry->GetControl();
+        RyNativeView *view = control != nullptr ? control->GetNativeView() : nullptr;
+        if (view != nullptr)
+        {
+            view->SyncLayer(below);
+            below = view;
+        }
+        entry = entry->GetNext();
+    } while (entry != m_controls);
 }
 
 namespace

@@ -236,6 +236,8 @@ class RyCard : public RyObject
     void HandOverRefPointers(const void *old_entry, RyCardControlRef *new_entry);
 
   private:
+    // Stacks the native views of the card's controls in the card's order, bottom first.
+    void SyncNativeLayers();
     // Byte 7 and the id per entry of the control list, bottom first.
     RyIOStatus SaveReferences(RyIOHandle *handle) const;
     // The copy constructor: entries carry ids only.

@@ -165,12 +165,18 @@ uint32_t RyControl::Open()
         if (!HasState(kRyControlStateReopening)) ResetLayerAttributes();
         SetState(GetState() & kStateKeptOnOpen);
     }
-    return RyObject::Open();
+    uint32_t count = RyObject::Open();
+    if (count == 1 && GetNativeView() != nullptr) GetNativeView()->Open();
+    return count;
 }
 
 uint32_t RyControl::Close()
 {
-    if (GetOpenCount() == 1) ReleaseIfObject(RyMouseControl, this);
+    if (GetOpenCount() == 1)
+    {
+        ReleaseIfObject(RyMouseControl, this);
+        if (GetNativeView() != nullptr) GetNativeView()->Close();
+    }
     return RyObject::Close();
 }
 

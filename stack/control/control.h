@@ -102,7 +102,7 @@ struct RyControlMargins
     int16_t values[4];
 };
 
-class RyControl : public RyObject
+class RyControl : public RyObject, private RyNativeViewOwner
 {
   public:
     RyControl();
@@ -344,6 +344,14 @@ class RyControl : public RyObject
   protected:
     // The copy a concrete class's clone starts from.
     RyControl(const RyControl &source);
+    RyNativeViewOwner *GetNativeViewOwner() override { return this; }
+    void SyncNativeView(RyNativeView &view) override;
+    // The clipping a native view of the control takes: its group's area, or none.
+    RyRectangle GetNativeViewContentRect();
+    uint64_t GetNativeViewWindow() override;
+    RyRectangle MapNativeViewRect(const RyRectangle &rect) override;
+    void RedrawNativeViewOwner() override { RedrawIfOpen(); }
+    uint32_t GetNativeViewTool() override { return GetEffectiveTool(); }
     // Queues "idle" after the idle rate, replacing a pending one.
     void QueueIdle();
     // The mouse has come to the control: under the browse tool its tool tip starts waiting.

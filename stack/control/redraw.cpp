@@ -221,6 +221,7 @@ void RyControl::RedrawForVisibility(const RyRectangle &before)
 
 void RyControl::SetRectAndRedraw(const RyRectangle &rect, bool force)
 {
+    if (GetNativeView() != nullptr) GetNativeView()->SetRect(rect);
     if (!WantsRedraw())
     {
         SetRect(rect);

@@ -248,6 +248,7 @@ void RyChooseTool(RyExecContext &context, const char *name, uint32_t tool)
         RyCurrentTool = tool;
         if (RyUndo != nullptr) RyUndo->FreeAll();
         if (tool != kRyToolPointer && RySelection != nullptr) RySelection->Clear(true);
+        RyNativeViewsToolChanged();
     }
     // A stack that no longer browses gives up the keyboard.
     RyStack *focused = StackOf(RyObjectHandle::Get(RyFocusedStack));

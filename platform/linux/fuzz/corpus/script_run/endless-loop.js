@@ -1,0 +1,1 @@
+result = 1; while (true) {}

@@ -1,0 +1,1 @@
+function f(x, y) { return y + x; }

@@ -1,0 +1,1 @@
+result = echo(1, true, "é", "\uD800")

@@ -1,0 +1,10 @@
+// Native views on X: the foreign window is reparented into a container, a child window of the
+// stack's window named "VNCONTAINER", which clips it to the control's visible area; the view
+// keeps its full size inside. The foreign window stays its owner's: only the container is
+// made and destroyed here, and the foreign window goes back to the root before that.
+#pragma once
+
+#include "platform/interface/native_view.h"
+
+// A view over the foreign window; what the desktop installs as RyNativeViewCreate.
+RyNativeView *RyNativeViewX11Create(RyNativeViewOwner *owner, uint64_t view);

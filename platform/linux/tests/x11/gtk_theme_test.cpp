@@ -1,0 +1,292 @@
+// The GTK theme on the private X server, with GTK's Adwaita theme: every widget type draws
+// pixels, the states look different, frames leave what they frame undrawn, scaled and rotated
+// contexts get the element at the right size, and GTK leaves the process locale alone.
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/context.h"
+#include "platform/host/host_gtk.h"
+#include "platform/linux/gtk_theme.h"
+#include "platform/linux/tests/x11/x11_test_support.h"
+
+namespace
+{
+
+// A transparent target of its own for each drawing.
+class Target
+{
+  public:
+    Target(uint32_t width, uint32_t height) : m_width(width), m_height(height)
+    {
+        EXPECT_TRUE(RyGContextCreate(width, height, true, m_context));
+    }
+    ~Target() { RyGContextRelease(m_context); }
+    RyGContextRef Context() { return m_context; }
+    uint32_t At(uint32_t x, uint32_t y)
+    {
+        RyGContextFlush(m_context);
+        return static_cast<const uint32_t *>(RyGContextGetPixels(m_context))[y * m_width + x];
+    }
+    std::vector<uint32_t> Pixels()
+    {
+        RyGContextFlush(m_context);
+        auto *pixels = static_cast<const uint32_t *>(RyGContextGetPixels(m_context));
+        return {pixels, pixels + size_t(m_width) * m_height};
+    }
+    // The smallest rectangle around the pixels drawn, as {left, top, right, bottom}; all zero
+    // when nothing is drawn.
+    std::vector<uint32_t> Bounds()
+    {
+        std::vector<uint32_t> pixels = Pixels();
+        uint32_t left = m_width, top = m_height, right = 0, bottom = 0;
+        for (uint32_t y = 0; y < m_height; y++)
+            for (uint32_t x = 0; x < m_width; x++)
+                if ((pixels[y * m_width + x] >> 24) != 0)
+                {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x + 1);
+                    bottom = std::max(bottom, y + 1);
+                }
+        if (right == 0) return {0, 0, 0, 0};
+        return {left, top, right, bottom};
+    }
+
+  private:
+    uint32_t m_width, m_height;
+    RyGContextRef m_context = nullptr;
+};
+
+class GtkThemeTest : public X11Fixture
+{
+  protected:
+    RyGtkTheme theme;
+    std::string locale_before;
+    void SetUp() override
+    {
+        setenv("GTK_THEME", "Adwaita", 1);
+        // No accessibility bridge: nothing here is a GTK window, and the bridge's D-Bus
+        // connection would outlive the test.
+        setenv("NO_AT_BRIDGE", "1", 1);
+        X11Fixture::SetUp();
+        locale_before = setlocale(LC_ALL, nullptr);
+        ASSERT_TRUE(theme.Load());
+    }
+    void TearDown() override
+    {
+        theme.Finalize();
+        unsetenv("GTK_THEME");
+        X11Fixture::TearDown();
+    }
+    std::vector<uint32_t> Draw(uint32_t type, uint32_t state, uint32_t width = 60,
+                               uint32_t height = 40, const void *data = nullptr,
+                               uint32_t kind = kRyWidgetDataNone)
+    {
+        Target target(width, height);
+        RyWidgetInfo info = {type, state, 0, 0, kind, data, nullptr};
+        EXPECT_TRUE(theme.DrawWidgetInRect(target.Context(), info,
+                                           {0, 0, uint16_t(width), uint16_t(height)}))
+            << type;
+        return target.Pixels();
+    }
+};
+
+const uint32_t kEveryType[] = {2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16, 17,
+                               18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                               32, 33, 34, 35, 36, 37, 38, 41, 42, 43, 44, 45, 46, 47,
+                               48, 49, 50, 51, 52, 53, 54, 56, 57, 58, 59, 61};
+
+bool AnyDrawn(const std::vector<uint32_t> &pixels)
+{
+    for (uint32_t pixel : pixels)
+        if ((pixel >> 24) != 0) return true;
+    return false;
+}
+
+TEST_F(GtkThemeTest, EveryTypeIsSupportedAndDrawsPixels)
+{
+    static const RyWidgetRange range = {0, 30, 100, 20};
+    for (uint32_t type : kEveryType)
+    {
+        EXPECT_TRUE(theme.IsSupported(type)) << type;
+        RyWidgetInfo info = {type,   0,      0, type == 61 ? 30u : 0u, kRyWidgetDataRange,
+                             &range, nullptr};
+        Target target(80, 40);
+        EXPECT_TRUE(theme.DrawWidgetInRect(target.Context(), info, {0, 0, 80, 40})) << type;
+        EXPECT_TRUE(AnyDrawn(target.Pixels())) << "type " << type << " drew nothing";
+    }
+    EXPECT_FALSE(theme.IsSupported(1));
+    EXPECT_FALSE(theme.IsSupported(1000));
+    EXPECT_EQ(std::string(setlocale(LC_ALL, nullptr)), locale_before)
+        << "GTK set no locale of its own";
+}
+
+TEST_F(GtkThemeTest, StatesLookDifferent)
+{
+    EXPECT_NE(Draw(kRyWidgetCheckBox, kRyWidgetStateChecked), Draw(kRyWidgetCheckBox, 0));
+    EXPECT_NE(Draw(kRyWidgetRadioButton, kRyWidgetStateChecked), Draw(kRyWidgetRadioButton, 0));
+    EXPECT_NE(Draw(kRyWidgetPushButton, kRyWidgetStateDisabled), Draw(kRyWidgetPushButton, 0));
+    EXPECT_NE(Draw(kRyWidgetPushButton, kRyWidgetStateMouseOver), Draw(kRyWidgetPushButton, 0));
+    EXPECT_NE(Draw(kRyWidgetPushButton, kRyWidgetStatePressed | kRyWidgetStateMouseOver),
+              Draw(kRyWidgetPushButton, kRyWidgetStateMouseOver));
+    EXPECT_EQ(Draw(kRyWidgetPushButton, kRyWidgetStatePressed), Draw(kRyWidgetPushButton, 0))
+        << "pressed counts only with the mouse over";
+}
+
+TEST_F(GtkThemeTest, FieldFrameLeavesItsContentUndrawn)
+{
+    RyWidgetInfo info = {kRyWidgetTextField, 0, 0, 0, 0, nullptr, nullptr};
+    RyRectangle content;
+    ASSERT_TRUE(theme.GetWidgetRect(info, kRyWidgetRectContent, {0, 0, 100, 30}, content));
+    ASSERT_GT(content.width, 2);
+    std::vector<uint32_t> pixels = Draw(kRyWidgetTextField, 0, 100, 30);
+    for (int32_t y = content.y + 1; y < content.y + content.height - 1; y++)
+        for (int32_t x = content.x + 1; x < content.x + content.width - 1; x++)
+            ASSERT_EQ(pixels[y * 100 + x], 0u) << x << "," << y;
+    EXPECT_NE(pixels[15 * 100], 0u) << "the frame at the left edge";
+}
+
+TEST_F(GtkThemeTest, GroupBoxLeavesItsTitleUndrawn)
+{
+    RyRectangle title = {10, 0, 40, 12};
+    std::vector<uint32_t> framed = Draw(kRyWidgetGroupBox, 0, 100, 60);
+    std::vector<uint32_t> titled =
+        Draw(kRyWidgetGroupBox, 0, 100, 60, &title, kRyWidgetDataLeaveOut);
+    bool frame_under_title = false;
+    for (int32_t y = title.y; y < title.y + title.height; y++)
+        for (int32_t x = title.x; x < title.x + title.width; x++)
+        {
+            ASSERT_EQ(titled[y * 100 + x], 0u) << x << "," << y;
+            frame_under_title = frame_under_title || framed[y * 100 + x] != 0;
+        }
+    EXPECT_TRUE(frame_under_title) << "without the title the frame runs there";
+    EXPECT_EQ(titled[59 * 100 + 50], framed[59 * 100 + 50]) << "the rest as before";
+}
+
+TEST_F(GtkThemeTest, ScaledContextDrawsAtDeviceSizeAndRotatedTransformsTheImage)
+{
+    Target plain(200, 100);
+    RyWidgetInfo info = {kRyWidgetPushButton, 0, 0, 0, 0, nullptr, nullptr};
+    ASSERT_TRUE(theme.DrawWidgetInRect(plain.Context(), info, {0, 0, 100, 24}));
+    Target scaled(200, 100);
+    RyGContextScaleCTM(scaled.Context(), 1.5, 1.5);
+    ASSERT_TRUE(theme.DrawWidgetInRect(scaled.Context(), info, {0, 0, 100, 24}));
+    std::vector<uint32_t> bounds = scaled.Bounds();
+    EXPECT_EQ(bounds, (std::vector<uint32_t>{0, 0, 150, 36}));
+    // The frame is GTK's own at device resolution, not a scaled-up copy: one column wide at
+    // both scales, the next column already the button's inside.
+    EXPECT_EQ(scaled.At(0, 18), plain.At(0, 12));
+    EXPECT_NE(scaled.At(1, 18), scaled.At(0, 18));
+    EXPECT_NE(plain.At(1, 12), plain.At(0, 12));
+
+    Target rotated(100, 200);
+    RyGContextTranslateCTM(rotated.Context(), 30, 10);
+    RyGContextRotateCTM(rotated.Context(), 90);
+    ASSERT_TRUE(theme.DrawWidgetInRect(rotated.Context(), info, {0, 0, 100, 24}));
+    bounds = rotated.Bounds();
+    EXPECT_EQ(bounds[2] - bounds[0], 24u) << "turned on its side";
+    EXPECT_EQ(bounds[3] - bounds[1], 100u);
+}
+
+TEST_F(GtkThemeTest, MetricsAndMenuColours)
+{
+    EXPECT_EQ(theme.GetMetric(0), -1);
+    EXPECT_EQ(theme.GetMetric(1), 12);
+    EXPECT_EQ(theme.GetMetric(12), 20);
+    EXPECT_EQ(theme.GetMetric(7), 0);
+    EXPECT_TRUE(theme.HasFeature(0));
+    EXPECT_FALSE(theme.HasFeature(1));
+    EXPECT_EQ(theme.GetWidgetInfoSize(), sizeof(RyWidgetInfo));
+    EXPECT_EQ(theme.GetToolTipPadding(), 3u);
+    EXPECT_EQ(theme.GetLookAndFeel(), 5u);
+    RyWidgetInfo menu = {kRyWidgetMenu, 0, 0, 0, 0, nullptr, nullptr};
+    for (uint32_t index = 0; index < 4; index++)
+    {
+        const char *text = nullptr;
+        ASSERT_TRUE(theme.GetPropertyString(menu, index, text));
+        int r, g, b;
+        EXPECT_EQ(sscanf(text, "%d,%d,%d", &r, &g, &b), 3) << text;
+    }
+    const char *text = nullptr;
+    EXPECT_FALSE(theme.GetPropertyString(menu, 4, text));
+    RyWidgetInfo button = {kRyWidgetPushButton, 0, 0, 0, 0, nullptr, nullptr};
+    EXPECT_FALSE(theme.GetPropertyString(button, 0, text));
+}
+
+// A picture in the portable pixmap format, over white, and the PNG convert makes of it.
+void Save(const std::string &name, uint32_t width, uint32_t height,
+          const std::vector<uint32_t> &pixels)
+{
+    const char *folder = getenv("RY_SCREENSHOT_DIR");
+    if (folder == nullptr) return;
+    std::string path = std::string(folder) + "/" + name;
+    std::ofstream out(path + ".ppm", std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (uint32_t pixel : pixels)
+    {
+        uint32_t clear = 255 - (pixel >> 24);
+        char rgb[3] = {char(((pixel >> 16) & 255) + clear), char(((pixel >> 8) & 255) + clear),
+                       char((pixel & 255) + clear)};
+        out.write(rgb, 3);
+    }
+    out.close();
+    std::string command = "convert '" + path + ".ppm' '" + path + ".png' 2>/dev/null";
+    (void)system(command.c_str());
+}
+
+TEST_F(GtkThemeTest, CardOfEveryTypeInEachState)
+{
+    static const RyWidgetRange range = {0, 30, 100, 20};
+    const uint32_t states[] = {0,
+                               kRyWidgetStateMouseOver,
+                               kRyWidgetStatePressed | kRyWidgetStateMouseOver,
+                               kRyWidgetStateChecked,
+                               kRyWidgetStateFocused | kRyWidgetStateDefault,
+                               kRyWidgetStateDisabled};
+    const uint32_t cell_width = 84, cell_height = 44;
+    const uint32_t width = cell_width * 6, height = cell_height * std::size(kEveryType);
+    Target card(width, height);
+    for (size_t row = 0; row < std::size(kEveryType); row++)
+        for (size_t column = 0; column < std::size(states); column++)
+        {
+            uint32_t type = kEveryType[row];
+            RyWidgetInfo info = {
+                type,   states[column], 0, type == 61 ? 30u : 0u, kRyWidgetDataRange,
+                &range, nullptr};
+            RyRectangle rect = {int16_t(column * cell_width + 2), int16_t(row * cell_height + 2),
+                                80, 40};
+            EXPECT_TRUE(theme.DrawWidgetInRect(card.Context(), info, rect)) << type;
+        }
+    Save("gtk_theme_every_type", width, height, card.Pixels());
+}
+
+TEST(GtkThemeStart, MissingLibraryLeavesTheEngineDrawing)
+{
+    HostGtkSetLibraryName("libgtk-3-missing.so.0");
+    std::string display = UseTestDisplay();
+    ASSERT_FALSE(display.empty());
+    ASSERT_TRUE(HostX11Open(display.c_str()));
+    RyGtkTheme theme;
+    EXPECT_FALSE(theme.Load());
+    EXPECT_EQ(theme.GetLookAndFeel(), 5u);
+    EXPECT_FALSE(theme.IsSupported(kRyWidgetPushButton));
+    HostX11Close();
+    unsetenv("DISPLAY");
+}
+
+TEST(GtkThemeStart, NoDisplayLoadsNothing)
+{
+    unsetenv("DISPLAY");
+    RyGtkTheme theme;
+    EXPECT_FALSE(theme.Load());
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        EXPECT_EQ(line.find("libgtk-3"), std::string::npos)
+            << "a start without a display loads no GTK";
+}
+
+} // namespace
