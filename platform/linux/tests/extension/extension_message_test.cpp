@@ -342,12 +342,10 @@ TEST_F(ExtensionMessageTest, TheLibraryMappingNamesTheLibraryABindingLoads)
     std::filesystem::remove_all(beside);
 }
 
-} // namespace
-
 // An extension's own images: a file in the resource folder it was loaded with, read while its
 // handler runs. Files are found for the engine's target, so the script runs in a stack, the
-// default one while it runs, even for the absolute path the folder gives. A file is read on demand, so a leaf that names none
-// there fails when its size is first asked for.
+// default one while it runs, even for the absolute path the folder gives. A file is read on demand,
+// so a leaf that names none there fails when its size is first asked for.
 TEST_F(ExtensionMessageTest, AnExtensionReadsImagesFromItsResourceFolder)
 {
     // A 3 × 1 BMP, 24 bits a pixel, its one row padded to 12 bytes.
@@ -393,3 +391,5 @@ TEST_F(ExtensionMessageTest, AnExtensionReadsImagesFromItsResourceFolder)
     RyExecErrors->Clear();
     owner.SetOwner(&root);
 }
+
+} // namespace
