@@ -1,8 +1,8 @@
 // The canvas module's images are the engine's image representations. Files are found for the
 // engine's current target: beside the default stack's file first, then as the system resolves
 // the path; resource files in the folder of the extension whose module is running.
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "controls/image/image_rep.h"
 #include "foundation/collections/data.h"
@@ -117,7 +117,9 @@ bool CopyPixels(void *rep, RyDataRef &r_pixels)
     RyBitmap *bitmap = nullptr;
     if (!RyImageRepLockBitmapFrame(Rep(rep), 0, 1, bitmap)) return false;
     size_t count = size_t(bitmap->width) * bitmap->height * 4;
-    auto *bytes = static_cast<uint8_t *>(std::malloc(count == 0 ? 1 : count));
+    // Data counts its bytes in 32 bits.
+    auto *bytes =
+        count > UINT32_MAX ? nullptr : static_cast<uint8_t *>(std::malloc(count == 0 ? 1 : count));
     bool made = bytes != nullptr;
     for (uint32_t y = 0; made && y < bitmap->height; y++)
     {
