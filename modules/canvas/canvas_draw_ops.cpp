@@ -10,17 +10,28 @@
 #include "modules/canvas/canvas_draw_internal.h"
 #include "modules/canvas/canvas_effect.h"
 #include "modules/canvas/canvas_geometry.h"
+#include "modules/canvas/canvas_image.h"
 #include "modules/canvas/canvas_paint.h"
 #include "modules/canvas/canvas_path.h"
 
 namespace
 {
 
-// The graphics paint of a canvas paint, or none. A pattern makes none until images can hand
-// their frames to the canvas.
-RyGPaintRef GraphicsPaint(RyCustomValueRef paint)
+// The graphics paint of a canvas paint for the canvas's context, or none. A pattern's frame
+// follows the drawing scale and the canvas's image resize quality.
+RyGPaintRef GraphicsPaint(RyCustomValueRef paint, const RyCanvasState &state,
+                          const RyCanvasRecord &record)
 {
     RyTypeInfoRef type = RyValueGetTypeInfo(RyValueOf(paint));
+    if (type == kRyCanvasPatternTypeInfo)
+    {
+        const RyCanvasPatternPayload &pattern =
+            RyCanvasPayload<RyCanvasPatternPayload>(RyValueOf(paint));
+        return RyCanvasImagePatternPaint(pattern.image,
+                                         RyCanvasTransformGetGTransform(pattern.transform),
+                                         RyGContextGetDeviceTransform(state.context),
+                                         RyGImageFilter(record.image_resize_quality));
+    }
     RyGPaintRef made = nullptr;
     if (type == kRyCanvasSolidPaintTypeInfo)
     {
@@ -119,7 +130,7 @@ void RyCanvasApplyProperties(RyCustomValueRef canvas)
     if (dirty & kRyCanvasDirtyPaint)
     {
         if (state.paint != nullptr) RyGPaintRelease(state.paint);
-        state.paint = GraphicsPaint(record.paint);
+        state.paint = GraphicsPaint(record.paint, state, record);
         if (state.paint != nullptr)
         {
             RyGContextSetFillPaint(context, state.paint);

@@ -135,33 +135,9 @@ NameTable s_tables[kRyCanvasNameTableCount] = {
     Table(kResizeQualities), Table(kJoinStyles),    Table(kCapStyles),
 };
 
-bool SameValue(RyValueRef left, RyValueRef right)
-{
-    return left == right;
-}
-
-uint32_t ValueAddress(RyValueRef value)
-{
-    return RyHashPointer(value);
-}
-
-bool AnotherReference(RyValueRef value, bool release, RyValueRef &r_copy)
-{
-    r_copy = release ? value : RyValueRetain(value);
-    return true;
-}
-
-bool NoDescription(RyValueRef, RyStringRef &)
-{
-    return false;
-}
-
-// Paint has no values of its own. Image values are not made here yet, so their type compares by
-// identity until images land.
+// Paint has no values of its own.
 const RyValueCustomCallbacks kNoCallbacks = {0,       nullptr, nullptr, nullptr,
                                              nullptr, nullptr, nullptr, nullptr};
-const RyValueCustomCallbacks kIdentityCallbacks = {
-    0, nullptr, AnotherReference, SameValue, ValueAddress, NoDescription, nullptr, nullptr};
 
 struct NamedType
 {
@@ -177,7 +153,7 @@ const NamedType kTypes[] = {
     {"Point", nullptr, &kRyCanvasPointCallbacks, &kRyCanvasPointTypeInfo},
     {"Color", nullptr, &kRyCanvasColorCallbacks, &kRyCanvasColorTypeInfo},
     {"Transform", nullptr, &kRyCanvasTransformCallbacks, &kRyCanvasTransformTypeInfo},
-    {"Image", nullptr, &kIdentityCallbacks, &kRyCanvasImageTypeInfo},
+    {"Image", nullptr, &kRyCanvasImageCallbacks, &kRyCanvasImageTypeInfo},
     {"Paint", nullptr, &kNoCallbacks, &kRyCanvasPaintTypeInfo},
     {"SolidPaint", &kRyCanvasPaintTypeInfo, &kRyCanvasSolidPaintCallbacks,
      &kRyCanvasSolidPaintTypeInfo},

@@ -118,6 +118,7 @@ extern const RyValueCustomCallbacks kRyCanvasPathCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasEffectCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasCanvasCallbacks;
 extern const RyValueCustomCallbacks kRyCanvasFontCallbacks;
+extern const RyValueCustomCallbacks kRyCanvasImageCallbacks;
 
 // Lets go of the canvas's default font, made on first use.
 void RyCanvasFontFinalize(void);

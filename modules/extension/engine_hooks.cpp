@@ -9,4 +9,5 @@ void RyExtensionInstallEngineHooks()
 {
     RyEngineExtensions = {RyExtensionInitialize, RyExtensionFinalize, RyExtensionHandleMessage};
     RyExtensionInstallCanvasFonts();
+    RyExtensionInstallCanvasImages();
 }

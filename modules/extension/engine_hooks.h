@@ -2,8 +2,10 @@
 // start-up and emptied at shut-down, and the loaded libraries' handlers at the end of the path.
 #pragma once
 
-// Installs the extension module's hooks (RyEngineExtensions) and the canvas module's fonts;
-// once, before start-up.
+// Installs the extension module's hooks (RyEngineExtensions) and the canvas module's fonts and
+// images; once, before start-up.
 void RyExtensionInstallEngineHooks();
 // Gives the canvas module the engine's font cache.
 void RyExtensionInstallCanvasFonts();
+// Gives the canvas module the engine's image representations.
+void RyExtensionInstallCanvasImages();

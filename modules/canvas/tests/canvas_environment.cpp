@@ -1,10 +1,12 @@
 // Every canvas test runs between one start-up and one shut-down of the foundation and the canvas
-// module, so that the sanitizers see each value's whole life, with the tests' own font cache.
+// module, so that the sanitizers see each value's whole life, with the tests' own font cache and
+// image representations.
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
 #include "modules/canvas/canvas_module.h"
 #include "modules/canvas/tests/canvas_fake_font.h"
+#include "modules/canvas/tests/canvas_fake_image.h"
 
 namespace
 {
@@ -16,6 +18,7 @@ class CanvasEnvironment : public testing::Environment
     {
         ASSERT_TRUE(RyFoundationStartup());
         RyCanvasInstallFontHooks(FakeFontHooks());
+        RyCanvasInstallImageHooks(FakeImageHooks());
         ASSERT_TRUE(RyCanvasModuleInitialize());
     }
     void TearDown() override

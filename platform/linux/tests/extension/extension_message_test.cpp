@@ -17,6 +17,7 @@
 #include "objects/utilities/utilities.h"
 #include "script/tests/exec_script_support.h"
 #include "script/variable.h"
+#include "stack/core/stack.h"
 #include "testing/temporary_folder.h"
 #include "vm/assembler/assembler.h"
 
@@ -339,6 +340,56 @@ TEST_F(ExtensionMessageTest, TheLibraryMappingNamesTheLibraryABindingLoads)
     EXPECT_EQ(Run("put cosine(0) into gOut"), kRyExecStatusNormal) << ExecErrorText();
     EXPECT_EQ(Global("gOut"), "1");
     std::filesystem::remove_all(beside);
+}
+
+// An extension's own images: a file in the resource folder it was loaded with, read while its
+// handler runs. Files are found for the engine's target, so the script runs in a stack, the
+// default one while it runs, even for the absolute path the folder gives. A file is read on demand,
+// so a leaf that names none there fails when its size is first asked for.
+TEST_F(ExtensionMessageTest, AnExtensionReadsImagesFromItsResourceFolder)
+{
+    // A 3 × 1 BMP, 24 bits a pixel, its one row padded to 12 bytes.
+    const std::vector<uint8_t> bmp = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
+                                      0,   3,   0,  0, 0, 1, 0, 0, 0, 1, 0,  24, 0, 0, 0,  0, 0,
+                                      0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0,  0, 0, 0,  0, 0,
+                                      0,   0,   0,  1, 2, 3, 4, 5, 6, 7, 8,  9,  0, 0, 0};
+    std::filesystem::create_directories(folder.PathOf("resources"));
+    std::ofstream(folder.PathOf("resources/three.bmp"), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bmp.data()), std::streamsize(bmp.size()));
+    std::string path = Image("module test.pictures library\n"
+                             "use __builtin__\n"
+                             "use com.vantrel.canvas\n"
+                             "import string = __builtin__ type string\n"
+                             "import uint = __builtin__ type uint\n"
+                             "import Image = com.vantrel.canvas type Image\n"
+                             "import OfResource = com.vantrel.canvas handler "
+                             "ImageMakeWithResourceFile\n"
+                             "import WidthOf = com.vantrel.canvas handler ImageGetWidth\n"
+                             "handler ResourceWidth(in leaf as string) returns uint\n"
+                             "  local image as Image\n"
+                             "  local width as uint\n"
+                             "  invoke OfResource, %9, leaf, image\n"
+                             "  invoke WidthOf, %9, image, width\n"
+                             "  return width\n"
+                             "end handler\n"
+                             "export ResourceWidth\n",
+                             "pictures");
+    RyStack stack;
+    stack.SetOwner(&root);
+    owner.SetOwner(&stack);
+    ASSERT_EQ(Run("load extension from file \"" + path + "\" with resource path \"" +
+                  folder.PathOf("resources") + "\"\nput the result into gOut"),
+              kRyExecStatusNormal)
+        << ExecErrorText();
+    ASSERT_EQ(Global("gOut"), "");
+    ASSERT_EQ(Run("put resourceWidth(\"three.bmp\") into gOut"), kRyExecStatusNormal)
+        << ExecErrorText();
+    EXPECT_EQ(Global("gOut"), "3");
+    EXPECT_EQ(Run("put resourceWidth(\"none.bmp\") into gOut"), kRyExecStatusError);
+    EXPECT_NE(ExecErrorText().find("Unable to get image geometry."), std::string::npos)
+        << ExecErrorText();
+    RyExecErrors->Clear();
+    owner.SetOwner(&root);
 }
 
 } // namespace
