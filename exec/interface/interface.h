@@ -593,9 +593,12 @@ struct RyExecInterface
     static void GetLockScreen(RyExecContext &context, bool &r_value);
     static void SetLockScreen(RyExecContext &context, bool value);
 
-    // What is shown (view_settings.cpp): "underlinelinks" redraws every open stack;
+    // What is shown (view_settings.cpp): "editbackground" is the default stack's;
+    // "underlinelinks" redraws every open stack;
     // "windowboundingrect" is the first display's working area until set; "recentcards" and
     // "recentnames" list the recent cards of all stacks, newest first, as long ids or short names.
+    static void GetEditBackground(RyExecContext &context, bool &r_value);
+    static void SetEditBackground(RyExecContext &context, bool value);
     static void GetUnderlineLinks(RyExecContext &context, bool &r_value);
     static void SetUnderlineLinks(RyExecContext &context, bool value);
     static void GetSystemPrintSelector(RyExecContext &context, bool &r_value);

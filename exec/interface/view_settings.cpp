@@ -1,8 +1,10 @@
-// The engine-wide settings of what is shown: "underlinelinks" (with its synonym "showgroups"),
+// The engine-wide settings of what is shown: "editbackground", the default stack's own;
+// "underlinelinks" (with its synonym "showgroups"),
 // which redraws every open stack; "systemprintselector"; "windowboundingrect", the first
 // display's working area until a script sets it; and the recent-card list as "recentcards" (long
 // ids) and "recentnames" (short names), newest first.
 #include "exec/interface/interface.h"
+#include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 #include "script/property_ids.h"
@@ -16,6 +18,11 @@ namespace
 bool s_print_selector = true;
 bool s_bounding_rect_set = false;
 RyRectangle s_bounding_rect = {0, 0, 0, 0};
+
+RyObject *DefaultStack()
+{
+    return RyObjectHandle::Get(RyDefaultStack);
+}
 
 void RecentList(RyExecContext &context, uint32_t kind, RyStringRef &r_value)
 {
@@ -32,6 +39,21 @@ void RyInterfaceViewSettingsReset()
     s_print_selector = true;
     s_bounding_rect_set = false;
     s_bounding_rect = {0, 0, 0, 0};
+}
+
+void RyExecInterface::GetEditBackground(RyExecContext &context, bool &r_value)
+{
+    RyObject *stack = DefaultStack();
+    r_value = false;
+    if (stack != nullptr &&
+        !stack->GetBoolProp(context, 0, kRyPropertyEditBackground, false, r_value))
+        r_value = false;
+}
+
+void RyExecInterface::SetEditBackground(RyExecContext &context, bool value)
+{
+    if (RyObject *stack = DefaultStack())
+        stack->SetBoolProp(context, 0, kRyPropertyEditBackground, false, value);
 }
 
 void RyExecInterface::GetUnderlineLinks(RyExecContext &, bool &r_value)

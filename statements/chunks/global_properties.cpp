@@ -245,7 +245,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         TypedSetter<bool, RyNetworkSetAllowDatagramBroadcasts>),
     Row(kRyPropertyFilled, kRyPropertyTypeBool),
     Row(kRyPropertyRoundEnds, kRyPropertyTypeBool),
-    Row(kRyPropertyEditBackground, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetEditBackground, RyExecInterface::SetEditBackground>(
+        kRyPropertyEditBackground),
     BoolRow<RyExecInterface::GetLockScreen, RyExecInterface::SetLockScreen>(kRyPropertyLockScreen),
     Row(kRyPropertyEditMenus, kRyPropertyTypeBool),
     Row(kRyPropertyMultiEffect, kRyPropertyTypeBool),

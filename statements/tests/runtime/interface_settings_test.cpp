@@ -134,6 +134,24 @@ TEST_F(InterfaceSettingsTest, TheRecentCardsListTheHistoryNewestFirst)
     EXPECT_EQ(FirstExecError(), "448");
 }
 
+// The global is the default stack's own property: it reads the stack's, and setting it on a
+// closed stack fails, as setting the stack's does.
+TEST_F(InterfaceSettingsTest, EditBackgroundIsTheDefaultStacks)
+{
+    EXPECT_EQ(RunInButton("put the editBackground & \",\" & the editBackground of this stack "
+                          "into gOut"),
+              "false,false");
+    RunInButton("put \"unchanged\" into gOut\nset the editBackground of this stack to true\n"
+                "put \"changed\" into gOut");
+    EXPECT_NE(FirstExecError(), "");
+    std::string stack_out = Global("gOut");
+    RunInButton("put \"unchanged\" into gOut\nset the editBackground to true\n"
+                "put \"changed\" into gOut");
+    EXPECT_EQ(Global("gOut"), stack_out);
+    EXPECT_EQ(stack_out, "unchanged");
+    EXPECT_NE(FirstExecError(), "");
+}
+
 TEST_F(InterfaceSettingsTest, IdleTicksAreSixtiethsOfTheIdleRate)
 {
     const struct
