@@ -321,6 +321,28 @@ struct RyExecInterface
     static void EvalClickChunk(RyExecContext &context, RyStringRef &r_text);
     static void EvalClickLine(RyExecContext &context, RyStringRef &r_text);
     static void EvalSelectedImage(RyExecContext &context, RyStringRef &r_image);
+    // What of the text of the field under the pointer lies at the pointer, as the click forms
+    // answer for the click; empty when no field is there.
+    static void EvalMouseChar(RyExecContext &context, RyStringRef &r_text);
+    static void EvalMouseText(RyExecContext &context, RyStringRef &r_text);
+    static void EvalMouseCharChunk(RyExecContext &context, RyStringRef &r_text);
+    static void EvalMouseChunk(RyExecContext &context, RyStringRef &r_text);
+    static void EvalMouseLine(RyExecContext &context, RyStringRef &r_text);
+    // The colour of the screen under the pointer. No screen here reads its pixels back, so it
+    // is black.
+    static void EvalMouseColor(RyExecContext &context, RyColor &r_color);
+    // The field whose text is selected as "field n", the selected objects' and the moving
+    // controls' long ids one a line; each empty when there is none.
+    static void EvalSelectedField(RyExecContext &context, RyStringRef &r_field);
+    static void EvalSelectedObjects(RyExecContext &context, RyStringRef &r_objects);
+    static void EvalMovingControls(RyExecContext &context, RyStringRef &r_controls);
+    // The hilited button of the family on the card (a stack answers for its current card) in
+    // the background or the card layer, as "bkgnd button n" or "card button n"; empty when
+    // none is hilited. Any other object is error 527; without one the default stack's card.
+    static void EvalSelectedButtonOf(RyExecContext &context, bool background, int32_t family,
+                                     RyObject *object, RyStringRef &r_button);
+    static void EvalSelectedButton(RyExecContext &context, bool background, int32_t family,
+                                   RyStringRef &r_button);
     // "defaultmenubar" (menubar.cpp): the group's long name, the empty name when
     // there is none or it is gone; setting it to anything that is no group is error 455.
     static void GetDefaultMenubar(RyExecContext &context, RyNameRef &r_name);

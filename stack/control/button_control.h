@@ -43,6 +43,8 @@ class RyButtonControl : public RyControl
     {
         r_text = RyValueRetain(kRyEmptyString);
     }
+    // The family of buttons the button's hilite belongs to; 0 for none.
+    virtual uint16_t GetFamily() const { return 0; }
     // Radio buttons keep one hilite among the radio buttons of their group.
     bool IsRadioStyle() const { return (GetFlags() & kRyButtonStyleMask) == kRyButtonStyleRadio; }
 
