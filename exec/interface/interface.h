@@ -321,6 +321,19 @@ struct RyExecInterface
     static void EvalClickChunk(RyExecContext &context, RyStringRef &r_text);
     static void EvalClickLine(RyExecContext &context, RyStringRef &r_text);
     static void EvalSelectedImage(RyExecContext &context, RyStringRef &r_image);
+    // Image editing (image_editing.cpp): crop an image to a rectangle, flip it whole or flip the
+    // active image's selection (true horizontally), rotate it or the selection by degrees. No
+    // image here keeps pixels it could edit in place, so each leaves its image as it is.
+    static void ExecCropImage(RyExecContext &context, RyObject *image,
+                              const RyRectangle *rectangle);
+    static void ExecFlipImage(RyExecContext &context, RyObject *image, bool horizontal);
+    static void ExecFlipSelection(RyExecContext &context, bool horizontal);
+    static void ExecRotateImage(RyExecContext &context, RyObject *image, int32_t angle);
+    static void ExecRotateSelection(RyExecContext &context, int32_t angle);
+    // "prepare" of an image or an image file, decoded ahead of use. The images of this build
+    // decode when they are drawn, so there is nothing to do ahead.
+    static void ExecPrepareImage(RyExecContext &context, RyObject *image);
+    static void ExecPrepareImageFile(RyExecContext &context, RyStringRef path);
     // What of the text of the field under the pointer lies at the pointer, as the click forms
     // answer for the click; empty when no field is there.
     static void EvalMouseChar(RyExecContext &context, RyStringRef &r_text);

@@ -11,3 +11,46 @@ void RyExecMultimedia::ExecStopPlayer(RyExecContext &context, RyObject *)
 }
 
 void RyExecMultimedia::ExecStopRecording(RyExecContext &) {}
+
+void RyExecMultimedia::ExecPlayAudioClip(RyExecContext &context, RyObject *, uint32_t, RyStringRef,
+                                         bool)
+{
+    // Without a sound output there is nothing to play it on.
+    ExecStopPlaying(context);
+}
+
+void RyExecMultimedia::ExecPlayVideoClip(RyExecContext &, RyObject *, uint32_t, RyStringRef, bool,
+                                         const RyPoint *, RyStringRef)
+{
+}
+
+void RyExecMultimedia::ExecPrepareVideoClip(RyExecContext &, RyObject *, uint32_t, RyStringRef,
+                                            bool, const RyPoint *, RyStringRef)
+{
+}
+
+void RyExecMultimedia::ExecPlayVideoClipAction(RyExecContext &context, RyObject *, uint32_t,
+                                               RyStringRef, uint32_t action)
+{
+    ExecPlayLastVideoClipAction(context, action);
+}
+
+void RyExecMultimedia::ExecPlayLastVideoClipAction(RyExecContext &context, uint32_t)
+{
+    context.SetTheResultToStaticCString("videoClip is not playing");
+}
+
+void RyExecMultimedia::ExecPlayPlayer(RyExecContext &, RyObject *, uint32_t, RyStringRef, uint32_t,
+                                      uint32_t)
+{
+}
+
+void RyExecMultimedia::ExecRecordSound(RyExecContext &context, RyStringRef)
+{
+    if (!context.EnsurePrivacyIsAllowed()) return;
+    context.SetTheResultToStaticCString("not supported");
+}
+
+void RyExecMultimedia::ExecRecordPause(RyExecContext &) {}
+
+void RyExecMultimedia::ExecRecordResume(RyExecContext &) {}

@@ -278,4 +278,59 @@ TEST_F(InterfaceStatementsTest, OperandErrors)
     }
 }
 
+TEST_F(InterfaceStatementsTest, MediaAndImageCommands)
+{
+    auto *image = new TestControl(kRyTypeImage);
+    image->SetId(stack->NextObjectId());
+    a->AttachControl(image, nullptr);
+    const CommandRow rows[] = {
+        {"nothing plays", "play videoclip stop\nput the result into gOut",
+         "videoClip is not playing|"},
+        {"a clip's action", "play pause videoclip \"v\"\nput the result into gOut",
+         "videoClip is not playing|"},
+        {"the result emptied first", "put 1 into gOut\nplay stop\nput the result after gOut", "1|"},
+        {"a tempo never evaluated", "play audioclip \"a\" tempo (1 + \"x\")\nput 2 into gOut",
+         "2|"},
+        {"a video at its point", "play videoclip \"v\" at 5,5 options \"o\"\nput 3 into gOut",
+         "3|"},
+        {"an image prepared", "prepare image 1\nprepare image file \"x.png\"\nput 4 into gOut",
+         "4|"},
+        {"no recorder", "record sound file \"x.wav\"\nput the result into gOut", "not supported|"},
+        {"pause and resume", "record pause\nrecord resume\nput 5 into gOut", "5|"},
+        {"crop without an image", "crop to (1 + \"x\")\nput 6 into gOut", "6|"},
+        {"the image edited",
+         "crop image 1 to 1,1,5,5\nflip image 1 up\nrotate image 1 by -90\n"
+         "flip left\nrotate by 400\nput 7 into gOut",
+         "7|"},
+        {"a stack wanted", "play \"a\" of button 1", "|391"},
+        {"a bad name", "play audioclip (1 + \"x\")", "|391"},
+        {"an image wanted", "prepare image button 1", "|391"},
+        {"a bad image file", "prepare image file (1 + \"x\")", "|391"},
+        {"a bad point", "play videoclip \"v\" at \"x\"", "|392"},
+        {"bad options", "play videoclip \"v\" options (1 + \"x\")", "|393"},
+        {"a bad recording file", "record sound file (1 + \"x\")", "|480"},
+        {"a bad beep count", "beep \"x\"", "|44"},
+        {"no image to crop", "crop image 9 to 1,1,5,5", "|136"},
+        {"a bad rectangle", "crop image 1 to \"x\"", "|137"},
+        {"no image to flip", "flip image 9 up", "|210"},
+        {"a button is no image", "flip button 1 up", "|211"},
+        {"no image to rotate", "rotate image 9 by 90", "|514"},
+        {"a bad angle", "rotate image 1 by \"x\"", "|515"},
+    };
+    // An operand's own errors come before the command's code.
+    for (const CommandRow &row : rows)
+    {
+        (void)RunTestHandler("put empty into gOut");
+        std::string out = Run(row.body), expected = row.expected;
+        size_t bar = out.find('|'), expected_bar = expected.find('|');
+        EXPECT_EQ(out.substr(0, bar), expected.substr(0, expected_bar)) << row.name;
+        std::string code = expected.substr(expected_bar + 1);
+        if (code.empty())
+            EXPECT_EQ(out.substr(bar), "|") << row.name;
+        else
+            EXPECT_NE((" " + out.substr(bar + 1) + " ").find(" " + code + " "), std::string::npos)
+                << row.name << ": " << out;
+    }
+}
+
 } // namespace
