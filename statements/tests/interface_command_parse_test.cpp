@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include "script/diagnostic_list.h"
 #include "script/tests/command_run_support.h"
+#include "script/tests/script_test_support.h"
+#include "script/token_scanner.h"
+#include "statements/commands/import_export_statements.h"
 
 namespace
 {
@@ -156,6 +160,44 @@ TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
         {"rotate", "353 "},
         {"rotate image 1 by -90", ""},
         {"rotate by 45", ""},
+        // import and export
+        {"import", "197 "},
+        {"import sideways", "193 "},
+        {"import png file \"x\"", "195 "},
+        {"import png from \"x\"", "194 "},
+        {"import png from file", "191 "},
+        {"import png from file \"x\" with \"m\"", "196 "},
+        {"import png from file \"x\" with mask", "192 "},
+        {"import widget from array", "565 "},
+        {"import png from file \"x\" into", "65 "},
+        {"import snapshot from rect", "191 "},
+        {"import snapshot from button 1 with", "191 "},
+        {"import snapshot at 10,10", "191 "},
+        {"import snapshot", ""},
+        {"import snapshot from rect 0,0,10,10 of window 1 of display \":0\" at size 5,5", ""},
+        {"import snapshot from rect 0,0,10,10", ""},
+        {"import snapshot from button 1 without effects at size 10,10", ""},
+        {"import widget from array tArray into card 1", ""},
+        {"import paint from file \"x\" with mask \"m\" in group 1", ""},
+        {"import audioclip from file \"x.wav\"", ""},
+        {"export", "108 "},
+        {"export png file \"x\"", "107 "},
+        {"export png to file", "102 "},
+        {"export png to", "105 "},
+        {"export png to file \"x\" with \"m\"", "106 "},
+        {"export png to file \"x\" with mask", "103 "},
+        {"export png to file \"x\" as sideways", "104 "},
+        {"export png to file \"x\" as gif with palette", "482 "},
+        {"export png to file \"x\" as gif with 16 colors", "482 "},
+        {"export widget 1 to array", "566 "},
+        {"export snapshot from rect to file \"x\"", "191 "},
+        {"export png with metadata to x", "191 "},
+        {"export snapshot to file \"x\" as raw with standard palette", ""},
+        {"export image 1 to file \"x\" as raw bgra", ""},
+        {"export snapshot from button 1 with metadata tMeta to x as png", ""},
+        {"export snapshot from window 1 with metadata tMeta to file \"x\" as jpeg", ""},
+        {"export png to file \"x\" with mask \"m\" as png with 16 color optimized palette", ""},
+        {"export widget 1 to array tArray", ""},
         // interface state functions
         {"put mouse(1, 2) into x", "246 "},
         {"put the mouse into x", ""},
@@ -209,6 +251,35 @@ TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
         else
             EXPECT_NE((" " + codes).find(std::string(" ") + row.codes), std::string::npos)
                 << row.body << ": " << codes;
+    }
+}
+
+TEST_F(InterfaceCommandParseTest, ExportFormats)
+{
+    const struct
+    {
+        const char *text;
+        uint32_t format;
+    } rows[] = {
+        {"image 1 to file \"x\" as raw", 18},
+        {"image 1 to file \"x\" as raw with standard palette", 18},
+        {"image 1 to file \"x\" as raw with palette tColors", 26},
+        {"image 1 to file \"x\" as raw rgba with palette tColors", 20},
+        {"image 1 to file \"x\" as gif with optimized palette", 4},
+        {"snapshot to file \"x\"", 8},
+    };
+    for (const auto &row : rows)
+    {
+        RyParseErrors->Clear();
+        RyTokenScanner scanner;
+        std::string text = row.text;
+        StartScanner(scanner, std::u16string(text.begin(), text.end()));
+        RyExportStatement node;
+        RyParseStatus status = node.Parse(scanner);
+        RyOwned<RyString> errors;
+        EXPECT_TRUE(RyParseErrors->CopyText(errors.out()));
+        ASSERT_EQ(status, kRyParseStatusNormal) << row.text << Utf8(errors);
+        EXPECT_EQ(node.GetFormat(), row.format) << row.text;
     }
 }
 

@@ -278,7 +278,7 @@ TEST_F(InterfaceStatementsTest, OperandErrors)
     }
 }
 
-TEST_F(InterfaceStatementsTest, MediaAndImageCommands)
+TEST_F(InterfaceStatementsTest, MediaImageImportAndExportCommands)
 {
     auto *image = new TestControl(kRyTypeImage);
     image->SetId(stack->NextObjectId());
@@ -316,6 +316,30 @@ TEST_F(InterfaceStatementsTest, MediaAndImageCommands)
         {"a button is no image", "flip button 1 up", "|211"},
         {"no image to rotate", "rotate image 9 by 90", "|514"},
         {"a bad angle", "rotate image 1 by \"x\"", "|515"},
+        {"import nothing made",
+         "import snapshot\nimport png from file \"x.png\" into this card\n"
+         "put 8 into gOut\nimport stack from file \"\"",
+         "8|262"},
+        {"a widget exported", "export button 1 to array tA\nput the keys of tA & 9 into gOut",
+         "9|"},
+        {"no data to put", "put 10 into gOut\nexport snapshot to gOut", "10|"},
+        {"a bad file name", "import png from file (1 + \"x\")", "|261"},
+        {"a bad rectangle", "import snapshot from rect \"x\"", "|261"},
+        {"no object", "import snapshot from button 9", "|261"},
+        {"a bad size", "import snapshot at size \"x\"", "|812"},
+        {"no array", "import widget from array (1 + \"x\")", "|872"},
+        {"a widget into a button",
+         "put \"w\" into tA[\"$kind\"]\nimport widget from array tA into button 1", "|131"},
+        {"an image into a button", "import png from file \"x\" into button 1", "|131"},
+        {"a bad export file", "export png to file (1 + \"x\")", "|188"},
+        {"a bad mask file", "export png to file \"x\" with mask (1 + \"x\")", "|188"},
+        {"bad metadata", "export png with metadata (1 + \"x\") to file \"y\"", "|191"},
+        {"no image to export", "export image 9 to file \"x\"", "|191"},
+        {"no widget", "export png to array tA", "|192"},
+        {"no colours", "export image 1 to file \"x\" as png with palette \"\"", "|705"},
+        {"not a colour", "export image 1 to file \"x\" as png with palette \"nocolour\"", "|705"},
+        {"too many colours", "export image 1 to file \"x\" as gif with 300 color palette", "|706"},
+        {"a bad count", "export image 1 to file \"x\" as gif with \"x\" color palette", "|706"},
     };
     // An operand's own errors come before the command's code.
     for (const CommandRow &row : rows)
