@@ -3,6 +3,8 @@
 // result and the locks, and the operand errors each records.
 #include "exec/interface/interface.h"
 #include "objects/object/object.h"
+#include "objects/object/owned_handle.h"
+#include "platform/interface/screen_context.h"
 #include "script/result_variable.h"
 #include "script/run_state.h"
 #include "script/tests/command_run_support.h"
@@ -229,6 +231,28 @@ TEST_F(InterfaceStatementsTest, ObjectsAgainstObjectsAndPoints)
     EXPECT_EQ(Run("put intersect(button 1, button 2) into gOut"), "false|");
 }
 
+TEST_F(InterfaceStatementsTest, MovesWithoutWaitingAreTheMovingControls)
+{
+    const CommandRow rows[] = {
+        {"a point list one a line",
+         "move button 1 to \"20,20\" & return & \"40,40\" without waiting\n"
+         "put the movingControls is the long id of button 1 into gOut",
+         "true|"},
+        {"relative to its centre",
+         "move button 1 rel 5,5 in 1 second without waiting\n"
+         "put the movingControls is the long id of button 1 into gOut",
+         "true|"},
+        {"cancel 0 does nothing", "cancel 0\nput 1 into gOut", "1|"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        RyOwnedHandle held = RyOwnedHandle::Retaining(button->GetHandle());
+        RyScreenContextGet().StopMove(held, false);
+    }
+    EXPECT_EQ(Run("put the movingControls & 2 into gOut"), "2|");
+}
+
 TEST_F(InterfaceStatementsTest, OperandErrors)
 {
     const struct
@@ -264,6 +288,7 @@ TEST_F(InterfaceStatementsTest, OperandErrors)
         {"visual effect abs(\"x\")", "623"},
         {"visual effect dissolve with sound (1 + \"x\")", "623"},
         {"modal button 1", "583"},
+        {"cancel (1 + \"x\")", "58"},
         {"sheet stack \"Main\" in stack (1 + \"x\")", "582"},
         {"popup widget (1 + \"x\")", "582"},
     };
