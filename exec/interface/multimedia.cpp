@@ -54,3 +54,41 @@ void RyExecMultimedia::ExecRecordSound(RyExecContext &context, RyStringRef)
 void RyExecMultimedia::ExecRecordPause(RyExecContext &) {}
 
 void RyExecMultimedia::ExecRecordResume(RyExecContext &) {}
+
+void RyExecMultimedia::EvalSound(RyExecContext &, RyStringRef &r_sound)
+{
+    r_sound = RyValueRetain(RySTR("done"));
+}
+
+void RyExecMultimedia::EvalMovies(RyExecContext &, RyStringRef &r_movies)
+{
+    r_movies = RyValueRetain(RySTR("done"));
+}
+
+void RyExecMultimedia::EvalQtEffects(RyExecContext &, RyStringRef &r_effects)
+{
+    r_effects = RyValueRetain(kRyEmptyString);
+}
+
+void RyExecMultimedia::EvalQtVersion(RyExecContext &, RyStringRef &r_version)
+{
+    r_version = RyValueRetain(kRyEmptyString);
+}
+
+void RyExecMultimedia::EvalRecordCompressionTypes(RyExecContext &context, RyStringRef &r_types)
+{
+    context.SetTheResultToStaticCString("not supported");
+    r_types = RyValueRetain(kRyEmptyString);
+}
+
+void RyExecMultimedia::EvalRecordFormats(RyExecContext &context, RyStringRef &r_formats)
+{
+    context.SetTheResultToStaticCString("not supported");
+    r_formats = RyValueRetain(kRyEmptyString);
+}
+
+void RyExecMultimedia::EvalRecordLoudness(RyExecContext &context, int32_t &r_loudness)
+{
+    context.SetTheResultToStaticCString("not supported");
+    r_loudness = 0;
+}

@@ -43,6 +43,17 @@ struct RyExecMultimedia
     // cancelled at once.
     static void ExecAnswerEffect(RyExecContext &context);
     static void ExecAnswerRecord(RyExecContext &context);
+    // The legacy media queries: the sound that plays and the players that play video clips
+    // ("done" for none, which is always so here), the effects and version of a platform player
+    // there is none of (empty), and the recorder's formats and loudness, empty and 0 with
+    // "not supported" in the result.
+    static void EvalSound(RyExecContext &context, RyStringRef &r_sound);
+    static void EvalMovies(RyExecContext &context, RyStringRef &r_movies);
+    static void EvalQtEffects(RyExecContext &context, RyStringRef &r_effects);
+    static void EvalQtVersion(RyExecContext &context, RyStringRef &r_version);
+    static void EvalRecordCompressionTypes(RyExecContext &context, RyStringRef &r_types);
+    static void EvalRecordFormats(RyExecContext &context, RyStringRef &r_formats);
+    static void EvalRecordLoudness(RyExecContext &context, int32_t &r_loudness);
     // "mcisendstring": the command goes to the system's media control interface; its error
     // text goes into the result with an empty answer, else its reply is the answer.
     static void EvalMciSendString(RyExecContext &context, RyStringRef command,

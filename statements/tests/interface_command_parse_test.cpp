@@ -227,6 +227,8 @@ TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
         {"put the mouseChar & the mouseText & the mouseLine into x", ""},
         {"put the mouseCharChunk & the mouseChunk & the mouseColor into x", ""},
         {"put mouseColor(1) into x", "141 "},
+        {"put the sound & the movies & the qtVersion & the recordLoudness into x", ""},
+        {"put sound(1) into x", "141 "},
         // a one-line if goes on with its else part
         {"if x then go next else go prev", ""},
         {"if x then visual effect dissolve else visual effect wipe left", ""},

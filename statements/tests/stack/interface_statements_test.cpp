@@ -348,6 +348,11 @@ TEST_F(InterfaceStatementsTest, MediaImageImportAndExportCommands)
         {"a widget exported", "export button 1 to array tA\nput the keys of tA & 9 into gOut",
          "9|"},
         {"no data to put", "put 10 into gOut\nexport snapshot to gOut", "10|"},
+        {"the legacy media queries",
+         "put the sound & the movies & \",\" & the qtEffects & the qtVersion & \",\" & "
+         "the recordLoudness & the recordFormats & the recordCompressionTypes & the result "
+         "into gOut",
+         "donedone,,0not supported|"},
         {"a bad file name", "import png from file (1 + \"x\")", "|261"},
         {"a bad rectangle", "import snapshot from rect \"x\"", "|261"},
         {"no object", "import snapshot from button 9", "|261"},
