@@ -165,6 +165,13 @@ TEST_F(ScreenFunctionsTest, TheHilitedButtonOfAFamily)
     };
     for (const auto &row : rows)
         EXPECT_EQ(Eval(row.expression), row.answer) << row.expression;
+    auto *shared = new RyButton;
+    shared->SetId(stack->NextObjectId());
+    shared->SetFamily(3);
+    Group("G", a, true)->AppendControl(shared);
+    ASSERT_TRUE(shared->SetHiliteForCard(0, true));
+    EXPECT_EQ(Eval("the selectedButton of background family 3"), "bkgnd button 1");
+    EXPECT_EQ(Eval("the selectedButton of family 3"), "");
 }
 
 TEST_F(ScreenFunctionsTest, TheSelectionAndTheTextUnderThePointerWhenThereIsNone)
