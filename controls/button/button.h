@@ -175,7 +175,7 @@ class RyButton : public RyButtonControl
     void GetSelectedText(RyStringRef &r_text) override;
     void DescribeSelectedChunk(RyExecContext &context, RyStringRef &r_text) override;
     void DescribeSelectedLine(RyExecContext &context, RyStringRef &r_text) override;
-    uint16_t GetFamily() const { return m_family; }
+    uint16_t GetFamily() const override { return m_family; }
     void SetFamily(uint16_t family) { m_family = family; }
     uint16_t GetAcceleratorKey() const { return m_accelerator_key; }
     void SetAcceleratorKey(uint16_t key) { m_accelerator_key = key; }

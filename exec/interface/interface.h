@@ -54,6 +54,31 @@ struct RyExecVisualEffect
     uint32_t image = 0;
 };
 
+// The part of the screen, of a window or of an object a snapshot takes (the whole when no
+// rectangle) and the size it is scaled to (its own when none).
+struct RySnapshotArea
+{
+    const RyRectangle *rectangle;
+    const RyPoint *size;
+};
+
+// An export's palette: 0 the standard palette, 2 an optimized palette of count colours, 3 the
+// colours listed, which the record owns.
+struct RyExecPalette
+{
+    uint32_t kind;
+    RyColor *colors;
+    uint32_t count;
+};
+
+// How an export encodes: the format id, the palette (none when null) and the metadata array.
+struct RyExportEncoding
+{
+    uint32_t format;
+    const RyExecPalette *palette;
+    RyArrayRef metadata;
+};
+
 struct RyExecInterface
 {
     // Imports (import.cpp): the log of the last classic-stack import, and the import of a
@@ -321,6 +346,93 @@ struct RyExecInterface
     static void EvalClickChunk(RyExecContext &context, RyStringRef &r_text);
     static void EvalClickLine(RyExecContext &context, RyStringRef &r_text);
     static void EvalSelectedImage(RyExecContext &context, RyStringRef &r_image);
+    // Image editing (image_editing.cpp): crop an image to a rectangle, flip it whole or flip the
+    // active image's selection (true horizontally), rotate it or the selection by degrees. No
+    // image here keeps pixels it could edit in place, so each leaves its image as it is.
+    static void ExecCropImage(RyExecContext &context, RyObject *image,
+                              const RyRectangle *rectangle);
+    static void ExecFlipImage(RyExecContext &context, RyObject *image, bool horizontal);
+    static void ExecFlipSelection(RyExecContext &context, bool horizontal);
+    static void ExecRotateImage(RyExecContext &context, RyObject *image, int32_t angle);
+    static void ExecRotateSelection(RyExecContext &context, int32_t angle);
+    // "prepare" of an image or an image file, decoded ahead of use. The images of this build
+    // decode when they are drawn, so there is nothing to do ahead.
+    static void ExecPrepareImage(RyExecContext &context, RyObject *image);
+    static void ExecPrepareImageFile(RyExecContext &context, RyStringRef path);
+    // Import (import_export.cpp): a new image from a snapshot of the screen, of a window or of
+    // an object, or from an image file with its mask, in the container (the current card when
+    // null); a clip or an EPS object from a file; a widget from its array. This build neither
+    // takes snapshots nor decodes clips, EPS or widgets, so each makes nothing.
+    static void ExecImportSnapshot(RyExecContext &context, const RySnapshotArea &area);
+    static void ExecImportSnapshotOfWindow(RyExecContext &context, RyStringRef window,
+                                           RyStringRef display, const RySnapshotArea &area);
+    static void ExecImportObjectSnapshot(RyExecContext &context, RyObject *object,
+                                         const RySnapshotArea &area, bool with_effects);
+    static void ExecImportAudioClip(RyExecContext &context, RyStringRef path);
+    static void ExecImportVideoClip(RyExecContext &context, RyStringRef path);
+    static void ExecImportEps(RyExecContext &context, RyStringRef path);
+    static void ExecImportImageFile(RyExecContext &context, RyStringRef path, RyStringRef mask,
+                                    RyObject *container);
+    static void ExecImportWidget(RyExecContext &context, RyArrayRef array, RyObject *container);
+    // Export: the pixels of a snapshot or an image (the first selected object, else the first
+    // image of the current card, when null) encoded into data or to a file and its mask file
+    // (null for none). No snapshot or encoding is made here, so the data stays null and no file
+    // is written. A widget answers its "$kind" and "$state"; any other object an empty array.
+    static void ExecExportSnapshot(RyExecContext &context, const RySnapshotArea &area,
+                                   const RyExportEncoding &encoding, RyDataRef &r_data);
+    static void ExecExportSnapshotToFile(RyExecContext &context, const RySnapshotArea &area,
+                                         const RyExportEncoding &encoding, RyStringRef path,
+                                         RyStringRef mask);
+    static void ExecExportWindowSnapshot(RyExecContext &context, RyStringRef window,
+                                         RyStringRef display, const RySnapshotArea &area,
+                                         const RyExportEncoding &encoding, RyDataRef &r_data);
+    static void ExecExportWindowSnapshotToFile(RyExecContext &context, RyStringRef window,
+                                               RyStringRef display, const RySnapshotArea &area,
+                                               const RyExportEncoding &encoding, RyStringRef path,
+                                               RyStringRef mask);
+    static void ExecExportObjectSnapshot(RyExecContext &context, RyObject *object,
+                                         const RySnapshotArea &area, bool with_effects,
+                                         const RyExportEncoding &encoding, RyDataRef &r_data);
+    static void ExecExportObjectSnapshotToFile(RyExecContext &context, RyObject *object,
+                                               const RySnapshotArea &area, bool with_effects,
+                                               const RyExportEncoding &encoding, RyStringRef path,
+                                               RyStringRef mask);
+    static void ExecExportImage(RyExecContext &context, RyObject *image,
+                                const RyExportEncoding &encoding, RyDataRef &r_data);
+    static void ExecExportImageToFile(RyExecContext &context, RyObject *image,
+                                      const RyExportEncoding &encoding, RyStringRef path,
+                                      RyStringRef mask);
+    static void ExecExportWidget(RyExecContext &context, RyObject *object, RyArrayRef &r_array);
+    // The palette records: an optimized count outside 1 to 256 is error 706 (256 when none is
+    // given), a colour list with no colour or a line that is none is 705.
+    static void SetStandardPalette(RyExecContext &context, RyExecPalette &r_palette);
+    static void SetOptimizedPalette(RyExecContext &context, const uint32_t *count,
+                                    RyExecPalette &r_palette);
+    static void SetCustomPalette(RyExecContext &context, RyStringRef colors,
+                                 RyExecPalette &r_palette);
+    static void FreePaletteRecord(RyExecPalette &x_palette);
+    // What of the text of the field under the pointer lies at the pointer, as the click forms
+    // answer for the click; empty when no field is there.
+    static void EvalMouseChar(RyExecContext &context, RyStringRef &r_text);
+    static void EvalMouseText(RyExecContext &context, RyStringRef &r_text);
+    static void EvalMouseCharChunk(RyExecContext &context, RyStringRef &r_text);
+    static void EvalMouseChunk(RyExecContext &context, RyStringRef &r_text);
+    static void EvalMouseLine(RyExecContext &context, RyStringRef &r_text);
+    // The colour of the screen under the pointer. No screen here reads its pixels back, so it
+    // is black.
+    static void EvalMouseColor(RyExecContext &context, RyColor &r_color);
+    // The field whose text is selected as "field n", the selected objects' and the moving
+    // controls' long ids one a line; each empty when there is none.
+    static void EvalSelectedField(RyExecContext &context, RyStringRef &r_field);
+    static void EvalSelectedObjects(RyExecContext &context, RyStringRef &r_objects);
+    static void EvalMovingControls(RyExecContext &context, RyStringRef &r_controls);
+    // The hilited button of the family on the card (a stack answers for its current card) in
+    // the background or the card layer, as "bkgnd button n" or "card button n"; empty when
+    // none is hilited. Any other object is error 527; without one the default stack's card.
+    static void EvalSelectedButtonOf(RyExecContext &context, bool background, int32_t family,
+                                     RyObject *object, RyStringRef &r_button);
+    static void EvalSelectedButton(RyExecContext &context, bool background, int32_t family,
+                                   RyStringRef &r_button);
     // "defaultmenubar" (menubar.cpp): the group's long name, the empty name when
     // there is none or it is gone; setting it to anything that is no group is error 455.
     static void GetDefaultMenubar(RyExecContext &context, RyNameRef &r_name);

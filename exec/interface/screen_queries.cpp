@@ -12,6 +12,7 @@
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
+#include "stack/control/field_control.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -298,4 +299,58 @@ void RyExecInterface::EvalScreenType(RyExecContext &, RyNameRef &r_type)
 void RyExecInterface::EvalScreenVendor(RyExecContext &, RyNameRef &r_vendor)
 {
     r_vendor = RyValueRetain(RyScreenContextGet().GetWindowingSystemName());
+}
+
+namespace
+{
+
+// The piece of the text of the field under the pointer at the pointer; empty when the control
+// there is no field.
+void LocatedUnderMouse(RyExecContext &context, RyFieldControl::LocatedPiece piece,
+                       RyStringRef &r_text)
+{
+    RyStack *stack = MouseStack();
+    RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    RyPoint mouse = {RyInputState.mouse_x, RyInputState.mouse_y};
+    RyObject *found = card != nullptr ? card->GetControlAtPoint(mouse.x, mouse.y) : nullptr;
+    RyFieldControl *field =
+        found != nullptr && found->GetType() == kRyTypeField ? RyFieldControlOf(found) : nullptr;
+    if (field == nullptr)
+    {
+        r_text = RyValueRetain(kRyEmptyString);
+        return;
+    }
+    field->LocateTextAt(context, piece, mouse, r_text);
+}
+
+} // namespace
+
+void RyExecInterface::EvalMouseChar(RyExecContext &context, RyStringRef &r_text)
+{
+    LocatedUnderMouse(context, RyFieldControl::kLocatedChar, r_text);
+}
+
+void RyExecInterface::EvalMouseText(RyExecContext &context, RyStringRef &r_text)
+{
+    LocatedUnderMouse(context, RyFieldControl::kLocatedWord, r_text);
+}
+
+void RyExecInterface::EvalMouseCharChunk(RyExecContext &context, RyStringRef &r_text)
+{
+    LocatedUnderMouse(context, RyFieldControl::kLocatedCharChunk, r_text);
+}
+
+void RyExecInterface::EvalMouseChunk(RyExecContext &context, RyStringRef &r_text)
+{
+    LocatedUnderMouse(context, RyFieldControl::kLocatedWordChunk, r_text);
+}
+
+void RyExecInterface::EvalMouseLine(RyExecContext &context, RyStringRef &r_text)
+{
+    LocatedUnderMouse(context, RyFieldControl::kLocatedLine, r_text);
+}
+
+void RyExecInterface::EvalMouseColor(RyExecContext &, RyColor &r_color)
+{
+    r_color = RyColor{};
 }

@@ -260,7 +260,12 @@ bool RyScreenContext::ListMoves(RyStringRef &r_text)
     for (RyObjectMotion *motion = m_motions; motion != nullptr;)
     {
         if (RyObject *object = RyObjectHandle::Get(motion->target))
-            if (!RyListAppend(lines, RyValueOf(object->GetLongName()))) return false;
+        {
+            RyOwned<RyString> id;
+            if (!object->FormatNameProperty(kRyPropertyLongId, 0, id.out()) ||
+                !RyListAppend(lines, RyValueOf(id.get())))
+                return false;
+        }
         motion = motion->next != m_motions ? motion->next : nullptr;
     }
     return RyListCopyAsString(lines, r_text);

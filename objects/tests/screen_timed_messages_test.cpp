@@ -245,17 +245,16 @@ const Row kRows[] = {
          EXPECT_FALSE(f.screen.HasMoves());
          RyObjectHandle::Release(handle);
      }},
-    {"stopping a move can jump to its end, and says nothing",
+    {"a move lists its object by long id; stopping it can jump to its end, and says nothing",
      [](Fixture &f)
      {
-         f.a.SetLongName(RyValueAs<RyString>(RyOwned<RyValue>(Text("button \"a\"")).get()));
          f.a.SetRect({0, 0, 10, 20});
          const RyPoint path[] = {{5, 10}, {105, 10}, {105, 210}};
          double duration = 10;
          ASSERT_TRUE(f.screen.AddMove(f.A(), path, 3, duration, false));
          RyOwned<RyString> moving;
          ASSERT_TRUE(f.screen.ListMoves(moving.out()));
-         EXPECT_EQ(Utf8(moving.get()), "button \"a\"");
+         EXPECT_EQ(Utf8(moving.get()), "control id 0 of the templateControl");
          f.screen.StopMove(f.A(), true);
          EXPECT_EQ(f.a.GetRect().x, 100);
          EXPECT_EQ(f.a.GetRect().y, 200);

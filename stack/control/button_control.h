@@ -49,6 +49,8 @@ class RyButtonControl : public RyControl
     // The accelerator table's key for the button: true when the button acted on it itself (as
     // if clicked, or, with a menu, picking the item the key names); false leaves it to the table.
     virtual bool ActivateForKey(uint32_t) { return false; }
+    // The family of buttons the button's hilite belongs to; 0 for none.
+    virtual uint16_t GetFamily() const { return 0; }
     // Radio buttons keep one hilite among the radio buttons of their group.
     bool IsRadioStyle() const { return (GetFlags() & kRyButtonStyleMask) == kRyButtonStyleRadio; }
 

@@ -91,6 +91,11 @@ class RyFieldControl : public RyControl
     {
         r_text = RyValueRetain(kRyEmptyString);
     }
+    // The same pieces at a point of the card, as the pointer functions ask for them.
+    virtual void LocateTextAt(RyExecContext &, LocatedPiece, RyPoint, RyStringRef &r_text)
+    {
+        r_text = RyValueRetain(kRyEmptyString);
+    }
 
     // Input-method composition, which the selected field owns, one for the whole engine. While
     // a composition is active each composed string typed replaces the one before it; once it

@@ -38,6 +38,15 @@ const char *const kInterfaceLines[] = {
     "drawer stack \"M\" at \"left\" aligned to \"top\"",
     "lock messages",
     "unlock error dialogs",
+    "play audioclip \"a\" looping tempo 120",
+    "prepare videoclip \"v\" at 10,10",
+    "record sound file \"x.wav\"",
+    "crop image 1 to 0,0,10,10",
+    "flip image 1 horizontal",
+    "rotate image 1 by 90",
+    "import snapshot from rect 0,0,10,10 at size 5,5",
+    "export image 1 to file \"x.png\" as png with 16 color palette",
+    "put the selectedButton of family 1 & the mouseChar into tValue",
 };
 
 std::string Handler(bool interface_lines, int count)

@@ -54,6 +54,28 @@ RyScreenVendorFunction::RyScreenVendorFunction()
 {
 }
 
+RyMouseCharFunction::RyMouseCharFunction() : RyQueryFunction(RyExecInterface::EvalMouseChar) {}
+RyMouseTextFunction::RyMouseTextFunction() : RyQueryFunction(RyExecInterface::EvalMouseText) {}
+RyMouseCharChunkFunction::RyMouseCharChunkFunction()
+    : RyQueryFunction(RyExecInterface::EvalMouseCharChunk)
+{
+}
+RyMouseChunkFunction::RyMouseChunkFunction() : RyQueryFunction(RyExecInterface::EvalMouseChunk) {}
+RyMouseLineFunction::RyMouseLineFunction() : RyQueryFunction(RyExecInterface::EvalMouseLine) {}
+
+RyParseStatus RyMouseColorFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    return ParseNoArguments(scanner, the_form);
+}
+
+void RyMouseColorFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyColor color{};
+    RyExecInterface::EvalMouseColor(context, color);
+    r_value.color = color;
+    r_value.type = kRyExecValueTypeColor;
+}
+
 RyParseStatus RyScreenColorsFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     return ParseNoArguments(scanner, the_form);

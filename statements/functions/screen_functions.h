@@ -35,11 +35,24 @@ RY_SCREEN_QUERY(RyMenuObjectFunction, RyStringRef);
 RY_SCREEN_QUERY(RyMenusFunction, RyStringRef);
 RY_SCREEN_QUERY(RyScreenTypeFunction, RyNameRef);
 RY_SCREEN_QUERY(RyScreenVendorFunction, RyNameRef);
+RY_SCREEN_QUERY(RyMouseCharFunction, RyStringRef);
+RY_SCREEN_QUERY(RyMouseTextFunction, RyStringRef);
+RY_SCREEN_QUERY(RyMouseCharChunkFunction, RyStringRef);
+RY_SCREEN_QUERY(RyMouseChunkFunction, RyStringRef);
+RY_SCREEN_QUERY(RyMouseLineFunction, RyStringRef);
 
 #undef RY_SCREEN_QUERY
 
 // 2 raised to the screen's depth, as a real number.
 class RyScreenColorsFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+};
+
+// The colour of the screen under the pointer.
+class RyMouseColorFunction : public RyFunction
 {
   public:
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;

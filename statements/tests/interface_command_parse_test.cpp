@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include "script/diagnostic_list.h"
 #include "script/tests/command_run_support.h"
+#include "script/tests/script_test_support.h"
+#include "script/token_scanner.h"
+#include "statements/commands/import_export_statements.h"
 
 namespace
 {
@@ -118,6 +122,82 @@ TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
         {"move button 1 from 1,1 to 10,10", ""},
         {"cancel", "30 "},
         {"breakpoint", ""},
+        // media and image editing
+        {"play", "274 "},
+        {"play pause videoclip", "274 "},
+        {"play video", "274 "},
+        {"prepare image file", "274 "},
+        {"play videoclip \"v\" at", "275 "},
+        {"play videoclip \"v\" at 1,2 options", "276 "},
+        {"play audioclip \"a\" tempo", "277 "},
+        {"play \"a\" of", "278 "},
+        {"prepare image", "278 "},
+        {"play stop", ""},
+        {"play videoclip stop", ""},
+        {"play step forward", ""},
+        {"play audioclip \"a\" of this stack looping tempo 120 \"c d e\"", ""},
+        {"play bg player id 3 pause", ""},
+        {"prepare videoclip url \"v\" looping at 10,10 options \"o\"", ""},
+        {"prepare image file \"x.png\"", ""},
+        {"prepare image 1", ""},
+        {"record", "314 "},
+        {"record sound file", "314 "},
+        {"record pause", ""},
+        {"record resume", ""},
+        {"record sound file \"x.wav\"", ""},
+        {"crop image", "72 "},
+        {"crop image 1 to", "73 "},
+        {"crop", "73 "},
+        {"crop image 1 to 1,2,3,4", ""},
+        {"crop to 1,2,3,4", ""},
+        {"flip of", "133 "},
+        {"flip image 1", "134 "},
+        {"flip image 1 sideways", "134 "},
+        {"flip horizontal", ""},
+        {"flip image 1 down", ""},
+        {"rotate image", "352 "},
+        {"rotate image 1 by", "353 "},
+        {"rotate", "353 "},
+        {"rotate image 1 by -90", ""},
+        {"rotate by 45", ""},
+        // import and export
+        {"import", "197 "},
+        {"import sideways", "193 "},
+        {"import png file \"x\"", "195 "},
+        {"import png from \"x\"", "194 "},
+        {"import png from file", "191 "},
+        {"import png from file \"x\" with \"m\"", "196 "},
+        {"import png from file \"x\" with mask", "192 "},
+        {"import widget from array", "565 "},
+        {"import png from file \"x\" into", "65 "},
+        {"import snapshot from rect", "191 "},
+        {"import snapshot from button 1 with", "191 "},
+        {"import snapshot at 10,10", "191 "},
+        {"import snapshot", ""},
+        {"import snapshot from rect 0,0,10,10 of window 1 of display \":0\" at size 5,5", ""},
+        {"import snapshot from rect 0,0,10,10", ""},
+        {"import snapshot from button 1 without effects at size 10,10", ""},
+        {"import widget from array tArray into card 1", ""},
+        {"import paint from file \"x\" with mask \"m\" in group 1", ""},
+        {"import audioclip from file \"x.wav\"", ""},
+        {"export", "108 "},
+        {"export png file \"x\"", "107 "},
+        {"export png to file", "102 "},
+        {"export png to", "105 "},
+        {"export png to file \"x\" with \"m\"", "106 "},
+        {"export png to file \"x\" with mask", "103 "},
+        {"export png to file \"x\" as sideways", "104 "},
+        {"export png to file \"x\" as gif with palette", "482 "},
+        {"export png to file \"x\" as gif with 16 colors", "482 "},
+        {"export widget 1 to array", "566 "},
+        {"export snapshot from rect to file \"x\"", "191 "},
+        {"export png with metadata to x", "191 "},
+        {"export snapshot to file \"x\" as raw with standard palette", ""},
+        {"export image 1 to file \"x\" as raw bgra", ""},
+        {"export snapshot from button 1 with metadata tMeta to x as png", ""},
+        {"export snapshot from window 1 with metadata tMeta to file \"x\" as jpeg", ""},
+        {"export png to file \"x\" with mask \"m\" as png with 16 color optimized palette", ""},
+        {"export widget 1 to array tArray", ""},
         // interface state functions
         {"put mouse(1, 2) into x", "246 "},
         {"put the mouse into x", ""},
@@ -136,6 +216,19 @@ TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
         {"put the fontNames & fontNames(\"printer\") into x", ""},
         {"put controlAtLoc() into x", "522 "},
         {"put controlAtScreenLoc(\"1,1\") into x", ""},
+        {"put the selectedButton into x", "123 "},
+        {"put the selectedButton of 1 into x", "367 "},
+        {"put the selectedButton of card 1 into x", "367 "},
+        {"put the selectedButton of family into x", "122 "},
+        {"put the selectedButton of family 1 of into x", "368 "},
+        {"put the selectedButton of bkgnd family 1 into x", ""},
+        {"put the selectedButton of card family (1 + 1) of card 2 into x", ""},
+        {"put the selectedField & the selectedObjects & the movingControls into x", ""},
+        {"put the mouseChar & the mouseText & the mouseLine into x", ""},
+        {"put the mouseCharChunk & the mouseChunk & the mouseColor into x", ""},
+        {"put mouseColor(1) into x", "141 "},
+        {"put the sound & the movies & the qtVersion & the recordLoudness into x", ""},
+        {"put sound(1) into x", "141 "},
         // a one-line if goes on with its else part
         {"if x then go next else go prev", ""},
         {"if x then visual effect dissolve else visual effect wipe left", ""},
@@ -160,6 +253,35 @@ TEST_F(InterfaceCommandParseTest, ErrorsAndForms)
         else
             EXPECT_NE((" " + codes).find(std::string(" ") + row.codes), std::string::npos)
                 << row.body << ": " << codes;
+    }
+}
+
+TEST_F(InterfaceCommandParseTest, ExportFormats)
+{
+    const struct
+    {
+        const char *text;
+        uint32_t format;
+    } rows[] = {
+        {"image 1 to file \"x\" as raw", 18},
+        {"image 1 to file \"x\" as raw with standard palette", 18},
+        {"image 1 to file \"x\" as raw with palette tColors", 26},
+        {"image 1 to file \"x\" as raw rgba with palette tColors", 20},
+        {"image 1 to file \"x\" as gif with optimized palette", 4},
+        {"snapshot to file \"x\"", 8},
+    };
+    for (const auto &row : rows)
+    {
+        RyParseErrors->Clear();
+        RyTokenScanner scanner;
+        std::string text = row.text;
+        StartScanner(scanner, std::u16string(text.begin(), text.end()));
+        RyExportStatement node;
+        RyParseStatus status = node.Parse(scanner);
+        RyOwned<RyString> errors;
+        EXPECT_TRUE(RyParseErrors->CopyText(errors.out()));
+        ASSERT_EQ(status, kRyParseStatusNormal) << row.text << Utf8(errors);
+        EXPECT_EQ(node.GetFormat(), row.format) << row.text;
     }
 }
 

@@ -285,7 +285,7 @@ TEST(SyntaxNodeFactories, ShellsFailWithoutAnErrorOfTheirOwn)
     RyParseErrors->Clear();
     RyTokenScanner scanner;
     StartScanner(scanner, u"1 + 2");
-    std::unique_ptr<RyStatement> command = Command("crop");
+    std::unique_ptr<RyStatement> command = Command("print");
     std::unique_ptr<RyStatement> handler_word = Command("on");
     std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("dragsource")));
     EXPECT_EQ(command->Parse(scanner), kRyParseStatusError);

@@ -3,6 +3,8 @@
 // result and the locks, and the operand errors each records.
 #include "exec/interface/interface.h"
 #include "objects/object/object.h"
+#include "objects/object/owned_handle.h"
+#include "platform/interface/screen_context.h"
 #include "script/result_variable.h"
 #include "script/run_state.h"
 #include "script/tests/command_run_support.h"
@@ -229,6 +231,28 @@ TEST_F(InterfaceStatementsTest, ObjectsAgainstObjectsAndPoints)
     EXPECT_EQ(Run("put intersect(button 1, button 2) into gOut"), "false|");
 }
 
+TEST_F(InterfaceStatementsTest, MovesWithoutWaitingAreTheMovingControls)
+{
+    const CommandRow rows[] = {
+        {"a point list one a line",
+         "move button 1 to \"20,20\" & return & \"40,40\" without waiting\n"
+         "put the movingControls is the long id of button 1 into gOut",
+         "true|"},
+        {"relative to its centre",
+         "move button 1 rel 5,5 in 1 second without waiting\n"
+         "put the movingControls is the long id of button 1 into gOut",
+         "true|"},
+        {"cancel 0 does nothing", "cancel 0\nput 1 into gOut", "1|"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        RyOwnedHandle held = RyOwnedHandle::Retaining(button->GetHandle());
+        RyScreenContextGet().StopMove(held, false);
+    }
+    EXPECT_EQ(Run("put the movingControls & 2 into gOut"), "2|");
+}
+
 TEST_F(InterfaceStatementsTest, OperandErrors)
 {
     const struct
@@ -264,6 +288,7 @@ TEST_F(InterfaceStatementsTest, OperandErrors)
         {"visual effect abs(\"x\")", "623"},
         {"visual effect dissolve with sound (1 + \"x\")", "623"},
         {"modal button 1", "583"},
+        {"cancel (1 + \"x\")", "58"},
         {"sheet stack \"Main\" in stack (1 + \"x\")", "582"},
         {"popup widget (1 + \"x\")", "582"},
     };
@@ -275,6 +300,90 @@ TEST_F(InterfaceStatementsTest, OperandErrors)
             std::string::npos)
             << row.body << ": " << out;
         RyVisualEffectsDiscard();
+    }
+}
+
+TEST_F(InterfaceStatementsTest, MediaImageImportAndExportCommands)
+{
+    auto *image = new TestControl(kRyTypeImage);
+    image->SetId(stack->NextObjectId());
+    a->AttachControl(image, nullptr);
+    const CommandRow rows[] = {
+        {"nothing plays", "play videoclip stop\nput the result into gOut",
+         "videoClip is not playing|"},
+        {"a clip's action", "play pause videoclip \"v\"\nput the result into gOut",
+         "videoClip is not playing|"},
+        {"the result emptied first", "put 1 into gOut\nplay stop\nput the result after gOut", "1|"},
+        {"a tempo never evaluated", "play audioclip \"a\" tempo (1 + \"x\")\nput 2 into gOut",
+         "2|"},
+        {"a video at its point", "play videoclip \"v\" at 5,5 options \"o\"\nput 3 into gOut",
+         "3|"},
+        {"an image prepared", "prepare image 1\nprepare image file \"x.png\"\nput 4 into gOut",
+         "4|"},
+        {"no recorder", "record sound file \"x.wav\"\nput the result into gOut", "not supported|"},
+        {"pause and resume", "record pause\nrecord resume\nput 5 into gOut", "5|"},
+        {"crop without an image", "crop to (1 + \"x\")\nput 6 into gOut", "6|"},
+        {"the image edited",
+         "crop image 1 to 1,1,5,5\nflip image 1 up\nrotate image 1 by -90\n"
+         "flip left\nrotate by 400\nput 7 into gOut",
+         "7|"},
+        {"a stack wanted", "play \"a\" of button 1", "|391"},
+        {"a bad name", "play audioclip (1 + \"x\")", "|391"},
+        {"an image wanted", "prepare image button 1", "|391"},
+        {"a bad image file", "prepare image file (1 + \"x\")", "|391"},
+        {"a bad point", "play videoclip \"v\" at \"x\"", "|392"},
+        {"bad options", "play videoclip \"v\" options (1 + \"x\")", "|393"},
+        {"a bad recording file", "record sound file (1 + \"x\")", "|480"},
+        {"a bad beep count", "beep \"x\"", "|44"},
+        {"no image to crop", "crop image 9 to 1,1,5,5", "|136"},
+        {"a bad rectangle", "crop image 1 to \"x\"", "|137"},
+        {"no image to flip", "flip image 9 up", "|210"},
+        {"a button is no image", "flip button 1 up", "|211"},
+        {"no image to rotate", "rotate image 9 by 90", "|514"},
+        {"a bad angle", "rotate image 1 by \"x\"", "|515"},
+        {"import nothing made",
+         "import snapshot\nimport png from file \"x.png\" into this card\n"
+         "put 8 into gOut\nimport stack from file \"\"",
+         "8|262"},
+        {"a widget exported", "export button 1 to array tA\nput the keys of tA & 9 into gOut",
+         "9|"},
+        {"no data to put", "put 10 into gOut\nexport snapshot to gOut", "10|"},
+        {"the legacy media queries",
+         "put the sound & the movies & \",\" & the qtEffects & the qtVersion & \",\" & "
+         "the recordLoudness & the recordFormats & the recordCompressionTypes & the result "
+         "into gOut",
+         "donedone,,0not supported|"},
+        {"a bad file name", "import png from file (1 + \"x\")", "|261"},
+        {"a bad rectangle", "import snapshot from rect \"x\"", "|261"},
+        {"no object", "import snapshot from button 9", "|261"},
+        {"a bad size", "import snapshot at size \"x\"", "|812"},
+        {"no array", "import widget from array (1 + \"x\")", "|872"},
+        {"a widget into a button",
+         "put \"w\" into tA[\"$kind\"]\nimport widget from array tA into button 1", "|131"},
+        {"an image into a button", "import png from file \"x\" into button 1", "|131"},
+        {"a bad export file", "export png to file (1 + \"x\")", "|188"},
+        {"a bad mask file", "export png to file \"x\" with mask (1 + \"x\")", "|188"},
+        {"bad metadata", "export png with metadata (1 + \"x\") to file \"y\"", "|191"},
+        {"no image to export", "export image 9 to file \"x\"", "|191"},
+        {"no widget", "export png to array tA", "|192"},
+        {"no colours", "export image 1 to file \"x\" as png with palette \"\"", "|705"},
+        {"not a colour", "export image 1 to file \"x\" as png with palette \"nocolour\"", "|705"},
+        {"too many colours", "export image 1 to file \"x\" as gif with 300 color palette", "|706"},
+        {"a bad count", "export image 1 to file \"x\" as gif with \"x\" color palette", "|706"},
+    };
+    // An operand's own errors come before the command's code.
+    for (const CommandRow &row : rows)
+    {
+        (void)RunTestHandler("put empty into gOut");
+        std::string out = Run(row.body), expected = row.expected;
+        size_t bar = out.find('|'), expected_bar = expected.find('|');
+        EXPECT_EQ(out.substr(0, bar), expected.substr(0, expected_bar)) << row.name;
+        std::string code = expected.substr(expected_bar + 1);
+        if (code.empty())
+            EXPECT_EQ(out.substr(bar), "|") << row.name;
+        else
+            EXPECT_NE((" " + out.substr(bar + 1) + " ").find(" " + code + " "), std::string::npos)
+                << row.name << ": " << out;
     }
 }
 

@@ -1,5 +1,6 @@
 // The pointer, key and display functions read through a screen whose answers the test sets: a
 // pointer place, modifier bits, the keys held, two displays, the depth and the name.
+#include "controls/button/button.h"
 #include "foundation/strings/format.h"
 #include "objects/engine/event_queue.h"
 #include "stack/tests/display_screen.h"
@@ -131,6 +132,63 @@ TEST_F(ScreenFunctionsTest, WhatLiesUnderThePointer)
     EXPECT_EQ(Eval("the mouseStack & \";\" & the mouseControl"), "Main;control 1");
     RyInputState.mouse_x = 300;
     EXPECT_EQ(Eval("the mouseControl & \";\" & the menus & \";\" & the screenType"), ";;TrueColor");
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+    RyInputState.mouse_x = RyInputState.mouse_y = 0;
+}
+
+TEST_F(ScreenFunctionsTest, TheHilitedButtonOfAFamily)
+{
+    RyButton *buttons[3] = {};
+    for (RyButton *&button : buttons)
+    {
+        button = new RyButton;
+        button->SetId(stack->NextObjectId());
+        a->AttachControl(button, nullptr);
+    }
+    buttons[1]->SetFamily(2);
+    buttons[2]->SetFamily(2);
+    EXPECT_EQ(Eval("the selectedButton of family 2"), "");
+    ASSERT_TRUE(buttons[2]->SetHiliteForCard(0, true));
+    const struct
+    {
+        const char *expression;
+        const char *answer;
+    } rows[] = {
+        {"the selectedButton of family 2", "card button 3"},
+        {"the selectedButton of cd family \"2\" of this card", "card button 3"},
+        {"the selectedButton of family 2 of this stack", "card button 3"},
+        {"the selectedButton of family 1", ""},
+        {"the selectedButton of bkgnd family 2", ""},
+        {"the selectedButton of family \"x\"", "|526"},
+        {"the selectedButton of family 2 of button 1", "|527"},
+        {"the selectedButton of family 2 of card 9", "|527"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(Eval(row.expression), row.answer) << row.expression;
+    auto *shared = new RyButton;
+    shared->SetId(stack->NextObjectId());
+    shared->SetFamily(3);
+    Group("G", a, true)->AppendControl(shared);
+    ASSERT_TRUE(shared->SetHiliteForCard(0, true));
+    EXPECT_EQ(Eval("the selectedButton of background family 3"), "bkgnd button 1");
+    EXPECT_EQ(Eval("the selectedButton of family 3"), "");
+}
+
+TEST_F(ScreenFunctionsTest, TheSelectionAndTheTextUnderThePointerWhenThereIsNone)
+{
+    auto *button = new TestControl;
+    button->SetId(stack->NextObjectId());
+    button->SetRect({10, 10, 40, 20});
+    a->AttachControl(button, nullptr);
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
+    RyInputState.mouse_x = 20;
+    RyInputState.mouse_y = 15;
+    EXPECT_EQ(Eval("the selectedField & \";\" & the selectedObjects & \";\" & the movingControls & "
+                   "\";\" & the mouseChar & \";\" & the mouseLine & \";\" & the mouseColor"),
+              ";;;;;0,0,0");
+    ASSERT_TRUE(RySelection->Add(button, false));
+    EXPECT_EQ(Eval("the selectedObjects is the long id of button 1"), "true");
+    RySelection->Clear(false);
     RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
     RyInputState.mouse_x = RyInputState.mouse_y = 0;
 }

@@ -1,0 +1,163 @@
+// The import and export routines. This build takes no snapshots and has no decoders for clips,
+// EPS or widgets, so imports make nothing and exports produce no data; the palette records are
+// built in full, as the colour lists a script gives must be checked either way.
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "exec/interface/interface.h"
+#include "foundation/collections/array.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
+
+void RyExecInterface::ExecImportSnapshot(RyExecContext &, const RySnapshotArea &) {}
+
+void RyExecInterface::ExecImportSnapshotOfWindow(RyExecContext &, RyStringRef, RyStringRef,
+                                                 const RySnapshotArea &)
+{
+}
+
+void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &, RyObject *, const RySnapshotArea &,
+                                               bool)
+{
+}
+
+void RyExecInterface::ExecImportAudioClip(RyExecContext &, RyStringRef) {}
+
+void RyExecInterface::ExecImportVideoClip(RyExecContext &, RyStringRef) {}
+
+void RyExecInterface::ExecImportEps(RyExecContext &, RyStringRef) {}
+
+void RyExecInterface::ExecImportImageFile(RyExecContext &, RyStringRef, RyStringRef, RyObject *) {}
+
+void RyExecInterface::ExecImportWidget(RyExecContext &, RyArrayRef, RyObject *) {}
+
+void RyExecInterface::ExecExportSnapshot(RyExecContext &, const RySnapshotArea &,
+                                         const RyExportEncoding &, RyDataRef &r_data)
+{
+    r_data = nullptr;
+}
+
+void RyExecInterface::ExecExportSnapshotToFile(RyExecContext &, const RySnapshotArea &,
+                                               const RyExportEncoding &, RyStringRef, RyStringRef)
+{
+}
+
+void RyExecInterface::ExecExportWindowSnapshot(RyExecContext &, RyStringRef, RyStringRef,
+                                               const RySnapshotArea &, const RyExportEncoding &,
+                                               RyDataRef &r_data)
+{
+    r_data = nullptr;
+}
+
+void RyExecInterface::ExecExportWindowSnapshotToFile(RyExecContext &, RyStringRef, RyStringRef,
+                                                     const RySnapshotArea &,
+                                                     const RyExportEncoding &, RyStringRef,
+                                                     RyStringRef)
+{
+}
+
+void RyExecInterface::ExecExportObjectSnapshot(RyExecContext &, RyObject *, const RySnapshotArea &,
+                                               bool, const RyExportEncoding &, RyDataRef &r_data)
+{
+    r_data = nullptr;
+}
+
+void RyExecInterface::ExecExportObjectSnapshotToFile(RyExecContext &, RyObject *,
+                                                     const RySnapshotArea &, bool,
+                                                     const RyExportEncoding &, RyStringRef,
+                                                     RyStringRef)
+{
+}
+
+void RyExecInterface::ExecExportImage(RyExecContext &, RyObject *, const RyExportEncoding &,
+                                      RyDataRef &r_data)
+{
+    r_data = nullptr;
+}
+
+void RyExecInterface::ExecExportImageToFile(RyExecContext &, RyObject *, const RyExportEncoding &,
+                                            RyStringRef, RyStringRef)
+{
+}
+
+void RyExecInterface::ExecExportWidget(RyExecContext &context, RyObject *, RyArrayRef &r_array)
+{
+    // No object of this build is a widget.
+    if (!RyArrayCreateMutable(r_array))
+    {
+        RyErrorReset();
+        r_array = nullptr;
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+void RyExecInterface::SetStandardPalette(RyExecContext &, RyExecPalette &r_palette)
+{
+    r_palette = {0, nullptr, 0};
+}
+
+void RyExecInterface::SetOptimizedPalette(RyExecContext &context, const uint32_t *count,
+                                          RyExecPalette &r_palette)
+{
+    uint32_t colors = count != nullptr ? *count : 256;
+    if (colors < 1 || colors > 256)
+    {
+        context.Throw(kRyExecErrorExportColorCount);
+        return;
+    }
+    r_palette = {2, nullptr, colors};
+}
+
+void RyExecInterface::SetCustomPalette(RyExecContext &context, RyStringRef colors,
+                                       RyExecPalette &r_palette)
+{
+    // One colour a line; empty lines are skipped, any other line must read as a colour.
+    std::vector<RyColor> entries;
+    uint32_t length = RyStringGetLength(colors);
+    for (uint32_t start = 0; start < length;)
+    {
+        uint32_t end = start;
+        while (end < length && RyStringGetCharAtIndex(colors, end) != '\n')
+            end++;
+        if (end > start)
+        {
+            RyOwned<RyString> line;
+            RyColor color;
+            if (!RyStringCopySubstring(colors, {start, end - start}, line.out()))
+            {
+                RyErrorReset();
+                context.SetStatus(kRyExecStatusError);
+                return;
+            }
+            if (!RyScreenContextGet().ParseColor(line, color))
+            {
+                context.Throw(kRyExecErrorExportColors);
+                return;
+            }
+            entries.push_back(color);
+        }
+        start = end + 1;
+    }
+    if (entries.empty())
+    {
+        context.Throw(kRyExecErrorExportColors);
+        return;
+    }
+    auto *copy = new (std::nothrow) RyColor[entries.size()];
+    if (copy == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    std::copy(entries.begin(), entries.end(), copy);
+    r_palette = {3, copy, uint32_t(entries.size())};
+}
+
+void RyExecInterface::FreePaletteRecord(RyExecPalette &x_palette)
+{
+    delete[] x_palette.colors;
+    x_palette = {0, nullptr, 0};
+}
