@@ -54,9 +54,14 @@ RyStack *DefaultStack()
     return static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
 }
 
-// The default stack's title, or its name when the title is empty, names a job without a title.
-RyPrinterJobState OpenJob(RyExecContext &context)
+// Opens the job, named by the default stack's title, or its name when the title is empty, when
+// it has no title of its own. A job that writes a file needs disk access too (679); false when it
+// was refused.
+bool OpenJob(RyExecContext &context)
 {
+    if (Printer().GetOpenCount() == 0 && Printer().GetOutputKind() == kRyPrinterOutputFile &&
+        !context.EnsureDiskAccessIsAllowed())
+        return false;
     Utf8 title;
     if (RyStack *stack = DefaultStack(); stack != nullptr)
     {
@@ -67,10 +72,11 @@ RyPrinterJobState OpenJob(RyExecContext &context)
         if (!done)
         {
             context.SetStatus(kRyExecStatusError);
-            return Printer().GetJobState();
+            return false;
         }
     }
-    return Printer().Open(title.chars != nullptr ? title.chars : "");
+    (void)Printer().Open(title.chars != nullptr ? title.chars : "");
+    return true;
 }
 
 // The stack to print must be open; printing must be allowed.
@@ -111,7 +117,7 @@ void PrintCardInto(RyCard *card, const RyRectangle &region, const RyPrinterRect 
     if (!printer.IsJobRunning() || !printer.IsPageWanted()) return;
     RyStack *stack = card->GetCardStack();
     RyCard *previous = stack->GetCurrentCard();
-    if (previous != card) stack->SetCurrentCard(card);
+    if (previous != card) (void)stack->SetCurrentCard(card, false, false);
     RyContext *context = nullptr;
     if (printer.BeginCard(Edges(region), destination, context))
     {
@@ -124,7 +130,7 @@ void PrintCardInto(RyCard *card, const RyRectangle &region, const RyPrinterRect 
         }
         printer.EndCard(context);
     }
-    if (previous != card) stack->SetCurrentCard(previous);
+    if (previous != card) (void)stack->SetCurrentCard(previous, false, false);
 }
 
 // The card after, wrapping from the last to the first; only a marked one when so asked.
@@ -150,13 +156,13 @@ void PrintRun(RyStack *stack, uint32_t count, bool marked, const RyRectangle *re
     RyLockMessages = true;
     for (uint32_t index = 0; index < count && printer.IsJobRunning(); ++index)
     {
-        stack->SetCurrentCard(card);
+        (void)stack->SetCurrentCard(card, false, false);
         RyRectangle part = region != nullptr ? *region : CardRegion(card);
         RyPrinterRect destination = printer.PlaceCard(part.width, part.height);
         PrintCardInto(card, part, destination);
         card = NextCard(card, marked);
     }
-    stack->SetCurrentCard(start);
+    (void)stack->SetCurrentCard(start, false, false);
     RyLockMessages = locked;
 }
 
@@ -178,8 +184,8 @@ uint32_t CountCards(RyStack *stack, bool marked)
 
 void RyExecPrinting::ExecOpenPrinting(RyExecContext &context)
 {
-    if (!context.EnsurePrintingIsAllowed()) return;
-    UpdateResult(context, OpenJob(context));
+    if (!context.EnsurePrintingIsAllowed() || !OpenJob(context)) return;
+    UpdateResult(context, Printer().GetJobState());
 }
 
 void RyExecPrinting::ExecClosePrinting(RyExecContext &context)
@@ -203,7 +209,7 @@ void RyExecPrinting::ExecResetPrinting(RyExecContext &context)
 void RyExecPrinting::ExecPrintBreak(RyExecContext &context)
 {
     if (!CardGuard(context, DefaultStack())) return;
-    (void)OpenJob(context);
+    if (!OpenJob(context)) return;
     (void)Printer().Break();
     UpdateResult(context, Printer().Close());
 }
@@ -217,7 +223,7 @@ void RyExecPrinting::ExecPrintAnchor(RyExecContext &context, RyStringRef name, R
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    (void)OpenJob(context);
+    if (!OpenJob(context)) return;
     (void)Printer().MakeAnchor(text.chars, at.x, at.y);
     UpdateResult(context, Printer().Close());
 }
@@ -232,7 +238,7 @@ void RyExecPrinting::ExecPrintLink(RyExecContext &context, RyPrinterLinkType typ
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    (void)OpenJob(context);
+    if (!OpenJob(context)) return;
     (void)Printer().MakeLink(text.chars, Edges(area), type);
     UpdateResult(context, Printer().Close());
 }
@@ -247,7 +253,7 @@ void RyExecPrinting::ExecPrintBookmark(RyExecContext &context, RyStringRef title
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    (void)OpenJob(context);
+    if (!OpenJob(context)) return;
     (void)Printer().MakeBookmark(text.chars, at.x, at.y, level, closed);
     UpdateResult(context, Printer().Close());
 }
@@ -257,7 +263,7 @@ void RyExecPrinting::ExecPrintAllCards(RyExecContext &context, RyStack *stack, b
 {
     if (stack == nullptr) stack = DefaultStack();
     if (!CardGuard(context, stack)) return;
-    (void)OpenJob(context);
+    if (!OpenJob(context)) return;
     PrintRun(stack, CountCards(stack, marked), marked, region);
     UpdateResult(context, Printer().Close());
 }
@@ -267,7 +273,7 @@ void RyExecPrinting::ExecPrintSomeCards(RyExecContext &context, uint32_t count,
 {
     RyStack *stack = DefaultStack();
     if (!CardGuard(context, stack)) return;
-    (void)OpenJob(context);
+    if (!OpenJob(context)) return;
     PrintRun(stack, count, false, region);
     UpdateResult(context, Printer().Close());
 }
@@ -278,7 +284,7 @@ void RyExecPrinting::ExecPrintCard(RyExecContext &context, RyCard *card, const R
     if (!CardGuard(context, stack)) return;
     if (card == nullptr) card = stack->GetCurrentCard();
     if (card == nullptr) return;
-    (void)OpenJob(context);
+    if (!OpenJob(context)) return;
     RyRectangle part = region != nullptr ? *region : CardRegion(card);
     RyPrinterRect destination = Printer().PlaceCard(part.width, part.height);
     PrintCardInto(card, part, destination);
@@ -292,7 +298,7 @@ void RyExecPrinting::ExecPrintCardIntoRect(RyExecContext &context, RyCard *card,
     if (!CardGuard(context, stack)) return;
     if (card == nullptr) card = stack->GetCurrentCard();
     if (card == nullptr) return;
-    (void)OpenJob(context);
+    if (!OpenJob(context)) return;
     PrintCardInto(card, region != nullptr ? *region : card->GetRect(), Edges(destination));
     UpdateResult(context, Printer().Close());
 }
