@@ -223,4 +223,92 @@ TEST_F(PrintToFileTest, ADeviceJobHasNowhereToGo)
     EXPECT_EQ(ResultText(), "printing failed");
 }
 
+// A whole job from a script: cards, a page break, an anchor, links to it and to a URL, and
+// bookmarks at two levels, one closed.
+TEST_F(PrintToFileTest, AScriptPrintsAJobWithAnchorsLinksAndBookmarks)
+{
+    std::string out =
+        RunInButton("set the printerOutput to \"file:" + m_target +
+                    "\"\n"
+                    "open printing\n"
+                    "print card from 0,0 to 400,500\n"
+                    "print anchor \"top\" at 72,72\n"
+                    "print link to anchor \"top\" with rect 72,72,200,100\n"
+                    "print link to url \"https://example.org/\" with rect 72,120,200,140\n"
+                    "print bookmark \"Part\" with level 1 at 72,72 initially closed\n"
+                    "print bookmark \"Section\" with level 2 at 72,300\n"
+                    "print break\n"
+                    "print 2 cards from 0,0 to 400,500\n"
+                    "close printing\n"
+                    "put the result into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(out, "");
+    std::string info = Output("pdfinfo " + m_target);
+    EXPECT_EQ(Field(info, "Pages"), "3");
+    std::string json = Output("qpdf --json " + m_target);
+    EXPECT_NE(json.find("\"title\": \"Part\""), std::string::npos) << json.substr(0, 2000);
+    EXPECT_NE(json.find("\"title\": \"Section\""), std::string::npos);
+    EXPECT_NE(json.find("https://example.org/"), std::string::npos);
+    EXPECT_EQ(Output("qpdf --check " + m_target + " >/dev/null; echo $?"), "0\n");
+}
+
+TEST_F(PrintToFileTest, PrintParseErrors)
+{
+    struct Row
+    {
+        const char *line;
+        const char *code;
+    };
+    const Row rows[] = {
+        {"print all", "285"},
+        {"print 3", "285"},
+        {"print card from", "286"},
+        {"print card into", "287"},
+        {"print card from 0,0", "288"},
+        {"print card from 0,0 to", "289"},
+        {"print anchor", "486"},
+        {"print anchor \"a\"", "487"},
+        {"print anchor \"a\" at", "488"},
+        {"print link", "489"},
+        {"print link to", "490"},
+        {"print link to \"a\"", "491"},
+        {"print link to \"a\" with rect", "492"},
+        {"print bookmark", "499"},
+        {"print bookmark \"b\" with", "500"},
+        {"print bookmark \"b\" with level", "501"},
+        {"print bookmark \"b\" at", "502"},
+        {"print unicode", "503"},
+        {"print bookmark \"b\" initially", "504"},
+    };
+    for (const Row &row : rows)
+        EXPECT_NE(ParseErrorCodes(row.line).find(std::string(row.code) + " "), std::string::npos)
+            << row.line << ": " << ParseErrorCodes(row.line);
+}
+
+TEST_F(PrintToFileTest, PrintRunErrors)
+{
+    struct Row
+    {
+        const char *line;
+        const char *code;
+    };
+    const Row rows[] = {
+        {"print card from \"x\" to 1,1", "403"},
+        {"print \"x\" cards", "404"},
+        {"print card into \"x\"", "405"},
+        {"print card 99", "412"},
+        {"print anchor \"a\" at \"x\"", "712"},
+        {"print link to \"a\" with rect \"x\"", "715"},
+        {"print bookmark \"b\" with level \"x\"", "725"},
+        {"print bookmark \"b\" at \"x\"", "726"},
+        {"print bookmark \"b\" initially \"Closed\"", "727"},
+    };
+    ASSERT_TRUE(m_printer.SetOutput(kRyPrinterOutputFile, m_target.c_str()));
+    for (const Row &row : rows)
+    {
+        RunInButton(row.line);
+        EXPECT_EQ(FirstExecError(), row.code) << row.line;
+    }
+}
+
 } // namespace
