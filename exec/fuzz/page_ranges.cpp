@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string text(reinterpret_cast<const char *>(data), size);
     std::vector<RyPrinterPageRange> model;
     bool model_valid = true;
-    bool word = text.empty() || IsWord(text, "all") || IsWord(text, "current") ||
-                IsWord(text, "selection");
+    bool word =
+        text.empty() || IsWord(text, "all") || IsWord(text, "current") || IsWord(text, "selection");
     for (size_t start = 0; !word && start <= text.size();)
     {
         size_t end = text.find(',', start);
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             model_valid = false;
         else if (dash == std::string::npos)
             range.to = range.from;
-        else if (std::string to = item.substr(dash + 1); !Convert(nullptr, to.data(), to.size(), range.to))
+        else if (std::string to = item.substr(dash + 1);
+                 !Convert(nullptr, to.data(), to.size(), range.to))
             model_valid = false;
         if (!model_valid) break;
         model.push_back(range);
