@@ -22,6 +22,12 @@ RyPrinter &Printer()
     return *RyCurrentPrinter;
 }
 
+// Start-up makes the printer; an engine not started has none and prints nothing.
+bool HasPrinter()
+{
+    return RyCurrentPrinter != nullptr;
+}
+
 void UpdateResult(RyExecContext &context, RyPrinterJobState state)
 {
     if (state == kRyPrinterJobCancelled)
@@ -184,30 +190,35 @@ uint32_t CountCards(RyStack *stack, bool marked)
 
 void RyExecPrinting::ExecOpenPrinting(RyExecContext &context)
 {
+    if (!HasPrinter()) return;
     if (!context.EnsurePrintingIsAllowed() || !OpenJob(context)) return;
     UpdateResult(context, Printer().GetJobState());
 }
 
 void RyExecPrinting::ExecClosePrinting(RyExecContext &context)
 {
+    if (!HasPrinter()) return;
     UpdateResult(context, Printer().Close());
     SwitchBack();
 }
 
 void RyExecPrinting::ExecCancelPrinting(RyExecContext &context)
 {
+    if (!HasPrinter()) return;
     UpdateResult(context, Printer().Cancel());
     SwitchBack();
 }
 
 void RyExecPrinting::ExecResetPrinting(RyExecContext &context)
 {
+    if (!HasPrinter()) return;
     UpdateResult(context, Printer().ResetJob());
     SwitchBack();
 }
 
 void RyExecPrinting::ExecPrintBreak(RyExecContext &context)
 {
+    if (!HasPrinter()) return;
     if (!CardGuard(context, DefaultStack())) return;
     if (!OpenJob(context)) return;
     (void)Printer().Break();
@@ -216,6 +227,7 @@ void RyExecPrinting::ExecPrintBreak(RyExecContext &context)
 
 void RyExecPrinting::ExecPrintAnchor(RyExecContext &context, RyStringRef name, RyPoint at)
 {
+    if (!HasPrinter()) return;
     if (!context.EnsurePrintingIsAllowed()) return;
     Utf8 text;
     if (!text.From(name))
@@ -231,6 +243,7 @@ void RyExecPrinting::ExecPrintAnchor(RyExecContext &context, RyStringRef name, R
 void RyExecPrinting::ExecPrintLink(RyExecContext &context, RyPrinterLinkType type,
                                    RyStringRef target, RyRectangle area)
 {
+    if (!HasPrinter()) return;
     if (!context.EnsurePrintingIsAllowed()) return;
     Utf8 text;
     if (!text.From(target))
@@ -246,6 +259,7 @@ void RyExecPrinting::ExecPrintLink(RyExecContext &context, RyPrinterLinkType typ
 void RyExecPrinting::ExecPrintBookmark(RyExecContext &context, RyStringRef title, RyPoint at,
                                        int32_t level, bool closed)
 {
+    if (!HasPrinter()) return;
     if (!context.EnsurePrintingIsAllowed()) return;
     Utf8 text;
     if (!text.From(title))
@@ -261,6 +275,7 @@ void RyExecPrinting::ExecPrintBookmark(RyExecContext &context, RyStringRef title
 void RyExecPrinting::ExecPrintAllCards(RyExecContext &context, RyStack *stack, bool marked,
                                        const RyRectangle *region)
 {
+    if (!HasPrinter()) return;
     if (stack == nullptr) stack = DefaultStack();
     if (!CardGuard(context, stack)) return;
     if (!OpenJob(context)) return;
@@ -271,6 +286,7 @@ void RyExecPrinting::ExecPrintAllCards(RyExecContext &context, RyStack *stack, b
 void RyExecPrinting::ExecPrintSomeCards(RyExecContext &context, uint32_t count,
                                         const RyRectangle *region)
 {
+    if (!HasPrinter()) return;
     RyStack *stack = DefaultStack();
     if (!CardGuard(context, stack)) return;
     if (!OpenJob(context)) return;
@@ -280,6 +296,7 @@ void RyExecPrinting::ExecPrintSomeCards(RyExecContext &context, uint32_t count,
 
 void RyExecPrinting::ExecPrintCard(RyExecContext &context, RyCard *card, const RyRectangle *region)
 {
+    if (!HasPrinter()) return;
     RyStack *stack = card != nullptr ? card->GetCardStack() : DefaultStack();
     if (!CardGuard(context, stack)) return;
     if (card == nullptr) card = stack->GetCurrentCard();
@@ -294,6 +311,7 @@ void RyExecPrinting::ExecPrintCard(RyExecContext &context, RyCard *card, const R
 void RyExecPrinting::ExecPrintCardIntoRect(RyExecContext &context, RyCard *card,
                                            const RyRectangle *region, RyRectangle destination)
 {
+    if (!HasPrinter()) return;
     RyStack *stack = card != nullptr ? card->GetCardStack() : DefaultStack();
     if (!CardGuard(context, stack)) return;
     if (card == nullptr) card = stack->GetCurrentCard();
