@@ -167,7 +167,7 @@ bool CreatePrinter()
 {
     RyPrinter *printer = RyScreenContextGet().CreatePrinter();
     if (printer == nullptr) return Fail("out of memory");
-    printer->SetDefaults();
+    printer->Reset();
     RyCurrentPrinter = RySystemPrinter = printer;
     return true;
 }

@@ -59,6 +59,8 @@ class RyWindowsScreen : public RyScreenContext
     // Makes the hidden window that other threads wake the pump through, and the screen mutex.
     [[nodiscard]] bool Open() override;
     bool Close() override;
+    // The desktop printer (desktop_printer.cpp).
+    RyPrinter *CreatePrinter() override;
 
     bool Wait(double duration, bool dispatch, bool any_event) override;
     // Safe from any thread. From another thread the message goes into a locked inbox that the

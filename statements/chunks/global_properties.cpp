@@ -14,6 +14,7 @@
 #include "exec/interface/dialog.h"
 #include "exec/interface/interface.h"
 #include "exec/interface/interface_values.h"
+#include "exec/interface/printing.h"
 #include "exec/network/network.h"
 #include "modules/extension/extension_registry.h"
 #include "script/property_ids.h"
@@ -220,11 +221,15 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     BoolRow<RyExecEngine::GetUseSystemDate, RyExecEngine::SetUseSystemDate>(
         kRyPropertyUseSystemDate),
     BoolRow<RyExecEngine::GetUseUnicode, RyExecEngine::SetUseUnicode>(kRyPropertyUseUnicode),
-    Row(kRyPropertyPrintCollate, kRyPropertyTypeBool),
-    Row(kRyPropertyPrintColors, kRyPropertyTypeBool),
-    Row(kRyPropertyPrintRowsFirst, kRyPropertyTypeBool),
-    Row(kRyPropertyPrintRotated, kRyPropertyTypeBool),
-    Row(kRyPropertyPrintCardBorders, kRyPropertyTypeBool),
+    BoolRow<RyExecPrinting::GetPrintCollate, RyExecPrinting::SetPrintCollate>(
+        kRyPropertyPrintCollate),
+    BoolRow<RyExecPrinting::GetPrintColors, RyExecPrinting::SetPrintColors>(kRyPropertyPrintColors),
+    BoolRow<RyExecPrinting::GetPrintRowsFirst, RyExecPrinting::SetPrintRowsFirst>(
+        kRyPropertyPrintRowsFirst),
+    BoolRow<RyExecPrinting::GetPrintRotated, RyExecPrinting::SetPrintRotated>(
+        kRyPropertyPrintRotated),
+    BoolRow<RyExecPrinting::GetPrintCardBorders, RyExecPrinting::SetPrintCardBorders>(
+        kRyPropertyPrintCardBorders),
     Row(kRyPropertyBufferHiddenImages, kRyPropertyTypeBool),
     kFileSelectorRow,
     kColorSelectorRow,
@@ -323,10 +328,16 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         StringSetter<RyExecEngine::SetRowDelimiter>),
     Row(kRyPropertyLineDelimiter, kRyPropertyTypeString,
         StringGetter<RyExecEngine::GetLineDelimiter>, StringSetter<RyExecEngine::SetLineDelimiter>),
-    Row(kRyPropertyPrintTitle, kRyPropertyTypeString),
-    Row(kRyPropertyPrinterName, kRyPropertyTypeString),
-    Row(kRyPropertyPrintFontTable, kRyPropertyTypeString),
-    Row(kRyPropertyPrintCommand, kRyPropertyTypeString),
+    Row(kRyPropertyPrintTitle, kRyPropertyTypeString, StringGetter<RyExecPrinting::GetPrintTitle>,
+        StringSetter<RyExecPrinting::SetPrintTitle>),
+    Row(kRyPropertyPrinterName, kRyPropertyTypeString, StringGetter<RyExecPrinting::GetPrinterName>,
+        StringSetter<RyExecPrinting::SetPrinterName>),
+    Row(kRyPropertyPrintFontTable, kRyPropertyTypeString,
+        StringGetter<RyExecPrinting::GetPrintFontTable>,
+        StringSetter<RyExecPrinting::SetPrintFontTable>),
+    Row(kRyPropertyPrintCommand, kRyPropertyTypeString,
+        StringGetter<RyExecPrinting::GetPrintCommand>,
+        StringSetter<RyExecPrinting::SetPrintCommand>),
     Row(kRyPropertySessionSavePath, kRyPropertyTypeString),
     Row(kRyPropertySessionCookieName, kRyPropertyTypeString),
     Row(kRyPropertySessionId, kRyPropertyTypeString),
@@ -387,7 +398,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyWatchedVariables, kRyPropertyTypeString),
     Row(kRyPropertyLogMessage, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLogMessage>,
         StringSetter<RyExecEngine::SetLogMessage>),
-    Row(kRyPropertyAvailablePrinters, kRyPropertyTypeString), // read-only
+    Row(kRyPropertyAvailablePrinters, kRyPropertyTypeString,
+        StringGetter<RyExecPrinting::GetAvailablePrinters>), // read-only
     Row(kRyPropertyScriptExecutionErrors, kRyPropertyTypeString,
         StringGetter<RyExecEngine::GetScriptExecutionErrors>),
     Row(kRyPropertyScriptParsingErrors, kRyPropertyTypeString,
@@ -505,7 +517,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyCenturyCutoff, kRyPropertyTypeInt16,
         TypedGetter<int16_t, RyExecEngine::GetCenturyCutoff>,
         TypedSetter<int16_t, RyExecEngine::SetCenturyCutoff>),
-    Row(kRyPropertyPrintCopies, kRyPropertyTypeInt16),
+    Row(kRyPropertyPrintCopies, kRyPropertyTypeInt16,
+        TypedGetter<int16_t, RyExecPrinting::GetPrintCopies>,
+        TypedSetter<int16_t, RyExecPrinting::SetPrintCopies>),
     Row(kRyPropertyBeepLoudness, kRyPropertyTypeInt16,
         TypedGetter<int16_t, RyExecInterface::GetBeepLoudness>,
         TypedSetter<int16_t, RyExecInterface::SetBeepLoudness>),
@@ -518,8 +532,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // 3 32-bit signed integer
     Row(kRyPropertyRandomSeed, kRyPropertyTypeInt32),
     // 9 double
-    Row(kRyPropertyPrintPaperScale, kRyPropertyTypeDouble),
-    Row(kRyPropertyPrintScale, kRyPropertyTypeDouble),
+    Row(kRyPropertyPrintPaperScale, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecPrinting::GetPrintPaperScale>,
+        TypedSetter<double, RyExecPrinting::SetPrintPaperScale>),
+    Row(kRyPropertyPrintScale, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecPrinting::GetPrintScale>,
+        TypedSetter<double, RyExecPrinting::SetPrintScale>),
     Row(kRyPropertyRecordRate, kRyPropertyTypeDouble),
     Row(kRyPropertySocketTimeoutInterval, kRyPropertyTypeDouble,
         TypedGetter<double, RyNetworkGetSocketTimeoutInterval>,
@@ -564,8 +582,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     TypedRow(kRyPropertyNumberFormat, kRyPropertyTypeCustom, &kRyNumberFormatType,
              TypedGetter<RyNumberFormatSetting, RyExecEngine::GetNumberFormat>,
              RecordSetter<RyNumberFormatSetting, RyExecEngine::SetNumberFormat>),
-    Row(kRyPropertyPrinterOutput, kRyPropertyTypeCustom),
-    Row(kRyPropertyPrintRanges, kRyPropertyTypeCustom),
+    TypedRow(kRyPropertyPrinterOutput, kRyPropertyTypeCustom, &kRyPrintingOutputType,
+             TypedGetter<RyPrintingOutput, RyExecPrinting::GetPrinterOutput>,
+             RecordSetter<RyPrintingOutput, RyExecPrinting::SetPrinterOutput>),
+    TypedRow(kRyPropertyPrintRanges, kRyPropertyTypeCustom, &kRyPrintingPageRangesType,
+             TypedGetter<RyPrintingPageRanges, RyExecPrinting::GetPrintRanges>,
+             RecordSetter<RyPrintingPageRanges, RyExecPrinting::SetPrintRanges>),
     TypedRow(kRyPropertyBackdrop, kRyPropertyTypeCustom, &kRyInterfaceBackdropType,
              TypedGetter<RyInterfaceBackdrop, RyExecInterface::GetBackdrop>,
              RecordSetter<RyInterfaceBackdrop, RyExecInterface::SetBackdrop>),
@@ -594,8 +616,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
              TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetSelectionHandleColor>,
              RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetSelectionHandleColor>),
     // 23 enumeration
-    Row(kRyPropertyPrintPaperOrientation, kRyPropertyTypeEnum),
-    Row(kRyPropertyPrintDuplex, kRyPropertyTypeEnum),
+    TypedRow(kRyPropertyPrintPaperOrientation, kRyPropertyTypeEnum, &kRyPrintingOrientationEnum,
+             TypedGetter<uint32_t, RyExecPrinting::GetPrintPaperOrientation>,
+             TypedSetter<uint32_t, RyExecPrinting::SetPrintPaperOrientation>),
+    TypedRow(kRyPropertyPrintDuplex, kRyPropertyTypeEnum, &kRyPrintingDuplexEnum,
+             TypedGetter<uint32_t, RyExecPrinting::GetPrintDuplex>,
+             TypedSetter<uint32_t, RyExecPrinting::SetPrintDuplex>),
     Row(kRyPropertyErrorMode, kRyPropertyTypeEnum),
     Row(kRyPropertyOutputLineEndings, kRyPropertyTypeEnum),
     Row(kRyPropertyOutputTextEncoding, kRyPropertyTypeEnum),
@@ -623,7 +649,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     TypedRow(kRyPropertySecurityPermissions, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
              TypedGetter<uint32_t, RyExecEngine::GetSecurityPermissions>,
              TypedSetter<uint32_t, RyExecEngine::SetSecurityPermissions>),
-    Row(kRyPropertyPrinterFeatures, kRyPropertyTypeSet), // read-only
+    TypedRow(kRyPropertyPrinterFeatures, kRyPropertyTypeSet, &kRyPrintingFeaturesSet,
+             TypedGetter<uint32_t, RyExecPrinting::GetPrinterFeatures>, nullptr), // read-only
     TypedRow(kRyPropertySecurityCategories, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
              TypedGetter<uint32_t, RyExecEngine::GetSecurityCategories>,
              nullptr), // read-only
@@ -631,25 +658,36 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyWindowBoundingRect, kRyPropertyTypeRectangle,
         TypedGetter<RyRectangle, RyExecInterface::GetWindowBoundingRect>,
         TypedSetter<RyRectangle, RyExecInterface::SetWindowBoundingRect>),
-    Row(kRyPropertyPrintPaperRectangle, kRyPropertyTypeRectangle), // read-only
-    Row(kRyPropertyPrintRectangle, kRyPropertyTypeRectangle),      // read-only
+    Row(kRyPropertyPrintPaperRectangle, kRyPropertyTypeRectangle,
+        TypedGetter<RyRectangle, RyExecPrinting::GetPrintPaperRectangle>), // read-only
+    Row(kRyPropertyPrintRectangle, kRyPropertyTypeRectangle,
+        TypedGetter<RyRectangle, RyExecPrinting::GetPrintRectangle>), // read-only
     // 16 point
     Row(kRyPropertyScreenMouseLoc, kRyPropertyTypePoint,
         TypedGetter<RyPoint, RyExecInterface::GetScreenMouseLoc>,
         TypedSetter<RyPoint, RyExecInterface::SetScreenMouseLoc>),
     // 17 point of two 16-bit numbers
-    Row(kRyPropertyPrintPaperSize, kRyPropertyTypeInt16Point),
-    Row(kRyPropertyPrintGutters, kRyPropertyTypeInt16Point),
+    Row(kRyPropertyPrintPaperSize, kRyPropertyTypeInt16Point,
+        TypedGetter<int32_t[2], RyExecPrinting::GetPrintPaperSize>,
+        RecordSetter<int32_t[2], RyExecPrinting::SetPrintPaperSize>),
+    Row(kRyPropertyPrintGutters, kRyPropertyTypeInt16Point,
+        TypedGetter<int32_t[2], RyExecPrinting::GetPrintGutters>,
+        RecordSetter<int32_t[2], RyExecPrinting::SetPrintGutters>),
     // 18 rectangle of four 16-bit numbers
-    Row(kRyPropertyPrintMargins, kRyPropertyTypeInt16Rectangle),
+    Row(kRyPropertyPrintMargins, kRyPropertyTypeInt16Rectangle,
+        TypedGetter<int32_t[4], RyExecPrinting::GetPrintMargins>,
+        RecordSetter<int32_t[4], RyExecPrinting::SetPrintMargins>),
     // 12 data
-    Row(kRyPropertyPrinterSettings, kRyPropertyTypeData),
+    Row(kRyPropertyPrinterSettings, kRyPropertyTypeData,
+        TypedGetter<RyDataRef, RyExecPrinting::GetPrinterSettings>,
+        TypedSetter<RyDataRef, RyExecPrinting::SetPrinterSettings>),
     // 36 name
     Row(kRyPropertyDefaultMenuBar, kRyPropertyTypeName,
         TypedGetter<RyNameRef, RyExecInterface::GetDefaultMenubar>,
         TypedSetter<RyNameRef, RyExecInterface::SetDefaultMenubar>),
     // 27 optional 16-bit signed integer
-    Row(kRyPropertyPrintPageNumber, kRyPropertyTypeOptionalInt16), // read-only
+    Row(kRyPropertyPrintPageNumber, kRyPropertyTypeOptionalInt16,
+        TypedGetter<int16_t *, RyExecPrinting::GetPrintPageNumber>), // read-only
     // 28 optional 16-bit unsigned integer
     Row(kRyPropertyBrushPattern, kRyPropertyTypeOptionalUInt16),
     Row(kRyPropertyPenPattern, kRyPropertyTypeOptionalUInt16),

@@ -7,6 +7,7 @@
 #include "exec/engine/engine.h"
 #include "exec/files/files.h"
 #include "exec/interface/interface.h"
+#include "exec/interface/printing.h"
 #include "exec/network/network.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
@@ -117,9 +118,11 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
         m_datagram = true;
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
     if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorOpenNoKind);
-    if (kind == kNotInTable || !IsNamedStream(uint8_t(kind)))
+    if (kind == kNotInTable || (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamPrinting))
         return RyStatementFail(scanner, kRyParseErrorOpenKind);
     m_kind = uint8_t(kind);
+    // "open printing" alone starts a print job; its dialog and destination forms are to come.
+    if (m_kind == kRyStreamPrinting) return kRyParseStatusNormal;
     if (m_kind == kRyStreamSocket && RyStatementSkipWord(scanner, {"from"}) &&
         ParseInto(scanner, m_from, kRyParseErrorOpenFrom) != kRyParseStatusNormal)
         return kRyParseStatusError;
@@ -192,6 +195,11 @@ RyParseStatus RyOpenStatement::ParseSocketClauses(RyTokenScanner &scanner)
 
 void RyOpenStatement::Exec(RyExecContext &context)
 {
+    if (m_kind == kRyStreamPrinting)
+    {
+        RyExecPrinting::ExecOpenPrinting(context);
+        return;
+    }
     context.SetTheResultToEmpty();
     RyOwned<RyName> name;
     if (!context.EvalExprAsName(m_name.get(), kRyExecErrorOperand, name.out())) return;
@@ -242,14 +250,20 @@ RyParseStatus RyCloseStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
     if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorCloseNothing);
-    if (kind == kNotInTable || !IsNamedStream(uint8_t(kind)))
+    if (kind == kNotInTable || (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamPrinting))
         return RyStatementFail(scanner, kRyParseErrorCloseChunk);
     m_kind = uint8_t(kind);
+    if (m_kind == kRyStreamPrinting) return kRyParseStatusNormal;
     return ParseInto(scanner, m_name, kRyParseErrorCloseName);
 }
 
 void RyCloseStatement::Exec(RyExecContext &context)
 {
+    if (m_kind == kRyStreamPrinting)
+    {
+        RyExecPrinting::ExecClosePrinting(context);
+        return;
+    }
     RyOwned<RyName> name;
     if (!context.EvalExprAsName(m_name.get(), kRyExecErrorCloseName, name.out())) return;
     if (m_kind == kRyStreamFile)

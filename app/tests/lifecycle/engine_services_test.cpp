@@ -107,7 +107,7 @@ TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
 
     ASSERT_NE(RyCurrentPrinter, nullptr);
     EXPECT_EQ(RyCurrentPrinter, RySystemPrinter);
-    RyRectangle page = RyCurrentPrinter->GetPageRect();
+    RyRectangle page = RyCurrentPrinter->GetPageRectangle();
     EXPECT_EQ(page.width, 612);
     EXPECT_EQ(page.height, 792);
     EXPECT_EQ(RyCurrentPrinter->GetCopies(), 1);
