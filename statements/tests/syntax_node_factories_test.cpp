@@ -285,10 +285,9 @@ TEST(SyntaxNodeFactories, ShellsFailWithoutAnErrorOfTheirOwn)
     RyParseErrors->Clear();
     RyTokenScanner scanner;
     StartScanner(scanner, u"1 + 2");
-    std::unique_ptr<RyStatement> command = Command("print");
+    // Every command now has its own node: the handler words and the drag functions remain.
     std::unique_ptr<RyStatement> handler_word = Command("on");
     std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("dragsource")));
-    EXPECT_EQ(command->Parse(scanner), kRyParseStatusError);
     EXPECT_EQ(handler_word->Parse(scanner), kRyParseStatusError);
     EXPECT_EQ(function->Parse(scanner, false), kRyParseStatusError);
     EXPECT_TRUE(RyParseErrors->IsEmpty());
