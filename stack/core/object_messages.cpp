@@ -47,17 +47,13 @@ RyExecStatus RyObjectSend(RyObject &object, const char *message)
 
 RyExecStatus RyObjectSendWithText(RyObject &object, const char *message, const char *text)
 {
-    RyOwned<RyName> name;
     RyOwned<RyString> value;
-    Chain chain;
-    RyParameter *parameter = nullptr;
-    if (!MakeName(message, name) || !RyStringCreateWithCString(text, value.out()) ||
-        (parameter = chain.Append()) == nullptr || !parameter->SetValue(RyValueOf(value.get())))
+    if (!RyStringCreateWithCString(text, value.out()))
     {
         RyErrorReset();
         return kRyExecStatusNotHandled;
     }
-    return object.Message(name, chain.first);
+    return RyObjectSendWithValues(object, message, {RyValueOf(value.get())});
 }
 
 RyExecStatus RyObjectSendWithValues(RyObject &object, const char *message,

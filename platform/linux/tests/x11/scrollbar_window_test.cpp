@@ -1,9 +1,7 @@
 // Scrollbars, scales and progress bars in a window on the X server, in each of the engine's own
 // looks: the window read back with XGetImage equals the same card drawn into a memory surface.
 #include "controls/scrollbar/scrollbar.h"
-#include "graphics/region.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
-#include "stack/window/memory_surface.h"
 
 namespace
 {
@@ -50,29 +48,13 @@ class X11Scrollbars : public X11Fixture
     // the window's show the progress bars' highlight.
     uint32_t Differing(Window window, uint32_t &r_highlight)
     {
+        std::vector<uint32_t> shown, drawn;
         r_highlight = 0;
-        RyMemoryStackSurface memory;
-        EXPECT_TRUE(memory.Create(kWidth, kHeight, true));
-        RyGRegionRef all = nullptr;
-        EXPECT_TRUE(RyGRegionCreate(all));
-        EXPECT_TRUE(RyGRegionSetRect(all, {0, 0, int32_t(kWidth), int32_t(kHeight)}));
-        EXPECT_TRUE(memory.Lock());
-        stack->Render(memory, all);
-        memory.Unlock();
-        RyGRegionDestroy(all);
-        XImage *image = XGetImage(client, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-        EXPECT_NE(image, nullptr);
-        if (image == nullptr) return kWidth * kHeight;
-        uint32_t differing = 0;
-        for (uint32_t y = 0; y < kHeight; y++)
-            for (uint32_t x = 0; x < kWidth; x++)
-            {
-                uint32_t shown = uint32_t(XGetPixel(image, int(x), int(y))) & 0xFFFFFF;
-                if (shown != (memory.GetPixel(x, y) & 0xFFFFFF)) differing++;
-                if (shown == 0x000080) r_highlight++;
-            }
-        XDestroyImage(image);
-        return differing;
+        EXPECT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
+        if (shown.empty()) return kWidth * kHeight;
+        for (uint32_t pixel : shown)
+            if (pixel == 0x000080) r_highlight++;
+        return CountDiffering(shown, drawn);
     }
 };
 

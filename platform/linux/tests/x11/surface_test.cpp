@@ -11,7 +11,6 @@
 #include "script/run_state.h"
 #include "stack/core/engine_lists.h"
 #include "stack/drawing/context.h"
-#include "stack/window/memory_surface.h"
 #include "stack/window/redraw.h"
 #include "stack/window/window_shape.h"
 
@@ -136,31 +135,11 @@ TEST_P(X11Surface, TheWindowShowsWhatTheStackDrawsOffScreen)
     ASSERT_TRUE(RyGRegionSetRect(all, {0, 0, 400, 300}));
     screen.InvalidateWindow(*stack->GetWindow(), all);
     screen.Sync();
-    // The same card off screen.
-    RyMemoryStackSurface memory;
-    ASSERT_TRUE(memory.Create(width, height, true));
-    RyGRegionRef device = nullptr;
-    ASSERT_TRUE(RyGRegionCreate(device));
-    ASSERT_TRUE(RyGRegionSetRect(device, {0, 0, int32_t(width), int32_t(height)}));
-    ASSERT_TRUE(memory.Lock());
-    stack->Render(memory, device);
-    memory.Unlock();
-    XImage *image = XGetImage(client, window, 0, 0, width, height, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    std::vector<uint32_t> shown, drawn;
-    uint32_t differing = 0;
-    for (uint32_t y = 0; y < height; y++)
-        for (uint32_t x = 0; x < width; x++)
-        {
-            uint32_t on_screen = uint32_t(XGetPixel(image, int(x), int(y))) & 0xFFFFFF;
-            uint32_t off_screen = memory.GetPixel(x, y) & 0xFFFFFF;
-            shown.push_back(on_screen);
-            drawn.push_back(off_screen);
-            if (on_screen != off_screen) differing++;
-        }
-    XDestroyImage(image);
     RyGRegionDestroy(all);
-    RyGRegionDestroy(device);
+    // The same card off screen.
+    std::vector<uint32_t> shown, drawn;
+    ASSERT_TRUE(ReadBack(window, width, height, shown, drawn));
+    uint32_t differing = CountDiffering(shown, drawn);
     std::string suffix = scale == 1.0 ? "1" : "1_5";
     Save("ten_controls_window_scale_" + suffix, width, height, shown);
     Save("ten_controls_offscreen_scale_" + suffix, width, height, drawn);

@@ -1,9 +1,7 @@
 // An accelerated stack on the X server: the window shows the tile cache's composite, read back
 // with XGetImage and compared pixel for pixel with the same frame composited into a memory
 // surface, first whole and then after a control changes colour.
-#include "graphics/region.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
-#include "stack/window/memory_surface.h"
 
 namespace
 {
@@ -67,27 +65,11 @@ class X11TileCache : public X11Fixture
     // The pixels of the window that differ from the cache composited into memory.
     uint32_t Differing(Window window, uint32_t &r_probe)
     {
-        RyMemoryStackSurface memory;
-        EXPECT_TRUE(memory.Create(kWidth, kHeight, true));
-        RyGRegionRef all = nullptr;
-        EXPECT_TRUE(RyGRegionCreate(all));
-        EXPECT_TRUE(RyGRegionSetRect(all, {0, 0, int32_t(kWidth), int32_t(kHeight)}));
-        EXPECT_TRUE(memory.Lock());
-        stack->Render(memory, all);
-        memory.Unlock();
-        RyGRegionDestroy(all);
-        XImage *image = XGetImage(client, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-        EXPECT_NE(image, nullptr);
-        if (image == nullptr) return kWidth * kHeight;
-        uint32_t differing = 0;
-        for (uint32_t y = 0; y < kHeight; y++)
-            for (uint32_t x = 0; x < kWidth; x++)
-                if ((uint32_t(XGetPixel(image, int(x), int(y))) & 0xFFFFFF) !=
-                    (memory.GetPixel(x, y) & 0xFFFFFF))
-                    differing++;
-        r_probe = uint32_t(XGetPixel(image, 40, 50)) & 0xFFFFFF;
-        XDestroyImage(image);
-        return differing;
+        std::vector<uint32_t> shown, drawn;
+        EXPECT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
+        if (shown.empty()) return kWidth * kHeight;
+        r_probe = shown[size_t(50) * kWidth + 40];
+        return CountDiffering(shown, drawn);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/region.h"
 #include "objects/dispatch/dispatch.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_x11.h"
@@ -19,6 +20,7 @@
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
 #include "stack/tests/stack_test_support.h"
+#include "stack/window/memory_surface.h"
 
 // Xlib's macros (None, Bool, Status) last, after every header that might use those words.
 #include <X11/Xatom.h>
@@ -109,6 +111,46 @@ class X11Fixture : public StackFixture
         screen.Sync();
         for (int pass = 0; pass < 8; pass++)
             screen.Wait(0.005, true, false);
+    }
+    // The window's pixels as the server shows them, and the stack drawn into memory at the same
+    // size, each 0xRRGGBB, row by row; false when either cannot be had.
+    bool ReadBack(Window window, uint32_t width, uint32_t height, std::vector<uint32_t> &r_shown,
+                  std::vector<uint32_t> &r_drawn)
+    {
+        RyMemoryStackSurface memory;
+        RyGRegionRef all = nullptr;
+        if (!memory.Create(width, height, true) || !RyGRegionCreate(all)) return false;
+        bool drawn =
+            RyGRegionSetRect(all, {0, 0, int32_t(width), int32_t(height)}) && memory.Lock();
+        if (drawn)
+        {
+            stack->Render(memory, all);
+            memory.Unlock();
+        }
+        RyGRegionDestroy(all);
+        XImage *image =
+            drawn ? XGetImage(client, window, 0, 0, width, height, AllPlanes, ZPixmap) : nullptr;
+        if (image == nullptr) return false;
+        r_shown.assign(size_t(width) * height, 0);
+        r_drawn.assign(size_t(width) * height, 0);
+        for (uint32_t y = 0; y < height; y++)
+            for (uint32_t x = 0; x < width; x++)
+            {
+                r_shown[size_t(y) * width + x] =
+                    uint32_t(XGetPixel(image, int(x), int(y))) & 0xFFFFFF;
+                r_drawn[size_t(y) * width + x] = memory.GetPixel(x, y) & 0xFFFFFF;
+            }
+        XDestroyImage(image);
+        return true;
+    }
+    // How many of the two pixel rows differ.
+    static uint32_t CountDiffering(const std::vector<uint32_t> &shown,
+                                   const std::vector<uint32_t> &drawn)
+    {
+        uint32_t differing = 0;
+        for (size_t i = 0; i < shown.size() && i < drawn.size(); i++)
+            if (shown[i] != drawn[i]) differing++;
+        return differing;
     }
     // A property of a window as the test's own connection reads it.
     std::vector<long> Cardinals(Window window, const char *name)
