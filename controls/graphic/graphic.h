@@ -182,6 +182,9 @@ class RyGraphic : public RyControl
     int32_t GetExtent() const;
     // Bounding box of the marker points, separators left out; false when there are none.
     bool GetMarkerBox(int32_t &r_left, int32_t &r_top, int32_t &r_right, int32_t &r_bottom) const;
+    // One coordinate of a snapshot point in a content rectangle's side.
+    int16_t RescaleSnapshot(int16_t value, size_t index, uint16_t side, int16_t origin,
+                            uint16_t target, bool horizontal) const;
     bool HitsShape(int16_t px, int16_t py);
     void FillShape(RyContext &context, const RyRectangle &frame);
     void StrokeShape(RyContext &context, const RyRectangle &frame);

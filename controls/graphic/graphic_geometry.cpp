@@ -147,23 +147,7 @@ void RyGraphic::SetRect(const RyRectangle &rect)
                 m_snapshot = m_points;
                 RyOffsetPoints(m_snapshot.data(), uint32_t(m_snapshot.size()),
                                int16_t(-m_snapshot_rect.x), int16_t(-m_snapshot_rect.y));
-                // Two points on one vertical or horizontal would give a side of 0 to scale
-                // by: one of them moves a pixel, and the side grows with it.
-                if (m_snapshot.size() == 2)
-                {
-                    if (m_snapshot[1].x == m_snapshot[0].x)
-                    {
-                        m_snapshot[1].x++;
-                        m_snapshot_rect.width++;
-                    }
-                    if (m_snapshot[1].y == m_snapshot[0].y)
-                    {
-                        m_snapshot[1].y++;
-                        m_snapshot_rect.height++;
-                    }
-                }
             }
-            const RyRectangle &c = m_snapshot_rect;
             for (size_t i = 0; i < m_points.size(); i++)
             {
                 const RyPoint &s = m_snapshot[i];
@@ -172,15 +156,38 @@ void RyGraphic::SetRect(const RyRectangle &rect)
                     m_points[i] = s;
                     continue;
                 }
-                if (c.width != 0)
-                    m_points[i].x = int16_t(target.x + int64_t(s.x) * target.width / c.width);
-                if (c.height != 0)
-                    m_points[i].y = int16_t(target.y + int64_t(s.y) * target.height / c.height);
+                m_points[i] = {
+                    RescaleSnapshot(s.x, i, m_snapshot_rect.width, target.x, target.width, true),
+                    RescaleSnapshot(s.y, i, m_snapshot_rect.height, target.y, target.height,
+                                    false)};
             }
         }
     }
     RyControl::SetRect(rect);
     ClearVertexCache();
+}
+
+int16_t RyGraphic::RescaleSnapshot(int16_t value, size_t index, uint16_t side, int16_t origin,
+                                   uint16_t target, bool horizontal) const
+{
+    // Back at the side the snapshot was taken at, the points are where they were.
+    if (target == side) return int16_t(origin + value);
+    // Two points on one vertical or horizontal would leave the line without a side to grow
+    // along: the second one stands a pixel further, and the side with it.
+    int32_t scaled = value;
+    int32_t span = side;
+    if (m_snapshot.size() == 2)
+    {
+        bool shared =
+            horizontal ? m_snapshot[0].x == m_snapshot[1].x : m_snapshot[0].y == m_snapshot[1].y;
+        if (shared)
+        {
+            span++;
+            if (index == 1) scaled++;
+        }
+    }
+    if (span == 0) return int16_t(origin + value);
+    return int16_t(origin + int64_t(scaled) * target / span);
 }
 
 void RyGraphic::FlipHorizontally()
