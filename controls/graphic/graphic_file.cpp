@@ -4,6 +4,7 @@
 // against what the stream still holds before anything is allocated for them.
 #include "controls/graphic/graphic.h"
 #include "foundation/strings/strings.h"
+#include "objects/appearance/geometry.h"
 #include "objects/io/handle.h"
 #include "objects/io/object_stream.h"
 #include "objects/io/primitives.h"
@@ -42,8 +43,11 @@ RyIOStatus WritePoints(const std::vector<RyPoint> &points, RyPoint offset, RyIOH
     RY_IO_TRY(RyIOWriteUInt16(uint16_t(points.size()), handle));
     for (const RyPoint &point : points)
     {
-        RY_IO_TRY(RyIOWriteInt16(int16_t(point.x + offset.x), handle));
-        RY_IO_TRY(RyIOWriteInt16(int16_t(point.y + offset.y), handle));
+        // A separator moved by a group's scroll would read back as a point.
+        bool separator = point.x == kRyPointSeparator && point.y == kRyPointSeparator;
+        RyPoint shift = separator ? RyPoint{0, 0} : offset;
+        RY_IO_TRY(RyIOWriteInt16(int16_t(point.x + shift.x), handle));
+        RY_IO_TRY(RyIOWriteInt16(int16_t(point.y + shift.y), handle));
     }
     return kRyIOStatusNormal;
 }
