@@ -117,22 +117,25 @@ void RyGraphic::DrawArrowHead(RyContext &context, RyPoint from, RyPoint to)
 void RyGraphic::FillShape(RyContext &context, const RyRectangle &frame)
 {
     SetDrawingColor(context, kRyColorBack, false, false, false);
-    bool stroke = m_line_size != 0;
-    if (stroke) context.SetLineAttributes(m_line_size, kRyLineSolid, kRyCapButt, kRyJoinBevel);
-    switch (GetStyle())
+    uint32_t style = GetStyle();
+    // The outlined shapes fill to the middle of their stroke, so the two share its centre line.
+    bool inset = m_line_size != 0 && (style == kRyGraphicRectangle ||
+                                      style == kRyGraphicRoundRect || style == kRyGraphicOval);
+    if (inset) context.SetLineAttributes(m_line_size, kRyLineSolid, kRyCapButt, kRyJoinBevel);
+    switch (style)
     {
     case kRyGraphicRectangle:
-        context.FillRect(frame, stroke);
+        context.FillRect(frame, inset);
         break;
     case kRyGraphicRoundRect:
-        context.FillRoundRect(frame, m_round_radius, stroke);
+        context.FillRoundRect(frame, m_round_radius, inset);
         break;
     case kRyGraphicPolygon:
     case kRyGraphicCurve:
         FillPoints(context, m_points);
         break;
     case kRyGraphicOval:
-        context.FillSegment(frame, m_start_angle, m_arc_angle, stroke);
+        context.FillSegment(frame, m_start_angle, m_arc_angle, inset);
         break;
     case kRyGraphicRegular:
         context.FillPolygon(m_vertices.data(), uint16_t(m_vertices.size()));
@@ -140,7 +143,7 @@ void RyGraphic::FillShape(RyContext &context, const RyRectangle &frame)
     default:
         break;
     }
-    if (stroke) ResetLine(context);
+    if (inset) ResetLine(context);
 }
 
 void RyGraphic::StrokeShape(RyContext &context, const RyRectangle &frame)
