@@ -161,6 +161,13 @@ class RyGraphic : public RyControl
     [[nodiscard]] bool GetRoundRectPoints(std::vector<RyPoint> &r_points) const;
     [[nodiscard]] bool GetOvalPoints(std::vector<RyPoint> &r_points) const;
 
+    bool MouseMove(int16_t x, int16_t y) override;
+    bool MouseDown(uint32_t button) override;
+    bool MouseUp(uint32_t button, bool released_outside) override;
+    bool MouseDoubleUp(uint32_t button) override;
+    // While a polygon, curve or line is drawn point by point.
+    bool IsAddingPoints() const { return m_adding_points; }
+
     void SetRect(const RyRectangle &rect) override;
     bool Intersects(const RyRectangle &probe) override;
     void FlipHorizontally() override;
@@ -198,6 +205,11 @@ class RyGraphic : public RyControl
     {
         return m_miter_limit >= 1.0f && m_miter_limit <= 1e30f ? double(m_miter_limit) : 10.0;
     }
+    // The first move of a new point-style graphic starts its points at the rectangle's corner.
+    void StartPoints();
+    void MovePoint(int16_t x, int16_t y);
+    // The press that ends a polygon's entry, as a release of the pointer tool.
+    void EndPolygon();
     // Whether the extension section has anything to hold.
     bool NeedsExtensions() const;
 
@@ -219,6 +231,10 @@ class RyGraphic : public RyControl
     RyRectangle m_snapshot_rect = {0, 0, 0, 0};
     RyOwned<RyString> m_label;
     float m_miter_limit = 10.0f;
+    // Point entry: the most points it takes, and where the segment being drawn starts.
+    bool m_adding_points = false;
+    uint32_t m_capacity = 0;
+    RyPoint m_anchor = {0, 0};
 };
 
 // Makes the stack-file readers build graphics for their kind byte.
