@@ -42,7 +42,8 @@ RyGraphic::RyGraphic(const RyGraphic &source)
       m_round_radius(source.m_round_radius), m_arrow_size(source.m_arrow_size),
       m_poly_sides(source.m_poly_sides), m_marker_line_size(source.m_marker_line_size),
       m_dashes(source.m_dashes), m_points(source.m_points), m_marker_points(source.m_marker_points),
-      m_miter_limit(source.m_miter_limit)
+      m_miter_limit(source.m_miter_limit), m_fill_gradient(source.m_fill_gradient),
+      m_stroke_gradient(source.m_stroke_gradient)
 {
     if (source.m_label != nullptr) m_label.reset(RyValueRetain(source.m_label.get()));
 }

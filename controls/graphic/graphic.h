@@ -185,6 +185,7 @@ class RyGraphic : public RyControl
 
   private:
     RyGraphic(const RyGraphic &source);
+    RyIOStatus LoadGradient(RyObjectInputStream &stream, std::vector<uint8_t> &r_record);
     // The extent for the content rectangle's sides, from the style, stroke, caps and arrows.
     int32_t GetExtent() const;
     // Bounding box of the marker points, separators left out; false when there are none.
@@ -231,6 +232,10 @@ class RyGraphic : public RyControl
     RyRectangle m_snapshot_rect = {0, 0, 0, 0};
     RyOwned<RyString> m_label;
     float m_miter_limit = 10.0f;
+    // The fill and stroke gradients' records as a stack file held them, written back as read
+    // until gradients are drawn.
+    std::vector<uint8_t> m_fill_gradient;
+    std::vector<uint8_t> m_stroke_gradient;
     // Point entry: the most points it takes, and where the segment being drawn starts.
     bool m_adding_points = false;
     uint32_t m_capacity = 0;

@@ -34,6 +34,7 @@ enum : uint32_t
 };
 
 constexpr int16_t kStoredDefaultMargin = 4;
+constexpr size_t kGradientHeaderSize = 15;
 constexpr float kDefaultMiterLimit = 10.0f;
 // The margins go out left, top, right, bottom; the control keeps them left, right, top, bottom.
 constexpr uint32_t kMarginOrder[4] = {0, 2, 1, 3};
@@ -72,6 +73,7 @@ RyIOStatus ReadPoints(std::vector<RyPoint> &r_points, RyIOHandle *handle)
 bool RyGraphic::NeedsExtensions() const
 {
     if (m_miter_limit != kDefaultMiterLimit) return true;
+    if (!m_fill_gradient.empty() || !m_stroke_gradient.empty()) return true;
     for (int16_t margin : GetMargins())
         if (margin != kStoredDefaultMargin) return true;
     return false;
@@ -189,13 +191,33 @@ RyIOStatus RyGraphic::SaveExtensions(RyObjectOutputStream &stream, uint32_t part
     bool margins = false;
     for (int16_t margin : GetMargins())
         margins = margins || margin != kStoredDefaultMargin;
-    uint32_t kind = (miter ? kMiterLimitSection : 0u) | (margins ? kMarginsSection : 0u);
-    RY_IO_TRY(stream.WriteTag(kind, (miter ? 4u : 0u) + (margins ? 8u : 0u)));
+    uint32_t kind = (miter ? kMiterLimitSection : 0u) | (margins ? kMarginsSection : 0u) |
+                    (m_fill_gradient.empty() ? 0u : kFillGradientSection) |
+                    (m_stroke_gradient.empty() ? 0u : kStrokeGradientSection);
+    uint32_t length = (miter ? 4u : 0u) + (margins ? 8u : 0u) +
+                      uint32_t(m_fill_gradient.size() + m_stroke_gradient.size());
+    RY_IO_TRY(stream.WriteTag(kind, length));
     if (miter) RY_IO_TRY(stream.WriteFloat32(m_miter_limit));
+    for (const std::vector<uint8_t> *record : {&m_fill_gradient, &m_stroke_gradient})
+        if (!record->empty())
+            RY_IO_TRY(stream.WriteBytes(record->data(), uint32_t(record->size())));
     if (margins)
         for (uint32_t which : kMarginOrder)
             RY_IO_TRY(stream.WriteUInt16(uint16_t(GetMargins()[which])));
     return RyControl::SaveExtensions(stream, part, version);
+}
+
+// A gradient record is 15 bytes, the third of them its stop count, then 6 bytes a stop.
+RyIOStatus RyGraphic::LoadGradient(RyObjectInputStream &stream, std::vector<uint8_t> &r_record)
+{
+    std::vector<uint8_t> record(kGradientHeaderSize);
+    for (uint8_t &byte : record)
+        RY_IO_TRY(stream.ReadUInt8(&byte));
+    record.resize(kGradientHeaderSize + 6u * record[2]);
+    for (size_t i = kGradientHeaderSize; i < record.size(); i++)
+        RY_IO_TRY(stream.ReadUInt8(&record[i]));
+    r_record = std::move(record);
+    return kRyIOStatusNormal;
 }
 
 RyIOStatus RyGraphic::LoadExtensions(RyObjectInputStream &stream, uint32_t version,
@@ -207,11 +229,11 @@ RyIOStatus RyGraphic::LoadExtensions(RyObjectInputStream &stream, uint32_t versi
     stream.BeginSection();
     // A stored limit is kept as read, so that it is written back the same; drawing copes.
     if ((kind & kMiterLimitSection) != 0) RY_IO_TRY(stream.ReadFloat32(m_miter_limit));
-    // Gradients are not kept yet: a section that holds one is stepped over by its length.
-    if ((kind & (kFillGradientSection | kStrokeGradientSection)) != 0 && length == 0)
-        return kRyIOStatusError;
-    if ((kind & kMarginsSection) != 0 &&
-        (kind & (kFillGradientSection | kStrokeGradientSection)) == 0)
+    m_fill_gradient.clear();
+    m_stroke_gradient.clear();
+    if ((kind & kFillGradientSection) != 0) RY_IO_TRY(LoadGradient(stream, m_fill_gradient));
+    if ((kind & kStrokeGradientSection) != 0) RY_IO_TRY(LoadGradient(stream, m_stroke_gradient));
+    if ((kind & kMarginsSection) != 0)
         for (uint32_t which : kMarginOrder)
         {
             int16_t margin = 0;

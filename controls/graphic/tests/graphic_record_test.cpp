@@ -4,8 +4,11 @@
 // cut records that fail.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "controls/graphic/graphic.h"
 #include "objects/appearance/geometry.h"
+#include "objects/io/object_stream.h"
 #include "objects/io/primitives.h"
 #include "objects/io/stored_attributes.h"
 #include "objects/tests/stream_bytes.h"
@@ -211,6 +214,38 @@ TEST_F(GraphicRecordTest, TheMiterLimitAndMarginsLiveInTheExtensionSection)
     EXPECT_EQ(loaded.GetMiterLimit(), 4.0f);
     EXPECT_EQ(loaded.GetMargins()[0], 9);
     EXPECT_EQ(HexOf(Saved(loaded, 8100)), hex);
+}
+
+TEST_F(GraphicRecordTest, GradientRecordsAreWrittenBackAsTheyWereRead)
+{
+    // The section before the common ones: both gradients and the margins.
+    const std::string section = BytesOfHex(R"(
+        0000380e  # tag: bits 2, 4 and 8, 56 bytes
+        31 05 01  0000 0000 0064 0000 0000 0064  # fill: kind 3, repeat 5, one stop, from, to, via
+        0000 ffff0000  # the stop: offset 0, opaque red
+        42 01 02  000a 000a 0014 0014 000a 0014  # stroke: two stops
+        0000 ff00ff00  ffff ff0000ff
+        0001 0002 0003 0004  # margins left, top, right, bottom
+    )");
+    ASSERT_EQ(section.size(), 4u + 56);
+    RyGraphic graphic;
+    ReadHandle handle(section);
+    RyObjectInputStream input(handle, uint32_t(section.size()), true);
+    ASSERT_EQ(graphic.LoadExtensions(input, 8100, uint32_t(section.size())), kRyIOStatusNormal);
+    EXPECT_EQ(graphic.GetMargins()[0], 1);
+    EXPECT_EQ(graphic.GetMargins()[1], 3);
+    EXPECT_EQ(graphic.GetMargins()[2], 2);
+    std::string written = Written(
+        [&](RyIOHandle *out)
+        {
+            RyObjectOutputStream output(out);
+            RY_IO_TRY(graphic.SaveExtensions(output, 0, 8100));
+            return output.Flush();
+        });
+    EXPECT_EQ(HexOf(written.substr(0, section.size())), HexOf(section));
+    // A copy keeps them.
+    std::unique_ptr<RyControl> copy(graphic.Clone(false, 0, false));
+    EXPECT_EQ(HexOf(Saved(static_cast<RyGraphic &>(*copy), 8100)), HexOf(Saved(graphic, 8100)));
 }
 
 TEST_F(GraphicRecordTest, ACutRecordFails)
