@@ -197,6 +197,8 @@ class RyGraphic : public RyControl
     void FillShape(RyContext &context, const RyRectangle &frame);
     void StrokeShape(RyContext &context, const RyRectangle &frame);
     void DrawMarkers(RyContext &context);
+    // The effective label, a line per line feed, aligned by the text-alignment bits.
+    void DrawLabel(RyContext &context, const RyRectangle &frame);
     void FillPoints(RyContext &context, const std::vector<RyPoint> &points);
     void StrokePoints(RyContext &context, const std::vector<RyPoint> &points);
     void DrawArrowHead(RyContext &context, RyPoint from, RyPoint to);

@@ -1,10 +1,15 @@
 // The graphic drawn through the card's context: the fill, the stroke with its dashes, caps,
-// joins and arrow heads, the markers at a polygon's vertices, then the border.
+// joins and arrow heads, the markers at a polygon's vertices, the label, then the border.
 #include <cmath>
 #include <numbers>
 
 #include "controls/graphic/graphic.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/strings/strings.h"
+#include "objects/appearance/font_cache.h"
 #include "objects/appearance/geometry.h"
+#include "objects/appearance/text_style.h"
+#include "stack/core/stack.h"
 #include "stack/drawing/context.h"
 #include "stack/drawing/path.h"
 
@@ -227,6 +232,49 @@ void RyGraphic::DrawMarkers(RyContext &context)
     }
 }
 
+void RyGraphic::DrawLabel(RyContext &context, const RyRectangle &frame)
+{
+    RyOwned<RyString> label(GetEffectiveLabel());
+    uint32_t length = RyStringGetLength(label);
+    if (length == 0) return;
+    std::vector<RyRange> lines;
+    for (uint32_t start = 0;;)
+    {
+        uint32_t end = length;
+        if (!RyStringFirstIndexOfChar(label, '\n', start, kRyStringOptionExact, end)) end = length;
+        lines.push_back({start, end - start});
+        if (end >= length) break;
+        start = end + 1;
+    }
+    SetDrawingColor(context, kRyColorFore, false, false, false);
+    RyFont *font = GetFont();
+    double ascent = RyFontGetAscent(font), descent = RyFontGetDescent(font);
+    double leading = RyFontGetLeading(font);
+    const int16_t(&margins)[4] = GetMargins();
+    int32_t left = margins[0], right = margins[1], top = margins[2], bottom = margins[3];
+    int32_t border = GetBorderWidth();
+    int32_t centre_x = frame.x + left + ((frame.width - right - left) >> 1);
+    int32_t centre_y = frame.y + top + ((frame.height - bottom - top) >> 1);
+    double line_height = ascent + descent + leading;
+    double y = lines.size() == 1
+                   ? centre_y + std::round((ascent - descent) * 0.5)
+                   : centre_y - lines.size() * line_height * 0.5 + leading * 0.5 + ascent;
+    RyGAffineTransform transform = {1, 0, 0, 1, 0, 0};
+    if (auto *stack = dynamic_cast<RyStack *>(GetStack())) transform = stack->GetDeviceTransform();
+    uint32_t align = GetFlags() & kRyTextAlignMask;
+    for (const RyRange &line : lines)
+    {
+        RyOwned<RyString> text;
+        if (!RyStringCopySubstring(label, line, text.out())) return;
+        int32_t width = RyFontMeasureTextRounded(font, text, transform);
+        double x = align == kRyTextAlignRight ? frame.x + frame.width - right - border - width + 2
+                   : align == 0               ? frame.x + left + border - 2
+                                              : centre_x - width / 2.0;
+        context.DrawText(float(int32_t(x)), int16_t(y), text, font, false, false, false, false);
+        y += line_height;
+    }
+}
+
 void RyGraphic::Draw(RyContext &context, const RyRectangle &, bool isolated, bool sprite)
 {
     bool antialiased = (GetFlags() & kRyGraphicFlagAntialiased) != 0;
@@ -252,6 +300,7 @@ void RyGraphic::Draw(RyContext &context, const RyRectangle &, bool isolated, boo
     if (GetStyle() == kRyGraphicPolygon && (GetFlags() & kRyGraphicFlagMarkerDrawn) != 0 &&
         !m_points.empty() && !m_marker_points.empty())
         DrawMarkers(context);
+    if ((GetFlags() & kRyGraphicFlagShowName) != 0) DrawLabel(context, frame);
     ResetLine(context);
     context.SetQuality(0);
     if (border)

@@ -9,6 +9,7 @@
 #include "stack/drawing/graphics_context.h"
 #include "stack/drawing/path.h"
 #include "stack/tests/null_context.h"
+#include "testing/test_text.h"
 
 namespace
 {
@@ -51,6 +52,13 @@ class ShapeLog : public NullContext
     {
         Note("fill segment");
     }
+    void DrawText(float x, int16_t y, RyStringRef text, RyFont *, bool, bool, bool, bool) override
+    {
+        log.push_back("text " + Utf8(text) + " " + std::to_string(int(x)) + "," +
+                      std::to_string(y));
+        texts_y.push_back(y);
+    }
+    std::vector<int> texts_y;
     void FillPath(const RyPath *, bool even_odd) override
     {
         Note(even_odd ? "path evenodd" : "path nonzero");
@@ -182,6 +190,27 @@ TEST_F(GraphicDrawingTest, MarkersAreDrawnAtEveryVertex)
     EXPECT_EQ(drawn[3], "lines 5 closed @1/0/2/1");
     // The markers are stored as they were.
     EXPECT_EQ(Read(*shape, kRyPropertyMarkerPoints), "-2,-2\n2,-2\n2,2\n-2,2\n-2,-2");
+}
+
+TEST_F(GraphicDrawingTest, TheLabelIsDrawnALinePerLineFeedInItsAlignment)
+{
+    RyGraphic *shape = Shape("text");
+    ASSERT_TRUE(Write(*shape, kRyPropertyLabel, "One\nTwo"));
+    ASSERT_TRUE(Write(*shape, kRyPropertyTextAlign, "left"));
+    // Left: the frame's x, the left margin of 4 and the border width, less 2.
+    std::string x = std::to_string(10 + 4 + shape->GetBorderWidth() - 2);
+    ShapeLog context;
+    shape->Draw(context, shape->GetRect(), true, false);
+    ASSERT_EQ(context.log.size(), 2u);
+    EXPECT_EQ(context.log[0].substr(0, 9 + x.size()), "text One " + x);
+    EXPECT_EQ(context.log[1].substr(0, 9 + x.size()), "text Two " + x);
+    EXPECT_LE(context.texts_y[0], context.texts_y[1]);
+    // Without a label the name is shown; without showName nothing.
+    ASSERT_TRUE(Write(*shape, kRyPropertyLabel, ""));
+    ASSERT_TRUE(Write(*shape, kRyPropertyName, "Sign"));
+    EXPECT_EQ(Drawn(*shape).size(), 1u);
+    ASSERT_TRUE(Write(*shape, kRyPropertyShowName, "false"));
+    EXPECT_EQ(Drawn(*shape), Log{});
 }
 
 // A canvas whose pixels stay 0 until drawn.
