@@ -5,6 +5,7 @@
 #include "controls/classic/stack_builder.h"
 #include "controls/eps/eps.h"
 #include "controls/field/field.h"
+#include "controls/graphic/graphic.h"
 #include "controls/image/image.h"
 #include "controls/image/image_clipboard.h"
 #include "controls/scrollbar/scrollbar.h"
@@ -16,6 +17,7 @@ void RyControlsRegisterKinds()
     RyScrollbarRegisterKind();
     RyFieldRegisterKind();
     RyButtonRegisterKind();
+    RyGraphicRegisterKind();
     RyEPSRegisterKind();
     RyImageRegisterKind();
     RyAudioClipRegisterKind();

@@ -9,6 +9,7 @@
 #include "controls/button/button.h"
 #include "controls/eps/eps.h"
 #include "controls/field/field.h"
+#include "controls/graphic/graphic.h"
 #include "controls/image/image.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "controls/video_clip.h"
@@ -35,8 +36,8 @@ TEST(ControlKinds, EveryKindWithAClassMakesThatClass)
          [](RyControl *control) { return dynamic_cast<RyImage *>(control) != nullptr; }},
         {"EPS", kRyKindEps,
          [](RyControl *control) { return dynamic_cast<RyEPS *>(control) != nullptr; }},
-        {"graphic, which has no class", kRyKindGraphic,
-         [](RyControl *control) { return control == nullptr; }},
+        {"graphic", kRyKindGraphic,
+         [](RyControl *control) { return dynamic_cast<RyGraphic *>(control) != nullptr; }},
     };
     for (const Row &row : rows)
     {

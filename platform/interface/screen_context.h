@@ -153,6 +153,8 @@ class RyScreenContext
     // What the pointer shows whenever it is over the window; null for the system's default.
     virtual void SetWindowCursor(const RyPlatformWindow &, RyCursor *) {}
     virtual void GrabPointer(const RyPlatformWindow &) {}
+    // Ends the grab, wherever it was made.
+    virtual void UngrabPointer() {}
     virtual void ReleasePointer() {}
     virtual uint16_t GetWidthMM() { return 1; }
     virtual uint16_t GetHeightMM() { return 1; }

@@ -245,6 +245,11 @@ class RyControl : public RyObject, private RyNativeViewOwner
 
     int16_t GetLastMouseX() const { return m_mouse_x; }
     int16_t GetLastMouseY() const { return m_mouse_y; }
+    void SetLastMouse(int16_t x, int16_t y)
+    {
+        m_mouse_x = x;
+        m_mouse_y = y;
+    }
     const int16_t (&GetMargins() const)[4] { return m_margins; }
     // The margins in the order left, right, top, bottom.
     virtual void SetMargin(uint32_t which, int16_t margin)
