@@ -176,6 +176,7 @@ bool RyField::SetText(uint32_t part_id, RyStringRef text)
     // The ranges were of the old text.
     if (m_found_part == id) ClearFound();
     if (m_selection_part == id) m_selection_start = m_selection_end = 0;
+    if (id == TextId(0)) Relayout(false);
     RedrawAll();
     return true;
 }
@@ -230,13 +231,6 @@ bool RyField::SetTabAlignments(const uint8_t *alignments, uint16_t count)
     return true;
 }
 
-void RyField::Draw(RyContext &context, const RyRectangle &, bool, bool)
-{
-    if ((GetFlags() & kRyObjectFlagOpaque) == 0) return;
-    context.SetForeground(GetDrawingColor(kRyColorBack, false));
-    context.FillRect(GetRect(), false);
-}
-
 RyControl *RyField::Clone(bool attach, uint32_t placement, bool invisible)
 {
     RyField *copy = new (std::nothrow) RyField(*this);
@@ -261,6 +255,8 @@ void RyField::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
                 static_cast<RyParagraph *>(paragraph)->SetParent(this);
                 paragraph = paragraph->Next();
             } while (paragraph != paragraphs);
+        Relayout(true);
+        RedrawAll();
     }
 }
 
@@ -272,21 +268,6 @@ void RyField::RekeyFirstCardData(uint32_t card_id)
 void RyField::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
 {
     if (RyCardData *record = RyCardDataFind(m_card_data, old_id)) record->SetId(new_id);
-}
-
-uint32_t RyField::GetFormattedHeight(uint32_t part_id)
-{
-    uint32_t paragraphs = 0;
-    if (RyParagraph *first = Paragraphs(part_id))
-    {
-        RyParagraph *paragraph = first;
-        do
-        {
-            paragraphs++;
-            paragraph = paragraph->GetNext();
-        } while (paragraph != first);
-    }
-    return paragraphs * uint32_t(GetEffectiveTextHeight());
 }
 
 void RyFieldRegisterKind()
