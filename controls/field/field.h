@@ -148,6 +148,10 @@ class RyField : public RyFieldControl, public RyParagraphField
     RyScrollbarControl *GetVScrollbar() const { return m_v_scrollbar; }
     RyScrollbarControl *GetHScrollbar() const { return m_h_scrollbar; }
     uint16_t GetScrollbarWidth() const { return m_scrollbar_width; }
+    // The bars are placed again and the text laid out in what they leave.
+    void SetScrollbarWidth(uint16_t width);
+    // The field table (field_properties.cpp), over the control table.
+    const RyPropertyTable *GetPropertyTable() const override;
     // Takes the bar, which the caller made for the field, as its vertical scrollbar (one the
     // field had goes) and lays the bars out.
     void AttachVScrollbar(RyScrollbarControl *bar);
