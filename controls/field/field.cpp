@@ -10,6 +10,7 @@
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
 #include "objects/appearance/logical_font_table.h"
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
@@ -73,16 +74,27 @@ RyField::RyField(const RyField &source)
       m_text_direction(source.m_text_direction), m_keyboard_type(source.m_keyboard_type),
       m_return_key_type(source.m_return_key_type), m_scrollbar_width(source.m_scrollbar_width)
 {
-    // A copy that ran out of memory has fewer texts, stops or scrollbars, never damaged ones.
-    if (!RyCardDataCopyRing(source.m_card_data, this, m_card_data)) m_card_data = nullptr;
-    (void)SetTabStops(source.m_tab_stops.get(), source.m_tab_stop_count);
-    (void)SetTabAlignments(source.m_tab_alignments.get(), source.m_tab_alignment_count);
+    // A copy that ran out of memory is incomplete, and Clone refuses it whole.
+    if (!RyCardDataCopyRing(source.m_card_data, this, m_card_data))
+    {
+        m_card_data = nullptr;
+        m_incomplete = true;
+    }
+    if (!SetTabStops(source.m_tab_stops.get(), source.m_tab_stop_count) ||
+        !SetTabAlignments(source.m_tab_alignments.get(), source.m_tab_alignment_count))
+        m_incomplete = true;
     auto copy_bar = [this](RyScrollbarControl *bar) -> RyScrollbarControl *
     {
         if (bar == nullptr) return nullptr;
         RyControl *copy = bar->Clone(false, 0, false);
-        if (copy != nullptr) copy->SetOwner(this);
-        return static_cast<RyScrollbarControl *>(copy);
+        if (copy == nullptr)
+        {
+            m_incomplete = true;
+            return nullptr;
+        }
+        auto *made = static_cast<RyScrollbarControl *>(copy);
+        AdoptScrollbar(made);
+        return made;
     };
     m_v_scrollbar = copy_bar(source.m_v_scrollbar);
     m_h_scrollbar = copy_bar(source.m_h_scrollbar);
@@ -234,7 +246,17 @@ bool RyField::SetTabAlignments(const uint8_t *alignments, uint16_t count)
 RyControl *RyField::Clone(bool attach, uint32_t placement, bool invisible)
 {
     RyField *copy = new (std::nothrow) RyField(*this);
-    if (copy != nullptr && attach) copy->Place(placement, invisible);
+    if (copy != nullptr && copy->m_incomplete)
+    {
+        delete copy;
+        copy = nullptr;
+    }
+    if (copy == nullptr)
+    {
+        (void)RyErrorThrowOutOfMemory();
+        return nullptr;
+    }
+    if (attach) copy->Place(placement, invisible);
     return copy;
 }
 

@@ -155,8 +155,11 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Takes the bar, which the caller made for the field, as its vertical scrollbar (one the
     // field had goes) and lays the bars out.
     void AttachVScrollbar(RyScrollbarControl *bar);
-    // The bars along the inside of the border: the vertical one on the right, the horizontal
-    // one along the bottom, short of the vertical one's corner.
+    // Makes or drops a bar (a dropped one scrolls that way home) and lays the text out in the
+    // room left; false when a bar could not be made.
+    [[nodiscard]] bool SetScrollbarShown(bool horizontal, bool shown);
+    // The bars overlapping the border's inner pixel: the vertical one on the right, the
+    // horizontal one along the bottom, each short of the corner square when both are there.
     void LayoutScrollbars();
     // Adds the fonts of the runs of every text to the stack's logical font table; false when
     // it is full or memory ran out.
@@ -233,6 +236,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     // The text area as scroll limits see it: the border's slack taken in or given back.
     RyRectangle GetScrollArea() const;
     RyExecStatus ScrollTo(int32_t &x_scroll, int32_t offset, bool redraw);
+    // Owned, silent and embedded, in the field's threeD, opaque and disabled flags; opened
+    // with an open field.
+    void AdoptScrollbar(RyScrollbarControl *bar);
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
 
@@ -258,6 +264,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint16_t m_max_descent = 0;
     uint16_t m_line_height = 0;
     uint32_t m_layout_count = 0;
+    // A copy that could not make all it copies.
+    bool m_incomplete = false;
     uint32_t m_found_part = 0;
     uint32_t m_found_offset = 0;
     uint32_t m_found_length = 0;

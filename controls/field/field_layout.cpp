@@ -34,6 +34,8 @@ int32_t ContentSize(int64_t size)
 uint32_t RyField::Open()
 {
     uint32_t count = RyFieldControl::Open();
+    for (RyScrollbarControl *bar : {m_h_scrollbar, m_v_scrollbar})
+        if (bar != nullptr && bar->GetOpenCount() < count) (void)bar->Open();
     if (count == 1)
     {
         m_h_scroll = m_v_scroll = 0;
@@ -55,7 +57,11 @@ uint32_t RyField::Close()
                 paragraph = paragraph->GetNext();
             } while (paragraph != first);
         }
-    return RyFieldControl::Close();
+    uint32_t count = RyFieldControl::Close();
+    for (RyScrollbarControl *bar : {m_h_scrollbar, m_v_scrollbar})
+        while (bar != nullptr && bar->GetOpenCount() > count)
+            (void)bar->Close();
+    return count;
 }
 
 void RyField::Relayout(bool reflow)

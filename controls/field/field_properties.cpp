@@ -1,6 +1,6 @@
 // The field table over the control table: the laid-out size of the text, the two scroll
-// offsets, the layout flags (each laying the text out again, with reflow where the lines'
-// widths change) and the width of the built-in scrollbars.
+// offsets and the two built-in scrollbars, the layout flags (each laying the text out again, with
+// reflow where the lines' widths change) and the width of the built-in scrollbars.
 #include "controls/field/field.h"
 #include "objects/properties/property_table.h"
 #include "script/exec_context.h"
@@ -60,6 +60,21 @@ void SetFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
     field.RedrawAll();
 }
 
+template <bool Horizontal>
+void GetScrollbar(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    RyField &field = FieldOf(target);
+    *static_cast<bool *>(r_value) =
+        (Horizontal ? field.GetHScrollbar() : field.GetVScrollbar()) != nullptr;
+}
+
+template <bool Horizontal>
+void SetScrollbar(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    if (!FieldOf(target).SetScrollbarShown(Horizontal, *static_cast<const bool *>(value)))
+        context.SetStatus(kRyExecStatusError);
+}
+
 void GetScrollbarWidth(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
     *static_cast<uint16_t *>(r_value) = FieldOf(target).GetScrollbarWidth();
@@ -85,6 +100,10 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetScroll<true>),
     RyPropertyRow(kRyPropertyScroll, kRyPropertyTypeInt32, nullptr, GetScroll<false>,
                   SetScroll<false>),
+    RyPropertyRow(kRyPropertyHScrollbar, kRyPropertyTypeBool, nullptr, GetScrollbar<true>,
+                  SetScrollbar<true>),
+    RyPropertyRow(kRyPropertyVScrollbar, kRyPropertyTypeBool, nullptr, GetScrollbar<false>,
+                  SetScrollbar<false>),
     RyPropertyRow(kRyPropertyScrollbarWidth, kRyPropertyTypeUInt16, nullptr, GetScrollbarWidth,
                   SetScrollbarWidth),
     RyPropertyRow(kRyPropertyHGrid, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagHGrid>,

@@ -9,6 +9,8 @@
 #include "controls/field/paragraph.h"
 #include "foundation/strings/strings.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
+#include "stack/control/scrollbar_control.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -119,6 +121,78 @@ TEST_F(FieldControl, TheMouseCharIsTheCharacterUnderTheLastPosition)
             bytes[i] = char(RyStringGetCharAtIndex(text, i));
         EXPECT_STREQ(bytes, row.expected) << row.x << "," << row.y;
     }
+}
+
+TEST_F(FieldControl, BothScrollbarsLeaveTheCornerAndNarrowTheText)
+{
+    ASSERT_TRUE(field->SetScrollbarShown(false, true));
+    EXPECT_EQ(field->GetContentWidth(), 180);
+    EXPECT_EQ(field->GetParagraphTextWidth(), 164);
+    ASSERT_TRUE(field->SetScrollbarShown(true, true));
+    RyRectangle v = field->GetVScrollbar()->GetRect();
+    RyRectangle h = field->GetHScrollbar()->GetRect();
+    // Inside the border's outer pixel: 198 by 98, less the corner.
+    EXPECT_EQ(v.x, 179);
+    EXPECT_EQ(v.y, 1);
+    EXPECT_EQ(v.width, 20);
+    EXPECT_EQ(v.height, 98 - 19);
+    EXPECT_EQ(h.x, 1);
+    EXPECT_EQ(h.y, 79);
+    EXPECT_EQ(h.width, 198 - 19);
+    EXPECT_EQ(h.height, 20);
+    uint32_t look = RyLookAndFeel;
+    RyLookAndFeel = kRyLookMotif;
+    field->LayoutScrollbars();
+    EXPECT_EQ(field->GetVScrollbar()->GetBorderWidth(), 2);
+    RyLookAndFeel = kRyLookWindows95;
+    field->LayoutScrollbars();
+    EXPECT_EQ(field->GetVScrollbar()->GetBorderWidth(), 0);
+    EXPECT_EQ(field->GetHScrollbar()->GetBorderWidth(), 0);
+    RyLookAndFeel = look;
+    ASSERT_TRUE(field->SetScrollbarShown(true, false));
+    EXPECT_EQ(field->GetHScrollbar(), nullptr);
+    EXPECT_EQ(field->GetVScrollbar()->GetRect().height, 98);
+}
+
+TEST_F(FieldControl, TheThumbFollowsTheScrollAndADragScrollsTheText)
+{
+    ASSERT_TRUE(field->SetScrollbarShown(false, true));
+    Put(Lines(40));
+    RyScrollbarControl *bar = field->GetVScrollbar();
+    (void)field->SetVScroll(50);
+    EXPECT_EQ(bar->GetThumbPos(), 50);
+    bar->SetThumbPos(30);
+    field->ReadScrollbars();
+    EXPECT_EQ(field->GetVScroll(), 30);
+    // A text that fits puts the thumb home.
+    Put(Lines(1));
+    EXPECT_EQ(field->GetVScroll(), 0);
+    EXPECT_EQ(bar->GetThumbPos(), 0);
+}
+
+TEST_F(FieldControl, ACloneCopiesTheTextAndBothBarsInTheFieldsFlags)
+{
+    Put(u"copied");
+    ASSERT_TRUE(field->SetScrollbarShown(false, true));
+    ASSERT_TRUE(field->SetScrollbarShown(true, true));
+    constexpr uint32_t kCopied = kRyObjectFlagThreeD | kRyObjectFlagOpaque | kRyObjectFlagDisabled;
+    RyParagraphRegisterOperations();
+    field->SetFlag(false, kRyObjectFlagThreeD);
+    field->SetFlag(true, kRyObjectFlagDisabled);
+    std::unique_ptr<RyControl> copy(field->Clone(false, 0, false));
+    ASSERT_NE(copy, nullptr);
+    auto *clone = static_cast<RyField *>(copy.get());
+    for (RyScrollbarControl *bar : {clone->GetHScrollbar(), clone->GetVScrollbar()})
+    {
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetOwner(), clone);
+        EXPECT_EQ(bar->GetFlags() & kCopied, field->GetFlags() & kCopied);
+    }
+    RyOwned<RyString> text;
+    ASSERT_TRUE(clone->ExportText(card->GetId(), text.out()));
+    EXPECT_EQ(RyStringGetLength(text), 6u);
+    copy.reset();
+    RyParagraphOperationsRegister(nullptr);
 }
 
 } // namespace

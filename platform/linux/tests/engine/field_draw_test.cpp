@@ -22,6 +22,7 @@
 #include "objects/system/facade.h"
 #include "platform/interface/system_services.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
+#include "stack/control/scrollbar_control.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/group_test_support.h"
 
@@ -501,6 +502,20 @@ TEST_F(WholeFieldDraw, WithoutItsBorderShownTheBackgroundGrowsByTwo)
         EXPECT_EQ(canvas.At(kLeft + 2 - row.grown, kTop + 30), back);
         EXPECT_NE(canvas.At(kLeft + 1 - row.grown, kTop + 30), back);
     }
+}
+
+TEST_F(WholeFieldDraw, OneBorderGoesAroundTheTextAndBothScrollbars)
+{
+    ASSERT_TRUE(field->SetScrollbarShown(false, true));
+    ASSERT_TRUE(field->SetScrollbarShown(true, true));
+    Canvas canvas;
+    Draw(canvas);
+    canvas.Save("field_both_scrollbars");
+    for (int y : {kTop, kTop + 59})
+        EXPECT_TRUE(canvas.Row(kLeft, kLeft + 200, y)) << y;
+    for (int x : {kLeft, kLeft + 199})
+        for (int y = kTop; y < kTop + 60; y++)
+            EXPECT_TRUE(canvas.Ink(x, y)) << x << "," << y;
 }
 
 TEST_F(WholeFieldDraw, AVerticalGridWithoutStopsFallsEveryEightSpaces)
