@@ -268,6 +268,17 @@ RyCardData *RyField::TakeCardData(uint32_t card_id, bool)
 
 void RyField::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
 {
+    if ((GetFlags() & kRyFieldFlagSharedText) != 0)
+    {
+        // The shared text is the field's own: a shared record put back is dropped, and a
+        // card's record becomes the shared text.
+        if (x_list != nullptr && x_list->GetId() == 0)
+        {
+            delete RyCardData::TakeFirst(x_list);
+            return;
+        }
+        card_id = 0;
+    }
     RyCardDataTakeOver(m_card_data, x_list, card_id);
     if (m_card_data != nullptr && m_card_data->GetId() == card_id)
     {
