@@ -36,12 +36,10 @@ uint32_t RyField::Open()
     uint32_t count = RyFieldControl::Open();
     for (RyScrollbarControl *bar : {m_h_scrollbar, m_v_scrollbar})
         if (bar != nullptr && bar->GetOpenCount() < count) (void)bar->Open();
-    if (count == 1)
-    {
-        m_h_scroll = m_v_scroll = 0;
-        LayoutScrollbars();
-        Relayout(false);
-    }
+    // A further open shows a background field on another card, with that card's text.
+    m_h_scroll = m_v_scroll = 0;
+    if (count == 1) LayoutScrollbars();
+    Relayout(false);
     return count;
 }
 
