@@ -10,6 +10,7 @@
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
 #include "objects/appearance/logical_font_table.h"
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
@@ -73,16 +74,27 @@ RyField::RyField(const RyField &source)
       m_text_direction(source.m_text_direction), m_keyboard_type(source.m_keyboard_type),
       m_return_key_type(source.m_return_key_type), m_scrollbar_width(source.m_scrollbar_width)
 {
-    // A copy that ran out of memory has fewer texts, stops or scrollbars, never damaged ones.
-    if (!RyCardDataCopyRing(source.m_card_data, this, m_card_data)) m_card_data = nullptr;
-    (void)SetTabStops(source.m_tab_stops.get(), source.m_tab_stop_count);
-    (void)SetTabAlignments(source.m_tab_alignments.get(), source.m_tab_alignment_count);
+    // A copy that ran out of memory is incomplete, and Clone refuses it whole.
+    if (!RyCardDataCopyRing(source.m_card_data, this, m_card_data))
+    {
+        m_card_data = nullptr;
+        m_incomplete = true;
+    }
+    if (!SetTabStops(source.m_tab_stops.get(), source.m_tab_stop_count) ||
+        !SetTabAlignments(source.m_tab_alignments.get(), source.m_tab_alignment_count))
+        m_incomplete = true;
     auto copy_bar = [this](RyScrollbarControl *bar) -> RyScrollbarControl *
     {
         if (bar == nullptr) return nullptr;
         RyControl *copy = bar->Clone(false, 0, false);
-        if (copy != nullptr) copy->SetOwner(this);
-        return static_cast<RyScrollbarControl *>(copy);
+        if (copy == nullptr)
+        {
+            m_incomplete = true;
+            return nullptr;
+        }
+        auto *made = static_cast<RyScrollbarControl *>(copy);
+        AdoptScrollbar(made);
+        return made;
     };
     m_v_scrollbar = copy_bar(source.m_v_scrollbar);
     m_h_scrollbar = copy_bar(source.m_h_scrollbar);
@@ -176,6 +188,7 @@ bool RyField::SetText(uint32_t part_id, RyStringRef text)
     // The ranges were of the old text.
     if (m_found_part == id) ClearFound();
     if (m_selection_part == id) m_selection_start = m_selection_end = 0;
+    if (id == TextId(0)) Relayout(false);
     RedrawAll();
     return true;
 }
@@ -230,17 +243,20 @@ bool RyField::SetTabAlignments(const uint8_t *alignments, uint16_t count)
     return true;
 }
 
-void RyField::Draw(RyContext &context, const RyRectangle &, bool, bool)
-{
-    if ((GetFlags() & kRyObjectFlagOpaque) == 0) return;
-    context.SetForeground(GetDrawingColor(kRyColorBack, false));
-    context.FillRect(GetRect(), false);
-}
-
 RyControl *RyField::Clone(bool attach, uint32_t placement, bool invisible)
 {
     RyField *copy = new (std::nothrow) RyField(*this);
-    if (copy != nullptr && attach) copy->Place(placement, invisible);
+    if (copy != nullptr && copy->m_incomplete)
+    {
+        delete copy;
+        copy = nullptr;
+    }
+    if (copy == nullptr)
+    {
+        (void)RyErrorThrowOutOfMemory();
+        return nullptr;
+    }
+    if (attach) copy->Place(placement, invisible);
     return copy;
 }
 
@@ -252,6 +268,17 @@ RyCardData *RyField::TakeCardData(uint32_t card_id, bool)
 
 void RyField::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
 {
+    if ((GetFlags() & kRyFieldFlagSharedText) != 0)
+    {
+        // The shared text is the field's own: a shared record put back is dropped, and a
+        // card's record becomes the shared text.
+        if (x_list != nullptr && x_list->GetId() == 0)
+        {
+            delete RyCardData::TakeFirst(x_list);
+            return;
+        }
+        card_id = 0;
+    }
     RyCardDataTakeOver(m_card_data, x_list, card_id);
     if (m_card_data != nullptr && m_card_data->GetId() == card_id)
     {
@@ -261,6 +288,8 @@ void RyField::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
                 static_cast<RyParagraph *>(paragraph)->SetParent(this);
                 paragraph = paragraph->Next();
             } while (paragraph != paragraphs);
+        Relayout(true);
+        RedrawAll();
     }
 }
 
@@ -272,21 +301,6 @@ void RyField::RekeyFirstCardData(uint32_t card_id)
 void RyField::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
 {
     if (RyCardData *record = RyCardDataFind(m_card_data, old_id)) record->SetId(new_id);
-}
-
-uint32_t RyField::GetFormattedHeight(uint32_t part_id)
-{
-    uint32_t paragraphs = 0;
-    if (RyParagraph *first = Paragraphs(part_id))
-    {
-        RyParagraph *paragraph = first;
-        do
-        {
-            paragraphs++;
-            paragraph = paragraph->GetNext();
-        } while (paragraph != first);
-    }
-    return paragraphs * uint32_t(GetEffectiveTextHeight());
 }
 
 void RyFieldRegisterKind()

@@ -1,9 +1,9 @@
 // The field control: text as paragraphs, one list per card or one shared by all cards, with
 // margins, a first indent, tab stops and the built-in scrollbars. This holds what scripts and
 // stack files need of it so far: the text of a part and ranges of it replaced or sorted, the
-// found and selected ranges, searching, and the record with its extension section. It is
-// drawn as its rectangle; there is no layout of lines yet, so it never reports a character
-// under the mouse.
+// found and selected ranges, searching, and the record with its extension section. While open
+// it lays out the shown card's paragraphs at its wrap width, draws them scrolled by its two
+// offsets inside its border, and answers the character under the mouse.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@ enum : uint32_t
     kRyFieldFlagDontSearch = 0x8000,
     kRyFieldFlagDontWrap = 0x10000,
     kRyFieldFlagFixedLineHeight = 0x20000,
+    kRyFieldFlagShowLines = 0x80000,
     kRyFieldFlagSharedText = 0x100000,
     kRyFieldFlagListBehavior = 0x200000,
     kRyFieldFlagHScrollbar = 0x400000,
@@ -46,8 +47,11 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) override;
     bool Matches(uint32_t part_id, uint32_t mode, RyStringRef text) override;
     void ClearFound() override;
-    // Without a layout of lines each paragraph is one line of the field's text height.
+    // The laid-out height of the shown text with its top and bottom margins, less the 8 pixels
+    // of the text's inset; a text that is not shown counts its paragraphs at the text height.
     uint32_t GetFormattedHeight(uint32_t part_id) override;
+    // The widest paragraph with the side margins, less the 4 pixels of the inset; 0 closed.
+    uint32_t GetFormattedWidth();
     // Takes the owner's font or recomputes its own like any object; a change redraws the text,
     // which is measured in it. Answers whether the font changed, or force.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;
@@ -75,9 +79,41 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Removes the selected characters; false when there are none or memory ran out.
     bool DeleteSelectedText();
     bool CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t end, bool cut) override;
-    // The character, word or chunk under the mouse: without a layout of lines there is none,
-    // so the answer is empty.
+    // The character under the mouse's last position: empty where no character lies; false
+    // when memory ran out.
     bool LocateMouseChar(bool at_click, RyStringRef &r_text);
+
+    // Layout (field_layout.cpp). Opening lays out the shown text; closing closes it again.
+    uint32_t Open() override;
+    uint32_t Close() override;
+    // Lays out every shown paragraph (all lines again with reflow) and takes the text's
+    // width, height, largest ascent and descent, and the fixed line height.
+    void Relayout(bool reflow);
+    // A width change lays the text out again with reflow; a move lays out nothing.
+    void SetRect(const RyRectangle &rect) override;
+    // The rectangle inside the border, less the scrollbars.
+    RyRectangle GetTextArea() const;
+    // The widths and heights lines are laid out in: 0 outside 1..65534.
+    int32_t GetContentWidth() const;
+    int32_t GetContentHeight() const;
+    int32_t GetTextHeight() const { return m_text_height; }
+    uint16_t GetTextWidth() const { return m_text_width; }
+    uint16_t GetFixedLineHeight() const { return m_line_height; }
+    uint32_t GetLayoutCount() const { return m_layout_count; }
+    int32_t GetHScroll() const { return m_h_scroll; }
+    int32_t GetVScroll() const { return m_v_scroll; }
+    // Scrolls by the delta within the limits; answers normal when nothing moved, else the
+    // status of the "scrollbarDrag" it sends with the new offset.
+    RyExecStatus ScrollHorizontallyBy(int32_t delta, bool redraw);
+    RyExecStatus ScrollVerticallyBy(int32_t delta, bool redraw);
+    // The scroll properties: clamped, and the scrollbars' thumbs follow; a closed field stays.
+    RyExecStatus SetHScroll(int32_t offset);
+    RyExecStatus SetVScroll(int32_t offset);
+    // After a drag on a bar, its thumb becomes the offset.
+    void ReadScrollbars() override;
+    // The bars' thumbs, sizes, line steps and ends from the scroll state; move_only sets the
+    // thumbs alone.
+    void UpdateScrollbars(bool move_only);
 
     int16_t GetFirstIndent() const { return m_first_indent; }
     void SetFirstIndent(int16_t indent) { m_first_indent = indent; }
@@ -112,11 +148,18 @@ class RyField : public RyFieldControl, public RyParagraphField
     RyScrollbarControl *GetVScrollbar() const { return m_v_scrollbar; }
     RyScrollbarControl *GetHScrollbar() const { return m_h_scrollbar; }
     uint16_t GetScrollbarWidth() const { return m_scrollbar_width; }
+    // The bars are placed again and the text laid out in what they leave.
+    void SetScrollbarWidth(uint16_t width);
+    // The field table (field_properties.cpp), over the control table.
+    const RyPropertyTable *GetPropertyTable() const override;
     // Takes the bar, which the caller made for the field, as its vertical scrollbar (one the
     // field had goes) and lays the bars out.
     void AttachVScrollbar(RyScrollbarControl *bar);
-    // The bars along the inside of the border: the vertical one on the right, the horizontal
-    // one along the bottom, short of the vertical one's corner.
+    // Makes or drops a bar (a dropped one scrolls that way home) and lays the text out in the
+    // room left; false when a bar could not be made.
+    [[nodiscard]] bool SetScrollbarShown(bool horizontal, bool shown);
+    // The bars overlapping the border's inner pixel: the vertical one on the right, the
+    // horizontal one along the bottom, each short of the corner square when both are there.
     void LayoutScrollbars();
     // Adds the fonts of the runs of every text to the stack's logical font table; false when
     // it is full or memory ran out.
@@ -150,7 +193,10 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool MouseDoubleDown(uint32_t button) override;
     bool MouseDoubleUp(uint32_t button) override;
 
+    // Drawing (field_draw.cpp): the border around text area and scrollbars, then the content.
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
+    // The background, base lines, paragraphs and grids inside the text area, then the bars.
+    void DrawContent(RyContext &context, const RyRectangle &dirty);
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
@@ -187,6 +233,12 @@ class RyField : public RyFieldControl, public RyParagraphField
                        bool line, RyStringRef &r_text);
     void CopyRange(uint32_t part_id, uint32_t start, uint32_t end, RyStringRef &r_text);
     bool WidenToLines(uint32_t part_id, uint32_t &x_start, uint32_t &x_end);
+    // The text area as scroll limits see it: the border's slack taken in or given back.
+    RyRectangle GetScrollArea() const;
+    RyExecStatus ScrollTo(int32_t &x_scroll, int32_t offset, bool redraw);
+    // Owned, silent and embedded, in the field's threeD, opaque and disabled flags; opened
+    // with an open field.
+    void AdoptScrollbar(RyScrollbarControl *bar);
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
 
@@ -204,6 +256,16 @@ class RyField : public RyFieldControl, public RyParagraphField
     RyScrollbarControl *m_v_scrollbar = nullptr;
     RyScrollbarControl *m_h_scrollbar = nullptr;
     uint16_t m_scrollbar_width = 20;
+    int32_t m_h_scroll = 0;
+    int32_t m_v_scroll = 0;
+    int32_t m_text_height = 0;
+    uint16_t m_text_width = 0;
+    uint16_t m_max_ascent = 0;
+    uint16_t m_max_descent = 0;
+    uint16_t m_line_height = 0;
+    uint32_t m_layout_count = 0;
+    // A copy that could not make all it copies.
+    bool m_incomplete = false;
     uint32_t m_found_part = 0;
     uint32_t m_found_offset = 0;
     uint32_t m_found_length = 0;

@@ -63,12 +63,6 @@ int32_t RyField::GetParagraphEightSpaces() const
     return width > 0 ? width : kClosedTabStop;
 }
 
-int32_t RyField::GetParagraphTextWidth() const
-{
-    int32_t width = int32_t(GetRect().width) - GetMargins()[0] - GetMargins()[1];
-    return width > 1 ? width : 1;
-}
-
 bool RyField::GetParagraphFixedLineHeight() const
 {
     return (GetFlags() & kRyFieldFlagFixedLineHeight) != 0;

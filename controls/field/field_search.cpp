@@ -250,5 +250,34 @@ bool RyField::DeleteSelectedText()
 bool RyField::LocateMouseChar(bool, RyStringRef &r_text)
 {
     r_text = RyValueRetain(kRyEmptyString);
+    RyParagraph *first = Paragraphs(0);
+    if (GetOpenCount() == 0 || first == nullptr) return true;
+    RyRectangle area = GetTextArea();
+    int32_t x = GetLastMouseX(), y = GetLastMouseY();
+    if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height)
+        return true;
+    // Paragraph tops and the text's left edge, as the field draws them.
+    int64_t top = int64_t(area.y) + GetMargins()[2] - GetVScroll() - 6;
+    int64_t left = int64_t(area.x) + GetMargins()[0] - GetHScroll() - 2;
+    RyParagraph *paragraph = first;
+    do
+    {
+        int32_t height = paragraph->GetHeight(GetFixedLineHeight());
+        if (y < top + height)
+        {
+            uint32_t start = 0, end = 0;
+            paragraph->GetCharAtPoint(int32_t(x - left), int32_t(y - top), GetFixedLineHeight(),
+                                      start, end, false, false);
+            RyOwned<RyString> piece;
+            if (end <= start) return true;
+            if (!RyStringCopySubstring(paragraph->GetText(), {start, end - start}, piece.out()))
+                return false;
+            RyValueRelease(r_text);
+            r_text = piece.take();
+            return true;
+        }
+        top += height;
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first);
     return true;
 }

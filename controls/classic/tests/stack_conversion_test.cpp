@@ -242,8 +242,8 @@ TEST_F(StackConversionTest, FieldFlagsAndTexts)
     EXPECT_FALSE(first->GetFlags() & kRyObjectFlagTraversalOn);
     EXPECT_FALSE(second->GetFlags() & 0x80000);
     EXPECT_EQ(second->GetFlags() & 0x160, 0x160u);
-    // The scrolling field's own vertical bar, inside its right edge, leaving messages and the
-    // focus to the field; the other field has none.
+    // The scrolling field's own vertical bar, over the inner pixel of its right border,
+    // leaving messages and the focus to the field; the other field has none.
     EXPECT_EQ(static_cast<RyField *>(first)->GetVScrollbar(), nullptr);
     auto *field = static_cast<RyField *>(second);
     EXPECT_TRUE(field->GetFlags() & kRyFieldFlagVScrollbar);
@@ -253,10 +253,10 @@ TEST_F(StackConversionTest, FieldFlagsAndTexts)
     EXPECT_TRUE(bar->GetState() & kRyObjectStateNoMessages);
     EXPECT_FALSE(bar->GetFlags() & kRyObjectFlagTraversalOn);
     RyRectangle inner = field->GetRect();
-    EXPECT_EQ(bar->GetRect().x + bar->GetRect().width,
-              inner.x + inner.width - field->GetBorderWidth());
+    int inset = field->GetBorderWidth() - 1;
+    EXPECT_EQ(bar->GetRect().x + bar->GetRect().width, inner.x + inner.width - inset);
     EXPECT_EQ(bar->GetRect().width, field->GetScrollbarWidth());
-    EXPECT_EQ(bar->GetRect().y, inner.y + field->GetBorderWidth());
+    EXPECT_EQ(bar->GetRect().y, inner.y + inset);
     // Grown by the focus border on every side.
     EXPECT_EQ(first->GetRect().x, 20 - 2);
 }

@@ -2,7 +2,9 @@
 // text forms and of legacy text; legacy text made into paragraphs; a single-card save.
 #include <gtest/gtest.h>
 
+#include "controls/field/field.h"
 #include "controls/field/paragraph.h"
+#include "foundation/strings/strings.h"
 #include "objects/io/primitives.h"
 #include "objects/object/object.h"
 #include "objects/tests/stream_bytes.h"
@@ -170,6 +172,35 @@ TEST_F(CardDataTest, ASingleCardSaveConvertsLegacyTextAndRekeysIt)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(Texts(copy->GetParagraphs(&field)), u"[x][y]");
     delete copy;
+}
+
+TEST_F(CardDataTest, ASharedTextFieldKeepsItsTextAgainstASharedRecordPutIntoIt)
+{
+    RyField shared;
+    shared.SetFlag(true, kRyFieldFlagSharedText);
+    RyOwned<RyString> initial;
+    ASSERT_TRUE(RyStringCreateWithCString("shared", initial.out()));
+    ASSERT_TRUE(shared.SetText(0, initial));
+    auto put = [&](uint32_t id, const char *text)
+    {
+        auto *record = new RyCardData(id);
+        RyDListNode *paragraph = Paragraph(text);
+        record->SetParagraphs(paragraph);
+        RyCardData *list = record;
+        shared.ReplaceCardData(list, id);
+        RyCardData::DeleteRing(list);
+    };
+    auto text = [&]
+    {
+        RyOwned<RyString> all;
+        EXPECT_TRUE(shared.ExportText(0, all.out()));
+        return TextOf(all);
+    };
+    put(0, "other");
+    EXPECT_EQ(text(), u"shared");
+    put(1002, "card");
+    EXPECT_EQ(text(), u"card");
+    EXPECT_EQ(shared.GetCardData()->GetId(), 0u);
 }
 
 TEST_F(CardDataTest, RecordsThatCannotBeReadPastFail)

@@ -175,6 +175,34 @@ TEST_F(FieldScriptTest, TextChunksOfFieldsAndButtons)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
+TEST_F(FieldScriptTest, LayoutFlagsScrollbarWidthAndScrollsOfAClosedField)
+{
+    notes->SetFlag(true, kRyFieldFlagListBehavior);
+    const Row rows[] = {
+        {"a grid flag", "set the hgrid of field 1 to true\nput the hgrid of field 1 into gOut",
+         "true"},
+        {"base lines",
+         "set the showlines of field 1 to true\nput the showlines of field 1 into gOut", "true"},
+        {"fixed line height",
+         "set the fixedlineheight of field 1 to false\nput the fixedlineheight of field 1 into "
+         "gOut",
+         "false"},
+        {"a list never wraps",
+         "set the dontwrap of field 1 to false\nput the dontwrap of field 1 into gOut", "true"},
+        {"the scrollbar width",
+         "set the scrollbarwidth of field 1 to 30\nput the scrollbarwidth of field 1 into gOut",
+         "30"},
+        {"a closed field does not scroll",
+         "set the vscroll of field 1 to 40\nset the hscroll of field 1 to 40\n"
+         "put the vscroll of field 1 & the hscroll of field 1 into gOut",
+         "00"},
+        {"the formatted width of a closed field", "put the formattedwidth of field 1 into gOut",
+         "0"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 TEST_F(FieldScriptTest, ABackgroundFieldHoldsATextPerCard)
 {
     EXPECT_EQ(Run("put \"first\" into field \"Back\"\n"

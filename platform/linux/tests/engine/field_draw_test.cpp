@@ -22,6 +22,7 @@
 #include "objects/system/facade.h"
 #include "platform/interface/system_services.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
+#include "stack/control/scrollbar_control.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/group_test_support.h"
 
@@ -416,6 +417,124 @@ TEST_F(FieldDraw, FlaggedNeighboursShareOneDashedUnderline)
         red = red || ((pixel >> 16 & 0xFF) > 0x80 && (pixel & 0xFF) < 0x80);
     }
     EXPECT_TRUE(red);
+}
+
+// A whole field drawn through its own draw operation: border, text origin and grid.
+class WholeFieldDraw : public DejaVuFieldFixture
+{
+  protected:
+    void SetUp() override
+    {
+        DejaVuFieldFixture::SetUp();
+        // Transparent, so that everything drawn is ink on the white canvas.
+        field->SetFlag(false, kRyObjectFlagThreeD | kRyObjectFlagOpaque);
+        field->SetRect({kLeft, kTop, 200, 60});
+        ASSERT_TRUE(field->SetText(0, MakeText(u"HHHH\nHHHH")));
+    }
+    void Draw(Canvas &canvas) { field->Draw(canvas, {0, 0, kWidth, kHeight}, false, false); }
+};
+
+TEST_F(WholeFieldDraw, TheTextStartsTwoPixelsInsideTheBorderAtTheMargins)
+{
+    struct Row
+    {
+        uint8_t border;
+        const char *name;
+    };
+    for (const Row &row : {Row{2, "border_2"}, Row{0, "border_0"}})
+    {
+        SCOPED_TRACE(row.name);
+        field->SetBorderWidth(row.border);
+        Canvas canvas;
+        Draw(canvas);
+        canvas.Save(std::string("field_") + row.name);
+        int inside = kTop + row.border;
+        EXPECT_EQ(canvas.Row(kLeft, kLeft + 200, kTop), row.border != 0);
+        EXPECT_EQ(canvas.Row(kLeft, kLeft + 200, kTop + 59), row.border != 0);
+        // Nothing above the text's line; its glyphs start right of the margin, less 2.
+        EXPECT_FALSE(canvas.AnyInk(kLeft + row.border, kLeft + 198, inside, inside + 2));
+        int line = field->GetFixedLineHeight();
+        EXPECT_TRUE(canvas.AnyInk(kLeft, kLeft + 200, inside + 2, inside + 2 + line));
+        int text_left = kLeft + row.border + 8 - 2;
+        EXPECT_FALSE(canvas.AnyInk(kLeft + row.border, text_left, inside, kTop + 50));
+        EXPECT_TRUE(canvas.AnyInk(text_left, text_left + 4, inside + 2, inside + 2 + line));
+    }
+}
+
+TEST_F(WholeFieldDraw, ScrollingMovesTheTextUp)
+{
+    ASSERT_TRUE(field->SetText(0, MakeText(u"A\nA\nA\nHHHH\nA\nA\nA\nA\nA")));
+    Canvas top;
+    Draw(top);
+    int line = field->GetFixedLineHeight();
+    (void)field->SetVScroll(3 * line);
+    ASSERT_EQ(field->GetVScroll(), 3 * line);
+    Canvas scrolled;
+    Draw(scrolled);
+    scrolled.Save("field_scrolled");
+    // The wide fourth line is now the first: ink where a single "A" leaves none.
+    int first = kTop + 4;
+    EXPECT_FALSE(top.AnyInk(kLeft + 30, kLeft + 40, first, first + line));
+    EXPECT_TRUE(scrolled.AnyInk(kLeft + 30, kLeft + 40, first, first + line));
+}
+
+TEST_F(WholeFieldDraw, WithoutItsBorderShownTheBackgroundGrowsByTwo)
+{
+    field->SetFlag(true, kRyObjectFlagOpaque);
+    ASSERT_TRUE(field->SetText(0, MakeText(u"")));
+    struct Row
+    {
+        bool border;
+        int grown;
+    };
+    for (const Row &row : {Row{true, 0}, Row{false, 2}})
+    {
+        SCOPED_TRACE(row.grown);
+        field->SetFlag(row.border, kRyObjectFlagShowBorder);
+        Canvas canvas;
+        Draw(canvas);
+        canvas.Save("field_background_" + std::to_string(row.grown));
+        uint32_t back = canvas.At(kLeft + 100, kTop + 30);
+        ASSERT_NE(back, kWhite);
+        int inside = kTop + 2;
+        EXPECT_EQ(canvas.At(kLeft + 100, inside - row.grown), back);
+        EXPECT_NE(canvas.At(kLeft + 100, inside - row.grown - 1), back);
+        EXPECT_EQ(canvas.At(kLeft + 2 - row.grown, kTop + 30), back);
+        EXPECT_NE(canvas.At(kLeft + 1 - row.grown, kTop + 30), back);
+    }
+}
+
+TEST_F(WholeFieldDraw, OneBorderGoesAroundTheTextAndBothScrollbars)
+{
+    ASSERT_TRUE(field->SetScrollbarShown(false, true));
+    ASSERT_TRUE(field->SetScrollbarShown(true, true));
+    Canvas canvas;
+    Draw(canvas);
+    canvas.Save("field_both_scrollbars");
+    for (int y : {kTop, kTop + 59})
+        EXPECT_TRUE(canvas.Row(kLeft, kLeft + 200, y)) << y;
+    for (int x : {kLeft, kLeft + 199})
+        for (int y = kTop; y < kTop + 60; y++)
+            EXPECT_TRUE(canvas.Ink(x, y)) << x << "," << y;
+}
+
+TEST_F(WholeFieldDraw, AVerticalGridWithoutStopsFallsEveryEightSpaces)
+{
+    field->SetFlag(true, kRyFieldFlagVGrid);
+    Canvas canvas;
+    Draw(canvas);
+    canvas.Save("field_vgrid");
+    int32_t eight = field->GetParagraphEightSpaces();
+    int start = kLeft + 8 + 2 - 3;
+    std::vector<int> xs;
+    for (const Line &line : canvas.lines)
+        if (line.x1 == line.x2 && line.y1 == kTop + 2 && line.y2 == kTop + 58)
+            xs.push_back(line.x1);
+    ASSERT_FALSE(xs.empty());
+    for (size_t i = 0; i < xs.size(); i++)
+        EXPECT_EQ(xs[i], start + int(i + 1) * eight);
+    EXPECT_LE(xs.back(), kLeft + 198);
+    EXPECT_GT(xs.back() + eight, kLeft + 198);
 }
 
 } // namespace

@@ -1,0 +1,198 @@
+// The field control over its own layout, in DejaVu Sans: the wrap width its rectangle gives,
+// its formatted height, relayout on a width change only, scroll limits, and the character
+// under the mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/field/field.h"
+#include "controls/field/paragraph.h"
+#include "foundation/strings/strings.h"
+#include "platform/linux/tests/engine/field_font_fixture.h"
+#include "stack/control/scrollbar_control.h"
+#include "stack/window/engine_view.h"
+
+namespace
+{
+
+class FieldControl : public DejaVuFieldFixture
+{
+  protected:
+    void SetUp() override
+    {
+        DejaVuFieldFixture::SetUp();
+        field->SetRect({0, 0, 200, 100});
+    }
+    void Put(const std::u16string &text) { ASSERT_TRUE(field->SetText(0, MakeText(text))); }
+    static std::u16string Lines(int count)
+    {
+        std::u16string text;
+        for (int i = 0; i < count; i++)
+            text += (i == 0 ? u"" : u"\n") + std::u16string(u"line");
+        return text;
+    }
+};
+
+TEST_F(FieldControl, ABorderOfTwoWrapsAtTheContentWidthLessTheMargins)
+{
+    EXPECT_EQ(field->GetContentWidth(), 200);
+    EXPECT_EQ(field->GetParagraphTextWidth(), 184);
+    Put(Lines(3));
+    EXPECT_EQ(field->GetTextHeight(), 3 * field->GetFixedLineHeight());
+    EXPECT_EQ(field->GetFormattedHeight(0), uint32_t(field->GetTextHeight() + 8));
+}
+
+TEST_F(FieldControl, OutsizedRectanglesWrapAtOne)
+{
+    for (const RyRectangle &rect : {RyRectangle{0, 0, 0, 0}, RyRectangle{0, 0, 65535, 20}})
+    {
+        field->SetRect(rect);
+        EXPECT_EQ(field->GetContentWidth(), 0);
+        EXPECT_EQ(field->GetParagraphTextWidth(), 1);
+    }
+}
+
+TEST_F(FieldControl, AWidthChangeRelaysOutAndAMoveDoesNot)
+{
+    Put(u"some words that wrap when the field is narrow enough to need it");
+    uint32_t before = field->GetLayoutCount();
+    field->SetRect({40, 30, 200, 100});
+    EXPECT_EQ(field->GetLayoutCount(), before);
+    int32_t wide = field->GetTextHeight();
+    field->SetRect({40, 30, 80, 100});
+    EXPECT_EQ(field->GetLayoutCount(), before + 1);
+    EXPECT_GT(field->GetTextHeight(), wide);
+}
+
+TEST_F(FieldControl, VerticalScrollStaysWithinTheText)
+{
+    Put(Lines(2));
+    for (int32_t to : {40, -40, 1000})
+    {
+        EXPECT_EQ(field->SetVScroll(to), kRyExecStatusNormal);
+        EXPECT_EQ(field->GetVScroll(), 0) << to;
+    }
+    Put(Lines(40));
+    // The limit is the text height with the margins, less 12, less the text area's height.
+    int32_t limit = field->GetTextHeight() + 16 - 12 - 96;
+    ASSERT_GT(limit, 0);
+    for (int32_t to : {1000, INT32_MAX, INT32_MIN, 30})
+    {
+        (void)field->SetVScroll(to);
+        EXPECT_EQ(field->GetVScroll(), to < 0 ? 0 : std::min(to, limit)) << to;
+    }
+    EXPECT_EQ(field->ScrollVerticallyBy(0, true), kRyExecStatusNormal);
+    EXPECT_EQ(field->GetVScroll(), 30);
+}
+
+TEST_F(FieldControl, HorizontalScrollNeedsTextWiderThanTheArea)
+{
+    field->SetFlag(true, kRyFieldFlagDontWrap);
+    Put(u"a line much wider than the two hundred pixels of the field it sits in, by far");
+    field->Relayout(true);
+    int32_t limit = field->GetTextWidth() + 16 - 4 - 196;
+    ASSERT_GT(limit, 0);
+    for (int32_t to : {INT32_MAX, INT32_MIN, 10})
+    {
+        (void)field->SetHScroll(to);
+        EXPECT_EQ(field->GetHScroll(), to < 0 ? 0 : std::min(to, limit)) << to;
+    }
+}
+
+TEST_F(FieldControl, TheMouseCharIsTheCharacterUnderTheLastPosition)
+{
+    Put(u"Hello\nWorld");
+    struct Row
+    {
+        int16_t x, y;
+        const char *expected;
+    };
+    // The text starts 2 pixels inside the border, 6 pixels left of its left margin of 8; the
+    // second line is one line height lower.
+    int16_t second = int16_t(4 + field->GetFixedLineHeight() + 3);
+    for (const Row &row : {Row{10, 8, "H"}, Row{10, second, "W"}, Row{7, 8, ""}, Row{190, 90, ""}})
+    {
+        (void)field->MouseMove(row.x, row.y);
+        RyOwned<RyString> text;
+        ASSERT_TRUE(field->LocateMouseChar(false, text.out()));
+        char bytes[8] = {};
+        uint32_t count = RyStringGetLength(text);
+        for (uint32_t i = 0; i < count && i < 7; i++)
+            bytes[i] = char(RyStringGetCharAtIndex(text, i));
+        EXPECT_STREQ(bytes, row.expected) << row.x << "," << row.y;
+    }
+}
+
+TEST_F(FieldControl, BothScrollbarsLeaveTheCornerAndNarrowTheText)
+{
+    ASSERT_TRUE(field->SetScrollbarShown(false, true));
+    EXPECT_EQ(field->GetContentWidth(), 180);
+    EXPECT_EQ(field->GetParagraphTextWidth(), 164);
+    ASSERT_TRUE(field->SetScrollbarShown(true, true));
+    RyRectangle v = field->GetVScrollbar()->GetRect();
+    RyRectangle h = field->GetHScrollbar()->GetRect();
+    // Inside the border's outer pixel: 198 by 98, less the corner.
+    EXPECT_EQ(v.x, 179);
+    EXPECT_EQ(v.y, 1);
+    EXPECT_EQ(v.width, 20);
+    EXPECT_EQ(v.height, 98 - 19);
+    EXPECT_EQ(h.x, 1);
+    EXPECT_EQ(h.y, 79);
+    EXPECT_EQ(h.width, 198 - 19);
+    EXPECT_EQ(h.height, 20);
+    uint32_t look = RyLookAndFeel;
+    RyLookAndFeel = kRyLookMotif;
+    field->LayoutScrollbars();
+    EXPECT_EQ(field->GetVScrollbar()->GetBorderWidth(), 2);
+    RyLookAndFeel = kRyLookWindows95;
+    field->LayoutScrollbars();
+    EXPECT_EQ(field->GetVScrollbar()->GetBorderWidth(), 0);
+    EXPECT_EQ(field->GetHScrollbar()->GetBorderWidth(), 0);
+    RyLookAndFeel = look;
+    ASSERT_TRUE(field->SetScrollbarShown(true, false));
+    EXPECT_EQ(field->GetHScrollbar(), nullptr);
+    EXPECT_EQ(field->GetVScrollbar()->GetRect().height, 98);
+}
+
+TEST_F(FieldControl, TheThumbFollowsTheScrollAndADragScrollsTheText)
+{
+    ASSERT_TRUE(field->SetScrollbarShown(false, true));
+    Put(Lines(40));
+    RyScrollbarControl *bar = field->GetVScrollbar();
+    (void)field->SetVScroll(50);
+    EXPECT_EQ(bar->GetThumbPos(), 50);
+    bar->SetThumbPos(30);
+    field->ReadScrollbars();
+    EXPECT_EQ(field->GetVScroll(), 30);
+    // A text that fits puts the thumb home.
+    Put(Lines(1));
+    EXPECT_EQ(field->GetVScroll(), 0);
+    EXPECT_EQ(bar->GetThumbPos(), 0);
+}
+
+TEST_F(FieldControl, ACloneCopiesTheTextAndBothBarsInTheFieldsFlags)
+{
+    Put(u"copied");
+    ASSERT_TRUE(field->SetScrollbarShown(false, true));
+    ASSERT_TRUE(field->SetScrollbarShown(true, true));
+    constexpr uint32_t kCopied = kRyObjectFlagThreeD | kRyObjectFlagOpaque | kRyObjectFlagDisabled;
+    RyParagraphRegisterOperations();
+    field->SetFlag(false, kRyObjectFlagThreeD);
+    field->SetFlag(true, kRyObjectFlagDisabled);
+    std::unique_ptr<RyControl> copy(field->Clone(false, 0, false));
+    ASSERT_NE(copy, nullptr);
+    auto *clone = static_cast<RyField *>(copy.get());
+    for (RyScrollbarControl *bar : {clone->GetHScrollbar(), clone->GetVScrollbar()})
+    {
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetOwner(), clone);
+        EXPECT_EQ(bar->GetFlags() & kCopied, field->GetFlags() & kCopied);
+    }
+    RyOwned<RyString> text;
+    ASSERT_TRUE(clone->ExportText(card->GetId(), text.out()));
+    EXPECT_EQ(RyStringGetLength(text), 6u);
+    copy.reset();
+    RyParagraphOperationsRegister(nullptr);
+}
+
+} // namespace
