@@ -428,8 +428,8 @@ class RyParagraph : public RyDListNode
     // Point and caret queries, x from the field's text area and y from the paragraph's top.
     // The x of the index (UINT32_MAX the caret) in its line and the top of that line.
     void GetCaretX(uint32_t index, int32_t fixed, int32_t &r_x, int32_t &r_y);
-    // Part 0 the whole caret, 1 its upper half and 2 its lower half at the index's other side,
-    // for the two carets of a direction boundary.
+    // The caret piece: 0 the whole caret, 1 its upper half and 2 its lower half at the index's
+    // other side, for the two carets of a direction boundary.
     RyRectangle GetCaretRect(uint32_t index, int32_t fixed, bool with_spacing, uint32_t part);
     // The character (or with words the word, or the whole link) at the point.
     void GetCharAtPoint(int32_t x, int32_t y, int32_t fixed, uint32_t &r_start, uint32_t &r_end,

@@ -81,7 +81,7 @@ RyRectangle RyParagraph::GetCaretRect(uint32_t index, int32_t fixed, bool with_s
         y += GetLineHeight(*line, fixed);
     }
     int64_t height = int64_t(GetLineHeight(*line, fixed)) - 2;
-    // Part 2 is the caret on the other side of a run boundary.
+    // Piece 2 is the caret on the other side of a run boundary.
     bool later = part == 2 ? m_affinity != 0 : m_affinity == 0;
     int64_t x = int64_t(std::floor(line->GetIndexX(index, later)));
     if (!GetVGrid()) x += GetLineX(line);
