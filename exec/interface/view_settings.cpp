@@ -26,9 +26,10 @@ RyObject *DefaultStack()
 
 void RecentList(RyExecContext &context, uint32_t kind, RyStringRef &r_value)
 {
-    if (RyRecentCards != nullptr && RyRecentCards->GetList(nullptr, kind, r_value)) return;
-    if (RyRecentCards == nullptr && RyStringCreateWithCString("", r_value)) return;
-    context.SetStatus(kRyExecStatusError);
+    if (RyRecentCards == nullptr)
+        r_value = RyValueRetain(kRyEmptyString);
+    else if (!RyRecentCards->GetList(nullptr, kind, r_value))
+        context.SetStatus(kRyExecStatusError);
 }
 
 } // namespace

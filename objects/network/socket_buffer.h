@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 class RySocketBuffer
 {
@@ -22,16 +23,8 @@ class RySocketBuffer
     // Where the text first lies at or after `from` (both counted from the front); npos when not.
     size_t find(const std::string &text, size_t from = 0) const
     {
-        if (text.empty() || from + text.size() > size()) return npos;
-        const char *front = data();
-        const char *last = front + size() - text.size();
-        for (const char *at = front + from; at <= last; at++)
-        {
-            at = static_cast<const char *>(std::memchr(at, text[0], size_t(last - at) + 1));
-            if (at == nullptr) return npos;
-            if (std::memcmp(at, text.data(), text.size()) == 0) return size_t(at - front);
-        }
-        return npos;
+        if (text.empty()) return npos;
+        return std::string_view(data(), size()).find(text, from);
     }
     // Room for `count` more bytes at the end, for a read to fill; Unfill gives back what it did
     // not. False when no storage could be had.
