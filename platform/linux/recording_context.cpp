@@ -1,7 +1,7 @@
 // Recording: each operation becomes an item appended to the current group, with the clip of the
 // moment and the stroke and fill states it needs. A setter only marks its state changed; the next
-// item that needs the state makes a record of the current values, so a run of items drawn with
-// one colour and pen shares one record.
+// item that needs the state makes a record of the current values (a fill record pointing to the
+// one before it), so a run of items drawn with one colour and pen shares one record.
 #include "platform/linux/recording_context.h"
 
 #include <cstddef>
@@ -91,31 +91,34 @@ void *RyRecordingContext::Allocate(size_t size)
 
 const RyDisplayStroke *RyRecordingContext::CurrentStroke()
 {
-    if (m_stroke_state != nullptr) return m_stroke_state;
+    if (m_stroke_state != nullptr && !m_stroke_changed) return m_stroke_state;
     auto *state = static_cast<RyDisplayStroke *>(Allocate(sizeof(RyDisplayStroke)));
     if (state == nullptr) return nullptr;
     *state = m_stroke;
     m_stroke_states++;
+    m_stroke_changed = false;
     return m_stroke_state = state;
 }
 
 const RyDisplayFill *RyRecordingContext::CurrentFill()
 {
-    if (m_fill_state != nullptr) return m_fill_state;
+    if (m_fill_state != nullptr && !m_fill_changed) return m_fill_state;
     auto *state = static_cast<RyDisplayFill *>(Allocate(sizeof(RyDisplayFill)));
     if (state == nullptr) return nullptr;
     *state = m_fill;
     state->previous = m_fill_state;
     m_fill_states++;
+    m_fill_changed = false;
     return m_fill_state = state;
 }
 
 const RyDisplayFill *RyRecordingContext::CurrentBackground()
 {
-    if (m_background_state != nullptr) return m_background_state;
+    if (m_background_state != nullptr && !m_background_changed) return m_background_state;
     auto *state = static_cast<RyDisplayFill *>(Allocate(sizeof(RyDisplayFill)));
     if (state == nullptr) return nullptr;
     *state = RyDisplayFill{kRyFillSolid, m_background, nullptr, 0, 0, nullptr, nullptr};
+    m_background_changed = false;
     return m_background_state = state;
 }
 
@@ -223,14 +226,14 @@ void RyRecordingContext::SetForeground(const RyColor &color)
 {
     if (SameColor(color, m_fill.color)) return;
     m_fill.color = color;
-    m_fill_state = nullptr;
+    m_fill_changed = true;
 }
 
 void RyRecordingContext::SetBackground(const RyColor &color)
 {
     if (SameColor(color, m_background)) return;
     m_background = color;
-    m_background_state = nullptr;
+    m_background_changed = true;
 }
 
 void RyRecordingContext::SetDashes(uint16_t offset, const uint8_t *lengths, uint16_t count)
@@ -241,7 +244,7 @@ void RyRecordingContext::SetDashes(uint16_t offset, const uint8_t *lengths, uint
     m_stroke.dashes = copy;
     m_stroke.dash_count = count;
     m_stroke.dash_offset = offset;
-    m_stroke_state = nullptr;
+    m_stroke_changed = true;
 }
 
 void RyRecordingContext::SetFillStyle(uint16_t style, RyPattern *pattern, int16_t origin_x,
@@ -252,7 +255,7 @@ void RyRecordingContext::SetFillStyle(uint16_t style, RyPattern *pattern, int16_
     m_fill.pattern = pattern;
     m_fill.origin_x = origin_x;
     m_fill.origin_y = origin_y;
-    m_fill_state = nullptr;
+    m_fill_changed = true;
 }
 
 void RyRecordingContext::GetFillStyle(uint16_t &r_style, RyPattern *&r_pattern, int16_t &r_origin_x,
@@ -274,7 +277,7 @@ void RyRecordingContext::SetLineAttributes(uint16_t width, uint16_t style, uint1
     m_stroke.style = style;
     m_stroke.cap = cap;
     m_stroke.join = join;
-    m_stroke_state = nullptr;
+    m_stroke_changed = true;
 }
 
 void RyRecordingContext::GetLineAttributes(uint16_t &r_width, uint16_t &r_style, uint16_t &r_cap,
@@ -290,14 +293,14 @@ void RyRecordingContext::SetMiterLimit(double limit)
 {
     if (limit == m_stroke.miter_limit) return;
     m_stroke.miter_limit = limit;
-    m_stroke_state = nullptr;
+    m_stroke_changed = true;
 }
 
 void RyRecordingContext::SetGradientFill(const RyGradientFill *gradient)
 {
     if (gradient == nullptr || gradient == m_fill.gradient) return;
     m_fill.gradient = gradient;
-    m_fill_state = nullptr;
+    m_fill_changed = true;
 }
 
 void RyRecordingContext::DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2)

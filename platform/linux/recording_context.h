@@ -291,9 +291,13 @@ class RyRecordingContext : public RyContext
     RyDisplayStroke m_stroke{0, 0, kRyCapButt, 2, nullptr, 0, 0, 10.0};
     RyDisplayFill m_fill{};
     RyColor m_background{};
+    // The records made last, and whether a setter changed their values since.
     const RyDisplayStroke *m_stroke_state = nullptr;
     const RyDisplayFill *m_fill_state = nullptr;
     const RyDisplayFill *m_background_state = nullptr;
+    bool m_stroke_changed = false;
+    bool m_fill_changed = false;
+    bool m_background_changed = false;
     uint32_t m_fill_states = 0;
     uint32_t m_stroke_states = 0;
     // What the items hold that must be let go with them.
