@@ -45,8 +45,9 @@ struct ScratchTrim
 };
 
 bool LayOut(const char16_t *text, uint32_t byte_length, const RyGFont &font,
-            RyGTextLayout &r_layout)
+            RyGTextLayout &r_layout, bool keep_clusters = false)
 {
+    r_layout.keep_clusters = keep_clusters;
     RyGTextFormat format;
     if (text == nullptr && byte_length != 0) return false;
     return RyGTextFormatCreate(font, format) &&
@@ -145,7 +146,7 @@ void DrawGlyphs(cairo_t *cr, void *data)
     const size_t runs = layout.runs.size();
     float pen = d.right_to_left ? layout.width : 0;
     std::vector<cairo_glyph_t> &glyphs = ScratchGlyphs();
-    const bool keeps_text = cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr));
+    const bool keeps_text = layout.keep_clusters;
     std::string text;
     std::vector<cairo_text_cluster_t> clusters;
     cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
@@ -232,7 +233,12 @@ void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text, uin
     {
         ScratchTrim trim;
         RyGTextLayout &layout = ScratchLayout();
-        if (!LayOut(text, byte_length, font, layout) || !RyGContextSyncTransform(context)) return;
+        // Only a target that keeps text (a document page) needs the characters of each glyph.
+        cairo_t *cr = context->layer->cr;
+        bool keeps_text = cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr));
+        if (!LayOut(text, byte_length, font, layout, keeps_text) ||
+            !RyGContextSyncTransform(context))
+            return;
         GlyphDraw draw{&layout, location, right_to_left, RyGContextIsOpaque(context),
                        float(font.size)};
         RyGContextDrawWithFill(context, DrawGlyphs, &draw);

@@ -90,7 +90,9 @@ struct RyGTextLayout
     std::vector<float> advances;
     std::vector<float> x_offsets;
     std::vector<float> y_offsets;
-    // Each glyph's first character in its run's line.
+    // Set by the caller before the layout is made: each glyph's first character in its run's
+    // line is kept, for drawing into a target that keeps text. Measuring needs none.
+    bool keep_clusters = false;
     std::vector<uint32_t> clusters;
     std::vector<RyGGlyphRun> runs;
     uint32_t line_count = 0;

@@ -208,12 +208,12 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     x_layout.advances.resize(first + count);
     x_layout.x_offsets.resize(first + count);
     x_layout.y_offsets.resize(first + count);
-    x_layout.clusters.resize(first + count);
+    if (x_layout.keep_clusters) x_layout.clusters.resize(first + count);
     hb_codepoint_t *glyphs = x_layout.glyphs.data() + first;
     float *advances = x_layout.advances.data() + first;
     float *x_offsets = x_layout.x_offsets.data() + first;
     float *y_offsets = x_layout.y_offsets.data() + first;
-    uint32_t *clusters = x_layout.clusters.data() + first;
+    uint32_t *clusters = x_layout.keep_clusters ? x_layout.clusters.data() + first : nullptr;
     float width = x_metrics.width, trailing = x_metrics.trailing;
     for (unsigned g = 0; g < count; g++)
     {
@@ -222,7 +222,7 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
         advances[g] = advance;
         x_offsets[g] = position[g].x_offset * scale;
         y_offsets[g] = position[g].y_offset * scale;
-        clusters[g] = info[g].cluster;
+        if (clusters != nullptr) clusters[g] = info[g].cluster;
         width += advance;
         if (int32_t(info[g].cluster) >= trailing_start) trailing += advance;
     }
@@ -338,7 +338,7 @@ bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextForm
     layout.advances.reserve(units);
     layout.x_offsets.reserve(units);
     layout.y_offsets.reserve(units);
-    layout.clusters.reserve(units);
+    if (layout.keep_clusters) layout.clusters.reserve(units);
     for (int32_t start = 0;;)
     {
         int32_t end = start;
