@@ -152,12 +152,14 @@ inline std::string RunTool(const std::string &command, const std::vector<uint8_t
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     std::string output;
-    std::FILE *pipe = popen((command + " " + path + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return "";
-    char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, count);
-    pclose(pipe);
+    if (std::FILE *pipe = popen((command + " " + path + " 2>&1").c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, count);
+        pclose(pipe);
+    }
+    std::remove(path.c_str());
     return output;
 }
