@@ -108,21 +108,41 @@ struct Phrase
     const char *module;
     const char *syntax;
     uint32_t method;
-    std::vector<std::pair<const char *, const char *>> variables;
+    // "type=literal" or "type" per variable, separated by "; ".
+    const char *variables;
     const char *answer;
     const char *error;
 };
 
-// The name of the handler a method of a library's syntax calls, and its arguments.
+// The name of the handler a method of a library's syntax calls, its arguments and the syntax's
+// variable count.
 std::string MethodHandler(const char *module_name, const char *syntax_name, uint32_t index,
-                          std::vector<uint32_t> &r_arguments)
+                          std::vector<uint32_t> &r_arguments, uint32_t &r_variables)
 {
     RyScriptModuleRef library = Builtin(module_name);
     const RyScriptSyntaxDefinition *syntax = FindSyntax(library, syntax_name);
     if (syntax == nullptr || index >= syntax->method_count) return "";
     const RyScriptSyntaxMethod &method = syntax->methods[index];
     r_arguments.assign(method.arguments, method.arguments + method.argument_count);
+    r_variables = syntax->variable_count;
     return Text(RyScriptDefinitionName(library, library->record.definitions[method.handler]));
+}
+
+// A phrase's variables as (type, literal) pairs.
+std::vector<std::pair<std::string, std::string>> Variables(const char *text)
+{
+    std::vector<std::pair<std::string, std::string>> variables;
+    std::string rest = text;
+    while (!rest.empty())
+    {
+        size_t end = rest.find("; ");
+        std::string item = rest.substr(0, end);
+        rest = end == std::string::npos ? "" : rest.substr(end + 2);
+        size_t equals = item.find('=');
+        variables.emplace_back(item.substr(0, equals),
+                               equals == std::string::npos ? "" : item.substr(equals + 1));
+    }
+    return variables;
 }
 
 class LibrarySyntaxPhraseTest : public ModuleTest
@@ -133,25 +153,28 @@ class LibrarySyntaxPhraseTest : public ModuleTest
     std::string Caller(const Phrase &phrase, uint32_t serial)
     {
         std::vector<uint32_t> arguments;
-        std::string handler = MethodHandler(phrase.module, phrase.syntax, phrase.method, arguments);
+        uint32_t count = 0;
+        std::string handler =
+            MethodHandler(phrase.module, phrase.syntax, phrase.method, arguments, count);
+        auto variables = Variables(phrase.variables);
         EXPECT_FALSE(handler.empty());
+        EXPECT_EQ(count, variables.size());
         if (handler.empty()) return "";
         std::string text = "module test.syntax.p" + std::to_string(serial) + "\n" +
                            BuiltinImports() + "use " + phrase.module + "\n" +
                            "import Method = " + phrase.module + " handler " + handler + "\n" +
                            "handler Run() returns list\n";
-        for (size_t i = 0; i < phrase.variables.size(); i++)
-            text += "  local v" + std::to_string(i) + " as " + phrase.variables[i].first + "\n";
+        for (size_t i = 0; i < variables.size(); i++)
+            text += "  local v" + std::to_string(i) + " as " + variables[i].first + "\n";
         text += "  local answer as optional any\n  local result as list\n";
-        for (size_t i = 0; i < phrase.variables.size(); i++)
-            if (*phrase.variables[i].second != '\0')
-                text += "  assignconst v" + std::to_string(i) + ", " + phrase.variables[i].second +
-                        "\n";
+        for (size_t i = 0; i < variables.size(); i++)
+            if (!variables[i].second.empty())
+                text += "  assignconst v" + std::to_string(i) + ", " + variables[i].second + "\n";
         text += "  invoke Method, answer";
         for (uint32_t argument : arguments)
             text += ", v" + std::to_string(argument);
         text += "\n  list result, answer";
-        for (size_t i = 0; i < phrase.variables.size(); i++)
+        for (size_t i = 0; i < variables.size(); i++)
             text += ", v" + std::to_string(i);
         return text + "\n  return result\nend handler\nexport Run\n";
     }
@@ -194,251 +217,90 @@ TEST_F(LibrarySyntaxPhraseTest, EachFormAnswersThroughItsMethod)
 {
     const Phrase phrases[] = {
         // Operators and statements: the variables in the phrase's order, the output last.
-        {"com.vantrel.arithmetic",
-         "Wrap",
-         0,
-         {{"sint", "8"}, {"sint", "7"}, {"sint", ""}},
-         "[<null>, 8, 7, 1]",
+        {"com.vantrel.arithmetic", "Wrap", 0, "sint=8; sint=7; sint", "[<null>, 8, 7, 1]", ""},
+        {"com.vantrel.arithmetic", "MultiplyBy", 0, "sint=6; sint=7", "[<null>, 42, 7]", ""},
+        {"com.vantrel.arithmetic", "Over", 0, "sint=1; sint=0; sint", "", "division by zero"},
+        {"com.vantrel.arithmetic", "Plus", 2, "number=2; number=0.5; number",
+         "[<null>, 2, 0.500000, 2.500000]", ""},
+        {"com.vantrel.math", "Abs", 0, "sint=-2147483648; sint", "", "integer overflow"},
+        {"com.vantrel.math", "Max", 2, "number=3; number=-1; number", "[<null>, 3, -1, 3.000000]",
          ""},
-        {"com.vantrel.arithmetic",
-         "MultiplyBy",
-         0,
-         {{"sint", "6"}, {"sint", "7"}},
-         "[<null>, 42, 7]",
+        {"com.vantrel.mathfoundation", "RoundedToNearest", 1, "number=-0.5; number",
+         "[<null>, -0.500000, -1.000000]", ""},
+        {"com.vantrel.mathfoundation", "RoundToNearest", 0, "double=0.49999", "[<null>, 0.000000]",
          ""},
-        {"com.vantrel.arithmetic",
-         "Over",
-         0,
-         {{"sint", "1"}, {"sint", "0"}, {"sint", ""}},
-         "",
-         "division by zero"},
-        {"com.vantrel.arithmetic",
-         "Plus",
-         2,
-         {{"number", "2"}, {"number", "0.5"}, {"number", ""}},
-         "[<null>, 2, 0.500000, 2.500000]",
+        {"com.vantrel.logic", "Negation", 0, "bool=true; bool", "[<null>, true, false]", ""},
+        {"com.vantrel.logic", "ParseAsBool", 0, "string=\"false\"", "[false, \"false\"]", ""},
+        {"com.vantrel.bitwise", "ShiftRight", 0, "sint=-8; uint=1; sint", "[<null>, -8, 1, -4]",
          ""},
-        {"com.vantrel.logic",
-         "Negation",
-         0,
-         {{"bool", "true"}, {"bool", ""}},
-         "[<null>, true, false]",
-         ""},
-        {"com.vantrel.logic",
-         "ParseAsBool",
-         0,
-         {{"string", "\"false\""}},
-         "[false, \"false\"]",
-         ""},
-        {"com.vantrel.bitwise",
-         "ShiftRight",
-         0,
-         {{"sint", "-8"}, {"uint", "1"}, {"sint", ""}},
-         "[<null>, -8, 1, -4]",
-         ""},
-        {"com.vantrel.bitwise",
-         "ShiftLeft",
-         0,
-         {{"sint", "1"}, {"uint", "40"}, {"sint", ""}},
-         "",
+        {"com.vantrel.bitwise", "ShiftLeft", 0, "sint=1; uint=40; sint", "",
          "overflow in bitwise operation"},
-        {"com.vantrel.string",
-         "PutBefore",
-         0,
-         {{"string", "\"ab\""}, {"optional string", "\"cd\""}},
-         "[<null>, \"ab\", \"abcd\"]",
-         ""},
-        {"com.vantrel.string",
-         "ReplaceIn",
-         0,
-         {{"string", "\"b\""}, {"string", "\"x\""}, {"string", "\"abcb\""}},
-         "[<null>, \"b\", \"x\", \"axcx\"]",
-         ""},
-        {"com.vantrel.string",
-         "EqualTo",
-         0,
-         {{"string", "\"a\""}, {"string", "\"A\""}, {"bool", ""}},
-         "[<null>, \"a\", \"A\", false]",
-         ""},
+        {"com.vantrel.string", "PutBefore", 0, "string=\"ab\"; optional string=\"cd\"",
+         "[<null>, \"ab\", \"abcd\"]", ""},
+        {"com.vantrel.string", "ReplaceIn", 0, "string=\"b\"; string=\"x\"; string=\"abcb\"",
+         "[<null>, \"b\", \"x\", \"axcx\"]", ""},
+        {"com.vantrel.string", "EqualTo", 0, "string=\"a\"; string=\"A\"; bool",
+         "[<null>, \"a\", \"A\", false]", ""},
         // Chunks: the fetch and the store of one form share index, target and value.
-        {"com.vantrel.char",
-         "SingleChar",
-         0,
-         {{"sint", "-1"}, {"string", "\"abc\""}, {"string", ""}},
-         "[<null>, -1, \"abc\", \"c\"]",
-         ""},
-        {"com.vantrel.char",
-         "SingleChar",
-         1,
-         {{"sint", "2"}, {"string", "\"abc\""}, {"string", "\"xy\""}},
-         "[<null>, 2, \"axyc\", \"xy\"]",
-         ""},
-        {"com.vantrel.char",
-         "SingleChar",
-         0,
-         {{"sint", "0"}, {"string", "\"abc\""}, {"string", ""}},
-         "",
+        {"com.vantrel.char", "SingleChar", 0, "sint=-1; string=\"abc\"; string",
+         "[<null>, -1, \"abc\", \"c\"]", ""},
+        {"com.vantrel.char", "SingleChar", 1, "sint=2; string=\"abc\"; string=\"xy\"",
+         "[<null>, 2, \"axyc\", \"xy\"]", ""},
+        {"com.vantrel.char", "SingleChar", 0, "sint=0; string=\"abc\"; string", "",
          "chunk index out of range"},
-        {"com.vantrel.char",
-         "FirstChar",
-         1,
-         {{"string", "\"abc\""}, {"string", "\"z\""}},
-         "[<null>, \"zbc\", \"z\"]",
-         ""},
-        {"com.vantrel.char",
-         "DeleteRangeOfChars",
-         0,
-         {{"sint", "2"}, {"sint", "3"}, {"string", "\"abcd\""}},
-         "[<null>, 2, 3, \"ad\"]",
-         ""},
-        {"com.vantrel.char",
-         "CharOffset",
-         0,
-         {{"bool", "true"}, {"string", "\"b\""}, {"string", "\"abcb\""}, {"uint", ""}},
-         "[<null>, true, \"b\", \"abcb\", 4]",
-         ""},
-        {"com.vantrel.char",
-         "CharCode",
-         0,
-         {{"string", "\"A\""}, {"uint", ""}},
-         "[<null>, \"A\", 65]",
-         ""},
-        {"com.vantrel.codeunit",
-         "LastCodeunit",
-         1,
-         {{"string", "\"abc\""}, {"string", "\"z\""}},
-         "[<null>, \"abz\", \"z\"]",
-         ""},
-        {"com.vantrel.codeunit",
-         "RangeOfCodeunits",
-         0,
-         {{"sint", "2"}, {"sint", "-1"}, {"string", "\"abc\""}, {"string", ""}},
-         "[<null>, 2, -1, \"abc\", \"bc\"]",
-         ""},
-        {"com.vantrel.byte",
-         "RangeOfBytes",
-         0,
-         {{"sint", "3"}, {"sint", "2"}, {"data", "data \"010203\""}, {"data", ""}},
-         "",
+        {"com.vantrel.char", "FirstChar", 1, "string=\"abc\"; string=\"z\"",
+         "[<null>, \"zbc\", \"z\"]", ""},
+        {"com.vantrel.char", "DeleteRangeOfChars", 0, "sint=2; sint=3; string=\"abcd\"",
+         "[<null>, 2, 3, \"ad\"]", ""},
+        {"com.vantrel.char", "CharOffset", 0, "bool=true; string=\"b\"; string=\"abcb\"; uint",
+         "[<null>, true, \"b\", \"abcb\", 4]", ""},
+        {"com.vantrel.char", "CharCode", 0, "string=\"A\"; uint", "[<null>, \"A\", 65]", ""},
+        {"com.vantrel.codeunit", "LastCodeunit", 1, "string=\"abc\"; string=\"z\"",
+         "[<null>, \"abz\", \"z\"]", ""},
+        {"com.vantrel.codeunit", "RangeOfCodeunits", 0, "sint=2; sint=-1; string=\"abc\"; string",
+         "[<null>, 2, -1, \"abc\", \"bc\"]", ""},
+        {"com.vantrel.byte", "RangeOfBytes", 0, "sint=3; sint=2; data=data \"010203\"; data", "",
          "chunk index out of range"},
-        {"com.vantrel.byte",
-         "RangeOfBytes",
-         0,
-         {{"sint", "3"}, {"sint", "1"}, {"data", "data \"010203\""}, {"data", ""}},
-         "[<null>, 3, 1, <data 010203>, <data >]",
-         ""},
-        {"com.vantrel.byte",
-         "SingleByte",
-         1,
-         {{"sint", "-1"}, {"data", "data \"0102\""}, {"data", "data \"ff\""}},
-         "[<null>, -1, <data 01ff>, <data ff>]",
-         ""},
-        {"com.vantrel.binary",
-         "PutBytesAfter",
-         0,
-         {{"data", "data \"02\""}, {"optional data", "data \"01\""}},
-         "[<null>, <data 02>, <data 0102>]",
-         ""},
+        {"com.vantrel.byte", "RangeOfBytes", 0, "sint=3; sint=1; data=data \"010203\"; data",
+         "[<null>, 3, 1, <data 010203>, <data >]", ""},
+        {"com.vantrel.byte", "SingleByte", 1, "sint=-1; data=data \"0102\"; data=data \"ff\"",
+         "[<null>, -1, <data 01ff>, <data ff>]", ""},
+        {"com.vantrel.binary", "PutBytesAfter", 0, "data=data \"02\"; optional data=data \"01\"",
+         "[<null>, <data 02>, <data 0102>]", ""},
         // Lists: storing into a range nests, splicing flattens.
-        {"com.vantrel.list",
-         "RangeOfElements",
-         1,
-         {{"sint", "2"}, {"sint", "3"}, {"list", "[1, 2, 3, 4]"}, {"optional any", "[9, 9]"}},
-         "[<null>, 2, 3, [1, [9, 9], 4], [9, 9]]",
-         ""},
-        {"com.vantrel.list",
-         "SpliceIntoRange",
-         0,
-         {{"list", "[9, 9]"}, {"sint", "2"}, {"sint", "3"}, {"list", "[1, 2, 3, 4]"}},
-         "[<null>, [9, 9], 2, 3, [1, 9, 9, 4]]",
-         ""},
-        {"com.vantrel.list",
-         "ListIndex",
-         1,
-         {{"list", "[1, 2]"}, {"sint", "2"}, {"optional any", "5"}},
-         "[<null>, [1, 5], 2, 5]",
-         ""},
-        {"com.vantrel.list",
-         "BeforeElement",
-         0,
-         {{"optional any", "0"}, {"sint", "3"}, {"list", "[1, 2]"}},
-         "[<null>, 0, 3, [1, 2, 0]]",
-         ""},
-        {"com.vantrel.list",
-         "AfterElement",
-         0,
-         {{"optional any", "0"}, {"sint", "3"}, {"list", "[1, 2]"}},
-         "",
+        {"com.vantrel.list", "RangeOfElements", 1,
+         "sint=2; sint=3; list=[1, 2, 3, 4]; optional any=[9, 9]",
+         "[<null>, 2, 3, [1, [9, 9], 4], [9, 9]]", ""},
+        {"com.vantrel.list", "SpliceIntoRange", 0, "list=[9, 9]; sint=2; sint=3; list=[1, 2, 3, 4]",
+         "[<null>, [9, 9], 2, 3, [1, 9, 9, 4]]", ""},
+        {"com.vantrel.list", "ListIndex", 1, "list=[1, 2]; sint=2; optional any=5",
+         "[<null>, [1, 5], 2, 5]", ""},
+        {"com.vantrel.list", "BeforeElement", 0, "optional any=0; sint=3; list=[1, 2]",
+         "[<null>, 0, 3, [1, 2, 0]]", ""},
+        {"com.vantrel.list", "AfterElement", 0, "optional any=0; sint=3; list=[1, 2]", "",
          "chunk index out of range"},
-        {"com.vantrel.list",
-         "ElementIndexAfter",
-         0,
-         {{"bool", "false"},
-          {"optional any", "2"},
-          {"sint", "2"},
-          {"list", "[2, 1, 2]"},
-          {"uint", ""}},
-         "[<null>, false, 2, 2, [2, 1, 2], 3]",
+        {"com.vantrel.list", "ElementIndexAfter", 0,
+         "bool=false; optional any=2; sint=2; list=[2, 1, 2]; uint",
+         "[<null>, false, 2, 2, [2, 1, 2], 3]", ""},
+        {"com.vantrel.list", "ElementIndexBefore", 0,
+         "bool=false; optional any=2; sint=3; list=[2, 1, 2]; uint",
+         "[<null>, false, 2, 3, [2, 1, 2], 1]", ""},
+        {"com.vantrel.list", "Pop", 0, "bool=true; list=[1, 2]", "[1, true, [2]]", ""},
+        {"com.vantrel.array", "ElementOfArray", 1, "array={}; string=\"K\"; optional any=1",
+         "[<null>, {K: 1}, \"K\", 1]", ""},
+        {"com.vantrel.sort", "SortAscendingNumeric", 0, "list=[3, 1, 2]", "[<null>, [1, 2, 3]]",
          ""},
-        {"com.vantrel.list",
-         "ElementIndexBefore",
-         0,
-         {{"bool", "false"},
-          {"optional any", "2"},
-          {"sint", "3"},
-          {"list", "[2, 1, 2]"},
-          {"uint", ""}},
-         "[<null>, false, 2, 3, [2, 1, 2], 1]",
-         ""},
-        {"com.vantrel.list",
-         "Pop",
-         0,
-         {{"bool", "true"}, {"list", "[1, 2]"}},
-         "[1, true, [2]]",
-         ""},
-        {"com.vantrel.array",
-         "ElementOfArray",
-         1,
-         {{"array", "{}"}, {"string", "\"K\""}, {"optional any", "1"}},
-         "[<null>, {K: 1}, \"K\", 1]",
-         ""},
-        {"com.vantrel.sort",
-         "SortAscendingNumeric",
-         0,
-         {{"list", "[3, 1, 2]"}},
-         "[<null>, [1, 2, 3]]",
-         ""},
-        {"com.vantrel.type",
-         "EqualTo",
-         1,
-         {{"optional any", "null"}, {"optional any", "1"}, {"bool", ""}},
-         "[<null>, <null>, 1, false]",
-         ""},
-        {"com.vantrel.type",
-         "EqualTo",
-         2,
-         {{"optional any", "null"}, {"optional any", "null"}, {"bool", ""}},
-         "[<null>, <null>, <null>, true]",
-         ""},
-        {"com.vantrel.typeconvert",
-         "SplitBy",
-         0,
-         {{"string", "\"ab\""}, {"string", "\"\""}},
-         "[[\"ab\"], \"ab\", \"\"]",
-         ""},
-        {"com.vantrel.typeconvert",
-         "CombineWith",
-         0,
-         {{"list", "[\"a\", \"b\"]"}, {"string", "\"-\""}},
-         "[\"a-b\", [\"a\", \"b\"], \"-\"]",
-         ""},
-        {"com.vantrel.file",
-         "FileContents",
-         0,
-         {{"string", "\"/nonexistent/file\""}, {"data", ""}},
-         "",
+        {"com.vantrel.type", "EqualTo", 1, "optional any=null; optional any=1; bool",
+         "[<null>, <null>, 1, false]", ""},
+        {"com.vantrel.type", "EqualTo", 2, "optional any=null; optional any=null; bool",
+         "[<null>, <null>, <null>, true]", ""},
+        {"com.vantrel.typeconvert", "SplitBy", 0, "string=\"ab\"; string=\"\"",
+         "[[\"ab\"], \"ab\", \"\"]", ""},
+        {"com.vantrel.typeconvert", "CombineWith", 0, "list=[\"a\", \"b\"]; string=\"-\"",
+         "[\"a-b\", [\"a\", \"b\"], \"-\"]", ""},
+        {"com.vantrel.file", "FileContents", 0, "string=\"/nonexistent/file\"; data", "",
          "Failed to open file '/nonexistent/file': No such file or directory"},
-        {"com.vantrel.system", "OperatingSystem", 0, {{"string", ""}}, "[<null>, \"linux\"]", ""},
+        {"com.vantrel.system", "OperatingSystem", 0, "string", "[<null>, \"linux\"]", ""},
     };
     uint32_t serial = 0;
     for (const Phrase &phrase : phrases)
@@ -464,8 +326,10 @@ TEST_F(LibrarySyntaxPhraseTest, EachFormAnswersThroughItsMethod)
 TEST_F(LibrarySyntaxPhraseTest, TheStandardOutputsFormTakesWhatTheWriteFormWrites)
 {
     std::vector<uint32_t> output_arguments, write_arguments;
-    std::string output = MethodHandler("com.vantrel.stream", "StandardOutput", 0, output_arguments);
-    std::string write = MethodHandler("com.vantrel.stream", "WriteTo", 0, write_arguments);
+    uint32_t count = 0;
+    std::string output =
+        MethodHandler("com.vantrel.stream", "StandardOutput", 0, output_arguments, count);
+    std::string write = MethodHandler("com.vantrel.stream", "WriteTo", 0, write_arguments, count);
     // write <bytes> to <stream>
     ASSERT_EQ(output_arguments, std::vector<uint32_t>{0});
     ASSERT_EQ(write_arguments, (std::vector<uint32_t>{0, 1}));
@@ -492,7 +356,7 @@ TEST_F(LibrarySyntaxPhraseTest, TheStandardOutputsFormTakesWhatTheWriteFormWrite
 
 TEST_F(LibrarySyntaxPhraseTest, TheUniversalDatesFormAnswersSevenElementsWithoutOffset)
 {
-    Phrase phrase{"com.vantrel.date", "UniversalDate", 0, {{"list", ""}}, "", ""};
+    Phrase phrase{"com.vantrel.date", "UniversalDate", 0, "list", "", ""};
     RyScriptModuleRef caller = LoadUsable(Caller(phrase, 0));
     ASSERT_NE(caller, nullptr);
     RyOwned<RyValue> result;
