@@ -117,8 +117,9 @@ inline bool TakesValue(const RyScriptDirectShim &direct, uint32_t index, RyValue
         return false;
     bool any = direct.concrete[index] == kRyAnyTypeInfo || direct.named[index] == kRyAnyTypeInfo;
     if (value == kRyNull) return direct.optional[index] && any;
+    if (any) return true;
     RyTypeInfoRef own = RyValueGetTypeInfo(value);
-    return any || own == direct.concrete[index] || (own != nullptr && own == direct.named[index]);
+    return own == direct.concrete[index] || (own != nullptr && own == direct.named[index]);
 }
 
 // The value an in register passes to a value parameter, with a reference of its own: the
@@ -186,15 +187,15 @@ RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
 {
     const RyScriptDirectShim &direct = handler->direct;
     RyScriptFrame *frame = x_execution.frame;
-    uint64_t scratch;
+    // The scalars are read once, here, where a scalar this path cannot take still stops it.
+    uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
     for (uint32_t i = 0; i < count; i++)
         if (direct.modes[i] != kRyHandlerTypeFieldModeOut && !direct.value[i] &&
-            !ScalarArgument(frame, direct, i, registers[i], scratch))
+            !ScalarArgument(frame, direct, i, registers[i], storage[i]))
             return kRyScriptDirectNotPossible;
         else if (direct.modes[i] == kRyHandlerTypeFieldModeInOut && direct.value[i] &&
                  !TakesValue(direct, i, frame->slots[registers[i]]))
             return kRyScriptDirectNotPossible;
-    uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
     RyValueRef values[kRyScriptDirectShimArgumentLimit + 1] = {};
     void *slots[kRyScriptDirectShimArgumentLimit];
     void *pointers[kRyScriptDirectShimArgumentLimit];
@@ -203,12 +204,7 @@ RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
     for (uint32_t i = 0; i < count; i++)
     {
         pointers[i] = direct.value[i] ? static_cast<void *>(&values[i]) : &storage[i];
-        if (direct.modes[i] != kRyHandlerTypeFieldModeIn) continue;
-        if (!direct.value[i])
-        {
-            (void)ScalarArgument(frame, direct, i, registers[i], storage[i]);
-            continue;
-        }
+        if (direct.modes[i] != kRyHandlerTypeFieldModeIn || !direct.value[i]) continue;
         if (!InValue(frame, registers[i], values[i]) || !TakesValue(direct, i, values[i]))
         {
             RyErrorReset();
@@ -222,12 +218,7 @@ RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
         if (direct.modes[i] == kRyHandlerTypeFieldModeIn) continue;
         slots[i] = pointers[i];
         pointers[i] = &slots[i];
-        if (direct.modes[i] == kRyHandlerTypeFieldModeOut) continue;
-        if (!direct.value[i])
-        {
-            (void)ScalarArgument(frame, direct, i, registers[i], storage[i]);
-            continue;
-        }
+        if (direct.modes[i] == kRyHandlerTypeFieldModeOut || !direct.value[i]) continue;
         RyValueRef &slot = frame->slots[registers[i]];
         if (slot->references == 1)
         {

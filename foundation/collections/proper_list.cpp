@@ -1,5 +1,5 @@
-// Proper lists as exact-length arrays of retained references. Copies of a mutable list move its
-// elements into an immutable list that both then read until the next write.
+// Proper lists as arrays of retained references with some room to grow. Copies of a mutable list
+// move its elements into an immutable list that both then read until the next write.
 #include "foundation/collections/proper_list_internal.h"
 
 #include <algorithm>
@@ -41,20 +41,38 @@ bool CreateList(uint32_t flags, RyProperListRef &r_list)
     return true;
 }
 
-// Resizes a direct list's element array to exactly the given length; an empty list keeps no
-// array at all.
+// Gives a direct list's element array room for the given length. The room grows by half again
+// and is given back only once a quarter of it or less is in use, so that a run of pushes or pops
+// costs what its elements cost rather than a new array each. An empty list keeps no array at
+// all. Only growing can fail.
 bool Resize(RyProperListRef list, uint32_t length)
 {
     if (length == 0)
     {
         RyMemoryDeleteArray(list->elements);
         list->elements = nullptr;
+        list->capacity = 0;
         return true;
     }
+    uint32_t room = list->capacity;
+    if (length <= room && length > room / 4) return true;
+    if (length < room)
+    {
+        // Giving back room moves nothing and cannot fail: should the block stay, so does the room.
+        uint32_t kept = length + length / 2;
+        void *block = std::realloc(list->elements, kept * sizeof(RyValueRef));
+        if (block == nullptr) return true;
+        list->elements = static_cast<RyValueRef *>(block);
+        list->capacity = kept;
+        return true;
+    }
+    uint64_t grown = std::max<uint64_t>({length, room + uint64_t(room) / 2, 4});
+    grown = std::min<uint64_t>(grown, UINT32_MAX);
     void *block = list->elements;
-    size_t count = list->length;
-    if (!RyMemoryResizeArray(length, sizeof(RyValueRef), block, count)) return false;
+    size_t count = room;
+    if (!RyMemoryResizeArray(size_t(grown), sizeof(RyValueRef), block, count)) return false;
     list->elements = static_cast<RyValueRef *>(block);
+    list->capacity = uint32_t(grown);
     return true;
 }
 
@@ -112,13 +130,16 @@ bool MakeDirect(RyProperListRef list)
     if (!IsShared(list)) return true;
     RyProperListRef source = list->shared;
     uint32_t length = source->length;
+    uint32_t capacity = length;
     RyValueRef *elements = nullptr;
     // A uniqued source keeps its elements: the uniquing table finds it again by its hash.
     if (source->references == 1 && (source->flags & kRyValueFlagUniqued) == 0)
     {
         elements = source->elements;
+        capacity = source->capacity;
         source->elements = nullptr;
         source->length = 0;
+        source->capacity = 0;
     }
     else if (length != 0)
     {
@@ -129,6 +150,7 @@ bool MakeDirect(RyProperListRef list)
     RyValueRelease(source);
     list->elements = elements;
     list->length = length;
+    list->capacity = capacity;
     list->flags &= ~kRyProperListFlagShared;
     return true;
 }
@@ -142,8 +164,10 @@ bool MoveIntoShared(RyProperListRef list, RyProperListRef &r_owner)
     if (!CreateList(0, owner)) return false;
     owner->elements = list->elements;
     owner->length = list->length;
+    owner->capacity = list->capacity;
     list->shared = owner;
     list->length = 0;
+    list->capacity = 0;
     list->flags |= kRyProperListFlagShared;
     r_owner = owner;
     return true;
@@ -184,22 +208,15 @@ bool InsertList(RyProperListRef list, RyProperListRef other, uint32_t index)
 }
 
 // Takes the clamped run of elements out of a direct list, handing their references to r_removed,
-// which holds room for them. The list is whole again before anyone sees the removed values.
-bool Excise(RyProperListRef list, uint32_t start, uint32_t count, RyValueRef *r_removed)
+// which holds room for them. Shrinking cannot fail, so neither can this.
+void Excise(RyProperListRef list, uint32_t start, uint32_t count, RyValueRef *r_removed)
 {
     uint32_t length = list->length;
     std::memcpy(r_removed, list->elements + start, count * sizeof(RyValueRef));
     std::memmove(list->elements + start, list->elements + start + count,
                  (length - start - count) * sizeof(RyValueRef));
-    if (!Resize(list, length - count))
-    {
-        std::memmove(list->elements + start + count, list->elements + start,
-                     (length - start - count) * sizeof(RyValueRef));
-        std::memcpy(list->elements + start, r_removed, count * sizeof(RyValueRef));
-        return false;
-    }
     list->length = length - count;
-    return true;
+    (void)Resize(list, length - count);
 }
 
 void MergeSort(RyValueRef *items, RyValueRef *scratch, uint32_t count, bool descending,
@@ -245,6 +262,7 @@ bool RyProperListCreateWithTakenElements(RyValueRef *elements, uint32_t count,
     if (!FreezeElements(elements, count) || !CreateList(0, list)) return false;
     list->elements = elements;
     list->length = count;
+    list->capacity = count;
     r_list = list;
     return true;
 }
@@ -491,13 +509,15 @@ bool RyProperListPopFront(RyProperListRef list, RyValueRef &r_element)
 {
     // An empty list has nothing to hand out.
     if (!MakeDirect(list) || list->length == 0) return false;
-    return Excise(list, 0, 1, &r_element);
+    Excise(list, 0, 1, &r_element);
+    return true;
 }
 
 bool RyProperListPopBack(RyProperListRef list, RyValueRef &r_element)
 {
     if (!MakeDirect(list) || list->length == 0) return false;
-    return Excise(list, list->length - 1, 1, &r_element);
+    Excise(list, list->length - 1, 1, &r_element);
+    return true;
 }
 
 bool RyProperListRemoveElements(RyProperListRef list, uint32_t start, uint32_t count)
@@ -509,12 +529,11 @@ bool RyProperListRemoveElements(RyProperListRef list, uint32_t start, uint32_t c
     RyValueRef single;
     RyValueRef *removed = &single;
     if (clamped.length > 1 && !RyMemoryAllocateUnits(clamped.length, removed)) return false;
-    bool excised = Excise(list, clamped.offset, clamped.length, removed);
-    if (excised)
-        for (uint32_t i = 0; i < clamped.length; i++)
-            RyValueRelease(removed[i]);
+    Excise(list, clamped.offset, clamped.length, removed);
+    for (uint32_t i = 0; i < clamped.length; i++)
+        RyValueRelease(removed[i]);
     if (removed != &single) RyMemoryDeleteArray(removed);
-    return excised;
+    return true;
 }
 
 bool RyProperListRemoveElement(RyProperListRef list, uint32_t index)

@@ -14,13 +14,14 @@ constexpr uint32_t kRyProperListFlagMayHoldMutable = 0x04;
 struct RyProperList : RyValue
 {
     // A shared list keeps the list whose elements it reads where a direct one keeps its own
-    // element array, which has exactly length entries.
+    // element array, which has room for capacity entries, the first length of them in use.
     union
     {
         RyValueRef *elements;
         RyProperList *shared;
     };
     uint32_t length;
+    uint32_t capacity;
 };
 
 static_assert(sizeof(RyProperList) == 24);

@@ -15,6 +15,7 @@ RyStringRef kRyCommaString = nullptr;
 RyStringRef kRyLineEndString = nullptr;
 RyStringRef kRyTabString = nullptr;
 RyStringRef kRyNulString = nullptr;
+RyStringRef kRyStringAsciiUnits[kRyStringAsciiUnitCount] = {};
 
 namespace
 {
@@ -55,6 +56,11 @@ bool RyStringInitialize(void)
     for (const Constant &constant : kConstants)
         if (!RyStringCreateWithNativeChars(constant.chars, constant.length, *constant.variable))
             return false;
+    for (uint32_t unit = 0; unit < kRyStringAsciiUnitCount; unit++)
+    {
+        char native = char(unit);
+        if (!RyStringCreateWithNativeChars(&native, 1, kRyStringAsciiUnits[unit])) return false;
+    }
     s_literals = new (std::nothrow) std::unordered_set<RyStringRef>;
     return s_literals != nullptr || RyErrorThrowOutOfMemory();
 }
@@ -72,6 +78,11 @@ void RyStringFinalize(void)
     {
         RyValueRelease(*constant.variable);
         *constant.variable = nullptr;
+    }
+    for (RyStringRef &unit : kRyStringAsciiUnits)
+    {
+        RyValueRelease(unit);
+        unit = nullptr;
     }
     RyValueRelease(kRyEmptyString);
     kRyEmptyString = nullptr;

@@ -63,6 +63,12 @@ inline bool RyStringStorageIsUnicode(const RyString *string)
     return (RyStringStorage(string)->flags & kRyStringFlagUnicode) != 0;
 }
 
+// The one-unit strings of the ASCII characters, made at start-up: a substring of one such unit is
+// this string again rather than a new one, as fetches of single units and repeats over them
+// ask for in long runs.
+constexpr uint32_t kRyStringAsciiUnitCount = 128;
+extern RyStringRef kRyStringAsciiUnits[kRyStringAsciiUnitCount];
+
 // Allocates a string record around a buffer that already holds its characters and terminator.
 bool RyStringCreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uint32_t capacity,
                               RyStringRef &r_string);

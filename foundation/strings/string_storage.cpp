@@ -412,7 +412,18 @@ bool RyStringCopySubstring(RyStringRef string, RyRange range, RyStringRef &r_cop
     if (range.offset == 0 && range.length > storage->owned.length)
         return RyStringCopy(string, r_copy);
     RyRange clamped = RawRange(string, range);
-    if ((storage->flags & kRyStringFlagUnicode) != 0)
+    bool unicode = (storage->flags & kRyStringFlagUnicode) != 0;
+    if (clamped.length == 1)
+    {
+        uint32_t unit = unicode ? uint32_t(storage->units[clamped.offset])
+                                : uint8_t(storage->native[clamped.offset]);
+        if (unit < kRyStringAsciiUnitCount && kRyStringAsciiUnits[unit] != nullptr)
+        {
+            r_copy = RyValueRetain(kRyStringAsciiUnits[unit]);
+            return true;
+        }
+    }
+    if (unicode)
         return RyStringCreateWithChars(storage->units + clamped.offset, clamped.length, r_copy);
     return RyStringCreateWithNativeChars(storage->native + clamped.offset, clamped.length, r_copy);
 }

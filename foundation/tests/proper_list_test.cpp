@@ -229,6 +229,40 @@ TEST(ProperList, PopsAndFetchesAtTheEnds)
     EXPECT_FALSE(RyErrorIsPending());
 }
 
+// Pushes grow the element array with room to spare and pops give room back: neither may let a
+// copy see the other's elements, nor lose one.
+TEST(ProperList, ManyPushesAndPopsKeepEveryElementAndCopiesApart)
+{
+    std::vector<int32_t> expected;
+    for (int32_t i = 1; i <= 1000; i++)
+        expected.push_back(i);
+    RyOwned<RyProperList> list = Numbers(expected, true);
+    RyProperListRef copy;
+    ASSERT_TRUE(RyProperListCopy(list, copy));
+    RyOwned<RyProperList> frozen(copy);
+    RyValueRef extra = Integer(1001);
+    ASSERT_TRUE(RyProperListPushElementOntoBack(list, extra));
+    RyValueRelease(extra);
+    EXPECT_EQ(Contents(frozen), expected);
+    expected.push_back(1001);
+    EXPECT_EQ(Contents(list), expected);
+
+    for (int32_t i = 1001; i > 6; i--)
+    {
+        RyValueRef element;
+        ASSERT_TRUE(RyProperListPopBack(list, element));
+        EXPECT_EQ(RyNumberFetchAsInteger(static_cast<RyNumberRef>(element)), i);
+        RyValueRelease(element);
+    }
+    EXPECT_EQ(Contents(list), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(RyProperListRemoveElements(list, 1, 3));
+    RyValueRef zero = Integer(0);
+    ASSERT_TRUE(RyProperListPushElementOntoFront(list, zero));
+    RyValueRelease(zero);
+    EXPECT_EQ(Contents(list), (std::vector<int32_t>{0, 1, 5, 6}));
+    EXPECT_EQ(RyProperListGetLength(frozen), 1000u);
+}
+
 TEST(ProperList, StableSortKeepsTheOrderOfEqualKeys)
 {
     // Pairs [key, tag]; the tags tell equal keys apart.

@@ -116,6 +116,9 @@ TEST(StringStorage, Substrings)
         {native, {10, 3}, u"", true},
         {unicode, {1, 2}, u"b\u4E00", false},
         {unicode, {3, 0xFFFFFFFF}, u"def", true},
+        {native, {5, 1}, u"f", true},
+        {unicode, {0, 1}, u"a", true},
+        {unicode, {2, 1}, u"\u4E00", false},
     };
     for (const Row &row : rows)
     {
@@ -127,6 +130,16 @@ TEST(StringStorage, Substrings)
     RyOwned<RyString> whole;
     ASSERT_TRUE(RyStringCopySubstring(native, {0, 100}, whole.out()));
     EXPECT_EQ(whole.get(), native.get());
+
+    // One ASCII unit is the same string from either storage, and changing a copy of it leaves
+    // it alone.
+    RyOwned<RyString> first, second, changed;
+    ASSERT_TRUE(RyStringCopySubstring(native, {0, 1}, first.out()));
+    ASSERT_TRUE(RyStringCopySubstring(unicode, {0, 1}, second.out()));
+    EXPECT_EQ(first.get(), second.get());
+    ASSERT_TRUE(RyStringMutableCopy(first, changed.out()));
+    ASSERT_TRUE(RyStringAppend(changed, native));
+    EXPECT_EQ(TextOf(first), u"a");
 
     RyOwned<RyString> mutable_part;
     ASSERT_TRUE(RyStringMutableCopySubstring(unicode, {2, 2}, mutable_part.out()));

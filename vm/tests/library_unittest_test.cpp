@@ -1,10 +1,6 @@
 // The unit test module through the VM, its lines read from the standard output, which the test
 // points at a pipe for the call: the plan, "ok" and "not ok" lines with their numbers, and
 // diagnostics, one of them a value's description.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 #include "foundation/collections/proper_list.h"
@@ -12,50 +8,6 @@
 
 namespace
 {
-
-// The standard output goes into a pipe while it lives, and comes back after.
-class CapturedOutput
-{
-  public:
-    CapturedOutput()
-    {
-        // What the C library still buffers for the standard output is not the module's.
-        std::fflush(stdout);
-        EXPECT_EQ(pipe(m_pipe), 0);
-        fcntl(m_pipe[0], F_SETFL, O_NONBLOCK);
-        m_saved = dup(1);
-        dup2(m_pipe[1], 1);
-    }
-    ~CapturedOutput()
-    {
-        Restore();
-        close(m_pipe[0]);
-    }
-    std::string Text()
-    {
-        Restore();
-        std::string text;
-        char buffer[256];
-        ssize_t got;
-        while ((got = read(m_pipe[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, size_t(got));
-        return text;
-    }
-
-  private:
-    void Restore()
-    {
-        if (m_saved < 0) return;
-        std::fflush(stdout);
-        dup2(m_saved, 1);
-        close(m_saved);
-        close(m_pipe[1]);
-        m_saved = -1;
-    }
-
-    int m_pipe[2] = {-1, -1};
-    int m_saved = -1;
-};
 
 class LibraryUnitTestTest : public ModuleTest
 {

@@ -1,6 +1,10 @@
 // The VM tests' shared pieces.
 #include "vm/tests/vm_test_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -224,4 +228,41 @@ std::string StringOf(RyValueRef value)
 {
     if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeString) return "<none>";
     return Utf8(RyValueAs<RyString>(value));
+}
+
+CapturedOutput::CapturedOutput()
+{
+    // What the C library still buffers for the standard output is not the module's.
+    std::fflush(stdout);
+    EXPECT_EQ(pipe(m_pipe), 0);
+    fcntl(m_pipe[0], F_SETFL, O_NONBLOCK);
+    m_saved = dup(1);
+    dup2(m_pipe[1], 1);
+}
+
+CapturedOutput::~CapturedOutput()
+{
+    Restore();
+    close(m_pipe[0]);
+}
+
+std::string CapturedOutput::Text()
+{
+    Restore();
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(m_pipe[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, size_t(got));
+    return text;
+}
+
+void CapturedOutput::Restore()
+{
+    if (m_saved < 0) return;
+    std::fflush(stdout);
+    dup2(m_saved, 1);
+    close(m_saved);
+    close(m_pipe[1]);
+    m_saved = -1;
 }

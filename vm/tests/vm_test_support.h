@@ -63,3 +63,19 @@ RyOwned<RyName> Name(const char *text);
 int64_t IntegerOf(RyValueRef value);
 double RealOf(RyValueRef value);
 std::string StringOf(RyValueRef value);
+
+// The standard output goes into a pipe while it lives, and comes back after.
+class CapturedOutput
+{
+  public:
+    CapturedOutput();
+    ~CapturedOutput();
+    // Everything written so far; the standard output comes back first.
+    std::string Text();
+
+  private:
+    void Restore();
+
+    int m_pipe[2] = {-1, -1};
+    int m_saved = -1;
+};
