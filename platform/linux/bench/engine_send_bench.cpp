@@ -1,14 +1,16 @@
-// Sends to a script object from compiled code: 10^5 "tick" messages to a card through the engine
+// Sends to a script object from compiled code: 10^5 "ping" messages to a card through the engine
 // module, beside the same sends written as a script handler's repeat loop, measured in the same
 // run. The goal is to stay within twice the script's time.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
@@ -62,21 +64,20 @@ end handler
 export SendMany
 )";
 
-const char kCardScript[] = "on tick\n"
-                           "end tick\n";
-
-const char kSenderScript[] = "on sendMany n\n"
-                             "  repeat n times\n"
-                             "    send \"tick\" to card 1\n"
-                             "  end repeat\n"
-                             "end sendMany\n";
+// The card answers "ping"; its "sendMany" is the script's side of the comparison.
+const char kCardScript[] = "on ping\n"
+                           "end ping\n"
+                           "on sendMany n\n"
+                           "  repeat n times\n"
+                           "    send \"ping\" to card 1\n"
+                           "  end repeat\n"
+                           "end sendMany\n";
 
 struct World
 {
     RyDispatch root;
     RyStack *stack = new RyStack;
     RyCard *card = new RyCard;
-    RyObject sender;
     RyScriptModuleRef module = nullptr;
     RyScriptInstanceRef instance = nullptr;
 
@@ -94,16 +95,15 @@ struct World
         RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
         card->SetScript(RySTR(kCardScript));
         RyBenchRequire(card->ParseScript());
-        sender.SetOwner(card);
-        sender.SetScript(RySTR(kSenderScript));
-        RyBenchRequire(sender.ParseScript());
 
         std::vector<uint8_t> image;
         std::string error;
         RyOwned<RyData> data;
-        RyBenchRequire(RyAssembleModule(kModule, "engine_send.vma", image, error) &&
-                       RyDataCreateWithBytes(image.data(), uint32_t(image.size()), data.out()) &&
-                       RyScriptCreateModuleFromData(data, module) &&
+        if (!RyAssembleModule(kModule, "engine_send.vma", image, error))
+            std::fprintf(stderr, "%s\n", error.c_str());
+        RyBenchRequire(!image.empty() &&
+                       RyDataCreateWithBytes(image.data(), uint32_t(image.size()), data.out()));
+        RyBenchRequire(RyScriptCreateModuleFromData(data, module) &&
                        RyScriptEnsureModuleIsUsable(module) &&
                        RyScriptCreateInstanceOfModule(module, instance));
     }
@@ -111,7 +111,6 @@ struct World
     {
         RyScriptReleaseInstance(instance);
         RyScriptReleaseModule(module);
-        sender.SetOwner(nullptr);
         RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
         RyDispatcher = nullptr;
     }
@@ -133,7 +132,7 @@ void BM_CompiledSends(benchmark::State &state)
     RyBenchRequire(RyNameCreate(RySTR("SendMany"), handler.out()) &&
                    RyNumberCreateWithInteger(kSends, times.out()));
     RyValueRef arguments[] = {RyValueOf(times.get()), RyValueOf(RySTR("card 1")),
-                              RyValueOf(RySTR("tick"))};
+                              RyValueOf(RySTR("ping"))};
     for (auto _ : state)
     {
         RyValueRef result = nullptr;
@@ -161,7 +160,7 @@ void BM_ScriptSends(benchmark::State &state)
     value.type = kRyExecValueTypeDouble;
     count.SetExecValue(value);
     for (auto _ : state)
-        if (world.sender.Message(message, &count) != kRyExecStatusNormal)
+        if (world.card->Message(message, &count) != kRyExecStatusNormal)
             state.SkipWithError("the handler failed");
     state.SetItemsProcessed(state.iterations() * kSends);
 }
