@@ -1,0 +1,307 @@
+// The whole scene of an extension on a 400 × 300 canvas: a background, an image from the
+// extension's own resource folder, one from a file beside the default stack's, and a word
+// aligned nine ways in a clipped rectangle with a centred line too wide for it. Its pixels equal,
+// byte for byte, the same scene drawn straight on a graphics context, and both are saved as PNG
+// files among the build's screenshots.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "controls/image/image_rep.h"
+#include "foundation/collections/data.h"
+#include "foundation/strings/strings.h"
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "graphics/layer.h"
+#include "graphics/library.h"
+#include "modules/extension/extension_registry.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/object/handle.h"
+#include "stack/core/stack.h"
+#include "testing/caught_error.h"
+#include "testing/temporary_folder.h"
+#include "vm/assembler/assembler.h"
+#include "vm/script.h"
+
+namespace
+{
+
+constexpr uint32_t kWidth = 400, kHeight = 300;
+
+const char kScene[] = R"(module test.canvas.full library
+use __builtin__
+use com.vantrel.canvas
+import list = __builtin__ type list
+import string = __builtin__ type string
+import data = __builtin__ type data
+import uint = __builtin__ type uint
+import Rectangle = com.vantrel.canvas type Rectangle
+import Image = com.vantrel.canvas type Image
+import Path = com.vantrel.canvas type Path
+import Color = com.vantrel.canvas type Color
+import SolidPaint = com.vantrel.canvas type SolidPaint
+import Canvas = com.vantrel.canvas type Canvas
+import NewCanvas = com.vantrel.canvas handler NewCanvasWithSize
+import OfResource = com.vantrel.canvas handler ImageMakeWithResourceFile
+import OfFile = com.vantrel.canvas handler ImageMakeWithPath
+import MakeRect = com.vantrel.canvas handler RectangleMakeWithList
+import DrawImage = com.vantrel.canvas handler DrawImage
+import ClipToRect = com.vantrel.canvas handler ClipToRect
+import MakeColor = com.vantrel.canvas handler ColorMakeWithList
+import SolidWith = com.vantrel.canvas handler SolidPaintMakeWithColor
+import SetPaint = com.vantrel.canvas handler SetPaint
+import PathOfRect = com.vantrel.canvas handler PathMakeWithRectangle
+import FillPath = com.vantrel.canvas handler FillPath
+import FillTextAligned = com.vantrel.canvas handler FillTextAligned
+import PixelData = com.vantrel.canvas handler GetPixelDataOfCanvas
+
+handler Scene(in resource as string, in file as string, in words as string, in overflow as string) returns data
+  local canvas as Canvas
+  local image as Image
+  local rect as Rectangle
+  local path as Path
+  local color as Color
+  local paint as SolidPaint
+  local alignment as uint
+  local pixels as data
+  assignconst %30, [400, 300]
+  invoke NewCanvas, %40, %30, canvas
+  assignconst %30, [0.9, 0.9, 0.8, 1]
+  invoke MakeColor, %40, %30, color
+  invoke SolidWith, %40, color, paint
+  invoke SetPaint, %40, paint, canvas
+  assignconst %30, [0, 0, 400, 300]
+  invoke MakeRect, %40, %30, rect
+  invoke PathOfRect, %40, rect, path
+  invoke FillPath, %40, path, canvas
+  invoke OfResource, %40, resource, image
+  assignconst %30, [240, 10, 390, 110]
+  invoke MakeRect, %40, %30, rect
+  invoke DrawImage, %40, image, rect, canvas
+  invoke OfFile, %40, file, image
+  assignconst %30, [240, 120, 300, 180]
+  invoke MakeRect, %40, %30, rect
+  invoke DrawImage, %40, image, rect, canvas
+  assignconst %30, [0, 0.3, 0.1, 1]
+  invoke MakeColor, %40, %30, color
+  invoke SolidWith, %40, color, paint
+  invoke SetPaint, %40, paint, canvas
+  assignconst %30, [20, 160, 180, 290]
+  invoke MakeRect, %40, %30, rect
+  invoke ClipToRect, %40, rect, canvas
+  assignconst alignment, 0
+  invoke FillTextAligned, %40, words, alignment, rect, canvas
+  assignconst alignment, 1
+  invoke FillTextAligned, %40, words, alignment, rect, canvas
+  assignconst alignment, 2
+  invoke FillTextAligned, %40, words, alignment, rect, canvas
+  assignconst alignment, 4
+  invoke FillTextAligned, %40, words, alignment, rect, canvas
+  assignconst alignment, 5
+  invoke FillTextAligned, %40, words, alignment, rect, canvas
+  assignconst alignment, 6
+  invoke FillTextAligned, %40, words, alignment, rect, canvas
+  assignconst alignment, 8
+  invoke FillTextAligned, %40, words, alignment, rect, canvas
+  assignconst alignment, 9
+  invoke FillTextAligned, %40, words, alignment, rect, canvas
+  assignconst alignment, 10
+  invoke FillTextAligned, %40, words, alignment, rect, canvas
+  assignconst alignment, 5
+  invoke FillTextAligned, %40, overflow, alignment, rect, canvas
+  invoke PixelData, %40, canvas, pixels
+  return pixels
+end handler
+
+export Scene
+)";
+
+RyOwned<RyString> Text(const std::string &text)
+{
+    RyOwned<RyString> string;
+    EXPECT_TRUE(RyStringCreateWithCString(text.c_str(), string.out()));
+    return string;
+}
+
+// 24-bit BMPs, rows bottom-up and padded to 4 bytes: three pixels (red, green, blue) in a row,
+// and 2 × 2 (red and green above, blue and white below).
+const std::vector<uint8_t> kRow = {66, 77, 66, 0, 0, 0,   0, 0,   0, 0,   54, 0,  0, 0, 40, 0, 0,
+                                   0,  3,  0,  0, 0, 1,   0, 0,   0, 1,   0,  24, 0, 0, 0,  0, 0,
+                                   12, 0,  0,  0, 0, 0,   0, 0,   0, 0,   0,  0,  0, 0, 0,  0, 0,
+                                   0,  0,  0,  0, 0, 255, 0, 255, 0, 255, 0,  0,  0, 0, 0};
+const std::vector<uint8_t> kQuad = {
+    66, 77, 70, 0, 0,  0, 0,   0, 0, 0,   54,  0,   0, 0, 40, 0, 0,   0, 2,   0, 0, 0, 2, 0,
+    0,  0,  1,  0, 24, 0, 0,   0, 0, 0,   16,  0,   0, 0, 0,  0, 0,   0, 0,   0, 0, 0, 0, 0,
+    0,  0,  0,  0, 0,  0, 255, 0, 0, 255, 255, 255, 0, 0, 0,  0, 255, 0, 255, 0, 0, 0};
+
+void Write(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void DrawImageDirectly(RyGContextRef context, const std::string &path, RyGRectangle destination)
+{
+    RyImageRep *rep = nullptr;
+    ASSERT_TRUE(RyImageRepGetReferenced(Text(path), rep));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(RyImageRepGetGeometry(rep, width, height));
+    RyGImageFrame frame{};
+    ASSERT_TRUE(RyImageRepLockGImageFrame(rep, 0, 1, frame));
+    RyGContextDrawRectOfImage(context, frame.image, {0, 0, float(width), float(height)},
+                              destination, kRyGImageFilterMedium);
+    RyImageRepUnlockGImageFrame(rep, 0, frame);
+    RyImageRepRelease(rep);
+}
+
+void FillDirectly(RyGContextRef context, float r, float g, float b, const RyGRectangle *area)
+{
+    RyGPaintRef paint = nullptr;
+    ASSERT_TRUE(RyGPaintCreateWithSolidColor(r, g, b, 1, paint));
+    RyGContextSetFillPaint(context, paint);
+    RyGPaintRelease(paint);
+    if (area == nullptr) return;
+    RyGContextAddRectangle(context, *area);
+    RyGContextBegin(context, false);
+    RyGContextFill(context);
+    RyGContextEnd(context);
+}
+
+// The nine alignments as the canvas places them: across left, centre, right; down top, middle,
+// bottom, the text's width rounded and each offset truncated; or the centred one alone.
+void DrawTextDirectly(RyGContextRef context, RyStringRef words, RyGRectangle box, bool centred_only)
+{
+    RyOwned<RyName> helvetica;
+    ASSERT_TRUE(RyNameCreate(Text("Helvetica"), helvetica.out()));
+    RyFontRef font = nullptr;
+    ASSERT_TRUE(RyFontCreate(helvetica, 0, 12, font));
+    float width = std::round(RyFontMeasureText(font, words, RyGAffineTransformMakeIdentity()));
+    float ascent = RyFontGetAscent(font), descent = RyFontGetDescent(font);
+    for (int vertical = -1; vertical <= 1; vertical++)
+        for (int horizontal = -1; horizontal <= 1; horizontal++)
+        {
+            if (centred_only && (vertical != 0 || horizontal != 0)) continue;
+            float dx = horizontal < 0    ? 0
+                       : horizontal == 0 ? (box.width - width) * 0.5f
+                                         : box.width - width;
+            float dy = vertical < 0    ? ascent
+                       : vertical == 0 ? ascent + (box.height - (ascent + descent)) * 0.5f
+                                       : box.height - descent;
+            RyFontDrawText(font, context, words, {box.x + std::trunc(dx), box.y + std::trunc(dy)},
+                           false, false);
+        }
+    RyFontRelease(font);
+}
+
+std::vector<uint8_t> ArgbOf(RyGContextRef context)
+{
+    RyGContextFlush(context);
+    const auto *words = static_cast<const uint32_t *>(RyGContextGetPixels(context));
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i < kWidth * kHeight; i++)
+        for (int shift : {24, 16, 8, 0})
+            bytes.push_back(uint8_t(words[i] >> shift));
+    return bytes;
+}
+
+void SavePng(const std::vector<uint8_t> &argb, const char *name)
+{
+    std::filesystem::create_directories(RY_SCREENSHOTS);
+    std::vector<uint32_t> words(kWidth * kHeight);
+    for (size_t i = 0; i < words.size(); i++)
+        words[i] = uint32_t(argb[i * 4]) << 24 | uint32_t(argb[i * 4 + 1]) << 16 |
+                   uint32_t(argb[i * 4 + 2]) << 8 | argb[i * 4 + 3];
+    cairo_surface_t *surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char *>(words.data()), CAIRO_FORMAT_RGB24, int(kWidth),
+        int(kHeight), int(kWidth * 4));
+    std::string path = std::string(RY_SCREENSHOTS) + "/" + name + ".png";
+    EXPECT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+}
+
+TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
+{
+    ASSERT_TRUE(RyGInitialize());
+    RyDispatch root;
+    RyDispatcher = &root;
+    RyTemporaryFolder folder("ry_canvas_full_scene");
+    std::filesystem::create_directories(folder.PathOf("resources"));
+    Write(folder.PathOf("resources/row.bmp"), kRow);
+    Write(folder.PathOf("quad.bmp"), kQuad);
+    RyStack stack;
+    stack.SetFileName(Text(folder.PathOf("scene.stack")));
+    RyObjectHandle::AssignFromObject(RyDefaultStack, &stack);
+
+    // Registered as a loaded extension with its resource folder, as "load extension" does.
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(RyAssembleModule(kScene, "full.vma", image, error)) << error;
+    RyOwned<RyData> bytes;
+    ASSERT_TRUE(RyDataCreateWithBytes(image.data(), uint32_t(image.size()), bytes.out()));
+    RyScriptModuleRef module = nullptr;
+    ASSERT_TRUE(RyScriptCreateModuleFromData(bytes, module)) << TakeErrorMessage();
+    RyExecContext context;
+    ASSERT_TRUE(RyExtensionRegister(context, module)) << TakeErrorMessage();
+    ASSERT_TRUE(RyExtensionSetResourcePath(module, Text(folder.PathOf("resources"))));
+    RyScriptInstanceRef instance = nullptr;
+    ASSERT_TRUE(RyScriptCreateInstanceOfModule(module, instance)) << TakeErrorMessage();
+    RyOwned<RyString> resource = Text("row.bmp"), file = Text("quad.bmp"), words = Text("Nine"),
+                      overflow = Text("A line far too long for the clipped box");
+    RyValueRef arguments[] = {RyValueOf(resource.get()), RyValueOf(file.get()),
+                              RyValueOf(words.get()), RyValueOf(overflow.get())};
+    RyOwned<RyName> scene;
+    ASSERT_TRUE(RyNameCreate(Text("Scene"), scene.out()));
+    RyValueRef result = nullptr;
+    bool drawn = RyScriptCallHandlerOfInstance(instance, scene, arguments, 4, &result);
+    RyOwned<RyValue> pixels(result);
+    ASSERT_TRUE(drawn) << TakeErrorMessage();
+
+    RyGContextRef direct;
+    ASSERT_TRUE(RyGContextCreate(kWidth, kHeight, false, direct));
+    RyGRectangle whole = {0, 0, float(kWidth), float(kHeight)};
+    FillDirectly(direct, 0.9f, 0.9f, 0.8f, &whole);
+    DrawImageDirectly(direct, folder.PathOf("resources/row.bmp"), {240, 10, 150, 100});
+    DrawImageDirectly(direct, folder.PathOf("quad.bmp"), {240, 120, 60, 60});
+    FillDirectly(direct, 0, 0.3f, 0.1f, nullptr);
+    RyGRectangle box = {20, 160, 160, 130};
+    RyGContextClipToRect(direct, box);
+    DrawTextDirectly(direct, words, box, false);
+    DrawTextDirectly(direct, overflow, box, true);
+    std::vector<uint8_t> expected = ArgbOf(direct);
+    RyGContextRelease(direct);
+
+    RyDataRef data = RyValueAs<RyData>(pixels.get());
+    ASSERT_EQ(RyDataGetLength(data), expected.size());
+    const uint8_t *got = RyDataGetBytePtr(data);
+    std::vector<uint8_t> drawn_bytes(got, got + expected.size());
+    SavePng(drawn_bytes, "canvas_full_scene_extension");
+    SavePng(expected, "canvas_full_scene_direct");
+    EXPECT_EQ(drawn_bytes, expected);
+    // Not an empty scene: the resource image's red at its left, the file image's green at the
+    // top right, and text inside the clip but none outside it, though one line is wider.
+    auto at = [&](uint32_t x, uint32_t y, int channel)
+    { return expected[(y * kWidth + x) * 4 + channel]; };
+    EXPECT_GT(at(250, 60, 1), 0xC0);
+    EXPECT_GT(at(290, 130, 2), 0xC0);
+    size_t inside = 0, outside = 0;
+    for (uint32_t y = 160; y < 290; y++)
+        for (uint32_t x = 0; x < 230; x++)
+            if (at(x, y, 1) < 0x80) (x >= 20 && x < 180 ? inside : outside)++;
+    EXPECT_GT(inside, 100u);
+    EXPECT_EQ(outside, 0u);
+
+    RyScriptReleaseInstance(instance);
+    RyExtensionFinalize();
+    ASSERT_TRUE(RyExtensionInitialize());
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+    RyDispatcher = nullptr;
+    RyGFinalize();
+}
+
+} // namespace
