@@ -161,7 +161,8 @@ RyValueRef ExecuteScriptInScriptObjectWithArguments(RyStringRef script, RyCustom
 {
     RyObject *object = nullptr;
     uint32_t part = 0;
-    if (!RyEngineModule::CheckExists(target, object, part)) return nullptr;
+    if (!RyEngineModule::CheckAccess() || !RyEngineModule::CheckExists(target, object, part))
+        return nullptr;
     return RyEngineModule::ExecuteScript(script, object, RyValueOf(arguments));
 }
 

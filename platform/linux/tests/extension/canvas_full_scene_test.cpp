@@ -1,5 +1,6 @@
 // The whole scene of an extension on a 400 × 300 canvas: a background, an image from the
-// extension's own resource folder, one from a file beside the default stack's, and a word
+// extension's own resource folder, one from a file beside the default stack's, dashed strokes
+// with each join and cap, and a word
 // aligned nine ways in a clipped rectangle with a centred line too wide for it. Its pixels equal,
 // byte for byte, the same scene drawn straight on a graphics context, and both are saved as PNG
 // files among the build's screenshots.
@@ -60,6 +61,15 @@ import PathOfRect = com.vantrel.canvas handler PathMakeWithRectangle
 import FillPath = com.vantrel.canvas handler FillPath
 import FillTextAligned = com.vantrel.canvas handler FillTextAligned
 import PixelData = com.vantrel.canvas handler GetPixelDataOfCanvas
+import CanvasFloat = com.vantrel.canvas type CanvasFloat
+import SetDashes = com.vantrel.canvas handler SetDashes
+import SetDashPhase = com.vantrel.canvas handler SetDashPhase
+import SetStrokeWidth = com.vantrel.canvas handler SetStrokeWidth
+import SetMiterLimit = com.vantrel.canvas handler SetMiterLimit
+import SetJoin = com.vantrel.canvas handler SetJoinStyleAsString
+import SetCap = com.vantrel.canvas handler SetCapStyleAsString
+import PathOfData = com.vantrel.canvas handler PathMakeWithInstructionsAsString
+import StrokePath = com.vantrel.canvas handler StrokePath
 
 handler Scene(in resource as string, in file as string, in words as string, in overflow as string) returns data
   local canvas as Canvas
@@ -70,6 +80,7 @@ handler Scene(in resource as string, in file as string, in words as string, in o
   local paint as SolidPaint
   local alignment as uint
   local pixels as data
+  local number as CanvasFloat
   assignconst %30, [400, 300]
   invoke NewCanvas, %40, %30, canvas
   assignconst %30, [0.9, 0.9, 0.8, 1]
@@ -88,6 +99,38 @@ handler Scene(in resource as string, in file as string, in words as string, in o
   assignconst %30, [240, 120, 300, 180]
   invoke MakeRect, %40, %30, rect
   invoke DrawImage, %40, image, rect, canvas
+  assignconst %30, [0.1, 0.1, 0.5, 1]
+  invoke MakeColor, %40, %30, color
+  invoke SolidWith, %40, color, paint
+  invoke SetPaint, %40, paint, canvas
+  assignconst %30, [10, 8, 2, 8]
+  invoke SetDashes, %40, %30, canvas
+  assignconst number, 2
+  invoke SetDashPhase, %40, number, canvas
+  assignconst number, 4
+  invoke SetStrokeWidth, %40, number, canvas
+  assignconst number, 8
+  invoke SetMiterLimit, %40, number, canvas
+  assignconst %31, "bevel"
+  invoke SetJoin, %40, %31, canvas
+  assignconst %31, "butt"
+  invoke SetCap, %40, %31, canvas
+  assignconst %31, "M20 20 l40 10 l-30 30 l30 20"
+  invoke PathOfData, %40, %31, path
+  invoke StrokePath, %40, path, canvas
+  assignconst %31, "round"
+  invoke SetJoin, %40, %31, canvas
+  invoke SetCap, %40, %31, canvas
+  assignconst %31, "M90 20 l40 10 l-30 30 l30 20"
+  invoke PathOfData, %40, %31, path
+  invoke StrokePath, %40, path, canvas
+  assignconst %31, "miter"
+  invoke SetJoin, %40, %31, canvas
+  assignconst %31, "square"
+  invoke SetCap, %40, %31, canvas
+  assignconst %31, "M160 20 l40 10 l-30 30 l30 20"
+  invoke PathOfData, %40, %31, path
+  invoke StrokePath, %40, path, canvas
   assignconst %30, [0, 0.3, 0.1, 1]
   invoke MakeColor, %40, %30, color
   invoke SolidWith, %40, color, paint
@@ -171,6 +214,34 @@ void FillDirectly(RyGContextRef context, float r, float g, float b, const RyGRec
     RyGContextBegin(context, false);
     RyGContextFill(context);
     RyGContextEnd(context);
+}
+
+// Three dashed strokes, each with the next join and cap (bevel and butt, round, miter and
+// square), in the paint the canvas makes both fill and stroke paint.
+void StrokeDirectly(RyGContextRef context)
+{
+    RyGPaintRef paint = nullptr;
+    ASSERT_TRUE(RyGPaintCreateWithSolidColor(0.1f, 0.1f, 0.5f, 1, paint));
+    RyGContextSetFillPaint(context, paint);
+    RyGContextSetStrokePaint(context, paint);
+    RyGPaintRelease(paint);
+    const float dashes[] = {10, 8, 2, 8};
+    RyGContextSetStrokeDashes(context, 2, dashes, 4);
+    RyGContextSetStrokeWidth(context, 4);
+    RyGContextSetStrokeMiterLimit(context, 8);
+    for (int i = 0; i < 3; i++)
+    {
+        RyGContextSetStrokeJoinStyle(context, RyGJoinStyle(i));
+        RyGContextSetStrokeCapStyle(context, RyGCapStyle(i));
+        float x = float(20 + i * 70);
+        RyGContextMoveTo(context, {x, 20});
+        RyGContextLineTo(context, {x + 40, 30});
+        RyGContextLineTo(context, {x + 10, 60});
+        RyGContextLineTo(context, {x + 40, 80});
+        RyGContextBegin(context, false);
+        RyGContextStroke(context);
+        RyGContextEnd(context);
+    }
 }
 
 // The nine alignments as the canvas places them: across left, centre, right; down top, middle,
@@ -264,10 +335,13 @@ TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
 
     RyGContextRef direct;
     ASSERT_TRUE(RyGContextCreate(kWidth, kHeight, false, direct));
+    // A new canvas hands the context its whole state first, antialiasing on among it.
+    RyGContextSetShouldAntialias(direct, true);
     RyGRectangle whole = {0, 0, float(kWidth), float(kHeight)};
     FillDirectly(direct, 0.9f, 0.9f, 0.8f, &whole);
     DrawImageDirectly(direct, folder.PathOf("resources/row.bmp"), {240, 10, 150, 100});
     DrawImageDirectly(direct, folder.PathOf("quad.bmp"), {240, 120, 60, 60});
+    StrokeDirectly(direct);
     FillDirectly(direct, 0, 0.3f, 0.1f, nullptr);
     RyGRectangle box = {20, 160, 160, 130};
     RyGContextClipToRect(direct, box);
@@ -295,6 +369,11 @@ TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
             if (at(x, y, 1) < 0x80) (x >= 20 && x < 180 ? inside : outside)++;
     EXPECT_GT(inside, 100u);
     EXPECT_EQ(outside, 0u);
+    size_t stroked = 0;
+    for (uint32_t y = 10; y < 90; y++)
+        for (uint32_t x = 10; x < 230; x++)
+            if (at(x, y, 3) > 0x60 && at(x, y, 1) < 0x60) stroked++;
+    EXPECT_GT(stroked, 300u);
 
     RyScriptReleaseInstance(instance);
     RyExtensionFinalize();
