@@ -1,6 +1,6 @@
 // The whole scene of an extension on a 400 × 300 canvas: a background, an image from the
 // extension's own resource folder, one from a file beside the default stack's, dashed strokes
-// with each join and cap, and a word
+// with each join and cap, a radial gradient, an outer-shadow layer, and a word
 // aligned nine ways in a clipped rectangle with a centred line too wide for it. Its pixels equal,
 // byte for byte, the same scene drawn straight on a graphics context, and both are saved as PNG
 // files among the build's screenshots.
@@ -70,6 +70,20 @@ import SetJoin = com.vantrel.canvas handler SetJoinStyleAsString
 import SetCap = com.vantrel.canvas handler SetCapStyleAsString
 import PathOfData = com.vantrel.canvas handler PathMakeWithInstructionsAsString
 import StrokePath = com.vantrel.canvas handler StrokePath
+import GradientStop = com.vantrel.canvas type GradientStop
+import Gradient = com.vantrel.canvas type Gradient
+import Effect = com.vantrel.canvas type Effect
+import Point = com.vantrel.canvas type Point
+import StopMake = com.vantrel.canvas handler GradientStopMake
+import GradientOfRamp = com.vantrel.canvas handler GradientMakeWithRamp
+import GradientScale = com.vantrel.canvas handler GradientScale
+import GradientTranslate = com.vantrel.canvas handler GradientTranslate
+import GradientRepeat = com.vantrel.canvas handler GradientSetRepeat
+import EffectMake = com.vantrel.canvas handler EffectMake
+import BeginLayer = com.vantrel.canvas handler BeginLayerWithEffect
+import EndLayer = com.vantrel.canvas handler EndLayer
+import MakePoint = com.vantrel.canvas handler PointMakeWithList
+import PathOfCircle = com.vantrel.canvas handler PathMakeWithCircle
 
 handler Scene(in resource as string, in file as string, in words as string, in overflow as string) returns data
   local canvas as Canvas
@@ -81,6 +95,13 @@ handler Scene(in resource as string, in file as string, in words as string, in o
   local alignment as uint
   local pixels as data
   local number as CanvasFloat
+  local other as CanvasFloat
+  local first as GradientStop
+  local second as GradientStop
+  local gradient as Gradient
+  local effect as Effect
+  local centre as Point
+  local type as uint
   assignconst %30, [400, 300]
   invoke NewCanvas, %40, %30, canvas
   assignconst %30, [0.9, 0.9, 0.8, 1]
@@ -131,6 +152,42 @@ handler Scene(in resource as string, in file as string, in words as string, in o
   assignconst %31, "M160 20 l40 10 l-30 30 l30 20"
   invoke PathOfData, %40, %31, path
   invoke StrokePath, %40, path, canvas
+  assignconst %30, [1, 0, 0, 1]
+  invoke MakeColor, %40, %30, color
+  assignconst number, 0
+  invoke StopMake, %40, number, color, first
+  assignconst %30, [0, 0, 1, 0.8]
+  invoke MakeColor, %40, %30, color
+  assignconst number, 0.6
+  invoke StopMake, %40, number, color, second
+  list %30, first, second
+  assignconst type, 1
+  invoke GradientOfRamp, %40, type, %30, gradient
+  assignconst number, 50
+  assignconst other, 40
+  invoke GradientScale, %40, gradient, number, other
+  assignconst number, 5.5
+  invoke GradientTranslate, %40, gradient, number, number
+  assignconst type, 2
+  invoke GradientRepeat, %40, type, gradient
+  invoke SetPaint, %40, gradient, canvas
+  assignconst %30, [250, 200, 300, 240]
+  invoke MakeRect, %40, %30, rect
+  invoke PathOfRect, %40, rect, path
+  invoke FillPath, %40, path, canvas
+  assignconst %30, [1, 1, 1, 1]
+  invoke MakeColor, %40, %30, color
+  invoke SolidWith, %40, color, paint
+  invoke SetPaint, %40, paint, canvas
+  assignconst type, 2
+  invoke EffectMake, %40, type, effect
+  assignconst %30, [350, 250]
+  invoke MakePoint, %40, %30, centre
+  assignconst number, 20
+  invoke PathOfCircle, %40, centre, number, path
+  invoke BeginLayer, %40, effect, canvas
+  invoke FillPath, %40, path, canvas
+  invoke EndLayer, %40, canvas
   assignconst %30, [0, 0.3, 0.1, 1]
   invoke MakeColor, %40, %30, color
   invoke SolidWith, %40, color, paint
@@ -244,6 +301,44 @@ void StrokeDirectly(RyGContextRef context)
     }
 }
 
+// A radial gradient of two stops, scaled to 50 × 40, moved to (250, 200) and repeated twice,
+// then a white circle in an outer-shadow layer of the effect's defaults.
+void GradientAndShadowDirectly(RyGContextRef context)
+{
+    const float offsets[] = {0, 0.6f};
+    const uint32_t colours[] = {0xFFFF0000, 0xCC0000FF};
+    RyGAffineTransform t = RyGAffineTransformConcat(RyGAffineTransformMakeScale(50, 40),
+                                                    RyGAffineTransformMakeTranslation(5.5f, 5.5f));
+    RyGPaintRef paint = nullptr;
+    ASSERT_TRUE(RyGPaintCreateWithGradient(RyGGradientFunction(1), offsets, colours, 2, false,
+                                           false, 2, t, kRyGImageFilterNone, paint));
+    RyGContextSetFillPaint(context, paint);
+    RyGContextSetStrokePaint(context, paint);
+    RyGPaintRelease(paint);
+    RyGContextAddRectangle(context, {250, 200, 50, 40});
+    RyGContextBegin(context, false);
+    RyGContextFill(context);
+    RyGContextEnd(context);
+    ASSERT_TRUE(RyGPaintCreateWithSolidColor(1, 1, 1, 1, paint));
+    RyGContextSetFillPaint(context, paint);
+    RyGContextSetStrokePaint(context, paint);
+    RyGPaintRelease(paint);
+    RyGBitmapEffects shadow{};
+    shadow.has_drop_shadow = true;
+    shadow.drop_shadow_colour = 0xFF000000;
+    shadow.drop_shadow_blend_mode = kRyGBlendModeSourceOver;
+    shadow.drop_shadow_size = 5;
+    shadow.drop_shadow_x_offset = 5 * std::cos(60 * float(M_PI) / 180);
+    shadow.drop_shadow_y_offset = 5 * std::sin(60 * float(M_PI) / 180);
+    shadow.drop_shadow_knockout = true;
+    RyGContextBeginWithEffects(context, RyGContextGetClipBounds(context), shadow);
+    RyGContextAddEllipse(context, {350, 250}, {20, 20}, 0);
+    RyGContextBegin(context, false);
+    RyGContextFill(context);
+    RyGContextEnd(context);
+    RyGContextEnd(context);
+}
+
 // The nine alignments as the canvas places them: across left, centre, right; down top, middle,
 // bottom, the text's width rounded and each offset truncated; or the centred one alone.
 void DrawTextDirectly(RyGContextRef context, RyStringRef words, RyGRectangle box, bool centred_only)
@@ -342,6 +437,7 @@ TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
     DrawImageDirectly(direct, folder.PathOf("resources/row.bmp"), {240, 10, 150, 100});
     DrawImageDirectly(direct, folder.PathOf("quad.bmp"), {240, 120, 60, 60});
     StrokeDirectly(direct);
+    GradientAndShadowDirectly(direct);
     FillDirectly(direct, 0, 0.3f, 0.1f, nullptr);
     RyGRectangle box = {20, 160, 160, 130};
     RyGContextClipToRect(direct, box);
@@ -374,6 +470,10 @@ TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
         for (uint32_t x = 10; x < 230; x++)
             if (at(x, y, 3) > 0x60 && at(x, y, 1) < 0x60) stroked++;
     EXPECT_GT(stroked, 300u);
+    // The gradient's red centre, and the shadow below and right of the white circle.
+    EXPECT_GT(at(275, 220, 1), 0xC0);
+    EXPECT_EQ(at(350, 250, 1), 0xFF);
+    EXPECT_LT(at(355, 272, 1), 0xC0);
 
     RyScriptReleaseInstance(instance);
     RyExtensionFinalize();
