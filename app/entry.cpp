@@ -21,6 +21,7 @@
 #include "installer/installer_startup.h"
 #include "installer/internal_verbs.h"
 #include "installer/mode_hooks.h"
+#include "modules/engine/engine_module.h"
 #include "modules/extension/engine_hooks.h"
 #include "objects/engine/startup.h"
 #include "objects/object/object.h"
@@ -122,6 +123,7 @@ int main(int argc, char **argv)
     RyStackInstallEngineHooks();
     RyExecInstallEngineHooks();
     RyExtensionInstallEngineHooks();
+    RyEngineModuleInstall();
     RyExecInstallStackPaste();
     // The parser makes the nodes of commands, functions and operators through the statements'
     // factories, and "_internal" finds the installer's verbs first.

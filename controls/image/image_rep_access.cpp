@@ -54,8 +54,9 @@ bool RyImageRepGetMetadataArray(RyImageRep *rep, RyArrayRef &r_array)
     if ((metadata.flags & kRyImageMetadataHasDensity) != 0)
     {
         RyOwned<RyNumber> density;
+        RyOwned<RyName> key(RyNAME("density"));
         if (!RyNumberCreateWithReal(metadata.density, density.out()) ||
-            !RyArrayStoreValue(array, false, RyNAME("density"), RyValueOf(density.get())))
+            !RyArrayStoreValue(array, false, key, RyValueOf(density.get())))
             return false;
     }
     return RyArrayCopy(array, r_array);

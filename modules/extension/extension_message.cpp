@@ -402,6 +402,8 @@ RyExecStatus RyExtensionCatchError(RyExecContext &context)
 namespace
 {
 
+RyExecContext *s_running_context = nullptr;
+
 // The argument slots of one call, released whatever happens.
 struct Arguments
 {
@@ -499,6 +501,11 @@ bool StoreBack(RyExecContext &context, RyTypeInfoRef signature, RyParameter *par
 
 } // namespace
 
+RyExecContext *RyExtensionRunningContext()
+{
+    return s_running_context;
+}
+
 RyExecStatus RyExtensionHandleMessage(RyExecContext &context, RyNameRef name,
                                       RyParameter *parameters)
 {
@@ -525,9 +532,12 @@ RyExecStatus RyExtensionHandleMessage(RyExecContext &context, RyNameRef name,
         return kRyExecStatusError;
     }
     RyValueRef result = nullptr;
-    if (!RyScriptCallHandlerOfInstance(hold.instance, name, arguments.values.data(),
-                                       uint32_t(arguments.values.size()), &result))
-        return Failed(context);
+    RyExecContext *outer = s_running_context;
+    s_running_context = &context;
+    bool called = RyScriptCallHandlerOfInstance(hold.instance, name, arguments.values.data(),
+                                                uint32_t(arguments.values.size()), &result);
+    s_running_context = outer;
+    if (!called) return Failed(context);
     RyOwned<RyValue> held(result);
     if (!StoreBack(context, signature, parameters, arguments)) return Failed(context);
     RyValueRef converted = RyValueRetain(held.get() != nullptr ? held.get() : kRyNull);

@@ -42,6 +42,10 @@ void RyExtensionListLoaded(RyExecContext &context, RyProperListRef &r_list);
 RyExecStatus RyExtensionHandleMessage(RyExecContext &context, RyNameRef name,
                                       RyParameter *parameters);
 
+// The context of the innermost script message an extension handler is answering; null when no
+// handler runs (extension code called from a timer or the wait loop).
+RyExecContext *RyExtensionRunningContext();
+
 // Conversions between the script engine's values and the extension language's, in place.
 // The trying form answers false only with an error pending; r_convertible says whether the
 // value could be converted.

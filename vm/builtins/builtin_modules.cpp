@@ -6,6 +6,7 @@
 #include "modules/system/foreign_module.h"
 #include "modules/system/java_module.h"
 #include "vm/builtins/builtin_shims.h"
+#include "vm/engine_module_hooks.h"
 
 #define RY_BUILTIN_IMAGE(Name)                                                                     \
     extern const uint8_t kRy##Name##Image[];                                                       \
@@ -36,6 +37,7 @@ RY_BUILTIN_IMAGE(System)
 RY_BUILTIN_IMAGE(UnitTestImpl)
 RY_BUILTIN_IMAGE(UnitTest)
 RY_BUILTIN_IMAGE(Canvas)
+RY_BUILTIN_IMAGE(Engine)
 #undef RY_BUILTIN_IMAGE
 
 namespace
@@ -66,6 +68,11 @@ void JavaFinalizer(RyScriptModuleRef)
 void CanvasFinalizer(RyScriptModuleRef)
 {
     RyCanvasModuleFinalize();
+}
+
+void EngineFinalizer(RyScriptModuleRef)
+{
+    RyScriptEngineModuleFinalize();
 }
 
 RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
@@ -102,6 +109,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyUnitTestImplImage, kRyUnitTestImplImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyUnitTestImage, kRyUnitTestImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyCanvasImage, kRyCanvasImageSize, RyCanvasModuleInitialize, CanvasFinalizer),
+    Descriptor(kRyEngineImage, kRyEngineImageSize, RyScriptEngineModuleInitialize, EngineFinalizer),
 };
 
 struct Registration

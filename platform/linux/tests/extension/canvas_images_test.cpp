@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "modules/canvas/canvas_image.h"
 #include "objects/object/handle.h"
@@ -120,6 +124,58 @@ TEST(CanvasImages, APathNeedsADefaultStack)
     // Outside any running module there is no resource folder.
     EXPECT_FALSE(RyCanvasImageMakeWithResourceFile(text, image.out()));
     EXPECT_EQ(TakeErrorMessage(), "Unable to create image from reference.");
+}
+
+double DensityIn(RyCustomValueRef image, bool &r_known)
+{
+    RyOwned<RyArray> metadata;
+    EXPECT_TRUE(RyCanvasImageGetMetadata(image, metadata.out())) << TakeErrorMessage();
+    RyOwned<RyName> key(RyNAME("density"));
+    RyValueRef value = nullptr;
+    r_known = metadata.get() != nullptr && RyArrayFetchValue(metadata, false, key, value);
+    return r_known ? RyNumberFetchAsReal(RyValueAs<RyNumber>(value)) : 0;
+}
+
+// Data in any format the representations read: a PNG that records 144 pixels an inch (made by
+// ImageMagick) tells its density, and drawing data ("VND", then its width and height as
+// little-endian floats, 4 and 2) has none and counts as 72.
+TEST(CanvasImages, DataTellsItsSizeAndDensity)
+{
+    std::ifstream file(RY_SOURCE_DIR "/platform/linux/tests/data/three-by-two-at-144-dpi.png",
+                       std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> drawing = {'V', 'N', 'D', 0, 0, 0, 0x80, 0x40, 0, 0, 0, 0x40};
+    struct Row
+    {
+        const char *name;
+        const std::vector<uint8_t> &bytes;
+        uint32_t width, height;
+        bool knows_density;
+        double density;
+    } rows[] = {
+        {"png", png, 3, 2, true, 144},
+        {"drawing", drawing, 4, 2, false, 72},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(row.bytes.empty());
+        Image image;
+        ASSERT_TRUE(RyCanvasImageMakeWithData(Bytes(row.bytes), image.out())) << TakeErrorMessage();
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(RyCanvasImageGetWidth(image, width) && RyCanvasImageGetHeight(image, height))
+            << TakeErrorMessage();
+        EXPECT_EQ(width, row.width);
+        EXPECT_EQ(height, row.height);
+        bool known = false;
+        double recorded = DensityIn(image, known);
+        EXPECT_EQ(known, row.knows_density);
+        EXPECT_EQ(recorded, known ? row.density : 0);
+        double density = 0;
+        ASSERT_TRUE(RyCanvasImageGetDensity(image, density));
+        EXPECT_EQ(density, row.density);
+    }
 }
 
 } // namespace

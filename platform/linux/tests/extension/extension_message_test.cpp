@@ -9,6 +9,7 @@
 #include "foundation/collections/array.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
+#include "modules/engine/engine_module.h"
 #include "modules/extension/engine_hooks.h"
 #include "modules/extension/extension_registry.h"
 #include "objects/dispatch/dispatch.h"
@@ -32,6 +33,8 @@ class ExtensionEnvironment : public testing::Environment
     {
         ASSERT_TRUE(RyFoundationStartup());
         ASSERT_TRUE(RySInitialize());
+        // The engine module's handlers reach the script world through the table it fills.
+        RyEngineModuleInstall();
         ASSERT_TRUE(RyScriptInitialize());
         RyParseErrors = new RyDiagnosticList;
         RyExecErrors = new RyDiagnosticList;
