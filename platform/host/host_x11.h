@@ -51,6 +51,31 @@ bool HostX11Drain(void);
 using HostX11KeyMapper = uint32_t (*)(uint32_t keysym, bool &r_extended);
 void HostX11SetKeyMapper(HostX11KeyMapper mapper);
 
+// The input method. A window's context is made with its first key or focus: with inline input
+// (the query, set by the platform, answers at that moment) its composition is kept here and told
+// as the composition messages, the committed text as a result; otherwise the method draws the
+// composition over the spot set for the window. The preedit operations are what the method's
+// callbacks do; they are open for feeding a composition by hand.
+void HostX11SetInlineInputQuery(bool (*query)(void));
+bool HostX11HasInputContext(uint64_t window);
+bool HostX11CompositionIsInline(uint64_t window);
+// The composition (which 0) with its caret, or the last result (which 1), in UTF-16 units;
+// false when the window has no context.
+bool HostX11GetComposition(uint64_t window, uint32_t which, std::u16string &r_text,
+                           uint32_t &r_caret);
+// The over-the-spot position in window pixels; false for a context of another style.
+bool HostX11SetCompositionSpot(uint64_t window, int32_t x, int32_t y);
+bool HostX11GetCompositionSpot(uint64_t window, int32_t &r_x, int32_t &r_y);
+// Drops the composition the method holds.
+void HostX11ResetComposition(uint64_t window);
+void HostX11PreeditStart(uint64_t window);
+// Replaces length code points at first by the text, caret then at the code point given; a
+// change outside the text is cut to it.
+void HostX11PreeditDraw(uint64_t window, int32_t caret, int32_t first, int32_t length,
+                        const std::u32string &text);
+void HostX11PreeditCaret(uint64_t window, int32_t position);
+void HostX11PreeditDone(uint64_t window);
+
 // A property as the server holds it: its type's name, format (8, 16 or 32) and items, 32-bit
 // items widened to 64 bits as Xlib hands them over. Reads are bounded.
 struct HostX11Property

@@ -4,6 +4,7 @@
 // names and types.
 #pragma once
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -41,6 +42,7 @@
     X(XFreeGC)                                                                                     \
     X(XFreePixmap)                                                                                 \
     X(XGetAtomName)                                                                                \
+    X(XGetIMValues)                                                                                \
     X(XGetInputFocus)                                                                              \
     X(XGetKeyboardControl)                                                                         \
     X(XGetWMNormalHints)                                                                           \
@@ -67,6 +69,7 @@
     X(XSetClassHint)                                                                               \
     X(XSetErrorHandler)                                                                            \
     X(XSetICFocus)                                                                                 \
+    X(XSetICValues)                                                                                \
     X(XSetIOErrorHandler)                                                                          \
     X(XSetInputFocus)                                                                              \
     X(XSetLocaleModifiers)                                                                         \
@@ -77,9 +80,12 @@
     X(XUndefineCursor)                                                                             \
     X(XUnmapWindow)                                                                                \
     X(XUnsetICFocus)                                                                               \
+    X(XVaCreateNestedList)                                                                         \
     X(XWarpPointer)                                                                                \
     X(XWithdrawWindow)                                                                             \
-    X(Xutf8LookupString)
+    X(XkbSetDetectableAutoRepeat)                                                                  \
+    X(Xutf8LookupString)                                                                           \
+    X(Xutf8ResetIC)
 
 // The shape and shared-memory extensions' calls, which libXext holds.
 #define RY_HOST_XEXT_FUNCTIONS(X)                                                                  \

@@ -70,6 +70,10 @@ class RyWindowsScreen : public RyScreenContext
     uint32_t FlushPaintMessages() override;
     bool CheckAbortKey() override;
     uint16_t GetModifierState() override;
+    // The modifier keys as they are held; raw, AltGr's Control and Alt count as themselves.
+    uint16_t ReadModifierKeys(bool raw);
+    // The keys held now, each as its engine key code in decimal, in virtual-key order.
+    bool GetKeysDown(RyStringRef &r_list) override;
     bool GetMouseButtonState(uint32_t button, bool &r_abort) override;
     bool TakeMouseClick(uint32_t button, bool &r_abort) override;
     void FlushEvents(RyFlushKind kind) override;
@@ -77,6 +81,8 @@ class RyWindowsScreen : public RyScreenContext
     // The input method drops the composition string it holds for the window, when the window
     // has an input context (window_proc_ime.cpp).
     void CancelComposition(const RyPlatformWindow &window) override;
+    // The spot of a composition the input method draws itself, in the selected field's window.
+    void SetCompositionPosition(int16_t x, int16_t y) override;
 
     // Fonts. Files load for this process only, whatever the flag, and register with the
     // graphics library, which measures and draws with them; the handle is unused.
