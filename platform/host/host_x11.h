@@ -75,6 +75,9 @@ void HostX11PreeditDraw(uint64_t window, int32_t caret, int32_t first, int32_t l
                         const std::u32string &text);
 void HostX11PreeditCaret(uint64_t window, int32_t position);
 void HostX11PreeditDone(uint64_t window);
+// The text the method commits (UTF-8): an inline composition's result; false for a context that
+// does not compose inline, whose commits are plain characters.
+bool HostX11PreeditCommit(uint64_t window, const std::string &text);
 
 // A property as the server holds it: its type's name, format (8, 16 or 32) and items, 32-bit
 // items widened to 64 bits as Xlib hands them over. Reads are bounded.

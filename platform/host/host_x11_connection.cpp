@@ -104,6 +104,8 @@ void HostX11Close(void)
     while (!g_host_x11.contexts.empty())
         HostX11ForgetContext(g_host_x11.contexts.begin()->first);
     if (g_host_x11.input_method != nullptr) g_x11.XCloseIM(g_host_x11.input_method);
+    if (g_host_x11.spot_fonts != nullptr)
+        g_x11.XFreeFontSet(g_host_x11.display, g_host_x11.spot_fonts);
     if (g_host_x11.alpha_gc != nullptr) g_x11.XFreeGC(g_host_x11.display, g_host_x11.alpha_gc);
     if (g_host_x11.alpha_colormap != 0)
         g_x11.XFreeColormap(g_host_x11.display, g_host_x11.alpha_colormap);

@@ -32,6 +32,14 @@ HostX11Composition *CompositionOf(Window window)
     return found != g_host_x11.compositions.end() ? &found->second : nullptr;
 }
 
+// The composition the preedit callbacks draw: a context whose callbacks run composes inline.
+HostX11Composition *PreeditOf(Window window)
+{
+    HostX11Composition *composition = CompositionOf(window);
+    if (composition != nullptr) composition->inline_input = true;
+    return composition;
+}
+
 // The UTF-8 text as code points; a sequence cut short or ill-formed gives U+FFFD.
 std::u32string CodePoints(const char *text, size_t length)
 {
@@ -114,6 +122,24 @@ void OnPreeditCaret(XIM, XPointer client, XPointer data)
     caret->position = int(composition->caret);
 }
 
+// Made on the first context over the spot, under the method's UTF-8 locale; a server without
+// any of the fonts gives none, and contexts of that style are not made.
+XFontSet SpotFonts()
+{
+    HostX11State &x = g_host_x11;
+    if (x.spot_fonts != nullptr) return x.spot_fonts;
+    std::string saved = setlocale(LC_CTYPE, nullptr);
+    if (setlocale(LC_CTYPE, "C.UTF-8") == nullptr) return nullptr;
+    char **missing = nullptr;
+    int missing_count = 0;
+    char *fallback = nullptr;
+    x.spot_fonts = g_x11.XCreateFontSet(x.display, "-*-*-medium-r-normal--*-140-*-*-*-*-*-*,*",
+                                        &missing, &missing_count, &fallback);
+    if (missing != nullptr) g_x11.XFreeStringList(missing);
+    (void)setlocale(LC_CTYPE, saved.c_str());
+    return x.spot_fonts;
+}
+
 XIC CreateContext(Window window, bool inline_input)
 {
     HostX11State &x = g_host_x11;
@@ -142,10 +168,11 @@ XIC CreateContext(Window window, bool inline_input)
             return context;
         }
     }
-    if ((x.input_styles & XIMPreeditPosition) != 0)
+    if ((x.input_styles & XIMPreeditPosition) != 0 && SpotFonts() != nullptr)
     {
         XPoint spot = {0, 0};
-        XVaNestedList preedit = g_x11.XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+        XVaNestedList preedit =
+            g_x11.XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, x.spot_fonts, nullptr);
         XIC context =
             preedit == nullptr
                 ? nullptr
@@ -233,6 +260,11 @@ bool HostX11CommitText(Window window, const char *text, int length)
     return true;
 }
 
+bool HostX11PreeditCommit(uint64_t window, const std::string &text)
+{
+    return HostX11CommitText(Window(window), text.data(), int(text.size()));
+}
+
 void HostX11SetInlineInputQuery(bool (*query)(void))
 {
     g_host_x11.inline_input = query;
@@ -312,7 +344,7 @@ void HostX11ResetComposition(uint64_t window)
 
 void HostX11PreeditStart(uint64_t window)
 {
-    HostX11Composition *composition = CompositionOf(Window(window));
+    HostX11Composition *composition = PreeditOf(Window(window));
     if (composition == nullptr) return;
     composition->text.clear();
     composition->caret = 0;
@@ -322,7 +354,7 @@ void HostX11PreeditStart(uint64_t window)
 void HostX11PreeditDraw(uint64_t window, int32_t caret, int32_t first, int32_t length,
                         const std::u32string &text)
 {
-    HostX11Composition *composition = CompositionOf(Window(window));
+    HostX11Composition *composition = PreeditOf(Window(window));
     if (composition == nullptr) return;
     std::u32string &current = composition->text;
     // A change outside the text is cut to it; the text never grows past the bound.
@@ -340,7 +372,7 @@ void HostX11PreeditDraw(uint64_t window, int32_t caret, int32_t first, int32_t l
 
 void HostX11PreeditCaret(uint64_t window, int32_t position)
 {
-    HostX11Composition *composition = CompositionOf(Window(window));
+    HostX11Composition *composition = PreeditOf(Window(window));
     if (composition == nullptr) return;
     size_t size = composition->text.size();
     composition->caret = position < 0              ? 0

@@ -38,6 +38,8 @@ struct HostX11State
     std::map<Window, XIC> contexts;
     std::map<Window, HostX11Composition> compositions;
     uint32_t input_styles = 0;
+    // The fonts a method drawing over the spot draws the composition in.
+    XFontSet spot_fonts = nullptr;
     bool (*inline_input)(void) = nullptr;
     HostX11KeyMapper key_mapper = nullptr;
     // The keys held down, by key code: with detectable repeat a held key sends presses only,

@@ -24,6 +24,7 @@
     X(XConfigureWindow)                                                                            \
     X(XCreateColormap)                                                                             \
     X(XCreateFontCursor)                                                                           \
+    X(XCreateFontSet)                                                                              \
     X(XCreateGC)                                                                                   \
     X(XCreateIC)                                                                                   \
     X(XCreatePixmap)                                                                               \
@@ -39,8 +40,10 @@
     X(XFree)                                                                                       \
     X(XFreeColormap)                                                                               \
     X(XFreeCursor)                                                                                 \
+    X(XFreeFontSet)                                                                                \
     X(XFreeGC)                                                                                     \
     X(XFreePixmap)                                                                                 \
+    X(XFreeStringList)                                                                             \
     X(XGetAtomName)                                                                                \
     X(XGetIMValues)                                                                                \
     X(XGetInputFocus)                                                                              \

@@ -94,8 +94,17 @@ void RyInputMethodFollowCaret(void *window)
                                                ? static_cast<RyStack *>(stack)->GetWindow()
                                                : nullptr;
     if (field_window == nullptr || field_window->handle != window) return;
+    // No composition is the field's while the method draws it: the point is where one would
+    // start, asked of a composition begun and ended at once, which types nothing.
     RyRectangle point = {};
-    if (!field->GetCompositionPoint(point, -1)) return;
+    bool placed = field->GetCompositionPoint(point, -1);
+    if (!placed)
+    {
+        field->StartComposition();
+        placed = field->GetCompositionPoint(point, -1);
+        field->StopComposition(false, false);
+    }
+    if (!placed) return;
     RyInputContext *context = RyInputMethodGetContext(window);
     if (context == nullptr) return;
     context->SetCompositionSpot(point.x, int16_t(point.y + point.height));
