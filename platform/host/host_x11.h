@@ -172,6 +172,20 @@ void *HostX11PixelBuffer(uint32_t width, uint32_t height);
 // not lie within the bitmap. On a window with alpha the words are premultiplied ARGB.
 bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
 
+// The screen's pixels as a person sees them (the root window's contents), 0xAARRGGBB words with
+// alpha 255, row by row; false when the rectangle is empty, leaves the screen or cannot be read.
+bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height,
+                       std::vector<uint32_t> &r_pixels);
+// Lets the user drag out a rectangle of the screen: the pointer and keyboard grabbed, a cross
+// cursor, the band drawn inverting on the root so that drawing it twice puts the pixels back.
+// Answers false when Escape ends it (or the grabs are refused); a press and release less than 4
+// pixels apart both ways gives a rectangle of no size at the press. Other events wait their
+// turn meanwhile.
+bool HostX11SelectScreenArea(int32_t &r_x, int32_t &r_y, uint32_t &r_width, uint32_t &r_height);
+// The topmost mapped window at the root point, a window manager's frame standing for the
+// client it holds: its inner rectangle on the root; 0 when there is none.
+uint64_t HostX11TopWindowAt(int32_t x, int32_t y);
+
 // Pointer.
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);
 void HostX11WarpPointer(int32_t x, int32_t y);

@@ -34,6 +34,7 @@
     X(XDeleteProperty)                                                                             \
     X(XDestroyIC)                                                                                  \
     X(XDestroyWindow)                                                                              \
+    X(XDrawRectangle)                                                                              \
     X(XEventsQueued)                                                                               \
     X(XFilterEvent)                                                                                \
     X(XFlush)                                                                                      \
@@ -45,12 +46,15 @@
     X(XFreePixmap)                                                                                 \
     X(XFreeStringList)                                                                             \
     X(XGetAtomName)                                                                                \
+    X(XGetImage)                                                                                   \
     X(XGetIMValues)                                                                                \
     X(XGetInputFocus)                                                                              \
     X(XGetKeyboardControl)                                                                         \
     X(XGetWMNormalHints)                                                                           \
     X(XGetWindowAttributes)                                                                        \
     X(XGetWindowProperty)                                                                          \
+    X(XGrabKeyboard)                                                                               \
+    X(XGrabPointer)                                                                                \
     X(XIconifyWindow)                                                                              \
     X(XInitImage)                                                                                  \
     X(XInternAtom)                                                                                 \
@@ -59,6 +63,7 @@
     X(XMapRaised)                                                                                  \
     X(XMapWindow)                                                                                  \
     X(XMatchVisualInfo)                                                                            \
+    X(XMaskEvent)                                                                                  \
     X(XMoveResizeWindow)                                                                           \
     X(XNextEvent)                                                                                  \
     X(XOpenDisplay)                                                                                \
@@ -82,6 +87,8 @@
     X(XTranslateCoordinates)                                                                       \
     X(XUndefineCursor)                                                                             \
     X(XUnmapWindow)                                                                                \
+    X(XUngrabKeyboard)                                                                             \
+    X(XUngrabPointer)                                                                              \
     X(XUnsetICFocus)                                                                               \
     X(XVaCreateNestedList)                                                                         \
     X(XWarpPointer)                                                                                \

@@ -81,6 +81,11 @@ class RyWindowsScreen : public RyScreenContext
     // The input method drops the composition string it holds for the window, when the window
     // has an input context (window_proc_ime.cpp).
     void CancelComposition(const RyPlatformWindow &window) override;
+    // From the root window's pixels, what a person sees (windows_screen_snapshot.cpp). A
+    // rectangle whose x is −32768 is dragged out by the user, or with a window the whole client
+    // area; a rectangle of no size without a window takes the client area of the window at its
+    // point.
+    RyBitmap *Snapshot(RyRectangle &r_rect, uint32_t window, const RyPoint *size) override;
     // The spot of a composition the input method draws itself, in the selected field's window.
     void SetCompositionPosition(int16_t x, int16_t y) override;
 
