@@ -474,6 +474,17 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
         state.handled = 1;
         return 0;
     }
+    // The backdrop's presses reach scripts, so they wait while the pump does not dispatch.
+    if (window != nullptr &&
+        window == reinterpret_cast<void *>(uintptr_t(screen.GetBackdropWindow())))
+    {
+        if (state.dispatch == 0 && IsButton(message))
+            screen.QueueInput({window, message, wparam, lparam, RyMessageTime});
+        else
+            (void)screen.HandleBackdropMessage(window, message, lparam);
+        state.handled = 1;
+        return 0;
+    }
     if (DispatchWindowChange(screen, message, window, wparam, lparam))
     {
         state.handled = 1;

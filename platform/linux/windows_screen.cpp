@@ -158,6 +158,7 @@ bool RyWindowsScreen::Close()
     ReleaseCursors();
     if (m_display_open)
     {
+        CloseBackdrop();
         HostX11DestroyWindow(uint64_t(reinterpret_cast<uintptr_t>(m_hidden_window)));
         HostX11Close();
         m_display_open = false;
