@@ -47,18 +47,21 @@ void SetKey(uint32_t key, bool down)
     s_keys[key].store(next, std::memory_order_relaxed);
 }
 
-void TrackKeys(const HostMessage &message)
+// A key's state follows its messages as they are taken, so that the modifiers read while a key
+// message is handled are those it was typed with, whatever came in behind it.
+void TrackKey(const HostMessage &message)
+{
+    if (message.message == kHostMessageKeyDown || message.message == kHostMessageSysKeyDown)
+        SetKey(uint32_t(message.wparam), true);
+    else if (message.message == kHostMessageKeyUp || message.message == kHostMessageSysKeyUp)
+        SetKey(uint32_t(message.wparam), false);
+}
+
+// The buttons are down from the moment they are posted.
+void TrackButtons(const HostMessage &message)
 {
     switch (message.message)
     {
-    case kHostMessageKeyDown:
-    case kHostMessageSysKeyDown:
-        SetKey(uint32_t(message.wparam), true);
-        break;
-    case kHostMessageKeyUp:
-    case kHostMessageSysKeyUp:
-        SetKey(uint32_t(message.wparam), false);
-        break;
     case kHostMessageLeftButtonDown:
     case kHostMessageLeftButtonDoubleClick:
         SetKey(kHostKeyLeftButton, true);
@@ -100,7 +103,7 @@ bool HostMessagesPostMessage(const HostMessage &message)
     {
         return false;
     }
-    TrackKeys(message);
+    TrackButtons(message);
     HostEventSignal(ready);
     return true;
 }
@@ -127,12 +130,26 @@ bool HostMessagesPeek(HostMessage &r_message, uint32_t first, uint32_t last, boo
         r_message = *entry;
         if (remove)
         {
+            TrackKey(*entry);
             s_queue.erase(entry);
             if (s_queue.empty()) HostEventReset(s_ready);
         }
         return true;
     }
     return false;
+}
+
+bool HostMessagesTakeFirst(HostMessage &r_message, uint32_t first, uint32_t last)
+{
+    ReadSource();
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (s_queue.empty() || s_queue.front().message < first || s_queue.front().message > last)
+        return false;
+    r_message = s_queue.front();
+    TrackKey(r_message);
+    s_queue.pop_front();
+    if (s_queue.empty()) HostEventReset(s_ready);
+    return true;
 }
 
 void HostMessagesClear(void)

@@ -100,6 +100,9 @@ struct HostMessage
 // The first message whose number lies in [first, last] (any when both are 0), removed when
 // asked; false when there is none.
 bool HostMessagesPeek(HostMessage &r_message, uint32_t first, uint32_t last, bool remove);
+// The first message, removed, when its number lies in [first, last]; false otherwise. What a
+// key message translated into comes right behind it.
+bool HostMessagesTakeFirst(HostMessage &r_message, uint32_t first, uint32_t last);
 void HostMessagesClear(void);
 
 enum HostWaitResult : uint32_t
@@ -123,8 +126,8 @@ HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int 
 // it. Main thread only.
 void HostMessagesSetSource(int descriptor, bool (*read)(void));
 
-// The asynchronous key state: whether the key (or mouse button) is down now, and whether a
-// toggle key is on.
+// The key state: whether the key is down as of the last key message taken from the queue (a
+// mouse button: as of the last one posted), and whether a toggle key is on.
 bool HostMessagesIsKeyDown(uint32_t key);
 bool HostMessagesIsKeyToggled(uint32_t key);
 // Sets a key's state as a key message would, for input that arrives without one.

@@ -51,6 +51,34 @@ bool HostX11Drain(void);
 using HostX11KeyMapper = uint32_t (*)(uint32_t keysym, bool &r_extended);
 void HostX11SetKeyMapper(HostX11KeyMapper mapper);
 
+// The input method. A window's context is made with its first key or focus: with inline input
+// (the query, set by the platform, answers at that moment) its composition is kept here and told
+// as the composition messages, the committed text as a result; otherwise the method draws the
+// composition over the spot set for the window. The preedit operations are what the method's
+// callbacks do; they are open for feeding a composition by hand.
+void HostX11SetInlineInputQuery(bool (*query)(void));
+bool HostX11HasInputContext(uint64_t window);
+bool HostX11CompositionIsInline(uint64_t window);
+// The composition (which 0) with its caret, or the last result (which 1), in UTF-16 units;
+// false when the window has no context.
+bool HostX11GetComposition(uint64_t window, uint32_t which, std::u16string &r_text,
+                           uint32_t &r_caret);
+// The over-the-spot position in window pixels; false for a context of another style.
+bool HostX11SetCompositionSpot(uint64_t window, int32_t x, int32_t y);
+bool HostX11GetCompositionSpot(uint64_t window, int32_t &r_x, int32_t &r_y);
+// Drops the composition the method holds.
+void HostX11ResetComposition(uint64_t window);
+void HostX11PreeditStart(uint64_t window);
+// Replaces length code points at first by the text, caret then at the code point given; a
+// change outside the text is cut to it.
+void HostX11PreeditDraw(uint64_t window, int32_t caret, int32_t first, int32_t length,
+                        const std::u32string &text);
+void HostX11PreeditCaret(uint64_t window, int32_t position);
+void HostX11PreeditDone(uint64_t window);
+// The text the method commits (UTF-8): an inline composition's result; false for a context that
+// does not compose inline, whose commits are plain characters.
+bool HostX11PreeditCommit(uint64_t window, const std::string &text);
+
 // A property as the server holds it: its type's name, format (8, 16 or 32) and items, 32-bit
 // items widened to 64 bits as Xlib hands them over. Reads are bounded.
 struct HostX11Property
@@ -143,6 +171,20 @@ void *HostX11PixelBuffer(uint32_t width, uint32_t height);
 // Puts the rectangle of the last bitmap at the same place on the window; false when it does
 // not lie within the bitmap. On a window with alpha the words are premultiplied ARGB.
 bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
+
+// The screen's pixels as a person sees them (the root window's contents), 0xAARRGGBB words with
+// alpha 255, row by row; false when the rectangle is empty, leaves the screen or cannot be read.
+bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height,
+                       std::vector<uint32_t> &r_pixels);
+// Lets the user drag out a rectangle of the screen: the pointer and keyboard grabbed, a cross
+// cursor, the band drawn inverting on the root so that drawing it twice puts the pixels back.
+// Answers false when Escape ends it (or the grabs are refused); a press and release less than 4
+// pixels apart both ways gives a rectangle of no size at the press. Other events wait their
+// turn meanwhile.
+bool HostX11SelectScreenArea(int32_t &r_x, int32_t &r_y, uint32_t &r_width, uint32_t &r_height);
+// The topmost mapped window at the root point, a window manager's frame standing for the
+// client it holds: its inner rectangle on the root; 0 when there is none.
+uint64_t HostX11TopWindowAt(int32_t x, int32_t y);
 
 // Pointer.
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);

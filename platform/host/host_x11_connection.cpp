@@ -83,16 +83,10 @@ bool HostX11Open(const char *name)
                              RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
                                  RROutputChangeNotifyMask);
     }
-    // The built-in input method turns key presses into UTF-8 text without a server of its own.
-    // It takes its character set from the locale when it opens, so it opens under UTF-8 and
-    // keeps that; the engine's own character type stays what it was.
-    std::string saved = setlocale(LC_CTYPE, nullptr);
-    if (setlocale(LC_CTYPE, "C.UTF-8") != nullptr)
-    {
-        (void)g_x11.XSetLocaleModifiers("@im=none");
-        g_host_x11.input_method = g_x11.XOpenIM(display, nullptr, nullptr, nullptr);
-        (void)setlocale(LC_CTYPE, saved.c_str());
-    }
+    // Repeats of a held key come as presses only, so that the key's release is its one release.
+    Bool detectable = False;
+    (void)g_x11.XkbSetDetectableAutoRepeat(display, True, &detectable);
+    HostX11OpenInputMethod();
     HostMessagesSetSource(ConnectionNumber(display), HostX11Drain);
     return true;
 }
@@ -107,15 +101,21 @@ void HostX11Close(void)
     if (g_host_x11.display == nullptr) return;
     HostMessagesSetSource(-1, nullptr);
     HostX11ReleasePixelBuffer();
-    for (auto &entry : g_host_x11.contexts)
-        g_x11.XDestroyIC(entry.second);
-    g_host_x11.contexts.clear();
+    while (!g_host_x11.contexts.empty())
+        HostX11ForgetContext(g_host_x11.contexts.begin()->first);
     if (g_host_x11.input_method != nullptr) g_x11.XCloseIM(g_host_x11.input_method);
+    if (g_host_x11.spot_fonts != nullptr)
+        g_x11.XFreeFontSet(g_host_x11.display, g_host_x11.spot_fonts);
     if (g_host_x11.alpha_gc != nullptr) g_x11.XFreeGC(g_host_x11.display, g_host_x11.alpha_gc);
     if (g_host_x11.alpha_colormap != 0)
         g_x11.XFreeColormap(g_host_x11.display, g_host_x11.alpha_colormap);
     g_x11.XCloseDisplay(g_host_x11.display);
+    // The platform's hooks outlive the connection.
+    HostX11KeyMapper mapper = g_host_x11.key_mapper;
+    bool (*inline_input)(void) = g_host_x11.inline_input;
     g_host_x11 = HostX11State{};
+    g_host_x11.key_mapper = mapper;
+    g_host_x11.inline_input = inline_input;
 }
 
 std::string HostX11DisplayName(void)

@@ -1,7 +1,6 @@
 // X events as window messages: what a window system with those messages would have sent for
 // the same input, so the window procedure needs nothing of X. Mouse points are in the window's
-// pixels (the wheel's on the root), keys carry the virtual key of their unshifted keysym and are
-// followed by the character messages of their text.
+// pixels (the wheel's on the root); keys are host_x11_keys.cpp's.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -21,11 +20,6 @@ namespace
 constexpr Time kDoubleClickMilliseconds = 500;
 constexpr int kDoubleClickDistance = 4;
 constexpr int16_t kWheelStep = 120;
-constexpr int64_t kExtendedKeyBit = int64_t(1) << 24;
-constexpr int64_t kKeyUpBits = int64_t(3) << 30;
-// Keysyms of Latin-1 and above that name no key of the table are their own engine codes; the
-// platform's key codes read any virtual key above this as itself.
-constexpr uint32_t kLargestTableKey = 222;
 
 void *Handle(Window window)
 {
@@ -40,71 +34,6 @@ int64_t Point(int x, int y)
 void Post(Window window, uint32_t message, uint64_t wparam, int64_t lparam)
 {
     (void)HostMessagesPost(Handle(window), message, wparam, lparam);
-}
-
-XIC ContextOf(Window window)
-{
-    HostX11State &x = g_host_x11;
-    if (x.input_method == nullptr) return nullptr;
-    auto found = x.contexts.find(window);
-    if (found != x.contexts.end()) return found->second;
-    XIC context =
-        g_x11.XCreateIC(x.input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                        XNClientWindow, window, XNFocusWindow, window, nullptr);
-    if (context != nullptr) x.contexts[window] = context;
-    return context;
-}
-
-uint32_t VirtualKey(uint32_t keysym, bool &r_extended)
-{
-    r_extended = false;
-    uint32_t key = g_host_x11.key_mapper != nullptr ? g_host_x11.key_mapper(keysym, r_extended) : 0;
-    if (key == 0 && keysym > kLargestTableKey) key = keysym;
-    return key;
-}
-
-void PostKey(XKeyEvent &event, bool press)
-{
-    // The key's own symbol, whatever the modifiers, names the virtual key, as a key on the
-    // keyboard has one virtual key whatever it types.
-    KeySym symbol = g_x11.XLookupKeysym(&event, 0);
-    bool extended = false;
-    uint32_t key = VirtualKey(uint32_t(symbol), extended);
-    int64_t lparam = 1 | (extended ? kExtendedKeyBit : 0) | (press ? 0 : kKeyUpBits);
-    if (key != 0) Post(event.window, press ? kHostMessageKeyDown : kHostMessageKeyUp, key, lparam);
-    if (!press) return;
-    char text[64];
-    KeySym typed = NoSymbol;
-    int length = 0;
-    if (XIC context = ContextOf(event.window))
-    {
-        Status status = 0;
-        length = g_x11.Xutf8LookupString(context, &event, text, int(sizeof text), &typed, &status);
-        if (status != XLookupChars && status != XLookupBoth) length = 0;
-    }
-    else
-        length = g_x11.XLookupString(&event, text, int(sizeof text), &typed, nullptr);
-    // Each UTF-16 unit of the text is a character message, as the window system of the key
-    // messages sends them.
-    for (int i = 0; i < length && i < int(sizeof text);)
-    {
-        auto byte = uint8_t(text[i]);
-        uint32_t code = byte;
-        int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-        if (extra > 0) code = byte & (0x3F >> extra);
-        if (i + extra >= length) break;
-        for (int k = 1; k <= extra; k++)
-            code = code << 6 | (uint8_t(text[i + k]) & 0x3F);
-        i += extra + 1;
-        if (code >= 0x10000)
-        {
-            code -= 0x10000;
-            Post(event.window, kHostMessageChar, 0xD800 + (code >> 10), 1);
-            Post(event.window, kHostMessageChar, 0xDC00 + (code & 0x3FF), 1);
-        }
-        else
-            Post(event.window, kHostMessageChar, code, 1);
-    }
 }
 
 void PostButton(XButtonEvent &event, bool press)
@@ -190,7 +119,7 @@ void Translate(XEvent &event)
     {
     case KeyPress:
     case KeyRelease:
-        PostKey(event.xkey, event.type == KeyPress);
+        HostX11PostKey(event.xkey, event.type == KeyPress);
         break;
     case ButtonPress:
     case ButtonRelease:
@@ -216,7 +145,10 @@ void Translate(XEvent &event)
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
             event.xfocus.detail == NotifyPointer)
             break;
-        if (XIC context = ContextOf(event.xfocus.window))
+        // Keys held while another window had the focus were let go there, or are still held
+        // and repeat here as fresh presses.
+        if (event.type == FocusIn) x.held_keys.clear();
+        if (XIC context = HostX11ContextOf(event.xfocus.window))
             event.type == FocusIn ? g_x11.XSetICFocus(context) : g_x11.XUnsetICFocus(context);
         Post(event.xfocus.window,
              event.type == FocusIn ? kHostMessageSetFocus : kHostMessageKillFocus, 0, 0);
@@ -251,11 +183,7 @@ void Translate(XEvent &event)
             Post(event.xclient.window, kHostMessageClose, 0, 0);
         break;
     case DestroyNotify:
-        if (auto found = x.contexts.find(event.xdestroywindow.window); found != x.contexts.end())
-        {
-            g_x11.XDestroyIC(found->second);
-            x.contexts.erase(found);
-        }
+        HostX11ForgetContext(event.xdestroywindow.window);
         break;
     default:
         break;
@@ -274,7 +202,12 @@ bool HostX11Drain(void)
     {
         XEvent event;
         g_x11.XNextEvent(display, &event);
-        if (g_x11.XFilterEvent(&event, None) || HostX11SelectionHandleEvent(event)) continue;
+        if (g_x11.XFilterEvent(&event, None))
+        {
+            if (event.type == KeyPress) HostX11KeyFiltered(event.xkey);
+            continue;
+        }
+        if (HostX11SelectionHandleEvent(event)) continue;
         Translate(event);
         posted = true;
     }

@@ -6,9 +6,24 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/host/host_x11.h"
 #include "platform/host/host_x11_library.h"
+
+// The most code points a composition holds; a method that draws more has the rest cut.
+inline constexpr size_t kHostX11MaximumComposition = 4096;
+
+// A window's composition as its context's callbacks left it, in code points.
+struct HostX11Composition
+{
+    bool inline_input = false;
+    bool over_the_spot = false;
+    std::u32string text;
+    uint32_t caret = 0;
+    std::u32string result;
+    std::pair<int32_t, int32_t> spot;
+};
 
 struct HostX11State
 {
@@ -18,9 +33,18 @@ struct HostX11State
     bool has_randr = false;
     int randr_event_base = 0;
     XIM input_method = nullptr;
-    // One input context per window, for the text of its key presses.
+    // One input context per window, for the text of its key presses, with its composition; the
+    // preedit styles the method offers (XIMPreedit… bits) and whether new contexts are inline.
     std::map<Window, XIC> contexts;
+    std::map<Window, HostX11Composition> compositions;
+    uint32_t input_styles = 0;
+    // The fonts a method drawing over the spot draws the composition in.
+    XFontSet spot_fonts = nullptr;
+    bool (*inline_input)(void) = nullptr;
     HostX11KeyMapper key_mapper = nullptr;
+    // The keys held down, by key code: with detectable repeat a held key sends presses only,
+    // and each after the first is a repeat.
+    std::set<unsigned int> held_keys;
     // The last press, for telling a double click from two presses.
     Window press_window = 0;
     unsigned int press_button = 0;
@@ -40,5 +64,16 @@ struct HostX11State
 extern HostX11State g_host_x11;
 
 Atom HostX11Atom(const char *name);
+// Opens the input method for the new connection.
+void HostX11OpenInputMethod(void);
+// The window's input context, made on first use; null without an input method. Forgetting it
+// destroys it with its composition.
+XIC HostX11ContextOf(Window window);
+void HostX11ForgetContext(Window window);
+// Text the method committed: the result of an inline composition (true), or plain characters.
+bool HostX11CommitText(Window window, const char *text, int length);
+// A key pressed or let go, as key and character messages; a press the input method took.
+void HostX11PostKey(XKeyEvent &event, bool press);
+void HostX11KeyFiltered(XKeyEvent &event);
 // Gives back the pixel buffer, before the connection closes.
 void HostX11ReleasePixelBuffer(void);

@@ -4,6 +4,7 @@
 // names and types.
 #pragma once
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -23,6 +24,7 @@
     X(XConfigureWindow)                                                                            \
     X(XCreateColormap)                                                                             \
     X(XCreateFontCursor)                                                                           \
+    X(XCreateFontSet)                                                                              \
     X(XCreateGC)                                                                                   \
     X(XCreateIC)                                                                                   \
     X(XCreatePixmap)                                                                               \
@@ -32,20 +34,27 @@
     X(XDeleteProperty)                                                                             \
     X(XDestroyIC)                                                                                  \
     X(XDestroyWindow)                                                                              \
+    X(XDrawRectangle)                                                                              \
     X(XEventsQueued)                                                                               \
     X(XFilterEvent)                                                                                \
     X(XFlush)                                                                                      \
     X(XFree)                                                                                       \
     X(XFreeColormap)                                                                               \
     X(XFreeCursor)                                                                                 \
+    X(XFreeFontSet)                                                                                \
     X(XFreeGC)                                                                                     \
     X(XFreePixmap)                                                                                 \
+    X(XFreeStringList)                                                                             \
     X(XGetAtomName)                                                                                \
+    X(XGetImage)                                                                                   \
+    X(XGetIMValues)                                                                                \
     X(XGetInputFocus)                                                                              \
     X(XGetKeyboardControl)                                                                         \
     X(XGetWMNormalHints)                                                                           \
     X(XGetWindowAttributes)                                                                        \
     X(XGetWindowProperty)                                                                          \
+    X(XGrabKeyboard)                                                                               \
+    X(XGrabPointer)                                                                                \
     X(XIconifyWindow)                                                                              \
     X(XInitImage)                                                                                  \
     X(XInternAtom)                                                                                 \
@@ -54,6 +63,7 @@
     X(XMapRaised)                                                                                  \
     X(XMapWindow)                                                                                  \
     X(XMatchVisualInfo)                                                                            \
+    X(XMaskEvent)                                                                                  \
     X(XMoveResizeWindow)                                                                           \
     X(XNextEvent)                                                                                  \
     X(XOpenDisplay)                                                                                \
@@ -67,6 +77,7 @@
     X(XSetClassHint)                                                                               \
     X(XSetErrorHandler)                                                                            \
     X(XSetICFocus)                                                                                 \
+    X(XSetICValues)                                                                                \
     X(XSetIOErrorHandler)                                                                          \
     X(XSetInputFocus)                                                                              \
     X(XSetLocaleModifiers)                                                                         \
@@ -76,10 +87,15 @@
     X(XTranslateCoordinates)                                                                       \
     X(XUndefineCursor)                                                                             \
     X(XUnmapWindow)                                                                                \
+    X(XUngrabKeyboard)                                                                             \
+    X(XUngrabPointer)                                                                              \
     X(XUnsetICFocus)                                                                               \
+    X(XVaCreateNestedList)                                                                         \
     X(XWarpPointer)                                                                                \
     X(XWithdrawWindow)                                                                             \
-    X(Xutf8LookupString)
+    X(XkbSetDetectableAutoRepeat)                                                                  \
+    X(Xutf8LookupString)                                                                           \
+    X(Xutf8ResetIC)
 
 // The shape and shared-memory extensions' calls, which libXext holds.
 #define RY_HOST_XEXT_FUNCTIONS(X)                                                                  \

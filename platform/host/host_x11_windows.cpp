@@ -136,11 +136,7 @@ void HostX11DestroyWindow(uint64_t window)
 {
     HostX11State &x = g_host_x11;
     if (x.display == nullptr || window == 0) return;
-    if (auto found = x.contexts.find(Window(window)); found != x.contexts.end())
-    {
-        g_x11.XDestroyIC(found->second);
-        x.contexts.erase(found);
-    }
+    HostX11ForgetContext(Window(window));
     x.alpha_windows.erase(Window(window));
     g_x11.XDestroyWindow(x.display, Window(window));
     g_x11.XFlush(x.display);

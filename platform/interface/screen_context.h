@@ -21,6 +21,7 @@
 
 class RyExecContext;
 class RyImage;
+struct RyBitmap;
 class RyPrinter;
 class RyScriptEnvironment;
 class RyStack;
@@ -246,7 +247,10 @@ class RyScreenContext
     virtual RyNameRef GetWindowingSystemName() { return kRyEmptyName; }
     virtual uint16_t GetImageDepth() { return 32; }
     virtual RyPlatformWindow GetRootWindow() { return {0, reinterpret_cast<void *>(uintptr_t(1))}; }
-    virtual RyImage *Snapshot(uint32_t, RyRectangle, RyPoint) { return nullptr; }
+    // The screen's pixels as a bitmap (owned by the caller), or null: of the rectangle, of a part
+    // of the window's client area, or of one the user drags out; the rectangle becomes what was
+    // taken, in logical coordinates. The bitmap has the size given, or the rectangle's.
+    virtual RyBitmap *Snapshot(RyRectangle &, uint32_t, const RyPoint *) { return nullptr; }
     virtual void ShowBackdrop(uint32_t) {}
     virtual void HideBackdrop(uint32_t) {}
     virtual void SetBackdrop(RyColor, void *, RyImage *) {}

@@ -37,7 +37,13 @@ class RyInputContext
     virtual void SetCandidateWindow(uint32_t index, int16_t x, int16_t y) = 0;
     // The composition window goes back to where the input method puts it itself.
     virtual void ResetCompositionWindow() = 0;
+    // Where a method that draws the composition itself puts it (window pixels, logical).
+    virtual void SetCompositionSpot(int16_t, int16_t) {}
 };
+
+// Without inline input the method draws the composition over the spot: it goes below the
+// selected field's composition point, when the field is in the window.
+void RyInputMethodFollowCaret(void *window);
 
 // The window's input context, or null when it has none; each context taken is released.
 RyInputContext *RyInputMethodGetContext(void *window);

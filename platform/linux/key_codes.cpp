@@ -91,6 +91,10 @@ struct KeysymTable
             if (kTable.plain[key] != 0) keys[kTable.plain[key]] = key;
         }
         keys[0xFF8D] = kVirtualReturn;
+        // Keys whose X name differs from their code: Clear, the Windows keys (Super).
+        keys[0xFF0B] = 0x0C;
+        keys[0xFFEB] = 0x5B;
+        keys[0xFFEC] = 0x5C;
         keys[0xFFE2] = kHostKeyShift;
         keys[0xFFE4] = kHostKeyControl;
         keys[0xFFEA] = kHostKeyAlt;
@@ -128,7 +132,7 @@ uint32_t RyKeyCode(RyWindowsScreen &screen, uint32_t virtual_key, int64_t lparam
 {
     bool extended = (lparam & kExtendedKeyBit) != 0;
     s_altgr_state = NextAltGrState(virtual_key, extended);
-    if (RyCurrentPumpState->fresh != 0) RyModifierSnapshot = screen.GetModifierState();
+    if (RyCurrentPumpState->fresh != 0) RyModifierSnapshot = screen.ReadModifierKeys(true);
     if (s_altgr_state == 3)
     {
         if ((RyModifierSnapshot & (kControl | kAlt)) == (kControl | kAlt))
@@ -160,6 +164,18 @@ uint32_t RyVirtualKeyFromKeysym(uint32_t keysym, bool &r_extended)
     r_extended = IsExtendedKeysym(keysym);
     auto found = table.keys.find(keysym);
     return found != table.keys.end() ? found->second : 0;
+}
+
+bool RyKeyCodeAltGrHeld()
+{
+    return s_altgr_state == 3;
+}
+
+uint32_t RyKeyCodeOfHeldKey(uint32_t virtual_key, uint16_t modifiers)
+{
+    if (virtual_key > kLargestTableKey) return virtual_key;
+    bool shifted = (modifiers & (kShift | kCapsLock)) != 0;
+    return shifted ? kTable.shifted[virtual_key] : kTable.plain[virtual_key];
 }
 
 void RyKeyCodeReset()

@@ -24,5 +24,11 @@ uint32_t RyKeyCodeToLower(uint32_t code);
 // keypad are extended.
 uint32_t RyVirtualKeyFromKeysym(uint32_t keysym, bool &r_extended);
 
+// Whether AltGr is held: its Control and Alt are no modifiers then.
+bool RyKeyCodeAltGrHeld();
+// The code of a held virtual key under the modifiers (Shift or Caps Lock read the shifted half),
+// without the AltGr tracking: what the keysDown lists.
+uint32_t RyKeyCodeOfHeldKey(uint32_t virtual_key, uint16_t modifiers);
+
 // Forgets the AltGr tracking, as at start-up.
 void RyKeyCodeReset();

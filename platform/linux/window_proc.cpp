@@ -11,6 +11,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/globals.h"
+#include "platform/linux/input_method.h"
 #include "platform/linux/windows_screen.h"
 #include "stack/core/stack.h"
 
@@ -56,8 +57,10 @@ struct InputTracking
     uint32_t last_key_code;
     char16_t last_character;
     bool has_last_character;
-    // An accent waits for the character it goes on.
+    // An accent waits for the character it goes on; once that character is typed, the accent
+    // is used and the next key's character is its own.
     bool dead_pending;
+    bool accent_used;
     // Alt alone was held at the last character or release: the window system's menu keys.
     bool alt_only;
 };
@@ -179,6 +182,7 @@ bool DispatchKeyDown(const RyPlatformWindow &window, const HostMessage &input)
     if (input.wparam == kHostKeyControl) return false;
     uint32_t code = RyCurrentPumpState->key_code;
     s_tracking.dead_pending = false;
+    s_tracking.accent_used = false;
     s_tracking.last_key_code = code;
     s_tracking.has_last_character = false;
     if (s_tracking.alt_only) return false;
@@ -219,6 +223,13 @@ bool DispatchCharacter(RyWindowsScreen &screen, const RyPlatformWindow &window,
                        const HostMessage &input)
 {
     RyPumpState &state = *RyCurrentPumpState;
+    // The key that gives this character went down after the accent's character: the key-down
+    // the character stands in for ends the accent, as it would have on its own.
+    if (s_tracking.accent_used && state.key_transition == 0)
+    {
+        s_tracking.dead_pending = false;
+        s_tracking.accent_used = false;
+    }
     uint32_t count = RepeatCount(input.lparam);
     if (count >= 2)
     {
@@ -256,6 +267,7 @@ bool DispatchCharacter(RyWindowsScreen &screen, const RyPlatformWindow &window,
     }
     if (state.key_transition == 1 || keyless || s_tracking.dead_pending)
         RyDispatcher->KeyUp(window, text, event_code);
+    if (s_tracking.dead_pending) s_tracking.accent_used = true;
     s_tracking.alt_only = false;
     return true;
 }
@@ -340,16 +352,25 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
     {
     case kHostMessageKeyDown:
     case kHostMessageSysKeyDown:
-        return DispatchKeyDown(window, input);
+    {
+        bool handled = DispatchKeyDown(window, input);
+        RyInputMethodFollowCaret(input.window);
+        return handled;
+    }
     case kHostMessageChar:
     case kHostMessageSysChar:
     case kHostMessageImeChar:
+    {
         // The input method's characters are a window's characters like any other.
-        return DispatchCharacter(screen, window, input);
+        bool handled = DispatchCharacter(screen, window, input);
+        RyInputMethodFollowCaret(input.window);
+        return handled;
+    }
     case kHostMessageDeadChar:
     case kHostMessageSysDeadChar:
         // The next character carries the accent; its key's release is not a key of its own.
         s_tracking.dead_pending = true;
+        s_tracking.accent_used = false;
         return true;
     case kHostMessageKeyUp:
     case kHostMessageSysKeyUp:
@@ -450,6 +471,17 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
     RyPumpState &state = *RyCurrentPumpState;
     if (message == kHostMessageUser)
     {
+        state.handled = 1;
+        return 0;
+    }
+    // The backdrop's presses reach scripts, so they wait while the pump does not dispatch.
+    if (window != nullptr &&
+        window == reinterpret_cast<void *>(uintptr_t(screen.GetBackdropWindow())))
+    {
+        if (state.dispatch == 0 && IsButton(message))
+            screen.QueueInput({window, message, wparam, lparam, RyMessageTime});
+        else
+            (void)screen.HandleBackdropMessage(window, message, lparam);
         state.handled = 1;
         return 0;
     }

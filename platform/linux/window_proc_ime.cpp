@@ -11,6 +11,7 @@
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
 #include "stack/control/field_control.h"
+#include "stack/core/stack.h"
 
 namespace
 {
@@ -82,6 +83,46 @@ void Notify(void *window, uint64_t notification)
 }
 
 } // namespace
+
+void RyInputMethodFollowCaret(void *window)
+{
+    if (RyAllowInlineInput) return;
+    RyFieldControl *field = RyFieldGetSelected();
+    if (field == nullptr) return;
+    RyObject *stack = field->GetStack();
+    const RyPlatformWindow *field_window = stack != nullptr && stack->GetType() == kRyTypeStack
+                                               ? static_cast<RyStack *>(stack)->GetWindow()
+                                               : nullptr;
+    if (field_window == nullptr || field_window->handle != window) return;
+    // No composition is the field's while the method draws it: the point is where one would
+    // start, asked of a composition begun and ended at once, which types nothing.
+    RyRectangle point = {};
+    bool placed = field->GetCompositionPoint(point, -1);
+    if (!placed)
+    {
+        field->StartComposition();
+        placed = field->GetCompositionPoint(point, -1);
+        field->StopComposition(false, false);
+    }
+    if (!placed) return;
+    RyInputContext *context = RyInputMethodGetContext(window);
+    if (context == nullptr) return;
+    context->SetCompositionSpot(point.x, int16_t(point.y + point.height));
+    RyInputMethodReleaseContext(window, context);
+}
+
+void RyWindowsScreen::SetCompositionPosition(int16_t x, int16_t y)
+{
+    RyFieldControl *field = RyFieldGetSelected();
+    RyObject *stack = field != nullptr ? field->GetStack() : nullptr;
+    if (stack == nullptr || stack->GetType() != kRyTypeStack) return;
+    const RyPlatformWindow *window = static_cast<RyStack *>(stack)->GetWindow();
+    if (window == nullptr || window->kind != 0) return;
+    RyInputContext *context = RyInputMethodGetContext(window->handle);
+    if (context == nullptr) return;
+    context->SetCompositionSpot(x, y);
+    RyInputMethodReleaseContext(window->handle, context);
+}
 
 bool RyWindowProcInputMethod(void *window, uint32_t message, uint64_t wparam, int64_t lparam)
 {

@@ -16,6 +16,7 @@
 #include "platform/host/host_sync.h"
 #include "platform/host/host_timers.h"
 #include "platform/host/host_x11.h"
+#include "platform/interface/input_state.h"
 #include "platform/interface/wait_state.h"
 #include "platform/linux/key_codes.h"
 #include "platform/linux/system_services_windows.h"
@@ -141,6 +142,7 @@ bool RyWindowsScreen::Open()
             m_display_open = true;
             m_hidden_window = reinterpret_cast<void *>(uintptr_t(hidden));
             HostX11SetKeyMapper(RyVirtualKeyFromKeysym);
+            HostX11SetInlineInputQuery([] { return RyAllowInlineInput; });
             ReadSystemDpi();
             bool changed = false;
             (void)RefreshDisplays(changed);
@@ -156,6 +158,7 @@ bool RyWindowsScreen::Close()
     ReleaseCursors();
     if (m_display_open)
     {
+        CloseBackdrop();
         HostX11DestroyWindow(uint64_t(reinterpret_cast<uintptr_t>(m_hidden_window)));
         HostX11Close();
         m_display_open = false;
@@ -292,12 +295,19 @@ bool RyWindowsScreen::CheckAbortKey()
 
 uint16_t RyWindowsScreen::GetModifierState()
 {
+    return ReadModifierKeys(false);
+}
+
+uint16_t RyWindowsScreen::ReadModifierKeys(bool raw)
+{
     if (m_synthetic_input) return RyModifierSnapshot;
     uint16_t state = 0;
     if (HostMessagesIsKeyDown(kHostKeyShift)) state |= 1;
     if (HostMessagesIsKeyDown(kHostKeyControl)) state |= 2;
     if (HostMessagesIsKeyDown(kHostKeyAlt)) state |= 4;
     if (HostMessagesIsKeyToggled(kHostKeyCapsLock)) state |= 0x80;
+    // AltGr is held as Control and Alt, but is neither.
+    if (!raw && RyKeyCodeAltGrHeld() && (state & 6) == 6) state &= uint16_t(~6);
     return state;
 }
 

@@ -70,6 +70,10 @@ class RyWindowsScreen : public RyScreenContext
     uint32_t FlushPaintMessages() override;
     bool CheckAbortKey() override;
     uint16_t GetModifierState() override;
+    // The modifier keys as they are held; raw, AltGr's Control and Alt count as themselves.
+    uint16_t ReadModifierKeys(bool raw);
+    // The keys held now, each as its engine key code in decimal, in virtual-key order.
+    bool GetKeysDown(RyStringRef &r_list) override;
     bool GetMouseButtonState(uint32_t button, bool &r_abort) override;
     bool TakeMouseClick(uint32_t button, bool &r_abort) override;
     void FlushEvents(RyFlushKind kind) override;
@@ -77,6 +81,13 @@ class RyWindowsScreen : public RyScreenContext
     // The input method drops the composition string it holds for the window, when the window
     // has an input context (window_proc_ime.cpp).
     void CancelComposition(const RyPlatformWindow &window) override;
+    // From the root window's pixels, what a person sees (windows_screen_snapshot.cpp). A
+    // rectangle whose x is −32768 is dragged out by the user, or with a window the whole client
+    // area; a rectangle of no size without a window takes the client area of the window at its
+    // point.
+    RyBitmap *Snapshot(RyRectangle &r_rect, uint32_t window, const RyPoint *size) override;
+    // The spot of a composition the input method draws itself, in the selected field's window.
+    void SetCompositionPosition(int16_t x, int16_t y) override;
 
     // Fonts. Files load for this process only, whatever the flag, and register with the
     // graphics library, which measures and draws with them; the handle is unused.
@@ -155,6 +166,15 @@ class RyWindowsScreen : public RyScreenContext
     // The cached list, which stays the screen's.
     bool ListDisplays(bool effective, RyDisplayInfo *&r_displays, uint32_t &r_count) override;
     void ConstrainWindowRect(RyRectangle &x_rect, bool titled, uint32_t mode) override;
+    // The backdrop (windows_screen_backdrop.cpp): a window below the engine's windows over the
+    // first display's working area, filled with the colour; shown while either request (0, 1)
+    // holds. Presses on it tell the default stack's card.
+    void ShowBackdrop(uint32_t request) override;
+    void HideBackdrop(uint32_t request) override;
+    void SetBackdrop(RyColor color, void *pattern, RyImage *image) override;
+    uint64_t GetBackdropWindow() const { return m_backdrop_window; }
+    // A message to the backdrop's window; false for any other window.
+    bool HandleBackdropMessage(void *window, uint32_t message, int64_t lparam);
     void HideTaskbar() override;
     void ShowTaskbar(uint32_t, double) override;
     // The resources' DPI (Xft.dpi, 96 without it) and the scale it gives while scaling is on.
@@ -239,6 +259,14 @@ class RyWindowsScreen : public RyScreenContext
     uint16_t m_beep_duration = 100;
     uint32_t m_dpi = 96;
     bool m_taskbar_hidden = false;
+    uint64_t m_backdrop_window = 0;
+    bool m_backdrop_requests[2] = {false, false};
+    RyColor m_backdrop_color = {0, 0, 0};
+    void *m_backdrop_pattern = nullptr;
+    // Where the backdrop goes now, in screen pixels; and its pixels put again.
+    RyRectangle BackdropRect();
+    void PaintBackdrop();
+    void CloseBackdrop();
     std::vector<RyDisplayInfo> m_displays;
     bool m_displays_filled = false;
     bool m_displays_effective = false;

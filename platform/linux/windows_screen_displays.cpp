@@ -272,6 +272,13 @@ void RyWindowsScreen::HandleDisplayChange()
     if (!m_displays.empty()) m_window_bounds = m_displays.front().working_area;
     if (RyOpenStacks != nullptr) RyOpenStacks->RecomputeFonts();
     if (!changed) return;
+    // The backdrop follows the first display's working area.
+    if (m_backdrop_window != 0 && (m_backdrop_requests[0] || m_backdrop_requests[1]))
+    {
+        RyRectangle rect = BackdropRect();
+        HostX11MoveResizeWindow(m_backdrop_window, rect.x, rect.y, rect.width, rect.height);
+        PaintBackdrop();
+    }
     auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
     RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
     RyOwned<RyName> message(RyNAME("desktopChanged"));

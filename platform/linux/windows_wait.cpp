@@ -107,9 +107,11 @@ bool RyPumpMessages(RyWindowsScreen &screen, double timeout, bool dispatch, bool
             bool system = message.message == kHostMessageSysKeyDown ||
                           message.message == kHostMessageSysKeyUp;
             HostMessage character;
+            // Only the character right behind the key is the key's: a later one is another
+            // key's, which its own message brings.
             if (engine_window && state.fresh != 0 &&
-                HostMessagesPeek(character, system ? kHostMessageSysChar : kHostMessageChar,
-                                 system ? kHostMessageSysDeadChar : kHostMessageDeadChar, true))
+                HostMessagesTakeFirst(character, system ? kHostMessageSysChar : kHostMessageChar,
+                                      system ? kHostMessageSysDeadChar : kHostMessageDeadChar))
             {
                 character.window = message.window;
                 message = character;
