@@ -61,6 +61,10 @@ class RyWindowsScreen : public RyScreenContext
     bool Close() override;
     // The desktop printer (desktop_printer.cpp).
     RyPrinter *CreatePrinter() override;
+    // The PDF printer (custom_printer.cpp).
+    RyPrinter *CreatePrinterForDestination(const char *destination, const char *file,
+                                           const RyPrinterOptions &options,
+                                           const RyPrinter &current) override;
 
     bool Wait(double duration, bool dispatch, bool any_event) override;
     // Safe from any thread. From another thread the message goes into a locked inbox that the

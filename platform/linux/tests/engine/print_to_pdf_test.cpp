@@ -1,0 +1,302 @@
+// Jobs opened to the "pdf" destination: a printer of their own writes the document through the
+// PDF printer, its text shaped into glyph runs (Arabic in a face that falls back for it), and the
+// system printer is current again after the job. Read back by poppler's tools and qpdf.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "exec/interface/printing.h"
+#include "exec/tests/home_stack_test_support.h"
+#include "graphics/library.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/engine/startup.h"
+#include "platform/linux/desktop_printer.h"
+#include "platform/linux/tests/engine/print_test_support.h"
+#include "platform/linux/windows_screen.h"
+#include "script/result_variable.h"
+#include "script/secure_mode_mask.h"
+#include "testing/temporary_folder.h"
+
+namespace
+{
+
+// A control that writes a line of text in a face without Arabic, under a blue bar.
+class TextControl final : public RyControl
+{
+  public:
+    explicit TextControl(const std::u16string &text) : m_text(text) {}
+    ~TextControl() override
+    {
+        if (m_font != nullptr) RyFontRelease(m_font);
+    }
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &context, const RyRectangle &, bool, bool) override
+    {
+        if (m_font == nullptr)
+        {
+            RyOwned<RyName> face;
+            ASSERT_TRUE(RyNameCreateWithNativeChars("Nimbus Sans", 11, face.out()));
+            ASSERT_TRUE(RyFontCreate(face, 0, 18, m_font));
+        }
+        RyOwned<RyString> string;
+        ASSERT_TRUE(RyStringCreateWithChars(m_text.data(), uint32_t(m_text.size()), string.out()));
+        context.SetForeground(RyColor{0, 0, 0xFFFF});
+        context.FillRect({GetRect().x, GetRect().y, GetRect().width, 10}, false);
+        context.SetForeground(RyColor{0, 0, 0});
+        context.DrawText(GetRect().x, int16_t(GetRect().y + 40), string, m_font, false, false,
+                         false, false);
+    }
+    RyControl *Clone(bool, uint32_t, bool) override { return new TextControl(m_text); }
+
+  private:
+    std::u16string m_text;
+    RyFont *m_font = nullptr;
+};
+
+class PrintToPdfTest : public HomeStackTest
+{
+  protected:
+    // Text needs the graphics library's fonts.
+    static void SetUpTestSuite() { ASSERT_TRUE(RyGInitialize()); }
+    static void TearDownTestSuite() { RyGFinalize(); }
+    void SetUp() override
+    {
+        HomeStackTest::SetUp();
+        // The desktop's screen makes the printer of a job to "pdf".
+        m_before = &RyScreenContextGet();
+        RyScreenContextSet(&m_screen);
+        m_printer.Reset();
+        RyCurrentPrinter = RySystemPrinter = &m_printer;
+        m_home->SetRect({0, 0, 400, 500});
+        const std::u16string texts[] = {u"First card", u"Grüße aus Wien", u"مرحبا Arabic",
+                                        u"Fourth card", u"Fifth card"};
+        for (int index = 0; index < 5; ++index)
+        {
+            RyCard *card = m_card;
+            if (index > 0)
+            {
+                card = new RyCard;
+                card->SetId(m_home->NextObjectId());
+                m_home->AddCard(card);
+            }
+            auto *control = new TextControl(texts[index]);
+            control->SetId(m_home->NextObjectId());
+            control->SetRect({20, 20, 300, 60});
+            ASSERT_NE(card->AddControlOnTop(control), nullptr);
+            m_home->AppendControl(control);
+        }
+        m_home->SetCurrentCard(m_card);
+        (void)m_home->Open();
+        // Going to a card opens its controls.
+        (void)m_home->SetCurrentCard(static_cast<RyCard *>(m_card->Next()), false, false);
+        (void)m_home->SetCurrentCard(m_card, false, false);
+        m_target = m_folder.PathOf("cards.pdf");
+    }
+    void TearDown() override
+    {
+        (void)m_home->Close();
+        RySecureModeMask = 0;
+        if (RyCurrentPrinter != RySystemPrinter) delete RyCurrentPrinter;
+        RyCurrentPrinter = RySystemPrinter = nullptr;
+        m_printer.Finalize();
+        RyScreenContextSet(m_before);
+        HomeStackTest::TearDown();
+    }
+    std::string PageText(int page)
+    {
+        std::string number = std::to_string(page);
+        return Output("pdftotext -f " + number + " -l " + number + " " + m_target + " -");
+    }
+
+    RyWindowsScreen m_screen;
+    RyScreenContext *m_before = nullptr;
+    RyDesktopPrinter m_printer;
+    RyTemporaryFolder m_folder{"ry_pdf"};
+    std::string m_target;
+};
+
+// Five cards by script: one, two more, a break, the marked ones and one into a rectangle, with
+// an anchor, links and bookmarks; the options name the document's title and author.
+TEST_F(PrintToPdfTest, AScriptPrintsFiveCardsToPdf)
+{
+    std::string out =
+        RunInButton("put \"Cards of five\" into tOptions[\"title\"]\n"
+                    "put \"A. Writer\" into tOptions[\"author\"]\n"
+                    "set the mark of card 4 to true\n"
+                    "set the mark of card 5 to true\n"
+                    "open printing to pdf \"" +
+                    m_target +
+                    "\" with options tOptions\n"
+                    "put the printerName into gName\n"
+                    "print card 1\n"
+                    "print anchor \"start\" at 72,72\n"
+                    "print 2 cards\n"
+                    "print link to anchor \"start\" with rect 72,72,200,100\n"
+                    "print link to url \"https://example.org/\" with rect 72,120,200,140\n"
+                    "print bookmark \"Part\" with level 1 at 72,72 initially closed\n"
+                    "print bookmark \"Section\" with level 2 at 72,300\n"
+                    "print break\n"
+                    "print marked cards\n"
+                    "print card 3 into 72,500,272,700\n"
+                    "close printing\n"
+                    "put the result & \"|\" & gName & \"|\" & the printerName into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    // The job's printer answers its own name; after it, the system printer does.
+    EXPECT_EQ(out, "|pdf|");
+    EXPECT_EQ(RyCurrentPrinter, RySystemPrinter);
+
+    std::string info = Output("pdfinfo " + m_target);
+    EXPECT_EQ(Field(info, "Pages"), "5");
+    EXPECT_EQ(Field(info, "Page size"), "612 x 792 pts (letter)");
+    EXPECT_EQ(Field(info, "Title"), "Cards of five");
+    EXPECT_EQ(Field(info, "Author"), "A. Writer");
+    EXPECT_EQ(Output("qpdf --check " + m_target + " >/dev/null; echo $?"), "0\n");
+
+    // Each page's text in the order printed.
+    // Cards of 400 × 500 take a page each: card 1, then two cards from the current one (1 and
+    // 2), the break, the marked cards 4 and 5, and card 3 into a rectangle beside card 5.
+    const char *const pages[][3] = {{"First card", nullptr, nullptr},
+                                    {"First card", nullptr, nullptr},
+                                    {"Grüße aus Wien", nullptr, nullptr},
+                                    {"Fourth card", nullptr, nullptr},
+                                    {"Fifth card", "مرحبا", "Arabic"}};
+    for (int page = 1; page <= 5; ++page)
+    {
+        std::string text = PageText(page);
+        for (const char *expected : pages[page - 1])
+        {
+            if (expected == nullptr) continue;
+            EXPECT_NE(text.find(expected), std::string::npos) << page << ": " << text;
+        }
+    }
+    // The Arabic word came from the face fontconfig falls back to.
+    std::string fonts = Output("pdffonts " + m_target);
+    EXPECT_NE(fonts.find("NimbusSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+
+    std::string json = Output("qpdf --json " + m_target);
+    EXPECT_NE(json.find("\"title\": \"Part\""), std::string::npos);
+    EXPECT_NE(json.find("\"title\": \"Section\""), std::string::npos);
+    EXPECT_NE(json.find("https://example.org/"), std::string::npos);
+}
+
+// The card into a rectangle lands there, scaled: its blue bar spans the rectangle's width.
+TEST_F(PrintToPdfTest, ACardIntoARectangleIsScaledIntoIt)
+{
+    std::string out = RunInButton("open printing to pdf \"" + m_target +
+                                  "\"\n"
+                                  "print card 1 into 100,200,300,350\n"
+                                  "close printing\n"
+                                  "put the result into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(out, "");
+    std::string ppm = Output("pdftoppm -r 72 " + m_target);
+    ASSERT_EQ(ppm.substr(0, 15), "P6\n612 792\n255\n");
+    auto pixel = [&ppm](int x, int y)
+    {
+        size_t at = 15 + (size_t(y) * 612 + size_t(x)) * 3;
+        return std::to_string(uint8_t(ppm[at])) + "," + std::to_string(uint8_t(ppm[at + 1])) + "," +
+               std::to_string(uint8_t(ppm[at + 2]));
+    };
+    // 400 × 500 into 200 × 150: the bar from (20, 20) to (320, 30) goes to (110, 206) - (260,
+    // 209).
+    EXPECT_EQ(pixel(150, 207), "0,0,255");
+    EXPECT_EQ(pixel(270, 207), "255,255,255");
+    EXPECT_EQ(pixel(150, 203), "255,255,255");
+}
+
+TEST_F(PrintToPdfTest, AnUnknownDestinationRaises709)
+{
+    RunInButton("open printing to fax \"" + m_target + "\"");
+    EXPECT_EQ(FirstExecError(), "709");
+    EXPECT_EQ(RyCurrentPrinter, RySystemPrinter);
+    EXPECT_FALSE(std::filesystem::exists(m_target));
+}
+
+TEST_F(PrintToPdfTest, WithoutDiskAccessNothingIsWritten)
+{
+    RySecureModeMask = 1u << kRySecureModeDisk;
+    RunInButton("open printing to pdf \"" + m_target + "\"");
+    EXPECT_EQ(FirstExecError(), "679");
+    EXPECT_EQ(RyCurrentPrinter, RySystemPrinter);
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path()));
+}
+
+TEST_F(PrintToPdfTest, ACancelledJobLeavesTheOlderFile)
+{
+    {
+        std::ofstream old(m_target, std::ios::binary);
+        old << "older";
+    }
+    std::string out = RunInButton("open printing to pdf \"" + m_target +
+                                  "\"\n"
+                                  "print card 1\n"
+                                  "cancel printing\n"
+                                  "put the result into gOut");
+    EXPECT_EQ(out, "Cancel");
+    EXPECT_EQ(RyCurrentPrinter, RySystemPrinter);
+    EXPECT_EQ(Contents(m_target), "older");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(m_folder.Path()))
+        entries++;
+    EXPECT_EQ(entries, 1u);
+}
+
+// Text that no font shapes as it stands still makes a document that checks clean.
+TEST_F(PrintToPdfTest, AwkwardTextMakesACleanDocument)
+{
+    RyCard *card = m_card;
+    const std::u16string texts[] = {std::u16string(u"a\xD800z\xDC00!"), std::u16string(1, u'\0'),
+                                    std::u16string(100000, u'x')};
+    int16_t y = 100;
+    for (const std::u16string &text : texts)
+    {
+        auto *control = new TextControl(text);
+        control->SetId(m_home->NextObjectId());
+        control->SetRect({20, y, 300, 60});
+        y = int16_t(y + 60);
+        ASSERT_NE(card->AddControlOnTop(control), nullptr);
+        m_home->AppendControl(control);
+    }
+    std::string out = RunInButton("open printing to pdf \"" + m_target +
+                                  "\"\n"
+                                  "print card 1\n"
+                                  "close printing\n"
+                                  "put the result into gOut");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Output("qpdf --check " + m_target + " >/dev/null; echo $?"), "0\n");
+}
+
+TEST_F(PrintToPdfTest, OpenPrintingParseErrors)
+{
+    struct Row
+    {
+        const char *line;
+        const char *code;
+    };
+    const Row rows[] = {
+        {"open printing to", "483"},
+        {"open printing to pdf", "484"},
+        {"open printing to pdf \"x\" with", "485"},
+        {"open printing to pdf \"x\" with options", "485"},
+    };
+    for (const Row &row : rows)
+        EXPECT_NE(ParseErrorCodes(row.line).find(std::string(row.code) + " "), std::string::npos)
+            << row.line << ": " << ParseErrorCodes(row.line);
+}
+
+// Without the system's dialogs here, opening with the dialog opens nothing and answers "Cancel".
+TEST_F(PrintToPdfTest, WithoutSystemDialogsOpeningWithTheDialogOpensNothing)
+{
+    std::string out = RunInButton("open printing with dialog\nput the result into gOut");
+    EXPECT_EQ(out, "Cancel");
+    EXPECT_EQ(m_printer.GetOpenCount(), 0u);
+    EXPECT_STREQ(m_printer.ChoosePrinter(false, true),
+                 "non-system page setup dialogs not supported");
+    EXPECT_STREQ(m_printer.ChoosePaper(true, true), "non-system page setup dialogs not supported");
+}
+
+} // namespace
