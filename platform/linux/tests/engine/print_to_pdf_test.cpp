@@ -3,9 +3,11 @@
 // system printer is current again after the job. Read back by poppler's tools and qpdf.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "exec/interface/printing.h"
 #include "exec/tests/home_stack_test_support.h"
@@ -17,6 +19,8 @@
 #include "platform/linux/windows_screen.h"
 #include "script/result_variable.h"
 #include "script/secure_mode_mask.h"
+#include "stack/drawing/graphics_context.h"
+#include "stack/drawing/image_descriptor.h"
 #include "testing/temporary_folder.h"
 
 namespace
@@ -54,6 +58,60 @@ class TextControl final : public RyControl
   private:
     std::u16string m_text;
     RyFont *m_font = nullptr;
+};
+
+// Shapes of each kind, a translucent image, a group at half opacity and one with a blending ink.
+class SceneControl final : public RyControl
+{
+  public:
+    SceneControl() = default;
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &context, const RyRectangle &, bool, bool) override
+    {
+        context.SetForeground({0x2000, 0x4000, 0xC000});
+        context.FillRect({10, 10, 120, 80}, false);
+        context.SetLineAttributes(3, kRyLineSolid, kRyCapRound, kRyJoinRound);
+        context.DrawLine(10, 120, 380, 160);
+        context.SetForeground({0x0000, 0x8000, 0x0000});
+        context.DrawRect({150, 10, 100, 80}, true);
+        const RyPoint triangle[] = {{270, 10}, {390, 10}, {330, 90}};
+        context.SetForeground({0xC000, 0x2000, 0x2000});
+        context.FillPolygon(triangle, 3);
+        context.DrawRoundRect({10, 180, 160, 80}, 30, false);
+        context.FillSegment({200, 180, 100, 100}, 0, 270, false);
+        context.SetLineAttributes(4, kRyLineSolid, kRyCapButt, kRyJoinMiter);
+        context.DrawArc({300, 180, 80, 80}, 90, 180, false);
+        std::vector<uint32_t> pixels(32 * 32);
+        for (uint32_t i = 0; i < pixels.size(); i++)
+            pixels[i] = (i % 3 == 0) ? 0xFF00FFFFu : 0x80800000u;
+        RyGImageRef image = nullptr;
+        ASSERT_TRUE(
+            RyGImageCreateWithRaster({kRyGRasterFormatARGB, 32, 32, 128, pixels.data()}, image));
+        RyImageDescriptor descriptor{};
+        descriptor.image = image;
+        context.DrawImage(descriptor, 0, 0, 32, 32, 20, 300);
+        RyGImageRelease(image);
+        context.SetOpacity(128);
+        if (context.Begin(true))
+        {
+            context.SetOpacity(255);
+            context.SetForeground({0, 0xFFFF, 0});
+            context.FillRect({60, 40, 200, 100}, false);
+            context.End();
+        }
+        context.SetOpacity(255);
+        // Ink 39 multiplies: yellow over the blue line and white.
+        context.SetInk(39);
+        if (context.Begin(true))
+        {
+            context.SetInk(kRyInkSrcCopy);
+            context.SetForeground({0xFFFF, 0xFFFF, 0});
+            context.FillRect({100, 100, 200, 100}, false);
+            context.End();
+        }
+    }
+    RyControl *Clone(bool, uint32_t, bool) override { return new SceneControl; }
 };
 
 class PrintToPdfTest : public HomeStackTest
@@ -300,3 +358,77 @@ TEST_F(PrintToPdfTest, WithoutSystemDialogsOpeningWithTheDialogOpensNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+// Red, green and blue bytes of a P6 image from pdftoppm; empty for anything else.
+std::vector<uint8_t> ReadPpm(const std::string &ppm, int width, int height)
+{
+    std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    if (ppm.compare(0, header.size(), header) != 0) return {};
+    return std::vector<uint8_t>(ppm.begin() + long(header.size()), ppm.end());
+}
+
+void SavePpmAsPng(const std::vector<uint8_t> &rgb, int width, int height, const std::string &name)
+{
+    std::filesystem::create_directories(RY_PRINT_SCREENSHOTS);
+    std::string base = std::string(RY_PRINT_SCREENSHOTS) + "/" + name;
+    {
+        std::ofstream file(base + ".ppm", std::ios::binary);
+        file << "P6\n" << width << " " << height << "\n255\n";
+        file.write(reinterpret_cast<const char *>(rgb.data()), std::streamsize(rgb.size()));
+    }
+    Output("pnmtopng " + base + ".ppm > " + base + ".png && rm " + base + ".ppm");
+}
+
+} // namespace
+
+// The card printed to a PDF page and read back at 72 dpi equals the card drawn straight into
+// memory and laid on white at the margins: shapes, an image through the raster, a group at half
+// opacity and one that multiplies.
+TEST_F(PrintToPdfTest, APrintedCardMatchesTheCardDrawnDirectly)
+{
+    auto *scene = new SceneControl;
+    scene->SetId(m_home->NextObjectId());
+    scene->SetRect({0, 0, 400, 500});
+    ASSERT_NE(m_card->AddControlOnTop(scene), nullptr);
+    m_home->AppendControl(scene);
+    (void)m_home->SetCurrentCard(static_cast<RyCard *>(m_card->Next()), false, false);
+    (void)m_home->SetCurrentCard(m_card, false, false);
+
+    std::string out = RunInButton("open printing to pdf \"" + m_target +
+                                  "\"\nprint card 1\nclose printing\nput the result into gOut");
+    ASSERT_EQ(out, "");
+    std::vector<uint8_t> page = ReadPpm(Output("pdftoppm -r 72 " + m_target), 612, 792);
+    ASSERT_EQ(page.size(), size_t(612) * 792 * 3);
+
+    constexpr int kWidth = 400, kHeight = 500;
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    {
+        RyGraphicsContext direct(kWidth, kHeight, true, pixels.data(), kWidth * 4);
+        m_card->Draw(direct, {0, 0, kWidth, kHeight});
+    }
+    std::vector<uint8_t> want(size_t(kWidth) * kHeight * 3), got(want.size());
+    double total = 0;
+    for (int y = 0; y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++)
+        {
+            // Premultiplied over white.
+            uint32_t p = pixels[size_t(y) * kWidth + size_t(x)];
+            uint32_t a = p >> 24;
+            size_t at = (size_t(y) * kWidth + size_t(x)) * 3;
+            size_t on_page = (size_t(y + 72) * 612 + size_t(x + 72)) * 3;
+            for (int c = 0; c < 3; c++)
+            {
+                want[at + size_t(c)] = uint8_t(((p >> (16 - 8 * c)) & 0xFF) + 255 - a);
+                got[at + size_t(c)] = page[on_page + size_t(c)];
+                total += std::abs(int(want[at + size_t(c)]) - int(got[at + size_t(c)]));
+            }
+        }
+    SavePpmAsPng(want, kWidth, kHeight, "printed_card_direct");
+    SavePpmAsPng(got, kWidth, kHeight, "printed_card_pdf");
+    EXPECT_LT(total / double(want.size()), 2.0);
+    // And the shapes are there: the blue rectangle, the green half-opaque layer over white.
+    EXPECT_EQ(int(got[(size_t(50) * kWidth + 20) * 3 + 2]), 0xC0);
+}
