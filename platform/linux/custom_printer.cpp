@@ -475,6 +475,7 @@ class RyCustomPrintingDevice final : public RyPrinterDevice
         bool done = !recording->Failed() && recording->RenderInto(m_source, m_destination, m_paper);
         delete recording;
         if (m_cancelled) return kRyPrinterDeviceCancelled;
+        m_failed = m_failed || !done;
         return done ? kRyPrinterDeviceOk : kRyPrinterDeviceError;
     }
 
@@ -505,10 +506,15 @@ class RyCustomPrintingDevice final : public RyPrinterDevice
                    : kRyPrinterDeviceError;
     }
 
-    // Ends the page under way and the document.
+    // Ends the page under way and the document; a document that failed or was cancelled is
+    // abandoned, so that nothing incomplete takes the target's place.
     RyPrinterDeviceStatus Finish()
     {
-        if (RyPrinterDeviceStatus status = Check(); status != kRyPrinterDeviceOk) return status;
+        if (RyPrinterDeviceStatus status = Check(); status != kRyPrinterDeviceOk)
+        {
+            if (!m_cancelled) m_ops.abort_document(m_printer);
+            return status;
+        }
         if (m_page_started && !m_ops.end_page(m_printer))
         {
             m_ops.abort_document(m_printer);
@@ -522,7 +528,8 @@ class RyCustomPrintingDevice final : public RyPrinterDevice
     RyPrinterDeviceStatus Check() const
     {
         if (m_cancelled) return kRyPrinterDeviceCancelled;
-        return m_ops.status(m_printer) != 0 ? kRyPrinterDeviceError : kRyPrinterDeviceOk;
+        return m_failed || m_ops.status(m_printer) != 0 ? kRyPrinterDeviceError
+                                                        : kRyPrinterDeviceOk;
     }
     bool StartPage()
     {
@@ -536,6 +543,8 @@ class RyCustomPrintingDevice final : public RyPrinterDevice
     RyCustomPrinterPage m_page;
     RyRectangle m_paper;
     bool m_cancelled = false;
+    // A card could not be drawn whole.
+    bool m_failed = false;
     bool m_page_started = false;
     RyPrinterRect m_source{};
     RyPrinterRect m_destination{};

@@ -432,3 +432,56 @@ TEST_F(PrintToPdfTest, APrintedCardMatchesTheCardDrawnDirectly)
     // And the shapes are there: the blue rectangle, the green half-opaque layer over white.
     EXPECT_EQ(int(got[(size_t(50) * kWidth + 20) * 3 + 2]), 0xC0);
 }
+
+namespace
+{
+
+// Asks for a raster over all it is drawn in, and multiplies a rectangle over the card.
+class GreedyControl final : public RyControl
+{
+  public:
+    GreedyControl() = default;
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &context, const RyRectangle &dirty, bool, bool) override
+    {
+        RyGContext *raster = nullptr;
+        if (context.LockGraphicsContext(raster)) context.UnlockGraphicsContext(raster);
+        context.SetInk(39);
+        if (context.Begin(true))
+        {
+            context.SetInk(kRyInkSrcCopy);
+            context.SetForeground({0xFFFF, 0xFFFF, 0});
+            context.FillRect(dirty, false);
+            context.End();
+        }
+    }
+    RyControl *Clone(bool, uint32_t, bool) override { return new GreedyControl; }
+};
+
+} // namespace
+
+// A card of 32767 × 32767 at a print scale of 1000 asks for no raster past the image limits:
+// the job fails cleanly, to a PDF and to a "file:" output alike, and leaves no file.
+TEST_F(PrintToPdfTest, AHugeCardFailsCleanly)
+{
+    m_home->SetRect({0, 0, 32767, 32767});
+    auto *greedy = new GreedyControl;
+    greedy->SetId(m_home->NextObjectId());
+    greedy->SetRect({0, 0, 32767, 32767});
+    ASSERT_NE(m_card->AddControlOnTop(greedy), nullptr);
+    m_home->AppendControl(greedy);
+    (void)m_home->SetCurrentCard(static_cast<RyCard *>(m_card->Next()), false, false);
+    (void)m_home->SetCurrentCard(m_card, false, false);
+    const std::string opens[] = {"open printing to pdf \"" + m_target + "\"",
+                                 "set the printerOutput to \"file:" + m_target +
+                                     "\"\nopen printing"};
+    for (const std::string &open : opens)
+    {
+        std::string out = RunInButton("set the printScale to 1000\n" + open +
+                                      "\nprint card 1\nclose printing\nput the result into gOut");
+        EXPECT_EQ(FirstExecError(), "") << open;
+        EXPECT_EQ(out, "printing failed") << open;
+        EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path())) << open;
+    }
+}
