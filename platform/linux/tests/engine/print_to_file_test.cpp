@@ -252,6 +252,7 @@ TEST_F(PrintToFileTest, PrintRunErrors)
         {"print \"x\" cards", "404"},
         {"print card into \"x\"", "405"},
         {"print card 99", "412"},
+        {"print card button \"Go\"", "410"},
         {"print anchor \"a\" at \"x\"", "712"},
         {"print link to \"a\" with rect \"x\"", "715"},
         {"print bookmark \"b\" with level \"x\"", "725"},

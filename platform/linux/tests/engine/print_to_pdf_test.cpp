@@ -485,3 +485,24 @@ TEST_F(PrintToPdfTest, AHugeCardFailsCleanly)
         EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path())) << open;
     }
 }
+
+// With card borders on, a 1-point black line runs round the printed card; off, the edge is white.
+TEST_F(PrintToPdfTest, CardBordersFrameThePrintedCard)
+{
+    for (bool borders : {false, true})
+    {
+        std::string out =
+            RunInButton(std::string("set the printCardBorders to ") + (borders ? "true" : "false") +
+                        "\nopen printing to pdf \"" + m_target +
+                        "\"\nprint card 1\nclose printing\nput the result into gOut");
+        ASSERT_EQ(out, "");
+        std::vector<uint8_t> page = ReadPpm(Output("pdftoppm -r 72 " + m_target), 612, 792);
+        ASSERT_EQ(page.size(), size_t(612) * 792 * 3);
+        auto grey = [&page](int x, int y) { return int(page[(size_t(y) * 612 + size_t(x)) * 3]); };
+        const char *which = borders ? "borders" : "no borders";
+        // The top, left, right and bottom edges of the 400 × 500 card at (72, 72).
+        for (auto [x, y] : {std::pair{272, 72}, {72, 300}, {471, 300}, {272, 571}})
+            EXPECT_EQ(grey(x, y), borders ? 0 : 255) << which << " at " << x << "," << y;
+        EXPECT_EQ(grey(272, 74), 255) << which;
+    }
+}
