@@ -506,3 +506,35 @@ TEST_F(PrintToPdfTest, CardBordersFrameThePrintedCard)
         EXPECT_EQ(grey(272, 74), 255) << which;
     }
 }
+
+// Without a printing server (none runs here) there are no queues: none to list, none to select
+// by name, and settings data naming one is refused; the printer stays as it was.
+TEST_F(PrintToPdfTest, WithoutAServerThereAreNoQueues)
+{
+    const std::string seeds =
+        std::string(RY_SOURCE_DIR) + "/platform/linux/fuzz/corpus/printer_settings/";
+    EXPECT_EQ(RunInButton("put the availablePrinters into gOut"), "");
+    struct Row
+    {
+        std::string line;
+        const char *result;
+    };
+    const Row rows[] = {
+        {"set the printerName to \"nosuch\"", "unknown printer"},
+        {"set the printerSettings to URL \"binfile:" + seeds + "queue-and-options\"",
+         "unknown printer"},
+        {"set the printerSettings to URL \"binfile:" + seeds + "refuse-changed-byte\"",
+         "unknown printer"},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(RunInButton(row.line + "\nput the result into gOut"), row.result) << row.line;
+        EXPECT_EQ(RunInButton("put the printerName & \"|\" & the printCopies into gOut"), "|1")
+            << row.line;
+    }
+    EXPECT_EQ(RunInButton("put the printerSettings into gOut"), "");
+    // A device job has no queue to go to.
+    EXPECT_EQ(RunInButton("set the printerOutput to \"device\"\nprint card 1\n"
+                          "put the result into gOut"),
+              "printing failed");
+}
