@@ -3,9 +3,22 @@
 
 #include <cups/cups.h>
 
+namespace
+{
+
+// The server named by CUPS_SERVER as it is now, else the system's: CUPS would keep the first
+// one it found for the life of the process.
+void FindServer()
+{
+    cupsSetServer(nullptr);
+}
+
+} // namespace
+
 bool HostPrinterListQueues(HostPrinterQueues &r_queues)
 {
     r_queues = {};
+    FindServer();
     cups_dest_t *dests = nullptr;
     int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     if (count <= 0)
@@ -28,6 +41,7 @@ bool HostPrinterSubmitFile(const char *queue, const char *path, const char *titl
                            const HostPrinterOptions &options)
 {
     if (queue == nullptr || *queue == '\0' || path == nullptr) return false;
+    FindServer();
     cups_option_t *list = nullptr;
     int count = 0;
     for (const auto &[name, value] : options)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -511,6 +512,9 @@ TEST_F(PrintToPdfTest, CardBordersFrameThePrintedCard)
 // by name, and settings data naming one is refused; the printer stays as it was.
 TEST_F(PrintToPdfTest, WithoutAServerThereAreNoQueues)
 {
+    // A socket nothing listens on stands for no server, whatever the system runs.
+    setenv("CUPS_SERVER", m_folder.PathOf("no-server.sock").c_str(), 1);
+    m_printer.Reset();
     const std::string seeds =
         std::string(RY_SOURCE_DIR) + "/platform/linux/fuzz/corpus/printer_settings/";
     EXPECT_EQ(RunInButton("put the availablePrinters into gOut"), "");
@@ -537,4 +541,152 @@ TEST_F(PrintToPdfTest, WithoutAServerThereAreNoQueues)
     EXPECT_EQ(RunInButton("set the printerOutput to \"device\"\nprint card 1\n"
                           "put the result into gOut"),
               "printing failed");
+    unsetenv("CUPS_SERVER");
+}
+
+namespace
+{
+
+// A private CUPS server of the test's own, its configuration, spool and socket in a temporary
+// folder, allowing everything on that socket, with the system's filters and a backend that
+// copies each job and its options into a folder; two raw queues, "Office" the default.
+class PrintToQueueTest : public PrintToPdfTest
+{
+  protected:
+    void SetUp() override
+    {
+        PrintToPdfTest::SetUp();
+        if (!std::filesystem::exists("/usr/sbin/cupsd"))
+            GTEST_SKIP() << "no cupsd here (the cups-daemon package)";
+        m_root = m_server_folder.Path();
+        std::filesystem::permissions(m_root, std::filesystem::perms(0755));
+        for (const char *folder : {"bin/backend", "spool", "tmp", "cache", "state", "out"})
+            std::filesystem::create_directories(m_root + "/" + folder);
+        std::filesystem::permissions(m_root + "/out", std::filesystem::perms(0777));
+        Output("chown root:lp " + m_root + "/spool && chmod 710 " + m_root + "/spool");
+        for (const auto &entry : std::filesystem::directory_iterator("/usr/lib/cups"))
+            if (entry.path().filename() != "backend")
+                std::filesystem::create_symlink(entry.path(), m_root + "/bin/" +
+                                                                  entry.path().filename().string());
+        Write("bin/backend/testcopy",
+              "#!/bin/sh\n"
+              "if [ $# -eq 0 ]; then echo 'direct testcopy \"Unknown\" \"Test copy\"'; exit 0; "
+              "fi\n"
+              "out=\"${DEVICE_URI#testcopy:}\"\n"
+              "if [ -n \"$6\" ]; then cat \"$6\" > \"$out/job-$1.tmp\"; else cat > "
+              "\"$out/job-$1.tmp\"; fi\n"
+              "printf 'copies=%s %s\\n' \"$4\" \"$5\" > \"$out/job-$1.options\"\n"
+              "mv \"$out/job-$1.tmp\" \"$out/job-$1.pdf\"\n");
+        std::filesystem::permissions(m_root + "/bin/backend/testcopy",
+                                     std::filesystem::perms(0755));
+        Write("cupsd.conf", "Listen " + m_root +
+                                "/cups.sock\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                                "DefaultAuthType None\n<Location />\n  Order allow,deny\n"
+                                "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
+                                "    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n");
+        Write("cups-files.conf", "User lp\nGroup lp\nSystemGroup root\nServerRoot " + m_root +
+                                     "\nServerBin " + m_root + "/bin\nRequestRoot " + m_root +
+                                     "/spool\nTempDir " + m_root + "/tmp\nCacheDir " + m_root +
+                                     "/cache\nStateDir " + m_root + "/state\nErrorLog " + m_root +
+                                     "/error_log\nAccessLog " + m_root + "/access_log\nPageLog " +
+                                     m_root + "/page_log\nFileDevice Yes\nSandboxing Relaxed\n");
+        Output("cupsd -f -c " + m_root + "/cupsd.conf -s " + m_root + "/cups-files.conf > " +
+               m_root + "/daemon.log 2>&1 & echo $! > " + m_root + "/daemon.pid");
+        m_started = true;
+        setenv("CUPS_SERVER", (m_root + "/cups.sock").c_str(), 1);
+        // The server is up once it answers.
+        for (int tries = 0;
+             tries < 100 && Output("lpstat -r").find("is running") == std::string::npos; tries++)
+            Output("sleep 0.1");
+        if (Output("lpstat -r").find("is running") == std::string::npos)
+            GTEST_SKIP() << "no cupsd can run here (it starts as root): "
+                         << Contents(m_root + "/daemon.log") << Contents(m_root + "/error_log");
+        for (const char *queue : {"Office", "Lab"})
+            Output(std::string("lpadmin -p ") + queue + " -E -v testcopy:" + m_root +
+                   "/out -m raw");
+        Output("lpadmin -d Office");
+        m_printer.Reset();
+    }
+    void TearDown() override
+    {
+        if (m_started) Output("kill $(cat " + m_root + "/daemon.pid)");
+        unsetenv("CUPS_SERVER");
+        PrintToPdfTest::TearDown();
+    }
+    void Write(const std::string &name, const std::string &text)
+    {
+        std::ofstream file(m_root + "/" + name, std::ios::binary);
+        file << text;
+    }
+    // The files the backend wrote, waiting for a job to arrive when one is expected.
+    std::vector<std::string> Jobs(size_t expected)
+    {
+        std::vector<std::string> jobs;
+        for (int tries = 0; tries < 200; tries++)
+        {
+            jobs.clear();
+            for (const auto &entry : std::filesystem::directory_iterator(m_root + "/out"))
+                if (entry.path().extension() == ".pdf") jobs.push_back(entry.path().string());
+            if (jobs.size() >= expected) break;
+            Output("sleep 0.05");
+        }
+        return jobs;
+    }
+
+    RyTemporaryFolder m_server_folder{"ry_cups"};
+    std::string m_root;
+    bool m_started = false;
+};
+
+} // namespace
+
+TEST_F(PrintToQueueTest, TheQueuesAreListedAndSelectedByName)
+{
+    EXPECT_EQ(RunInButton("put the availablePrinters into gOut"), "Lab\nOffice");
+    EXPECT_EQ(RunInButton("put the printerName into gOut"), "Office");
+    EXPECT_EQ(RunInButton("set the printerName to \"nosuch\"\nput the result & \"|\" & "
+                          "the printerName into gOut"),
+              "unknown printer|Office");
+    EXPECT_EQ(RunInButton("set the printerName to \"Lab\"\nput the result & \"|\" & "
+                          "the printerName into gOut"),
+              "|Lab");
+    // Settings read, changed and set back select the same queue with the same options; empty
+    // data selects the default.
+    EXPECT_EQ(RunInButton("set the printCopies to 3\nput the printerSettings into tData\n"
+                          "set the printerName to \"Office\"\nset the printCopies to 1\n"
+                          "set the printerSettings to tData\n"
+                          "put the result & \"|\" & the printerName & \"|\" & the printCopies "
+                          "into gOut"),
+              "|Lab|3");
+    EXPECT_EQ(RunInButton("set the printerSettings to empty\nput the printerName into gOut"),
+              "Office");
+}
+
+TEST_F(PrintToQueueTest, ADeviceJobReachesTheQueueWithItsOptions)
+{
+    std::string out = RunInButton("set the printCopies to 2\nset the printDuplex to \"long edge\"\n"
+                                  "set the printCollate to true\n"
+                                  "set the printerOutput to \"device\"\n"
+                                  "open printing\nprint card 1\nprint card 2\nclose printing\n"
+                                  "put the result into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(out, "");
+    std::vector<std::string> jobs = Jobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << Contents(m_root + "/error_log");
+    EXPECT_EQ(Field(Output("pdfinfo " + jobs[0]), "Pages"), "2");
+    std::string options = Contents(jobs[0].substr(0, jobs[0].size() - 4) + ".options");
+    EXPECT_EQ(options.substr(0, 9), "copies=2 ") << options;
+    EXPECT_NE(options.find("sides=two-sided-long-edge"), std::string::npos) << options;
+    EXPECT_NE(options.find("collate"), std::string::npos) << options;
+}
+
+TEST_F(PrintToQueueTest, ACancelledDeviceJobSendsNothing)
+{
+    std::string out = RunInButton("set the printerOutput to \"device\"\nopen printing\n"
+                                  "print card 1\ncancel printing\nclose printing\n"
+                                  "put the result into gOut");
+    EXPECT_EQ(out, "Cancel");
+    // A job sent afterwards arrives alone: the cancelled one never reached the queue.
+    EXPECT_EQ(RunInButton("print card 1\nput the result into gOut"), "");
+    EXPECT_EQ(Jobs(1).size(), 1u);
 }
