@@ -50,9 +50,8 @@ void DrawCard(RyContext &context)
                 break;
             default:
             {
-                const RyPoint triangle[] = {{x, int16_t(y + 18)},
-                                            {int16_t(x + 15), y},
-                                            {int16_t(x + 30), int16_t(y + 18)}};
+                const RyPoint triangle[] = {
+                    {x, int16_t(y + 18)}, {int16_t(x + 15), y}, {int16_t(x + 30), int16_t(y + 18)}};
                 context.FillPolygon(triangle, 3);
                 break;
             }
@@ -61,8 +60,7 @@ void DrawCard(RyContext &context)
     }
     context.SetForeground({0, 0, 0});
     for (int line = 0; line < 20; line++)
-        context.DrawText(10, int16_t(270 + line * 11), s_line, s_font, false, false, false,
-                         false);
+        context.DrawText(10, int16_t(270 + line * 11), s_line, s_font, false, false, false, false);
 }
 
 // Resident memory in bytes, from the kernel's account of the process.
