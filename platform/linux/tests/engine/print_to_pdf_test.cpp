@@ -609,7 +609,13 @@ class PrintToQueueTest : public PrintToPdfTest
     }
     void TearDown() override
     {
-        if (m_started) Output("kill $(cat " + m_root + "/daemon.pid)");
+        // The server writes its queues out as it stops: the folder goes only once it has (a
+        // stopped server nobody waits for stays a zombie, whose state is Z).
+        if (m_started)
+            Output("pid=$(cat " + m_root +
+                   "/daemon.pid); kill $pid; for i in $(seq 200); do "
+                   "[ -e /proc/$pid ] && ! grep -q ') Z' /proc/$pid/stat || break; sleep 0.05; "
+                   "done");
         unsetenv("CUPS_SERVER");
         PrintToPdfTest::TearDown();
     }
