@@ -42,10 +42,18 @@ bool RyDesktopPrinter::SelectQueue(const std::string &name)
         if (strcasecmp(queue.c_str(), wanted.c_str()) == 0)
         {
             m_queue = queue;
-            (void)SetOutput(kRyPrinterOutputDevice, nullptr);
+            m_default_pending = false;
             return true;
         }
     return false;
+}
+
+void RyDesktopPrinter::ResolveDefault()
+{
+    if (!m_default_pending) return;
+    m_default_pending = false;
+    if (SelectQueue({}) && GetOutputKind() == kRyPrinterOutputPreview)
+        (void)SetOutput(kRyPrinterOutputDevice, nullptr);
 }
 
 void RyDesktopPrinter::DoReset()
@@ -53,7 +61,8 @@ void RyDesktopPrinter::DoReset()
     m_queue.clear();
     m_extra_options.clear();
     m_device_block.clear();
-    (void)SelectQueue({});
+    // Asking the server costs a start that never prints: the default waits until it is needed.
+    m_default_pending = true;
 }
 
 void RyDesktopPrinter::DoFinalize()
@@ -68,6 +77,7 @@ bool RyDesktopPrinter::DoSetName(RyStringRef name)
     std::string wanted = Utf8Of(name);
     if (name != nullptr && !RyStringIsEmpty(name) && wanted.empty()) return false;
     if (!SelectQueue(wanted)) return false;
+    (void)SetOutput(kRyPrinterOutputDevice, nullptr);
     m_extra_options.clear();
     m_device_block.clear();
     return true;
@@ -109,6 +119,7 @@ bool RyDesktopPrinter::DoSetSettings(RyDataRef settings)
             extra.emplace_back(name, value);
     }
     if (!SelectQueue(read.name)) return false;
+    (void)SetOutput(kRyPrinterOutputDevice, nullptr);
     SetCopies(copies);
     SetDuplex(duplex);
     SetCollate(collate);
@@ -119,6 +130,7 @@ bool RyDesktopPrinter::DoSetSettings(RyDataRef settings)
 
 bool RyDesktopPrinter::DoGetName(RyStringRef &r_name)
 {
+    ResolveDefault();
     return RyStringCreateWithCString(m_queue.c_str(), r_name);
 }
 
@@ -134,6 +146,7 @@ std::vector<std::pair<std::string, std::string>> RyDesktopPrinter::JobOptions() 
 
 bool RyDesktopPrinter::DoGetSettings(RyDataRef &r_settings)
 {
+    ResolveDefault();
     if (m_queue.empty())
     {
         r_settings = RyValueRetain(kRyEmptyData);
@@ -149,6 +162,7 @@ bool RyDesktopPrinter::DoGetSettings(RyDataRef &r_settings)
 RyPrinterDeviceStatus RyDesktopPrinter::DoBeginPrint(const char *title, RyPrinterDevice *&r_device)
 {
     r_device = nullptr;
+    ResolveDefault();
     const char *path = GetOutputFile();
     m_spool.clear();
     if (GetOutputKind() == kRyPrinterOutputDevice)

@@ -26,10 +26,14 @@ class RyDesktopPrinter final : public RyPrinter
   private:
     // Selects the queue (empty: the default); false when the server has no such queue.
     bool SelectQueue(const std::string &name);
+    // The default queue a reset asked for, looked up when first needed rather than at start-up;
+    // found, it takes a reset printer's output.
+    void ResolveDefault();
     // The job's options from the settings, then those kept from settings data.
     std::vector<std::pair<std::string, std::string>> JobOptions() const;
 
     std::string m_queue;
+    bool m_default_pending = false;
     // Options of the settings data that no setting carries, passed on to jobs.
     std::vector<std::pair<std::string, std::string>> m_extra_options;
     std::string m_device_block;
