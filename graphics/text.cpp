@@ -247,3 +247,156 @@ void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text, uin
     {
     }
 }
+
+namespace
+{
+
+// The cairo clusters of a run from its cluster map: runs of bytes of one first glyph, in text
+// order, whose glyphs follow one way. False for a map that does not.
+bool ClustersOfMap(const RyGShapedRun &run, std::vector<cairo_text_cluster_t> &r_clusters,
+                   cairo_text_cluster_flags_t &r_flags)
+{
+    r_clusters.clear();
+    std::vector<uint32_t> firsts;
+    for (uint32_t at = 0; at < run.text_length;)
+    {
+        uint32_t value = run.clusters[at], end = at;
+        while (end < run.text_length && run.clusters[end] == value)
+            end++;
+        if (value >= run.glyph_count) return false;
+        r_clusters.push_back({int(end - at), 0});
+        firsts.push_back(value);
+        at = end;
+    }
+    if (firsts.empty()) return false;
+    bool backward = firsts.size() > 1 && firsts[1] < firsts[0];
+    // Forward, the first cluster starts at glyph 0 and each ends where the next starts;
+    // backward, each ends where the one before it starts, the first at the last glyph.
+    uint32_t limit = run.glyph_count;
+    for (size_t k = 0; k < firsts.size(); k++)
+    {
+        size_t i = backward ? k : firsts.size() - 1 - k;
+        if (firsts[i] >= limit) return false;
+        r_clusters[i].num_glyphs = int(limit - firsts[i]);
+        limit = firsts[i];
+    }
+    if (limit != 0) return false;
+    r_flags = backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0);
+    return true;
+}
+
+struct RunDraw
+{
+    const RyGShapedRun *run;
+    RyGPoint origin;
+    bool subpixel;
+    bool keeps_text;
+};
+
+void DrawRun(cairo_t *cr, void *data)
+{
+    const RunDraw &d = *static_cast<const RunDraw *>(data);
+    const RyGShapedRun &run = *d.run;
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options,
+                                     d.subpixel ? CAIRO_ANTIALIAS_SUBPIXEL : CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    std::vector<cairo_glyph_t> &glyphs = ScratchGlyphs();
+    glyphs.resize(run.glyph_count);
+    for (uint32_t k = 0; k < run.glyph_count; k++)
+        glyphs[k] = {run.glyphs[k].index, double(d.origin.x) + run.glyphs[k].x,
+                     double(d.origin.y) + run.glyphs[k].y};
+    cairo_set_font_face(cr, run.face->cairo_face);
+    cairo_set_font_size(cr, run.size);
+    std::vector<cairo_text_cluster_t> clusters;
+    cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+    if (d.keeps_text && run.text_length != 0 && ClustersOfMap(run, clusters, flags))
+        cairo_show_text_glyphs(cr, run.text, int(run.text_length), glyphs.data(),
+                               int(glyphs.size()), clusters.data(), int(clusters.size()), flags);
+    else
+        cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+}
+
+} // namespace
+
+bool RyGShapePlatformText(const char16_t *text, uint32_t byte_length, const RyGFont &font,
+                          bool right_to_left, RyGShapedRunCallback callback, void *context,
+                          float &r_width)
+{
+    try
+    {
+        ScratchTrim trim;
+        RyGTextLayout &layout = ScratchLayout();
+        if (!LayOut(text, byte_length, font, layout, true)) return false;
+        r_width = layout.width_with_trailing;
+        const size_t runs = layout.runs.size();
+        float pen = right_to_left ? layout.width : 0;
+        std::vector<RyGGlyph> glyphs;
+        std::string utf8;
+        std::vector<cairo_text_cluster_t> clusters;
+        std::vector<uint32_t> map;
+        for (size_t r = 0; r < runs; r++)
+        {
+            const RyGGlyphRun &run = layout.runs[right_to_left ? runs - 1 - r : r];
+            glyphs.resize(run.count);
+            for (size_t k = 0; k < run.count; k++)
+            {
+                size_t g = run.first + (right_to_left ? run.count - 1 - k : k);
+                if (right_to_left) pen -= layout.advances[g];
+                glyphs[k] = {layout.glyphs[g], pen + layout.x_offsets[g], -layout.y_offsets[g]};
+                if (!right_to_left) pen += layout.advances[g];
+            }
+            cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+            map.clear();
+            if (RunText(layout, run, right_to_left, utf8, clusters, flags))
+            {
+                // Each cluster's bytes name the first of its glyphs; backward clusters take
+                // their glyphs from the end.
+                bool backward = (flags & CAIRO_TEXT_CLUSTER_FLAG_BACKWARD) != 0;
+                uint32_t glyph = backward ? uint32_t(run.count) : 0;
+                for (const cairo_text_cluster_t &cluster : clusters)
+                {
+                    if (backward) glyph -= uint32_t(cluster.num_glyphs);
+                    map.insert(map.end(), size_t(cluster.num_bytes), glyph);
+                    if (!backward) glyph += uint32_t(cluster.num_glyphs);
+                }
+            }
+            else
+                utf8.clear();
+            RyGShapedRun shaped{
+                run.face,    float(font.size),      glyphs.data(), uint32_t(run.count),
+                utf8.data(), uint32_t(utf8.size()), map.data()};
+            if (!callback(context, shaped)) return false;
+        }
+        return true;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
+void RyGContextDrawShapedRun(RyGContextRef context, const RyGShapedRun &run, RyGPoint origin)
+{
+    if (!RyGContextIsValid(context) || run.face == nullptr || run.glyph_count == 0) return;
+    try
+    {
+        ScratchTrim trim;
+        if (!RyGContextSyncTransform(context)) return;
+        cairo_t *cr = context->layer->cr;
+        RunDraw draw{&run, origin, RyGContextIsOpaque(context),
+                     cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr)) != 0};
+        RyGContextDrawWithFill(context, DrawRun, &draw);
+    }
+    catch (const std::bad_alloc &)
+    {
+    }
+}
+
+const char *RyGFaceGetFamilyName(const RyGFace *face)
+{
+    return face != nullptr ? face->family.c_str() : nullptr;
+}

@@ -52,6 +52,47 @@ RY_API void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *te
                                        uint32_t byte_length, RyGPoint location, const RyGFont &font,
                                        bool right_to_left);
 
+// One glyph of a shaped run: its index in the run's face and where it goes from the text's
+// origin, in pixels at the font's size, y downwards.
+struct RyGGlyph
+{
+    uint32_t index;
+    float x;
+    float y;
+};
+
+struct RyGFace;
+
+// Glyphs of one face shaped from a piece of a line, in the order they are drawn, with the
+// characters they show as UTF-8 and, for each byte of those, the index of the first glyph of
+// its cluster. The face is the one the layout chose for the characters: the font's own, or the
+// first fallback face that has them. Valid during the callback only.
+struct RyGShapedRun
+{
+    const RyGFace *face;
+    float size;
+    const RyGGlyph *glyphs;
+    uint32_t glyph_count;
+    const char *text;
+    uint32_t text_length;
+    const uint32_t *clusters;
+};
+// Answering false stops the shaping, which then fails.
+typedef bool (*RyGShapedRunCallback)(void *context, const RyGShapedRun &run);
+
+// Shapes one line as RyGContextDrawPlatformText draws it, handing each run to the callback;
+// the advance of the whole text goes to r_width. False when text is not set up, the layout
+// fails or the callback stops it.
+RY_API bool RyGShapePlatformText(const char16_t *text, uint32_t byte_length, const RyGFont &font,
+                                 bool right_to_left, RyGShapedRunCallback callback, void *context,
+                                 float &r_width);
+// Draws a run from the origin in the context's fill; into a target that keeps text (a document
+// page) the run's characters go along, for a cluster map that follows the text one way.
+RY_API void RyGContextDrawShapedRun(RyGContextRef context, const RyGShapedRun &run,
+                                    RyGPoint origin);
+// The family name of a run's face (UTF-8, the face's); null for none.
+RY_API const char *RyGFaceGetFamilyName(const RyGFace *face);
+
 // The font's line metrics in pixels at its size, from the face its handle resolves to: ascent
 // above and descent below the baseline, and the gap between lines. False when no face can be
 // found.

@@ -38,6 +38,13 @@ struct RyExecPrinting
     // current printer; closing, cancelling and resetting make the system printer current again
     // when another one printed.
     static void ExecOpenPrinting(RyExecContext &context);
+    // "open printing with dialog": the system's print dialog first; an answer but done puts
+    // "Cancel" into the result and opens nothing.
+    static void ExecOpenPrintingWithDialog(RyExecContext &context, bool sheet);
+    // "open printing to": a printer of the type ("pdf") writing to the file with the options
+    // (null for none) becomes current and opens its job; 709 for a type there is none of.
+    static void ExecOpenPrintingToDestination(RyExecContext &context, RyStringRef type,
+                                              RyStringRef file, RyArrayRef options);
     static void ExecClosePrinting(RyExecContext &context);
     static void ExecCancelPrinting(RyExecContext &context);
     static void ExecResetPrinting(RyExecContext &context);

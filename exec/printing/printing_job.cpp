@@ -4,11 +4,14 @@
 // draws itself into the context the device hands out for it.
 #include <algorithm>
 
+#include "exec/interface/dialog.h"
 #include "exec/interface/printing.h"
+#include "foundation/collections/array.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
 #include "objects/engine/startup.h"
 #include "objects/object/object.h"
+#include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/core/stack.h"
@@ -54,6 +57,33 @@ struct Utf8
     ~Utf8() { RyMemoryDeleteArray(chars); }
     bool From(RyStringRef text) { return RyStringConvertToUTF8String(text, chars); }
 };
+
+// The options as UTF-8 names and values; a value that is neither a name nor a string leaves the
+// list refused, so that the document cannot begin. False when memory ran out.
+bool OptionsOf(RyArrayRef options, RyPrinterOptions &r_list)
+{
+    if (options == nullptr) return true;
+    uint64_t cursor = 0;
+    RyNameRef key = nullptr;
+    RyValueRef value = nullptr;
+    while (RyArrayIterate(options, cursor, key, value))
+    {
+        RyValueTypeCode code = RyValueGetTypeCode(value);
+        if (code != kRyValueTypeCodeString && code != kRyValueTypeCodeName)
+        {
+            r_list.refused = true;
+            continue;
+        }
+        Utf8 name, text;
+        if (!name.From(RyNameGetString(key)) ||
+            !text.From(code == kRyValueTypeCodeName ? RyNameGetString(RyNameRef(value))
+                                                    : RyStringRef(value)))
+            return false;
+        r_list.names.emplace_back(name.chars);
+        r_list.values.emplace_back(text.chars);
+    }
+    return true;
+}
 
 RyStack *DefaultStack()
 {
@@ -193,6 +223,55 @@ void RyExecPrinting::ExecOpenPrinting(RyExecContext &context)
     if (!HasPrinter()) return;
     if (!context.EnsurePrintingIsAllowed() || !OpenJob(context)) return;
     UpdateResult(context, Printer().GetJobState());
+}
+
+void RyExecPrinting::ExecOpenPrintingWithDialog(RyExecContext &context, bool sheet)
+{
+    if (!HasPrinter()) return;
+    if (*Printer().ChoosePrinter(sheet, RySystemFileSelector) != '\0')
+    {
+        context.SetTheResultToStaticCString("Cancel");
+        return;
+    }
+    context.SetTheResultToEmpty();
+    if (!context.EnsurePrintingIsAllowed() || !OpenJob(context)) return;
+    UpdateResult(context, Printer().GetJobState());
+}
+
+void RyExecPrinting::ExecOpenPrintingToDestination(RyExecContext &context, RyStringRef type,
+                                                   RyStringRef file, RyArrayRef options)
+{
+    if (!HasPrinter()) return;
+    Utf8 type_text, path;
+    RyPrinterOptions list;
+    if (!type_text.From(type) || !path.From(file) || !OptionsOf(options, list))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    // A printer of its own already printing keeps its job; an idle one gives way.
+    if (RyCurrentPrinter != RySystemPrinter && Printer().GetOpenCount() != 0)
+    {
+        context.Throw(kRyExecErrorPrintingDestination);
+        return;
+    }
+    SwitchBack();
+    RyPrinter *printer = RyScreenContextGet().CreatePrinterForDestination(
+        type_text.chars, path.chars, list, *RySystemPrinter);
+    if (printer == nullptr)
+    {
+        context.Throw(kRyExecErrorPrintingDestination);
+        return;
+    }
+    RyCurrentPrinter = printer;
+    if (!context.EnsurePrintingIsAllowed() || !OpenJob(context))
+    {
+        SwitchBack();
+        return;
+    }
+    UpdateResult(context, Printer().GetJobState());
+    // A job that ended at once has no use for its printer.
+    if (Printer().GetOpenCount() == 0) SwitchBack();
 }
 
 void RyExecPrinting::ExecClosePrinting(RyExecContext &context)

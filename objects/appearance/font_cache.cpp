@@ -143,18 +143,25 @@ void BoundSegment(RyFontRef font, const char16_t *units, uint32_t length, void *
     state.advance += RyGMeasureText(nullptr, units, length * 2, description, *state.transform);
 }
 
+// Drawing goes into the context; shaping, with a callback, hands the runs to it instead and
+// measures without a context.
 struct DrawState
 {
     RyGContextRef context;
     RyGPoint pen;
     bool right_to_left;
+    RyFontShapedRunCallback shaped = nullptr;
+    void *data = nullptr;
+    bool failed = false;
 };
 
 void DrawSegment(RyFontRef font, const char16_t *units, uint32_t length, void *data)
 {
     auto &state = *static_cast<DrawState *>(data);
     RyGFont description = GraphicsFontOf(*font);
-    RyGAffineTransform device = RyGContextGetDeviceTransform(state.context);
+    RyGAffineTransform device = state.context != nullptr
+                                    ? RyGContextGetDeviceTransform(state.context)
+                                    : RyGAffineTransformMakeIdentity();
     float width = RyGMeasureText(state.context, units, length * 2, description, device);
     RyGPoint at = state.pen;
     if (state.right_to_left)
@@ -174,7 +181,24 @@ void DrawSegment(RyFontRef font, const char16_t *units, uint32_t length, void *d
         units += first;
         length = end - first;
     }
-    if (length != 0)
+    if (length != 0 && state.shaped != nullptr)
+    {
+        struct Origin
+        {
+            DrawState *state;
+            RyGPoint at;
+        } origin{&state, at};
+        float shaped_width = 0;
+        auto hand = [](void *data, const RyGShapedRun &run)
+        {
+            auto &o = *static_cast<Origin *>(data);
+            return o.state->shaped(o.state->data, run, o.at);
+        };
+        if (!RyGShapePlatformText(units, length * 2, description, state.right_to_left, hand,
+                                  &origin, shaped_width))
+            state.failed = true;
+    }
+    else if (length != 0)
         RyGContextDrawPlatformText(state.context, units, length * 2, at, description,
                                    state.right_to_left);
     state.pen.x += width;
@@ -423,6 +447,24 @@ void RyFontDrawText(RyFontRef font, RyGContextRef context, RyStringRef text, RyG
 {
     RyFontDrawTextSubstring(font, context, text, {0, RyStringGetLength(text)}, location,
                             right_to_left, segmented);
+}
+
+bool RyFontShapeTextSubstring(RyFontRef font, RyStringRef text, RyRange range, RyGPoint location,
+                              bool right_to_left, bool segmented, RyFontShapedRunCallback callback,
+                              void *data)
+{
+    DrawState state{nullptr, location, right_to_left, callback, data};
+    if (segmented)
+    {
+        ForEachSegmentOf(font, text, range, right_to_left,
+                         [&](const char16_t *units, uint32_t length)
+                         { DrawSegment(font, units, length, &state); });
+        return !state.failed;
+    }
+    if (font == nullptr || font->platform == nullptr) return true;
+    RangeUnits units(text, range);
+    if (units.Length() != 0) DrawSegment(font, units.Units(), units.Length(), &state);
+    return !state.failed;
 }
 
 uint32_t RyFontCacheCount()

@@ -9,6 +9,7 @@
 #include "foundation/values/name.h"
 #include "graphics/context.h"
 #include "graphics/geometry.h"
+#include "graphics/text.h"
 
 struct RyFont;
 typedef RyFont *RyFontRef;
@@ -95,6 +96,13 @@ void RyFontDrawTextSubstring(RyFontRef font, RyGContextRef context, RyStringRef 
                              RyGPoint location, bool right_to_left, bool segmented);
 void RyFontDrawText(RyFontRef font, RyGContextRef context, RyStringRef text, RyGPoint location,
                     bool right_to_left, bool segmented);
+// Shapes the range as RyFontDrawTextSubstring draws it, handing each glyph run to the callback
+// with the origin its glyphs are placed from; false when shaping failed or the callback
+// stopped it.
+typedef bool (*RyFontShapedRunCallback)(void *data, const RyGShapedRun &run, RyGPoint origin);
+[[nodiscard]] bool RyFontShapeTextSubstring(RyFontRef font, RyStringRef text, RyRange range,
+                                            RyGPoint location, bool right_to_left, bool segmented,
+                                            RyFontShapedRunCallback callback, void *data);
 
 // Every record lets go of its platform font; the root calls it before destroying its list.
 void RyFontForgetPlatformFonts();

@@ -8,6 +8,7 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/strings.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {
@@ -473,6 +474,16 @@ void RyPrinter::DoSync()
     m_page = paper;
 }
 
+int32_t RyPrinter::DoPrinterSetup(bool)
+{
+    return 2;
+}
+
+int32_t RyPrinter::DoPageSetup(bool)
+{
+    return 2;
+}
+
 RyPrinterDeviceStatus RyPrinter::DoBeginPrint(const char *, RyPrinterDevice *&r_device)
 {
     r_device = nullptr;
@@ -483,4 +494,38 @@ RyPrinterDeviceStatus RyPrinter::DoEndPrint(RyPrinterDevice *device)
 {
     delete device;
     return kRyPrinterDeviceOk;
+}
+
+namespace
+{
+
+// The screen feature of the system's print dialogs.
+constexpr uint32_t kFeaturePrintDialogs = 3;
+
+const char *DialogAnswer(int32_t answer)
+{
+    return answer == 0 ? "" : answer == 1 ? "cancel" : "unable to open dialog";
+}
+
+bool HasSystemDialogs(bool system_selector)
+{
+    return system_selector && RyScreenContextGet().HasFeature(kFeaturePrintDialogs);
+}
+
+constexpr const char *kNoSystemDialogs = "non-system page setup dialogs not supported";
+
+} // namespace
+
+const char *RyPrinter::ChoosePrinter(bool as_sheet, bool system_selector)
+{
+    if (!HasSystemDialogs(system_selector)) return kNoSystemDialogs;
+    DoSync();
+    return DialogAnswer(DoPrinterSetup(as_sheet));
+}
+
+const char *RyPrinter::ChoosePaper(bool as_sheet, bool system_selector)
+{
+    if (!HasSystemDialogs(system_selector)) return kNoSystemDialogs;
+    DoSync();
+    return DialogAnswer(DoPageSetup(as_sheet));
 }

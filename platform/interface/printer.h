@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/values/value.h"
 #include "platform/interface/screen_types.h"
@@ -99,6 +101,15 @@ enum RyPrinterJobState : int32_t
     kRyPrinterJobRunning = 0,
     kRyPrinterJobCancelled = 1,
     kRyPrinterJobFailed = 2,
+};
+
+// The options of a job to a destination, UTF-8 names and values in pairs.
+struct RyPrinterOptions
+{
+    std::vector<std::string> names;
+    std::vector<std::string> values;
+    // A value was neither a name nor a string: the document cannot begin.
+    bool refused = false;
 };
 
 // The text a failed job leaves in the result.
@@ -196,6 +207,12 @@ class RyPrinter
     [[nodiscard]] bool GetName(RyStringRef &r_name) { return DoGetName(r_name); }
     [[nodiscard]] bool GetSettings(RyDataRef &r_settings) { return DoGetSettings(r_settings); }
 
+    // The system's dialogs: an empty answer when done, "cancel" when cancelled, "unable to open
+    // dialog" when it failed; both need the system's selectors allowed and a screen with print
+    // dialogs, else "non-system page setup dialogs not supported".
+    const char *ChoosePrinter(bool as_sheet, bool system_selector);
+    const char *ChoosePaper(bool as_sheet, bool system_selector);
+
     // The job. Each operation answers the job's state for the result: running clears it,
     // cancelled gives "Cancel", failed the failure text. A job's title is its own or, when it has
     // none, the one given.
@@ -240,6 +257,9 @@ class RyPrinter
     // Brings the platform's form up to date with the settings and reads back the features and
     // the printable area.
     virtual void DoSync();
+    // 0 done, 1 cancelled, 2 failed; without dialogs of its own a printer answers 2.
+    virtual int32_t DoPrinterSetup(bool as_sheet);
+    virtual int32_t DoPageSetup(bool as_sheet);
     virtual RyPrinterDeviceStatus DoBeginPrint(const char *title, RyPrinterDevice *&r_device);
     // Ends the document and deletes the device.
     virtual RyPrinterDeviceStatus DoEndPrint(RyPrinterDevice *device);

@@ -100,6 +100,12 @@ RyPrinter *RyScreenContext::CreatePrinter()
     return new (std::nothrow) RyPrinter;
 }
 
+RyPrinter *RyScreenContext::CreatePrinterForDestination(const char *, const char *,
+                                                        const RyPrinterOptions &, const RyPrinter &)
+{
+    return nullptr;
+}
+
 void RyScreenContext::SetupPixelScaling()
 {
     // Every display here maps one logical pixel to one device pixel, so scaling is allowed but

@@ -23,6 +23,7 @@ class RyExecContext;
 class RyImage;
 struct RyBitmap;
 class RyPrinter;
+struct RyPrinterOptions;
 class RyScriptEnvironment;
 class RyStack;
 struct RyCursor;
@@ -306,6 +307,12 @@ class RyScreenContext
     virtual void SetRaiseWindows(bool) {}
     // A printer with the defaults that prints nothing; null when out of memory.
     virtual RyPrinter *CreatePrinter();
+    // A printer of its own for a destination ("pdf" where the desktop has one) writing to the
+    // file with the options, set up from the current printer; null for a destination it does
+    // not know, or without memory.
+    virtual RyPrinter *CreatePrinterForDestination(const char *destination, const char *file,
+                                                   const RyPrinterOptions &options,
+                                                   const RyPrinter &current);
     // Whether drawing scales logical pixels, and by how much: one to one on this platform.
     virtual void SetupPixelScaling();
     [[nodiscard]] virtual bool ListPrinters(RyStringRef &r_list);

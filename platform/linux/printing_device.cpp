@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "controls/image/image_limits.h"
 #include "graphics/context.h"
 #include "graphics/image.h"
 #include "platform/host/host_files.h"
@@ -24,6 +25,9 @@ class PageRenderer final : public RyRecordingContext
         : RyRecordingContext(clip), m_page(page), m_target(page)
     {
     }
+    // Whether a raster was refused, past the image limits or for want of memory: the page then
+    // lacks the item.
+    bool Refused() const { return m_refused; }
 
   protected:
     bool CanRenderDirectly(const RyDisplayItem &item) override
@@ -36,8 +40,14 @@ class PageRenderer final : public RyRecordingContext
     }
     bool BeginRaster(const RyRectangle &bounds, RyGRaster &r_raster) override
     {
-        void *pixels = std::calloc(size_t(bounds.width) * bounds.height, 4);
-        if (pixels == nullptr) return false;
+        void *pixels = RyImageSizeIsAllowed(bounds.width, bounds.height, 1)
+                           ? std::calloc(size_t(bounds.width) * bounds.height, 4)
+                           : nullptr;
+        if (pixels == nullptr)
+        {
+            m_refused = true;
+            return false;
+        }
         m_bounds = bounds;
         r_raster = {kRyGRasterFormatARGB, bounds.width, bounds.height, uint32_t(bounds.width) * 4,
                     pixels};
@@ -66,6 +76,7 @@ class PageRenderer final : public RyRecordingContext
     RyGContextRef m_page;
     RyGraphicsContext m_target;
     RyRectangle m_bounds{};
+    bool m_refused = false;
 };
 
 bool EndsWithPs(const char *path)
@@ -208,8 +219,9 @@ RyPrinterDeviceStatus RyDocumentDevice::End(RyContext *context)
         renderer->Render();
         RyGContextRestore(m_page);
     }
+    bool refused = renderer->Refused();
     delete renderer;
-    return kRyPrinterDeviceOk;
+    return refused ? Fail("out of memory") : kRyPrinterDeviceOk;
 }
 
 RyPrinterDeviceStatus RyDocumentDevice::Anchor(const char *name, double x, double y)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "controls/image/image_limits.h"
 #include "foundation/strings/strings.h"
 #include "graphics/context.h"
 #include "objects/appearance/geometry.h"
@@ -558,6 +559,13 @@ bool RyRecordingContext::DrawTheme(uint32_t type, const RyThemeDrawInfo &info)
 bool RyRecordingContext::LockGraphicsContext(RyGContext *&r_context)
 {
     if (m_locked != nullptr || IsEmpty(m_clip)) return false;
+    // A raster past the image limits is refused rather than asked for: the page would lack it,
+    // so the card fails.
+    if (!RyImageSizeIsAllowed(m_clip.width, m_clip.height, 1))
+    {
+        m_failed = true;
+        return false;
+    }
     m_locked_pixels = std::calloc(size_t(m_clip.width) * m_clip.height, 4);
     if (m_locked_pixels == nullptr ||
         !RyGContextCreateWithPixels(m_clip.width, m_clip.height, uint32_t(m_clip.width) * 4,

@@ -61,6 +61,12 @@ class RyWindowsScreen : public RyScreenContext
     bool Close() override;
     // The desktop printer (desktop_printer.cpp).
     RyPrinter *CreatePrinter() override;
+    // The printing system's queues, one a line (desktop_printer.cpp).
+    [[nodiscard]] bool ListPrinters(RyStringRef &r_list) override;
+    // The PDF printer (custom_printer.cpp).
+    RyPrinter *CreatePrinterForDestination(const char *destination, const char *file,
+                                           const RyPrinterOptions &options,
+                                           const RyPrinter &current) override;
 
     bool Wait(double duration, bool dispatch, bool any_event) override;
     // Safe from any thread. From another thread the message goes into a locked inbox that the

@@ -121,8 +121,7 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
     if (kind == kNotInTable || (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamPrinting))
         return RyStatementFail(scanner, kRyParseErrorOpenKind);
     m_kind = uint8_t(kind);
-    // "open printing" alone starts a print job; its dialog and destination forms are to come.
-    if (m_kind == kRyStreamPrinting) return kRyParseStatusNormal;
+    if (m_kind == kRyStreamPrinting) return ParsePrinting(scanner);
     if (m_kind == kRyStreamSocket && RyStatementSkipWord(scanner, {"from"}) &&
         ParseInto(scanner, m_from, kRyParseErrorOpenFrom) != kRyParseStatusNormal)
         return kRyParseStatusError;
@@ -156,6 +155,55 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
         return RyStatementFail(scanner, kRyParseErrorOpenMode);
     m_mode = uint8_t(mode);
     return kRyParseStatusNormal;
+}
+
+RyParseStatus RyOpenStatement::ParsePrinting(RyTokenScanner &scanner)
+{
+    if (RyStatementSkipWord(scanner, {"with"}))
+    {
+        if (!RyStatementSkipWord(scanner, {"dialog", "dialogs", "error"}))
+            return RyStatementFail(scanner, kRyParseErrorOpenKind);
+        m_dialog = true;
+        if (RyStatementSkipWord(scanner, {"as"}))
+        {
+            if (!RyStatementSkipWord(scanner, {"sheet"}))
+                return RyStatementFail(scanner, kRyParseErrorOpenKind);
+            m_sheet = true;
+        }
+        return kRyParseStatusNormal;
+    }
+    if (!RyStatementSkipWord(scanner, {"to"})) return kRyParseStatusNormal;
+    // Any token names the printer's type; which types there are is the printing's to say.
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorOpenPrintingType);
+    m_printer_type.reset(RyValueRetain(scanner.GetTokenString()));
+    if (ParseInto(scanner, m_name, kRyParseErrorOpenPrintingDestination) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    if (!RyStatementSkipWord(scanner, {"options"}))
+        return RyStatementFail(scanner, kRyParseErrorOpenPrintingOptions);
+    return ParseInto(scanner, m_options, kRyParseErrorOpenPrintingOptions);
+}
+
+void RyOpenStatement::ExecPrinting(RyExecContext &context)
+{
+    if (m_printer_type == nullptr)
+    {
+        if (m_dialog)
+            RyExecPrinting::ExecOpenPrintingWithDialog(context, m_sheet);
+        else
+            RyExecPrinting::ExecOpenPrinting(context);
+        return;
+    }
+    RyOwned<RyString> file;
+    RyOwned<RyArray> options;
+    if (!context.EvalExprAsString(m_name.get(), kRyExecErrorOperand, file.out()) ||
+        !context.EvalOptionalExprAsArray(m_options.get(), nullptr, kRyExecErrorOpenPrintingOptions,
+                                         options.out()))
+        return;
+    RyExecPrinting::ExecOpenPrintingToDestination(context, m_printer_type.get(), file.get(),
+                                                  options.get());
 }
 
 RyParseStatus RyOpenStatement::ParseSocketClauses(RyTokenScanner &scanner)
@@ -197,7 +245,7 @@ void RyOpenStatement::Exec(RyExecContext &context)
 {
     if (m_kind == kRyStreamPrinting)
     {
-        RyExecPrinting::ExecOpenPrinting(context);
+        ExecPrinting(context);
         return;
     }
     context.SetTheResultToEmpty();

@@ -24,6 +24,8 @@ enum RyStreamKind : uint8_t
 // "open" ["elevated"] file|driver|process NAME ["for" [ENCODING] ["text"|"binary"] MODE];
 // "open" ["secure"|"datagram"] "socket" ["from" ADDRESS] ["to"] NAME ["with" [MESSAGEWORD]
 // MESSAGE] ["with" "verification" ["for" "host" HOST]] ["without" "verification"].
+// "open" "printing" ["with" "dialog"|"dialogs"|"error" ["as" "sheet"]];
+// "open" "printing" "to" TYPE FILE ["with" "options" OPTIONS].
 class RyOpenStatement : public RyStatement
 {
   public:
@@ -32,12 +34,19 @@ class RyOpenStatement : public RyStatement
 
   private:
     RyParseStatus ParseSocketClauses(RyTokenScanner &scanner);
+    RyParseStatus ParsePrinting(RyTokenScanner &scanner);
+    void ExecPrinting(RyExecContext &context);
 
     RyExpressionSlot m_name;
     RyExpressionSlot m_encoding;
     RyExpressionSlot m_message;
     RyExpressionSlot m_host;
     RyExpressionSlot m_from;
+    RyExpressionSlot m_options;
+    // The word after "printing" "to", as written; null for no destination.
+    RyOwned<RyString> m_printer_type;
+    bool m_dialog = false;
+    bool m_sheet = false;
     uint8_t m_kind = kRyStreamFile;
     uint8_t m_mode = 5;
     bool m_text = true;

@@ -12,58 +12,13 @@
 #include "exec/tests/home_stack_test_support.h"
 #include "objects/engine/startup.h"
 #include "platform/linux/desktop_printer.h"
+#include "platform/linux/tests/engine/print_test_support.h"
 #include "script/result_variable.h"
 #include "script/secure_mode_mask.h"
 #include "testing/temporary_folder.h"
 
 namespace
 {
-
-std::string Output(const std::string &command)
-{
-    std::string output;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, count);
-    pclose(pipe);
-    return output;
-}
-
-// The value of one of pdfinfo's fields, without the padding before it.
-std::string Field(const std::string &info, const std::string &name)
-{
-    size_t at = info.find(name + ":");
-    if (at == std::string::npos) return "<missing>";
-    size_t start = info.find_first_not_of(' ', at + name.size() + 1);
-    return info.substr(start, info.find('\n', start) - start);
-}
-
-std::string Contents(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// A control that fills its rectangle in red.
-class FilledControl final : public RyControl
-{
-  public:
-    FilledControl() = default;
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &context, const RyRectangle &, bool, bool) override
-    {
-        context.SetForeground(RyColor{0xFFFF, 0, 0});
-        context.FillRect(GetRect(), false);
-    }
-    RyControl *Clone(bool, uint32_t, bool) override { return new FilledControl(*this); }
-
-  private:
-    FilledControl(const FilledControl &source) : RyControl(source) {}
-};
 
 class PrintToFileTest : public HomeStackTest
 {
@@ -297,6 +252,7 @@ TEST_F(PrintToFileTest, PrintRunErrors)
         {"print \"x\" cards", "404"},
         {"print card into \"x\"", "405"},
         {"print card 99", "412"},
+        {"print card button \"Go\"", "410"},
         {"print anchor \"a\" at \"x\"", "712"},
         {"print link to \"a\" with rect \"x\"", "715"},
         {"print bookmark \"b\" with level \"x\"", "725"},
