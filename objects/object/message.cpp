@@ -483,12 +483,21 @@ RyExecStatus RyObject::CallOwnHandler(RyObjectHandler *handler, RyHandlerKind ki
     uint32_t part;
     RyObjectHandle *target = HandleOf(RyTarget.Resolve(part));
     bool target_was_alive = IsAlive(target);
+    m_running++;
     RyExecStatus status = ExecuteHandler(handler, parameters);
-    if (Continues(status) && target_was_alive && !IsAlive(target))
+    bool done = status == kRyExecStatusError;
+    // A behaviour the handler gave its object hears what the handler passed, as on the path.
+    if (!done && m_behavior != nullptr && Continues(status))
+    {
+        status = HandleInBehaviors(kind, message, parameters);
+        done = status == kRyExecStatusError;
+    }
+    m_running--;
+    if (!done && target_was_alive && !IsAlive(target))
         status = kRyExecStatusNormal;
     else if (Continues(status) && RyObjectHandle::IsValid(self))
     {
-        // The rest of the path from here: this object's own step answers what its handler did.
+        // The rest of the path from here: this object's own step answers what it did.
         OwnStep step;
         step.object = this;
         step.kind = kind;

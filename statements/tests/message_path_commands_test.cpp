@@ -503,6 +503,13 @@ const RepeatedCallRow kRepeatedCallRows[] = {
      "before bump\nput \"before,\" after gOut\nend bump\n"
      "on bump\nput \"behaviour,\" after gOut\nend bump\n",
      "own,before,own,before,own,"},
+    {"behaviour set by the handler it then passes to",
+     "global gCount\non bump\nadd 1 to gCount\nput \"own,\" after gOut\n"
+     "if gCount = 2 then set the behavior of me to the long id of stack \"Other\"\n"
+     "if gCount = 2 then pass bump\nend bump\n",
+     "global gCount\nput 0 into gCount\nrepeat 2\nbump\nend repeat\n"
+     "set the behavior of me to empty",
+     "on bump\nput \"behaviour,\" after gOut\nend bump\n", "own,own,behaviour,"},
     {"recursive command",
      "on bump n\nput n & \",\" after gOut\nif n > 0 then bump n - 1\nend bump\n",
      "repeat 2\nbump 2\nend repeat", "", "2,1,0,2,1,0,"},
