@@ -35,6 +35,8 @@ bool KeyLess(const void *left, const void *right)
 
 } // namespace
 
+uint64_t RyHandlerListChanges = 0;
+
 RyObjectHandlerList::~RyObjectHandlerList()
 {
     Clear();
@@ -45,6 +47,7 @@ RyObjectHandlerList::~RyObjectHandlerList()
 
 void RyObjectHandlerList::ForgetLastFound() const
 {
+    RyHandlerListChanges++;
     m_last_name = nullptr;
     m_last_found = nullptr;
 }

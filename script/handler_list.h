@@ -70,6 +70,10 @@ template <typename T> class RyRecordArray
 
 class RyObjectHandlerList;
 
+// Counts every change to any script's handlers (a compile, a clear, a list ending): a call that
+// remembered where its name led trusts the memory only while the count stands.
+extern uint64_t RyHandlerListChanges;
+
 class RyObjectHandler
 {
   public:

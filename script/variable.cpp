@@ -3,6 +3,7 @@
 #include "script/variable.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "foundation/collections/array.h"
@@ -557,6 +558,41 @@ bool RyVariable::ReplaceNumberAtIndex(const RyExecValue &value, int32_t index)
     if (value.type == kRyExecValueTypeDouble)
         return RyNumberReplaceRealIfUnshared(number, value.number);
     return RyNumberReplaceIntegerIfUnshared(number, value.int_value);
+}
+
+bool RyVariable::ApplyToNumbersInPlace(RyExecContext &context,
+                                       void (*op)(RyExecContext &, double, double, double &),
+                                       double operand)
+{
+    if (m_unquoted_literal || m_value.type != kRyExecValueTypeArrayRef ||
+        RyValueGetRetainCount(m_value.value) != 1)
+        return false;
+    RyArrayRef array = RyValueAs<RyArray>(m_value.value);
+    uint32_t count = RyArrayGetCount(array);
+    if (count == 0 || !RyArrayOwnsTable(array)) return false;
+    std::unique_ptr<double[]> results(new (std::nothrow) double[count]);
+    if (results == nullptr) return false;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    int32_t index;
+    RyValueRef element;
+    uint32_t made = 0;
+    while (RyArrayIterateIndexes(array, cursor, key, index, element))
+    {
+        if (RyValueGetTypeCode(element) != kRyValueTypeCodeNumber ||
+            RyValueGetRetainCount(element) != 1)
+            return false;
+        double result = 0;
+        op(context, RyNumberFetchAsReal(RyValueAs<RyNumber>(element)), operand, result);
+        if (context.GetStatus() == kRyExecStatusError) return true;
+        results[made++] = result;
+    }
+    cursor = 0;
+    made = 0;
+    while (RyArrayIterateIndexes(array, cursor, key, index, element))
+        (void)RyNumberReplaceRealIfUnshared(RyValueAs<RyNumber>(element), results[made++]);
+    Changed(context);
+    return true;
 }
 
 void RyVariable::StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index)

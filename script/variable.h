@@ -153,6 +153,14 @@ class RyVariable
         }
         StoreExecValueOnPath(context, x_value, path, mode);
     }
+    // "add" and its kind over the whole array that this variable alone holds, every element a
+    // number that only the array holds: each number takes op(element, operand) where it lies,
+    // with nothing made or destroyed. Every result is worked out before any is stored, so a
+    // failing operation (the context's status then says so) leaves the array as it was. False,
+    // changing nothing, for any other value, for the caller's general path.
+    [[nodiscard]] bool ApplyToNumbersInPlace(RyExecContext &context,
+                                             void (*op)(RyExecContext &, double, double, double &),
+                                             double operand);
     // Replaces the element under the one key that is the decimal text of an integer.
     void StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index);
     // Replaces a range of the text or bytes at the path (code units or bytes); deleting puts

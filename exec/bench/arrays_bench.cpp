@@ -1,6 +1,6 @@
-// How add over an array, split, combine and median grow with their input, from 10^4 to 10^6
-// elements: each reports its complexity fit, which should be linear (combine n log n, for its
-// sort of the keys).
+// How add over an array (copied, and in place), split, combine and median grow with their input,
+// from 10^4 to 10^6 elements: each reports its complexity fit, which should be linear (combine n
+// log n, for its sort of the keys).
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "exec/text/arrays.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/owned.h"
+#include "script/variable.h"
 
 namespace
 {
@@ -54,6 +55,25 @@ void AddToArray(benchmark::State &state)
         RyExecMath::AddNumberToArray(context, array, 1, sum.out());
         RyBenchRequire(context.Succeeded());
     }
+    state.SetComplexityN(state.range(0));
+}
+
+// What "add 1 to tArray" does once the array's elements are numbers that only it holds: they
+// change where they lie. Beside AddToArray, the copy any other array gets.
+void AddToArrayInPlace(benchmark::State &state)
+{
+    RyExecContext context;
+    RyVariable *variable = nullptr;
+    RyBenchRequire(RyVariable::Create(variable));
+    {
+        RyOwned<RyArray> texts(NumberArray(context, state.range(0))), numbers;
+        RyExecMath::AddNumberToArray(context, texts, 0, numbers.out());
+        RyBenchRequire(context.Succeeded() && variable->SetValue(RyValueOf(numbers.get())));
+    }
+    for (auto _ : state)
+        RyBenchRequire(variable->ApplyToNumbersInPlace(context, RyExecMath::AddNumberToNumber, 1) &&
+                       context.Succeeded());
+    delete variable;
     state.SetComplexityN(state.range(0));
 }
 
@@ -107,6 +127,7 @@ void Median(benchmark::State &state)
 } // namespace
 
 BENCHMARK(AddToArray)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
+BENCHMARK(AddToArrayInPlace)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
 BENCHMARK(Split)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
 BENCHMARK(Combine)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oNLogN);
 BENCHMARK(Median)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oNLogN);

@@ -6,6 +6,7 @@
 #include "objects/engine/context_stack.h"
 #include "objects/engine/script_lists.h"
 #include "objects/engine/state.h"
+#include "objects/object/direct_call.h"
 #include "objects/object/object.h"
 #include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
@@ -91,10 +92,22 @@ namespace
 // A call is not a new message: the front scripts and then the calling object's path are asked
 // with the target and the default stack left as the message that runs the caller set them, so
 // that a handler reached in a back script or library still sees the object the event came to.
+// With no front script and no dynamic path the call site learns which own handler of the
+// object runs first, for the next call to run directly.
 RyExecStatus DeliverAlongPath(RyObject *object, RyHandlerKind kind, RyNameRef name,
-                              RyParameter *parameters)
+                              RyParameter *parameters, RyDirectCall *direct)
 {
     RyOwnedHandle self = RyOwnedHandle::Retaining(object->GetHandle());
+    if (direct != nullptr && !RyDynamicPath && RyScriptListCount(kRyScriptListFront) == 0)
+    {
+        // Learnt as the handler starts, so that a recursion through this call site runs
+        // directly from its second level on.
+        *direct = RyDirectCall();
+        object->ExpectOwnStep(kind, name, *direct);
+        RyExecStatus answer = object->HandleMessage(kind, name, parameters, object);
+        RyObject::ForgetOwnStep();
+        return answer;
+    }
     RyExecStatus front = RyFrontScriptsSend(kind, name, parameters);
     RyExecStatus answer = front;
     if ((front == kRyExecStatusPass || front == kRyExecStatusNotHandled) &&
@@ -107,11 +120,20 @@ RyExecStatus DeliverAlongPath(RyObject *object, RyHandlerKind kind, RyNameRef na
     return answer;
 }
 
+// Whether what the call site learned still holds: the same object, no script changed since,
+// and still nothing that could come before the object's own handler.
+bool RunsDirectly(const RyDirectCall *direct, RyObject *object)
+{
+    return direct != nullptr && direct->handler != nullptr && direct->object == object &&
+           direct->changes == RyHandlerListChanges && !RyDynamicPath &&
+           object->RunsOwnHandlerFirst() && RyScriptListCount(kRyScriptListFront) == 0;
+}
+
 } // namespace
 
 void RyExecEngine::ExecHandlerCall(RyExecContext &context, RyObjectHandler *private_handler,
                                    RyParameter *parameters, RyNameRef name, uint16_t line,
-                                   uint16_t column, uint8_t kind)
+                                   uint16_t column, uint8_t kind, RyDirectCall *direct)
 {
     bool function = kind == kRyHandlerKindFunction;
     context.SetPosition(line, column);
@@ -133,8 +155,10 @@ void RyExecEngine::ExecHandlerCall(RyExecContext &context, RyObjectHandler *priv
                      : object->ExecuteHandler(private_handler, parameters);
         if (answer == kRyExecStatusPass) answer = kRyExecStatusError;
     }
+    else if (RunsDirectly(direct, object))
+        answer = object->CallOwnHandler(direct->handler, RyHandlerKind(kind), name, parameters);
     else if (object != nullptr)
-        answer = DeliverAlongPath(object, RyHandlerKind(kind), name, parameters);
+        answer = DeliverAlongPath(object, RyHandlerKind(kind), name, parameters, direct);
     // A command passed to the engine is not handled; a function passed is.
     if (!function && answer == kRyExecStatusPass) answer = kRyExecStatusError;
     context.SetPosition(line, column);

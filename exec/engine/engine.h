@@ -24,6 +24,8 @@ struct RyObjectPart;
 struct RyNumberFormatSetting;
 struct RyObjectPart;
 
+struct RyDirectCall;
+
 // The prepositions of put, as the keyword table numbers them.
 enum RyPutPreposition : uint32_t
 {
@@ -126,9 +128,11 @@ struct RyExecEngine
     // handler when there is one, else along the running object's message path. An unhandled
     // command records 573, an unhandled or failed function 219. The status is 1 for a call
     // that was handled, exited or passed, else the call's answer.
+    // A call site that keeps a RyDirectCall runs the object's own handler it reached before
+    // directly while nothing could come before it.
     static void ExecHandlerCall(RyExecContext &context, RyObjectHandler *private_handler,
                                 RyParameter *parameters, RyNameRef name, uint16_t line,
-                                uint16_t column, uint8_t kind);
+                                uint16_t column, uint8_t kind, RyDirectCall *direct = nullptr);
 
     // The delimiters of the running context: the getters hand over a reference of their own.
     static void GetItemDelimiter(RyExecContext &context, RyStringRef &r_value);

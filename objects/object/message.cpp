@@ -12,6 +12,7 @@
 #include "objects/engine/startup.h"
 #include "objects/engine/state.h"
 #include "objects/object/deletion_pool.h"
+#include "objects/object/direct_call.h"
 #include "objects/object/object.h"
 #include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
@@ -169,6 +170,19 @@ bool IsAlive(RyObjectHandle *handle)
 {
     return RyObjectHandle::IsValid(handle);
 }
+
+// A call's own step on the path, set just before HandleMessage for the first own-script step
+// to take: either asked to record the own handler it finds, or told (with no record) that the
+// own handler has already run with `status`.
+struct OwnStep
+{
+    RyObject *object = nullptr;
+    RyHandlerKind kind = kRyHandlerKindCommand;
+    RyNameRef message = nullptr;
+    RyDirectCall *record = nullptr;
+    RyExecStatus status = kRyExecStatusNotHandled;
+};
+OwnStep s_own_step;
 
 // Without a user interface an uncaught error goes to standard error: a line with the program,
 // the position of the first error and the object's name, then the error list's own lines.
@@ -371,6 +385,17 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
     // Most objects on a message's path have no behaviour and no handler for it: they answer at
     // once, without the bookkeeping that running a handler needs. Without a behaviour nothing
     // runs before the object's own handler either, so the one found here is the one to run.
+    RyDirectCall *record = nullptr;
+    if (s_own_step.object != nullptr)
+    {
+        bool mine =
+            s_own_step.object == this && s_own_step.kind == kind && s_own_step.message == message;
+        RyExecStatus ran = s_own_step.status;
+        record = mine ? s_own_step.record : nullptr;
+        bool has_run = mine && record == nullptr;
+        s_own_step = OwnStep();
+        if (has_run) return ran;
+    }
     RyObjectHandler *own = nullptr;
     if (m_behavior == nullptr)
     {
@@ -384,6 +409,8 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
         }
         if (m_handlers.FindHandler(kind, message, own) != kRyExecStatusNormal)
             return kRyExecStatusNotHandled;
+        if (record != nullptr && !own->IsPrivate())
+            *record = RyDirectCall{this, own, RyHandlerListChanges};
     }
     uint32_t part;
     RyObjectHandle *target = HandleOf(RyTarget.Resolve(part));
@@ -430,6 +457,59 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
     m_running--;
     if (!done && Continues(framing) && target_was_alive && !IsAlive(target))
         status = kRyExecStatusNormal;
+    RyObjectHandle::Release(target);
+    return status;
+}
+
+void RyObject::ExpectOwnStep(RyHandlerKind kind, RyNameRef message, RyDirectCall &r_record)
+{
+    OwnStep step;
+    step.object = this;
+    step.kind = kind;
+    step.message = message;
+    step.record = &r_record;
+    s_own_step = step;
+}
+
+void RyObject::ForgetOwnStep()
+{
+    s_own_step = OwnStep();
+}
+
+RyExecStatus RyObject::CallOwnHandler(RyObjectHandler *handler, RyHandlerKind kind,
+                                      RyNameRef message, RyParameter *parameters)
+{
+    RyOwnedHandle self = RyOwnedHandle::Retaining(m_handle);
+    uint32_t part;
+    RyObjectHandle *target = HandleOf(RyTarget.Resolve(part));
+    bool target_was_alive = IsAlive(target);
+    m_running++;
+    RyExecStatus status = ExecuteHandler(handler, parameters);
+    bool done = status == kRyExecStatusError;
+    // A behaviour the handler gave its object hears what the handler passed, as on the path.
+    if (!done && m_behavior != nullptr && Continues(status))
+    {
+        status = HandleInBehaviors(kind, message, parameters);
+        done = status == kRyExecStatusError;
+    }
+    m_running--;
+    if (!done && target_was_alive && !IsAlive(target))
+        status = kRyExecStatusNormal;
+    else if (Continues(status) && RyObjectHandle::IsValid(self))
+    {
+        // The rest of the path from here: this object's own step answers what it did.
+        OwnStep step;
+        step.object = this;
+        step.kind = kind;
+        step.message = message;
+        step.status = status;
+        s_own_step = step;
+        status = HandleMessage(kind, message, parameters, this);
+        s_own_step = OwnStep();
+    }
+    else if (status == kRyExecStatusError && RyObjectHandle::Get(RyErrorObject) == nullptr &&
+             RyObjectHandle::IsValid(self))
+        SetErrorObject(this);
     RyObjectHandle::Release(target);
     return status;
 }

@@ -22,6 +22,7 @@
 #include "script/property_ids.h"
 
 struct RyDeletionPool;
+struct RyDirectCall;
 struct RyFont;
 struct RyPattern;
 struct RyPropertyTable;
@@ -491,6 +492,20 @@ class RyObject : public RyDListNode
     // beyond the recursion limit or the room left on the thread's stack, 353 with the long
     // name when the handler fails.
     RyExecStatus ExecuteHandler(RyObjectHandler *handler, RyParameter *parameters);
+    // Asks the next own-script step on a call's path to record in r_record the handler it
+    // finds, when the step is this object's, for that kind and message, and the handler is
+    // not private; any own-script step takes the request, so one that belongs to another
+    // object or comes after something else ran records nothing. ForgetOwnStep drops a
+    // request no step took.
+    void ExpectOwnStep(RyHandlerKind kind, RyNameRef message, RyDirectCall &r_record);
+    static void ForgetOwnStep();
+    // Whether an own handler recorded so still comes first: no behaviour, the script compiled
+    // and the object owned (the front scripts and the path flag are the caller's to check).
+    bool RunsOwnHandlerFirst() const;
+    // Runs that own handler as the path would, and when it passes sends the call on from here
+    // to the rest of the path: a call that nothing can intercept skips the look-ups.
+    RyExecStatus CallOwnHandler(RyObjectHandler *handler, RyHandlerKind kind, RyNameRef message,
+                                RyParameter *parameters);
 
     // Delivers a command along the message path: front scripts, then the object and its owners.
     // Nothing is sent (10) while messages are locked or the engine exits to top, to an object
@@ -790,6 +805,12 @@ enum : uint8_t
     kRyScriptFlagResizeControl = 0x40,
     kRyScriptFlagCloseControl = 0x80,
 };
+
+inline bool RyObject::RunsOwnHandlerFirst() const
+{
+    return m_behavior == nullptr && m_compiled &&
+           (m_script_flags & kRyScriptFlagParseFailed) == 0 && GetOwner() != nullptr;
+}
 
 // While set, every handler run is announced with "messageHandled" first.
 extern bool RyMessageHandledNotices;

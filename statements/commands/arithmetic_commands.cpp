@@ -200,6 +200,12 @@ void RyArithmeticStatement::Exec(RyExecContext &context)
     // variable is its container as it stands, with no key path to build.
     if (RyVariable *whole = destination->GetWholeVariable(context))
     {
+        // A number over an array the variable alone holds changes its numbers in place: a
+        // new array each time would touch twice the memory, and grow worse than linearly
+        // once the array no longer fits the processor's caches.
+        if (value_array == nullptr &&
+            whole->ApplyToNumbersInPlace(context, m_form.number_with_number, value_number))
+            return;
         whole->ClearUnquotedLiteral();
         container.variable = whole;
     }

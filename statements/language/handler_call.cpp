@@ -68,7 +68,7 @@ bool RyHandlerCall::CountVariableArguments()
     if (RyExecEngine::EvalParameters(context, parameters, kind == kRyHandlerKindFunction,
                                      containers.Get()))
         RyExecEngine::ExecHandlerCall(context, m_private_handler, parameters, m_name, line, column,
-                                      kind);
+                                      kind, &m_direct);
     RyExecEngine::ClearParameters(parameters);
 }
 

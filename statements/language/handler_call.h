@@ -6,6 +6,7 @@
 #pragma once
 
 #include "exec/engine/argument_containers.h"
+#include "objects/object/direct_call.h"
 #include "script/node_parts.h"
 
 class RyObjectHandler;
@@ -31,6 +32,7 @@ class RyHandlerCall
     RyParameterChain m_parameters;
     RyArgumentContainers m_containers;
     RyObjectHandler *m_private_handler = nullptr;
+    RyDirectCall m_direct;
     uint16_t m_variable_arguments = 0;
     bool m_looked_up = false;
 };

@@ -26,6 +26,22 @@ TEST_F(ContainerCommandsTest, Arithmetic)
          "put 1 into a[1]\nput 2 into a[2]\nput 3 into b[1]\nput 4 into b[2]\n"
          "multiply a by b\nput a[1] & \",\" & a[2] into gOut",
          "3,8"},
+        // From the second command on, the numbers the array alone holds change in place.
+        {"a number to every element, again and again",
+         "put 1 into a[1]\nput 2 into a[\"k\"]\nadd 10 to a\nadd 10 to a\nsubtract 1 from a\n"
+         "multiply a by 2\ndivide a by 4\nput a[1] & \",\" & a[\"k\"] into gOut",
+         "10,10.5"},
+        {"a copy of the array keeps its values",
+         "put 1 into a[1]\nadd 0 to a\nput a into b\nadd 5 to a\nadd 5 to b\nadd 1 to a\n"
+         "put a[1] & \",\" & b[1] into gOut",
+         "7,6"},
+        {"an element read out keeps its value",
+         "put 1 into a[1]\nadd 0 to a\nput a[1] into x\nadd 5 to a\nput a[1] & \",\" & x into gOut",
+         "6,1"},
+        {"an element that is text again",
+         "put 1 into a[1]\nput 2 into a[2]\nadd 0 to a\nput \"7\" into a[2]\nadd 1 to a\n"
+         "put a[1] & \",\" & a[2] into gOut",
+         "2,8"},
     };
     for (const CommandRow &row : rows)
     {
@@ -50,6 +66,14 @@ TEST_F(ContainerCommandsTest, ArithmeticErrors)
             << row.name << ": " << ExecErrorText();
     }
     EXPECT_EQ(Run("put 7 into x\ndivide x by 0\n"), "");
+    // An element whose result overflows fails the command with every element as it was, those
+    // the command reached before it too.
+    EXPECT_EQ(Run("repeat with i = 1 to 20\nput i into a[i]\nend repeat\n"
+                  "put 17 * 10^307 into a[10]\nadd 0 to a\n"
+                  "try\nadd 17 * 10^307 to a\ncatch tError\nput \"failed:\" into gOut\nend try\n"
+                  "repeat with i = 1 to 20\nif i is not 10 then put a[i] & \",\" after gOut\n"
+                  "end repeat"),
+              "failed:1,2,3,4,5,6,7,8,9,11,12,13,14,15,16,17,18,19,20,");
 }
 
 TEST_F(ContainerCommandsTest, SplitAndCombine)

@@ -452,3 +452,123 @@ TEST_F(MessagePathCommandsTest, AShutDownRequestHandlerThatDoesNotPassStopsQuit)
 }
 
 } // namespace
+
+namespace
+{
+
+// A call that reached the calling object's own handler once goes straight to it the next
+// times; whatever joins the path in between must still be heard, in its place.
+struct RepeatedCallRow
+{
+    const char *name;
+    // The calling stack's handlers (besides "test", which runs `body` with gOut emptied).
+    const char *handlers;
+    const char *body;
+    // The script of the stack "Other".
+    const char *other;
+    const char *expected;
+};
+
+const RepeatedCallRow kRepeatedCallRows[] = {
+    {"own handler each time", "on bump\nput \"own,\" after gOut\nend bump\n",
+     "repeat 3\nbump\nend repeat", "", "own,own,own,"},
+    {"front script inserted after the first call", "on bump\nput \"own,\" after gOut\nend bump\n",
+     "repeat with i = 1 to 3\nbump\n"
+     "if i = 1 then insert the script of stack \"Other\" into front\nend repeat",
+     "on bump\nput \"front,\" after gOut\npass bump\nend bump\n", "own,front,own,front,own,"},
+    {"front script that keeps the call", "on bump\nput \"own,\" after gOut\nend bump\n",
+     "repeat with i = 1 to 3\nbump\n"
+     "if i = 1 then insert the script of stack \"Other\" into front\nend repeat",
+     "on bump\nput \"front,\" after gOut\nend bump\n", "own,front,front,"},
+    {"front script removed again", "on bump\nput \"own,\" after gOut\nend bump\n",
+     "repeat with i = 1 to 4\nbump\n"
+     "if i = 1 then insert the script of stack \"Other\" into front\n"
+     "if i = 2 then remove the script of stack \"Other\" from front\nend repeat",
+     "on bump\nput \"front,\" after gOut\npass bump\nend bump\n", "own,front,own,own,own,"},
+    {"pass reaches the back script each time",
+     "on bump\nput \"own,\" after gOut\npass bump\nend bump\n",
+     "insert the script of stack \"Other\" into back\nrepeat 3\nbump\nend repeat\n"
+     "remove the script of stack \"Other\" from back",
+     "on bump\nput \"back,\" after gOut\nend bump\n", "own,back,own,back,own,back,"},
+    {"passed function answers from the back script",
+     "function twice n\nput \"own,\" after gOut\npass twice\nend twice\n",
+     "insert the script of stack \"Other\" into back\n"
+     "repeat with i = 1 to 2\nput twice(i) & \",\" after gOut\nend repeat\n"
+     "remove the script of stack \"Other\" from back",
+     "function twice n\nreturn n * 2\nend twice\n", "own,2,own,4,"},
+    {"behaviour set after the first call", "on bump\nput \"own,\" after gOut\nend bump\n",
+     "repeat with i = 1 to 3\nbump\n"
+     "if i = 1 then set the behavior of me to the long id of stack \"Other\"\nend repeat\n"
+     "set the behavior of me to empty",
+     "before bump\nput \"before,\" after gOut\nend bump\n"
+     "on bump\nput \"behaviour,\" after gOut\nend bump\n",
+     "own,before,own,before,own,"},
+    {"behaviour set by the handler it then passes to",
+     "global gCount\non bump\nadd 1 to gCount\nput \"own,\" after gOut\n"
+     "if gCount = 2 then set the behavior of me to the long id of stack \"Other\"\n"
+     "if gCount = 2 then pass bump\nend bump\n",
+     "global gCount\nput 0 into gCount\nrepeat 2\nbump\nend repeat\n"
+     "set the behavior of me to empty",
+     "on bump\nput \"behaviour,\" after gOut\nend bump\n", "own,own,behaviour,"},
+    {"recursive command",
+     "on bump n\nput n & \",\" after gOut\nif n > 0 then bump n - 1\nend bump\n",
+     "repeat 2\nbump 2\nend repeat", "", "2,1,0,2,1,0,"},
+    {"recursive function",
+     "function fib n\nif n < 2 then return n\n"
+     "return fib(n - 1) + fib(n - 2)\nend fib\n",
+     "repeat with i = 1 to 3\nput fib(i * 5) & \",\" after gOut\nend repeat", "", "5,55,610,"},
+    {"recursion through a reference parameter",
+     "on deepen @x, n\nif n > 0 then deepen x, n - 1\nadd 1 to x\nend deepen\n",
+     "repeat 2\nput 0 into t\ndeepen t, 3\nput t & \",\" after gOut\nend repeat", "", "4,4,"},
+};
+
+void PrintTo(const RepeatedCallRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class RepeatedCallTest : public MessagePathCommandsTest,
+                         public testing::WithParamInterface<RepeatedCallRow>
+{
+};
+
+TEST_P(RepeatedCallTest, EveryCallHearsThePathAsItStands)
+{
+    const RepeatedCallRow &row = GetParam();
+    RyStack *caller = AddStack(std::string("script \"Caller\"\nglobal gOut\n") + row.handlers +
+                               "on test\nput empty into gOut\n" + row.body + "\nend test\n");
+    RyStack *other = AddStack(std::string("script \"Other\"\nglobal gOut\n") + row.other);
+    ASSERT_NE(caller, nullptr);
+    ASSERT_NE(other, nullptr);
+    // Compiled before the calls start, so that joining the path is the only change.
+    EXPECT_EQ(SendTo(other, "compile"), "");
+    RyObjectHandle::AssignFromObject(RyDefaultStack, caller);
+    EXPECT_EQ(SendTo(caller, "test"), "") << ExecErrorText();
+    EXPECT_EQ(Global("gOut"), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RepeatedCallTest, testing::ValuesIn(kRepeatedCallRows),
+                         [](const testing::TestParamInfo<RepeatedCallRow> &info)
+                         {
+                             std::string name;
+                             for (const char *c = info.param.name; *c != 0; c++)
+                                 if (isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+// The same call site after its handler was edited between two messages runs the new handler.
+TEST_F(MessagePathCommandsTest, ARepeatedCallRunsTheEditedHandler)
+{
+    const std::string test = "on test\nrepeat 2\nbump\nend repeat\nend test\n";
+    RyStack *caller = AddStack("script \"Caller\"\nglobal gOut\n" + test +
+                               "on bump\nput \"old,\" after gOut\nend bump\n");
+    ASSERT_NE(caller, nullptr);
+    (void)Run("put empty into gOut");
+    EXPECT_EQ(SendTo(caller, "test"), "") << ExecErrorText();
+    caller->SetScript(TestString(
+        ("global gOut\n" + test + "on bump\nput \"new,\" after gOut\nend bump\n").c_str()));
+    EXPECT_EQ(SendTo(caller, "test"), "") << ExecErrorText();
+    EXPECT_EQ(Global("gOut"), "old,old,new,new,");
+}
+
+} // namespace
