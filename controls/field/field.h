@@ -42,8 +42,11 @@ class RyField : public RyFieldControl, public RyParagraphField
 
     uint32_t GetTextLength(uint32_t part_id) override;
     [[nodiscard]] bool ExportText(uint32_t part_id, RyStringRef &r_text) override;
+    // Editing (field_edit.cpp). The range's paragraphs change in place: styles outside it stay,
+    // and 0 when memory ran out leaves the text as it was. Without keep_undo the undo list is
+    // emptied first.
     uint32_t ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text,
-                          bool preserve_styles, uint32_t mode) override;
+                          bool keep_undo, uint32_t mode) override;
     bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) override;
     bool Matches(uint32_t part_id, uint32_t mode, RyStringRef text) override;
     void ClearFound() override;
@@ -55,8 +58,16 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Takes the owner's font or recomputes its own like any object; a change redraws the text,
     // which is measured in it. Answers whether the font changed, or force.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;
-    // Replaces the whole text of the part; false when memory ran out (the text is kept).
-    [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text);
+    // Replaces the whole text of the part, a paragraph per line, or with soft breaks a
+    // paragraph per blank-line-separated block, single line feeds becoming spaces; false when
+    // memory ran out (the text is kept).
+    [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text, bool soft_breaks = false);
+    // Copies of the paragraphs' parts in [from, to), null when memory ran out.
+    RyDListNode *CopyRangeParagraphs(uint32_t part_id, uint32_t from, uint32_t to);
+    // Undoing a text record of the field: deleted text comes back selected, put-back text
+    // goes again, typed text comes out and what it replaced goes back (a second undo types it
+    // again). Other records are the control's.
+    void Undo(RyUndoRecord &x_record) override;
 
     // The found range: its text, "char S to E of field N", "line L of field N", the location
     // of its start (empty without a layout), and its range, widened to whole lines when asked.
@@ -76,7 +87,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) override;
     void GetSelectedLoc(RyStringRef &r_text) override;
     bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end) override;
-    // Removes the selected characters; false when there are none or memory ran out.
+    // Removes the selected characters, leaving one deletion record on the undo list; false
+    // when there are none or memory ran out.
     bool DeleteSelectedText();
     bool CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t end, bool cut) override;
     // The character under the mouse's last position: empty where no character lies; false
@@ -218,6 +230,16 @@ class RyField : public RyFieldControl, public RyParagraphField
     RyField(const RyField &source);
     // The id of the record that holds the part's text: 0 for shared text, else the card's.
     uint32_t TextId(uint32_t part_id);
+    // The record of the part's text, made when missing with create; null without memory.
+    RyCardData *TextRecord(uint32_t part_id, bool create);
+    // Replaces [from, to) of the part's text with the text and then copies of the paragraphs
+    // (either may be null), r_end the offset after them; false, nothing changed, without
+    // memory or when a paragraph would grow past the longest join.
+    bool Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef text,
+                const RyDListNode *inserted, uint32_t mode, uint32_t &r_end);
+    // Typing of [start, end): it goes on the record of typing that ended at start, or starts a
+    // record of its own.
+    void NoteTyped(uint32_t start, uint32_t end);
     // The paragraphs of the part's text, or null when it has none yet.
     RyParagraph *Paragraphs(uint32_t part_id);
     bool NeedsExtensions() const;

@@ -87,7 +87,7 @@ void RyField::DeleteCompositionText()
         uint64_t end = uint64_t(s_composition.start) + s_composition.length;
         (void)ReplaceRange(m_selection_part,
                            int32_t(std::min<uint32_t>(s_composition.start, kEndOfText)),
-                           int32_t(std::min<uint64_t>(end, kEndOfText)), kRyEmptyString, false, 1);
+                           int32_t(std::min<uint64_t>(end, kEndOfText)), kRyEmptyString, true, 1);
     }
     s_composition.length = 0;
     s_composition.cursor = 0;
@@ -117,7 +117,7 @@ bool RyField::TypeText(RyStringRef text)
     // An empty result, as a composition that was given up ends with, types nothing.
     if (!composing && !deleted && RyStringGetLength(text) == 0) return true;
     uint32_t caret = m_selection_start;
-    if (ReplaceRange(m_selection_part, int32_t(caret), int32_t(caret), text, false, 1) != 1)
+    if (ReplaceRange(m_selection_part, int32_t(caret), int32_t(caret), text, true, 1) != 1)
         return false;
     if (composing)
     {
@@ -125,6 +125,7 @@ bool RyField::TypeText(RyStringRef text)
         s_composition.length = RyStringGetLength(text);
         return true;
     }
+    if (m_selection_end > caret) NoteTyped(caret, m_selection_end);
     RyObjectSend(*this, "textChanged");
     return true;
 }

@@ -240,13 +240,6 @@ bool RyField::GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r
     return true;
 }
 
-bool RyField::DeleteSelectedText()
-{
-    if (RyFieldGetSelected() != this || m_selection_end <= m_selection_start) return false;
-    return ReplaceRange(m_selection_part, int32_t(m_selection_start), int32_t(m_selection_end),
-                        kRyEmptyString, false, 1) == 1;
-}
-
 bool RyField::LocateMouseChar(bool, RyStringRef &r_text)
 {
     r_text = RyValueRetain(kRyEmptyString);
