@@ -64,9 +64,10 @@ RyDListNode *MakeParagraphs(RyStringRef text, bool soft_breaks, RyObject *owner)
     for (uint32_t start = 0;;)
     {
         uint32_t end = start;
-        while (end < length && (RyStringGetCharAtIndex(text, end) != kLineFeed ||
-                                (soft_breaks && (end + 1 >= length ||
-                                                 RyStringGetCharAtIndex(text, end + 1) != kLineFeed))))
+        while (end < length &&
+               (RyStringGetCharAtIndex(text, end) != kLineFeed ||
+                (soft_breaks &&
+                 (end + 1 >= length || RyStringGetCharAtIndex(text, end + 1) != kLineFeed))))
             end++;
         RyOwned<RyString> piece;
         auto *paragraph = new (std::nothrow) RyParagraph(owner);
@@ -382,7 +383,8 @@ void RyField::Undo(RyUndoRecord &x_record)
     {
         // What was typed comes out and what it replaced goes back; the record then holds the
         // typed text, so that undoing again types it again.
-        uint32_t typed_end = uint32_t(std::min<int64_t>(int64_t(offset) + x_record.length, UINT32_MAX));
+        uint32_t typed_end =
+            uint32_t(std::min<int64_t>(int64_t(offset) + x_record.length, UINT32_MAX));
         RyDListNode *taken = CopyRangeParagraphs(0, offset, typed_end);
         if (taken == nullptr) return;
         if (!Splice(0, offset, typed_end, kRyEmptyString, x_record.paragraphs, 1, end))
@@ -390,10 +392,10 @@ void RyField::Undo(RyUndoRecord &x_record)
             DeleteRing(taken);
             return;
         }
-        x_record.length = x_record.paragraphs != nullptr
-                              ? int32_t(std::min<uint64_t>(CountOffsets(x_record.paragraphs) - 1,
-                                                           INT32_MAX))
-                              : 0;
+        x_record.length =
+            x_record.paragraphs != nullptr
+                ? int32_t(std::min<uint64_t>(CountOffsets(x_record.paragraphs) - 1, INT32_MAX))
+                : 0;
         DeleteRing(x_record.paragraphs);
         // Nothing typed leaves one empty paragraph, which puts nothing back.
         if (CountOffsets(taken) == 1) DeleteRing(taken);
