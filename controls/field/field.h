@@ -22,9 +22,11 @@ enum : uint32_t
 {
     kRyFieldFlagVGrid = 0x1,
     kRyFieldFlagHGrid = 0x2,
+    kRyFieldFlagAutoTab = 0x4000,
     kRyFieldFlagDontSearch = 0x8000,
     kRyFieldFlagDontWrap = 0x10000,
     kRyFieldFlagFixedLineHeight = 0x20000,
+    kRyFieldFlagLockText = 0x40000,
     kRyFieldFlagShowLines = 0x80000,
     kRyFieldFlagSharedText = 0x100000,
     kRyFieldFlagListBehavior = 0x200000,
@@ -194,7 +196,13 @@ class RyField : public RyFieldControl, public RyParagraphField
     // while composing); false when this is not the selected field or memory ran out.
     bool TypeText(RyStringRef text) override;
     void KeyFocusOut() override;
+
+    // Keys (field_keys.cpp): what the card's key messages left is looked up in the key table
+    // of the modifiers and acted on; a key that acts or types ends a composition first.
     bool KeyDown(const char *text, uint32_t key) override;
+    // Runs the action with the modifiers held and the key's text; false when the field does
+    // not take the key. A locked field takes editing keys without changing its text.
+    bool KeyAction(uint32_t action, RyStringRef text, uint16_t modifiers);
 
     // The mouse (field_mouse.cpp): under the browse tool a built-in scrollbar takes the events
     // over it, and one that took a press keeps the mouse until the release; the rest goes to
@@ -261,6 +269,17 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Owned, silent and embedded, in the field's threeD, opaque and disabled flags; opened
     // with an open field.
     void AdoptScrollbar(RyScrollbarControl *bar);
+    // The key actions: deleting (a break at a paragraph's edge), a paragraph break typed, a
+    // tab typed or "tabKey" answered, caret moves (Shift moving the selection's moving end),
+    // and wheel scrolls by 15 % of the content.
+    void DeleteKey(uint32_t action);
+    void ReturnKey();
+    bool TabKey(RyStringRef text, bool shift);
+    void MoveKey(uint32_t action, bool shift);
+    void ScrollKey(uint32_t action);
+    // Where the move takes the offset; up and down aim at the remembered column.
+    uint32_t MovedOffset(uint32_t offset, uint32_t action);
+    uint32_t VerticalOffset(const struct RyFieldLocated &at, uint32_t action);
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
 
@@ -294,6 +313,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t m_selection_part = 0;
     uint32_t m_selection_start = 0;
     uint32_t m_selection_end = 0;
+    // Whether keys with Shift move the selection's start rather than its end.
+    bool m_selection_moves_start = false;
 };
 
 // The one composition of the engine, which the selected field owns: active between its start

@@ -15,19 +15,6 @@ namespace
 
 RyFieldComposition s_composition = {};
 
-// Keys from here up act (arrows, return, delete...), apart from the modifiers.
-constexpr uint32_t kFirstActionKey = 0xFF00;
-constexpr uint32_t kLastActionKey = 0xFFFF;
-constexpr uint32_t kFirstModifierKey = 0xFFE1;
-constexpr uint32_t kLastModifierKey = 0xFFEE;
-
-bool KeyActsOrTypes(const char *text, uint32_t key)
-{
-    if (text != nullptr && text[0] != '\0') return true;
-    return key >= kFirstActionKey && key <= kLastActionKey &&
-           !(key >= kFirstModifierKey && key <= kLastModifierKey);
-}
-
 RyStack *StackOf(RyObject &object)
 {
     RyObject *stack = object.GetStack();
@@ -180,10 +167,4 @@ void RyField::KeyFocusOut()
 {
     if (RyFieldGetSelected() == this) StopComposition(false, true);
     RyFieldControl::KeyFocusOut();
-}
-
-bool RyField::KeyDown(const char *text, uint32_t key)
-{
-    if (RyFieldGetSelected() == this && KeyActsOrTypes(text, key)) StopComposition(false, true);
-    return RyFieldControl::KeyDown(text, key);
 }

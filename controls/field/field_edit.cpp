@@ -8,6 +8,7 @@
 
 #include "controls/field/card_data_ring.h"
 #include "controls/field/field.h"
+#include "controls/field/field_offsets.h"
 #include "controls/field/paragraph.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
@@ -30,29 +31,6 @@ void DeleteRing(RyDListNode *&x_head)
 {
     while (x_head != nullptr)
         delete RyDListNode::RemoveFrom(x_head, x_head);
-}
-
-// The paragraph holding the offset, the index in it and the offset of its start; past the
-// end, the end of the last paragraph.
-struct Located
-{
-    RyParagraph *paragraph;
-    uint32_t index;
-    uint64_t start;
-};
-
-Located Locate(RyParagraph *first, uint64_t offset)
-{
-    RyParagraph *paragraph = first;
-    uint64_t start = 0;
-    for (;;)
-    {
-        uint32_t length = paragraph->GetLength();
-        if (offset - start <= length) return {paragraph, uint32_t(offset - start), start};
-        if (paragraph->GetNext() == first) return {paragraph, length, start};
-        start += uint64_t(length) + 1;
-        paragraph = paragraph->GetNext();
-    }
 }
 
 // Paragraphs of the text cut at line feeds, or with soft breaks only at two line feeds in a
@@ -124,8 +102,8 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
     RyDListNode *head = record != nullptr ? record->GetParagraphs(this) : nullptr;
     if (head == nullptr) return false;
     auto *first = static_cast<RyParagraph *>(head);
-    Located at = Locate(first, from);
-    Located end = Locate(first, to < from ? from : to);
+    RyFieldLocated at = RyFieldLocate(first, from);
+    RyFieldLocated end = RyFieldLocate(first, to < from ? from : to);
 
     // The paragraph at from, less the range, and the rest of the range's last paragraph after
     // it: the new text goes between the two.
@@ -265,7 +243,7 @@ RyDListNode *RyField::CopyRangeParagraphs(uint32_t part_id, uint32_t from, uint3
 {
     auto *first = static_cast<RyParagraph *>(Paragraphs(part_id));
     if (first == nullptr) return nullptr;
-    Located at = Locate(first, from);
+    RyFieldLocated at = RyFieldLocate(first, from);
     uint64_t remaining = to > from ? uint64_t(to) - at.start : at.index;
     RyDListNode *copies = nullptr;
     uint32_t index = at.index;

@@ -185,6 +185,7 @@ void RyField::SelectRange(uint32_t part_id, uint32_t start, uint32_t end)
     if (start > end) start = end;
     if (RyFieldGetSelected() == this) EndCompositionOutside(start, end);
     m_selection_part = TextId(part_id);
+    m_selection_moves_start = false;
     m_selection_start = start;
     m_selection_end = end;
     if (auto *previous = dynamic_cast<RyField *>(RyFieldGetSelected());

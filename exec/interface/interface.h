@@ -8,6 +8,7 @@
 #include "exec/interface/interface_values.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
+#include "platform/interface/input_state.h"
 #include "script/exec_context.h"
 
 class RyExpression;
@@ -896,7 +897,6 @@ void RyInterfaceDrawerPlacement(RyStringRef edge_text, RyStringRef alignment_tex
 extern uint16_t RyBlinkRate;
 extern uint16_t RyExtendKey;
 extern bool RyPointerFocus;
-extern bool RyEmacsKeyBindings;
 extern bool RyRaiseMenus;
 extern bool RyActivatePalettes;
 extern bool RyHideBackdrop;

@@ -18,7 +18,6 @@
 uint16_t RyBlinkRate = 600;
 uint16_t RyExtendKey = 5;
 bool RyPointerFocus = true;
-bool RyEmacsKeyBindings = false;
 bool RyRaiseMenus = true;
 bool RyActivatePalettes = true;
 bool RyHideBackdrop = false;

@@ -227,8 +227,9 @@ class RyUndoList
     RyUndoList(const RyUndoList &) = delete;
     RyUndoList &operator=(const RyUndoList &) = delete;
 
-    // Appends the record (taking its paragraphs, freed also when it cannot be kept) and tells the default stack's current card "undoChanged"; answers that
-    // message's status, 0 when the default stack is gone.
+    // Appends the record (taking its paragraphs, freed also when it cannot be kept) and tells the
+    // default stack's current card "undoChanged"; answers that message's status, 0 when the default
+    // stack is gone.
     uint32_t Add(RyObject *object, const RyUndoRecord &record);
     void FreeAll();
     void RemoveForObject(RyObject *object);
