@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "controls/field/paragraph.h"
 #include "foundation/values/owned.h"
@@ -34,6 +35,9 @@ enum : uint32_t
     kRyFieldFlagVScrollbar = 0x800000,
     kRyFieldFlagTabStops = 0x4000000,
 };
+
+// Field run-time state: the text was edited since the field took the focus.
+constexpr uint32_t kRyFieldStateTextChanged = 0x20000;
 
 class RyField : public RyFieldControl, public RyParagraphField
 {
@@ -88,7 +92,11 @@ class RyField : public RyFieldControl, public RyParagraphField
     void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text) override;
     void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) override;
     void GetSelectedLoc(RyStringRef &r_text) override;
+    // In a list, the first run of hilited lines.
     bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end) override;
+    // A list's hilited lines by number from 1; other fields have none.
+    void SetHilitedLines(const uint32_t *numbers, uint32_t count);
+    std::vector<uint32_t> GetHilitedLines();
     // Removes the selected characters, leaving one deletion record on the undo list; false
     // when there are none or memory ran out.
     bool DeleteSelectedText();
@@ -195,7 +203,12 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Replaces the selection of the selected field with the text (with the composed text too
     // while composing); false when this is not the selected field or memory ran out.
     bool TypeText(RyStringRef text) override;
+    // Focus (field_focus.cpp): "openField" or "focusIn" as it comes, "closeField" after an
+    // edit, "exitField" or "focusOut" as it goes; the caret blinks while an editable field has
+    // it.
+    void KeyFocusIn() override;
     void KeyFocusOut() override;
+    void Timer(RyNameRef message, RyParameter *parameters) override;
 
     // Keys (field_keys.cpp): what the card's key messages left is looked up in the key table
     // of the modifiers and acted on; a key that acts or types ends a composition first.
@@ -269,6 +282,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Owned, silent and embedded, in the field's threeD, opaque and disabled flags; opened
     // with an open field.
     void AdoptScrollbar(RyScrollbarControl *bar);
+    // The caret's next blink, "blinkrate" milliseconds on.
+    void PostBlink();
     // The key actions: deleting (a break at a paragraph's edge), a paragraph break typed, a
     // tab typed or "tabKey" answered, caret moves (Shift moving the selection's moving end),
     // and wheel scrolls by 15 % of the content.
@@ -280,6 +295,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Where the move takes the offset; up and down aim at the remembered column.
     uint32_t MovedOffset(uint32_t offset, uint32_t action);
     uint32_t VerticalOffset(const struct RyFieldLocated &at, uint32_t action);
+    bool GetHilitedRange(uint32_t &r_start, uint32_t &r_end);
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
 
@@ -330,6 +346,8 @@ struct RyFieldComposition
     uint32_t converting_end;
 };
 const RyFieldComposition &RyFieldGetComposition();
+// Whether the focused field's caret is in its shown phase.
+bool RyFieldIsCaretShown();
 // Forgets the composition without telling anyone: its field is going.
 void RyFieldResetComposition();
 

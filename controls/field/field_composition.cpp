@@ -113,6 +113,7 @@ bool RyField::TypeText(RyStringRef text)
         return true;
     }
     if (m_selection_end > caret) NoteTyped(caret, m_selection_end);
+    ChangeState(true, kRyFieldStateTextChanged);
     RyObjectSend(*this, "textChanged");
     return true;
 }
@@ -161,10 +162,4 @@ bool RyField::GetCompositionPoint(RyRectangle &r_point, int32_t index)
     r_point.width = 1;
     r_point.height = uint16_t(height);
     return true;
-}
-
-void RyField::KeyFocusOut()
-{
-    if (RyFieldGetSelected() == this) StopComposition(false, true);
-    RyFieldControl::KeyFocusOut();
 }

@@ -197,6 +197,7 @@ uint32_t RyField::ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStr
                                bool keep_undo, uint32_t mode)
 {
     if (!keep_undo && RyUndo != nullptr) RyUndo->FreeAll();
+    ChangeState(false, kRyFieldStateTextChanged);
     uint32_t id = TextId(part_id);
     if (m_found_part == id) ClearFound();
     uint32_t start = from < 0 ? 0 : uint32_t(from);
@@ -226,6 +227,7 @@ bool RyField::SetText(uint32_t part_id, RyStringRef text, bool soft_breaks)
         return false;
     }
     if (RyUndo != nullptr && RyUndo->FirstObject() == this) RyUndo->FreeAll();
+    ChangeState(false, kRyFieldStateTextChanged);
     RyDListNode *old = added ? nullptr : record->GetParagraphs(this);
     record->SetParagraphs(paragraphs);
     DeleteRing(old);
@@ -286,6 +288,7 @@ bool RyField::DeleteSelectedText()
     }
     else
         DeleteRing(record.paragraphs);
+    ChangeState(true, kRyFieldStateTextChanged);
     return true;
 }
 
@@ -324,7 +327,7 @@ void RyField::Undo(RyUndoRecord &x_record)
         RyFieldControl::Undo(x_record);
         return;
     }
-    if (GetOpenCount() == 0) return;
+    // The text changes whether the field shows it or not, as every edit's does.
     uint32_t offset = uint32_t(std::max(x_record.offset, 0));
     uint32_t end = 0;
     switch (x_record.kind)
@@ -384,4 +387,5 @@ void RyField::Undo(RyUndoRecord &x_record)
     default:
         break;
     }
+    ChangeState(true, kRyFieldStateTextChanged);
 }

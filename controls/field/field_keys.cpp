@@ -275,6 +275,7 @@ void RyField::DeleteKey(uint32_t action)
     else
         while (record.paragraphs != nullptr)
             delete RyDListNode::RemoveFrom(record.paragraphs, record.paragraphs);
+    ChangeState(true, kRyFieldStateTextChanged);
     if (RyObjectHandle::IsValid(self)) RyObjectSend(*this, "textChanged");
 }
 
@@ -289,6 +290,7 @@ void RyField::ReturnKey()
     if (!RyStringCreateWithChars(&kLineFeed, 1, line_feed.out()) ||
         ReplaceRange(m_selection_part, int32_t(caret), int32_t(caret), line_feed, true, 1) != 1)
         return;
+    ChangeState(true, kRyFieldStateTextChanged);
     RyObjectSend(*this, "textChanged");
 }
 

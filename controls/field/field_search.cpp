@@ -2,6 +2,9 @@
 // spaces, tabs and line breaks; searches ignore case. A normal search matches where a word
 // starts, a whole or word search only whole words, chars and string anywhere.
 
+#include <algorithm>
+#include <vector>
+
 #include "controls/field/field.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
@@ -232,6 +235,7 @@ void RyField::GetSelectedLoc(RyStringRef &r_text)
 
 bool RyField::GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end)
 {
+    if ((GetFlags() & kRyFieldFlagListBehavior) != 0) return GetHilitedRange(r_start, r_end);
     if (RyFieldGetSelected() != this) return false;
     uint32_t start = m_selection_start;
     uint32_t end = m_selection_end;
@@ -274,4 +278,61 @@ bool RyField::LocateMouseChar(bool, RyStringRef &r_text)
         paragraph = paragraph->GetNext();
     } while (paragraph != first);
     return true;
+}
+
+bool RyField::GetHilitedRange(uint32_t &r_start, uint32_t &r_end)
+{
+    // The first run of hilited lines, without the break after its last line.
+    RyParagraph *first = Paragraphs(0);
+    if (first == nullptr) return false;
+    uint64_t start = 0;
+    RyParagraph *paragraph = first;
+    while (!paragraph->IsHilited())
+    {
+        start += uint64_t(paragraph->GetLength()) + 1;
+        paragraph = paragraph->GetNext();
+        if (paragraph == first) return false;
+    }
+    uint64_t end = start;
+    do
+    {
+        end += uint64_t(paragraph->GetLength()) + 1;
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first && paragraph->IsHilited());
+    r_start = uint32_t(std::min<uint64_t>(start, UINT32_MAX));
+    r_end = uint32_t(std::min<uint64_t>(end - 1, UINT32_MAX));
+    return true;
+}
+
+void RyField::SetHilitedLines(const uint32_t *numbers, uint32_t count)
+{
+    if ((GetFlags() & kRyFieldFlagListBehavior) == 0) return;
+    RyParagraph *first = Paragraphs(0);
+    if (first == nullptr) return;
+    uint32_t number = 1;
+    RyParagraph *paragraph = first;
+    do
+    {
+        bool hilited = std::find(numbers, numbers + count, number) != numbers + count;
+        paragraph->SetWholeSelected(hilited);
+        number++;
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first);
+    RedrawAll();
+}
+
+std::vector<uint32_t> RyField::GetHilitedLines()
+{
+    std::vector<uint32_t> numbers;
+    RyParagraph *first = Paragraphs(0);
+    if (first == nullptr || (GetFlags() & kRyFieldFlagListBehavior) == 0) return numbers;
+    uint32_t number = 1;
+    RyParagraph *paragraph = first;
+    do
+    {
+        if (paragraph->IsHilited()) numbers.push_back(number);
+        number++;
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first);
+    return numbers;
 }

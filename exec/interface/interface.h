@@ -892,9 +892,9 @@ struct RyExecInterface
 void RyInterfaceDrawerPlacement(RyStringRef edge_text, RyStringRef alignment_text, uint32_t &r_edge,
                                 uint32_t &r_alignment);
 
-// The settings only the interface routines keep: "blinkrate" (ms), "extendkey", the window and
-// keyboard behaviour flags, and "raisewindows". Start-up values come back on a reset.
-extern uint16_t RyBlinkRate;
+// The settings only the interface routines keep: "extendkey", the window and keyboard
+// behaviour flags, and "raisewindows" ("blinkrate" and "emacskeybindings" are the input
+// state's). Start-up values come back on a reset.
 extern uint16_t RyExtendKey;
 extern bool RyPointerFocus;
 extern bool RyRaiseMenus;

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 
-uint16_t RyBlinkRate = 600;
 uint16_t RyExtendKey = 5;
 bool RyPointerFocus = true;
 bool RyRaiseMenus = true;

@@ -15,3 +15,5 @@ extern uint16_t RyModifierSnapshot;
 extern bool RyAllowInlineInput;
 // "emacskeybindings": fields take their keys from the second key table.
 extern bool RyEmacsKeyBindings;
+// "blinkrate": the milliseconds between the caret's showing and hiding in a focused field.
+extern uint16_t RyBlinkRate;

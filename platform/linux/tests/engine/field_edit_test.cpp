@@ -278,3 +278,27 @@ TEST_F(FieldEdit, CopiesOfARangeKeepTheirStylesAndStopAtTheEnd)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldEdit, AListsRangeIsItsFirstRunOfHilitedLines)
+{
+    field->SetFlags(field->GetFlags() | kRyFieldFlagListBehavior);
+    Put(u"one\ntwo\nthree\nfour\nfive");
+    uint32_t start = 0, end = 0;
+    EXPECT_FALSE(field->GetSelectionRange(false, start, end)) << "nothing hilited";
+    const uint32_t lines[] = {2, 3, 5};
+    field->SetHilitedLines(lines, 3);
+    EXPECT_EQ(field->GetHilitedLines(), (std::vector<uint32_t>{2, 3, 5}));
+    ASSERT_TRUE(field->GetSelectionRange(false, start, end));
+    EXPECT_EQ(start, 4u);
+    EXPECT_EQ(end, 13u) << "lines 2 and 3, without the break after 3";
+    const uint32_t last[] = {5};
+    field->SetHilitedLines(last, 1);
+    ASSERT_TRUE(field->GetSelectionRange(true, start, end));
+    EXPECT_EQ(start, 19u);
+    EXPECT_EQ(end, 23u);
+}
+
+} // namespace

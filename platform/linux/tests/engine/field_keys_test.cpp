@@ -10,6 +10,7 @@
 #include "controls/field/field_keys.h"
 #include "controls/field/paragraph.h"
 #include "foundation/strings/strings.h"
+#include "platform/interface/input_state.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/core/engine_lists.h"
 
@@ -286,6 +287,91 @@ TEST_F(FieldKeys, SelectAllAndTheControlKeysOfTheTables)
     EXPECT_EQ(Text(), u"oane\ntwo");
     Act(RyFieldKeyTableLookup(RyFieldKeyTable(false), 'a', kControl >> 1), kControl);
     EXPECT_EQ(Selection(), std::make_pair(0u, 8u));
+}
+
+} // namespace
+
+namespace
+{
+
+class FieldFocus : public FieldKeys
+{
+  protected:
+    std::vector<std::string> Sent()
+    {
+        std::vector<std::string> sent;
+        for (const std::string &line : MessageLog())
+            if (line.rfind("root ", 0) == 0 && line != "root undoChanged")
+                sent.push_back(line.substr(5));
+        MessageLog().clear();
+        return sent;
+    }
+    static void Blink(RyField &field) { field.Timer(MakeName("internal"), nullptr); }
+};
+
+TEST_F(FieldFocus, TheFocusMessagesSayWhetherTheTextWasEdited)
+{
+    using Messages = std::vector<std::string>;
+    Put(u"ab", 1, 1);
+    MessageLog().clear();
+    field->KeyFocusIn();
+    field->KeyFocusOut();
+    EXPECT_EQ(Sent(), (Messages{"openField", "exitField"}));
+    field->KeyFocusIn();
+    Act(0, 0, u"x");
+    field->KeyFocusOut();
+    EXPECT_EQ(Sent(), (Messages{"openField", "textChanged", "closeField"}));
+    field->KeyFocusIn();
+    field->KeyFocusOut();
+    EXPECT_EQ(Sent(), (Messages{"openField", "exitField"})) << "the edit was the last focus's";
+    field->SetFlags(field->GetFlags() | kRyFieldFlagLockText);
+    field->KeyFocusIn();
+    field->KeyFocusOut();
+    EXPECT_EQ(Sent(), (Messages{"focusIn", "focusOut"}));
+}
+
+TEST_F(FieldFocus, TheKeyboardSelectsAllOfAnAutotabFieldAndAClickDoesNot)
+{
+    field->SetFlags(field->GetFlags() | kRyFieldFlagAutoTab);
+    for (uint16_t buttons : {0, 1})
+    {
+        Put(u"some text", 2, 2);
+        RyMouseButtons = buttons;
+        field->KeyFocusIn();
+        RyMouseButtons = 0;
+        EXPECT_EQ(Selection(), buttons == 0 ? std::make_pair(0u, 9u) : std::make_pair(2u, 2u));
+        field->KeyFocusOut();
+    }
+}
+
+TEST_F(FieldFocus, TheCaretBlinksOnlyWhileTheFieldHasTheFocus)
+{
+    Put(u"ab", 1, 1);
+    field->KeyFocusIn();
+    EXPECT_TRUE(RyFieldIsCaretShown());
+    Blink(*field);
+    EXPECT_FALSE(RyFieldIsCaretShown());
+    Blink(*field);
+    EXPECT_TRUE(RyFieldIsCaretShown());
+    field->KeyFocusOut();
+    EXPECT_FALSE(RyFieldIsCaretShown());
+    Blink(*field);
+    EXPECT_FALSE(RyFieldIsCaretShown()) << "a blink left over ends the chain";
+}
+
+TEST_F(FieldFocus, HandledReturnAndTabMessagesTypeNothing)
+{
+    const uint16_t stops[] = {40};
+    ASSERT_TRUE(field->SetTabStops(stops, 1));
+    for (RyExecStatus answer : {kRyExecStatusNormal, kRyExecStatusNotHandled})
+    {
+        Put(u"ab", 1, 1);
+        root.answer = answer;
+        EXPECT_TRUE(field->KeyDown("\r", 0xFF0D));
+        EXPECT_TRUE(field->KeyAction(kRyKeyActionTab, MakeText(u"\t"), 0));
+        EXPECT_EQ(Text(), answer == kRyExecStatusNormal ? u"ab" : u"a\n\tb") << answer;
+    }
+    root.answer = kRyExecStatusNotHandled;
 }
 
 } // namespace
