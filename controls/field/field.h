@@ -68,6 +68,14 @@ class RyField : public RyFieldControl, public RyParagraphField
     // paragraph per blank-line-separated block, single line feeds becoming spaces; false when
     // memory ran out (the text is kept).
     [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text, bool soft_breaks = false);
+    // Copies of the paragraphs put in at the caret, which ends after them; false without
+    // memory. Paste replaces the selection with them, one record undoing both; a move (a drop
+    // inside the field) takes the selection out and puts them in at the destination, counted
+    // in the text as it was. A locked field or a stack that cannot change refuses both; the
+    // move always frees the paragraphs, the paste when asked.
+    bool InsertParagraphs(const RyDListNode *paragraphs);
+    bool PasteParagraphs(RyDListNode *paragraphs, bool free_them);
+    bool MoveParagraphs(RyDListNode *paragraphs, uint32_t destination);
     // Copies of the paragraphs' parts in [from, to), null when memory ran out.
     RyDListNode *CopyRangeParagraphs(uint32_t part_id, uint32_t from, uint32_t to);
     // Undoing a text record of the field: deleted text comes back selected, put-back text
@@ -282,6 +290,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Owned, silent and embedded, in the field's threeD, opaque and disabled flags; opened
     // with an open field.
     void AdoptScrollbar(RyScrollbarControl *bar);
+    bool RefusesEdits();
+    RyUndoRecord *EditRecord(uint32_t offset);
     // The caret's next blink, "blinkrate" milliseconds on.
     void PostBlink();
     // The key actions: deleting (a break at a paragraph's edge), a paragraph break typed, a

@@ -384,6 +384,27 @@ void RyField::Undo(RyUndoRecord &x_record)
         SelectRange(0, offset, end);
         break;
     }
+    case kRyUndoTextMoved:
+    {
+        // The moved text goes back where it was; the two offsets change places for the redo.
+        uint32_t moved_end =
+            uint32_t(std::min<int64_t>(int64_t(offset) + x_record.length, UINT32_MAX));
+        uint32_t back = uint32_t(std::max(x_record.old_offset, 0));
+        RyDListNode *taken = CopyRangeParagraphs(0, offset, moved_end);
+        if (taken == nullptr) return;
+        if (!Splice(0, offset, moved_end, kRyEmptyString, nullptr, 1, end) ||
+            !Splice(0, back, back, nullptr, taken, 1, end))
+        {
+            DeleteRing(taken);
+            return;
+        }
+        DeleteRing(x_record.paragraphs);
+        x_record.paragraphs = taken;
+        x_record.old_offset = x_record.offset;
+        x_record.offset = int32_t(std::min<uint32_t>(back, INT32_MAX));
+        SelectRange(0, back, end);
+        break;
+    }
     default:
         break;
     }

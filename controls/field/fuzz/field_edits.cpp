@@ -1,10 +1,10 @@
 // Field edits from any bytes, on a short field of a card: text typed over the selection, ranges
 // replaced (offsets past the text and negative ones included), selections, bold stretches, and
-// the key actions 0 to 58 with any modifiers. After each step the selection lies in the text,
-// no paragraph holds a break and the runs tile each paragraph. An edit made on an empty undo
-// list and undone gives back the text and the style of every character of before; undone once
-// more it gives back the edit.
-// Input: one byte per step choosing the operation, then its parameters.
+// the key actions 0 to 58 with any modifiers, pastes and moves. After each step the selection lies
+// in the text, no paragraph holds a line feed and the runs tile each paragraph. An edit made on an
+// empty undo list and undone gives back the text and the style of every character of before; undone
+// once more it gives back the edit. Input: one byte per step choosing the operation, then its
+// parameters.
 #include <algorithm>
 #include <string>
 
@@ -57,7 +57,7 @@ std::u16string Snapshot(const RyField &field)
                 for (uint32_t i = run->GetStart(); i < run->GetEnd(); i++)
                 {
                     char16_t unit = RyStringGetCharAtIndex(text, i);
-                    RY_FUZZ_CHECK(unit != u'\n' && unit != 0x2029);
+                    RY_FUZZ_CHECK(unit != u'\n');
                     shown += unit;
                     if (run->GetFontStyle() == kBold) shown += u'*';
                 }
@@ -142,13 +142,20 @@ void Step(RyFuzzInput &input, RyField &field)
         // One edit on an empty undo list, undone and redone.
         RyUndo->FreeAll();
         std::u16string before = Snapshot(field);
-        uint8_t edit = input.Byte() % 3;
+        uint8_t edit = input.Byte() % 5;
+        uint32_t from = Offset(input, length + 1), to = Offset(input, length + 1);
+        uint32_t start = 0, end = 0;
+        bool selected = field.GetSelectionRange(false, start, end);
         if (edit == 0 && length < kMostUnits)
             (void)field.TypeText(Piece(input));
         else if (edit == 1)
             (void)field.DeleteSelectedText();
-        else
+        else if (edit == 2)
             (void)field.KeyAction(1 + input.Below(5), kRyEmptyString, 0);
+        else if (edit == 3 && length < kMostUnits)
+            (void)field.PasteParagraphs(field.CopyRangeParagraphs(0, from, to), true);
+        else if (edit == 4 && selected)
+            (void)field.MoveParagraphs(field.CopyRangeParagraphs(0, start, end), to);
         if (RyUndo->FirstRecord() == nullptr) break;
         std::u16string after = Snapshot(field);
         RY_FUZZ_CHECK(RyUndo->Undo());

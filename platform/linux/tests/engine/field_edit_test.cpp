@@ -11,6 +11,7 @@
 #include "foundation/strings/strings.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
 
 namespace
 {
@@ -299,6 +300,79 @@ TEST_F(FieldEdit, AListsRangeIsItsFirstRunOfHilitedLines)
     ASSERT_TRUE(field->GetSelectionRange(true, start, end));
     EXPECT_EQ(start, 19u);
     EXPECT_EQ(end, 23u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FieldEdit, InsertedParagraphsJoinBothHalvesAndLeaveTheCaretAfterThem)
+{
+    Put(u"headtail");
+    Embolden(*First(), 0, 4);
+    RyDListNode *list = nullptr;
+    for (const char16_t *text : {u"A", u"B", u"C"})
+    {
+        auto *paragraph = new RyParagraph(field);
+        paragraph->SetText(MakeText(text));
+        RyDListNode::AppendTo(paragraph, list);
+    }
+    field->SelectRange(0, 4, 4);
+    ASSERT_TRUE(field->InsertParagraphs(list));
+    EXPECT_EQ(Styled(), "*head*A|B|Ctail");
+    uint32_t start = 0, end = 0;
+    ASSERT_TRUE(field->GetSelectionRange(false, start, end));
+    EXPECT_EQ(start, 9u);
+    EXPECT_EQ(end, 9u);
+    while (list != nullptr)
+        delete RyDListNode::RemoveFrom(list, list);
+}
+
+TEST_F(FieldEdit, ABoldWordCopiedAndPastedStaysBoldAndUndoesAtOnce)
+{
+    Put(u"one two three");
+    Embolden(*First(), 4, 7);
+    field->SelectRange(0, 0, 3);
+    ASSERT_TRUE(field->PasteParagraphs(field->CopyRangeParagraphs(0, 4, 7), true));
+    EXPECT_EQ(Styled(), "*two* *two* three");
+    ASSERT_NE(Record(), nullptr);
+    EXPECT_EQ(Record()->kind, uint32_t(kRyUndoTextTyped));
+    ASSERT_TRUE(RyUndo->Undo());
+    EXPECT_EQ(Styled(), "one *two* three");
+}
+
+TEST_F(FieldEdit, ALockedFieldOrAFixedStackRefusesPasteAndMove)
+{
+    for (bool locked : {true, false})
+    {
+        Put(u"one two");
+        field->SetFlags(locked ? field->GetFlags() | kRyFieldFlagLockText
+                               : field->GetFlags() & ~kRyFieldFlagLockText);
+        stack->SetFlags(locked ? stack->GetFlags() & ~kRyStackFlagCantModify
+                               : stack->GetFlags() | kRyStackFlagCantModify);
+        field->SelectRange(0, 0, 3);
+        EXPECT_FALSE(field->PasteParagraphs(field->CopyRangeParagraphs(0, 4, 7), true));
+        EXPECT_FALSE(field->MoveParagraphs(field->CopyRangeParagraphs(0, 0, 3), 7));
+        EXPECT_EQ(Styled(), "one two") << locked;
+    }
+    stack->SetFlags(stack->GetFlags() & ~kRyStackFlagCantModify);
+}
+
+TEST_F(FieldEdit, AMoveAfterItsSourceLandsWhereTheTextWasAndUndoesBack)
+{
+    Put(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    field->SelectRange(0, 10, 15);
+    ASSERT_TRUE(field->MoveParagraphs(field->CopyRangeParagraphs(0, 10, 15), 30));
+    EXPECT_EQ(Styled(), "0123456789FGHIJKLMNOPQRSTABCDEUVWXYZ");
+    ASSERT_NE(Record(), nullptr);
+    EXPECT_EQ(Record()->kind, uint32_t(kRyUndoTextMoved));
+    EXPECT_EQ(Record()->offset, 25);
+    EXPECT_EQ(Record()->old_offset, 10);
+    ASSERT_TRUE(RyUndo->Undo());
+    EXPECT_EQ(Styled(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    ASSERT_TRUE(RyUndo->Undo());
+    EXPECT_EQ(Styled(), "0123456789FGHIJKLMNOPQRSTABCDEUVWXYZ");
 }
 
 } // namespace
