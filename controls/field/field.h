@@ -283,6 +283,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     void DescribeRange(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
                        bool line, RyStringRef &r_text);
     void CopyRange(uint32_t part_id, uint32_t start, uint32_t end, RyStringRef &r_text);
+    // "x,y" in card coordinates of the top of the offset's line where it lies in it; empty
+    // for a field that is closed or shows another card's text.
+    void DescribeLocation(uint32_t part_id, uint32_t offset, RyStringRef &r_text);
     bool WidenToLines(uint32_t part_id, uint32_t &x_start, uint32_t &x_end);
     // The text area as scroll limits see it: the border's slack taken in or given back.
     RyRectangle GetScrollArea() const;

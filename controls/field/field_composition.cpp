@@ -7,6 +7,7 @@
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "objects/modes/variant_input.h"
+#include "objects/object/owned_handle.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 
@@ -112,9 +113,11 @@ bool RyField::TypeText(RyStringRef text)
         s_composition.length = RyStringGetLength(text);
         return true;
     }
-    if (m_selection_end > caret) NoteTyped(caret, m_selection_end);
     ChangeState(true, kRyFieldStateTextChanged);
-    RyObjectSend(*this, "textChanged");
+    // A new record says "undoChanged", which may take the field away.
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    if (m_selection_end > caret) NoteTyped(caret, m_selection_end);
+    if (RyObjectHandle::IsValid(self)) RyObjectSend(*this, "textChanged");
     return true;
 }
 

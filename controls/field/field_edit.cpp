@@ -281,6 +281,8 @@ bool RyField::DeleteSelectedText()
         DeleteRing(record.paragraphs);
         return false;
     }
+    ChangeState(true, kRyFieldStateTextChanged);
+    // Adding the record says "undoChanged", after which nothing here is touched.
     if (RyUndo != nullptr)
     {
         RyUndo->FreeAll();
@@ -288,7 +290,6 @@ bool RyField::DeleteSelectedText()
     }
     else
         DeleteRing(record.paragraphs);
-    ChangeState(true, kRyFieldStateTextChanged);
     return true;
 }
 

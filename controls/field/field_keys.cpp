@@ -190,8 +190,10 @@ bool RyField::KeyAction(uint32_t action, RyStringRef text, uint16_t modifiers)
         return true;
     case kRyKeyActionOpenLine:
     {
+        // "textChanged" may have taken the field away.
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
         ReturnKey();
-        MoveKey(kRyMoveLeftCharacter, false);
+        if (RyObjectHandle::IsValid(self)) MoveKey(kRyMoveLeftCharacter, false);
         return true;
     }
     case kRyKeyActionCenter:
@@ -267,6 +269,7 @@ void RyField::DeleteKey(uint32_t action)
             delete RyDListNode::RemoveFrom(record.paragraphs, record.paragraphs);
         return;
     }
+    ChangeState(true, kRyFieldStateTextChanged);
     if (RyUndo != nullptr)
     {
         RyUndo->FreeAll();
@@ -275,7 +278,6 @@ void RyField::DeleteKey(uint32_t action)
     else
         while (record.paragraphs != nullptr)
             delete RyDListNode::RemoveFrom(record.paragraphs, record.paragraphs);
-    ChangeState(true, kRyFieldStateTextChanged);
     if (RyObjectHandle::IsValid(self)) RyObjectSend(*this, "textChanged");
 }
 

@@ -5,6 +5,7 @@
 
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
+#include "objects/object/owned_handle.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 
@@ -72,9 +73,10 @@ bool RyField::PasteParagraphs(RyDListNode *paragraphs, bool free_them)
     {
         if (RyUndo != nullptr) RyUndo->FreeAll();
         uint32_t start = RyFieldGetSelected() == this ? m_selection_start : 0;
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
         if (RyFieldGetSelected() == this) (void)DeleteSelectedText();
-        RyUndoRecord *record = EditRecord(start);
-        pasted = InsertParagraphs(paragraphs);
+        RyUndoRecord *record = RyObjectHandle::IsValid(self) ? EditRecord(start) : nullptr;
+        pasted = RyObjectHandle::IsValid(self) && InsertParagraphs(paragraphs);
         if (record != nullptr)
         {
             record->kind = kRyUndoTextTyped;
@@ -99,10 +101,14 @@ bool RyField::MoveParagraphs(RyDListNode *paragraphs, uint32_t destination)
         // Taking the text out first moves what lies after it back.
         if (destination > start) destination -= std::min(destination - start, end - start);
         if (RyUndo != nullptr) RyUndo->FreeAll();
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
         if (RyFieldGetSelected() == this) (void)DeleteSelectedText();
-        RyUndoRecord *record = EditRecord(start);
-        SelectRange(m_selection_part, destination, destination);
-        moved = InsertParagraphs(paragraphs);
+        RyUndoRecord *record = RyObjectHandle::IsValid(self) ? EditRecord(start) : nullptr;
+        if (RyObjectHandle::IsValid(self))
+        {
+            SelectRange(m_selection_part, destination, destination);
+            moved = InsertParagraphs(paragraphs);
+        }
         if (record != nullptr)
         {
             record->kind = kRyUndoTextMoved;

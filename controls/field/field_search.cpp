@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/field/field.h"
+#include "controls/field/field_offsets.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
@@ -76,6 +77,12 @@ bool RyField::Matches(uint32_t part_id, uint32_t mode, RyStringRef text)
 bool RyField::Find(uint32_t part_id, uint32_t mode, RyStringRef pattern, bool first)
 {
     uint32_t id = TextId(part_id);
+    // Finding nothing forgets what was found.
+    if (RyStringIsEmpty(pattern))
+    {
+        ClearFound();
+        return false;
+    }
     uint32_t from = 0;
     if (!first && m_found_length != 0 && m_found_part == id) from = m_found_offset + m_found_length;
     RyRange found;
@@ -166,8 +173,33 @@ void RyField::GetFoundLine(RyExecContext &context, RyStringRef &r_text)
 
 void RyField::GetFoundLoc(RyStringRef &r_text)
 {
-    // A location needs the laid-out lines, which the field does not keep yet.
+    if (m_found_length == 0)
+        r_text = RyValueRetain(kRyEmptyString);
+    else
+        DescribeLocation(m_found_part, m_found_offset, r_text);
+}
+
+void RyField::DescribeLocation(uint32_t part_id, uint32_t offset, RyStringRef &r_text)
+{
     r_text = RyValueRetain(kRyEmptyString);
+    auto *first = static_cast<RyParagraph *>(Paragraphs(part_id));
+    if (GetOpenCount() == 0 || first == nullptr || TextId(part_id) != TextId(0)) return;
+    // The offset's place in its line, from the text's origin as the field draws it.
+    RyRectangle area = GetTextArea();
+    int64_t top = int64_t(area.y) + GetMargins()[2] - GetVScroll() - 6;
+    int64_t left = int64_t(area.x) + GetMargins()[0] - GetHScroll() - 2;
+    RyFieldLocated at = RyFieldLocate(first, offset);
+    for (RyParagraph *paragraph = first; paragraph != at.paragraph;
+         paragraph = paragraph->GetNext())
+        top += paragraph->GetHeight(GetFixedLineHeight());
+    int32_t x = 0, y = 0;
+    at.paragraph->GetCaretX(at.index, GetFixedLineHeight(), x, y);
+    RyOwned<RyString> made;
+    if (RyStringFormat(made.out(), "%d,%d", int32_t(left + x), int32_t(top + y)))
+    {
+        RyValueRelease(r_text);
+        r_text = made.take();
+    }
 }
 
 bool RyField::GetFoundRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end)
@@ -230,7 +262,10 @@ void RyField::GetSelectedLine(RyExecContext &context, RyStringRef &r_text)
 
 void RyField::GetSelectedLoc(RyStringRef &r_text)
 {
-    r_text = RyValueRetain(kRyEmptyString);
+    if (RyFieldGetSelected() != this)
+        r_text = RyValueRetain(kRyEmptyString);
+    else
+        DescribeLocation(m_selection_part, m_selection_start, r_text);
 }
 
 bool RyField::GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end)

@@ -376,3 +376,36 @@ TEST_F(FieldEdit, AMoveAfterItsSourceLandsWhereTheTextWasAndUndoesBack)
 }
 
 } // namespace
+
+namespace
+{
+
+RyOwned<RyString> Loc(RyField &field, bool found)
+{
+    RyOwned<RyString> text;
+    if (found)
+        field.GetFoundLoc(text.out());
+    else
+        field.GetSelectedLoc(text.out());
+    return text;
+}
+
+TEST_F(FieldEdit, FoundAndSelectedLocationsAreInCardCoordinates)
+{
+    field->SetRect({20, 30, 300, 200});
+    Put(u"one\ntwo three");
+    ASSERT_TRUE(field->Find(0, kRyFindChars, MakeText(u"two"), true));
+    int32_t line = field->GetFixedLineHeight();
+    // The text starts inside the border and the margins, 2 and 6 pixels back of them.
+    int32_t left = 20 + field->GetBorderWidth() + field->GetMargins()[0] - 2;
+    int32_t top = 30 + field->GetBorderWidth() + field->GetMargins()[2] - 6;
+    EXPECT_EQ(Narrow(Loc(*field, true), 0, RyStringGetLength(Loc(*field, true))),
+              std::to_string(left) + "," + std::to_string(top + line));
+    field->SelectRange(0, 0, 0);
+    EXPECT_EQ(Narrow(Loc(*field, false), 0, RyStringGetLength(Loc(*field, false))),
+              std::to_string(left) + "," + std::to_string(top));
+    EXPECT_FALSE(field->Find(0, kRyFindChars, MakeText(u""), true));
+    EXPECT_EQ(RyStringGetLength(Loc(*field, true)), 0u) << "finding nothing forgets the found text";
+}
+
+} // namespace
