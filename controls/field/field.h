@@ -233,6 +233,14 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool MouseUp(uint32_t button, bool released_outside) override;
     bool MouseDoubleDown(uint32_t button) override;
     bool MouseDoubleUp(uint32_t button) override;
+    // Mouse selection, at points in card coordinates: one click a caret (extend moving the
+    // selection's end), two the word, three the paragraph with its break but for the last; a
+    // plain press inside the selection keeps it and marks a drag. A move while selecting
+    // extends from where the press was.
+    void StartSelection(int16_t x, int16_t y, bool extend, uint32_t clicks);
+    void ExtendSelection(int16_t x, int16_t y);
+    void EndSelection();
+    bool IsDragPending() const { return m_drag_pending; }
 
     // Drawing (field_draw.cpp): the border around text area and scrollbars, then the content.
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
@@ -294,6 +302,10 @@ class RyField : public RyFieldControl, public RyParagraphField
     // with an open field.
     void AdoptScrollbar(RyScrollbarControl *bar);
     bool RefusesEdits();
+    bool TakesMouseSelection() const;
+    // The offset at the point, or for two and three clicks the word's or paragraph's start,
+    // r_end its end.
+    uint32_t OffsetAtPoint(int16_t x, int16_t y, uint32_t clicks, uint32_t &r_end);
     RyUndoRecord *EditRecord(uint32_t offset);
     // The caret's next blink, "blinkrate" milliseconds on.
     void PostBlink();
@@ -344,6 +356,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t m_selection_end = 0;
     // Whether keys with Shift move the selection's start rather than its end.
     bool m_selection_moves_start = false;
+    bool m_mouse_selecting = false;
+    bool m_drag_pending = false;
+    uint32_t m_mouse_anchor = 0;
 };
 
 // The one composition of the engine, which the selected field owns: active between its start

@@ -375,3 +375,70 @@ TEST_F(FieldFocus, HandledReturnAndTabMessagesTypeNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+class FieldMouseSelection : public FieldKeys
+{
+  protected:
+    // The card point of the offset's line, a little inside it, from the field's location.
+    RyPoint PointOf(uint32_t offset)
+    {
+        RyOwned<RyString> loc;
+        field->SelectRange(0, offset, offset);
+        field->GetSelectedLoc(loc.out());
+        std::string text;
+        for (uint32_t i = 0; i < RyStringGetLength(loc); i++)
+            text += char(RyStringGetCharAtIndex(loc, i));
+        size_t comma = text.find(',');
+        return {int16_t(std::stoi(text.substr(0, comma)) + 1),
+                int16_t(std::stoi(text.substr(comma + 1)) + 3)};
+    }
+};
+
+TEST_F(FieldMouseSelection, ClicksTakeACaretAWordOrAParagraph)
+{
+    using Pair = std::pair<uint32_t, uint32_t>;
+    struct Row
+    {
+        uint32_t at, clicks;
+        Pair selected;
+    };
+    // "one two|three four|last": paragraphs at 0, 8 and 19.
+    const Row rows[] = {
+        {4, 1, {4, 4}}, {5, 2, {4, 7}}, {9, 3, {8, 19}}, {20, 3, {19, 23}}, {0, 3, {0, 8}},
+    };
+    for (const Row &row : rows)
+    {
+        Put(u"one two\nthree four\nlast", 0, 0);
+        RyPoint point = PointOf(row.at);
+        field->SelectRange(0, 0, 0);
+        field->StartSelection(point.x, point.y, false, row.clicks);
+        field->EndSelection();
+        EXPECT_EQ(Selection(), row.selected) << row.at << " clicks " << row.clicks;
+    }
+}
+
+TEST_F(FieldMouseSelection, ADragExtendsAndAPressInsideTheSelectionKeepsIt)
+{
+    Put(u"one two\nthree four", 0, 0);
+    RyPoint from = PointOf(2), to = PointOf(11);
+    field->SelectRange(0, 0, 0);
+    field->StartSelection(from.x, from.y, false, 1);
+    field->ExtendSelection(to.x, to.y);
+    field->EndSelection();
+    EXPECT_EQ(Selection(), std::make_pair(2u, 11u)) << "over two paragraphs";
+    RyPoint inside = PointOf(5);
+    field->SelectRange(0, 2, 11);
+    field->StartSelection(inside.x, inside.y, false, 1);
+    EXPECT_TRUE(field->IsDragPending());
+    EXPECT_EQ(Selection(), std::make_pair(2u, 11u));
+    field->EndSelection();
+    RyPoint outside = PointOf(14);
+    field->SelectRange(0, 2, 11);
+    field->StartSelection(outside.x, outside.y, true, 1);
+    EXPECT_EQ(Selection(), std::make_pair(2u, 14u)) << "Shift extends";
+}
+
+} // namespace
