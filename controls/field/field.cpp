@@ -22,44 +22,6 @@ namespace
 constexpr int16_t kFieldMargin = 8;
 constexpr char16_t kLineFeed = u'\n';
 
-void DeleteParagraphs(RyDListNode *&x_head)
-{
-    while (x_head != nullptr)
-        delete RyDListNode::RemoveFrom(x_head, x_head);
-}
-
-// The text cut at line feeds into paragraphs under the owner; at least one paragraph.
-RyDListNode *MakeParagraphs(RyStringRef text, RyObject *owner)
-{
-    RyDListNode *made = nullptr;
-    uint32_t length = RyStringGetLength(text);
-    for (uint32_t start = 0;;)
-    {
-        uint32_t end = length;
-        uint32_t found = 0;
-        if (RyStringFirstIndexOfChar(text, kLineFeed, start, kRyStringOptionExact, found))
-            end = found;
-        RyOwned<RyString> piece;
-        auto *paragraph = new (std::nothrow) RyParagraph(owner);
-        if (paragraph == nullptr || !RyStringCopySubstring(text, {start, end - start}, piece.out()))
-        {
-            delete paragraph;
-            DeleteParagraphs(made);
-            return nullptr;
-        }
-        paragraph->SetText(piece);
-        RyDListNode::AppendTo(paragraph, made);
-        if (end == length) return made;
-        start = end + 1;
-    }
-}
-
-uint32_t Clamp(int32_t position, uint32_t length)
-{
-    if (position < 0) return 0;
-    return uint32_t(position) > length ? length : uint32_t(position);
-}
-
 } // namespace
 
 RyField::RyField()
@@ -163,53 +125,6 @@ bool RyField::ExportText(uint32_t part_id, RyStringRef &r_text)
     if (!RyStringCopyAndRelease(text, r_text)) return false;
     text.forget();
     return true;
-}
-
-bool RyField::SetText(uint32_t part_id, RyStringRef text)
-{
-    uint32_t id = TextId(part_id);
-    RyCardData *record = RyCardDataFind(m_card_data, id);
-    bool added = record == nullptr;
-    if (added)
-    {
-        record = new (std::nothrow) RyCardData(id);
-        if (record == nullptr) return false;
-    }
-    RyDListNode *paragraphs = MakeParagraphs(text, this);
-    if (paragraphs == nullptr)
-    {
-        if (added) delete record;
-        return false;
-    }
-    RyDListNode *old = added ? nullptr : record->GetParagraphs(this);
-    record->SetParagraphs(paragraphs);
-    DeleteParagraphs(old);
-    if (added) RyCardDataAppend(m_card_data, record);
-    // The ranges were of the old text.
-    if (m_found_part == id) ClearFound();
-    if (m_selection_part == id) m_selection_start = m_selection_end = 0;
-    if (id == TextId(0)) Relayout(false);
-    RedrawAll();
-    return true;
-}
-
-uint32_t RyField::ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text, bool,
-                               uint32_t)
-{
-    RyOwned<RyString> old;
-    if (!ExportText(part_id, old.out())) return 0;
-    uint32_t length = RyStringGetLength(old);
-    uint32_t start = Clamp(from, length);
-    uint32_t end = Clamp(to, length);
-    if (end < start) end = start;
-    RyOwned<RyString> changed;
-    if (!RyStringMutableCopy(old, changed.out()) ||
-        !RyStringReplace(changed, {start, end - start}, text))
-        return 0;
-    if (!SetText(part_id, changed)) return 0;
-    uint32_t caret = start + RyStringGetLength(text);
-    if (m_selection_part == TextId(part_id)) m_selection_start = m_selection_end = caret;
-    return 1;
 }
 
 bool RyField::SetTabStops(const uint16_t *stops, uint16_t count)

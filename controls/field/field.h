@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "controls/field/paragraph.h"
 #include "foundation/values/owned.h"
@@ -22,9 +23,11 @@ enum : uint32_t
 {
     kRyFieldFlagVGrid = 0x1,
     kRyFieldFlagHGrid = 0x2,
+    kRyFieldFlagAutoTab = 0x4000,
     kRyFieldFlagDontSearch = 0x8000,
     kRyFieldFlagDontWrap = 0x10000,
     kRyFieldFlagFixedLineHeight = 0x20000,
+    kRyFieldFlagLockText = 0x40000,
     kRyFieldFlagShowLines = 0x80000,
     kRyFieldFlagSharedText = 0x100000,
     kRyFieldFlagListBehavior = 0x200000,
@@ -32,6 +35,9 @@ enum : uint32_t
     kRyFieldFlagVScrollbar = 0x800000,
     kRyFieldFlagTabStops = 0x4000000,
 };
+
+// Field run-time state: the text was edited since the field took the focus.
+constexpr uint32_t kRyFieldStateTextChanged = 0x20000;
 
 class RyField : public RyFieldControl, public RyParagraphField
 {
@@ -42,8 +48,11 @@ class RyField : public RyFieldControl, public RyParagraphField
 
     uint32_t GetTextLength(uint32_t part_id) override;
     [[nodiscard]] bool ExportText(uint32_t part_id, RyStringRef &r_text) override;
+    // Editing (field_edit.cpp). The range's paragraphs change in place: styles outside it stay,
+    // and 0 when memory ran out leaves the text as it was. Without keep_undo the undo list is
+    // emptied first.
     uint32_t ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text,
-                          bool preserve_styles, uint32_t mode) override;
+                          bool keep_undo, uint32_t mode) override;
     bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) override;
     bool Matches(uint32_t part_id, uint32_t mode, RyStringRef text) override;
     void ClearFound() override;
@@ -55,8 +64,24 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Takes the owner's font or recomputes its own like any object; a change redraws the text,
     // which is measured in it. Answers whether the font changed, or force.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;
-    // Replaces the whole text of the part; false when memory ran out (the text is kept).
-    [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text);
+    // Replaces the whole text of the part, a paragraph per line, or with soft breaks a
+    // paragraph per blank-line-separated block, single line feeds becoming spaces; false when
+    // memory ran out (the text is kept).
+    [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text, bool soft_breaks = false);
+    // Copies of the paragraphs put in at the caret, which ends after them; false without
+    // memory. Paste replaces the selection with them, one record undoing both; a move (a drop
+    // inside the field) takes the selection out and puts them in at the destination, counted
+    // in the text as it was. A locked field or a stack that cannot change refuses both; the
+    // move always frees the paragraphs, the paste when asked.
+    bool InsertParagraphs(const RyDListNode *paragraphs);
+    bool PasteParagraphs(RyDListNode *paragraphs, bool free_them);
+    bool MoveParagraphs(RyDListNode *paragraphs, uint32_t destination);
+    // Copies of the paragraphs' parts in [from, to), null when memory ran out.
+    RyDListNode *CopyRangeParagraphs(uint32_t part_id, uint32_t from, uint32_t to);
+    // Undoing a text record of the field: deleted text comes back selected, put-back text
+    // goes again, typed text comes out and what it replaced goes back (a second undo types it
+    // again). Other records are the control's.
+    void Undo(RyUndoRecord &x_record) override;
 
     // The found range: its text, "char S to E of field N", "line L of field N", the location
     // of its start (empty without a layout), and its range, widened to whole lines when asked.
@@ -75,8 +100,13 @@ class RyField : public RyFieldControl, public RyParagraphField
     void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text) override;
     void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) override;
     void GetSelectedLoc(RyStringRef &r_text) override;
+    // In a list, the first run of hilited lines.
     bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end) override;
-    // Removes the selected characters; false when there are none or memory ran out.
+    // A list's hilited lines by number from 1; other fields have none.
+    void SetHilitedLines(const uint32_t *numbers, uint32_t count);
+    std::vector<uint32_t> GetHilitedLines();
+    // Removes the selected characters, leaving one deletion record on the undo list; false
+    // when there are none or memory ran out.
     bool DeleteSelectedText();
     bool CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t end, bool cut) override;
     // The character under the mouse's last position: empty where no character lies; false
@@ -181,8 +211,19 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Replaces the selection of the selected field with the text (with the composed text too
     // while composing); false when this is not the selected field or memory ran out.
     bool TypeText(RyStringRef text) override;
+    // Focus (field_focus.cpp): "openField" or "focusIn" as it comes, "closeField" after an
+    // edit, "exitField" or "focusOut" as it goes; the caret blinks while an editable field has
+    // it.
+    void KeyFocusIn() override;
     void KeyFocusOut() override;
+    void Timer(RyNameRef message, RyParameter *parameters) override;
+
+    // Keys (field_keys.cpp): what the card's key messages left is looked up in the key table
+    // of the modifiers and acted on; a key that acts or types ends a composition first.
     bool KeyDown(const char *text, uint32_t key) override;
+    // Runs the action with the modifiers held and the key's text; false when the field does
+    // not take the key. A locked field takes editing keys without changing its text.
+    bool KeyAction(uint32_t action, RyStringRef text, uint16_t modifiers);
 
     // The mouse (field_mouse.cpp): under the browse tool a built-in scrollbar takes the events
     // over it, and one that took a press keeps the mouse until the release; the rest goes to
@@ -192,6 +233,14 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool MouseUp(uint32_t button, bool released_outside) override;
     bool MouseDoubleDown(uint32_t button) override;
     bool MouseDoubleUp(uint32_t button) override;
+    // Mouse selection, at points in card coordinates: one click a caret (extend moving the
+    // selection's end), two the word, three the paragraph with its break but for the last; a
+    // plain press inside the selection keeps it and marks a drag. A move while selecting
+    // extends from where the press was.
+    void StartSelection(int16_t x, int16_t y, bool extend, uint32_t clicks);
+    void ExtendSelection(int16_t x, int16_t y);
+    void EndSelection();
+    bool IsDragPending() const { return m_drag_pending; }
 
     // Drawing (field_draw.cpp): the border around text area and scrollbars, then the content.
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
@@ -218,6 +267,16 @@ class RyField : public RyFieldControl, public RyParagraphField
     RyField(const RyField &source);
     // The id of the record that holds the part's text: 0 for shared text, else the card's.
     uint32_t TextId(uint32_t part_id);
+    // The record of the part's text, made when missing with create; null without memory.
+    RyCardData *TextRecord(uint32_t part_id, bool create);
+    // Replaces [from, to) of the part's text with the text and then copies of the paragraphs
+    // (either may be null), r_end the offset after them; false, nothing changed, without
+    // memory or when a paragraph would grow past the longest join.
+    bool Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef text,
+                const RyDListNode *inserted, uint32_t mode, uint32_t &r_end);
+    // Typing of [start, end): it goes on the record of typing that ended at start, or starts a
+    // record of its own.
+    void NoteTyped(uint32_t start, uint32_t end);
     // The paragraphs of the part's text, or null when it has none yet.
     RyParagraph *Paragraphs(uint32_t part_id);
     bool NeedsExtensions() const;
@@ -232,6 +291,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     void DescribeRange(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
                        bool line, RyStringRef &r_text);
     void CopyRange(uint32_t part_id, uint32_t start, uint32_t end, RyStringRef &r_text);
+    // "x,y" in card coordinates of the top of the offset's line where it lies in it; empty
+    // for a field that is closed or shows another card's text.
+    void DescribeLocation(uint32_t part_id, uint32_t offset, RyStringRef &r_text);
     bool WidenToLines(uint32_t part_id, uint32_t &x_start, uint32_t &x_end);
     // The text area as scroll limits see it: the border's slack taken in or given back.
     RyRectangle GetScrollArea() const;
@@ -239,6 +301,26 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Owned, silent and embedded, in the field's threeD, opaque and disabled flags; opened
     // with an open field.
     void AdoptScrollbar(RyScrollbarControl *bar);
+    bool RefusesEdits();
+    bool TakesMouseSelection() const;
+    // The offset at the point, or for two and three clicks the word's or paragraph's start,
+    // r_end its end.
+    uint32_t OffsetAtPoint(int16_t x, int16_t y, uint32_t clicks, uint32_t &r_end);
+    RyUndoRecord *EditRecord(uint32_t offset);
+    // The caret's next blink, "blinkrate" milliseconds on.
+    void PostBlink();
+    // The key actions: deleting (a break at a paragraph's edge), a paragraph break typed, a
+    // tab typed or "tabKey" answered, caret moves (Shift moving the selection's moving end),
+    // and wheel scrolls by 15 % of the content.
+    void DeleteKey(uint32_t action);
+    void ReturnKey();
+    bool TabKey(RyStringRef text, bool shift);
+    void MoveKey(uint32_t action, bool shift);
+    void ScrollKey(uint32_t action);
+    // Where the move takes the offset; up and down aim at the remembered column.
+    uint32_t MovedOffset(uint32_t offset, uint32_t action);
+    uint32_t VerticalOffset(const struct RyFieldLocated &at, uint32_t action);
+    bool GetHilitedRange(uint32_t &r_start, uint32_t &r_end);
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
 
@@ -272,6 +354,11 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t m_selection_part = 0;
     uint32_t m_selection_start = 0;
     uint32_t m_selection_end = 0;
+    // Whether keys with Shift move the selection's start rather than its end.
+    bool m_selection_moves_start = false;
+    bool m_mouse_selecting = false;
+    bool m_drag_pending = false;
+    uint32_t m_mouse_anchor = 0;
 };
 
 // The one composition of the engine, which the selected field owns: active between its start
@@ -287,6 +374,8 @@ struct RyFieldComposition
     uint32_t converting_end;
 };
 const RyFieldComposition &RyFieldGetComposition();
+// Whether the focused field's caret is in its shown phase.
+bool RyFieldIsCaretShown();
 // Forgets the composition without telling anyone: its field is going.
 void RyFieldResetComposition();
 

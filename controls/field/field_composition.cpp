@@ -7,6 +7,7 @@
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "objects/modes/variant_input.h"
+#include "objects/object/owned_handle.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 
@@ -14,19 +15,6 @@ namespace
 {
 
 RyFieldComposition s_composition = {};
-
-// Keys from here up act (arrows, return, delete...), apart from the modifiers.
-constexpr uint32_t kFirstActionKey = 0xFF00;
-constexpr uint32_t kLastActionKey = 0xFFFF;
-constexpr uint32_t kFirstModifierKey = 0xFFE1;
-constexpr uint32_t kLastModifierKey = 0xFFEE;
-
-bool KeyActsOrTypes(const char *text, uint32_t key)
-{
-    if (text != nullptr && text[0] != '\0') return true;
-    return key >= kFirstActionKey && key <= kLastActionKey &&
-           !(key >= kFirstModifierKey && key <= kLastModifierKey);
-}
 
 RyStack *StackOf(RyObject &object)
 {
@@ -87,7 +75,7 @@ void RyField::DeleteCompositionText()
         uint64_t end = uint64_t(s_composition.start) + s_composition.length;
         (void)ReplaceRange(m_selection_part,
                            int32_t(std::min<uint32_t>(s_composition.start, kEndOfText)),
-                           int32_t(std::min<uint64_t>(end, kEndOfText)), kRyEmptyString, false, 1);
+                           int32_t(std::min<uint64_t>(end, kEndOfText)), kRyEmptyString, true, 1);
     }
     s_composition.length = 0;
     s_composition.cursor = 0;
@@ -117,7 +105,7 @@ bool RyField::TypeText(RyStringRef text)
     // An empty result, as a composition that was given up ends with, types nothing.
     if (!composing && !deleted && RyStringGetLength(text) == 0) return true;
     uint32_t caret = m_selection_start;
-    if (ReplaceRange(m_selection_part, int32_t(caret), int32_t(caret), text, false, 1) != 1)
+    if (ReplaceRange(m_selection_part, int32_t(caret), int32_t(caret), text, true, 1) != 1)
         return false;
     if (composing)
     {
@@ -125,7 +113,11 @@ bool RyField::TypeText(RyStringRef text)
         s_composition.length = RyStringGetLength(text);
         return true;
     }
-    RyObjectSend(*this, "textChanged");
+    ChangeState(true, kRyFieldStateTextChanged);
+    // A new record says "undoChanged", which may take the field away.
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    if (m_selection_end > caret) NoteTyped(caret, m_selection_end);
+    if (RyObjectHandle::IsValid(self)) RyObjectSend(*this, "textChanged");
     return true;
 }
 
@@ -173,16 +165,4 @@ bool RyField::GetCompositionPoint(RyRectangle &r_point, int32_t index)
     r_point.width = 1;
     r_point.height = uint16_t(height);
     return true;
-}
-
-void RyField::KeyFocusOut()
-{
-    if (RyFieldGetSelected() == this) StopComposition(false, true);
-    RyFieldControl::KeyFocusOut();
-}
-
-bool RyField::KeyDown(const char *text, uint32_t key)
-{
-    if (RyFieldGetSelected() == this && KeyActsOrTypes(text, key)) StopComposition(false, true);
-    return RyFieldControl::KeyDown(text, key);
 }

@@ -1,6 +1,14 @@
 // A field's built-in scrollbars come before its text in the mouse's path: a press on a bar is
-// the bar's until the release, wherever the mouse goes meanwhile.
+// the bar's until the release, wherever the mouse goes meanwhile. A press on the text of an
+// unlocked field puts the caret there (Shift extends the selection) and a drag extends it; a
+// double click takes the word, a triple click the paragraph with its break. A press inside
+// the selection keeps it, for a drag of the text.
+#include <algorithm>
+
 #include "controls/field/field.h"
+#include "controls/field/field_offsets.h"
+#include "controls/field/paragraph.h"
+#include "platform/interface/screen_context.h"
 #include "stack/control/scrollbar_control.h"
 #include "stack/window/engine_view.h"
 
@@ -10,6 +18,7 @@ bool RyField::MouseMove(int16_t x, int16_t y)
     if ((GetFlags() & kRyObjectFlagDisabled) != 0 && GetEffectiveTool() == kRyToolBrowse)
         return false;
     if (ScrollbarMouseMove(x, y, m_h_scrollbar, m_v_scrollbar)) return true;
+    if (m_mouse_selecting) ExtendSelection(x, y);
     return RyControl::MouseMove(x, y);
 }
 
@@ -22,6 +31,9 @@ bool RyField::MouseDown(uint32_t button)
         ChangeState(true, kRyControlStatePressed);
         return true;
     }
+    if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TakesMouseSelection())
+        StartSelection(GetLastMouseX(), GetLastMouseY(),
+                       (RyScreenContextGet().GetModifierState() & 1) != 0, 1);
     return RyControl::MouseDown(button);
 }
 
@@ -32,6 +44,7 @@ bool RyField::MouseUp(uint32_t button, bool released_outside)
         ChangeState(false, kRyControlStatePressed);
         return true;
     }
+    EndSelection();
     return RyControl::MouseUp(button, released_outside);
 }
 
@@ -40,6 +53,8 @@ bool RyField::MouseDoubleDown(uint32_t button)
     if (button == 1 && GetEffectiveTool() == kRyToolBrowse &&
         ScrollbarDoubleDown(button, m_h_scrollbar, m_v_scrollbar))
         return true;
+    if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TakesMouseSelection())
+        StartSelection(GetLastMouseX(), GetLastMouseY(), false, 2);
     return RyControl::MouseDoubleDown(button);
 }
 
@@ -47,4 +62,94 @@ bool RyField::MouseDoubleUp(uint32_t button)
 {
     if (ScrollbarDoubleUp(button, m_h_scrollbar, m_v_scrollbar)) return true;
     return RyControl::MouseDoubleUp(button);
+}
+
+bool RyField::TakesMouseSelection() const
+{
+    return GetOpenCount() != 0 && (GetFlags() & kRyFieldFlagLockText) == 0 &&
+           (GetFlags() & kRyFieldFlagListBehavior) == 0 &&
+           (GetFlags() & kRyObjectFlagTraversalOn) != 0;
+}
+
+uint32_t RyField::OffsetAtPoint(int16_t x, int16_t y, uint32_t clicks, uint32_t &r_end)
+{
+    auto *first = static_cast<RyParagraph *>(Paragraphs(0));
+    r_end = 0;
+    if (first == nullptr || GetOpenCount() == 0) return 0;
+    RyRectangle area = GetTextArea();
+    int64_t top = int64_t(area.y) + GetMargins()[2] - GetVScroll() - 6;
+    int64_t left = int64_t(area.x) + GetMargins()[0] - GetHScroll() - 2;
+    // The paragraph the point lies in: above the text the first, below it the last.
+    RyParagraph *paragraph = first;
+    uint64_t start = 0;
+    int64_t within = y - top;
+    while (within >= paragraph->GetHeight(m_line_height) && paragraph->GetNext() != first)
+    {
+        within -= paragraph->GetHeight(m_line_height);
+        start += uint64_t(paragraph->GetLength()) + 1;
+        paragraph = paragraph->GetNext();
+    }
+    int32_t height = paragraph->GetHeight(m_line_height);
+    within = std::clamp<int64_t>(within, 0, std::max(height - 1, 0));
+    if (clicks >= 3)
+    {
+        // The paragraph and its break, but for the last one.
+        r_end = uint32_t(start + paragraph->GetLength() + (paragraph->GetNext() != first ? 1 : 0));
+        return uint32_t(start);
+    }
+    int32_t px = int32_t(std::clamp<int64_t>(x - left, INT32_MIN, INT32_MAX));
+    if (clicks == 2)
+    {
+        uint32_t from = 0, to = 0;
+        paragraph->GetCharAtPoint(px, int32_t(within), m_line_height, from, to, true, false);
+        r_end = uint32_t(start + to);
+        return uint32_t(start + from);
+    }
+    RyPointSelection how;
+    (void)paragraph->SetSelectionFromPoint(px, int32_t(within), m_line_height, how);
+    uint32_t index = paragraph->GetCaret();
+    paragraph->SetSelection(kRyParagraphUnset, kRyParagraphUnset, false, false);
+    r_end = uint32_t(start + index);
+    return r_end;
+}
+
+void RyField::StartSelection(int16_t x, int16_t y, bool extend, uint32_t clicks)
+{
+    uint32_t end = 0;
+    uint32_t offset = OffsetAtPoint(x, y, clicks, end);
+    bool selected = RyFieldGetSelected() == this;
+    m_drag_pending = false;
+    if (clicks == 1 && !extend && selected && m_selection_start < m_selection_end &&
+        offset >= m_selection_start && offset < m_selection_end)
+    {
+        // A press in the selection may start dragging it.
+        m_drag_pending = true;
+        return;
+    }
+    m_mouse_selecting = true;
+    if (extend && selected)
+    {
+        uint32_t anchor = m_selection_moves_start ? m_selection_end : m_selection_start;
+        SelectRange(0, std::min(anchor, offset), std::max(anchor, offset));
+        m_selection_moves_start = offset < anchor;
+        m_mouse_anchor = anchor;
+        return;
+    }
+    SelectRange(0, offset, std::max(offset, end));
+    m_mouse_anchor = offset;
+}
+
+void RyField::ExtendSelection(int16_t x, int16_t y)
+{
+    if (!m_mouse_selecting || RyFieldGetSelected() != this) return;
+    uint32_t end = 0;
+    uint32_t offset = OffsetAtPoint(x, y, 1, end);
+    SelectRange(0, std::min(m_mouse_anchor, offset), std::max(m_mouse_anchor, offset));
+    m_selection_moves_start = offset < m_mouse_anchor;
+}
+
+void RyField::EndSelection()
+{
+    m_mouse_selecting = false;
+    m_drag_pending = false;
 }

@@ -2,7 +2,11 @@
 // spaces, tabs and line breaks; searches ignore case. A normal search matches where a word
 // starts, a whole or word search only whole words, chars and string anywhere.
 
+#include <algorithm>
+#include <vector>
+
 #include "controls/field/field.h"
+#include "controls/field/field_offsets.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
@@ -73,6 +77,12 @@ bool RyField::Matches(uint32_t part_id, uint32_t mode, RyStringRef text)
 bool RyField::Find(uint32_t part_id, uint32_t mode, RyStringRef pattern, bool first)
 {
     uint32_t id = TextId(part_id);
+    // Finding nothing forgets what was found.
+    if (RyStringIsEmpty(pattern))
+    {
+        ClearFound();
+        return false;
+    }
     uint32_t from = 0;
     if (!first && m_found_length != 0 && m_found_part == id) from = m_found_offset + m_found_length;
     RyRange found;
@@ -163,8 +173,33 @@ void RyField::GetFoundLine(RyExecContext &context, RyStringRef &r_text)
 
 void RyField::GetFoundLoc(RyStringRef &r_text)
 {
-    // A location needs the laid-out lines, which the field does not keep yet.
+    if (m_found_length == 0)
+        r_text = RyValueRetain(kRyEmptyString);
+    else
+        DescribeLocation(m_found_part, m_found_offset, r_text);
+}
+
+void RyField::DescribeLocation(uint32_t part_id, uint32_t offset, RyStringRef &r_text)
+{
     r_text = RyValueRetain(kRyEmptyString);
+    auto *first = static_cast<RyParagraph *>(Paragraphs(part_id));
+    if (GetOpenCount() == 0 || first == nullptr || TextId(part_id) != TextId(0)) return;
+    // The offset's place in its line, from the text's origin as the field draws it.
+    RyRectangle area = GetTextArea();
+    int64_t top = int64_t(area.y) + GetMargins()[2] - GetVScroll() - 6;
+    int64_t left = int64_t(area.x) + GetMargins()[0] - GetHScroll() - 2;
+    RyFieldLocated at = RyFieldLocate(first, offset);
+    for (RyParagraph *paragraph = first; paragraph != at.paragraph;
+         paragraph = paragraph->GetNext())
+        top += paragraph->GetHeight(GetFixedLineHeight());
+    int32_t x = 0, y = 0;
+    at.paragraph->GetCaretX(at.index, GetFixedLineHeight(), x, y);
+    RyOwned<RyString> made;
+    if (RyStringFormat(made.out(), "%d,%d", int32_t(left + x), int32_t(top + y)))
+    {
+        RyValueRelease(r_text);
+        r_text = made.take();
+    }
 }
 
 bool RyField::GetFoundRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end)
@@ -185,6 +220,7 @@ void RyField::SelectRange(uint32_t part_id, uint32_t start, uint32_t end)
     if (start > end) start = end;
     if (RyFieldGetSelected() == this) EndCompositionOutside(start, end);
     m_selection_part = TextId(part_id);
+    m_selection_moves_start = false;
     m_selection_start = start;
     m_selection_end = end;
     if (auto *previous = dynamic_cast<RyField *>(RyFieldGetSelected());
@@ -226,11 +262,15 @@ void RyField::GetSelectedLine(RyExecContext &context, RyStringRef &r_text)
 
 void RyField::GetSelectedLoc(RyStringRef &r_text)
 {
-    r_text = RyValueRetain(kRyEmptyString);
+    if (RyFieldGetSelected() != this)
+        r_text = RyValueRetain(kRyEmptyString);
+    else
+        DescribeLocation(m_selection_part, m_selection_start, r_text);
 }
 
 bool RyField::GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end)
 {
+    if ((GetFlags() & kRyFieldFlagListBehavior) != 0) return GetHilitedRange(r_start, r_end);
     if (RyFieldGetSelected() != this) return false;
     uint32_t start = m_selection_start;
     uint32_t end = m_selection_end;
@@ -238,13 +278,6 @@ bool RyField::GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r
     r_start = start;
     r_end = end;
     return true;
-}
-
-bool RyField::DeleteSelectedText()
-{
-    if (RyFieldGetSelected() != this || m_selection_end <= m_selection_start) return false;
-    return ReplaceRange(m_selection_part, int32_t(m_selection_start), int32_t(m_selection_end),
-                        kRyEmptyString, false, 1) == 1;
 }
 
 bool RyField::LocateMouseChar(bool, RyStringRef &r_text)
@@ -280,4 +313,61 @@ bool RyField::LocateMouseChar(bool, RyStringRef &r_text)
         paragraph = paragraph->GetNext();
     } while (paragraph != first);
     return true;
+}
+
+bool RyField::GetHilitedRange(uint32_t &r_start, uint32_t &r_end)
+{
+    // The first run of hilited lines, without the break after its last line.
+    RyParagraph *first = Paragraphs(0);
+    if (first == nullptr) return false;
+    uint64_t start = 0;
+    RyParagraph *paragraph = first;
+    while (!paragraph->IsHilited())
+    {
+        start += uint64_t(paragraph->GetLength()) + 1;
+        paragraph = paragraph->GetNext();
+        if (paragraph == first) return false;
+    }
+    uint64_t end = start;
+    do
+    {
+        end += uint64_t(paragraph->GetLength()) + 1;
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first && paragraph->IsHilited());
+    r_start = uint32_t(std::min<uint64_t>(start, UINT32_MAX));
+    r_end = uint32_t(std::min<uint64_t>(end - 1, UINT32_MAX));
+    return true;
+}
+
+void RyField::SetHilitedLines(const uint32_t *numbers, uint32_t count)
+{
+    if ((GetFlags() & kRyFieldFlagListBehavior) == 0) return;
+    RyParagraph *first = Paragraphs(0);
+    if (first == nullptr) return;
+    uint32_t number = 1;
+    RyParagraph *paragraph = first;
+    do
+    {
+        bool hilited = std::find(numbers, numbers + count, number) != numbers + count;
+        paragraph->SetWholeSelected(hilited);
+        number++;
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first);
+    RedrawAll();
+}
+
+std::vector<uint32_t> RyField::GetHilitedLines()
+{
+    std::vector<uint32_t> numbers;
+    RyParagraph *first = Paragraphs(0);
+    if (first == nullptr || (GetFlags() & kRyFieldFlagListBehavior) == 0) return numbers;
+    uint32_t number = 1;
+    RyParagraph *paragraph = first;
+    do
+    {
+        if (paragraph->IsHilited()) numbers.push_back(number);
+        number++;
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first);
+    return numbers;
 }

@@ -240,7 +240,15 @@ RyParagraph *RyParagraph::Copy(RyObject *parent) const
 {
     std::unique_ptr<RyParagraph> copy(new (std::nothrow) RyParagraph(parent));
     if (copy == nullptr) return nullptr;
-    copy->SetText(GetText());
+    // A text the paragraph edits in place is its own: the copy gets a text of its own too.
+    if (m_text != nullptr && RyStringIsMutable(m_text))
+    {
+        RyStringRef text = nullptr;
+        if (!RyStringMutableCopy(m_text.get(), text)) return nullptr;
+        copy->m_text.reset(text);
+    }
+    else
+        copy->SetText(GetText());
     if (m_attributes != nullptr)
     {
         copy->m_attributes = m_attributes->Copy();

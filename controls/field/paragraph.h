@@ -483,6 +483,11 @@ class RyParagraph : public RyDListNode
     void SetWholeSelected(bool whole);
     bool HasSelection() const;
     bool IsSelectedBeyond() const { return (m_selection_flags & kSelectedEither) != 0; }
+    // A list's hilited line: selected from its start through its break, without markers.
+    bool IsHilited() const
+    {
+        return (m_selection_flags & kSelectedEither) == kSelectedEither && m_start == m_end;
+    }
     uint32_t GetAnchor() const { return m_anchor; }
     void SwapAnchor() { m_anchor = m_anchor == m_start ? m_end : m_start; }
     // A move of the caret; the move to continue with in the neighbouring paragraph, or 0.

@@ -8,6 +8,7 @@
 #include "exec/interface/interface_values.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
+#include "platform/interface/input_state.h"
 #include "script/exec_context.h"
 
 class RyExpression;
@@ -891,12 +892,11 @@ struct RyExecInterface
 void RyInterfaceDrawerPlacement(RyStringRef edge_text, RyStringRef alignment_text, uint32_t &r_edge,
                                 uint32_t &r_alignment);
 
-// The settings only the interface routines keep: "blinkrate" (ms), "extendkey", the window and
-// keyboard behaviour flags, and "raisewindows". Start-up values come back on a reset.
-extern uint16_t RyBlinkRate;
+// The settings only the interface routines keep: "extendkey", the window and keyboard
+// behaviour flags, and "raisewindows" ("blinkrate" and "emacskeybindings" are the input
+// state's). Start-up values come back on a reset.
 extern uint16_t RyExtendKey;
 extern bool RyPointerFocus;
-extern bool RyEmacsKeyBindings;
 extern bool RyRaiseMenus;
 extern bool RyActivatePalettes;
 extern bool RyHideBackdrop;

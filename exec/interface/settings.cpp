@@ -15,10 +15,8 @@
 
 #include <algorithm>
 
-uint16_t RyBlinkRate = 600;
 uint16_t RyExtendKey = 5;
 bool RyPointerFocus = true;
-bool RyEmacsKeyBindings = false;
 bool RyRaiseMenus = true;
 bool RyActivatePalettes = true;
 bool RyHideBackdrop = false;

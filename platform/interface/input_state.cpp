@@ -4,3 +4,5 @@
 uint16_t RyMouseButtons = 0;
 uint16_t RyModifierSnapshot = 0;
 bool RyAllowInlineInput = true;
+bool RyEmacsKeyBindings = false;
+uint16_t RyBlinkRate = 600;

@@ -13,3 +13,7 @@ extern uint16_t RyModifierSnapshot;
 // "allowinlineinput": whether composed text shows in the field while it is composed (true), or
 // the input method shows it in a window of its own.
 extern bool RyAllowInlineInput;
+// "emacskeybindings": fields take their keys from the second key table.
+extern bool RyEmacsKeyBindings;
+// "blinkrate": the milliseconds between the caret's showing and hiding in a focused field.
+extern uint16_t RyBlinkRate;

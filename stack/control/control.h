@@ -187,8 +187,9 @@ class RyControl : public RyObject, private RyNativeViewOwner
     virtual bool Delete(bool undoable);
     // A deletion record undone puts the control back on the current card of its stack at the
     // layer it had and selects it; undone once more it deletes the control again. Each turns
-    // the record into the other kind; a control whose stack is gone stays as it is.
-    void Undo(RyUndoRecord &x_record);
+    // the record into the other kind; a control whose stack is gone stays as it is. Controls
+    // with records of their own answer those.
+    virtual void Undo(RyUndoRecord &x_record);
     // After a deletion is undone: the control and every control nested in it are reachable
     // again, each owned by its group.
     void ResetNestedOwners();

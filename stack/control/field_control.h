@@ -46,8 +46,9 @@ class RyFieldControl : public RyControl
     [[nodiscard]] virtual bool ExportText(uint32_t part_id, RyStringRef &r_text) = 0;
     // Replaces the characters [from, to) of the part's text, both clamped to it, with the
     // string; line feeds in it start new paragraphs. 1 when done, 0 when memory ran out.
+    // Without keep_undo the undo list is emptied.
     virtual uint32_t ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text,
-                                  bool preserve_styles, uint32_t mode) = 0;
+                                  bool keep_undo, uint32_t mode) = 0;
     // Searches the part's text after the field's found range (from the start when first is
     // set); a match becomes the found range and the field the found field.
     virtual bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) = 0;

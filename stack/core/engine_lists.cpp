@@ -528,6 +528,12 @@ struct RyUndoList::Node : HandleNode
     ~Node() override
     {
         if (kept != nullptr) kept->ScheduleDeletion(false);
+        DeleteParagraphs(record.paragraphs);
+    }
+    static void DeleteParagraphs(RyDListNode *&x_ring)
+    {
+        while (x_ring != nullptr)
+            delete RyDListNode::RemoveFrom(x_ring, x_ring);
     }
     RyObject *Object() const { return kept != nullptr ? kept : Get(); }
     // After the record changed kind: a deleted object is kept, a restored one is held by its
@@ -551,6 +557,8 @@ uint32_t RyUndoList::Add(RyObject *object, const RyUndoRecord &record)
     Node *node = new (std::nothrow) Node(object, record);
     if (node == nullptr)
     {
+        RyDListNode *paragraphs = record.paragraphs;
+        Node::DeleteParagraphs(paragraphs);
         if (record.kind == kRyUndoDelete) object->ScheduleDeletion(false);
         return kRyExecStatusError;
     }
@@ -585,6 +593,11 @@ RyObject *RyUndoList::FirstObject()
 }
 
 const RyUndoRecord *RyUndoList::FirstRecord()
+{
+    return m_head != nullptr ? &static_cast<Node *>(m_head)->record : nullptr;
+}
+
+RyUndoRecord *RyUndoList::FirstRecordToChange()
 {
     return m_head != nullptr ? &static_cast<Node *>(m_head)->record : nullptr;
 }

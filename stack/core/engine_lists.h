@@ -192,6 +192,12 @@ enum RyUndoKind : uint32_t
     kRyUndoDelete = 2,
     // A deletion undone: the object is back where it was, and undoing deletes it again.
     kRyUndoRedoDelete = 3,
+    // Field text: deleted (the entry keeps the deleted paragraphs, or only the break flag),
+    // deleted and put back, typed or pasted, and moved by a drag inside the field.
+    kRyUndoTextDeleted = 4,
+    kRyUndoTextPutBack = 5,
+    kRyUndoTextTyped = 6,
+    kRyUndoTextMoved = 7,
 };
 
 struct RyUndoRecord
@@ -203,6 +209,14 @@ struct RyUndoRecord
     uint16_t layer;
     // The rectangle a resized control goes back to.
     RyRectangle rect{};
+    // Field text: where the change starts (a moved text: where it went), where a moved text
+    // was, whether one paragraph break was deleted, the offsets inserted, and the paragraphs
+    // the change took out, a ring the list's entry owns once added.
+    int32_t offset = 0;
+    int32_t old_offset = 0;
+    uint8_t joined = 0;
+    int32_t length = 0;
+    RyDListNode *paragraphs = nullptr;
 };
 
 class RyUndoList
@@ -213,13 +227,16 @@ class RyUndoList
     RyUndoList(const RyUndoList &) = delete;
     RyUndoList &operator=(const RyUndoList &) = delete;
 
-    // Appends the record and tells the default stack's current card "undoChanged"; answers that
-    // message's status, 0 when the default stack is gone.
+    // Appends the record (taking its paragraphs, freed also when it cannot be kept) and tells the
+    // default stack's current card "undoChanged"; answers that message's status, 0 when the default
+    // stack is gone.
     uint32_t Add(RyObject *object, const RyUndoRecord &record);
     void FreeAll();
     void RemoveForObject(RyObject *object);
     RyObject *FirstObject();
     const RyUndoRecord *FirstRecord();
+    // The first record for its object to extend, such as typing that goes on where it stopped.
+    RyUndoRecord *FirstRecordToChange();
     // Applies every record and reverses the list, ready for a redo; false when it was empty.
     bool Undo();
 

@@ -196,6 +196,21 @@ TEST(ParagraphEdit, AnEmptyParagraphJoinedTakesTheNextOnesAttributes)
     }
 }
 
+TEST(ParagraphEdit, ACopyAndItsSourceEditTheirOwnTexts)
+{
+    RyParagraph source;
+    source.SetText(MakeText(u"ab"));
+    source.SetCaret(2);
+    ASSERT_FALSE(source.InsertText(MakeText(u"c")));
+    std::unique_ptr<RyParagraph> copy(source.Copy(nullptr));
+    ASSERT_NE(copy, nullptr);
+    copy->SetCaret(0);
+    ASSERT_FALSE(copy->InsertText(MakeText(u"x")));
+    ASSERT_TRUE(source.DeleteRange(0, 1, 1));
+    EXPECT_EQ(TextOfParagraph(source), "bc");
+    EXPECT_EQ(TextOfParagraph(*copy), "xabc");
+}
+
 TEST(ParagraphEdit, InsertingParagraphBreaksSplits)
 {
     RyParagraph first;

@@ -231,9 +231,11 @@ TEST_F(FieldComposition, ActionKeysFocusLossAndSelectionsOutsideEndIt)
         const char *name;
         void (*act)(RyField &);
         bool ends;
+        // The text's start after it: the composed text stays, and a typed key goes after it.
+        const char *text = "abxycd";
     } rows[] = {
         {"an arrow key", [](RyField &f) { (void)f.KeyDown("", 0xFF51); }, true},
-        {"a typed character", [](RyField &f) { (void)f.KeyDown("z", 'z'); }, true},
+        {"a typed character", [](RyField &f) { (void)f.KeyDown("z", 'z'); }, true, "abxyzc"},
         {"a modifier alone", [](RyField &f) { (void)f.KeyDown("", 0xFFE1); }, false},
         {"a key the input method took", [](RyField &f) { (void)f.KeyDown("", 0xE5); }, false},
         {"the focus going", [](RyField &f) { f.KeyFocusOut(); }, true},
@@ -247,8 +249,7 @@ TEST_F(FieldComposition, ActionKeysFocusLossAndSelectionsOutsideEndIt)
         row.act(*field);
         EXPECT_EQ(RyFieldGetComposition().active, !row.ends);
         EXPECT_EQ(Count(MessageLog(), "cancel"), row.ends ? 1 : 0);
-        // The composed text stays in the field either way.
-        EXPECT_EQ(FieldText().substr(0, 6), "abxycd");
+        EXPECT_EQ(FieldText().substr(0, 6), row.text);
         field->StopComposition(false, false);
     }
 }
