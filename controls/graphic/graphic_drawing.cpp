@@ -122,6 +122,7 @@ void RyGraphic::DrawArrowHead(RyContext &context, RyPoint from, RyPoint to)
 void RyGraphic::FillShape(RyContext &context, const RyRectangle &frame)
 {
     SetDrawingColor(context, kRyColorBack, false, false, false);
+    if (m_fill_gradient != nullptr) context.SetGradientFill(&m_fill_gradient->GetFill());
     uint32_t style = GetStyle();
     // The outlined shapes fill to the middle of their stroke, so the two share its centre line.
     bool inset = m_line_size != 0 && (style == kRyGraphicRectangle ||
@@ -149,11 +150,13 @@ void RyGraphic::FillShape(RyContext &context, const RyRectangle &frame)
         break;
     }
     if (inset) ResetLine(context);
+    if (m_fill_gradient != nullptr) context.SetGradientFill(nullptr);
 }
 
 void RyGraphic::StrokeShape(RyContext &context, const RyRectangle &frame)
 {
     SetDrawingColor(context, kRyColorFore, false, false, false);
+    if (m_stroke_gradient != nullptr) context.SetGradientFill(&m_stroke_gradient->GetFill());
     uint16_t line = kRyLineSolid;
     if (!m_dashes.empty())
     {
@@ -206,6 +209,7 @@ void RyGraphic::StrokeShape(RyContext &context, const RyRectangle &frame)
         break;
     }
     }
+    if (m_stroke_gradient != nullptr) context.SetGradientFill(nullptr);
 }
 
 void RyGraphic::DrawMarkers(RyContext &context)
@@ -288,7 +292,9 @@ void RyGraphic::Draw(RyContext &context, const RyRectangle &, bool isolated, boo
         }
         bool begun = GetBitmapEffects() != nullptr
                          ? context.BeginWithEffects(*GetBitmapEffects(), GetRect())
-                         : context.Begin(false);
+                         : context.Begin(m_stroke_gradient != nullptr ||
+                                         (context.GetType() == kRyContextTypePrinting &&
+                                          m_fill_gradient != nullptr));
         if (!begun) return;
     }
     bool border = (GetFlags() & kRyObjectFlagShowBorder) != 0;

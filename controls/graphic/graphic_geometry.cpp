@@ -163,8 +163,19 @@ void RyGraphic::SetRect(const RyRectangle &rect)
             }
         }
     }
+    for (RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+        if (gradient != nullptr) RelayoutGradient(*gradient, rect);
     RyControl::SetRect(rect);
     ClearVertexCache();
+}
+
+void RyGraphic::RelayoutGradient(RyGraphicGradient &gradient, const RyRectangle &rect) const
+{
+    const RyRectangle &current = GetRect();
+    if (rect.width == current.width && rect.height == current.height)
+        gradient.Offset(rect.x - current.x, rect.y - current.y);
+    else
+        gradient.FollowContent(GetContentRect(current), GetContentRect(rect));
 }
 
 int16_t RyGraphic::RescaleSnapshot(int16_t value, size_t index, uint16_t side, int16_t origin,
@@ -194,12 +205,16 @@ void RyGraphic::FlipHorizontally()
 {
     for (RyPoint &point : m_snapshot)
         if (!IsSeparator(point)) point.x = int16_t(m_snapshot_rect.width - point.x);
+    for (RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+        if (gradient != nullptr) gradient->FlipCaptureHorizontally();
 }
 
 void RyGraphic::FlipVertically()
 {
     for (RyPoint &point : m_snapshot)
         if (!IsSeparator(point)) point.y = int16_t(m_snapshot_rect.height - point.y);
+    for (RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+        if (gradient != nullptr) gradient->FlipCaptureVertically();
 }
 
 std::vector<RyPoint> RyGraphic::ComputeRegularVertices() const
