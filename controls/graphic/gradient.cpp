@@ -136,14 +136,19 @@ bool RyGraphicGradient::ParseRamp(std::string_view text, std::vector<RyGradientS
     return all;
 }
 
-// The position is printed cut to five decimals after adding half a unit of the fifth, in whole
-// numbers so that no binary rounding moves it: each position then reads back as its stop.
+// The position is printed to five decimals after adding half a unit of the fifth, rounded in
+// whole numbers (half to even) so that no binary rounding moves it: each position then reads
+// back as its stop.
 std::string RyGraphicGradient::FormatRamp(const std::vector<RyGradientStop> &stops)
 {
     std::string text;
     for (const RyGradientStop &stop : stops)
     {
-        uint64_t units = (uint64_t(200000) * stop.offset + kRampEnd) / (2 * uint64_t(kRampEnd));
+        // (offset / 65535 + 0.000005) × 100000 as a fraction.
+        const uint64_t denominator = 2 * uint64_t(kRampEnd);
+        uint64_t numerator = uint64_t(200000) * stop.offset + kRampEnd;
+        uint64_t units = numerator / denominator, twice_rest = 2 * (numerator % denominator);
+        if (twice_rest > denominator || (twice_rest == denominator && units % 2 == 1)) units++;
         uint32_t alpha = stop.color >> 24;
         char line[64];
         int written =

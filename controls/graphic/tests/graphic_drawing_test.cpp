@@ -213,28 +213,6 @@ TEST_F(GraphicDrawingTest, TheLabelIsDrawnALinePerLineFeedInItsAlignment)
     EXPECT_EQ(Drawn(*shape), Log{});
 }
 
-// A canvas whose pixels stay 0 until drawn.
-class Canvas
-{
-  public:
-    Canvas(uint32_t width, uint32_t height) : m_width(width), m_pixels(width * height, 0)
-    {
-        RyGContextRef context = nullptr;
-        EXPECT_TRUE(
-            RyGContextCreateWithPixels(width, height, width * 4, m_pixels.data(), false, context));
-        m_context = new RyGraphicsContext(context, 32);
-        RyGContextRelease(context);
-    }
-    ~Canvas() { delete m_context; }
-    RyContext &Context() { return *m_context; }
-    uint32_t At(int x, int y) const { return m_pixels[size_t(y) * m_width + size_t(x)]; }
-
-  private:
-    uint32_t m_width;
-    std::vector<uint32_t> m_pixels;
-    RyGraphicsContext *m_context = nullptr;
-};
-
 constexpr uint32_t kRedPixel = 0xFFFF0000;
 constexpr uint32_t kBluePixel = 0xFF0000FF;
 
