@@ -289,11 +289,14 @@ bool RyGraphic::SetPoints(const RyPoint *points, uint32_t count, bool relative)
         RyOffsetPoints(copy.data(), count, content.x, content.y);
     }
     if ((GetFlags() & kRyObjectFlagOpaque) != 0 && !CloseRuns(copy)) return false;
+    bool point_tool = !relative && GetEditMode() == kRyGraphicEditPolygon;
+    if (point_tool) RedrawEditHandles();
     RyRectangle old = GetRect();
     m_snapshot.clear();
     m_points = std::move(copy);
     ComputeRectFromPoints();
     Changed(old);
+    if (point_tool) RedrawEditHandles();
     return true;
 }
 

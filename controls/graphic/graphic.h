@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/graphic/edit_tool.h"
 #include "controls/graphic/gradient.h"
 #include "foundation/values/owned.h"
 #include "stack/control/control.h"
@@ -177,6 +178,14 @@ class RyGraphic : public RyControl
     // Moves with the rectangle, or keeps its place in the content rectangle through a resize.
     void RelayoutGradient(RyGraphicGradient &gradient, const RyRectangle &rect) const;
 
+    // The edit mode's tool, or none; a gradient mode without its gradient makes no tool.
+    uint32_t GetEditMode() const
+    {
+        return m_edit_tool != nullptr ? m_edit_tool->GetEditMode() : kRyGraphicEditNone;
+    }
+    void SetEditMode(uint32_t mode);
+    RyEditTool *GetEditTool() const { return m_edit_tool.get(); }
+
     bool MouseMove(int16_t x, int16_t y) override;
     bool MouseDown(uint32_t button) override;
     bool MouseUp(uint32_t button, bool released_outside) override;
@@ -230,6 +239,10 @@ class RyGraphic : public RyControl
     void MovePoint(int16_t x, int16_t y);
     // The press that ends a polygon's entry, as a release of the pointer tool.
     void EndPolygon();
+    // Redraws where the edit tool's handles are, when the graphic shows.
+    void RedrawEditHandles();
+    // A gradient tool ends with its gradient: the mode reads "none" again.
+    void EndGradientTool(bool stroke);
     // Whether the extension section has anything to hold.
     bool NeedsExtensions() const;
 
@@ -253,6 +266,7 @@ class RyGraphic : public RyControl
     float m_miter_limit = 10.0f;
     std::unique_ptr<RyGraphicGradient> m_fill_gradient;
     std::unique_ptr<RyGraphicGradient> m_stroke_gradient;
+    std::unique_ptr<RyEditTool> m_edit_tool;
     // Point entry: the most points it takes, and where the segment being drawn starts.
     bool m_adding_points = false;
     uint32_t m_capacity = 0;

@@ -316,6 +316,8 @@ void RyGraphic::Draw(RyContext &context, const RyRectangle &, bool isolated, boo
         else
             DrawBorder(context, GetRect(), GetBorderWidth());
     }
+    // The handles go over the shape; the card has no selection layer of its own yet.
+    if (m_edit_tool != nullptr) m_edit_tool->Draw(context);
     if (!isolated) context.End();
     context.SetQuality(0);
 }

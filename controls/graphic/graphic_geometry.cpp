@@ -129,6 +129,7 @@ void RyGraphic::ComputeRectFromPoints()
 
 void RyGraphic::SetRect(const RyRectangle &rect)
 {
+    RedrawEditHandles();
     const RyRectangle current = GetRect();
     if (!m_points.empty())
     {
@@ -167,6 +168,7 @@ void RyGraphic::SetRect(const RyRectangle &rect)
         if (gradient != nullptr) RelayoutGradient(*gradient, rect);
     RyControl::SetRect(rect);
     ClearVertexCache();
+    RedrawEditHandles();
 }
 
 void RyGraphic::RelayoutGradient(RyGraphicGradient &gradient, const RyRectangle &rect) const
@@ -276,6 +278,7 @@ bool RyGraphic::Intersects(const RyRectangle &probe)
     RyRectangle hit = RyRectangleIntersect(probe, GetRect());
     if (hit.width == 0 || hit.height == 0) return false;
     if (HasState(kRyControlStateSelected) || hit.width > 2 || hit.height > 2) return true;
+    if (m_edit_tool != nullptr && m_edit_tool->HitHandle(hit.x, hit.y) != -1) return true;
     return HitsShape(hit.x, hit.y);
 }
 

@@ -4,6 +4,7 @@
 #include "controls/graphic/graphic.h"
 #include "objects/properties/custom_types.h"
 #include "script/exec_context.h"
+#include "stack/card/card.h"
 
 namespace
 {
@@ -28,15 +29,20 @@ bool RyGraphic::SetGradientProperty(RyExecContext &context, bool stroke, RyNameR
                                     const RyExecValue &value)
 {
     std::unique_ptr<RyGraphicGradient> &slot = stroke ? m_stroke_gradient : m_fill_gradient;
+    uint32_t mode = stroke ? kRyGraphicEditStrokeGradient : kRyGraphicEditFillGradient;
+    bool editing = GetEditMode() == mode;
+    if (editing) RedrawEditHandles();
     bool changed = false;
     bool ok = key == nullptr || RyNameIsEmpty(key)
                   ? RyGraphicGradient::SetArray(context, slot, GetRect(), value, changed)
                   : RyGraphicGradient::SetKey(context, slot, key, GetRect(), value, changed);
+    if (editing) RedrawEditHandles();
     if (!ok)
     {
         context.SetStatus(kRyExecStatusError);
         return false;
     }
+    if (slot == nullptr) EndGradientTool(stroke);
     if (slot != nullptr)
     {
         uint32_t n = stroke ? kStrokeColor : kFillColor;
@@ -51,6 +57,34 @@ void RyGraphic::RemoveGradient(bool stroke)
 {
     std::unique_ptr<RyGraphicGradient> &slot = stroke ? m_stroke_gradient : m_fill_gradient;
     if (slot == nullptr) return;
+    EndGradientTool(stroke);
     slot.reset();
     RedrawAllIfOpen();
+}
+
+void RyGraphic::EndGradientTool(bool stroke)
+{
+    if (GetEditMode() != (stroke ? kRyGraphicEditStrokeGradient : kRyGraphicEditFillGradient))
+        return;
+    RedrawEditHandles();
+    m_edit_tool.reset();
+}
+
+void RyGraphic::RedrawEditHandles()
+{
+    if (m_edit_tool == nullptr || GetOpenCount() == 0) return;
+    if (RyCard *card = GetCard()) card->RedrawSelectionArea(m_edit_tool->GetBounds());
+}
+
+void RyGraphic::SetEditMode(uint32_t mode)
+{
+    if (mode == GetEditMode()) return;
+    RedrawEditHandles();
+    m_edit_tool.reset();
+    if ((mode == kRyGraphicEditFillGradient && m_fill_gradient != nullptr) ||
+        (mode == kRyGraphicEditStrokeGradient && m_stroke_gradient != nullptr))
+        m_edit_tool = std::make_unique<RyGradientEditTool>(*this, mode);
+    else if (mode == kRyGraphicEditPolygon)
+        m_edit_tool = std::make_unique<RyPointEditTool>(*this);
+    RedrawEditHandles();
 }

@@ -84,9 +84,13 @@ void SetFillRule(RyExecContext &, const RyPropertyTarget &target, const void *va
 }
 
 // Without an edit tool the mode reads "none".
-void GetEditMode(RyExecContext &, const RyPropertyTarget &, void *r_value)
+void GetEditMode(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
-    *static_cast<uint32_t *>(r_value) = 0;
+    *static_cast<uint32_t *>(r_value) = GraphicOf(target).GetEditMode();
+}
+void SetEditMode(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    GraphicOf(target).SetEditMode(ValueOf<uint32_t>(value));
 }
 
 void GetCapStyle(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -432,7 +436,8 @@ constexpr RyPropertyInfo kGraphicRows[] = {
                   SetGraphicFlag<kRyGraphicFlagAntialiased, false>),
     RyPropertyRow(kRyPropertyFillRule, kRyPropertyTypeEnum, &kFillRuleEnum, GetFillRule,
                   SetFillRule),
-    RyPropertyRow(kRyPropertyEditMode, kRyPropertyTypeEnum, &kEditModeEnum, GetEditMode, nullptr),
+    RyPropertyRow(kRyPropertyEditMode, kRyPropertyTypeEnum, &kEditModeEnum, GetEditMode,
+                  SetEditMode),
     RyPropertyRow(kRyPropertyCapStyle, kRyPropertyTypeEnum, &kCapEnum, GetCapStyle, SetCapStyle),
     RyPropertyRow(kRyPropertyJoinStyle, kRyPropertyTypeEnum, &kJoinEnum, GetJoinStyle,
                   SetJoinStyle),
