@@ -173,6 +173,8 @@ class RyGraphic : public RyControl
     // the gradient is what is drawn; false, with the context failed, when it is refused.
     [[nodiscard]] bool SetGradientProperty(RyExecContext &context, bool stroke, RyNameRef key,
                                            const RyExecValue &value);
+    // Installs a gradient as it stands, as a record read from a file does.
+    void SetGradient(bool stroke, RyGraphicGradient gradient);
     // A colour or pattern set takes the gradient it replaces away.
     void RemoveGradient(bool stroke);
     // Moves with the rectangle, or keeps its place in the content rectangle through a resize.

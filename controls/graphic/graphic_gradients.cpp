@@ -53,6 +53,14 @@ bool RyGraphic::SetGradientProperty(RyExecContext &context, bool stroke, RyNameR
     return true;
 }
 
+void RyGraphic::SetGradient(bool stroke, RyGraphicGradient gradient)
+{
+    std::unique_ptr<RyGraphicGradient> &slot = stroke ? m_stroke_gradient : m_fill_gradient;
+    if (slot == nullptr) slot = std::make_unique<RyGraphicGradient>();
+    *slot = std::move(gradient);
+    RedrawAllIfOpen();
+}
+
 void RyGraphic::RemoveGradient(bool stroke)
 {
     std::unique_ptr<RyGraphicGradient> &slot = stroke ? m_stroke_gradient : m_fill_gradient;
