@@ -287,7 +287,8 @@ void RyGraphic::Draw(RyContext &context, const RyRectangle &, bool isolated, boo
     {
         if (!sprite)
         {
-            context.SetOpacity(GetOpacity());
+            // The object keeps its opacity in percent; the context takes 0 to 255.
+            context.SetOpacity(uint8_t(uint32_t(GetOpacity()) * 255 / 100));
             context.SetInk(GetInk());
         }
         bool begun = GetBitmapEffects() != nullptr

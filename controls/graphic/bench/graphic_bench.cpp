@@ -1,7 +1,12 @@
 // A 1000 × 1000 rectangle graphic filled with each gradient kind, drawn through the drawing
 // context, beside the library's gradient paint over the same rectangle with the same ramp,
-// repeat and transform drawn directly. The graphic should add nothing worth measuring.
+// repeat and transform drawn directly: the graphic should add nothing worth measuring. And a
+// 3,500-point polygon filled and stroked (antialiased, dashed, round joins) on 1024 × 768 beside
+// Cairo drawing the same path, and its hit test beside cairo_in_fill on that path.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -83,8 +88,106 @@ void BM_GraphicGradient(benchmark::State &state)
         graphic.Draw(context, graphic.GetRect(), true, false);
 }
 
+// A star of 3,500 points round the surface's centre.
+std::vector<RyPoint> StarPoints()
+{
+    std::vector<RyPoint> points;
+    for (int i = 0; i < 3500; i++)
+    {
+        double angle = i * 2 * 3.14159265358979 / 3500, radius = i % 2 == 0 ? 360 : 200;
+        points.push_back(
+            {int16_t(512 + radius * std::cos(angle)), int16_t(384 + radius * std::sin(angle))});
+    }
+    points.push_back(points.front());
+    return points;
+}
+
+void BM_Baseline_CairoPolygon(benchmark::State &state)
+{
+    std::vector<RyPoint> points = StarPoints();
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768);
+    cairo_t *cr = cairo_create(surface);
+    const double dashes[] = {4, 2};
+    for (auto _ : state)
+    {
+        cairo_new_path(cr);
+        for (const RyPoint &p : points)
+            cairo_line_to(cr, p.x + 0.5, p.y + 0.5);
+        cairo_set_source_rgb(cr, 1, 0.5, 0);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+RyGraphic &Star()
+{
+    static RyGraphic graphic;
+    if (graphic.GetPoints().empty())
+    {
+        std::vector<RyPoint> points = StarPoints();
+        graphic.SetStyle(kRyGraphicPolygon);
+        RyBenchRequire(graphic.SetPoints(points.data(), uint32_t(points.size()), false));
+        RyBenchRequire(graphic.SetFilled(true));
+        graphic.SetLineSize(3);
+        graphic.SetJoinStyle(kRyGraphicJoinRound);
+        const uint32_t dashes[] = {4, 2};
+        RyBenchRequire(graphic.SetDashes(dashes, 2));
+        graphic.SetColor(kRyColorBack, {0xFFFF, 0x8000, 0}, nullptr);
+    }
+    return graphic;
+}
+
+void BM_GraphicPolygon(benchmark::State &state)
+{
+    RyGraphic &graphic = Star();
+    RyGraphicsContext context(1024, 768, true);
+    for (auto _ : state)
+        graphic.Draw(context, graphic.GetRect(), true, false);
+}
+
+void BM_Baseline_CairoInFill(benchmark::State &state)
+{
+    std::vector<RyPoint> points = StarPoints();
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+    cairo_t *cr = cairo_create(surface);
+    for (const RyPoint &p : points)
+        cairo_line_to(cr, p.x, p.y);
+    int i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(cairo_in_fill(cr, 300 + i % 400, 200 + i % 300));
+        i += 7;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+void BM_GraphicPolygonHit(benchmark::State &state)
+{
+    RyGraphic &graphic = Star();
+    int i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(
+            graphic.Intersects({int16_t(300 + i % 400), int16_t(200 + i % 300), 1, 1}));
+        i += 7;
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Baseline_CairoPolygon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphicPolygon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_CairoInFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphicPolygonHit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_LibraryGradient)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicGradient)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 

@@ -261,4 +261,26 @@ TEST_F(GraphicDrawingTest, AnUnsmoothedRectangleFillsInsideItsStroke)
     EXPECT_EQ(canvas.At(39, 20), kBluePixel);
 }
 
+TEST_F(GraphicDrawingTest, OnACardTheGraphicDrawsAtItsOwnOpacity)
+{
+    RyGraphic *shape = AddGraphic({10, 10, 30, 20});
+    ASSERT_TRUE(Write(*shape, kRyPropertyLineSize, "0"));
+    ASSERT_TRUE(Write(*shape, kRyPropertyFilled, "true"));
+    ASSERT_TRUE(Write(*shape, kRyPropertyAntialiased, "false"));
+    shape->SetColor(kRyColorBack, {0xFFFF, 0, 0}, nullptr);
+    struct Row
+    {
+        const char *blend;
+        uint32_t alpha;
+    };
+    // Drawn as a card draws it (not isolated): 100 % opacity is opaque.
+    for (const Row &row : {Row{"0", 0xFF}, Row{"50", 0x7F}})
+    {
+        ASSERT_TRUE(Write(*shape, kRyPropertyBlendLevel, row.blend));
+        Canvas canvas(60, 40);
+        shape->Draw(canvas.Context(), shape->GetRect(), false, false);
+        EXPECT_EQ(canvas.At(20, 20) >> 24, row.alpha) << row.blend;
+    }
+}
+
 } // namespace

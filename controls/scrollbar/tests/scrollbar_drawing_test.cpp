@@ -5,6 +5,7 @@
 
 #include "controls/scrollbar/scrollbar.h"
 #include "controls/scrollbar/tests/scrollbar_test_support.h"
+#include "platform/interface/native_theme.h"
 #include "script/property_ids.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/null_context.h"
@@ -336,6 +337,61 @@ TEST_F(ScrollbarDrawingTest, TheThemeStateNamesThePressedPart)
         EXPECT_EQ(info.state & 2, 2u) << "pressed";
     }
     bar->ChangeState(false, kRyControlStatePressed);
+}
+
+// A platform theme that writes down every widget it is asked to draw, and draws it or not.
+class RecordingTheme : public RyNativeTheme
+{
+  public:
+    bool draws = true;
+    std::vector<uint32_t> types;
+    std::vector<const void *> objects;
+    bool DrawWidget(RyGContext *context, uint32_t type, const RyThemeDrawInfo &info) override
+    {
+        EXPECT_NE(context, nullptr);
+        types.push_back(type);
+        objects.push_back(info.control);
+        return draws;
+    }
+};
+
+TEST_F(ScrollbarDrawingTest, TheDrawingContextTakesTheBarToThePlatformTheme)
+{
+    RyThemeEmulatedLook = kRyLookWindows95;
+    RecordingTheme theme;
+    RyNativeThemeSet(&theme);
+    struct Row
+    {
+        const char *style;
+        RyRectangle rect;
+        bool theme_draws;
+        uint32_t type;
+    };
+    const Row rows[] = {
+        {"scrollbar", {0, 0, 20, 200}, true, 24},  {"scrollbar", {0, 0, 20, 50}, true, 19},
+        {"scale", {0, 0, 200, 20}, true, 49},      {"progress", {0, 0, 200, 20}, true, 44},
+        {"scrollbar", {0, 0, 20, 200}, false, 24}, {"progress", {0, 0, 200, 20}, false, 44},
+    };
+    for (const Row &row : rows)
+    {
+        ASSERT_TRUE(Write(*bar, kRyPropertyStyle, row.style));
+        ASSERT_TRUE(Write(*bar, kRyPropertyShowValue, "false"));
+        bar->SetRect(row.rect);
+        theme.draws = row.theme_draws;
+        theme.types.clear();
+        theme.objects.clear();
+        Canvas canvas(row.rect.width, row.rect.height);
+        DrawInto(canvas);
+        EXPECT_EQ(theme.types, std::vector<uint32_t>{row.type}) << row.style;
+        EXPECT_EQ(theme.objects, std::vector<const void *>{bar}) << row.style;
+        // What the theme draws replaces the bar's own look; a theme that declines gets it.
+        bool any = false;
+        for (uint32_t y = 0; y < canvas.Height(); y++)
+            for (uint32_t x = 0; x < canvas.Width(); x++)
+                any = any || canvas.Drawn(int(x), int(y));
+        EXPECT_EQ(any, !row.theme_draws) << row.style;
+    }
+    RyNativeThemeSet(nullptr);
 }
 
 } // namespace
