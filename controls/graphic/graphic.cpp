@@ -42,10 +42,13 @@ RyGraphic::RyGraphic(const RyGraphic &source)
       m_round_radius(source.m_round_radius), m_arrow_size(source.m_arrow_size),
       m_poly_sides(source.m_poly_sides), m_marker_line_size(source.m_marker_line_size),
       m_dashes(source.m_dashes), m_points(source.m_points), m_marker_points(source.m_marker_points),
-      m_miter_limit(source.m_miter_limit), m_fill_gradient(source.m_fill_gradient),
-      m_stroke_gradient(source.m_stroke_gradient)
+      m_miter_limit(source.m_miter_limit)
 {
     if (source.m_label != nullptr) m_label.reset(RyValueRetain(source.m_label.get()));
+    if (source.m_fill_gradient != nullptr)
+        m_fill_gradient = std::make_unique<RyGraphicGradient>(source.m_fill_gradient->Copy());
+    if (source.m_stroke_gradient != nullptr)
+        m_stroke_gradient = std::make_unique<RyGraphicGradient>(source.m_stroke_gradient->Copy());
 }
 
 RyGraphic::~RyGraphic() = default;
@@ -286,11 +289,14 @@ bool RyGraphic::SetPoints(const RyPoint *points, uint32_t count, bool relative)
         RyOffsetPoints(copy.data(), count, content.x, content.y);
     }
     if ((GetFlags() & kRyObjectFlagOpaque) != 0 && !CloseRuns(copy)) return false;
+    bool point_tool = !relative && GetEditMode() == kRyGraphicEditPolygon;
+    if (point_tool) RedrawEditHandles();
     RyRectangle old = GetRect();
     m_snapshot.clear();
     m_points = std::move(copy);
     ComputeRectFromPoints();
     Changed(old);
+    if (point_tool) RedrawEditHandles();
     return true;
 }
 
@@ -336,6 +342,10 @@ void RyGraphic::SetPoint(uint32_t index, int16_t x, int16_t y, bool recompute)
     if ((GetFlags() & kRyObjectFlagOpaque) != 0 && !CloseRuns(m_points)) return;
     RyRectangle old = GetRect();
     ComputeRectFromPoints();
+    const RyRectangle &now = GetRect();
+    if (now.x != old.x || now.y != old.y || now.width != old.width || now.height != old.height)
+        for (RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+            if (gradient != nullptr) gradient->ReleaseCapture();
     Changed(old);
 }
 

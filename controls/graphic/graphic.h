@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "controls/graphic/edit_tool.h"
+#include "controls/graphic/gradient.h"
 #include "foundation/values/owned.h"
 #include "stack/control/control.h"
 
@@ -161,6 +164,30 @@ class RyGraphic : public RyControl
     [[nodiscard]] bool GetRoundRectPoints(std::vector<RyPoint> &r_points) const;
     [[nodiscard]] bool GetOvalPoints(std::vector<RyPoint> &r_points) const;
 
+    RyGraphicGradient *GetFillGradient() const { return m_fill_gradient.get(); }
+    RyGraphicGradient *GetStrokeGradient() const { return m_stroke_gradient.get(); }
+    // The fillGradient or strokeGradient property, whole (a null key) or one key of it.
+    void GetGradientProperty(RyExecContext &context, bool stroke, RyNameRef key,
+                             RyExecValue &r_value) const;
+    // A set that leaves a gradient clears the colour and pattern it stands in for, so that
+    // the gradient is what is drawn; false, with the context failed, when it is refused.
+    [[nodiscard]] bool SetGradientProperty(RyExecContext &context, bool stroke, RyNameRef key,
+                                           const RyExecValue &value);
+    // Installs a gradient as it stands, as a record read from a file does.
+    void SetGradient(bool stroke, RyGraphicGradient gradient);
+    // A colour or pattern set takes the gradient it replaces away.
+    void RemoveGradient(bool stroke);
+    // Moves with the rectangle, or keeps its place in the content rectangle through a resize.
+    void RelayoutGradient(RyGraphicGradient &gradient, const RyRectangle &rect) const;
+
+    // The edit mode's tool, or none; a gradient mode without its gradient makes no tool.
+    uint32_t GetEditMode() const
+    {
+        return m_edit_tool != nullptr ? m_edit_tool->GetEditMode() : kRyGraphicEditNone;
+    }
+    void SetEditMode(uint32_t mode);
+    RyEditTool *GetEditTool() const { return m_edit_tool.get(); }
+
     bool MouseMove(int16_t x, int16_t y) override;
     bool MouseDown(uint32_t button) override;
     bool MouseUp(uint32_t button, bool released_outside) override;
@@ -185,7 +212,8 @@ class RyGraphic : public RyControl
 
   private:
     RyGraphic(const RyGraphic &source);
-    RyIOStatus LoadGradient(RyObjectInputStream &stream, std::vector<uint8_t> &r_record);
+    RyIOStatus LoadGradient(RyObjectInputStream &stream,
+                            std::unique_ptr<RyGraphicGradient> &r_gradient);
     // The extent for the content rectangle's sides, from the style, stroke, caps and arrows.
     int32_t GetExtent() const;
     // Bounding box of the marker points, separators left out; false when there are none.
@@ -213,6 +241,10 @@ class RyGraphic : public RyControl
     void MovePoint(int16_t x, int16_t y);
     // The press that ends a polygon's entry, as a release of the pointer tool.
     void EndPolygon();
+    // Redraws where the edit tool's handles are, when the graphic shows.
+    void RedrawEditHandles();
+    // A gradient tool ends with its gradient: the mode reads "none" again.
+    void EndGradientTool(bool stroke);
     // Whether the extension section has anything to hold.
     bool NeedsExtensions() const;
 
@@ -234,10 +266,9 @@ class RyGraphic : public RyControl
     RyRectangle m_snapshot_rect = {0, 0, 0, 0};
     RyOwned<RyString> m_label;
     float m_miter_limit = 10.0f;
-    // The fill and stroke gradients' records as a stack file held them, written back as read
-    // until gradients are drawn.
-    std::vector<uint8_t> m_fill_gradient;
-    std::vector<uint8_t> m_stroke_gradient;
+    std::unique_ptr<RyGraphicGradient> m_fill_gradient;
+    std::unique_ptr<RyGraphicGradient> m_stroke_gradient;
+    std::unique_ptr<RyEditTool> m_edit_tool;
     // Point entry: the most points it takes, and where the segment being drawn starts.
     bool m_adding_points = false;
     uint32_t m_capacity = 0;

@@ -122,6 +122,7 @@ void RyGraphic::DrawArrowHead(RyContext &context, RyPoint from, RyPoint to)
 void RyGraphic::FillShape(RyContext &context, const RyRectangle &frame)
 {
     SetDrawingColor(context, kRyColorBack, false, false, false);
+    if (m_fill_gradient != nullptr) context.SetGradientFill(&m_fill_gradient->GetFill());
     uint32_t style = GetStyle();
     // The outlined shapes fill to the middle of their stroke, so the two share its centre line.
     bool inset = m_line_size != 0 && (style == kRyGraphicRectangle ||
@@ -149,11 +150,13 @@ void RyGraphic::FillShape(RyContext &context, const RyRectangle &frame)
         break;
     }
     if (inset) ResetLine(context);
+    if (m_fill_gradient != nullptr) context.SetGradientFill(nullptr);
 }
 
 void RyGraphic::StrokeShape(RyContext &context, const RyRectangle &frame)
 {
     SetDrawingColor(context, kRyColorFore, false, false, false);
+    if (m_stroke_gradient != nullptr) context.SetGradientFill(&m_stroke_gradient->GetFill());
     uint16_t line = kRyLineSolid;
     if (!m_dashes.empty())
     {
@@ -206,6 +209,7 @@ void RyGraphic::StrokeShape(RyContext &context, const RyRectangle &frame)
         break;
     }
     }
+    if (m_stroke_gradient != nullptr) context.SetGradientFill(nullptr);
 }
 
 void RyGraphic::DrawMarkers(RyContext &context)
@@ -283,12 +287,15 @@ void RyGraphic::Draw(RyContext &context, const RyRectangle &, bool isolated, boo
     {
         if (!sprite)
         {
-            context.SetOpacity(GetOpacity());
+            // The object keeps its opacity in percent; the context takes 0 to 255.
+            context.SetOpacity(uint8_t(uint32_t(GetOpacity()) * 255 / 100));
             context.SetInk(GetInk());
         }
         bool begun = GetBitmapEffects() != nullptr
                          ? context.BeginWithEffects(*GetBitmapEffects(), GetRect())
-                         : context.Begin(false);
+                         : context.Begin(m_stroke_gradient != nullptr ||
+                                         (context.GetType() == kRyContextTypePrinting &&
+                                          m_fill_gradient != nullptr));
         if (!begun) return;
     }
     bool border = (GetFlags() & kRyObjectFlagShowBorder) != 0;
@@ -310,6 +317,8 @@ void RyGraphic::Draw(RyContext &context, const RyRectangle &, bool isolated, boo
         else
             DrawBorder(context, GetRect(), GetBorderWidth());
     }
+    // The handles go over the shape; the card has no selection layer of its own yet.
+    if (m_edit_tool != nullptr) m_edit_tool->Draw(context);
     if (!isolated) context.End();
     context.SetQuality(0);
 }

@@ -34,7 +34,6 @@ enum : uint32_t
 };
 
 constexpr int16_t kStoredDefaultMargin = 4;
-constexpr size_t kGradientHeaderSize = 15;
 constexpr float kDefaultMiterLimit = 10.0f;
 // The margins go out left, top, right, bottom; the control keeps them left, right, top, bottom.
 constexpr uint32_t kMarginOrder[4] = {0, 2, 1, 3};
@@ -73,7 +72,7 @@ RyIOStatus ReadPoints(std::vector<RyPoint> &r_points, RyIOHandle *handle)
 bool RyGraphic::NeedsExtensions() const
 {
     if (m_miter_limit != kDefaultMiterLimit) return true;
-    if (!m_fill_gradient.empty() || !m_stroke_gradient.empty()) return true;
+    if (m_fill_gradient != nullptr || m_stroke_gradient != nullptr) return true;
     for (int16_t margin : GetMargins())
         if (margin != kStoredDefaultMargin) return true;
     return false;
@@ -192,31 +191,29 @@ RyIOStatus RyGraphic::SaveExtensions(RyObjectOutputStream &stream, uint32_t part
     for (int16_t margin : GetMargins())
         margins = margins || margin != kStoredDefaultMargin;
     uint32_t kind = (miter ? kMiterLimitSection : 0u) | (margins ? kMarginsSection : 0u) |
-                    (m_fill_gradient.empty() ? 0u : kFillGradientSection) |
-                    (m_stroke_gradient.empty() ? 0u : kStrokeGradientSection);
-    uint32_t length = (miter ? 4u : 0u) + (margins ? 8u : 0u) +
-                      uint32_t(m_fill_gradient.size() + m_stroke_gradient.size());
+                    (m_fill_gradient == nullptr ? 0u : kFillGradientSection) |
+                    (m_stroke_gradient == nullptr ? 0u : kStrokeGradientSection);
+    uint32_t length = (miter ? 4u : 0u) + (margins ? 8u : 0u);
+    for (const RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+        if (gradient != nullptr) length += gradient->GetSavedSize();
     RY_IO_TRY(stream.WriteTag(kind, length));
     if (miter) RY_IO_TRY(stream.WriteFloat32(m_miter_limit));
-    for (const std::vector<uint8_t> *record : {&m_fill_gradient, &m_stroke_gradient})
-        if (!record->empty())
-            RY_IO_TRY(stream.WriteBytes(record->data(), uint32_t(record->size())));
+    for (const RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+        if (gradient != nullptr) RY_IO_TRY(gradient->Save(stream));
     if (margins)
         for (uint32_t which : kMarginOrder)
             RY_IO_TRY(stream.WriteUInt16(uint16_t(GetMargins()[which])));
     return RyControl::SaveExtensions(stream, part, version);
 }
 
-// A gradient record is 15 bytes, the third of them its stop count, then 6 bytes a stop.
-RyIOStatus RyGraphic::LoadGradient(RyObjectInputStream &stream, std::vector<uint8_t> &r_record)
+// A gradient starts as the default for the graphic's rectangle and takes the record over it.
+RyIOStatus RyGraphic::LoadGradient(RyObjectInputStream &stream,
+                                   std::unique_ptr<RyGraphicGradient> &r_gradient)
 {
-    std::vector<uint8_t> record(kGradientHeaderSize);
-    for (uint8_t &byte : record)
-        RY_IO_TRY(stream.ReadUInt8(&byte));
-    record.resize(kGradientHeaderSize + 6u * record[2]);
-    for (size_t i = kGradientHeaderSize; i < record.size(); i++)
-        RY_IO_TRY(stream.ReadUInt8(&record[i]));
-    r_record = std::move(record);
+    auto gradient =
+        std::make_unique<RyGraphicGradient>(RyGraphicGradient::CreateDefault(GetRect()));
+    RY_IO_TRY(gradient->Load(stream));
+    r_gradient = std::move(gradient);
     return kRyIOStatusNormal;
 }
 
@@ -229,8 +226,8 @@ RyIOStatus RyGraphic::LoadExtensions(RyObjectInputStream &stream, uint32_t versi
     stream.BeginSection();
     // A stored limit is kept as read, so that it is written back the same; drawing copes.
     if ((kind & kMiterLimitSection) != 0) RY_IO_TRY(stream.ReadFloat32(m_miter_limit));
-    m_fill_gradient.clear();
-    m_stroke_gradient.clear();
+    m_fill_gradient.reset();
+    m_stroke_gradient.reset();
     if ((kind & kFillGradientSection) != 0) RY_IO_TRY(LoadGradient(stream, m_fill_gradient));
     if ((kind & kStrokeGradientSection) != 0) RY_IO_TRY(LoadGradient(stream, m_stroke_gradient));
     if ((kind & kMarginsSection) != 0)
@@ -247,8 +244,13 @@ RyIOStatus RyGraphic::LoadExtensions(RyObjectInputStream &stream, uint32_t versi
         used += length;
     }
     else
+    {
+        // A section that gives no length is as long as what was read of it.
         used +=
             ((kind & kMiterLimitSection) != 0 ? 4 : 0) + ((kind & kMarginsSection) != 0 ? 8 : 0);
+        for (const RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+            if (gradient != nullptr) used += gradient->GetSavedSize();
+    }
     if (used > byte_count) return kRyIOStatusError;
     return RyControl::LoadExtensions(stream, version, uint32_t(byte_count - used));
 }

@@ -129,6 +129,7 @@ void RyGraphic::ComputeRectFromPoints()
 
 void RyGraphic::SetRect(const RyRectangle &rect)
 {
+    RedrawEditHandles();
     const RyRectangle current = GetRect();
     if (!m_points.empty())
     {
@@ -163,8 +164,20 @@ void RyGraphic::SetRect(const RyRectangle &rect)
             }
         }
     }
+    for (RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+        if (gradient != nullptr) RelayoutGradient(*gradient, rect);
     RyControl::SetRect(rect);
     ClearVertexCache();
+    RedrawEditHandles();
+}
+
+void RyGraphic::RelayoutGradient(RyGraphicGradient &gradient, const RyRectangle &rect) const
+{
+    const RyRectangle &current = GetRect();
+    if (rect.width == current.width && rect.height == current.height)
+        gradient.Offset(rect.x - current.x, rect.y - current.y);
+    else
+        gradient.FollowContent(GetContentRect(current), GetContentRect(rect));
 }
 
 int16_t RyGraphic::RescaleSnapshot(int16_t value, size_t index, uint16_t side, int16_t origin,
@@ -194,12 +207,16 @@ void RyGraphic::FlipHorizontally()
 {
     for (RyPoint &point : m_snapshot)
         if (!IsSeparator(point)) point.x = int16_t(m_snapshot_rect.width - point.x);
+    for (RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+        if (gradient != nullptr) gradient->FlipCaptureHorizontally();
 }
 
 void RyGraphic::FlipVertically()
 {
     for (RyPoint &point : m_snapshot)
         if (!IsSeparator(point)) point.y = int16_t(m_snapshot_rect.height - point.y);
+    for (RyGraphicGradient *gradient : {m_fill_gradient.get(), m_stroke_gradient.get()})
+        if (gradient != nullptr) gradient->FlipCaptureVertically();
 }
 
 std::vector<RyPoint> RyGraphic::ComputeRegularVertices() const
@@ -261,6 +278,7 @@ bool RyGraphic::Intersects(const RyRectangle &probe)
     RyRectangle hit = RyRectangleIntersect(probe, GetRect());
     if (hit.width == 0 || hit.height == 0) return false;
     if (HasState(kRyControlStateSelected) || hit.width > 2 || hit.height > 2) return true;
+    if (m_edit_tool != nullptr && m_edit_tool->HitHandle(hit.x, hit.y) != -1) return true;
     return HitsShape(hit.x, hit.y);
 }
 

@@ -76,7 +76,15 @@ bool RyGraphic::MouseMove(int16_t x, int16_t y)
     if (HasState(kRyControlStateResizing)) ClearVertexCache();
     if (HasState(kRyControlStateCreating) && m_points.empty() && IsPointStyle(GetStyle()))
         StartPoints();
-    if (!m_adding_points) return RyControl::MouseMove(x, y);
+    if (!m_adding_points)
+    {
+        if (m_edit_tool != nullptr && m_edit_tool->MouseMove(x, y))
+        {
+            SetLastMouse(x, y);
+            return true;
+        }
+        return RyControl::MouseMove(x, y);
+    }
     RyRectangle old = GetRect();
     MovePoint(x, y);
     ComputeRectFromPoints();
@@ -117,11 +125,15 @@ bool RyGraphic::MouseDown(uint32_t button)
     switch (GetEffectiveTool())
     {
     case kRyToolBrowse:
-        (void)RyObjectSendWithText(*this, "mouseDown", "1");
+        // A script that handles the press keeps the tool from starting a drag.
+        if (RyObjectSendWithText(*this, "mouseDown", "1") != kRyExecStatusNormal &&
+            m_edit_tool != nullptr)
+            (void)m_edit_tool->MouseDown(GetLastMouseX(), GetLastMouseY(), 1);
         return true;
     case kRyToolGraphic:
     case kRyToolPointer:
-        PointerMouseDown(true);
+        if (m_edit_tool == nullptr || !m_edit_tool->MouseDown(GetLastMouseX(), GetLastMouseY(), 1))
+            PointerMouseDown(true);
         return true;
     case kRyToolHelp:
         return true;
@@ -141,6 +153,7 @@ bool RyGraphic::MouseUp(uint32_t button, bool released_outside)
         released_outside || !RyRectangleContainsPoint(GetRect(), GetLastMouseX(), GetLastMouseY());
     if (button == 1 && (tool == kRyToolGraphic || tool == kRyToolPointer))
     {
+        if (m_edit_tool != nullptr) (void)m_edit_tool->MouseUp(GetLastMouseX(), GetLastMouseY(), 1);
         PointerMouseUp(false, released_outside);
         return true;
     }
@@ -150,6 +163,8 @@ bool RyGraphic::MouseUp(uint32_t button, bool released_outside)
         return true;
     }
     if (button == 1 && tool != kRyToolBrowse) return false;
+    if (button == 1 && m_edit_tool != nullptr)
+        (void)m_edit_tool->MouseUp(GetLastMouseX(), GetLastMouseY(), 1);
     (void)RyObjectSendWithText(*this, outside ? "mouseRelease" : "mouseUp", ButtonText(button));
     return true;
 }

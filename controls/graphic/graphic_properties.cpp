@@ -3,9 +3,11 @@
 #include <iterator>
 
 #include "controls/graphic/graphic.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "objects/appearance/geometry.h"
+#include "objects/properties/custom_types.h"
 #include "objects/properties/property_table.h"
 #include "script/enum_tables.h"
 #include "script/error_numbers.h"
@@ -82,9 +84,13 @@ void SetFillRule(RyExecContext &, const RyPropertyTarget &target, const void *va
 }
 
 // Without an edit tool the mode reads "none".
-void GetEditMode(RyExecContext &, const RyPropertyTarget &, void *r_value)
+void GetEditMode(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
-    *static_cast<uint32_t *>(r_value) = 0;
+    *static_cast<uint32_t *>(r_value) = GraphicOf(target).GetEditMode();
+}
+void SetEditMode(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    GraphicOf(target).SetEditMode(ValueOf<uint32_t>(value));
 }
 
 void GetCapStyle(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -317,6 +323,76 @@ void SetDashes(RyExecContext &context, const RyPropertyTarget &target, const voi
         context.Throw(kRyExecErrorGraphicDashLength);
 }
 
+// The label as UTF-16 in the machine's byte order; a label that does not change is not set.
+void GetUnicodeLabel(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    if (!RyStringEncode(GraphicOf(target).GetLabel(), kRyStringEncodingUTF16, false,
+                        *static_cast<RyDataRef *>(r_value)))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+void SetUnicodeLabel(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyOwned<RyString> label;
+    if (!RyStringDecode(ValueOf<RyDataRef>(value), kRyStringEncodingUTF16, false, label.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    GraphicOf(target).SetLabel(label.get());
+}
+
+// The fill and stroke gradients, whole or by key.
+template <bool Stroke>
+void GetGradient(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    GraphicOf(target).GetGradientProperty(context, Stroke, target.key,
+                                          *static_cast<RyExecValue *>(r_value));
+}
+template <bool Stroke>
+void SetGradient(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    (void)GraphicOf(target).SetGradientProperty(context, Stroke, target.key,
+                                                *static_cast<const RyExecValue *>(value));
+}
+
+// Colours and patterns take the gradient they replace away first: the background the fill
+// gradient, the foreground the stroke gradient.
+template <uint32_t Id, bool Stroke>
+void SetColorRemovingGradient(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value)
+{
+    GraphicOf(target).RemoveGradient(Stroke);
+    RyObjectPropertyAccessors::SetColorOf<Id>(context, target, value);
+}
+template <uint32_t Id, bool Stroke>
+void SetPatternRemovingGradient(RyExecContext &context, const RyPropertyTarget &target,
+                                const void *value)
+{
+    GraphicOf(target).RemoveGradient(Stroke);
+    RyObjectPropertyAccessors::SetPatternOf<Id>(context, target, value);
+}
+
+constexpr RyPropertyInfo RyGradientRow(uint32_t id, bool keyed, RyPropertyGetter getter,
+                                       RyPropertySetter setter)
+{
+    return {id,    false, kRyPropertyTypeExecValue, nullptr, getter, setter,
+            false, keyed, kRyPropertyModeObject};
+}
+
+// The plain form of a colour or pattern row; the effective form stays the object's.
+constexpr RyPropertyInfo RyPlainRow(uint32_t id, RyPropertyValueType type, const void *info,
+                                    RyPropertyGetter getter, RyPropertySetter setter)
+{
+    return {id, false, type, info, getter, setter, true, false, kRyPropertyModeObject};
+}
+
+using A = RyObjectPropertyAccessors;
+constexpr uint32_t kFore = kRyPropertyForeColor, kBack = kRyPropertyBackColor;
+
 constexpr RyPropertyInfo RyEffectiveRow(uint32_t id, bool effective, RyPropertyValueType type,
                                         RyPropertyGetter getter, RyPropertySetter setter)
 {
@@ -326,13 +402,42 @@ constexpr RyPropertyInfo RyEffectiveRow(uint32_t id, bool effective, RyPropertyV
 using G = RyGraphic;
 
 constexpr RyPropertyInfo kGraphicRows[] = {
+    RyGradientRow(kRyPropertyFillGradient, false, GetGradient<false>, SetGradient<false>),
+    RyGradientRow(kRyPropertyFillGradient, true, GetGradient<false>, SetGradient<false>),
+    RyGradientRow(kRyPropertyStrokeGradient, false, GetGradient<true>, SetGradient<true>),
+    RyGradientRow(kRyPropertyStrokeGradient, true, GetGradient<true>, SetGradient<true>),
+    RyPlainRow(kRyPropertyForeColor, kRyPropertyTypeCustom, &kRyNamedColorType,
+               A::GetColorOf<kFore, false>, SetColorRemovingGradient<kFore, true>),
+    RyPlainRow(kRyPropertyBackColor, kRyPropertyTypeCustom, &kRyNamedColorType,
+               A::GetColorOf<kBack, false>, SetColorRemovingGradient<kBack, false>),
+    RyPlainRow(kRyPropertyPenColor, kRyPropertyTypeCustom, &kRyNamedColorType,
+               A::GetColorOf<kFore, false>, SetColorRemovingGradient<kFore, true>),
+    RyPlainRow(kRyPropertyBrushColor, kRyPropertyTypeCustom, &kRyNamedColorType,
+               A::GetColorOf<kBack, false>, SetColorRemovingGradient<kBack, false>),
+    RyPlainRow(kRyPropertyForePattern, kRyPropertyTypeOptionalUInt32, nullptr,
+               A::GetPatternOf<kRyPropertyForePattern, false>,
+               SetPatternRemovingGradient<kRyPropertyForePattern, true>),
+    RyPlainRow(kRyPropertyBackPattern, kRyPropertyTypeOptionalUInt32, nullptr,
+               A::GetPatternOf<kRyPropertyBackPattern, false>,
+               SetPatternRemovingGradient<kRyPropertyBackPattern, false>),
+    RyPropertyRow(kRyPropertyPenPattern, kRyPropertyTypeOptionalUInt32, nullptr,
+                  A::GetPatternOf<0, false>,
+                  SetPatternRemovingGradient<kRyPropertyForePattern, true>),
+    RyPropertyRow(kRyPropertyBrushPattern, kRyPropertyTypeOptionalUInt32, nullptr,
+                  A::GetPatternOf<0, false>,
+                  SetPatternRemovingGradient<kRyPropertyBackPattern, false>),
+    RyPropertyRow(kRyPropertyUnicodeLabel, kRyPropertyTypeData, nullptr, GetUnicodeLabel,
+                  SetUnicodeLabel),
+    RyPropertyRow(kRyPropertyUnicodeText, kRyPropertyTypeData, nullptr, GetUnicodeLabel,
+                  SetUnicodeLabel),
     RyPropertyRow(kRyPropertyStyle, kRyPropertyTypeEnum, &kStyleEnum, GetStyle, SetStyle),
     RyPropertyRow(kRyPropertyAntialiased, kRyPropertyTypeBool, nullptr,
                   GetGraphicFlag<kRyGraphicFlagAntialiased>,
                   SetGraphicFlag<kRyGraphicFlagAntialiased, false>),
     RyPropertyRow(kRyPropertyFillRule, kRyPropertyTypeEnum, &kFillRuleEnum, GetFillRule,
                   SetFillRule),
-    RyPropertyRow(kRyPropertyEditMode, kRyPropertyTypeEnum, &kEditModeEnum, GetEditMode, nullptr),
+    RyPropertyRow(kRyPropertyEditMode, kRyPropertyTypeEnum, &kEditModeEnum, GetEditMode,
+                  SetEditMode),
     RyPropertyRow(kRyPropertyCapStyle, kRyPropertyTypeEnum, &kCapEnum, GetCapStyle, SetCapStyle),
     RyPropertyRow(kRyPropertyJoinStyle, kRyPropertyTypeEnum, &kJoinEnum, GetJoinStyle,
                   SetJoinStyle),

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/values/owned.h"
+#include "platform/interface/native_theme.h"
 #include "stack/control/scrollbar_control.h"
 
 // Scrollbar bits of the object flags word.
@@ -130,6 +131,10 @@ class RyScrollbar : public RyScrollbarControl
     void GetThemeState(RyThemeDrawInfo &r_info) override;
     // The part under the mouse along the bar, moving the drag anchor to the mouse's value.
     RyScrollPart HitPart(int16_t x, int16_t y, bool shift);
+    // The part of the bar under the point as the platform theme sees it (2 decrement arrow, 3
+    // increment arrow, 4 and 5 the track before and after the thumb, 6 the thumb), 0 when no
+    // platform theme draws the bar.
+    uint32_t ThemeHitPart(int16_t x, int16_t y);
 
     uint32_t Open() override;
     void SetRect(const RyRectangle &rect) override;
@@ -151,6 +156,10 @@ class RyScrollbar : public RyScrollbarControl
     RyIOStatus Load(RyIOHandle *handle, uint32_t version) override;
 
   private:
+    // Whether a platform theme draws this kind of bar, and its request for the bar with a part
+    // and a thumb position.
+    bool ThemeDrawsBar() const;
+    void MakeWidgetInfo(uint32_t part, double value, RyWidgetRange &r_range, RyWidgetInfo &r_info);
     // Position, thumb size, increments, range, texts and number format; never embedded and
     // without an owner or a hover part.
     RyScrollbar(const RyScrollbar &source);

@@ -3,6 +3,7 @@
 // progress chunks, the value text and the border.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "controls/scrollbar/scrollbar.h"
 #include "foundation/values/error.h"
@@ -346,6 +347,15 @@ void RyScrollbar::DrawProgressChunks(RyContext &context, const RyRectangle &fill
     RyColor own;
     RyStringRef name = nullptr;
     Solid(context, GetColor(2, own, name) ? own : kSystemHighlight);
+    // The chunks go to the context a batch at a time, one fill for each batch: a fill costs
+    // the context far more than a rectangle in it.
+    RyRectangle batch[64];
+    uint32_t count = 0;
+    auto add = [&](const RyRectangle &chunk)
+    {
+        batch[count++] = chunk;
+        if (count == std::size(batch)) context.FillRects(batch, count), count = 0;
+    };
     // Chunks are cut to the fill rectangle, so that a last chunk never covers the border; a
     // vertical bar fills from the bottom up.
     if (IsHorizontal())
@@ -353,16 +363,19 @@ void RyScrollbar::DrawProgressChunks(RyContext &context, const RyRectangle &fill
         int32_t chunk = fill.height * 2 / 3, right = fill.x + fill.width;
         if (chunk <= 0) return;
         for (int32_t x = fill.x; x < fill.x + extent; x += chunk + 2)
-            context.FillRect(Rect(x, fill.y, std::min(chunk, right - x), fill.height), false);
-        return;
+            add(Rect(x, fill.y, std::min(chunk, right - x), fill.height));
     }
-    int32_t chunk = fill.width * 2 / 3, bottom = fill.y + fill.height;
-    if (chunk <= 0) return;
-    for (int32_t y = bottom; y > bottom - extent; y -= chunk + 2)
+    else
     {
-        int32_t top = std::max<int32_t>(y - chunk, fill.y);
-        context.FillRect(Rect(fill.x, top, fill.width, y - top), false);
+        int32_t chunk = fill.width * 2 / 3, bottom = fill.y + fill.height;
+        if (chunk <= 0) return;
+        for (int32_t y = bottom; y > bottom - extent; y -= chunk + 2)
+        {
+            int32_t top = std::max<int32_t>(y - chunk, fill.y);
+            add(Rect(fill.x, top, fill.width, y - top));
+        }
     }
+    if (count != 0) context.FillRects(batch, count);
 }
 
 void RyScrollbar::DrawMacProgress(RyContext &context, const RyRectangle &fill, int32_t e)

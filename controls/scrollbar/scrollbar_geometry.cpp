@@ -6,6 +6,7 @@
 #include "controls/scrollbar/scrollbar.h"
 #include "foundation/strings/strings.h"
 #include "objects/appearance/geometry.h"
+#include "platform/interface/native_theme.h"
 #include "stack/window/engine_view.h"
 
 namespace
@@ -86,8 +87,47 @@ RyRectangle RyScrollbar::GetBarRect() const
     return rect;
 }
 
+bool RyScrollbar::ThemeDrawsBar() const
+{
+    return RyThemeEmulatedLook != 0 && RyNativeThemeGet().IsSupported(GetThemeWidgetType());
+}
+
+void RyScrollbar::MakeWidgetInfo(uint32_t part, double value, RyWidgetRange &r_range,
+                                 RyWidgetInfo &r_info)
+{
+    RyThemeDrawInfo state;
+    GetThemeState(state);
+    r_range = {m_start_value, value, m_end_value, m_thumb_size};
+    r_info = {GetThemeWidgetType(),
+              state.state,
+              state.words[1],
+              part,
+              kRyWidgetDataRange,
+              &r_range,
+              this};
+}
+
+uint32_t RyScrollbar::ThemeHitPart(int16_t x, int16_t y)
+{
+    if (!ThemeDrawsBar()) return 0;
+    RyWidgetRange range;
+    RyWidgetInfo info;
+    MakeWidgetInfo(0, m_thumb_pos, range, info);
+    return RyNativeThemeGet().HitTest(info, x, y, GetRect());
+}
+
 RyRectangle RyScrollbar::GetThumbRect(double value)
 {
+    // A platform theme places its own thumb.
+    if (ThemeDrawsBar())
+    {
+        RyWidgetRange range;
+        RyWidgetInfo info;
+        MakeWidgetInfo(kRyThemeScrollPartThumb, value, range, info);
+        RyRectangle thumb;
+        if (RyNativeThemeGet().GetWidgetRect(info, kRyWidgetRectPart, GetRect(), thumb))
+            return thumb;
+    }
     bool horizontal = IsHorizontal();
     bool motif = RyLookAndFeel == kRyLookMotif;
     bool mac = MacEmulation();
@@ -168,6 +208,19 @@ RyScrollPart RyScrollbar::HitPart(int16_t x, int16_t y, bool shift)
     double divisor = bar.len <= 2 * a ? 1 : double(bar.len - 2 * a);
     RyScrollbarDragAnchor =
         std::fabs(m_end_value - m_start_value) * (mouse - bar.pos - a) / divisor;
+    if (ThemeDrawsBar()) switch (ThemeHitPart(x, y))
+        {
+        case kRyThemeScrollPartDecrementArrow:
+            return shift ? kRyScrollPartBeginning : kRyScrollPartLineDec;
+        case kRyThemeScrollPartIncrementArrow:
+            return shift ? kRyScrollPartEnd : kRyScrollPartLineInc;
+        case kRyThemeScrollPartTrackBefore:
+            return kRyScrollPartPageDec;
+        case kRyThemeScrollPartTrackAfter:
+            return kRyScrollPartPageInc;
+        default:
+            return kRyScrollPartNone;
+        }
     if (mouse < bar.pos + a) return shift ? kRyScrollPartBeginning : kRyScrollPartLineDec;
     if (mouse > bar.pos + bar.len - a) return shift ? kRyScrollPartEnd : kRyScrollPartLineInc;
     RyAlong thumb = Along(GetThumbRect(m_thumb_pos), horizontal);

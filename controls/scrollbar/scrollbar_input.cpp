@@ -7,6 +7,7 @@
 #include "controls/scrollbar/scrollbar.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
+#include "objects/appearance/geometry.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
@@ -223,6 +224,18 @@ bool RyScrollbar::MouseMove(int16_t x, int16_t y)
     {
         DragTo(x, y);
         return true;
+    }
+    // A theme that shows the part under the mouse is asked which it is.
+    if (ThemePresent() && RyNativeThemeGet().HasFeature(0) &&
+        RyRectangleContainsPoint(GetRect(), x, y) &&
+        !HasState(kRyControlStateSelected | kRyControlStatePressed))
+    {
+        uint32_t part = ThemeHitPart(x, y);
+        if (part != m_hover_part)
+        {
+            m_hover_part = part;
+            Redraw();
+        }
     }
     return RyControl::MouseMove(x, y);
 }

@@ -1,8 +1,10 @@
-// Importing classic stacks from a script. The import reads the file through the system
-// services, like any file a script opens, so that the disk-access setting and the path rules
-// apply; the stack it gives joins the main stacks and opens. The hcImportStat is the
+// Importing classic stacks and EPS files from a script. The import reads the file through the
+// system services, like any file a script opens, so that the disk-access setting and the path
+// rules apply; the stack it gives joins the main stacks and opens, and an EPS object joins the
+// default stack's current card like a newly created control. The hcImportStat is the
 // importer's own log, which a script may also set. The busy cursor is up from the file's
 // opening until it is closed again, whatever the import answers.
+#include "controls/eps/eps.h"
 #include "exec/interface/interface.h"
 #include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
@@ -10,6 +12,8 @@
 #include "objects/system/facade.h"
 #include "platform/interface/system_services.h"
 #include "script/error_numbers.h"
+#include "stack/card/card.h"
+#include "stack/control/kinds.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 
@@ -40,8 +44,36 @@ RyStack *StackOf(RyObject *object)
                                                                 : nullptr;
 }
 
-// The import itself, between the busy cursor's up and down.
-RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack *&r_stack)
+RyStack *DefaultStack()
+{
+    RyObject *stack = RyObjectHandle::Get(RyDefaultStack);
+    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
+                                                                : nullptr;
+}
+
+// An EPS object read from the whole stream, placed on the default stack's current card.
+RyIOStatus ImportEps(RyStringRef path, RyIOHandle *handle)
+{
+    RyStack *stack = DefaultStack();
+    RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    auto *eps = static_cast<RyEPS *>(RyControlKindCreate(kRyKindEps));
+    if (card == nullptr || eps == nullptr || !eps->Import(path, handle))
+    {
+        delete eps;
+        return kRyIOStatusError;
+    }
+    eps->SetOwner(stack);
+    if (!eps->AttachAsNew(*card, *stack, false))
+    {
+        delete eps;
+        return kRyIOStatusError;
+    }
+    return kRyIOStatusNormal;
+}
+
+// The import itself, between the busy cursor's up and down: a stack into r_stack, or an EPS
+// object when r_stack is not asked for.
+RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack **r_stack)
 {
     RyIOHandle *handle = RySystemOpenFile(path, kRySystemOpenRead, false, false, 0);
     if (handle == nullptr)
@@ -50,7 +82,8 @@ RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack *&r_stac
         context.Throw(kRyExecErrorImportOpen);
         return kRyIOStatusError;
     }
-    RyIOStatus status = RyHyperCardImport(path, handle, r_stack);
+    RyIOStatus status =
+        r_stack != nullptr ? RyHyperCardImport(path, handle, *r_stack) : ImportEps(path, handle);
     RyIOHandleClose(handle);
     if (status != kRyIOStatusNormal)
     {
@@ -68,11 +101,26 @@ void RyExecInterface::ExecImportHyperCardStack(RyExecContext &context, RyStringR
     RyStack *busy = StackOf(context.GetObject());
     RyWatchCursorOn(busy, false);
     RyStack *stack = nullptr;
-    RyIOStatus status = ImportFile(context, path, stack);
+    RyIOStatus status = ImportFile(context, path, &stack);
     RyWatchCursorOff(busy, false);
     if (status != kRyIOStatusNormal) return;
     RyObject *stacks = RyDispatcher->GetStacks();
     stack->SetOwner(stacks != nullptr ? stacks : RyDispatcher);
     RyDispatcher->AppendStack(stack);
     stack->OpenWindow(kRyStackModeTopLevel);
+}
+
+void RyExecInterface::ExecImportEps(RyExecContext &context, RyStringRef path)
+{
+    if (!context.EnsureDiskAccessIsAllowed()) return;
+    RyStack *target = DefaultStack();
+    if (target == nullptr || target->CantModify())
+    {
+        context.Throw(kRyExecErrorImportNotModifiable);
+        return;
+    }
+    RyStack *busy = StackOf(context.GetObject());
+    RyWatchCursorOn(busy, false);
+    (void)ImportFile(context, path, nullptr);
+    RyWatchCursorOff(busy, false);
 }

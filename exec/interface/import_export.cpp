@@ -1,5 +1,5 @@
-// The import and export routines. This build takes no snapshots and has no decoders for clips,
-// EPS or widgets, so imports make nothing and exports produce no data; the palette records are
+// The import and export routines. This build takes no snapshots and has no decoders for clips
+// or widgets, so imports make nothing and exports produce no data; the palette records are
 // built in full, as the colour lists a script gives must be checked either way.
 #include <algorithm>
 #include <new>
@@ -27,8 +27,6 @@ void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &, RyObject *, cons
 void RyExecInterface::ExecImportAudioClip(RyExecContext &, RyStringRef) {}
 
 void RyExecInterface::ExecImportVideoClip(RyExecContext &, RyStringRef) {}
-
-void RyExecInterface::ExecImportEps(RyExecContext &, RyStringRef) {}
 
 void RyExecInterface::ExecImportImageFile(RyExecContext &, RyStringRef, RyStringRef, RyObject *) {}
 

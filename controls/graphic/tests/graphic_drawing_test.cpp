@@ -213,28 +213,6 @@ TEST_F(GraphicDrawingTest, TheLabelIsDrawnALinePerLineFeedInItsAlignment)
     EXPECT_EQ(Drawn(*shape), Log{});
 }
 
-// A canvas whose pixels stay 0 until drawn.
-class Canvas
-{
-  public:
-    Canvas(uint32_t width, uint32_t height) : m_width(width), m_pixels(width * height, 0)
-    {
-        RyGContextRef context = nullptr;
-        EXPECT_TRUE(
-            RyGContextCreateWithPixels(width, height, width * 4, m_pixels.data(), false, context));
-        m_context = new RyGraphicsContext(context, 32);
-        RyGContextRelease(context);
-    }
-    ~Canvas() { delete m_context; }
-    RyContext &Context() { return *m_context; }
-    uint32_t At(int x, int y) const { return m_pixels[size_t(y) * m_width + size_t(x)]; }
-
-  private:
-    uint32_t m_width;
-    std::vector<uint32_t> m_pixels;
-    RyGraphicsContext *m_context = nullptr;
-};
-
 constexpr uint32_t kRedPixel = 0xFFFF0000;
 constexpr uint32_t kBluePixel = 0xFF0000FF;
 
@@ -281,6 +259,28 @@ TEST_F(GraphicDrawingTest, AnUnsmoothedRectangleFillsInsideItsStroke)
         EXPECT_EQ(canvas.At(x, 20), kRedPixel) << x;
     EXPECT_EQ(canvas.At(10, 20), kBluePixel);
     EXPECT_EQ(canvas.At(39, 20), kBluePixel);
+}
+
+TEST_F(GraphicDrawingTest, OnACardTheGraphicDrawsAtItsOwnOpacity)
+{
+    RyGraphic *shape = AddGraphic({10, 10, 30, 20});
+    ASSERT_TRUE(Write(*shape, kRyPropertyLineSize, "0"));
+    ASSERT_TRUE(Write(*shape, kRyPropertyFilled, "true"));
+    ASSERT_TRUE(Write(*shape, kRyPropertyAntialiased, "false"));
+    shape->SetColor(kRyColorBack, {0xFFFF, 0, 0}, nullptr);
+    struct Row
+    {
+        const char *blend;
+        uint32_t alpha;
+    };
+    // Drawn as a card draws it (not isolated): 100 % opacity is opaque.
+    for (const Row &row : {Row{"0", 0xFF}, Row{"50", 0x7F}})
+    {
+        ASSERT_TRUE(Write(*shape, kRyPropertyBlendLevel, row.blend));
+        Canvas canvas(60, 40);
+        shape->Draw(canvas.Context(), shape->GetRect(), false, false);
+        EXPECT_EQ(canvas.At(20, 20) >> 24, row.alpha) << row.blend;
+    }
 }
 
 } // namespace

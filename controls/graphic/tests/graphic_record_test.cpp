@@ -235,6 +235,21 @@ TEST_F(GraphicRecordTest, GradientRecordsAreWrittenBackAsTheyWereRead)
     EXPECT_EQ(graphic.GetMargins()[0], 1);
     EXPECT_EQ(graphic.GetMargins()[1], 3);
     EXPECT_EQ(graphic.GetMargins()[2], 2);
+    // The records are real gradients: kind, quality, mirror and wrap come from the flag byte.
+    const RyGraphicGradient *fill = graphic.GetFillGradient();
+    const RyGraphicGradient *stroke = graphic.GetStrokeGradient();
+    ASSERT_NE(fill, nullptr);
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_EQ(fill->GetKind(), uint32_t(kRyGradientLinear));
+    EXPECT_TRUE(fill->IsWrapped());
+    EXPECT_FALSE(fill->IsMirrored());
+    EXPECT_EQ(fill->GetRepeat(), 5);
+    EXPECT_EQ(fill->GetPoint(RyGraphicGradient::kTo).x, 100);
+    EXPECT_EQ(RyGraphicGradient::FormatRamp(fill->GetStops()), "0.00000,255,0,0");
+    EXPECT_EQ(stroke->GetKind(), uint32_t(kRyGradientRadial));
+    EXPECT_TRUE(stroke->IsMirrored());
+    EXPECT_EQ(RyGraphicGradient::FormatRamp(stroke->GetStops()),
+              "0.00000,0,255,0\n1.00000,0,0,255");
     std::string written = Written(
         [&](RyIOHandle *out)
         {
@@ -246,6 +261,45 @@ TEST_F(GraphicRecordTest, GradientRecordsAreWrittenBackAsTheyWereRead)
     // A copy keeps them.
     std::unique_ptr<RyControl> copy(graphic.Clone(false, 0, false));
     EXPECT_EQ(HexOf(Saved(static_cast<RyGraphic &>(*copy), 8100)), HexOf(Saved(graphic, 8100)));
+}
+
+TEST_F(GraphicRecordTest, TheDefaultGradientsRecord)
+{
+    RyGraphicGradient gradient = RyGraphicGradient::CreateDefault({10, 10, 100, 60});
+    EXPECT_EQ(gradient.GetSavedSize(), 15u + 2 * 6);
+    std::string written = Written(
+        [&](RyIOHandle *out)
+        {
+            RyObjectOutputStream output(out);
+            RY_IO_TRY(gradient.Save(output));
+            return output.Flush();
+        });
+    EXPECT_EQ(HexOf(written), HexOf(BytesOfHex(R"(
+        30        # kind 3 (linear) in the high nibble, quality normal, no mirror, no wrap
+        01 02     # repeat 1, two stops
+        003c 0028 # from: the centre, 60,40
+        0061 0028 # to: seven eighths across, 97,40
+        003c 003e # via: seven eighths down, 60,62
+        0000 ff000000  ffff ffffffff  # opaque black at 0, opaque white at the end
+    )")));
+}
+
+TEST_F(GraphicRecordTest, ASectionWithoutALengthCountsTheGradientsItHolds)
+{
+    const std::string section = BytesOfHex(R"(
+        00000002  # tag: a fill gradient, no length given
+        96 03 01  0001 0002 0003 0004 0005 0006  # kind 9, quality 1, mirror, repeat 3
+        8000 80112233
+    )");
+    RyGraphic graphic;
+    ReadHandle handle(section);
+    RyObjectInputStream input(handle, uint32_t(section.size()), true);
+    ASSERT_EQ(graphic.LoadExtensions(input, 8100, uint32_t(section.size())), kRyIOStatusNormal);
+    ASSERT_NE(graphic.GetFillGradient(), nullptr);
+    EXPECT_EQ(graphic.GetFillGradient()->GetKind(), uint32_t(kRyGradientSqrtXY));
+    EXPECT_EQ(graphic.GetFillGradient()->GetQuality(), uint32_t(kRyGradientQualityGood));
+    EXPECT_EQ(RyGraphicGradient::FormatRamp(graphic.GetFillGradient()->GetStops()),
+              "0.50001,17,34,51,128");
 }
 
 TEST_F(GraphicRecordTest, ACutRecordFails)

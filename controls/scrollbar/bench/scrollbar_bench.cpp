@@ -1,7 +1,7 @@
 // 1,000 progress bars of 200 × 20 at half their range, drawn on a 1024 × 768 surface through
-// the drawing context, beside the same primitives issued to Cairo: the trough, nine chunks and
-// the two bands of the sunken border each. And the part under the mouse on bars 100, 1,000 and
-// 30,000 pixels long, which should not grow with the length.
+// the drawing context, beside the same primitives issued to Cairo: the trough, the nine chunks
+// in one fill and the two bands of the sunken border each. And the part under the mouse on bars
+// 100, 1,000 and 30,000 pixels long, which should not grow with the length.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -60,10 +60,8 @@ void BM_Baseline_CairoProgressBars(benchmark::State &state)
             cairo_fill(cr);
             cairo_set_source_rgb(cr, 0, 0, 0.5);
             for (int chunk = 3; chunk < 100; chunk += 11)
-            {
                 cairo_rectangle(cr, x + chunk, y + 3, 9, 14);
-                cairo_fill(cr);
-            }
+            cairo_fill(cr);
             const double light[6][2] = {{x, y},         {x + 200, y},    {x + 200, y + 2},
                                         {x + 2, y + 2}, {x + 2, y + 20}, {x, y + 20}};
             const double dark[6][2] = {{x + 200, y + 20}, {x, y + 20},      {x + 2, y + 18},

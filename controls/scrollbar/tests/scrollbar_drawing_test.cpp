@@ -5,6 +5,7 @@
 
 #include "controls/scrollbar/scrollbar.h"
 #include "controls/scrollbar/tests/scrollbar_test_support.h"
+#include "platform/interface/native_theme.h"
 #include "script/property_ids.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/null_context.h"
@@ -336,6 +337,137 @@ TEST_F(ScrollbarDrawingTest, TheThemeStateNamesThePressedPart)
         EXPECT_EQ(info.state & 2, 2u) << "pressed";
     }
     bar->ChangeState(false, kRyControlStatePressed);
+}
+
+// A platform theme that writes down every widget it is asked to draw, and draws it or not.
+class RecordingTheme : public RyNativeTheme
+{
+  public:
+    bool draws = true;
+    std::vector<uint32_t> types;
+    std::vector<const void *> objects;
+    uint32_t hit = 0;
+    RyWidgetInfo asked = {};
+    RyWidgetRange range = {};
+    bool IsSupported(uint32_t type) override { return type == 24 || type == 44; }
+    bool HasFeature(uint32_t feature) override { return feature == 0; }
+    uint32_t HitTest(const RyWidgetInfo &info, int32_t, int32_t, const RyRectangle &) override
+    {
+        Note(info);
+        return hit;
+    }
+    bool GetWidgetRect(const RyWidgetInfo &info, uint32_t kind, const RyRectangle &rect,
+                       RyRectangle &r_rect) override
+    {
+        Note(info);
+        if (kind != kRyWidgetRectPart) return false;
+        r_rect = {int16_t(rect.x + 1), int16_t(rect.y + 40), 18, 30};
+        return true;
+    }
+    void Note(const RyWidgetInfo &info)
+    {
+        asked = info;
+        if (info.data_kind == kRyWidgetDataRange)
+            range = *static_cast<const RyWidgetRange *>(info.data);
+    }
+    bool DrawWidget(RyGContext *context, uint32_t type, const RyThemeDrawInfo &info) override
+    {
+        EXPECT_NE(context, nullptr);
+        types.push_back(type);
+        objects.push_back(info.control);
+        return draws;
+    }
+};
+
+TEST_F(ScrollbarDrawingTest, TheDrawingContextTakesTheBarToThePlatformTheme)
+{
+    RyThemeEmulatedLook = kRyLookWindows95;
+    RecordingTheme theme;
+    RyNativeThemeSet(&theme);
+    struct Row
+    {
+        const char *style;
+        RyRectangle rect;
+        bool theme_draws;
+        uint32_t type;
+    };
+    const Row rows[] = {
+        {"scrollbar", {0, 0, 20, 200}, true, 24},  {"scrollbar", {0, 0, 20, 50}, true, 19},
+        {"scale", {0, 0, 200, 20}, true, 49},      {"progress", {0, 0, 200, 20}, true, 44},
+        {"scrollbar", {0, 0, 20, 200}, false, 24}, {"progress", {0, 0, 200, 20}, false, 44},
+    };
+    for (const Row &row : rows)
+    {
+        ASSERT_TRUE(Write(*bar, kRyPropertyStyle, row.style));
+        ASSERT_TRUE(Write(*bar, kRyPropertyShowValue, "false"));
+        bar->SetRect(row.rect);
+        theme.draws = row.theme_draws;
+        theme.types.clear();
+        theme.objects.clear();
+        Canvas canvas(row.rect.width, row.rect.height);
+        DrawInto(canvas);
+        EXPECT_EQ(theme.types, std::vector<uint32_t>{row.type}) << row.style;
+        EXPECT_EQ(theme.objects, std::vector<const void *>{bar}) << row.style;
+        // What the theme draws replaces the bar's own look; a theme that declines gets it.
+        bool any = false;
+        for (uint32_t y = 0; y < canvas.Height(); y++)
+            for (uint32_t x = 0; x < canvas.Width(); x++)
+                any = any || canvas.Drawn(int(x), int(y));
+        EXPECT_EQ(any, !row.theme_draws) << row.style;
+    }
+    RyNativeThemeSet(nullptr);
+}
+
+TEST_F(ScrollbarDrawingTest, ThePlatformThemePlacesTheThumbAndNamesThePartUnderTheMouse)
+{
+    RyThemeEmulatedLook = kRyLookWindows95;
+    RecordingTheme theme;
+    RyNativeThemeSet(&theme);
+    bar->SetRect({10, 10, 20, 200});
+    ASSERT_TRUE(Write(*bar, kRyPropertyThumbPosition, "1000"));
+    // Drawing settles the bar's orientation.
+    NullContext settle;
+    bar->Draw(settle, bar->GetRect(), true, false);
+    // The thumb is where the theme says, asked for with the thumb part and the range.
+    EXPECT_EQ(bar->GetThumbRect(2000).y, 50);
+    EXPECT_EQ(theme.asked.type, 24u);
+    EXPECT_EQ(theme.asked.part, uint32_t(kRyThemeScrollPartThumb));
+    EXPECT_EQ(theme.asked.attributes & kRyThemeScrollAttributeVertical,
+              kRyThemeScrollAttributeVertical);
+    EXPECT_EQ(theme.range.value, 2000);
+    EXPECT_EQ(theme.range.end, 65535);
+    struct Row
+    {
+        uint32_t theme_part;
+        bool shift;
+        RyScrollPart part;
+    };
+    const Row rows[] = {
+        {kRyThemeScrollPartDecrementArrow, false, kRyScrollPartLineDec},
+        {kRyThemeScrollPartDecrementArrow, true, kRyScrollPartBeginning},
+        {kRyThemeScrollPartIncrementArrow, false, kRyScrollPartLineInc},
+        {kRyThemeScrollPartIncrementArrow, true, kRyScrollPartEnd},
+        {kRyThemeScrollPartTrackBefore, false, kRyScrollPartPageDec},
+        {kRyThemeScrollPartTrackAfter, false, kRyScrollPartPageInc},
+        {kRyThemeScrollPartThumb, false, kRyScrollPartNone},
+    };
+    for (const Row &row : rows)
+    {
+        theme.hit = row.theme_part;
+        EXPECT_EQ(bar->HitPart(20, 100, row.shift), row.part) << row.theme_part;
+    }
+    // Moving over the bar stores the theme's part, which the next request carries.
+    theme.hit = kRyThemeScrollPartTrackAfter;
+    (void)bar->MouseMove(20, 150);
+    RyThemeDrawInfo info;
+    bar->GetThemeState(info);
+    EXPECT_EQ(info.words[0], uint32_t(kRyThemeScrollPartTrackAfter));
+    // A scale the theme does not draw keeps the bar's own geometry.
+    ASSERT_TRUE(Write(*bar, kRyPropertyStyle, "scale"));
+    theme.asked = {};
+    (void)bar->GetThumbRect(2000);
+    EXPECT_EQ(theme.asked.type, 0u);
+    RyNativeThemeSet(nullptr);
 }
 
 } // namespace
