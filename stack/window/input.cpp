@@ -8,6 +8,7 @@
 #include "objects/object/handle.h"
 #include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
+#include "stack/window/redraw.h"
 #include "platform/interface/wait_state.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
@@ -171,16 +172,22 @@ void RyStack::Iconify()
 {
     if (IsIconic()) return;
     RyToolTipClearCurrent();
-    SetState(true, kRyStackStateIconic);
+    SetIconicState(true);
     if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "iconifyStack");
 }
 
 void RyStack::Uniconify()
 {
     if (!IsIconic()) return;
-    SetState(false, kRyStackStateIconic);
+    SetIconicState(false);
     if (RyOpenStacks != nullptr) RyOpenStacks->BringToTop(this);
+    RyOwnedHandle held = RyOwnedHandle::Retaining(GetHandle());
     if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "uniconifyStack");
+    if (!held.IsValid()) return;
+    DirtyAll();
+    SetState(true, kRyStackStateTitleStale);
+    m_window_title.reset();
+    RyRedrawSetScreenDirty();
 }
 
 void RyStack::CloseRequest()
