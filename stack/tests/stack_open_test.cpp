@@ -74,8 +74,9 @@ TEST_F(StackOpenTest, TheModeComesFromTheRequestTheStyleAndCantModify)
     };
     for (const Row &row : rows)
     {
-        uint32_t flags = (stack->GetFlags() & ~uint32_t(kRyStackFlagStyle | kRyStackFlagCantModify)) |
-                         row.style | (row.cant_modify ? uint32_t(kRyStackFlagCantModify) : 0);
+        uint32_t flags =
+            (stack->GetFlags() & ~uint32_t(kRyStackFlagStyle | kRyStackFlagCantModify)) |
+            row.style | (row.cant_modify ? uint32_t(kRyStackFlagCantModify) : 0);
         stack->SetFlags(flags);
         EXPECT_EQ(stack->OpenWindow(row.asked), 1) << row.name;
         EXPECT_EQ(stack->GetMode(), row.opened) << row.name;
@@ -141,9 +142,8 @@ TEST_F(StackOpenTest, UnderAScreenLockTheStackComesToTheFrontAtTheUpdate)
 
 TEST_F(StackOpenTest, AFailingPreOpenCardAnswers0AndLeavesTheStackOpen)
 {
-    hooks.hook = [](const std::string &message) {
-        return message == "preOpenCard" ? kRyExecStatusError : kRyExecStatusNotHandled;
-    };
+    hooks.hook = [](const std::string &message)
+    { return message == "preOpenCard" ? kRyExecStatusError : kRyExecStatusNotHandled; };
     RyLockMessages = false;
     EXPECT_EQ(stack->OpenWindow(kRyStackModeModeless), 0);
     EXPECT_EQ(stack->GetWindowOpenings(), 1u);
@@ -158,7 +158,8 @@ TEST_F(StackOpenTest, AFailingPreOpenCardAnswers0AndLeavesTheStackOpen)
 TEST_F(StackOpenTest, ADialogsHandlersRunUnlockedAndTheCallersLocksComeBack)
 {
     bool unlocked_in_handler = false;
-    hooks.hook = [&](const std::string &message) {
+    hooks.hook = [&](const std::string &message)
+    {
         if (message == "openStack") unlocked_in_handler = !RyLockErrorDialogs;
         return message == "openStack" ? kRyExecStatusError : kRyExecStatusNotHandled;
     };
@@ -172,7 +173,8 @@ TEST_F(StackOpenTest, ADialogsHandlersRunUnlockedAndTheCallersLocksComeBack)
 TEST_F(StackOpenTest, ACloseFromACloseStackHandlerEndsTheOuterCloseOnce)
 {
     ASSERT_EQ(stack->OpenWindow(kRyStackModeTopLevel), 1);
-    hooks.hook = [&](const std::string &message) {
+    hooks.hook = [&](const std::string &message)
+    {
         if (message == "closeStack") stack->CloseWindow();
         return kRyExecStatusNotHandled;
     };

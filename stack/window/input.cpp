@@ -8,7 +8,6 @@
 #include "objects/object/handle.h"
 #include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
-#include "stack/window/redraw.h"
 #include "platform/interface/wait_state.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
@@ -16,6 +15,7 @@
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
+#include "stack/window/redraw.h"
 #include "stack/window/tool_tip.h"
 
 namespace

@@ -70,17 +70,17 @@ Sent SendPhase(RyStack &stack, const RyOwnedHandle &self, bool pre_open)
     RyCard *card = stack.GetCurrentCard();
     if (card == nullptr) return Sent::kAll;
     RyOwnedHandle held = RyOwnedHandle::Retaining(card->GetHandle());
-    auto check = [&](bool ok) {
+    auto check = [&](bool ok)
+    {
         if (!self.IsValid()) return Sent::kStackGone;
         if (!held.IsValid() || stack.GetCurrentCard() != card) return Sent::kCardChanged;
         return ok ? Sent::kAll : Sent::kFailed;
     };
-    Sent sent = check(RyObjectSend(*card, pre_open ? "preOpenStack" : "openStack") !=
-                      kRyExecStatusError);
+    Sent sent =
+        check(RyObjectSend(*card, pre_open ? "preOpenStack" : "openStack") != kRyExecStatusError);
     if (sent != Sent::kAll) return sent;
     if ((sent = check(card->OpenBackgrounds(pre_open, nullptr))) != Sent::kAll) return sent;
-    sent = check(RyObjectSend(*card, pre_open ? "preOpenCard" : "openCard") !=
-                 kRyExecStatusError);
+    sent = check(RyObjectSend(*card, pre_open ? "preOpenCard" : "openCard") != kRyExecStatusError);
     if (sent != Sent::kAll) return sent;
     return check(card->OpenCardGroups(pre_open));
 }

@@ -225,8 +225,7 @@ void RyStack::SetOwnerStack(RyStack *owner)
     RyObjectHandle::AssignFromObject(m_owner_stack, owner);
 }
 
-void RyStack::PlaceWindow(const RyRectangle &reference, RyStackWindowMode mode,
-                          uint32_t position)
+void RyStack::PlaceWindow(const RyRectangle &reference, RyStackWindowMode mode, uint32_t position)
 {
     if (mode == kRyStackModeModal || mode == kRyStackModeSheet || mode == kRyStackModeCentred)
     {
