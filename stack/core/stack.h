@@ -220,7 +220,7 @@ class RyStack : public RyObject
     // 1 when open (or left alone), 0 when an open message failed or a modal wait was aborted.
     int32_t OpenWindow(const RyRectangle &reference, RyStackWindowMode mode, RyStack *owner,
                        uint32_t position, uint32_t alignment);
-    // At the stack's own rectangle, with no owner.
+    // A builder's open: counted and shown in the mode, with no message and no placement.
     int32_t OpenWindow(RyStackWindowMode mode);
     // The stack a sheet or drawer hangs from; null once it has gone.
     RyStack *GetOwnerStack();
@@ -229,9 +229,8 @@ class RyStack : public RyObject
     uint32_t GetOpenPosition() const { return m_open_position; }
     uint32_t GetOpenAlignment() const { return m_open_alignment; }
     // Closes one opening (stack/window/window_close.cpp): the close messages, then the card
-    // closed, the engine's records of the stack forgotten and the window hidden (destroyed with
-    // destroyWindow, unless the first main stack). A close from a close handler only ends the
-    // outer one's messages.
+    // closed, the engine's records of the stack forgotten and the window hidden, destroyed at
+    // the last close. A close from a close handler only ends the outer one's messages.
     void CloseWindow();
     // After a close: the stack's main stack is queued for deletion when it asked for it
     // (destroyStack), nothing of it is open and it is not the first main stack.

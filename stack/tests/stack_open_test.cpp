@@ -2,6 +2,7 @@
 // again in the same mode or another, the close and the destruction check.
 #include <functional>
 
+#include "script/run_state.h"
 #include "stack/core/engine_lists.h"
 #include "stack/window/redraw.h"
 #include "stack_test_support.h"
@@ -47,6 +48,11 @@ class StackOpenTest : public StackFixture
         RyScreenContextSet(nullptr);
         StackFixture::TearDown();
     }
+    // The recorded name of the stack's window, and of the one made after it.
+    std::string Window(uintptr_t later = 0)
+    {
+        return std::to_string(reinterpret_cast<uintptr_t>(stack->GetWindow()->handle) + later);
+    }
     std::vector<std::string> Messages()
     {
         std::vector<std::string> seen = MessageLog();
@@ -78,9 +84,10 @@ TEST_F(StackOpenTest, TheModeComesFromTheRequestTheStyleAndCantModify)
             (stack->GetFlags() & ~uint32_t(kRyStackFlagStyle | kRyStackFlagCantModify)) |
             row.style | (row.cant_modify ? uint32_t(kRyStackFlagCantModify) : 0);
         stack->SetFlags(flags);
-        EXPECT_EQ(stack->OpenWindow(row.asked), 1) << row.name;
+        EXPECT_EQ(stack->OpenWindow(stack->GetRect(), row.asked, nullptr, 0, 0), 1) << row.name;
         EXPECT_EQ(stack->GetMode(), row.opened) << row.name;
-        EXPECT_EQ(stack->OpenWindow(kRyStackModeCurrent), 1) << row.name;
+        EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeCurrent, nullptr, 0, 0), 1)
+            << row.name;
         EXPECT_EQ(stack->GetMode(), row.opened) << row.name;
         EXPECT_EQ(stack->GetWindowOpenings(), 1u) << row.name;
         stack->CloseWindow();
@@ -94,7 +101,7 @@ TEST_F(StackOpenTest, OpeningSendsThePreOpenThenTheOpenMessagesInOrder)
     {
         stack->SetFlags(visible ? stack->GetFlags() | kRyObjectFlagVisible
                                 : stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
-        ASSERT_EQ(stack->OpenWindow(kRyStackModeTopLevel), 1);
+        ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
         std::vector<std::string> expected = {"root preOpenStack", "root preOpenCard",
                                              "root openStack", "root openCard"};
         EXPECT_EQ(Messages(), expected) << visible;
@@ -107,36 +114,39 @@ TEST_F(StackOpenTest, OpeningSendsThePreOpenThenTheOpenMessagesInOrder)
 
 TEST_F(StackOpenTest, AnOpenStackOpenedAgainOnlyComesToTheFront)
 {
-    ASSERT_EQ(stack->OpenWindow(kRyStackModeModeless), 1);
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
     Messages();
     screen.calls.clear();
-    EXPECT_EQ(stack->OpenWindow(kRyStackModeModeless), 1);
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(stack->GetWindowOpenings(), 1u);
-    std::vector<std::string> expected = {"raised 1", "focused 1"};
+    std::string first = Window();
+    std::vector<std::string> expected = {"raised " + first, "focused " + first};
     EXPECT_EQ(screen.calls, expected);
 
     // In another mode it closes and reopens silently, on a new window.
     screen.calls.clear();
-    EXPECT_EQ(stack->OpenWindow(kRyStackModePalette), 1);
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModePalette, nullptr, 0, 0), 1);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(stack->GetMode(), 4u);
     EXPECT_EQ(stack->GetWindowOpenings(), 1u);
-    expected = {"hidden 1", "destroyed 1", "made 2", "shown 2"};
+    std::string second = Window();
+    EXPECT_NE(first, second);
+    expected = {"hidden " + first, "destroyed " + first, "made " + second, "shown " + second};
     EXPECT_EQ(screen.calls, expected);
 }
 
 TEST_F(StackOpenTest, UnderAScreenLockTheStackComesToTheFrontAtTheUpdate)
 {
-    ASSERT_EQ(stack->OpenWindow(kRyStackModeModeless), 1);
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
     screen.calls.clear();
     RyRedrawLockScreen();
-    EXPECT_EQ(stack->OpenWindow(kRyStackModeModeless), 1);
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
     EXPECT_TRUE(screen.calls.empty());
     EXPECT_NE(stack->GetState() & kRyStackStateShowPending, 0u);
     (void)RyRedrawUnlockScreen();
     RyRedrawUpdateScreen();
-    std::vector<std::string> expected = {"raised 1"};
+    std::vector<std::string> expected = {"raised " + Window()};
     EXPECT_EQ(screen.calls, expected);
 }
 
@@ -145,9 +155,9 @@ TEST_F(StackOpenTest, AFailingPreOpenCardAnswers0AndLeavesTheStackOpen)
     hooks.hook = [](const std::string &message)
     { return message == "preOpenCard" ? kRyExecStatusError : kRyExecStatusNotHandled; };
     RyLockMessages = false;
-    EXPECT_EQ(stack->OpenWindow(kRyStackModeModeless), 0);
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 0);
     EXPECT_EQ(stack->GetWindowOpenings(), 1u);
-    EXPECT_EQ(screen.calls.back(), "shown 1");
+    EXPECT_EQ(screen.calls.back(), "shown " + Window());
     EXPECT_EQ(stack->GetState() & kRyStackStateOpening, 0u);
     EXPECT_EQ(RyLockScreenCount, 0u);
     hooks.hook = nullptr;
@@ -164,7 +174,7 @@ TEST_F(StackOpenTest, ADialogsHandlersRunUnlockedAndTheCallersLocksComeBack)
         return message == "openStack" ? kRyExecStatusError : kRyExecStatusNotHandled;
     };
     RyLockErrorDialogs = true;
-    EXPECT_EQ(stack->OpenWindow(kRyStackModeModeless), 0);
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 0);
     EXPECT_TRUE(unlocked_in_handler);
     EXPECT_TRUE(RyLockErrorDialogs);
     RyLockErrorDialogs = false;
@@ -172,7 +182,7 @@ TEST_F(StackOpenTest, ADialogsHandlersRunUnlockedAndTheCallersLocksComeBack)
 
 TEST_F(StackOpenTest, ACloseFromACloseStackHandlerEndsTheOuterCloseOnce)
 {
-    ASSERT_EQ(stack->OpenWindow(kRyStackModeTopLevel), 1);
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
     hooks.hook = [&](const std::string &message)
     {
         if (message == "closeStack") stack->CloseWindow();
@@ -182,24 +192,6 @@ TEST_F(StackOpenTest, ACloseFromACloseStackHandlerEndsTheOuterCloseOnce)
     EXPECT_EQ(stack->GetOpenCount(), 0u);
     EXPECT_EQ(stack->GetState() & kRyStackStateClosing, 0u);
     EXPECT_EQ(RyLockScreenCount, 0u);
-}
-
-TEST_F(StackOpenTest, AStackOpenedTwiceNeedsTwoClosesAndKeepsItsWindow)
-{
-    ASSERT_EQ(stack->OpenWindow(kRyStackModeTopLevel), 1);
-    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
-    stack->CloseWindow();
-    EXPECT_EQ(stack->GetWindowOpenings(), 0u);
-    EXPECT_TRUE(stack->HasWindow());
-    screen.calls.clear();
-    ASSERT_EQ(stack->OpenWindow(kRyStackModeModeless), 1);
-    std::vector<std::string> expected = {"shown 2"};
-    EXPECT_EQ(screen.calls, expected);
-    stack->CloseWindow();
-    stack->SetFlags(stack->GetFlags() | kRyStackFlagDestroyWindow);
-    ASSERT_EQ(stack->OpenWindow(kRyStackModeModeless), 1);
-    stack->CloseWindow();
-    EXPECT_FALSE(stack->HasWindow());
 }
 
 TEST_F(StackOpenTest, ModalAndCentredModesCentreOnTheReference)
@@ -218,7 +210,7 @@ TEST_F(StackOpenTest, ModalAndCentredModesCentreOnTheReference)
 
 TEST_F(StackOpenTest, IconifyCountsAndACloseGivesTheCountBack)
 {
-    ASSERT_EQ(stack->OpenWindow(kRyStackModeTopLevel), 1);
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
     Messages();
     stack->Iconify();
     stack->Iconify();

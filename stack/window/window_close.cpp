@@ -52,7 +52,9 @@ void RyStack::CloseWindow()
     }
     SetState(true, kRyStackStateClosing);
     RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
-    if (!SendCloseMessages(*this, self))
+    // A stack being deleted closes without a word to its scripts.
+    constexpr uint32_t kStateBeingDeleted = 1u << 24;
+    if ((GetState() & kStateBeingDeleted) == 0 && !SendCloseMessages(*this, self))
     {
         (void)RyRedrawUnlockScreen();
         return;
@@ -65,18 +67,14 @@ void RyStack::CloseWindow()
     Forget(RyInputState.click_stack, this);
     Forget(RyFocusedStack, this);
     if (RyOpenStacks != nullptr) RyOpenStacks->Remove(this);
-    if (HasWindow())
+    if (HasWindow()) RyScreenContextGet().HideWindow(m_window);
+    // The window goes with the last close, so a closed stack is found by no window id.
+    if (Close() == 0)
     {
-        RyScreenContextGet().HideWindow(m_window);
-        bool first = RyDispatcher != nullptr && RyDispatcher->GetStacks() == this;
-        if ((GetFlags() & kRyStackFlagDestroyWindow) != 0 && !first)
-        {
-            ReleaseWindow();
-            m_window_title.reset();
-            SetState(false, kRyStackStateMoved);
-        }
+        ReleaseWindow();
+        m_window_title.reset();
+        UnloadExternals();
     }
-    if (Close() == 0) UnloadExternals();
     ReleaseEffectSnapshot();
     SetState(false, uint32_t(kRyObjectStateFocused) | kRyStackStateClosing);
     (void)RyRedrawUnlockScreen();

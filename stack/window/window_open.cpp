@@ -95,12 +95,32 @@ int32_t Finish(Opening &opening, int32_t result)
     return result;
 }
 
+// Listed once among the open stacks, on top of those of its mode.
+void JoinOpenStacks(RyStack &stack)
+{
+    if (RyOpenStacks == nullptr) return;
+    RyOpenStacks->Remove(&stack);
+    if (!RyOpenStacks->Add(&stack)) RyErrorReset();
+}
+
 } // namespace
 
 int32_t RyStack::OpenWindow(RyStackWindowMode mode)
 {
-    RyRectangle reference = GetRect();
-    return OpenWindow(reference, mode, nullptr, 0, 0);
+    // The builders' open: counted and shown in the mode, with no message and no placement.
+    m_mode = mode;
+    if (m_current_card == nullptr) m_current_card = m_cards;
+    if (GetOpenCount() == 0) LoadExternals();
+    (void)EnsureWindow();
+    if (Open() == 1 && m_current_card != nullptr) m_current_card->Open();
+    JoinOpenStacks(*this);
+    // Shown in its mode once the card is open, so the first paint has something to draw.
+    if (HasWindow() && (GetFlags() & kRyObjectFlagVisible) != 0)
+    {
+        BuildWindowTitle();
+        RyScreenContextGet().ShowWindow(m_window, 0);
+    }
+    return 1;
 }
 
 void RyStack::SetIconicState(bool iconic)
@@ -210,7 +230,7 @@ int32_t RyStack::OpenWindow(const RyRectangle &reference, RyStackWindowMode mode
     if (m_current_card == nullptr) m_current_card = m_cards;
 
     RyRedrawLockScreen();
-    if (RyOpenStacks != nullptr && !RyOpenStacks->Add(this)) RyErrorReset();
+    JoinOpenStacks(*this);
     if (m_current_card != nullptr)
     {
         (void)m_current_card->Open();
