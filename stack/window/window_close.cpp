@@ -5,6 +5,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/mouse_state.h"
+#include "objects/engine/predefined_names.h"
 #include "objects/object/handle.h"
 #include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
@@ -60,7 +61,9 @@ void RyStack::CloseWindow()
         return;
     }
     SetState(false, kRyStackStateSuspended);
-    if (m_current_card != nullptr) (void)m_current_card->Close();
+    // A closed card hears no more idles, as when a card switch leaves it.
+    if (m_current_card != nullptr && m_current_card->Close() == 0)
+        RyScreenContextGet().CancelMessages(m_current_card->GetHandle(), kRyIdleName);
     RyCurrentSoundForgetStack(this);
     SetIconicState(false);
     Forget(RyMouseStack, this);
