@@ -1,0 +1,225 @@
+// Opening and closing a stack's window: the mode chosen, the messages in order, an opening
+// again in the same mode or another, the close and the destruction check.
+#include <functional>
+
+#include "script/run_state.h"
+#include "stack/core/engine_lists.h"
+#include "stack/window/redraw.h"
+#include "stack_test_support.h"
+#include "window_screen.h"
+
+namespace
+{
+
+// The root's answer per message: a hook may act (close, go elsewhere) and fail the message.
+class HookRoot : public RecordingRoot
+{
+  public:
+    std::function<RyExecStatus(const std::string &)> hook;
+    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                               RyObject *from) override
+    {
+        RecordingRoot::HandleMessage(kind, message, parameters, from);
+        if (!hook) return kRyExecStatusNotHandled;
+        return hook(Utf8(TextOf(RyNameGetString(message))));
+    }
+};
+
+class StackOpenTest : public StackFixture
+{
+  protected:
+    WindowScreen screen;
+    HookRoot hooks;
+
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        ASSERT_TRUE(RyEngineListsCreate());
+        RyScreenContextSet(&screen);
+        stack->SetOwner(&hooks);
+        stack->SetFlags(stack->GetFlags() | kRyObjectFlagVisible);
+        MessageLog().clear();
+    }
+    void TearDown() override
+    {
+        while (stack->GetWindowOpenings() > 0)
+            stack->CloseWindow();
+        RyEngineListsFree();
+        RyScreenContextSet(nullptr);
+        StackFixture::TearDown();
+    }
+    // The recorded name of the stack's window, and of the one made after it.
+    std::string Window(uintptr_t later = 0)
+    {
+        return std::to_string(reinterpret_cast<uintptr_t>(stack->GetWindow()->handle) + later);
+    }
+    std::vector<std::string> Messages()
+    {
+        std::vector<std::string> seen = MessageLog();
+        MessageLog().clear();
+        return seen;
+    }
+};
+
+TEST_F(StackOpenTest, TheModeComesFromTheRequestTheStyleAndCantModify)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t style;
+        bool cant_modify;
+        RyStackWindowMode asked;
+        uint32_t opened;
+    };
+    const Row rows[] = {
+        {"style 2 asked for its current mode", 2, false, kRyStackModeCurrent, 4},
+        {"style 0 asked for its current mode", 0, false, kRyStackModeCurrent, 1},
+        {"style 1 asked for its current mode", 1, false, kRyStackModeCurrent, 3},
+        {"cantModify asked for editable", 0, true, kRyStackModeEditable, 2},
+        {"modeless asked for", 0, false, kRyStackModeModeless, 3},
+    };
+    for (const Row &row : rows)
+    {
+        uint32_t flags =
+            (stack->GetFlags() & ~uint32_t(kRyStackFlagStyle | kRyStackFlagCantModify)) |
+            row.style | (row.cant_modify ? uint32_t(kRyStackFlagCantModify) : 0);
+        stack->SetFlags(flags);
+        EXPECT_EQ(stack->OpenWindow(stack->GetRect(), row.asked, nullptr, 0, 0), 1) << row.name;
+        EXPECT_EQ(stack->GetMode(), row.opened) << row.name;
+        EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeCurrent, nullptr, 0, 0), 1)
+            << row.name;
+        EXPECT_EQ(stack->GetMode(), row.opened) << row.name;
+        EXPECT_EQ(stack->GetWindowOpenings(), 1u) << row.name;
+        stack->CloseWindow();
+        EXPECT_EQ(stack->GetMode(), 0u) << row.name;
+    }
+}
+
+TEST_F(StackOpenTest, OpeningSendsThePreOpenThenTheOpenMessagesInOrder)
+{
+    for (bool visible : {true, false})
+    {
+        stack->SetFlags(visible ? stack->GetFlags() | kRyObjectFlagVisible
+                                : stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
+        ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+        std::vector<std::string> expected = {"root preOpenStack", "root preOpenCard",
+                                             "root openStack", "root openCard"};
+        EXPECT_EQ(Messages(), expected) << visible;
+        stack->CloseWindow();
+        expected = {"root closeCard", "root closeStack"};
+        EXPECT_EQ(Messages(), expected) << visible;
+        EXPECT_EQ(RyOpenStacks->At(0), nullptr);
+    }
+}
+
+TEST_F(StackOpenTest, AnOpenStackOpenedAgainOnlyComesToTheFront)
+{
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
+    Messages();
+    screen.calls.clear();
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(stack->GetWindowOpenings(), 1u);
+    std::string first = Window();
+    std::vector<std::string> expected = {"raised " + first, "focused " + first};
+    EXPECT_EQ(screen.calls, expected);
+
+    // In another mode it closes and reopens silently, on a new window.
+    screen.calls.clear();
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModePalette, nullptr, 0, 0), 1);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(stack->GetMode(), 4u);
+    EXPECT_EQ(stack->GetWindowOpenings(), 1u);
+    std::string second = Window();
+    EXPECT_NE(first, second);
+    expected = {"hidden " + first, "destroyed " + first, "made " + second, "shown " + second};
+    EXPECT_EQ(screen.calls, expected);
+}
+
+TEST_F(StackOpenTest, UnderAScreenLockTheStackComesToTheFrontAtTheUpdate)
+{
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
+    screen.calls.clear();
+    RyRedrawLockScreen();
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
+    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_NE(stack->GetState() & kRyStackStateShowPending, 0u);
+    (void)RyRedrawUnlockScreen();
+    RyRedrawUpdateScreen();
+    std::vector<std::string> expected = {"raised " + Window()};
+    EXPECT_EQ(screen.calls, expected);
+}
+
+TEST_F(StackOpenTest, AFailingPreOpenCardAnswers0AndLeavesTheStackOpen)
+{
+    hooks.hook = [](const std::string &message)
+    { return message == "preOpenCard" ? kRyExecStatusError : kRyExecStatusNotHandled; };
+    RyLockMessages = false;
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 0);
+    EXPECT_EQ(stack->GetWindowOpenings(), 1u);
+    EXPECT_EQ(screen.calls.back(), "shown " + Window());
+    EXPECT_EQ(stack->GetState() & kRyStackStateOpening, 0u);
+    EXPECT_EQ(RyLockScreenCount, 0u);
+    hooks.hook = nullptr;
+    stack->CloseWindow();
+    EXPECT_EQ(stack->GetWindowOpenings(), 0u);
+}
+
+TEST_F(StackOpenTest, ADialogsHandlersRunUnlockedAndTheCallersLocksComeBack)
+{
+    bool unlocked_in_handler = false;
+    hooks.hook = [&](const std::string &message)
+    {
+        if (message == "openStack") unlocked_in_handler = !RyLockErrorDialogs;
+        return message == "openStack" ? kRyExecStatusError : kRyExecStatusNotHandled;
+    };
+    RyLockErrorDialogs = true;
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeModeless, nullptr, 0, 0), 0);
+    EXPECT_TRUE(unlocked_in_handler);
+    EXPECT_TRUE(RyLockErrorDialogs);
+    RyLockErrorDialogs = false;
+}
+
+TEST_F(StackOpenTest, ACloseFromACloseStackHandlerEndsTheOuterCloseOnce)
+{
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+    hooks.hook = [&](const std::string &message)
+    {
+        if (message == "closeStack") stack->CloseWindow();
+        return kRyExecStatusNotHandled;
+    };
+    stack->CloseWindow();
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+    EXPECT_EQ(stack->GetState() & kRyStackStateClosing, 0u);
+    EXPECT_EQ(RyLockScreenCount, 0u);
+}
+
+TEST_F(StackOpenTest, ModalAndCentredModesCentreOnTheReference)
+{
+    stack->SetRect({0, 0, 100, 50});
+    for (RyStackWindowMode mode : {kRyStackModeModeless, kRyStackModeCentred})
+    {
+        ASSERT_EQ(stack->OpenWindow({100, 100, 300, 200}, mode, nullptr, 0, 0), 1);
+        const RyRectangle &rect = stack->GetRect();
+        bool centred = mode == kRyStackModeCentred;
+        EXPECT_EQ(rect.x, centred ? 200 : 0) << mode;
+        EXPECT_EQ(rect.y, centred ? 175 : 0) << mode;
+        stack->CloseWindow();
+    }
+}
+
+TEST_F(StackOpenTest, IconifyCountsAndACloseGivesTheCountBack)
+{
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+    Messages();
+    stack->Iconify();
+    stack->Iconify();
+    EXPECT_EQ(stack->GetMode(), 12u);
+    EXPECT_EQ(RyIconifiedStackCount, 1u);
+    std::vector<std::string> expected = {"root iconifyStack"};
+    EXPECT_EQ(Messages(), expected);
+    stack->CloseWindow();
+    EXPECT_EQ(RyIconifiedStackCount, 0u);
+}
+
+} // namespace
