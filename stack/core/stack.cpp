@@ -233,7 +233,9 @@ uint32_t RyStack::GetEffectiveTool(RyObject *) const
 {
     if (RyCurrentTool == kRyToolHelp) return kRyToolHelp;
     if (m_mode != kRyStackModeEditable) return kRyToolBrowse;
-    return RyCurrentTool;
+    if (RyCurrentTool != kRyToolPointer) return RyCurrentTool;
+    // The pointer over a stack that cannot be selected browses it.
+    return IsSelectable(true) ? uint32_t(kRyToolPointer) : uint32_t(kRyToolBrowse);
 }
 
 void RyStack::HoldOpen()

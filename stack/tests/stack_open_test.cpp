@@ -1,9 +1,13 @@
 // Opening and closing a stack's window: the mode chosen, the messages in order, an opening
 // again in the same mode or another, the close and the destruction check.
+#include <algorithm>
 #include <functional>
 
+#include "objects/engine/event_queue.h"
+#include "objects/engine/mouse_state.h"
 #include "script/run_state.h"
 #include "stack/core/engine_lists.h"
+#include "stack/window/engine_view.h"
 #include "stack/window/redraw.h"
 #include "stack_test_support.h"
 #include "window_screen.h"
@@ -220,6 +224,164 @@ TEST_F(StackOpenTest, IconifyCountsAndACloseGivesTheCountBack)
     EXPECT_EQ(Messages(), expected);
     stack->CloseWindow();
     EXPECT_EQ(RyIconifiedStackCount, 0u);
+}
+
+TEST_F(StackOpenTest, TopLevelModesMakeTheHomeStackAndRecordTheCard)
+{
+    const struct
+    {
+        RyStackWindowMode mode;
+        bool home;
+    } rows[] = {{kRyStackModeEditable, true},
+                {kRyStackModeTopLevel, true},
+                {kRyStackModeModeless, false},
+                {kRyStackModePalette, false}};
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.mode);
+        RyObjectHandle::AssignFromObject(RyHomeStack, nullptr);
+        RyCardHistory recent;
+        RyCardHistory *kept = RyRecentCards;
+        RyRecentCards = &recent;
+        ASSERT_EQ(stack->OpenWindow(stack->GetRect(), row.mode, nullptr, 0, 0), 1);
+        EXPECT_EQ(RyObjectHandle::Get(RyHomeStack) == stack, row.home);
+        EXPECT_EQ(recent.Count(), row.home ? 1u : 0u);
+        stack->CloseWindow();
+        RyRecentCards = kept;
+    }
+}
+
+TEST_F(StackOpenTest, AStackWithoutACardOpensOnANewOne)
+{
+    RyStack bare;
+    bare.SetOwner(&hooks);
+    ASSERT_EQ(bare.OpenWindow(bare.GetRect(), kRyStackModeModeless, nullptr, 0, 0), 1);
+    ASSERT_NE(bare.GetCurrentCard(), nullptr);
+    EXPECT_EQ(bare.GetCurrentCard()->GetOwner(), &bare);
+    EXPECT_EQ(bare.GetCurrentCard()->GetOpenCount(), 1u);
+    bare.CloseWindow();
+}
+
+TEST_F(StackOpenTest, APreOpenStackHandlerThatGoesElsewhereLetsTheOpeningGoOn)
+{
+    RyCard *third = new RyCard;
+    third->SetId(stack->NextObjectId());
+    stack->AddCard(third);
+    stack->SetCurrentCard(card);
+    Messages();
+    hooks.hook = [&](const std::string &message)
+    {
+        if (message == "preOpenStack") (void)stack->SetCurrentCard(third, false, false);
+        return kRyExecStatusNotHandled;
+    };
+    EXPECT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+    EXPECT_EQ(stack->GetCurrentCard(), third);
+    std::vector<std::string> seen = Messages();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "root preOpenStack"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "root openStack"), 1);
+    EXPECT_EQ(seen.back(), "root openCard");
+    EXPECT_EQ(third->GetOpenCount(), 1u);
+    EXPECT_EQ(card->GetOpenCount(), 0u);
+}
+
+TEST_F(StackOpenTest, AClosedStackIsForgottenAndItsWindowKept)
+{
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+    std::string window = Window();
+    for (RyObjectHandle **handle : {&RyMouseStack, &RyInputState.click_stack, &RyFocusedStack})
+        RyObjectHandle::AssignFromObject(*handle, stack);
+    screen.calls.clear();
+    stack->CloseWindow();
+    for (RyObjectHandle **handle : {&RyMouseStack, &RyInputState.click_stack, &RyFocusedStack})
+        EXPECT_EQ(RyObjectHandle::Get(*handle), nullptr);
+    EXPECT_TRUE(RyOpenStacks->IsEmpty());
+    EXPECT_EQ(screen.calls, std::vector<std::string>{"hidden " + window});
+    screen.calls.clear();
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+    EXPECT_EQ(screen.calls, std::vector<std::string>{"shown " + window});
+
+    // Counted openings need as many closes.
+    stack->OpenWindow(kRyStackModeTopLevel);
+    EXPECT_EQ(stack->GetWindowOpenings(), 2u);
+    stack->CloseWindow();
+    EXPECT_EQ(stack->GetMode(), uint32_t(kRyStackModeTopLevel));
+    stack->CloseWindow();
+    EXPECT_EQ(stack->GetMode(), uint32_t(kRyStackModeClosed));
+    stack->CloseWindow();
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+}
+
+// Handlers that close, reopen, delete or go elsewhere while the stack opens or closes: the
+// state stays whole (no dangling pointer under the sanitizers), the count is the openings less
+// the closes and the open stacks hold the stack exactly while it is open.
+TEST_F(StackOpenTest, HandlersThatUndoTheOpeningOrTheClosing)
+{
+    struct Row
+    {
+        const char *name;
+        const char *message;
+        // What the handler does to the stack.
+        std::function<void(RyStack &)> act;
+        // Window openings after the opening and after one close.
+        uint32_t opened;
+        uint32_t closed;
+    };
+    const auto close = [](RyStack &s) { s.CloseWindow(); };
+    const auto reopen = [](RyStack &s)
+    { (void)s.OpenWindow(s.GetRect(), kRyStackModePalette, nullptr, 0, 0); };
+    const auto delete_card = [](RyStack &s)
+    {
+        RyCard *current = s.GetCurrentCard();
+        if (current != nullptr && current->Delete(true)) current->ScheduleDeletion(false);
+    };
+    const Row rows[] = {
+        {"preOpenStack closes", "preOpenStack", close, 0, 0},
+        {"openStack closes", "openStack", close, 0, 0},
+        {"openCard closes", "openCard", close, 0, 0},
+        {"preOpenStack opens in another mode", "preOpenStack", reopen, 1, 0},
+        {"closeCard opens again", "closeCard", reopen, 1, 0},
+        {"closeStack closes", "closeStack", close, 1, 0},
+        {"preOpenCard deletes the card", "preOpenCard", delete_card, 1, 0},
+        {"closeCard deletes the card", "closeCard", delete_card, 1, 0},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyStack *subject = new RyStack;
+        subject->SetOwner(&hooks);
+        subject->SetFlags(subject->GetFlags() | kRyObjectFlagVisible);
+        for (int n = 0; n < 2; n++)
+        {
+            RyCard *each = new RyCard;
+            each->SetId(subject->NextObjectId());
+            subject->AddCard(each);
+        }
+        bool acted = false;
+        hooks.hook = [&](const std::string &message)
+        {
+            if (!acted && message == row.message)
+            {
+                acted = true;
+                row.act(*subject);
+            }
+            return kRyExecStatusNotHandled;
+        };
+        auto whole = [&](uint32_t openings)
+        {
+            EXPECT_EQ(subject->GetWindowOpenings(), openings);
+            EXPECT_EQ(RyOpenStacks->IsEmpty(), openings == 0);
+            EXPECT_EQ(subject->GetState() & (kRyStackStateOpening | kRyStackStateClosing), 0u);
+            EXPECT_EQ(RyLockScreenCount, 0u);
+        };
+        (void)subject->OpenWindow(subject->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0);
+        whole(row.opened);
+        subject->CloseWindow();
+        whole(row.closed);
+        EXPECT_TRUE(acted);
+        hooks.hook = nullptr;
+        delete subject;
+        RyDeletionPoolDrainCurrent();
+    }
 }
 
 } // namespace

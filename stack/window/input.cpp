@@ -12,6 +12,7 @@
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/lock_state.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
@@ -185,6 +186,7 @@ void RyStack::Uniconify()
     if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "uniconifyStack");
     if (!held.IsValid()) return;
     DirtyAll();
+    RyStackShowCursorAtMouse(*this);
     SetState(true, kRyStackStateTitleStale);
     m_window_title.reset();
     RyRedrawSetScreenDirty();

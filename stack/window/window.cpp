@@ -40,7 +40,7 @@ void RyStack::NotifyResize(uint16_t old_width, uint16_t old_height)
 const RyPlatformWindow *RyStack::GetWindow() const
 {
     // A minimised window shows nothing: callers drawing or placing over it must skip it.
-    return HasWindow() && GetOpenCount() > 0 && !IsIconic() ? &m_window : nullptr;
+    return HasWindow() && GetWindowOpenings() > 0 && !IsIconic() ? &m_window : nullptr;
 }
 
 bool RyStack::EnsureWindow()
@@ -62,6 +62,8 @@ void RyStack::ReleaseWindow()
     RyScreenContextGet().DestroyWindow(m_window);
     m_window = {0, nullptr};
     m_window_title.reset();
+    // A new window shows no cursor until one is set on it.
+    m_cursor_id = 0;
 }
 
 void RyStack::RecreateWindow()

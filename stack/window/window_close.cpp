@@ -12,6 +12,7 @@
 #include "stack/card/card.h"
 #include "stack/core/current_sound.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/lock_state.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
@@ -66,18 +67,35 @@ void RyStack::CloseWindow()
         RyScreenContextGet().CancelMessages(m_current_card->GetHandle(), kRyIdleName);
     RyCurrentSoundForgetStack(this);
     SetIconicState(false);
-    Forget(RyMouseStack, this);
+    if (RyObjectHandle::Get(RyMouseStack) == this)
+    {
+        Forget(RyMouseStack, this);
+        // The mouse left whatever text it was over with the stack.
+        int16_t x = 0, y = 0;
+        RyScreenContextGet().QueryMouse(x, y);
+        const RyRectangle &rect = GetRect();
+        if (x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height)
+            RyTextCursorCount = 0;
+    }
     Forget(RyInputState.click_stack, this);
     Forget(RyFocusedStack, this);
-    if (RyOpenStacks != nullptr) RyOpenStacks->Remove(this);
-    if (HasWindow()) RyScreenContextGet().HideWindow(m_window);
-    // The window goes with the last close, so a closed stack is found by no window id.
-    if (Close() == 0)
+    // Listed while any opening is left, so the open stacks are exactly those open.
+    if (RyOpenStacks != nullptr && GetWindowOpenings() == 1) RyOpenStacks->Remove(this);
+    if (HasWindow())
     {
-        ReleaseWindow();
-        m_window_title.reset();
-        UnloadExternals();
+        RyScreenContextGet().HideWindow(m_window);
+        // The window is kept for the next opening, unless the stack asked to lose it; the
+        // first main stack always keeps its own.
+        if ((GetFlags() & kRyStackFlagDestroyWindow) != 0 &&
+            (RyDispatcher == nullptr || RyDispatcher->GetStacks() != this))
+        {
+            ReleaseWindow();
+            SetCursorId(0);
+            m_window_title.reset();
+            SetState(false, kRyStackStateMoved);
+        }
     }
+    if (Close() == 0) UnloadExternals();
     ReleaseEffectSnapshot();
     SetState(false, uint32_t(kRyObjectStateFocused) | kRyStackStateClosing);
     (void)RyRedrawUnlockScreen();

@@ -282,6 +282,7 @@ int32_t RyStack::OpenWindow(const RyRectangle &reference, RyStackWindowMode mode
     if (sent == Sent::kStackGone) return Finish(opening, 0);
     SetState(false, kRyStackStateOpening);
     if (sent == Sent::kFailed) return Finish(opening, 0);
+    if ((GetFlags() & kRyObjectFlagVisible) != 0) RyStackShowCursorAtMouse(*this);
 
     int32_t result = 1;
     if (IsModalMode(mode))
