@@ -112,7 +112,9 @@ int32_t RyStack::OpenWindow(RyStackWindowMode mode)
     if (m_current_card == nullptr) m_current_card = m_cards;
     if (GetOpenCount() == 0) LoadExternals();
     (void)EnsureWindow();
-    if (Open() == 1 && m_current_card != nullptr) m_current_card->Open();
+    // The card counts each opening, as a close closes it once.
+    (void)Open();
+    if (m_current_card != nullptr) (void)m_current_card->Open();
     JoinOpenStacks(*this);
     // Shown in its mode once the card is open, so the first paint has something to draw.
     if (HasWindow() && (GetFlags() & kRyObjectFlagVisible) != 0)
