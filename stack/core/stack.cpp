@@ -242,14 +242,33 @@ void RyStack::HoldOpen()
 {
     if ((m_flags2 & kFlags2HeldOpen) != 0) return;
     m_flags2 |= kFlags2HeldOpen;
-    Open();
+    // Ids and fonts are set up while the stack still reads closed.
+    (void)Open();
+    SetOpenCount(GetOpenCount() - 1);
 }
 
 void RyStack::ReleaseHold()
 {
     if ((m_flags2 & kFlags2HeldOpen) == 0) return;
     m_flags2 &= ~kFlags2HeldOpen;
+    SetOpenCount(GetOpenCount() + 1);
     if (Close() == 0) UnloadExternals();
+}
+
+void RyStack::CountOpening()
+{
+    // A held stack is open as an object already: only its window's openings are counted.
+    if (IsHeldOpen())
+        SetOpenCount(GetOpenCount() + 1);
+    else
+        (void)Open();
+}
+
+uint32_t RyStack::CountClosing()
+{
+    if (!IsHeldOpen()) return Close();
+    if (GetOpenCount() > 0) SetOpenCount(GetOpenCount() - 1);
+    return GetOpenCount();
 }
 
 void RyStack::AddCard(RyCard *card)

@@ -242,8 +242,9 @@ class RyStack : public RyObject
         if (GetWindowOpenings() == 0) return kRyStackModeClosed;
         return IsIconic() ? 12 : m_mode;
     }
-    // The open count less a hold: how many openings of the window are not yet closed.
-    uint32_t GetWindowOpenings() const { return GetOpenCount() - (IsHeldOpen() ? 1 : 0); }
+    // How many openings of the window are not yet closed: the open count, which a hold leaves
+    // alone (HoldOpen).
+    uint32_t GetWindowOpenings() const { return GetOpenCount(); }
     bool IsHeldOpen() const { return (m_flags2 & kFlags2HeldOpen) != 0; }
     uint32_t GetStyle() const { return GetFlags() & kRyStackFlagStyle; }
     // State bit 18, counted in RyIconifiedStackCount.
@@ -281,7 +282,8 @@ class RyStack : public RyObject
     // window, its mode, rectangle and view, and the other keeps none. False, with nothing
     // taken, when a close message failed or the other has no window.
     bool TakeOverWindow(RyStack &other);
-    // A main stack with substacks stays open while it has them.
+    // A main stack with substacks is held open as an object while it has them, its ids and
+    // fonts set up, yet reads closed (open count 0) until its window opens.
     void HoldOpen();
     void ReleaseHold();
 
@@ -666,6 +668,9 @@ class RyStack : public RyObject
     void FitMenuWindow(const RyRectangle &reference, RyStackWindowMode mode);
     // The steps of an opening (window_open.cpp).
     int32_t OpenAgain(RyStackWindowMode mode);
+    // One opening or closing counted: by the object's open and close, or directly while held.
+    void CountOpening();
+    uint32_t CountClosing();
     void ShowOpenedWindow();
     // A lookup the id cache could not answer: the control list walked and cached.
     RyControl *FindControlInList(uint32_t type, uint32_t id);

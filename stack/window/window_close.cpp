@@ -95,7 +95,7 @@ void RyStack::CloseWindow()
             SetState(false, kRyStackStateMoved);
         }
     }
-    if (Close() == 0) UnloadExternals();
+    if (CountClosing() == 0) UnloadExternals();
     ReleaseEffectSnapshot();
     SetState(false, uint32_t(kRyObjectStateFocused) | kRyStackStateClosing);
     (void)RyRedrawUnlockScreen();

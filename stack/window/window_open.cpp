@@ -113,7 +113,7 @@ int32_t RyStack::OpenWindow(RyStackWindowMode mode)
     if (GetOpenCount() == 0) LoadExternals();
     (void)EnsureWindow();
     // The card counts each opening, as a close closes it once.
-    (void)Open();
+    CountOpening();
     if (m_current_card != nullptr) (void)m_current_card->Open();
     JoinOpenStacks(*this);
     // Shown in its mode once the card is open, so the first paint has something to draw.
@@ -211,7 +211,7 @@ int32_t RyStack::OpenWindow(const RyRectangle &reference, RyStackWindowMode mode
     if (owner != nullptr) SetOwnerStack(owner);
     if (GetOpenCount() == 0) LoadExternals();
     (void)EnsureWindow();
-    (void)Open();
+    CountOpening();
 
     if (IsTopLevelMode(mode))
         RyObjectHandle::AssignFromObject(RyHomeStack, this);
