@@ -7,6 +7,7 @@
 #include "objects/engine/mouse_state.h"
 #include "script/run_state.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/lock_state.h"
 #include "stack/window/engine_view.h"
 #include "stack/window/redraw.h"
 #include "stack_test_support.h"
@@ -381,6 +382,83 @@ TEST_F(StackOpenTest, HandlersThatUndoTheOpeningOrTheClosing)
         hooks.hook = nullptr;
         delete subject;
         RyDeletionPoolDrainCurrent();
+    }
+}
+
+TEST_F(StackOpenTest, AHeldStackReadsClosedAndCountsOnlyItsWindow)
+{
+    stack->HoldOpen();
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+    EXPECT_EQ(stack->GetMode(), uint32_t(kRyStackModeClosed));
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+    EXPECT_EQ(stack->GetOpenCount(), 1u);
+    stack->CloseWindow();
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+    EXPECT_TRUE(stack->IsHeldOpen());
+
+    // Released while its window is open, it stays open until the window closes.
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+    stack->ReleaseHold();
+    EXPECT_FALSE(stack->IsHeldOpen());
+    EXPECT_EQ(stack->GetOpenCount(), 1u);
+    stack->CloseWindow();
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+}
+
+TEST_F(StackOpenTest, UniconifyTellsTheStackAndFlagsItsTitle)
+{
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+    stack->Iconify();
+    Messages();
+    stack->SetState(false, kRyStackStateTitleStale);
+    stack->Uniconify();
+    stack->Uniconify();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"root uniconifyStack"});
+    EXPECT_EQ(RyIconifiedStackCount, 0u);
+    EXPECT_EQ(stack->GetMode(), uint32_t(kRyStackModeTopLevel));
+    EXPECT_NE(stack->GetState() & kRyStackStateTitleStale, 0u);
+}
+
+// The caller's locks around an opening: a dialog's handlers run with messages, recent cards and
+// error dialogs unlocked, and every way out, a failed message too, gives the caller its locks
+// back; a top-level opening runs under the caller's lockMessages.
+TEST_F(StackOpenTest, TheCallersLocksComeBackOnEveryWayOut)
+{
+    const struct
+    {
+        RyStackWindowMode mode;
+        const char *failing;
+        bool handlers_run;
+        int32_t result;
+    } rows[] = {
+        {kRyStackModeModeless, "", true, 1},
+        {kRyStackModeModeless, "preOpenCard", true, 0},
+        {kRyStackModeModeless, "openStack", true, 0},
+        {kRyStackModePalette, "preOpenStack", true, 0},
+        {kRyStackModeTopLevel, "", false, 1},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.mode) + " " + row.failing);
+        bool ran = false, unlocked = true;
+        hooks.hook = [&](const std::string &message)
+        {
+            ran = true;
+            unlocked = unlocked && !RyLockMessages && !RyLockRecent && !RyLockErrorDialogs;
+            return message == row.failing ? kRyExecStatusError : kRyExecStatusNotHandled;
+        };
+        RyLockMessages = RyLockRecent = RyLockErrorDialogs = true;
+        EXPECT_EQ(stack->OpenWindow(stack->GetRect(), row.mode, nullptr, 0, 0), row.result);
+        EXPECT_EQ(ran, row.handlers_run);
+        EXPECT_TRUE(unlocked);
+        EXPECT_TRUE(RyLockMessages);
+        EXPECT_TRUE(RyLockRecent);
+        EXPECT_TRUE(RyLockErrorDialogs);
+        EXPECT_EQ(RyLockScreenCount, 0u);
+        RyLockMessages = RyLockRecent = RyLockErrorDialogs = false;
+        hooks.hook = nullptr;
+        stack->CloseWindow();
+        EXPECT_EQ(stack->GetOpenCount(), 0u);
     }
 }
 

@@ -30,7 +30,7 @@ void RyStack::NotifyResize(uint16_t old_width, uint16_t old_height)
     uint16_t card_height = uint16_t(height < 0 ? 0 : height > 65535 ? 65535 : height);
     const RyRectangle &card = m_current_card->GetRect();
     if (card.width == rect.width && card.height == card_height) return;
-    m_current_card->SetRect({0, 0, rect.width, card_height});
+    m_current_card->Resize(rect.width, card_height);
     // A card that had not taken the stack's size yet, such as a new one, just takes it.
     if (rect.width == old_width && rect.height == old_height) return;
     RyObjectSendWithIntegers(*m_current_card, "resizeStack",

@@ -580,4 +580,39 @@ TEST_F(WindowModeTest, APopupWidgetThatClosesEmptyIsCancel)
     EXPECT_EQ(FirstError(), "583");
 }
 
+TEST_F(WindowModeTest, ScriptsCloseAStackOrTheDefaultStacksWindow)
+{
+    RyStack *sub = OtherStack("Sub", {0, 0, 100, 100});
+    Script(sub->GetCurrentCard(), LoggingScript("Sub", {"closeCard", "closeStack"}));
+    sub->OpenWindow(kRyStackModeModeless);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    Log();
+    EXPECT_EQ(RunTestHandler("close stack \"Sub\""), kRyExecStatusNormal);
+    EXPECT_EQ(ExecErrorText(), "");
+    EXPECT_EQ(sub->GetOpenCount(), 0u);
+    EXPECT_EQ(Log(), "closeCard Sub;closeStack Sub;");
+
+    EXPECT_EQ(RunTestHandler("close card window"), kRyExecStatusNormal);
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+    EXPECT_EQ(Log(), "closeCard A;");
+
+    // Only a stack is closed; folders and the standard streams have nothing to close.
+    const struct
+    {
+        const char *statement;
+        const char *error;
+    } rows[] = {
+        {"close field 1", "108"},
+        {"close folder \"x\"", ""},
+        {"close stdin \"x\"", ""},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.statement);
+        (void)RunTestHandler(row.statement);
+        EXPECT_EQ(FirstError(), row.error);
+    }
+    EXPECT_EQ(Compile("on test\nclose\nend test").substr(0, 3), "52,");
+}
+
 } // namespace
