@@ -5,7 +5,9 @@
 
 #include "objects/engine/event_queue.h"
 #include "objects/engine/mouse_state.h"
+#include "objects/engine/startup.h"
 #include "script/run_state.h"
+#include "stack/core/engine_hooks.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/lock_state.h"
 #include "stack/window/engine_view.h"
@@ -342,6 +344,9 @@ TEST_F(StackOpenTest, HandlersThatUndoTheOpeningOrTheClosing)
         {"preOpenStack opens in another mode", "preOpenStack", reopen, 1, 0},
         {"closeCard opens again", "closeCard", reopen, 1, 0},
         {"closeStack closes", "closeStack", close, 1, 0},
+        {"openStack opens it again", "openStack",
+         [](RyStack &s) { (void)s.OpenWindow(s.GetRect(), kRyStackModeTopLevel, nullptr, 0, 0); },
+         1, 0},
         {"preOpenCard deletes the card", "preOpenCard", delete_card, 1, 0},
         {"closeCard deletes the card", "closeCard", delete_card, 1, 0},
     };
@@ -460,6 +465,22 @@ TEST_F(StackOpenTest, TheCallersLocksComeBackOnEveryWayOut)
         stack->CloseWindow();
         EXPECT_EQ(stack->GetOpenCount(), 0u);
     }
+}
+
+TEST_F(StackOpenTest, AnOpenOrMinimisedStackKeepsTheEngineUpWhenItHasAUserInterface)
+{
+    RyStackInstallEngineHooks();
+    EXPECT_FALSE(RyEngineStackLayer.has_open_stacks());
+    ASSERT_EQ(stack->OpenWindow(stack->GetRect(), kRyStackModeTopLevel, nullptr, 0, 0), 1);
+    EXPECT_TRUE(RyEngineStackLayer.has_open_stacks());
+    stack->Iconify();
+    EXPECT_TRUE(RyEngineStackLayer.has_open_stacks());
+    // Nobody could close a window the engine cannot show.
+    RyNoUI = true;
+    EXPECT_FALSE(RyEngineStackLayer.has_open_stacks());
+    RyNoUI = false;
+    stack->CloseWindow();
+    EXPECT_FALSE(RyEngineStackLayer.has_open_stacks());
 }
 
 } // namespace
