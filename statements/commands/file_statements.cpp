@@ -79,6 +79,11 @@ bool IsNamedStream(uint8_t kind)
            kind == kRyStreamSocket;
 }
 
+bool IsStandardStream(uint8_t kind)
+{
+    return kind == kRyStreamStdin || kind == kRyStreamStdout || kind == kRyStreamStderr;
+}
+
 // The words that may stand before a callback message.
 bool SkipMessageWord(RyTokenScanner &scanner)
 {
@@ -119,11 +124,12 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
         m_datagram = true;
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
     if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorOpenNoKind);
-    if (kind == kNotInTable || (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamPrinting))
-        return RyStatementFail(scanner, kRyParseErrorOpenKind);
+    if (kind == kNotInTable) return RyStatementFail(scanner, kRyParseErrorOpenKind);
     m_kind = uint8_t(kind);
     // "open printing" alone starts a print job; its dialog and destination forms are to come.
     if (m_kind == kRyStreamPrinting) return kRyParseStatusNormal;
+    // The standard streams are open already: their kind names them.
+    if (IsStandardStream(m_kind) && RyStatementAtEnd(scanner)) return kRyParseStatusNormal;
     if (m_kind == kRyStreamSocket && RyStatementSkipWord(scanner, {"from"}) &&
         ParseInto(scanner, m_from, kRyParseErrorOpenFrom) != kRyParseStatusNormal)
         return kRyParseStatusError;
@@ -202,6 +208,8 @@ void RyOpenStatement::Exec(RyExecContext &context)
         return;
     }
     context.SetTheResultToEmpty();
+    // A folder and the standard streams need no opening.
+    if (!IsNamedStream(m_kind)) return;
     RyOwned<RyName> name;
     if (!context.EvalExprAsName(m_name.get(), kRyExecErrorOperand, name.out())) return;
     if (m_kind == kRyStreamSocket)

@@ -25,7 +25,8 @@ enum RyStreamKind : uint8_t
 
 // "open" ["elevated"] file|driver|process NAME ["for" [ENCODING] ["text"|"binary"] MODE];
 // "open" ["secure"|"datagram"] "socket" ["from" ADDRESS] ["to"] NAME ["with" [MESSAGEWORD]
-// MESSAGE] ["with" "verification" ["for" "host" HOST]] ["without" "verification"].
+// MESSAGE] ["with" "verification" ["for" "host" HOST]] ["without" "verification"];
+// "open" folder NAME and "open" stdin|stdout|stderr [NAME], which have nothing to open.
 class RyOpenStatement : public RyStatement
 {
   public:

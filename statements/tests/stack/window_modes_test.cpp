@@ -596,15 +596,14 @@ TEST_F(WindowModeTest, ScriptsCloseAStackOrTheDefaultStacksWindow)
     EXPECT_EQ(stack->GetOpenCount(), 0u);
     EXPECT_EQ(Log(), "closeCard A;");
 
-    // Only a stack is closed; folders and the standard streams have nothing to close.
+    // Only a stack is closed; folders and the standard streams have nothing to open or close.
     const struct
     {
         const char *statement;
         const char *error;
     } rows[] = {
-        {"close field 1", "108"},
-        {"close folder \"x\"", ""},
-        {"close stdin \"x\"", ""},
+        {"close field 1", "108"},  {"close folder \"x\"", ""}, {"close stdin \"x\"", ""},
+        {"open folder \"x\"", ""}, {"open stdin", ""},         {"open stdout", ""},
     };
     for (const auto &row : rows)
     {
