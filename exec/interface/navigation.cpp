@@ -362,10 +362,8 @@ void RyExecInterface::ExecCloseDefaultStack(RyExecContext &context)
 void RyExecInterface::ExecCloseStack(RyExecContext &, RyStack *stack)
 {
     if (stack == nullptr) return;
+    // The close sends the card's and the stack's close messages; a handler may delete it.
     RyOwnedHandle held = RyOwnedHandle::Retaining(stack->GetHandle());
-    RyObjectSend(stack->GetCurrentCard() != nullptr
-                     ? static_cast<RyObject &>(*stack->GetCurrentCard())
-                     : *stack,
-                 "closeStack");
-    if (held.IsValid()) stack->CloseWindow();
+    stack->CloseWindow();
+    if (held.IsValid()) stack->CheckDestroy();
 }

@@ -93,9 +93,9 @@ TEST_F(StartupStacksTest, AQuitDuringStartUpLeavesTheMainStackClosedAndSucceeds)
         const char *start_up;
         uint32_t open_count;
     } rows[] = {
-        {"startUp returns", "", 2},
-        // Held open, but never opened as a window.
-        {"startUp quits", "quit 3\n", 1},
+        {"startUp returns", "", 1},
+        // Held open, which reads closed, and never opened as a window.
+        {"startUp quits", "quit 3\n", 0},
     };
     for (const auto &row : rows)
     {
@@ -109,7 +109,8 @@ TEST_F(StartupStacksTest, AQuitDuringStartUpLeavesTheMainStackClosedAndSucceeds)
         auto *main = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(main->GetOpenCount(), row.open_count);
-        EXPECT_EQ(main->GetMode() == kRyStackModeClosed, row.open_count == 1);
+        EXPECT_TRUE(main->IsHeldOpen());
+        EXPECT_EQ(main->GetMode() == kRyStackModeClosed, row.open_count == 0);
         RyQuitFlag = 0;
         RyQuitting = false;
         RyExitToTop = false;

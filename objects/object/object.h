@@ -703,6 +703,8 @@ class RyObject : public RyDListNode
     RyNativeView *GetNativeView() const { return m_native_view.get(); }
 
   protected:
+    // For an object held open past its own openings, which it then counts itself.
+    void SetOpenCount(uint32_t count) { m_open_count = count; }
     // What a view of this object reports to: only controls carry views.
     virtual RyNativeViewOwner *GetNativeViewOwner() { return nullptr; }
     // Hands a new view the object's rectangles, tool and visibility.

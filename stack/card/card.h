@@ -205,6 +205,11 @@ class RyCard : public RyObject
     void DrawSelection(RyContext &context, const RyRectangle &dirty);
     // The rectangle, grown by the selection handles' reach, is redrawn in the stack's window.
     void RedrawSelectionArea(const RyRectangle &rect);
+    // The area redrawn in the stack's window only, no layer.
+    void DirtyRect(const RyRectangle &rect);
+    // The card takes the stack's new size: only what it gained is drawn again, the whole card
+    // when it shows a border (which moved).
+    void Resize(uint16_t width, uint16_t height);
     // The rubber band's rectangle as last drawn out (one for the whole engine).
     static const RyRectangle &GetRubberBand();
     // The paint tools' image (tools.cpp): a new image the size of the card, on top of it

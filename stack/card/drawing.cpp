@@ -129,3 +129,22 @@ void RyCard::DrawBorder(RyContext &context, const RyRectangle &dirty)
         DrawBorder(context, rect, uint16_t(b));
     context.Restore();
 }
+
+void RyCard::DirtyRect(const RyRectangle &rect)
+{
+    if (RyStack *stack = GetCardStack()) stack->DirtyRect(rect);
+}
+
+void RyCard::Resize(uint16_t width, uint16_t height)
+{
+    RyRectangle old = GetRect();
+    SetRect({0, 0, width, height});
+    if ((GetFlags() & kRyObjectFlagShowBorder) != 0)
+    {
+        DirtyRect(GetRect());
+        return;
+    }
+    if (width > old.width) DirtyRect({int16_t(old.width), 0, uint16_t(width - old.width), height});
+    if (height > old.height)
+        DirtyRect({0, int16_t(old.height), width, uint16_t(height - old.height)});
+}

@@ -31,7 +31,10 @@ bool Create()
 
 bool HasOpenStacks()
 {
-    return RyOpenStacks != nullptr && !RyOpenStacks->IsEmpty();
+    // Without a user interface nobody can close a window, so an open stack keeps nothing
+    // running; with one, a minimised window counts as much as a shown one.
+    if (RyNoUI) return false;
+    return RyIconifiedStackCount > 0 || (RyOpenStacks != nullptr && !RyOpenStacks->IsEmpty());
 }
 
 void CloseAllStacks()

@@ -10,12 +10,14 @@
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/state.h"
 #include "objects/object/object.h"
+#include "objects/object/type_codes.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/run_state.h"
+#include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
@@ -26,6 +28,9 @@ bool RyLockMenus = false;
 bool RyLockRecent = false;
 uint16_t RyDragSpeed = 0;
 bool RyWatchCursor = false;
+uint32_t RyScriptCursor = 0;
+uint32_t RyDefaultCursor = 0;
+uint16_t RyTextCursorCount = 0;
 bool RyScriptedDrag = false;
 uint32_t RyPreviousTool = kRyToolBrowse;
 void (*RyStackUpdateMenubarHook)(RyStack *top) = nullptr;
@@ -100,7 +105,11 @@ void SetWatchCursor(RyStack *stack, bool on, bool force)
 
 uint32_t RyStackGetToolCursor(const RyStack &stack)
 {
-    switch (uint32_t tool = stack.GetEffectiveTool(nullptr))
+    const RyControl *first = stack.GetControls();
+    uint32_t tool = first != nullptr && first->GetType() == kRyTypeMagnifier
+                        ? RyCurrentTool
+                        : stack.GetEffectiveTool(nullptr);
+    switch (tool)
     {
     case kRyToolBrush:
         return kRyCursorBrush;
@@ -119,24 +128,63 @@ uint32_t RyStackGetToolCursor(const RyStack &stack)
     case kRyToolSpray:
         return kRyCursorSpray;
     default:
-        // The drawing and object tools show the cross; browsing (and the browser tool) the hand.
-        return tool >= kRyToolBrush && tool <= kRyToolText && tool != kRyToolBrowser
-                   ? kRyCursorCross
-                   : kRyCursorHand;
+        // The drawing and object tools show the cross; browsing (and the browser tool) the
+        // hand, the I-beam over editable text, or the script's choice.
+        if (tool >= kRyToolBrush && tool <= kRyToolText && tool != kRyToolBrowser)
+            return kRyCursorCross;
+        if (RyTextCursorCount > 0) return kRyCursorIBeam;
+        return RyDefaultCursor != 0 ? RyDefaultCursor : uint32_t(kRyCursorHand);
     }
 }
 
-void RyStackResetCursor(RyStack *stack, bool force)
+void RyStackSetCursor(RyStack *stack, uint32_t cursor, bool force)
 {
-    if (stack == nullptr || stack->GetMode() == kRyStackModeClosed) return;
-    uint32_t cursor = RyWatchCursor ? uint32_t(kRyCursorWatch) : RyStackGetToolCursor(*stack);
-    if (force || cursor != stack->GetCursorId()) stack->SetCursorId(cursor);
-    // Put on the window each time: a window made again since shows no cursor of its own.
+    if (stack == nullptr || stack->GetMode() == kRyStackModeClosed || !stack->HasWindow()) return;
+    if (RyWatchCursor)
+        cursor = kRyCursorWatch;
+    else if (RyScriptCursor != 0)
+        cursor = RyScriptCursor;
+    // A window made again starts with no cursor of its own (ReleaseWindow forgets it).
+    if (!force && cursor == stack->GetCursorId()) return;
+    stack->SetCursorId(cursor);
     if (const RyPlatformWindow *window = stack->GetWindow())
     {
         RyScreenContext &screen = RyScreenContextGet();
         screen.SetWindowCursor(*window, screen.GetEngineCursor(cursor));
     }
+}
+
+void RyStackResetCursor(RyStack *stack, bool force)
+{
+    if (stack != nullptr) RyStackSetCursor(stack, RyStackGetToolCursor(*stack), force);
+}
+
+void RyStackShowCursorAtMouse(RyStack &stack)
+{
+    int16_t x = 0, y = 0;
+    RyScreenContextGet().QueryMouse(x, y);
+    const RyRectangle &rect = stack.GetRect();
+    if (x < rect.x || y < rect.y || x >= rect.x + rect.width || y >= rect.y + rect.height) return;
+    RyStackResetCursor(&stack, false);
+}
+
+void RyStackForgetBuiltinCursor(RyStack &stack)
+{
+    if (stack.GetCursorId() <= kRyBuiltinCursorCount) stack.SetCursorId(0);
+}
+
+void RyStackBeginTextCursor(RyStack &stack)
+{
+    if (stack.GetMode() == kRyStackModeClosed) return;
+    RyTextCursorCount++;
+    RyStackShowCursorAtMouse(stack);
+}
+
+void RyStackEndTextCursor(RyStack &stack)
+{
+    if (stack.GetMode() == kRyStackModeClosed) return;
+    if (RyTextCursorCount > 0) RyTextCursorCount--;
+    RyStackShowCursorAtMouse(stack);
 }
 
 void RyWatchCursorOn(RyStack *stack, bool force)

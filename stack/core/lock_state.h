@@ -72,13 +72,32 @@ enum RyBuiltinCursor : uint32_t
     kRyCursorCross = 13,
     kRyCursorWatch = 14,
     kRyCursorHelp = 15,
+    kRyBuiltinCursorCount = 29,
 };
 
-// The cursor of the tool in effect over the stack.
+// The cursor a script set ("cursor") and the one it chose for browsing ("defaultcursor"), by
+// their place in the table; 0 for none.
+extern uint32_t RyScriptCursor;
+extern uint32_t RyDefaultCursor;
+// How many fields of editable text the mouse is in: browsing shows the I-beam meanwhile.
+extern uint16_t RyTextCursorCount;
+
+// The cursor of the tool in effect over the stack; over a stack whose first control is a
+// magnifier, the current tool's whatever the mode.
 uint32_t RyStackGetToolCursor(const RyStack &stack);
-// The stack's window shows the busy cursor while it is up, else its tool's; only a change is
-// passed on, unless forced. A stack with no window shows nothing.
+// The stack's window shows the busy cursor while it is up, else the script's, else the given
+// one; only a change is passed on, unless forced. A closed stack or one with no window shows
+// nothing.
+void RyStackSetCursor(RyStack *stack, uint32_t cursor, bool force);
+// RyStackSetCursor with the tool's cursor.
 void RyStackResetCursor(RyStack *stack, bool force);
+// The cursor of the stack's window when the mouse is over its card, as an opening leaves it.
+void RyStackShowCursorAtMouse(RyStack &stack);
+// A built-in cursor is forgotten, so the next one is set whatever it is.
+void RyStackForgetBuiltinCursor(RyStack &stack);
+// The mouse entering and leaving editable text of an open stack.
+void RyStackBeginTextCursor(RyStack &stack);
+void RyStackEndTextCursor(RyStack &stack);
 // The busy cursor up or down, over the given stack, else the one under the mouse while it
 // lives, else the default stack. Nothing while "lockcursor" is set.
 void RyWatchCursorOn(RyStack *stack, bool force);

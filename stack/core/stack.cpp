@@ -29,7 +29,6 @@ namespace
 
 enum : uint32_t
 {
-    kFlags2HeldOpen = 1u << 22,
     kStateBeingDeleted = 1u << 24,
     kStackFlagMenu = 1,
 };
@@ -194,7 +193,7 @@ RyStack::RyStack(const RyStack &source) : RyObject()
 RyStack::~RyStack()
 {
     SetState(GetState() | kStateBeingDeleted);
-    while (GetOpenCount() > 0)
+    while (GetWindowOpenings() > 0)
         CloseWindow();
     ReleaseHold();
     ReleaseWindow();
@@ -234,49 +233,42 @@ uint32_t RyStack::GetEffectiveTool(RyObject *) const
 {
     if (RyCurrentTool == kRyToolHelp) return kRyToolHelp;
     if (m_mode != kRyStackModeEditable) return kRyToolBrowse;
-    return RyCurrentTool;
-}
-
-void RyStack::OpenWindow(RyStackWindowMode mode)
-{
-    m_mode = mode;
-    if (m_current_card == nullptr) m_current_card = m_cards;
-    if (GetOpenCount() == 0) LoadExternals();
-    (void)EnsureWindow();
-    if (Open() == 1 && m_current_card != nullptr) m_current_card->Open();
-    // Shown in its mode once the card is open, so the first paint has something to draw.
-    if (HasWindow() && (GetFlags() & kRyObjectFlagVisible) != 0)
-    {
-        BuildWindowTitle();
-        RyScreenContextGet().ShowWindow(m_window, 0);
-    }
-}
-
-void RyStack::CloseWindow()
-{
-    if (GetOpenCount() == 0) return;
-    RyCurrentSoundForgetStack(this);
-    if (GetOpenCount() == 1 && m_current_card != nullptr) m_current_card->Close();
-    if (Close() == 0)
-    {
-        m_mode = kRyStackModeClosed;
-        ReleaseWindow();
-        UnloadExternals();
-    }
+    if (RyCurrentTool != kRyToolPointer) return RyCurrentTool;
+    // The pointer over a stack that cannot be selected browses it.
+    return IsSelectable(true) ? uint32_t(kRyToolPointer) : uint32_t(kRyToolBrowse);
 }
 
 void RyStack::HoldOpen()
 {
     if ((m_flags2 & kFlags2HeldOpen) != 0) return;
     m_flags2 |= kFlags2HeldOpen;
-    Open();
+    // Ids and fonts are set up while the stack still reads closed.
+    (void)Open();
+    SetOpenCount(GetOpenCount() - 1);
 }
 
 void RyStack::ReleaseHold()
 {
     if ((m_flags2 & kFlags2HeldOpen) == 0) return;
     m_flags2 &= ~kFlags2HeldOpen;
-    CloseWindow();
+    SetOpenCount(GetOpenCount() + 1);
+    if (Close() == 0) UnloadExternals();
+}
+
+void RyStack::CountOpening()
+{
+    // A held stack is open as an object already: only its window's openings are counted.
+    if (IsHeldOpen())
+        SetOpenCount(GetOpenCount() + 1);
+    else
+        (void)Open();
+}
+
+uint32_t RyStack::CountClosing()
+{
+    if (!IsHeldOpen()) return Close();
+    if (GetOpenCount() > 0) SetOpenCount(GetOpenCount() - 1);
+    return GetOpenCount();
 }
 
 void RyStack::AddCard(RyCard *card)
@@ -572,7 +564,7 @@ bool RyStack::Delete()
     if (RyObjectHandle::Get(RyMenuStack) == this)
         RyObjectHandle::AssignFromObject(RyMenuStack, nullptr);
     SetState(GetState() | kStateBeingDeleted);
-    while (GetOpenCount() > 0)
+    while (GetWindowOpenings() > 0)
         CloseWindow();
     RyCard *card = m_current_card != nullptr ? m_current_card : m_cards;
     if (card != nullptr) (void)RyObjectSend(*card, "deleteStack");

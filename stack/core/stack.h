@@ -58,8 +58,12 @@ enum : uint32_t
     kRyStackStateSuspended = 1u << 16,
     // The window is minimised; the stack stays open.
     kRyStackStateIconic = 1u << 18,
+    // The stack is sending its open messages: a nested opening or closing does nothing.
+    kRyStackStateOpening = 1u << 15,
     // The stack is sending its close messages: no card switch runs meanwhile.
     kRyStackStateClosing = 1u << 22,
+    // Brought to the front again under a screen lock: the next screen update raises it.
+    kRyStackStateShowPending = 1u << 23,
     // The window title is to be built again at the next screen update.
     kRyStackStateTitleStale = 1u << 26,
     // editMenus: the stack shows no menu bar of its own in a top-level mode.
@@ -209,22 +213,42 @@ class RyStack : public RyObject
     // editable top-level window.
     uint32_t GetEffectiveTool(RyObject *object) const;
 
-    // The window: opening in a mode opens the stack and its current card, closing the reverse.
-    void OpenWindow(RyStackWindowMode mode);
-    // Opens at the reference rectangle (screen coordinates) with an owner, and a drawer's edge
-    // and alignment (stack/window/window_placement.cpp): a menu or drawer window is placed from
-    // the reference and a menu kept inside its work area. A stack open in another mode, or
-    // given an owner, closes first without a word to its scripts.
-    void OpenWindow(const RyRectangle &reference, RyStackWindowMode mode, RyStack *owner,
-                    uint32_t position, uint32_t alignment);
+    // The window (stack/window/window_open.cpp): opening in a mode resolves the mode (16 the
+    // current one, or the style's), places the window on the reference rectangle (screen
+    // coordinates), opens the current card and sends the pre-open and open messages; a modal
+    // mode waits until the stack closes. An open stack asked for its own mode only comes to
+    // the front; in another mode, or with an owner, it closes and reopens without a message.
+    // 1 when open (or left alone), 0 when an open message failed or a modal wait was aborted.
+    int32_t OpenWindow(const RyRectangle &reference, RyStackWindowMode mode, RyStack *owner,
+                       uint32_t position, uint32_t alignment);
+    // A builder's open: counted and shown in the mode, with no message and no placement.
+    int32_t OpenWindow(RyStackWindowMode mode);
     // The stack a sheet or drawer hangs from; null once it has gone.
     RyStack *GetOwnerStack();
     void SetOwnerStack(RyStack *owner);
     // The drawer's edge and its alignment along it, as the last opening gave them.
     uint32_t GetOpenPosition() const { return m_open_position; }
     uint32_t GetOpenAlignment() const { return m_open_alignment; }
+    // Closes one opening (stack/window/window_close.cpp): the close messages, then the card
+    // closed, the engine's records of the stack forgotten and the window hidden, destroyed at
+    // the last close. A close from a close handler only ends the outer one's messages.
     void CloseWindow();
-    uint32_t GetMode() const { return m_mode; }
+    // After a close: the stack's main stack is queued for deletion when it asked for it
+    // (destroyStack), nothing of it is open and it is not the first main stack.
+    void CheckDestroy();
+    // 0 while closed, 12 while iconic, else the mode opened in.
+    uint32_t GetMode() const
+    {
+        if (GetWindowOpenings() == 0) return kRyStackModeClosed;
+        return IsIconic() ? 12 : m_mode;
+    }
+    // How many openings of the window are not yet closed: the open count, which a hold leaves
+    // alone (HoldOpen).
+    uint32_t GetWindowOpenings() const { return GetOpenCount(); }
+    bool IsHeldOpen() const { return (m_flags2 & kFlags2HeldOpen) != 0; }
+    uint32_t GetStyle() const { return GetFlags() & kRyStackFlagStyle; }
+    // State bit 18, counted in RyIconifiedStackCount.
+    void SetIconicState(bool iconic);
     // The rectangle of the window's content. A changed top-left marks the stack moved; then
     // the current card takes the new size.
     void SetRect(const RyRectangle &rect) override;
@@ -258,7 +282,8 @@ class RyStack : public RyObject
     // window, its mode, rectangle and view, and the other keeps none. False, with nothing
     // taken, when a close message failed or the other has no window.
     bool TakeOverWindow(RyStack &other);
-    // A main stack with substacks stays open while it has them.
+    // A main stack with substacks is held open as an object while it has them, its ids and
+    // fonts set up, yet reads closed (open count 0) until its window opens.
     void HoldOpen();
     void ReleaseHold();
 
@@ -637,6 +662,16 @@ class RyStack : public RyObject
     friend struct RyStackPropertyAccessors;
     // The card a stack left without cards shows.
     RyCard *NewDefaultCard();
+    // The window's place for the mode on the reference rectangle (window_placement.cpp), and a
+    // menu then kept inside its work area.
+    void PlaceWindow(const RyRectangle &reference, RyStackWindowMode mode, uint32_t position);
+    void FitMenuWindow(const RyRectangle &reference, RyStackWindowMode mode);
+    // The steps of an opening (window_open.cpp).
+    int32_t OpenAgain(RyStackWindowMode mode);
+    // One opening or closing counted: by the object's open and close, or directly while held.
+    void CountOpening();
+    uint32_t CountClosing();
+    void ShowOpenedWindow();
     // A lookup the id cache could not answer: the control list walked and cached.
     RyControl *FindControlInList(uint32_t type, uint32_t id);
     RyCard *m_cards = nullptr;
@@ -668,6 +703,8 @@ class RyStack : public RyObject
     void *m_idle_context = nullptr;
     RyOwned<RyString> m_file_name;
     RyOwned<RyName> m_menubar;
+    // Bit 22: a main stack held open while it has substacks.
+    static constexpr uint32_t kFlags2HeldOpen = 1u << 22;
     uint32_t m_flags2 = 0;
     // deferScreenUpdates: a stack with a tile cache draws only at the next screen update.
     bool m_defer_updates = false;
@@ -710,6 +747,8 @@ class RyStack : public RyObject
 
 // The clock stacks are named by when they are copied unnamed: seconds of the system time.
 extern double (*RyStackClock)();
+// The open stacks whose windows are minimised; the main loop does not end while there are any.
+extern uint16_t RyIconifiedStackCount;
 // The lookup of a stack by name, for the names a pasted stack may not take: the dispatcher's
 // main stacks and their substacks; null finds nothing.
 extern RyObject *(*RyStackFindByName)(RyNameRef name);

@@ -1,17 +1,24 @@
 // Card operations in any order on one card of one stack: each byte picks an operation (add,
-// attach, detach, move, remove, relayer, delete, open or close, focus) and the next bytes its
-// controls and layer. After every step the card must keep its rules: every control referenced
-// once, the focus and mouse pointers on its own entries, layers 1 to n in list order, and no
-// handle held while it is closed. A plain model of the order (a vector of ids) must agree.
+// attach, detach, move, remove, relayer, delete, open or close, focus, the stack's window
+// opened in a mode, closed, iconified or restored, its destroy flags) and the next bytes its
+// controls, layer or mode. After every step the card must keep its rules: every control
+// referenced once, the focus and mouse pointers on its own entries, layers 1 to n in list order,
+// and no handle held while it is closed. A plain model of the order (a vector of ids) must
+// agree. The stack's window keeps its own: open exactly as often as the card, listed among the
+// open stacks while open, neither opening nor closing between steps, no screen lock left.
 #include <algorithm>
 #include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/object/deletion_pool.h"
+#include "platform/interface/screen_context.h"
+#include "script/diagnostic_list.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
+#include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
+#include "stack/window/redraw.h"
 
 namespace
 {
@@ -22,6 +29,20 @@ class PlainControl : public RyControl
     uint32_t GetType() const override { return kRyTypeButton; }
     const char *GetTypeName() const override { return "button"; }
     void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+};
+
+// A dialog's wait is aborted at once, so a modal opening ends within the step.
+class AbortingScreen : public RyScreenContext
+{
+  public:
+    bool Wait(double, bool, bool) override { return true; }
+};
+
+constexpr RyStackWindowMode kModes[] = {
+    kRyStackModeEditable, kRyStackModeTopLevel,  kRyStackModeModeless,  kRyStackModePalette,
+    kRyStackModeModal,    kRyStackModeSheet,     kRyStackModePulldown,  kRyStackModePopup,
+    kRyStackModeOption,   RyStackWindowMode(10), RyStackWindowMode(11), kRyStackModeDrawer,
+    kRyStackModeToolTip,  kRyStackModeCentred,   kRyStackModeCurrent,
 };
 
 enum Operation : uint8_t
@@ -35,6 +56,11 @@ enum Operation : uint8_t
     kDelete,
     kToggleOpen,
     kFocus,
+    kOpenInMode,
+    kCloseWindow,
+    kIconify,
+    kUniconify,
+    kDestroyFlags,
     kOperations,
 };
 
@@ -99,6 +125,13 @@ struct World
             RY_FUZZ_CHECK(counted == layer);
         }
         RY_FUZZ_CHECK(card->CheckInvariants());
+        uint32_t openings = stack->GetWindowOpenings();
+        RY_FUZZ_CHECK(card->GetOpenCount() == openings);
+        RY_FUZZ_CHECK((RyOpenStacks->At(0) == stack) == (openings > 0));
+        RY_FUZZ_CHECK((stack->GetMode() == kRyStackModeClosed) == (openings == 0));
+        RY_FUZZ_CHECK((stack->GetState() & (kRyStackStateOpening | kRyStackStateClosing)) == 0);
+        RY_FUZZ_CHECK(RyIconifiedStackCount == (stack->IsIconic() ? 1 : 0));
+        RY_FUZZ_CHECK(RyLockScreenCount == 0);
     }
 };
 
@@ -196,6 +229,31 @@ void Step(World &world, Operation operation, RyFuzzInput &input)
             card->SetMouseControl(control, input.Flag());
         return;
     }
+    case kOpenInMode:
+    {
+        RyStackWindowMode mode = kModes[input.Byte() % (sizeof kModes / sizeof kModes[0])];
+        (void)world.stack->OpenWindow(world.stack->GetRect(), mode, nullptr, 0, 0);
+        return;
+    }
+    case kCloseWindow:
+        world.stack->CloseWindow();
+        world.stack->CheckDestroy();
+        return;
+    case kIconify:
+        if (world.stack->GetWindowOpenings() > 0) world.stack->Iconify();
+        return;
+    case kUniconify:
+        world.stack->Uniconify();
+        return;
+    case kDestroyFlags:
+    {
+        uint32_t flags = world.stack->GetFlags() &
+                         ~uint32_t(kRyStackFlagDestroyStack | kRyStackFlagDestroyWindow);
+        if (input.Flag()) flags |= kRyStackFlagDestroyStack;
+        if (input.Flag()) flags |= kRyStackFlagDestroyWindow;
+        world.stack->SetFlags(flags);
+        return;
+    }
     case kOperations:
         return;
     }
@@ -208,7 +266,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > 512) return 0;
     RyFuzzStartFoundation();
     RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
+    RY_FUZZ_CHECK(RyEngineListsCreate());
     RyStackGlobalsReset();
+    AbortingScreen screen;
+    RyScreenContextSet(&screen);
+    RyExecErrors = new RyDiagnosticList;
     {
         World world;
         RyFuzzInput input(data, size);
@@ -218,6 +280,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             world.Check();
         }
     }
+    delete RyExecErrors;
+    RyExecErrors = nullptr;
+    RyScreenContextSet(nullptr);
+    RyEngineListsFree();
     RyDeletionPoolsFinalize();
     RyStackGlobalsReset();
     RyFuzzDropError();

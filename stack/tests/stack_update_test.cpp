@@ -219,6 +219,36 @@ TEST_F(StackUpdateTest, DirtyingAllDirtiesTheVisibleCard)
     EXPECT_EQ(ShowRect(stack->GetPendingUpdate()), "0,0,400,300");
 }
 
+TEST_F(StackUpdateTest, AResizedCardRedrawsOnlyWhatItGained)
+{
+    const struct
+    {
+        const char *name;
+        bool border;
+        uint16_t width, height;
+        const char *pending;
+    } rows[] = {
+        {"wider", false, 120, 100, "100,0,20,100"},
+        {"taller", false, 100, 130, "0,100,100,30"},
+        {"narrower", false, 80, 100, "0,0,0,0"},
+        {"narrower with a border", true, 80, 100, "0,0,80,100"},
+    };
+    Open();
+    RyCard *card = stack->GetCurrentCard();
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        card->SetFlags(row.border ? card->GetFlags() | kRyObjectFlagShowBorder
+                                  : card->GetFlags() & ~uint32_t(kRyObjectFlagShowBorder));
+        card->SetRect({0, 0, 100, 100});
+        stack->ClearPendingUpdate();
+        card->Resize(row.width, row.height);
+        EXPECT_EQ(ShowRect(card->GetRect()),
+                  "0,0," + std::to_string(row.width) + "," + std::to_string(row.height));
+        EXPECT_EQ(ShowRect(stack->GetPendingUpdate()), row.pending);
+    }
+}
+
 TEST_F(StackUpdateTest, ThePixelScaleOfTheWindow)
 {
     const struct

@@ -57,16 +57,25 @@ TEST_F(StackWindowTest, AnOpenedStackHasAWindowOfItsOwnUntilItCloses)
     ASSERT_TRUE(RyScreenContextGet().WindowFromId(id, found));
     EXPECT_EQ(found.handle, first->GetWindow()->handle);
 
-    // Opening again keeps the window; a hold keeps the object open but not its window.
+    // Opening again keeps the window; the last close hides it and keeps it for the next
+    // opening, unless the stack asked to lose it.
     first->OpenWindow(kRyStackModeTopLevel);
     EXPECT_EQ(IdOf(first), id);
     first->CloseWindow();
     EXPECT_EQ(IdOf(first), id) << "still open once";
     first->CloseWindow();
+    EXPECT_TRUE(first->HasWindow());
+    EXPECT_EQ(first->GetWindow(), nullptr);
+    first->OpenWindow(kRyStackModeTopLevel);
+    EXPECT_EQ(IdOf(first), id) << "reopened on the same window";
+    first->SetFlags(first->GetFlags() | kRyStackFlagDestroyWindow);
+    first->CloseWindow();
     EXPECT_FALSE(first->HasWindow());
     EXPECT_EQ(first->FindStackByWindowId(id), nullptr);
+    // A hold keeps the object open but makes no window.
     first->HoldOpen();
     EXPECT_FALSE(first->HasWindow());
+    EXPECT_EQ(first->GetMode(), uint32_t(kRyStackModeClosed));
     first->ReleaseHold();
     delete first;
     delete second;
@@ -93,7 +102,11 @@ TEST_F(StackWindowTest, AStackWindowIsWhereTheStackIs)
     EXPECT_EQ(geometry(), (std::vector<int>{0, 10, 500, 400}));
     stack->CloseWindow();
     RyRectangle rect;
-    EXPECT_FALSE(screen.GetWindowGeometry(window, rect)) << "the window went with the stack";
+    EXPECT_TRUE(screen.GetWindowGeometry(window, rect)) << "kept for the next opening";
+    stack->OpenWindow(kRyStackModeTopLevel);
+    stack->SetFlags(stack->GetFlags() | kRyStackFlagDestroyWindow);
+    stack->CloseWindow();
+    EXPECT_FALSE(screen.GetWindowGeometry(window, rect)) << "destroyWindow lets it go";
     delete stack;
 }
 
@@ -134,8 +147,9 @@ TEST_F(StackWindowTest, AWindowIdFindsItsStackAmongEveryKindOfStack)
     EXPECT_EQ(substack->FindStackByWindowId(IdOf(main)), nullptr);
 
     uintptr_t gone = IdOf(other);
+    other->SetFlags(other->GetFlags() | kRyStackFlagDestroyWindow);
     other->CloseWindow();
-    EXPECT_EQ(RyDispatcher->FindStackByWindow(gone), nullptr) << "a closed stack has no window";
+    EXPECT_EQ(RyDispatcher->FindStackByWindow(gone), nullptr) << "its window went at the close";
 
     RyDispatcher->RemoveButtonMenuStack(menu);
     RyDispatcher->RemoveInternalStack(tip);

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "stack/core/lock_state.h"
+#include "stack/core/stack.h"
 #include "stack/window/tool_tip.h"
 
 uint32_t RyCurrentTool = kRyToolBrowse;
@@ -53,6 +55,9 @@ void RyStackGlobalsReset()
     RyGrabOffsetX = RyGrabOffsetY = 0;
     RyResizeRatio = 1;
     RyCentered = false;
+    RyScriptCursor = RyDefaultCursor = 0;
+    RyTextCursorCount = 0;
+    RyIconifiedStackCount = 0;
     for (RyObjectHandle **handle :
          {&RyMouseControl, &RyDragDestination, &RyDragSource, &RyDropChunkField, &RyHomeStack,
           &RyMenuStack, &RyFocusedStack, &RyMenubar, &RyDefaultMenubar})

@@ -12,9 +12,11 @@
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/lock_state.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
+#include "stack/window/redraw.h"
 #include "stack/window/tool_tip.h"
 
 namespace
@@ -171,16 +173,23 @@ void RyStack::Iconify()
 {
     if (IsIconic()) return;
     RyToolTipClearCurrent();
-    SetState(true, kRyStackStateIconic);
+    SetIconicState(true);
     if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "iconifyStack");
 }
 
 void RyStack::Uniconify()
 {
     if (!IsIconic()) return;
-    SetState(false, kRyStackStateIconic);
+    SetIconicState(false);
     if (RyOpenStacks != nullptr) RyOpenStacks->BringToTop(this);
+    RyOwnedHandle held = RyOwnedHandle::Retaining(GetHandle());
     if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "uniconifyStack");
+    if (!held.IsValid()) return;
+    DirtyAll();
+    RyStackShowCursorAtMouse(*this);
+    SetState(true, kRyStackStateTitleStale);
+    m_window_title.reset();
+    RyRedrawSetScreenDirty();
 }
 
 void RyStack::CloseRequest()

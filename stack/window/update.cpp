@@ -130,6 +130,12 @@ void RyStack::ApplyUpdates()
 
 void RyStack::Update()
 {
+    // Opened again under a screen lock: it comes to the front now.
+    if ((GetState() & kRyStackStateShowPending) != 0)
+    {
+        SetState(false, kRyStackStateShowPending);
+        if (HasWindow()) RyScreenContextGet().RaiseWindow(m_window);
+    }
     if ((GetState() & kRyStackStateTitleStale) != 0) BuildWindowTitle();
     ApplyUpdates();
     uint8_t level = GetOpacity();

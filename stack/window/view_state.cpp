@@ -270,7 +270,8 @@ void RyStack::SetFullscreenMode(uint32_t mode)
     m_fullscreen_mode = mode;
     UpdateView(false);
     TakeViewRect(m_view_stack_rect);
-    if (printer != UsesPrinterMetrics() && GetOpenCount() > 0) RecomputeFonts();
+    // A held stack has its fonts though it reads closed.
+    if (printer != UsesPrinterMetrics() && (GetOpenCount() > 0 || IsHeldOpen())) RecomputeFonts();
 }
 
 void RyStack::SetScaleFactorSetting(float scale)
@@ -323,7 +324,8 @@ void RyStack::SetFullScreen(bool on, const RyRectangle &screen)
     else
         m_requested_rect = m_saved_rect;
     m_full_screen = on;
-    if (printer != UsesPrinterMetrics() && GetOpenCount() > 0) m_fonts_stale = true;
+    if (printer != UsesPrinterMetrics() && (GetOpenCount() > 0 || IsHeldOpen()))
+        m_fonts_stale = true;
     UpdateView(false);
     TakeViewRect(m_view_stack_rect);
     RecreateWindow();

@@ -30,7 +30,7 @@ void RyStack::NotifyResize(uint16_t old_width, uint16_t old_height)
     uint16_t card_height = uint16_t(height < 0 ? 0 : height > 65535 ? 65535 : height);
     const RyRectangle &card = m_current_card->GetRect();
     if (card.width == rect.width && card.height == card_height) return;
-    m_current_card->SetRect({0, 0, rect.width, card_height});
+    m_current_card->Resize(rect.width, card_height);
     // A card that had not taken the stack's size yet, such as a new one, just takes it.
     if (rect.width == old_width && rect.height == old_height) return;
     RyObjectSendWithIntegers(*m_current_card, "resizeStack",
@@ -40,7 +40,7 @@ void RyStack::NotifyResize(uint16_t old_width, uint16_t old_height)
 const RyPlatformWindow *RyStack::GetWindow() const
 {
     // A minimised window shows nothing: callers drawing or placing over it must skip it.
-    return HasWindow() && GetOpenCount() > 0 && !IsIconic() ? &m_window : nullptr;
+    return HasWindow() && GetWindowOpenings() > 0 && !IsIconic() ? &m_window : nullptr;
 }
 
 bool RyStack::EnsureWindow()
@@ -62,6 +62,8 @@ void RyStack::ReleaseWindow()
     RyScreenContextGet().DestroyWindow(m_window);
     m_window = {0, nullptr};
     m_window_title.reset();
+    // A new window shows no cursor until one is set on it.
+    m_cursor_id = 0;
 }
 
 void RyStack::RecreateWindow()

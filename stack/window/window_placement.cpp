@@ -225,39 +225,30 @@ void RyStack::SetOwnerStack(RyStack *owner)
     RyObjectHandle::AssignFromObject(m_owner_stack, owner);
 }
 
-void RyStack::OpenWindow(const RyRectangle &reference, RyStackWindowMode mode, RyStack *owner,
-                         uint32_t position, uint32_t alignment)
+void RyStack::PlaceWindow(const RyRectangle &reference, RyStackWindowMode mode, uint32_t position)
 {
-    if (GetOpenCount() > 0)
+    if (mode == kRyStackModeModal || mode == kRyStackModeSheet || mode == kRyStackModeCentred)
     {
-        // Shown again in the same mode, it only comes to the front.
-        if (GetMode() == mode && owner == nullptr)
-        {
-            if (HasWindow()) RyScreenContextGet().RaiseWindow(m_window);
-            return;
-        }
-        bool lock_messages = RyLockMessages;
-        RyLockMessages = true;
-        CloseWindow();
-        RyLockMessages = lock_messages;
+        const RyRectangle &rect = GetRect();
+        RyRectangle centred = {Clip(CentreX(reference, rect.width)),
+                               Clip(CentreY(reference, rect.height)), rect.width, rect.height};
+        PlaceRect(*this, centred);
+        return;
     }
-    m_open_position = position;
-    m_open_alignment = alignment;
-    if (owner != nullptr) SetOwnerStack(owner);
-    RyStack *placed_by = GetOwnerStack();
     int32_t centre_x = int32_t(reference.x) + reference.width / 2;
     int32_t centre_y = int32_t(reference.y) + reference.height / 2;
     bool option_drops_down = RyLookAndFeel == kRyLookWindows95;
     RyWindowPlacement place = {reference,         WorkAreaAt(centre_x, centre_y),
                                MouseOnScreen(),   m_menu_item_offset,
-                               option_drops_down, placed_by != nullptr};
+                               option_drops_down, GetOwnerStack() != nullptr};
     PlaceRect(*this, RyPlaceStackWindow(GetRect(), mode, position, place));
-    if (RyStackModeFitsAsMenu(mode, option_drops_down))
-    {
-        const RyRectangle &rect = GetRect();
-        RyRectangle area =
-            WorkAreaAt(int32_t(rect.x) + rect.width / 2, int32_t(rect.y) + rect.height / 2);
-        PlaceRect(*this, RyFitMenuWindow(rect, mode, reference, area));
-    }
-    OpenWindow(mode);
+}
+
+void RyStack::FitMenuWindow(const RyRectangle &reference, RyStackWindowMode mode)
+{
+    if (!RyStackModeFitsAsMenu(mode, RyLookAndFeel == kRyLookWindows95)) return;
+    const RyRectangle &rect = GetRect();
+    RyRectangle area =
+        WorkAreaAt(int32_t(rect.x) + rect.width / 2, int32_t(rect.y) + rect.height / 2);
+    PlaceRect(*this, RyFitMenuWindow(rect, mode, reference, area));
 }

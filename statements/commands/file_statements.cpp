@@ -14,6 +14,7 @@
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "stack/control/control.h"
+#include "stack/core/stack.h"
 #include "statements/language/statement_words.h"
 
 namespace
@@ -78,6 +79,11 @@ bool IsNamedStream(uint8_t kind)
            kind == kRyStreamSocket;
 }
 
+bool IsStandardStream(uint8_t kind)
+{
+    return kind == kRyStreamStdin || kind == kRyStreamStdout || kind == kRyStreamStderr;
+}
+
 // The words that may stand before a callback message.
 bool SkipMessageWord(RyTokenScanner &scanner)
 {
@@ -118,10 +124,11 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
         m_datagram = true;
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
     if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorOpenNoKind);
-    if (kind == kNotInTable || (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamPrinting))
-        return RyStatementFail(scanner, kRyParseErrorOpenKind);
+    if (kind == kNotInTable) return RyStatementFail(scanner, kRyParseErrorOpenKind);
     m_kind = uint8_t(kind);
     if (m_kind == kRyStreamPrinting) return ParsePrinting(scanner);
+    // The standard streams are open already: their kind names them.
+    if (IsStandardStream(m_kind) && RyStatementAtEnd(scanner)) return kRyParseStatusNormal;
     if (m_kind == kRyStreamSocket && RyStatementSkipWord(scanner, {"from"}) &&
         ParseInto(scanner, m_from, kRyParseErrorOpenFrom) != kRyParseStatusNormal)
         return kRyParseStatusError;
@@ -249,6 +256,8 @@ void RyOpenStatement::Exec(RyExecContext &context)
         return;
     }
     context.SetTheResultToEmpty();
+    // A folder and the standard streams need no opening.
+    if (!IsNamedStream(m_kind)) return;
     RyOwned<RyName> name;
     if (!context.EvalExprAsName(m_name.get(), kRyExecErrorOperand, name.out())) return;
     if (m_kind == kRyStreamSocket)
@@ -298,8 +307,17 @@ RyParseStatus RyCloseStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
     if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorCloseNothing);
-    if (kind == kNotInTable || (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamPrinting))
-        return RyStatementFail(scanner, kRyParseErrorCloseChunk);
+    if (kind == kNotInTable)
+    {
+        // A card word closes the default stack's window; anything else names the stack.
+        if (RyStatementSkipTableWord(scanner, kRyKeywordTableVisualEffects) !=
+            kRyStatementNoTableWord)
+        {
+            (void)RyStatementSkipWord(scanner, {"window"});
+            return kRyParseStatusNormal;
+        }
+        return RyStatementParseChunk(scanner, m_stack, false, kRyParseErrorCloseChunk);
+    }
     m_kind = uint8_t(kind);
     if (m_kind == kRyStreamPrinting) return kRyParseStatusNormal;
     return ParseInto(scanner, m_name, kRyParseErrorCloseName);
@@ -312,8 +330,29 @@ void RyCloseStatement::Exec(RyExecContext &context)
         RyExecPrinting::ExecClosePrinting(context);
         return;
     }
+    if (m_kind == kRyStreamStackWindow)
+    {
+        if (m_stack == nullptr)
+        {
+            RyExecInterface::ExecCloseDefaultStack(context);
+            return;
+        }
+        RyObjectPart found;
+        if (!RyStatementResolveObject(context, m_stack.get(), kRyExecErrorCloseStack, found))
+            return;
+        auto *stack = dynamic_cast<RyStack *>(found.object);
+        if (stack == nullptr)
+        {
+            context.Throw(kRyExecErrorCloseStack);
+            return;
+        }
+        RyExecInterface::ExecCloseStack(context, stack);
+        return;
+    }
     RyOwned<RyName> name;
     if (!context.EvalExprAsName(m_name.get(), kRyExecErrorCloseName, name.out())) return;
+    // Folders and the standard streams are never held open: closing one does nothing.
+    if (!IsNamedStream(m_kind)) return;
     if (m_kind == kRyStreamFile)
         Files::ExecCloseFile(context, name.get());
     else if (m_kind == kRyStreamSocket)

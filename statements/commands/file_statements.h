@@ -13,6 +13,8 @@ enum RyStreamKind : uint8_t
     kRyStreamFolder = 1,
     kRyStreamDriver = 2,
     kRyStreamFile = 3,
+    // Not a word of the table: what "close" closes when no stream is named.
+    kRyStreamStackWindow = 4,
     kRyStreamPrinting = 5,
     kRyStreamProcess = 6,
     kRyStreamSocket = 7,
@@ -23,9 +25,10 @@ enum RyStreamKind : uint8_t
 
 // "open" ["elevated"] file|driver|process NAME ["for" [ENCODING] ["text"|"binary"] MODE];
 // "open" ["secure"|"datagram"] "socket" ["from" ADDRESS] ["to"] NAME ["with" [MESSAGEWORD]
-// MESSAGE] ["with" "verification" ["for" "host" HOST]] ["without" "verification"].
+// MESSAGE] ["with" "verification" ["for" "host" HOST]] ["without" "verification"];
 // "open" "printing" ["with" "dialog"|"dialogs"|"error" ["as" "sheet"]];
-// "open" "printing" "to" TYPE FILE ["with" "options" OPTIONS].
+// "open" "printing" "to" TYPE FILE ["with" "options" OPTIONS];
+// "open" folder NAME and "open" stdin|stdout|stderr [NAME], which have nothing to open.
 class RyOpenStatement : public RyStatement
 {
   public:
@@ -56,7 +59,8 @@ class RyOpenStatement : public RyStatement
     bool m_verify = true;
 };
 
-// "close" file|driver|process|socket NAME.
+// "close" KIND NAME, "close printing", "close" EFFECTWORD ["window"] (the default stack's
+// window, as "close card window") or "close" STACK.
 class RyCloseStatement : public RyStatement
 {
   public:
@@ -65,7 +69,8 @@ class RyCloseStatement : public RyStatement
 
   private:
     RyExpressionSlot m_name;
-    uint8_t m_kind = kRyStreamFile;
+    RyChunkSlot m_stack;
+    uint8_t m_kind = kRyStreamStackWindow;
 };
 
 // "read from" KIND [NAME] ["at" POSITION] ("for" COUNT [UNIT] | "until" TERMINATOR | "with"

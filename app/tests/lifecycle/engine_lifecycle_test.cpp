@@ -67,18 +67,6 @@ class LoggingCard : public RyCard
     }
 };
 
-// A stack whose closing says so with a message of its own, as a closing stack tells its scripts.
-class LoggingStack : public RyStack
-{
-  public:
-    RyNameRef closing = nullptr;
-    uint32_t Close() override
-    {
-        if (GetCurrentCard() != nullptr) GetCurrentCard()->Message(closing, nullptr);
-        return RyStack::Close();
-    }
-};
-
 class EngineLifecycleTest : public EngineStartupTest
 {
   protected:
@@ -410,8 +398,7 @@ TEST_F(EngineLifecycleTest, StacksCloseAtShutDownBeforeMessagesAreLocked)
     ASSERT_TRUE(Start({"-u"}));
     RyOwned<RyName> closing;
     ASSERT_TRUE(RyNameCreateWithNativeChars("closeStack", 10, closing.out()));
-    LoggingStack *stack = new LoggingStack;
-    stack->closing = closing;
+    auto *stack = new RyStack;
     LoggingCard *card = new LoggingCard;
     card->SetId(stack->NextObjectId());
     stack->AddCard(card);
@@ -431,7 +418,8 @@ TEST_F(EngineLifecycleTest, StacksCloseAtShutDownBeforeMessagesAreLocked)
     Log().clear();
     started = false;
     EXPECT_EQ(RyEngineShutdown(), 0);
-    EXPECT_EQ(Log(), std::vector<std::string>{"card closeStack"});
+    // The close of the window tells the card's scripts, before messages are locked.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"card closeCard", "card closeStack"}));
     // Shut-down leaves the messages locked: nothing sent afterwards reaches a script.
     EXPECT_TRUE(RyLockMessages);
 }

@@ -80,6 +80,8 @@ TEST_F(CardIdleTest, AClosedCardOrAnotherToolHearsNothing)
     card->SetScript(MakeString("on idle\n  pass idle\nend idle"));
     RyMouseButtons = 1;
     stack->CloseWindow();
+    // The close's own messages are not the idle's.
+    MessageLog().clear();
     card->Timer(kRyIdleName, nullptr);
     EXPECT_EQ(MessageLog(), Lines{});
     stack->OpenWindow(kRyStackModeEditable);

@@ -257,10 +257,20 @@ class WorkAreaScreen final : public RyScreenContext
 {
   public:
     std::function<void()> on_show;
+    std::function<void()> on_make;
+    // The first event of a modal stack's wait; without one the wait reports an abort, so a
+    // dialog never waits for ever here.
+    std::function<bool()> on_wait;
     void ShowWindow(const RyPlatformWindow &, uint32_t) override
     {
         if (on_show) on_show();
     }
+    bool NewWindow(RyPlatformWindow &r_window) override
+    {
+        if (on_make) on_make();
+        return RyScreenContext::NewWindow(r_window);
+    }
+    bool Wait(double, bool, bool) override { return on_wait ? on_wait() : true; }
     RyDisplayInfo display = {0, {0, 0, 1000, 800}, {0, 0, 1000, 800}, 1.0f};
     bool ListDisplays(bool, RyDisplayInfo *&r_displays, uint32_t &r_count) override
     {
@@ -337,13 +347,24 @@ TEST_F(WindowModeTest, TheBusyCursorIsUpWhileAnyButAMenuOpens)
     for (const auto &row : rows)
     {
         SCOPED_TRACE(row.mode);
+        // Each mode makes a window of its own; a dialog's handlers then run with the cursor
+        // reset, and its wait ends at the first event, which closes it.
         bool busy_inside = !row.busy;
-        screen.on_show = [&] { busy_inside = RyWatchCursor; };
+        screen.on_make = [&] { busy_inside = RyWatchCursor; };
+        uint32_t mode = 0;
+        screen.on_wait = [&]
+        {
+            mode = other->GetMode();
+            other->CloseWindow();
+            return false;
+        };
         RyExecInterface::OpenStackWindow(context, other, nullptr, stack->GetRect(), 0, 0, row.mode);
-        EXPECT_EQ(other->GetMode(), row.mode);
+        if (mode == 0) mode = other->GetMode();
+        EXPECT_EQ(mode, row.mode);
         EXPECT_EQ(busy_inside, row.busy);
         EXPECT_FALSE(RyWatchCursor);
         other->CloseWindow();
+        EXPECT_EQ(other->GetOpenCount(), 0u);
     }
 }
 
@@ -351,13 +372,20 @@ TEST_F(WindowModeTest, ADialogGivesTheDefaultStackBack)
 {
     RyStack *dialog = OtherStack("Dialog", {0, 0, 100, 100});
     screen.on_show = [&] { RyObjectHandle::AssignFromObject(RyDefaultStack, dialog); };
+    uint32_t mode = 0;
+    screen.on_wait = [&]
+    {
+        mode = dialog->GetMode();
+        dialog->CloseWindow();
+        return false;
+    };
     RyExecInterface::ExecOpenStackByNameInMode(context, MakeName("Dialog"), kRyStackModeModal);
     EXPECT_EQ(ExecErrorText(), "");
-    EXPECT_EQ(dialog->GetMode(), uint32_t(kRyStackModeModal));
+    EXPECT_EQ(mode, uint32_t(kRyStackModeModal));
+    EXPECT_EQ(dialog->GetMode(), uint32_t(kRyStackModeClosed));
     EXPECT_EQ(Default(), stack);
 
     // An editable window keeps what its scripts made the default.
-    dialog->CloseWindow();
     RyExecInterface::ExecOpenStackInMode(context, dialog, kRyStackModeEditable);
     EXPECT_EQ(Default(), dialog);
 }
@@ -399,17 +427,27 @@ TEST_F(WindowModeTest, TheParentOfASheetOrDrawer)
         RyExecErrors->Clear();
         RyOwned<RyName> parent;
         if (row.parent != nullptr) parent = MakeName(row.parent);
+        // What the sheet is while it waits; the first event closes it.
+        uint32_t mode = 0;
+        uint32_t count = 0;
+        RyStack *owner = nullptr;
+        screen.on_wait = [&]
+        {
+            mode = sheet->GetMode();
+            count = sheet->GetOpenCount();
+            owner = sheet->GetOwnerStack();
+            sheet->CloseWindow();
+            return false;
+        };
         RyExecInterface::ExecSheetStack(context, sheet, parent.get(), row.default_parent);
         EXPECT_EQ(FirstError(), row.error);
-        if (row.owner == nullptr)
-            EXPECT_EQ(sheet->GetOpenCount(), 0u);
-        else
+        EXPECT_EQ(owner, row.owner);
+        if (row.owner != nullptr)
         {
-            EXPECT_EQ(sheet->GetMode(), uint32_t(kRyStackModeSheet));
-            EXPECT_EQ(sheet->GetOwnerStack(), row.owner);
-            EXPECT_EQ(sheet->GetOpenCount(), 1u);
+            EXPECT_EQ(mode, uint32_t(kRyStackModeSheet));
+            EXPECT_EQ(count, 1u);
         }
-        sheet->CloseWindow();
+        EXPECT_EQ(sheet->GetOpenCount(), 0u);
     }
     EXPECT_EQ(closed->GetOpenCount(), 0u);
 }
@@ -540,6 +578,40 @@ TEST_F(WindowModeTest, APopupWidgetThatClosesEmptyIsCancel)
     RyTarget.Clear();
     RyExecInterface::ExecPopupWidget(context, MakeName("com.example.picker"), &point, nullptr);
     EXPECT_EQ(FirstError(), "583");
+}
+
+TEST_F(WindowModeTest, ScriptsCloseAStackOrTheDefaultStacksWindow)
+{
+    RyStack *sub = OtherStack("Sub", {0, 0, 100, 100});
+    Script(sub->GetCurrentCard(), LoggingScript("Sub", {"closeCard", "closeStack"}));
+    sub->OpenWindow(kRyStackModeModeless);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    Log();
+    EXPECT_EQ(RunTestHandler("close stack \"Sub\""), kRyExecStatusNormal);
+    EXPECT_EQ(ExecErrorText(), "");
+    EXPECT_EQ(sub->GetOpenCount(), 0u);
+    EXPECT_EQ(Log(), "closeCard Sub;closeStack Sub;");
+
+    EXPECT_EQ(RunTestHandler("close card window"), kRyExecStatusNormal);
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+    EXPECT_EQ(Log(), "closeCard A;");
+
+    // Only a stack is closed; folders and the standard streams have nothing to open or close.
+    const struct
+    {
+        const char *statement;
+        const char *error;
+    } rows[] = {
+        {"close field 1", "108"},  {"close folder \"x\"", ""}, {"close stdin \"x\"", ""},
+        {"open folder \"x\"", ""}, {"open stdin", ""},         {"open stdout", ""},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.statement);
+        (void)RunTestHandler(row.statement);
+        EXPECT_EQ(FirstError(), row.error);
+    }
+    EXPECT_EQ(Compile("on test\nclose\nend test").substr(0, 3), "52,");
 }
 
 } // namespace

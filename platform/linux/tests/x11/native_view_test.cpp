@@ -139,6 +139,8 @@ TEST_F(X11NativeView, ClosingTheStackGivesTheWindowBackAlive)
     ASSERT_NE(OpenStack(kRyStackModeTopLevel, {60, 60, 300, 200}), 0u);
     ASSERT_TRUE(control->SetNativeView(foreign));
     Settle();
+    // A stack that gives up its window at the close.
+    stack->SetFlags(stack->GetFlags() | kRyStackFlagDestroyWindow);
     stack->CloseWindow();
     Settle();
     XWindowAttributes attributes;

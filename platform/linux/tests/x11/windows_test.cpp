@@ -29,7 +29,14 @@ TEST_F(X11Windows, AnOpenedStackIsAMappedWindowAtItsRectangle)
     EXPECT_EQ(rect.y, 140);
     stack->CloseWindow();
     screen.Sync();
-    // Closed, the window is gone from the server.
+    // Closed, the window is kept unmapped for the next opening; with destroyWindow it goes
+    // from the server.
+    ASSERT_NE(XGetWindowAttributes(client, window, &attributes), 0);
+    EXPECT_EQ(attributes.map_state, IsUnmapped);
+    ASSERT_EQ(OpenStack(kRyStackModeTopLevel, {120, 140, 320, 240}), window);
+    stack->SetFlags(stack->GetFlags() | kRyStackFlagDestroyWindow);
+    stack->CloseWindow();
+    screen.Sync();
     EXPECT_EQ(XGetWindowAttributes(client, window, &attributes), 0);
 }
 
