@@ -18,18 +18,11 @@
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
+#include "stack/tests/plain_control.h"
 #include "testing/bench_main.h"
 
 namespace
 {
-
-class PlainControl : public RyControl
-{
-  public:
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-};
 
 struct Fixture
 {

@@ -22,18 +22,11 @@
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
+#include "stack/tests/plain_control.h"
 #include "testing/bench_main.h"
 
 namespace
 {
-
-class PlainControl : public RyControl
-{
-  public:
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-};
 
 // A stack with n controls in its control list, ids 1002 on.
 RyStack *StackWith(uint32_t n)

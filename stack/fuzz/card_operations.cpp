@@ -17,19 +17,12 @@
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
+#include "stack/tests/plain_control.h"
 #include "stack/window/engine_view.h"
 #include "stack/window/redraw.h"
 
 namespace
 {
-
-class PlainControl : public RyControl
-{
-  public:
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-};
 
 // A dialog's wait is aborted at once, so a modal opening ends within the step.
 class AbortingScreen : public RyScreenContext

@@ -14,18 +14,11 @@
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
+#include "stack/tests/plain_control.h"
 #include "stack/window/engine_view.h"
 
 namespace
 {
-
-class PlainControl : public RyControl
-{
-  public:
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-};
 
 const struct
 {
