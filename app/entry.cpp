@@ -18,6 +18,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
+#include "graphics/library.h"
 #include "installer/installer_startup.h"
 #include "installer/internal_verbs.h"
 #include "installer/mode_hooks.h"
@@ -79,6 +80,8 @@ void StartupFiber(void *argument)
     std::fprintf(stderr, "ERROR: %s: %s\n", title_text, message_text);
     RyMemoryDeallocate(title_text);
     RyMemoryDeallocate(message_text);
+    // The font library's set-up is given back on this way out too.
+    RyGFinalize();
     std::exit(-1);
 }
 
@@ -106,7 +109,10 @@ int main(int argc, char **argv)
     // Without windows the interrupt key is the abort key; without the handler it keeps its
     // default, which ends the process.
     (void)HostInterruptInstall();
-    if (!RyFoundationStartup() || !RySInitialize() || !RyScriptInitialize()) return -1;
+    // The graphics library's fonts come up with the foundation: without them text would
+    // measure and draw nothing, in windows, printing and off-screen drawing alike.
+    if (!RyFoundationStartup() || !RySInitialize() || !RyScriptInitialize() || !RyGInitialize())
+        return -1;
 
     char *module_path = HostGetExecutablePath();
     RyEntryArguments arguments;
@@ -158,6 +164,7 @@ int main(int argc, char **argv)
     int32_t code = RyEngineShutdown();
     RyEntryReleaseArguments(arguments);
     RyScriptFinalize();
+    RyGFinalize();
     RySFinalize();
     RyFoundationShutdown();
     return code;

@@ -7,7 +7,7 @@ include(GoogleTest)
 # (testing/lsan-suppressions.txt), never a leak of the engine's.
 set(RY_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/testing/lsan-suppressions.txt)
 set(RY_TEST_ENVIRONMENT
-  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${RY_LSAN_SUPPRESSIONS}")
+  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${RY_LSAN_SUPPRESSIONS}:print_suppressions=0")
 # Where the private X servers of the windowed tests keep their display numbers and pids.
 set(RY_X11_DIR ${PROJECT_BINARY_DIR}/x11)
 
@@ -132,7 +132,7 @@ function(ry_add_fuzz name)
     target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_DEPS})
     add_test(NAME FuzzReplay.${name} COMMAND fuzz_${name}_replay ${corpus})
     set_tests_properties(FuzzReplay.${name} PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${RY_LSAN_SUPPRESSIONS}"
+      "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${RY_LSAN_SUPPRESSIONS}:print_suppressions=0"
       ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
   endif()
 endfunction()
