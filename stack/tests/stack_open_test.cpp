@@ -2,6 +2,8 @@
 // again in the same mode or another, the close and the destruction check.
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "objects/engine/event_queue.h"
 #include "objects/engine/mouse_state.h"
@@ -263,6 +265,33 @@ TEST_F(StackOpenTest, AStackWithoutACardOpensOnANewOne)
     EXPECT_EQ(bare.GetCurrentCard()->GetOwner(), &bare);
     EXPECT_EQ(bare.GetCurrentCard()->GetOpenCount(), 1u);
     bare.CloseWindow();
+}
+
+TEST_F(StackOpenTest, BothOpeningsGiveTheCardTheStacksSize)
+{
+    // A control made by script on the card is placed in the middle of the card's rectangle,
+    // so a card left at 0 by 0 put new controls round its top left corner.
+    const std::vector<std::pair<const char *, std::function<void(RyStack &)>>> openings = {
+        {"builders' opening", [](RyStack &s) { s.OpenWindow(kRyStackModeTopLevel); }},
+        {"whole opening",
+         [](RyStack &s) { s.OpenWindow(s.GetRect(), kRyStackModeModeless, nullptr, 0, 0); }},
+    };
+    for (const auto &[name, open] : openings)
+    {
+        SCOPED_TRACE(name);
+        RyStack sized;
+        sized.SetOwner(&hooks);
+        sized.SetRect({0, 0, 300, 200});
+        auto *first = new RyCard;
+        first->SetId(sized.NextObjectId());
+        sized.AddCard(first);
+        open(sized);
+        ASSERT_NE(sized.GetCurrentCard(), nullptr);
+        const RyRectangle card = sized.GetCurrentCard()->GetRect();
+        EXPECT_EQ(card.width, 300);
+        EXPECT_EQ(card.height, 200);
+        sized.CloseWindow();
+    }
 }
 
 TEST_F(StackOpenTest, APreOpenStackHandlerThatGoesElsewhereLetsTheOpeningGoOn)

@@ -114,7 +114,13 @@ int32_t RyStack::OpenWindow(RyStackWindowMode mode)
     (void)EnsureWindow();
     // The card counts each opening, as a close closes it once.
     CountOpening();
-    if (m_current_card != nullptr) (void)m_current_card->Open();
+    if (m_current_card != nullptr)
+    {
+        // The card takes the stack's size, as in the whole opening: controls made on it by
+        // script are placed in the middle of that size.
+        (void)m_current_card->Open();
+        m_current_card->SetRect({0, 0, GetRect().width, uint16_t(GetRect().height + m_scroll)});
+    }
     JoinOpenStacks(*this);
     // Shown in its mode once the card is open, so the first paint has something to draw.
     if (HasWindow() && (GetFlags() & kRyObjectFlagVisible) != 0)
