@@ -439,6 +439,9 @@ bool RyControl::MouseMove(int16_t x, int16_t y)
               y < outer.y + outer.height && HitSelectionHandle(x, y) != 0;
     }
     bool pressed = HasState(kRyControlStatePressed);
+    // A move over the mouse control goes to its tip first: the tip waits for the pointer to
+    // rest, and a handler may take the control away.
+    if (hit && !pressed && RyObjectHandle::Get(RyMouseControl) == this) TrackToolTip();
     if ((hit || pressed) && (RyObjectHandle::Get(RyMouseControl) == this || tool == kRyToolPointer))
         RyObjectSendWithIntegers(*this, RyDragging ? "dragMove" : "mouseMove", {x, y});
     switch (tool)
