@@ -135,6 +135,8 @@ TEST_F(ToolTipTest, LeavingClickingOrTypingClearsTheTip)
             EXPECT_FALSE(tip->IsShowing());
             EXPECT_EQ(tip->GetTarget(), nullptr);
             EXPECT_EQ(PendingTips(), 0u);
+            // Moving on over the control brings no tip back before the pointer enters again.
+            (void)control->MouseMove(14, 14);
             Elapse(1);
             EXPECT_FALSE(tip->IsShowing());
         }
