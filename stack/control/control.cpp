@@ -439,6 +439,12 @@ bool RyControl::MouseMove(int16_t x, int16_t y)
               y < outer.y + outer.height && HitSelectionHandle(x, y) != 0;
     }
     bool pressed = HasState(kRyControlStatePressed);
+    // A move over the control whose tip is up or awaited goes to the tip first: the tip waits
+    // for the pointer to rest, and a handler may take the control away. A tip cleared by a
+    // click or a key stays away until the pointer enters again.
+    if (hit && !pressed && tool == kRyToolBrowse && RyObjectHandle::Get(RyMouseControl) == this)
+        if (RyToolTip *tip = RyToolTipGet(); tip != nullptr && tip->GetTarget() == this)
+            tip->MouseMove(x, y);
     if ((hit || pressed) && (RyObjectHandle::Get(RyMouseControl) == this || tool == kRyToolPointer))
         RyObjectSendWithIntegers(*this, RyDragging ? "dragMove" : "mouseMove", {x, y});
     switch (tool)

@@ -551,6 +551,9 @@ class RyStack : public RyObject
     // Draws the region of the window (device pixels) into the surface: one graphics context over
     // the region's bounds, the current card drawn into it.
     void Render(RyStackSurface &surface, RyGRegion *region);
+    // What the window shows of the dirty rectangle (card coordinates): the current card, or
+    // what a stack that draws itself paints.
+    virtual void DrawContent(RyContext &context, const RyRectangle &dirty);
     uint32_t GetWindowShapeId() const { return m_window_shape_id; }
     // The window's shape follows the shape image at the window's scale.
     void UpdateWindowShape();

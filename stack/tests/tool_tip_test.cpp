@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/interface/screen_context.h"
+#include "stack/window/engine_view.h"
 #include "stack/window/tool_tip.h"
 #include "stack_test_support.h"
 
@@ -27,9 +28,12 @@ class ToolTipTest : public StackFixture
         control->SetRect({10, 10, 50, 20});
         control->SetToolTip(MakeString("Saves the card"));
         stack->OpenWindow(kRyStackModeEditable);
+        // Tips show only over the stack with the keyboard focus or a palette.
+        RyObjectHandle::AssignFromObject(RyFocusedStack, stack);
     }
     void TearDown() override
     {
+        RyObjectHandle::AssignFromObject(RyFocusedStack, nullptr);
         RyToolTipFree();
         RyScreenContextGet().ClearTimedMessages();
         StackFixture::TearDown();
@@ -131,6 +135,8 @@ TEST_F(ToolTipTest, LeavingClickingOrTypingClearsTheTip)
             EXPECT_FALSE(tip->IsShowing());
             EXPECT_EQ(tip->GetTarget(), nullptr);
             EXPECT_EQ(PendingTips(), 0u);
+            // Moving on over the control brings no tip back before the pointer enters again.
+            (void)control->MouseMove(14, 14);
             Elapse(1);
             EXPECT_FALSE(tip->IsShowing());
         }

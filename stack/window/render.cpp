@@ -31,7 +31,12 @@ void RyStack::Render(RyStackSurface &surface, RyGRegion *region)
         RyRectangle dirty = RyRectangleFromGRectangleExterior(
             RyGRectangleApplyAffineTransform(locked, RyGAffineTransformInvert(device)));
         RyGraphicsContext context(target);
-        m_current_card->Draw(context, dirty);
+        DrawContent(context, dirty);
     }
     surface.UnlockGraphics(target, pixels);
+}
+
+void RyStack::DrawContent(RyContext &context, const RyRectangle &dirty)
+{
+    if (m_current_card != nullptr) m_current_card->Draw(context, dirty);
 }

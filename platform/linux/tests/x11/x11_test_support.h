@@ -112,11 +112,13 @@ class X11Fixture : public StackFixture
         for (int pass = 0; pass < 8; pass++)
             screen.Wait(0.005, true, false);
     }
-    // The window's pixels as the server shows them, and the stack drawn into memory at the same
-    // size, each 0xRRGGBB, row by row; false when either cannot be had.
+    // The window's pixels as the server shows them, and the stack (the fixture's unless another
+    // is given) drawn into memory at the same size, each 0xRRGGBB, row by row; false when
+    // either cannot be had.
     bool ReadBack(Window window, uint32_t width, uint32_t height, std::vector<uint32_t> &r_shown,
-                  std::vector<uint32_t> &r_drawn)
+                  std::vector<uint32_t> &r_drawn, RyStack *source = nullptr)
     {
+        if (source == nullptr) source = stack;
         RyMemoryStackSurface memory;
         RyGRegionRef all = nullptr;
         if (!memory.Create(width, height, true) || !RyGRegionCreate(all)) return false;
@@ -124,7 +126,7 @@ class X11Fixture : public StackFixture
             RyGRegionSetRect(all, {0, 0, int32_t(width), int32_t(height)}) && memory.Lock();
         if (drawn)
         {
-            stack->Render(memory, all);
+            source->Render(memory, all);
             memory.Unlock();
         }
         RyGRegionDestroy(all);
