@@ -123,6 +123,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     void GetSelectedLoc(RyStringRef &r_text) override;
     // In a list, the first run of hilited lines.
     bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end) override;
+    // Sorting (field_sort.cpp): the paragraphs relinked in the order, the undo list emptied.
+    bool ReorderParagraphs(uint32_t part_id, uint32_t from, const uint32_t *order,
+                           uint32_t count) override;
     // A list's hilited lines by number from 1; other fields have none.
     void SetHilitedLines(const uint32_t *numbers, uint32_t count);
     std::vector<uint32_t> GetHilitedLines();

@@ -3,6 +3,7 @@
 // and the paragraph lists text is read back into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,8 +13,11 @@
 #include "controls/field/field_export.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
+#include "exec/interface/interface.h"
+#include "exec/text/strings.h"
 #include "foundation/strings/strings.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
+#include "script/exec_context.h"
 
 namespace
 {
@@ -387,6 +391,77 @@ TEST_F(FieldExport, KeysAreRefusedWhileAnImportRuns)
     EXPECT_FALSE(field->MouseMove(5, 5));
     field->SetImporting(false);
     EXPECT_EQ(Plain(), u"abc");
+}
+
+TEST_F(FieldExport, SortingLinesKeepsTheirStylesAndTheEmptyLastLine)
+{
+    using S = RyExecStrings;
+    struct Row
+    {
+        const char *name;
+        std::u16string text;
+        uint32_t start, end;
+        bool ascending;
+        uint32_t kind;
+        std::u16string sorted;
+    };
+    const Row rows[] = {
+        {"all lines", u"pear\napple\nfig\n", 0, kRyFieldExportEnd, true, S::kSortText,
+         u"apple\nfig\npear\n"},
+        {"descending", u"b\na\nc", 0, kRyFieldExportEnd, false, S::kSortText, u"c\nb\na"},
+        {"numeric", u"10\n9\n100", 0, kRyFieldExportEnd, true, S::kSortNumeric, u"9\n10\n100"},
+        {"lines 2 to 3", u"z\ny\nx\nw", 2, 5, true, S::kSortText, u"z\nx\ny\nw"},
+    };
+    for (const Row &row : rows)
+    {
+        Put({});
+        ASSERT_TRUE(field->SetText(0, MakeText(row.text)));
+        // Each line's first paragraph attribute says where it came from.
+        uint32_t number = 1;
+        RyParagraph *paragraph = First();
+        do
+        {
+            ASSERT_TRUE(paragraph->SetSpaceAbove(uint16_t(number++)));
+            paragraph = paragraph->GetNext();
+        } while (paragraph != First());
+        uint32_t end = std::min<uint32_t>(row.end, field->GetTextLength(0));
+        RyFieldChunk chunk{field, 0, row.start, end};
+        RyExecContext context;
+        RyExecInterface::ExecSortField(context, &chunk, S::kChunkLine, row.ascending, row.kind,
+                                       nullptr);
+        EXPECT_EQ(Plain(), row.sorted) << row.name;
+        // Every line came with its own attributes.
+        std::u16string original = row.text;
+        paragraph = First();
+        do
+        {
+            std::u16string line = Units(paragraph->GetText());
+            uint32_t index = 0, at = 0;
+            for (size_t i = 0; i <= original.size(); i++)
+                if (i == original.size() || original[i] == u'\n')
+                {
+                    index++;
+                    if (original.substr(at, i - at) == line) break;
+                    at = uint32_t(i) + 1;
+                }
+            EXPECT_EQ(paragraph->GetSpaceAbove(), index) << row.name;
+            paragraph = paragraph->GetNext();
+        } while (paragraph != First());
+    }
+}
+
+TEST_F(FieldExport, AnOrderThatIsNotOneOfTheParagraphsChangesNothing)
+{
+    Put({{u"b"}, {u"a"}, {u"c"}});
+    const uint32_t twice[] = {1, 1, 0};
+    const uint32_t short_of[] = {1, 0, 2, 3};
+    EXPECT_FALSE(field->ReorderParagraphs(0, 0, twice, 3));
+    EXPECT_FALSE(field->ReorderParagraphs(0, 0, short_of, 4));
+    EXPECT_FALSE(field->ReorderParagraphs(0, 1, twice, 2)) << "inside a paragraph";
+    EXPECT_EQ(Plain(), u"b\na\nc");
+    const uint32_t swap[] = {1, 0};
+    EXPECT_TRUE(field->ReorderParagraphs(0, 2, swap, 2));
+    EXPECT_EQ(Plain(), u"b\nc\na");
 }
 
 } // namespace
