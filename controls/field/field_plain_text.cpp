@@ -14,6 +14,7 @@ namespace
 {
 
 constexpr char16_t kLineFeed = u'\n';
+constexpr char kNativeLineFeed = '\n';
 constexpr char16_t kTab = u'\t';
 constexpr uint32_t kMostLabelTabs = 15;
 constexpr uint32_t kMostDepthTabs = 16;
@@ -48,7 +49,7 @@ bool AppendPlain(void *context, RyFieldExportEvent event, const RyFieldExportDat
         return RyFieldAppendListLabel(form.text, form.depth, style, data.list_number);
     }
     case kRyFieldExportEndParagraph:
-        return data.is_last_paragraph || RyStringAppendChar(form.text, kLineFeed);
+        return data.is_last_paragraph || RyStringAppendNativeChar(form.text, kNativeLineFeed);
     case kRyFieldExportLineBreak:
         return RyStringAppendChar(form.text, kLineFeed) &&
                (!form.in_list || AppendTabs(form.text, std::min(form.depth + 1, kMostDepthTabs)));
@@ -70,8 +71,16 @@ bool Export(const RyField *field, RyParagraph *first, uint32_t start, uint32_t e
         r_text = RyValueRetain(first->GetText());
         return true;
     }
+    // Room for the range's characters and breaks, so that the text grows once.
+    uint64_t room = 0;
+    if (RyParagraph *paragraph = first) do
+        {
+            room += uint64_t(paragraph->GetLength()) + 1;
+            paragraph = paragraph->GetNext();
+        } while (paragraph != first && room < end);
+    room = std::min<uint64_t>(room, end > start ? end - start : 0);
     RyOwned<RyString> text;
-    if (!RyStringCreateMutable(0, text.out())) return false;
+    if (!RyStringCreateMutable(uint32_t(room), text.out())) return false;
     PlainForm form{text, labels};
     if (!RyFieldExportParagraphs(field, flags, first, start, end, AppendPlain, &form) ||
         !RyStringCopyAndRelease(text, r_text))
