@@ -48,8 +48,8 @@ std::unique_ptr<RyField> MakeField(bool styled)
         for (uint32_t run = 0; run < 4; run++)
         {
             RyOwned<RyString> piece;
-            RyBenchRequire(RyStringCopySubstring(own, {run * kLength / 4, kLength / 4},
-                                                 piece.out()));
+            RyBenchRequire(
+                RyStringCopySubstring(own, {run * kLength / 4, kLength / 4}, piece.out()));
             RyBlock *block = paragraph->AppendText(piece);
             RyBenchRequire(block != nullptr);
             if (run % 2 == 1) RyBenchRequire(block->SetFont(nullptr, 0, 0x100));
