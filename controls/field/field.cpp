@@ -8,7 +8,6 @@
 #include "controls/field/card_data_ring.h"
 #include "controls/field/paragraph.h"
 #include "foundation/strings/format.h"
-#include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "objects/appearance/logical_font_table.h"
@@ -20,7 +19,6 @@ namespace
 {
 
 constexpr int16_t kFieldMargin = 8;
-constexpr char16_t kLineFeed = u'\n';
 
 } // namespace
 
@@ -103,28 +101,6 @@ uint32_t RyField::GetTextLength(uint32_t part_id)
         } while (paragraph != first);
     }
     return length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
-}
-
-bool RyField::ExportText(uint32_t part_id, RyStringRef &r_text)
-{
-    RyParagraph *first = Paragraphs(part_id);
-    if (first == nullptr || first->GetNext() == first)
-    {
-        r_text = RyValueRetain(first != nullptr ? first->GetText() : kRyEmptyString);
-        return true;
-    }
-    RyOwned<RyString> text;
-    if (!RyStringCreateMutable(GetTextLength(part_id), text.out())) return false;
-    RyParagraph *paragraph = first;
-    do
-    {
-        if (paragraph != first && !RyStringAppendChar(text, kLineFeed)) return false;
-        if (!RyStringAppend(text, paragraph->GetText())) return false;
-        paragraph = paragraph->GetNext();
-    } while (paragraph != first);
-    if (!RyStringCopyAndRelease(text, r_text)) return false;
-    text.forget();
-    return true;
 }
 
 bool RyField::SetTabStops(const uint16_t *stops, uint16_t count)

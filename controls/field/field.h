@@ -36,7 +36,9 @@ enum : uint32_t
     kRyFieldFlagTabStops = 0x4000000,
 };
 
-// Field run-time state: the text was edited since the field took the focus.
+// Field run-time state: text is being read into paragraphs, and the text was edited since the
+// field took the focus.
+constexpr uint32_t kRyFieldStateImporting = 0x2;
 constexpr uint32_t kRyFieldStateTextChanged = 0x20000;
 
 class RyField : public RyFieldControl, public RyParagraphField
@@ -47,7 +49,26 @@ class RyField : public RyFieldControl, public RyParagraphField
     ~RyField() override;
 
     uint32_t GetTextLength(uint32_t part_id) override;
+    // The whole text of the part with a line feed between paragraphs.
     [[nodiscard]] bool ExportText(uint32_t part_id, RyStringRef &r_text) override;
+    // The plain forms of [start, end) of the part (field_plain_text.cpp): the text, the text
+    // with list labels, and with labels and the soft line ends the layout shows; false when
+    // memory ran out.
+    [[nodiscard]] bool ExportPlainText(uint32_t part_id, uint32_t start, uint32_t end,
+                                       RyStringRef &r_text);
+    [[nodiscard]] bool ExportPlainTextWithLabels(uint32_t part_id, uint32_t start, uint32_t end,
+                                                 RyStringRef &r_text);
+    [[nodiscard]] bool ExportFormattedText(uint32_t part_id, uint32_t start, uint32_t end,
+                                           RyStringRef &r_text);
+    // A paragraph list of the field's own from text cut at line feeds, carriage returns kept;
+    // null without memory.
+    RyDListNode *ImportPlainText(RyStringRef text);
+    // Makes the list (a ring of the field's paragraphs, which it takes) the whole text of the
+    // part; false without memory, the list freed and the text kept.
+    [[nodiscard]] bool SetParagraphs(uint32_t part_id, RyDListNode *paragraphs);
+    // While text is read into paragraphs, keys and mouse moves are not taken.
+    bool IsImporting() const { return HasState(kRyFieldStateImporting); }
+    void SetImporting(bool importing) { ChangeState(importing, kRyFieldStateImporting); }
     // Editing (field_edit.cpp). The range's paragraphs change in place: styles outside it stay,
     // and 0 when memory ran out leaves the text as it was. Without keep_undo the undo list is
     // emptied first.
@@ -102,6 +123,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     void GetSelectedLoc(RyStringRef &r_text) override;
     // In a list, the first run of hilited lines.
     bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end) override;
+    // Sorting (field_sort.cpp): the paragraphs relinked in the order, the undo list emptied.
+    bool ReorderParagraphs(uint32_t part_id, uint32_t from, const uint32_t *order,
+                           uint32_t count) override;
     // A list's hilited lines by number from 1; other fields have none.
     void SetHilitedLines(const uint32_t *numbers, uint32_t count);
     std::vector<uint32_t> GetHilitedLines();

@@ -212,20 +212,34 @@ uint32_t RyField::ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStr
 
 bool RyField::SetText(uint32_t part_id, RyStringRef text, bool soft_breaks)
 {
+    RyDListNode *paragraphs = MakeParagraphs(text, soft_breaks, this);
+    return paragraphs != nullptr && SetParagraphs(part_id, paragraphs);
+}
+
+RyDListNode *RyField::ImportPlainText(RyStringRef text)
+{
+    return MakeParagraphs(text, false, this);
+}
+
+bool RyField::SetParagraphs(uint32_t part_id, RyDListNode *paragraphs)
+{
     uint32_t id = TextId(part_id);
     RyCardData *record = RyCardDataFind(m_card_data, id);
     bool added = record == nullptr;
     if (added)
     {
         record = new (std::nothrow) RyCardData(id);
-        if (record == nullptr) return false;
+        if (record == nullptr)
+        {
+            DeleteRing(paragraphs);
+            return false;
+        }
     }
-    RyDListNode *paragraphs = MakeParagraphs(text, soft_breaks, this);
-    if (paragraphs == nullptr)
-    {
-        if (added) delete record;
-        return false;
-    }
+    if (RyDListNode *node = paragraphs) do
+        {
+            static_cast<RyParagraph *>(node)->SetParent(this);
+            node = node->Next();
+        } while (node != paragraphs);
     if (RyUndo != nullptr && RyUndo->FirstObject() == this) RyUndo->FreeAll();
     ChangeState(false, kRyFieldStateTextChanged);
     RyDListNode *old = added ? nullptr : record->GetParagraphs(this);

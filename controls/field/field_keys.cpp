@@ -116,6 +116,7 @@ uint8_t RyFieldKeyTableLookup(const RyFieldKeyRow *table, uint32_t key, uint32_t
 
 bool RyField::KeyDown(const char *text, uint32_t key)
 {
+    if (IsImporting()) return false;
     uint16_t modifiers = RyScreenContextGet().GetModifierState();
     // The card's key messages came first; what they left the field takes.
     if (key == kKeyReturn || key == kKeyEnter)

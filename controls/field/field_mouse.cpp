@@ -14,7 +14,7 @@
 
 bool RyField::MouseMove(int16_t x, int16_t y)
 {
-    if (!IsShown()) return false;
+    if (!IsShown() || IsImporting()) return false;
     if ((GetFlags() & kRyObjectFlagDisabled) != 0 && GetEffectiveTool() == kRyToolBrowse)
         return false;
     if (ScrollbarMouseMove(x, y, m_h_scrollbar, m_v_scrollbar)) return true;

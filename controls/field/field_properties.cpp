@@ -1,9 +1,16 @@
 // The field table over the control table: the laid-out size of the text, the two scroll
 // offsets and the two built-in scrollbars, the layout flags (each laying the text out again, with
 // reflow where the lines' widths change) and the width of the built-in scrollbars.
+#include <algorithm>
+#include <vector>
+
 #include "controls/field/field.h"
+#include "controls/field/field_export.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/values/memory.h"
 #include "objects/properties/property_table.h"
 #include "script/exec_context.h"
+#include "script/property_slots.h"
 #include "stack/control/properties.h"
 
 namespace
@@ -85,7 +92,124 @@ void SetScrollbarWidth(RyExecContext &, const RyPropertyTarget &target, const vo
     FieldOf(target).SetScrollbarWidth(*static_cast<const uint16_t *>(value));
 }
 
+// The text forms of the whole part, as text or as UTF-16 data in host order.
+enum TextForm
+{
+    kPlain,
+    kLabelled,
+    kFormatted,
+};
+
+template <TextForm Form> bool ExportForm(RyField &field, uint32_t part_id, RyStringRef &r_text)
+{
+    switch (Form)
+    {
+    case kPlain:
+        return field.ExportPlainText(part_id, 0, kRyFieldExportEnd, r_text);
+    case kLabelled:
+        return field.ExportPlainTextWithLabels(part_id, 0, kRyFieldExportEnd, r_text);
+    case kFormatted:
+        return field.ExportFormattedText(part_id, 0, kRyFieldExportEnd, r_text);
+    }
+    return false;
+}
+
+template <TextForm Form>
+void GetText(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    if (!ExportForm<Form>(FieldOf(target), target.part_id, *static_cast<RyStringRef *>(r_value)))
+        context.SetStatus(kRyExecStatusError);
+}
+
+template <TextForm Form>
+void GetUnicodeText(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyOwned<RyString> text;
+    if (!ExportForm<Form>(FieldOf(target), target.part_id, text.out()) ||
+        !RyStringEncode(text, kRyStringEncodingUTF16, false, *static_cast<RyDataRef *>(r_value)))
+        context.SetStatus(kRyExecStatusError);
+}
+
+// The formatted form reads one paragraph per blank-line-separated block and lays the text out
+// again whole, keeping where it was scrolled to.
+template <bool Formatted>
+void StoreText(RyExecContext &context, const RyPropertyTarget &target, RyStringRef text)
+{
+    RyField &field = FieldOf(target);
+    if (!field.SetText(target.part_id, text, Formatted))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    if (Formatted && (field.GetOpenCount() != 0))
+    {
+        int32_t h = field.GetHScroll(), v = field.GetVScroll();
+        field.Relayout(true);
+        (void)field.SetHScroll(h);
+        (void)field.SetVScroll(v);
+        field.UpdateScrollbars(true);
+        field.RedrawAll();
+    }
+}
+
+template <bool Formatted>
+void SetText(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    StoreText<Formatted>(context, target, *static_cast<const RyStringRef *>(value));
+}
+
+template <bool Formatted>
+void SetUnicodeText(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyOwned<RyString> text;
+    if (!RyStringDecode(*static_cast<const RyDataRef *>(value), kRyStringEncodingUTF16, false,
+                        text.out()))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    StoreText<Formatted>(context, target, text);
+}
+
+// A list field's hilited lines; other fields and closed ones have none.
+void GetHilitedLines(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    auto &slot = *static_cast<RyPropertyListSlot<uint32_t> *>(r_value);
+    slot = {0, nullptr};
+    RyField &field = FieldOf(target);
+    if (!(field.GetOpenCount() != 0)) return;
+    std::vector<uint32_t> lines = field.GetHilitedLines();
+    if (lines.empty()) return;
+    if (!RyMemoryNewArray(lines.size(), slot.elements))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    std::copy(lines.begin(), lines.end(), slot.elements);
+    slot.count = uint32_t(lines.size());
+}
+
+void SetHilitedLines(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    const auto &list = *static_cast<const RyPropertyListSlot<uint32_t> *>(value);
+    if ((field.GetOpenCount() != 0)) field.SetHilitedLines(list.elements, list.count);
+}
+
 constexpr RyPropertyInfo kFieldRows[] = {
+    RyPropertyRow(kRyPropertyText, kRyPropertyTypeString, nullptr, GetText<kPlain>, SetText<false>),
+    RyPropertyRow(kRyPropertyUnicodeText, kRyPropertyTypeData, nullptr, GetUnicodeText<kPlain>,
+                  SetUnicodeText<false>),
+    RyPropertyRow(kRyPropertyPlainText, kRyPropertyTypeString, nullptr, GetText<kLabelled>,
+                  nullptr),
+    RyPropertyRow(kRyPropertyUnicodePlainText, kRyPropertyTypeData, nullptr,
+                  GetUnicodeText<kLabelled>, nullptr),
+    RyPropertyRow(kRyPropertyFormattedText, kRyPropertyTypeString, nullptr, GetText<kFormatted>,
+                  SetText<true>),
+    RyPropertyRow(kRyPropertyUnicodeFormattedText, kRyPropertyTypeData, nullptr,
+                  GetUnicodeText<kFormatted>, SetUnicodeText<true>),
+    RyPropertyRow(kRyPropertyHilitedLines, kRyPropertyTypeItemsOfUInts, nullptr, GetHilitedLines,
+                  SetHilitedLines),
     RyPropertyRow(kRyPropertyDontWrap, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagDontWrap>,
                   SetFlag<kRyFieldFlagDontWrap>),
     RyPropertyRow(kRyPropertyFixedLineHeight, kRyPropertyTypeBool, nullptr,

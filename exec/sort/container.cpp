@@ -134,6 +134,41 @@ void RyExecInterface::ExecSortContainer(RyExecContext &context, RyStringRef &x_t
     x_text = sorted;
 }
 
+namespace
+{
+
+// Lines of a field sort as its paragraphs, which keep their styles: the texts give the order,
+// an empty last line staying last, and the field relinks them. False when the pieces are not
+// the paragraphs (another line delimiter, a range inside a line) or the order is not made.
+bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, RyStringRef range,
+                         uint32_t from, uint32_t direction, uint32_t sort_type, RyExpression *key)
+{
+    RyStringRef delimiter = context.GetLineDelimiter();
+    if (delimiter == nullptr || RyStringGetLength(delimiter) != 1 ||
+        RyStringGetCharAtIndex(delimiter, 0) != u'\n')
+        return false;
+    Pieces pieces;
+    if (!RyExecStrings::SplitByString(range, delimiter, pieces.strings, pieces.count))
+    {
+        RyErrorReset();
+        return false;
+    }
+    uint32_t count = pieces.count;
+    if (count > 1 && RyStringIsEmpty(pieces.strings[count - 1])) count -= 1;
+    std::unique_ptr<uint32_t[]> order(new (std::nothrow) uint32_t[count == 0 ? 1 : count]);
+    if (order == nullptr ||
+        !RyExecStrings::SortOrder(context, direction, sort_type,
+                                  reinterpret_cast<RyValueRef const *>(pieces.strings), count, key,
+                                  order.get()))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return chunk.field->ReorderParagraphs(chunk.part_id, from, order.get(), count);
+}
+
+} // namespace
+
 // The range of the field's text, clamped to it, sorted and put back in its place; the text
 // stays as it was when the sort fails.
 void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
@@ -150,8 +185,17 @@ void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
     }
     uint32_t to = std::min(chunk->end, RyStringGetLength(text));
     uint32_t from = std::min(chunk->start, to);
-    if (!RyStringCopySubstring(text, {from, to - from}, range.out()) ||
-        !SortText(context, range, chunk_kind, direction, sort_type, key, sorted.out()) ||
+    if (!RyStringCopySubstring(text, {from, to - from}, range.out()))
+    {
+        context.Throw(kSortFailed);
+        return;
+    }
+    bool lines =
+        chunk_kind == RyExecStrings::kChunkLine || chunk_kind == RyExecStrings::kChunkParagraph;
+    if (lines && (to == RyStringGetLength(text) || RyStringGetCharAtIndex(text, to) == u'\n') &&
+        SortFieldParagraphs(context, *chunk, range, from, direction, sort_type, key))
+        return;
+    if (!SortText(context, range, chunk_kind, direction, sort_type, key, sorted.out()) ||
         chunk->field->ReplaceRange(chunk->part_id, int32_t(from), int32_t(to), sorted, false, 1) !=
             1)
         context.Throw(kSortFailed);

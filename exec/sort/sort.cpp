@@ -499,18 +499,16 @@ void RyExecStrings::MergeSortIndices(uint32_t *x_indices, uint32_t count, uint32
         x_indices[i] = x_scratch[i];
 }
 
-void RyExecStrings::SortValues(RyExecContext &context, uint32_t direction, uint32_t kind,
-                               RyValueRef const *values, uint32_t count, RyExpression *by,
-                               RyValueRef *&r_values, uint32_t &r_count)
+bool RyExecStrings::SortOrder(RyExecContext &context, uint32_t direction, uint32_t kind,
+                              RyValueRef const *values, uint32_t count, RyExpression *by,
+                              uint32_t *r_indices)
 {
-    r_values = nullptr;
-    r_count = 0;
-    if (count == 0) return;
+    if (count == 0) return true;
     // What each value is compared by: the `by` result, or the value itself when that failed.
     ValueKeys evaluated;
     evaluated.count = count;
     evaluated.values = new (std::nothrow) RyValueRef[count]();
-    if (evaluated.values == nullptr) return;
+    if (evaluated.values == nullptr) return false;
     bool all_strings = true;
     for (uint32_t i = 0; i < count; i += 1)
     {
@@ -522,12 +520,21 @@ void RyExecStrings::SortValues(RyExecContext &context, uint32_t direction, uint3
     ValueKeys keys;
     keys.count = count;
     IndexCompare compare;
-    if (!MakeValueKeys(context, kind, direction == kSortDescending, evaluated.values, all_strings,
-                       keys, compare))
-        return;
+    return MakeValueKeys(context, kind, direction == kSortDescending, evaluated.values, all_strings,
+                         keys, compare) &&
+           SortIndices(keys, compare, direction == kSortDescending, r_indices);
+}
+
+void RyExecStrings::SortValues(RyExecContext &context, uint32_t direction, uint32_t kind,
+                               RyValueRef const *values, uint32_t count, RyExpression *by,
+                               RyValueRef *&r_values, uint32_t &r_count)
+{
+    r_values = nullptr;
+    r_count = 0;
+    if (count == 0) return;
     std::unique_ptr<uint32_t[]> indices(new (std::nothrow) uint32_t[count]);
     if (indices == nullptr ||
-        !SortIndices(keys, compare, direction == kSortDescending, indices.get()))
+        !SortOrder(context, direction, kind, values, count, by, indices.get()))
         return;
     RyValueRef *sorted = new (std::nothrow) RyValueRef[count];
     if (sorted == nullptr) return;

@@ -202,6 +202,11 @@ struct RyExecStrings
     static void SortValues(RyExecContext &context, uint32_t direction, uint32_t kind,
                            RyValueRef const *values, uint32_t count, RyExpression *by,
                            RyValueRef *&r_values, uint32_t &r_count);
+    // The same sort as the order of the values: r_indices (count of them, the caller's) gets
+    // the index of each value in sorted order. False for an unknown kind or without memory.
+    [[nodiscard]] static bool SortOrder(RyExecContext &context, uint32_t direction, uint32_t kind,
+                                        RyValueRef const *values, uint32_t count, RyExpression *by,
+                                        uint32_t *r_indices);
     // Whether the candidate at `left` goes before the one at `right`; ties answer true for the
     // ascending forms and for the descending ones alike, so the left one stays first.
     using IndexCompare = bool (*)(const void *keys, uint32_t left, uint32_t right);

@@ -77,6 +77,10 @@ class RyFieldControl : public RyControl
     // when there is none.
     virtual bool GetFoundRange(bool, uint32_t &, uint32_t &) { return false; }
     virtual bool GetSelectionRange(bool, uint32_t &, uint32_t &) { return false; }
+    // Puts the count paragraphs from the one at offset from (the start of a paragraph) in the
+    // order given, order[i] counting from that first one, each with its styles; false, nothing
+    // changed, when there are not that many or memory ran out.
+    virtual bool ReorderParagraphs(uint32_t, uint32_t, const uint32_t *, uint32_t) { return false; }
     // What lies at the point the field recorded for its last click: the character, the word,
     // their chunk expressions or the line's chunk expression. Empty where no character lies,
     // and everywhere while the field has no layout of lines to find the point in.

@@ -1,0 +1,63 @@
+// Sorting a field's lines moves its paragraphs, so that each line keeps its styles and
+// attributes: the sort works out the order from their texts and the field relinks them.
+#include <memory>
+#include <new>
+
+#include "controls/field/field.h"
+#include "controls/field/field_offsets.h"
+#include "controls/field/paragraph.h"
+#include "script/property_ids.h"
+#include "stack/card/data.h"
+#include "stack/core/engine_lists.h"
+
+bool RyField::ReorderParagraphs(uint32_t part_id, uint32_t from, const uint32_t *order,
+                                uint32_t count)
+{
+    if (count == 0) return true;
+    RyCardData *record = TextRecord(part_id, false);
+    RyParagraph *first = Paragraphs(part_id);
+    if (record == nullptr || first == nullptr) return false;
+    RyFieldLocated at = RyFieldLocate(first, from);
+    if (at.index != 0 || at.start != from) return false;
+    std::unique_ptr<RyParagraph *[]> taken(new (std::nothrow) RyParagraph *[count]);
+    std::unique_ptr<bool[]> seen(new (std::nothrow) bool[count]());
+    if (taken == nullptr || seen == nullptr) return false;
+    RyParagraph *paragraph = at.paragraph;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (i != 0 && paragraph == first) return false;
+        taken[i] = paragraph;
+        paragraph = paragraph->GetNext();
+    }
+    // Every paragraph once, or the order is not one of them.
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (order[i] >= count || seen[order[i]]) return false;
+        seen[order[i]] = true;
+    }
+    RyParagraph *after = paragraph != first ? paragraph : nullptr;
+    bool was_head = at.paragraph == first;
+
+    RyDListNode *head = first;
+    for (uint32_t i = 0; i < count; i++)
+        (void)RyDListNode::RemoveFrom(taken[i], head);
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyParagraph *moved = taken[order[i]];
+        if (after != nullptr)
+            after->InsertBefore(moved);
+        else
+            RyDListNode::AppendTo(moved, head);
+    }
+    if (was_head) head = taken[order[0]];
+    record->SetParagraphs(head);
+
+    if (RyUndo != nullptr && RyUndo->FirstObject() == this) RyUndo->FreeAll();
+    uint32_t id = TextId(part_id);
+    if (m_found_part == id) ClearFound();
+    if (m_selection_part == id) m_selection_start = m_selection_end = 0;
+    if (id == TextId(0)) Relayout(false);
+    RedrawAll();
+    NoteEdited(kRyPropertyText);
+    return true;
+}
