@@ -11,7 +11,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/types/foreign_internal.h"
 #include "foundation/types/handler.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "vm/interpreter.h"
@@ -109,12 +109,32 @@ inline bool ReadArgument(RyScriptFrame *frame, const RyScriptDirectShim &direct,
     return true;
 }
 
-// A value of a type that extends the parameter's, as a solid paint goes to a paint parameter:
-// the general path's conformance check, which may leave an error that path raises again.
-[[gnu::noinline]] bool Conforms(RyTypeInfoRef own, RyTypeInfoRef parameter)
+// A value of a type that extends the parameter's, as a solid paint goes to a paint parameter.
+// A custom type (or a name bound to one) reaches the parameter's named type up its chain of
+// bases, as the conformance check walks it; whatever the walk meets besides named and custom types
+// goes to that check, which may leave an error the general path raises again.
+inline bool Conforms(RyTypeInfoRef own, RyTypeInfoRef named, RyTypeInfoRef concrete)
 {
-    if (own == nullptr || parameter == nullptr) return false;
-    if (RyTypeInfoConforms(own, parameter)) return true;
+    if (own == nullptr) return false;
+    RyTypeInfoKind kind = RyTypeInfoKindOf(own);
+    if (named != nullptr && (kind == kRyTypeInfoKindCustom || kind == kRyTypeInfoKindNamed))
+        for (RyTypeInfoRef current = own; current != nullptr && current != kRyNullTypeInfo;)
+        {
+            if (current == named) return true;
+            if (RyTypeInfoKindOf(current) == kRyTypeInfoKindNamed)
+            {
+                current = current->named.bound;
+                if (current == nullptr) return false;
+            }
+            if (RyTypeInfoKindOf(current) == kRyTypeInfoKindCustom)
+                current = current->custom.base;
+            else if (RyTypeInfoKindOf(current) == kRyTypeInfoKindForeign)
+                break;
+            else
+                return false;
+            if (current == nullptr || current == kRyNullTypeInfo) return false;
+        }
+    if (RyTypeInfoConforms(own, named != nullptr ? named : concrete)) return true;
     RyErrorReset();
     return false;
 }
@@ -133,8 +153,7 @@ inline bool TakesValue(const RyScriptDirectShim &direct, uint32_t index, RyValue
     RyTypeInfoRef own = RyValueGetTypeInfo(value);
     if (own == direct.concrete[index] || (own != nullptr && own == direct.named[index]))
         return true;
-    return Conforms(own,
-                    direct.named[index] != nullptr ? direct.named[index] : direct.concrete[index]);
+    return Conforms(own, direct.named[index], direct.concrete[index]);
 }
 
 // The value an in register passes to a value parameter, with a reference of its own: the
