@@ -1,10 +1,10 @@
 // The whole scene of an extension on a 400 × 300 canvas: a background, an image from the
 // extension's own resource folder, one from a file beside the default stack's, dashed strokes
-// with each join and cap, a gradient of each type with the 28 blend modes over them, a repeated
-// radial gradient, an outer-shadow layer, an effect-only glow, and a word
-// aligned nine ways in a clipped rectangle with a centred line too wide for it. Its pixels equal,
-// byte for byte, the same scene drawn straight on a graphics context, and both are saved as PNG
-// files among the build's screenshots.
+// with each join and cap, a pattern scaled 2×, a gradient of each type with the 28 blend modes
+// over them, a repeated radial gradient, an outer-shadow layer, an effect-only glow, and a word
+// aligned nine ways in a clipped rectangle with a centred line too wide for it. Its pixels
+// equal, byte for byte, the same scene drawn straight on a graphics context, and both are saved
+// as PNG files among the build's screenshots.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -91,6 +91,8 @@ import SaveState = com.vantrel.canvas handler SaveState
 import RestoreState = com.vantrel.canvas handler RestoreState
 import Translate = com.vantrel.canvas handler Translate
 import BeginEffectOnly = com.vantrel.canvas handler BeginEffectOnlyLayerWithEffect
+import Pattern = com.vantrel.canvas type Pattern
+import ScaledPattern = com.vantrel.canvas handler PatternMakeWithScaledImage
 
 handler Scene(in resource as string, in file as string, in words as string, in overflow as string) returns data
   local canvas as Canvas
@@ -109,6 +111,7 @@ handler Scene(in resource as string, in file as string, in words as string, in o
   local effect as Effect
   local centre as Point
   local type as uint
+  local pattern as Pattern
   assignconst %30, [400, 300]
   invoke NewCanvas, %40, %30, canvas
   assignconst %30, [0.9, 0.9, 0.8, 1]
@@ -267,9 +270,10 @@ const char *const kBlendModes[28] = {"clear",
                                      "color",
                                      "luminosity"};
 
-// The strip below the strokes: a 30 × 40 gradient of each of the seven types side by side, the
-// blend modes over them in two rows of 12-pixel squares, each clipped to its square; and right of
-// the images a white circle in an effect-only outer glow, which leaves the circle undrawn.
+// The strip below the strokes: the file's image as a pattern scaled 2× right of it, a 30 × 40
+// gradient of each of the seven types side by side, the blend modes over them in two rows of
+// 12-pixel squares, each clipped to its square; and right of the images a white circle in an
+// effect-only outer glow, which leaves the circle undrawn.
 std::string StripText()
 {
     std::string text;
@@ -280,6 +284,11 @@ std::string StripText()
         line("invoke MakeRect, %40, %30, rect");
         line("invoke PathOfRect, %40, rect, path");
     };
+    line("assignconst number, 2");
+    line("invoke ScaledPattern, %40, image, number, number, pattern");
+    line("invoke SetPaint, %40, pattern, canvas");
+    fill_rect("310, 115, 390, 135");
+    line("invoke FillPath, %40, path, canvas");
     for (int type = 0; type < 7; type++)
     {
         line("list %30, first, second");
@@ -452,8 +461,25 @@ void GradientAndShadowDirectly(RyGContextRef context)
     RyGContextEnd(context);
 }
 
-void StripDirectly(RyGContextRef context)
+void StripDirectly(RyGContextRef context, const std::string &pattern_path)
 {
+    RyImageRep *rep = nullptr;
+    ASSERT_TRUE(RyImageRepGetReferenced(Text(pattern_path), rep));
+    RyGImageFrame frame{};
+    ASSERT_TRUE(RyImageRepLockGImageFrame(rep, 0, 2, frame));
+    float scale = 2 / (frame.x_scale != 0 ? frame.x_scale : 1);
+    RyGPaintRef pattern = nullptr;
+    ASSERT_TRUE(RyGPaintCreateWithPattern(frame.image, RyGAffineTransformMakeScale(scale, scale),
+                                          kRyGImageFilterMedium, pattern));
+    RyImageRepUnlockGImageFrame(rep, 0, frame);
+    RyImageRepRelease(rep);
+    RyGContextSetFillPaint(context, pattern);
+    RyGContextSetStrokePaint(context, pattern);
+    RyGPaintRelease(pattern);
+    RyGContextAddRectangle(context, {310, 115, 80, 20});
+    RyGContextBegin(context, false);
+    RyGContextFill(context);
+    RyGContextEnd(context);
     const float offsets[] = {0, 0.6f};
     const uint32_t colours[] = {0xFFFF0000, 0xCC0000FF};
     RyGAffineTransform t = RyGAffineTransformConcat(RyGAffineTransformMakeScale(30, 40),
@@ -609,7 +635,7 @@ TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
     DrawImageDirectly(direct, folder.PathOf("quad.bmp"), {240, 120, 60, 60});
     StrokeDirectly(direct);
     GradientAndShadowDirectly(direct);
-    StripDirectly(direct);
+    StripDirectly(direct, folder.PathOf("quad.bmp"));
     FillDirectly(direct, 0, 0.3f, 0.1f, nullptr);
     RyGRectangle box = {20, 160, 160, 130};
     RyGContextClipToRect(direct, box);
@@ -654,6 +680,19 @@ TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
     EXPECT_NE(at(6, 101, 2), at(22, 101, 2));
     EXPECT_NE(at(22, 101, 2), at(38, 101, 2));
     EXPECT_LT(at(350, 160, 2), 0x40);
+    // The pattern repeats the 2 × 2 image's red, green and blue across its rectangle.
+    size_t reds = 0, greens = 0, blues = 0;
+    for (uint32_t y = 115; y < 135; y++)
+        for (uint32_t x = 310; x < 390; x++)
+        {
+            int r = at(x, y, 1), g = at(x, y, 2), b = at(x, y, 3);
+            reds += r > g + 0x40 && r > b + 0x40;
+            greens += g > r + 0x40 && g > b + 0x40;
+            blues += b > r + 0x40 && b > g + 0x40;
+        }
+    EXPECT_GT(reds, 20u);
+    EXPECT_GT(greens, 20u);
+    EXPECT_GT(blues, 20u);
     EXPECT_LT(at(350, 177, 2), at(395, 150, 2));
     EXPECT_EQ(at(350, 192, 2), at(395, 150, 2));
 
