@@ -11,6 +11,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/types/foreign_internal.h"
 #include "foundation/types/handler.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "vm/interpreter.h"
@@ -108,8 +109,39 @@ inline bool ReadArgument(RyScriptFrame *frame, const RyScriptDirectShim &direct,
     return true;
 }
 
+// A value of a type that extends the parameter's, as a solid paint goes to a paint parameter.
+// A custom type (or a name bound to one) reaches the parameter's named type up its chain of
+// bases, as the conformance check walks it; whatever the walk meets besides named and custom types
+// goes to that check, which may leave an error the general path raises again.
+inline bool Conforms(RyTypeInfoRef own, RyTypeInfoRef named, RyTypeInfoRef concrete)
+{
+    if (own == nullptr) return false;
+    RyTypeInfoKind kind = RyTypeInfoKindOf(own);
+    if (named != nullptr && (kind == kRyTypeInfoKindCustom || kind == kRyTypeInfoKindNamed))
+        for (RyTypeInfoRef current = own; current != nullptr && current != kRyNullTypeInfo;)
+        {
+            if (current == named) return true;
+            if (RyTypeInfoKindOf(current) == kRyTypeInfoKindNamed)
+            {
+                current = current->named.bound;
+                if (current == nullptr) return false;
+            }
+            if (RyTypeInfoKindOf(current) == kRyTypeInfoKindCustom)
+                current = current->custom.base;
+            else if (RyTypeInfoKindOf(current) == kRyTypeInfoKindForeign)
+                break;
+            else
+                return false;
+            if (current == nullptr || current == kRyNullTypeInfo) return false;
+        }
+    if (RyTypeInfoConforms(own, named != nullptr ? named : concrete)) return true;
+    RyErrorReset();
+    return false;
+}
+
 // Whether a register's value goes to a value parameter as it is, as the general path would
-// pass it: of the parameter's own type, or anything but C data to a parameter of any type.
+// pass it: of the parameter's own type or one conforming to it, or anything but C data to a
+// parameter of any type.
 inline bool TakesValue(const RyScriptDirectShim &direct, uint32_t index, RyValueRef value)
 {
     if (value == nullptr || RyScriptIsUnboxed(value) ||
@@ -119,7 +151,9 @@ inline bool TakesValue(const RyScriptDirectShim &direct, uint32_t index, RyValue
     if (value == kRyNull) return direct.optional[index] && any;
     if (any) return true;
     RyTypeInfoRef own = RyValueGetTypeInfo(value);
-    return own == direct.concrete[index] || (own != nullptr && own == direct.named[index]);
+    if (own == direct.concrete[index] || (own != nullptr && own == direct.named[index]))
+        return true;
+    return Conforms(own, direct.named[index], direct.concrete[index]);
 }
 
 // The value an in register passes to a value parameter, with a reference of its own: the

@@ -1,6 +1,7 @@
 // The canvas's drawing half: handing flagged properties to the context, the transform, layers,
 // the current path and clip, and filling and stroking. Clips, path building and transforms do
 // not apply pending properties; a clip uses the antialias setting the context last received.
+#include <algorithm>
 #include <vector>
 
 #include "foundation/collections/proper_list.h"
@@ -16,6 +17,8 @@
 
 namespace
 {
+
+constexpr uint32_t kRyCanvasGradientStopLimit = 4096;
 
 // The graphics paint of a canvas paint for the canvas's context, or none. A pattern's frame
 // follows the drawing scale and the canvas's image resize quality.
@@ -56,9 +59,15 @@ RyGPaintRef GraphicsPaint(RyCustomValueRef paint, const RyCanvasState &state,
         colours[i] = RyCanvasColorGetARGB(
             RyCanvasPayload<RyCanvasGradientStopPayload>(RyValueOf(stop)).color);
     }
+    // The graphics library lays every copy of a repeated ramp out as stops, added one at a time
+    // at a cost that grows with their number, so a repeat of any size is held to 4,096 stops'
+    // worth: copies that narrow are under a pixel wide unless the gradient spans thousands.
+    uint32_t repeat =
+        count == 0 ? g.repeat
+                   : std::min(g.repeat, std::max<uint32_t>(1, kRyCanvasGradientStopLimit / count));
     if (!RyGPaintCreateWithGradient(RyGGradientFunction(g.function), offsets.data(), colours.data(),
                                     count, (g.flags & kRyCanvasGradientFlagMirror) != 0,
-                                    (g.flags & kRyCanvasGradientFlagWrap) != 0, g.repeat,
+                                    (g.flags & kRyCanvasGradientFlagWrap) != 0, repeat,
                                     RyCanvasTransformGetGTransform(g.transform),
                                     RyGImageFilter(g.filter), made))
         return nullptr;

@@ -113,6 +113,37 @@ TEST_F(LibraryCanvasTest, PathDataReadsWritesAndReportsItsMistakes)
     EXPECT_EQ(error.message, "Unable to parse path data: \"Expected number value\" at position 11");
 }
 
+// Each kind of paint, though none is of the parameter's own type, is taken by the paint setter
+// on every call, the same value coming back; a colour is refused on every call alike.
+TEST_F(LibraryCanvasTest, ThePaintSetterTakesEachKindOfPaintAndRefusesAColour)
+{
+    RyOwned<RyCustomValue> color, solid, stop, gradient;
+    ASSERT_TRUE(RyCanvasColorMakeRGBA(1, 0, 0, 1, color.out()));
+    ASSERT_TRUE(RyCanvasSolidPaintMakeWithColor(color, solid.out()));
+    ASSERT_TRUE(RyCanvasGradientStopMake(0, color, stop.out()));
+    RyOwned<RyValue> ramp = List({RyValueOf(stop.get())});
+    ASSERT_TRUE(
+        RyCanvasGradientMakeWithRamp(0, RyValueAs<RyProperList>(ramp.get()), gradient.out()));
+    for (RyCustomValueRef paint : {solid.get(), gradient.get()})
+    {
+        RyOwned<RyValue> back;
+        ASSERT_TRUE(Call(m_module, "PaintAfterSetting", {RyValueOf(paint)}, back))
+            << TakeErrorMessage();
+        EXPECT_EQ(back.get(), RyValueOf(paint));
+    }
+    for (int pass = 0; pass < 2; pass++)
+    {
+        RyOwned<RyValue> back;
+        EXPECT_FALSE(Call(m_module, "PaintAfterSetting", {RyValueOf(color.get())}, back));
+        std::string message = TakeErrorMessage();
+        EXPECT_EQ(message.rfind("Value is not of correct type for passing as argument", 0), 0u)
+            << message;
+        EXPECT_NE(message.find("to parameter paint of com.vantrel.canvas.SetPaint"),
+                  std::string::npos)
+            << message;
+    }
+}
+
 TEST_F(LibraryCanvasTest, ACanvasDrawsAsTheContextDoes)
 {
     RyOwned<RyValue> width;

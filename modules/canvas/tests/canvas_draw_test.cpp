@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "foundation/collections/data.h"
 #include "modules/canvas/canvas_effect.h"
@@ -87,6 +88,64 @@ TEST(Canvas, ARunOfChangesReachesTheContextOnce)
     EXPECT_EQ(RyCanvasGetDirtyFlags(canvas), 1 << 5);
     ASSERT_TRUE(RyCanvasStroke(canvas));
     EXPECT_EQ(RyCanvasGetDirtyFlags(canvas), 0);
+}
+
+// Dashes and gradients as extension code may hand them over: a million dash lengths, lengths
+// that cannot make a pattern, and gradients of every type repeated 2^32 − 1 times, mirrored or
+// wrapped. Each draws (or strokes plainly) without failing, on the canvas it was given.
+TEST(Canvas, OutlandishDashesAndRepeatsStillDraw)
+{
+    std::vector<RyOwned<RyValue>> held;
+    std::vector<RyValueRef> lengths;
+    for (int i = 0; i < 1000000; i++)
+    {
+        held.push_back(Number(0.5 + i % 3));
+        lengths.push_back(held.back());
+    }
+    RyOwned<RyProperList> million;
+    ASSERT_TRUE(RyProperListCreate(lengths.data(), uint32_t(lengths.size()), million.out()));
+    held.clear();
+    RyOwned<RyProperList> lists[] = {std::move(million), Numbers({0, 0}), Numbers({-1, 4}),
+                                     Numbers({1e30, 1e30})};
+    Value rect, line;
+    ASSERT_TRUE(RyCanvasRectangleMakeWithLTRB(1, 1, 19, 19, rect.out()));
+    ASSERT_TRUE(RyCanvasPathMakeWithRectangle(rect, line.out()));
+    for (const RyOwned<RyProperList> &dashes : lists)
+    {
+        Value canvas = NewCanvas({20, 20});
+        ASSERT_TRUE(RyCanvasSetDashes(dashes, canvas));
+        ASSERT_TRUE(RyCanvasSetStrokeWidth(2, canvas));
+        EXPECT_TRUE(RyCanvasStrokePath(line, canvas)) << TakeErrorMessage();
+        RyOwned<RyProperList> kept;
+        ASSERT_TRUE(RyCanvasGetDashes(canvas, kept.out()));
+        EXPECT_EQ(RyProperListGetLength(kept), RyProperListGetLength(dashes));
+    }
+    Value red, blue, first, second;
+    ASSERT_TRUE(RyCanvasColorMakeRGBA(1, 0, 0, 1, red.out()) &&
+                RyCanvasColorMakeRGBA(0, 0, 1, 1, blue.out()) &&
+                RyCanvasGradientStopMake(0, red, first.out()) &&
+                RyCanvasGradientStopMake(1, blue, second.out()));
+    RyOwned<RyProperList> ramp = ListOf({RyValueOf(first.get()), RyValueOf(second.get())});
+    for (uint32_t type = 0; type < 7; type++)
+        for (int flags = 0; flags < 4; flags++)
+        {
+            RyCustomValueRef gradient = nullptr;
+            ASSERT_TRUE(RyCanvasGradientMakeWithRamp(type, ramp, gradient));
+            // The setters may hand back a new value in place of the one they were given.
+            bool set = RyCanvasGradientScale(gradient, 20, 20) &&
+                       RyCanvasGradientSetRepeat(UINT32_MAX, gradient) &&
+                       RyCanvasGradientSetMirror((flags & 1) != 0, gradient) &&
+                       RyCanvasGradientSetWrap((flags & 2) != 0, gradient);
+            Value held_gradient(gradient);
+            ASSERT_TRUE(set);
+            Value canvas = NewCanvas({20, 20});
+            ASSERT_TRUE(RyCanvasSetPaint(gradient, canvas));
+            EXPECT_TRUE(RyCanvasFillPath(line, canvas)) << type << " " << flags;
+            RyOwned<RyData> pixels;
+            ASSERT_TRUE(RyCanvasGetPixelDataOfCanvas(canvas, pixels.out()));
+            // The rectangle is painted: its middle pixel is opaque.
+            EXPECT_EQ(RyDataGetBytePtr(pixels)[(10 * 20 + 10) * 4], 0xFF) << type << " " << flags;
+        }
 }
 
 struct NameRow

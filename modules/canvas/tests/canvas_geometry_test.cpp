@@ -98,7 +98,8 @@ TEST(CanvasPoint, MillionEqualPointsLeaveOneValue)
     EXPECT_EQ(RyValueGetRetainCount(RyValueOf(first.get())), references);
 }
 
-// A list argument of the wrong shape raises the list's own format error, also for a string.
+// A list argument of the wrong shape raises the list's own format error, also for a string,
+// nothing or a nested list among its numbers.
 struct ListErrorRow
 {
     const char *name;
@@ -117,6 +118,11 @@ TEST(CanvasGeometry, MalformedListsRaiseTheirFormatErrors)
          ListOf({Number(1), Number(2), RyValueOf(Text("3").get()), Number(4)}),
          "Rectangle parameter must be a list of 4 numbers."},
         {"point of 1", RyCanvasPointMakeWithList, Numbers({1}),
+         "Point parameter must be a list of 2 numbers."},
+        {"point holding nothing", RyCanvasPointMakeWithList, ListOf({Number(1), kRyNull}),
+         "Point parameter must be a list of 2 numbers."},
+        {"point holding a list", RyCanvasPointMakeWithList,
+         ListOf({Number(1), RyValueOf(Numbers({2}).get())}),
          "Point parameter must be a list of 2 numbers."},
         {"empty scale", RyCanvasTransformMakeScaleWithList, Numbers({}), scale},
         {"scale of 3", RyCanvasTransformMakeScaleWithList, Numbers({1, 2, 3}), scale},

@@ -1,9 +1,10 @@
 // The whole scene of an extension on a 400 × 300 canvas: a background, an image from the
 // extension's own resource folder, one from a file beside the default stack's, dashed strokes
-// with each join and cap, a radial gradient, an outer-shadow layer, and a word
-// aligned nine ways in a clipped rectangle with a centred line too wide for it. Its pixels equal,
-// byte for byte, the same scene drawn straight on a graphics context, and both are saved as PNG
-// files among the build's screenshots.
+// with each join and cap, a pattern scaled 2×, a gradient of each type with the 28 blend modes
+// over them, a repeated radial gradient, an outer-shadow layer, an effect-only glow, and a word
+// aligned nine ways in a clipped rectangle with a centred line too wide for it. Its pixels
+// equal, byte for byte, the same scene drawn straight on a graphics context, and both are saved
+// as PNG files among the build's screenshots.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "controls/image/image_rep.h"
@@ -84,6 +86,13 @@ import BeginLayer = com.vantrel.canvas handler BeginLayerWithEffect
 import EndLayer = com.vantrel.canvas handler EndLayer
 import MakePoint = com.vantrel.canvas handler PointMakeWithList
 import PathOfCircle = com.vantrel.canvas handler PathMakeWithCircle
+import SetBlendMode = com.vantrel.canvas handler SetBlendModeAsString
+import SaveState = com.vantrel.canvas handler SaveState
+import RestoreState = com.vantrel.canvas handler RestoreState
+import Translate = com.vantrel.canvas handler Translate
+import BeginEffectOnly = com.vantrel.canvas handler BeginEffectOnlyLayerWithEffect
+import Pattern = com.vantrel.canvas type Pattern
+import ScaledPattern = com.vantrel.canvas handler PatternMakeWithScaledImage
 
 handler Scene(in resource as string, in file as string, in words as string, in overflow as string) returns data
   local canvas as Canvas
@@ -102,6 +111,7 @@ handler Scene(in resource as string, in file as string, in words as string, in o
   local effect as Effect
   local centre as Point
   local type as uint
+  local pattern as Pattern
   assignconst %30, [400, 300]
   invoke NewCanvas, %40, %30, canvas
   assignconst %30, [0.9, 0.9, 0.8, 1]
@@ -188,6 +198,7 @@ handler Scene(in resource as string, in file as string, in words as string, in o
   invoke BeginLayer, %40, effect, canvas
   invoke FillPath, %40, path, canvas
   invoke EndLayer, %40, canvas
+@STRIP@
   assignconst %30, [0, 0.3, 0.1, 1]
   invoke MakeColor, %40, %30, color
   invoke SolidWith, %40, color, paint
@@ -227,6 +238,117 @@ RyOwned<RyString> Text(const std::string &text)
     RyOwned<RyString> string;
     EXPECT_TRUE(RyStringCreateWithCString(text.c_str(), string.out()));
     return string;
+}
+
+// The blend modes by name, in the graphics library's order.
+const char *const kBlendModes[28] = {"clear",
+                                     "copy",
+                                     "source over",
+                                     "source in",
+                                     "source out",
+                                     "source atop",
+                                     "destination over",
+                                     "destination in",
+                                     "destination out",
+                                     "destination atop",
+                                     "xor",
+                                     "plus darker",
+                                     "plus lighter",
+                                     "multiply",
+                                     "screen",
+                                     "overlay",
+                                     "darken",
+                                     "lighten",
+                                     "color dodge",
+                                     "color burn",
+                                     "soft light",
+                                     "hard light",
+                                     "difference",
+                                     "exclusion",
+                                     "hue",
+                                     "saturation",
+                                     "color",
+                                     "luminosity"};
+
+// The strip below the strokes: the file's image as a pattern scaled 2× right of it, a 30 × 40
+// gradient of each of the seven types side by side, the blend modes over them in two rows of
+// 12-pixel squares, each clipped to its square; and right of the images a white circle in an
+// effect-only outer glow, which leaves the circle undrawn.
+std::string StripText()
+{
+    std::string text;
+    auto line = [&text](const std::string &instruction) { text += "  " + instruction + "\n"; };
+    auto fill_rect = [&line](const std::string &edges)
+    {
+        line("assignconst %30, [" + edges + "]");
+        line("invoke MakeRect, %40, %30, rect");
+        line("invoke PathOfRect, %40, rect, path");
+    };
+    line("assignconst number, 2");
+    line("invoke ScaledPattern, %40, image, number, number, pattern");
+    line("invoke SetPaint, %40, pattern, canvas");
+    fill_rect("310, 115, 390, 135");
+    line("invoke FillPath, %40, path, canvas");
+    for (int type = 0; type < 7; type++)
+    {
+        line("list %30, first, second");
+        line("assignconst type, " + std::to_string(type));
+        line("invoke GradientOfRamp, %40, type, %30, gradient");
+        line("assignconst number, 30");
+        line("assignconst other, 40");
+        line("invoke GradientScale, %40, gradient, number, other");
+        line("assignconst number, 0.5");
+        line("invoke GradientTranslate, %40, gradient, number, number");
+        line("assignconst type, 2");
+        line("invoke GradientRepeat, %40, type, gradient");
+        line("invoke SetPaint, %40, gradient, canvas");
+        line("invoke SaveState, %40, canvas");
+        line("assignconst number, " + std::to_string(type * 32));
+        line("assignconst other, 90");
+        line("invoke Translate, %40, canvas, number, other");
+        fill_rect("0, 0, 30, 40");
+        line("invoke FillPath, %40, path, canvas");
+        line("invoke RestoreState, %40, canvas");
+    }
+    line("assignconst %30, [0.2, 0.8, 0.4, 0.7]");
+    line("invoke MakeColor, %40, %30, color");
+    line("invoke SolidWith, %40, color, paint");
+    line("invoke SetPaint, %40, paint, canvas");
+    for (int mode = 0; mode < 28; mode++)
+    {
+        line("assignconst %31, \"" + std::string(kBlendModes[mode]) + "\"");
+        line("invoke SetBlendMode, %40, %31, canvas");
+        int x = (mode % 14) * 16, y = 95 + (mode / 14) * 16;
+        fill_rect(std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(x + 12) +
+                  ", " + std::to_string(y + 12));
+        line("invoke SaveState, %40, canvas");
+        line("invoke ClipToRect, %40, rect, canvas");
+        line("invoke FillPath, %40, path, canvas");
+        line("invoke RestoreState, %40, canvas");
+    }
+    line("assignconst %31, \"source over\"");
+    line("invoke SetBlendMode, %40, %31, canvas");
+    line("assignconst %30, [1, 1, 1, 1]");
+    line("invoke MakeColor, %40, %30, color");
+    line("invoke SolidWith, %40, color, paint");
+    line("invoke SetPaint, %40, paint, canvas");
+    line("assignconst type, 4");
+    line("invoke EffectMake, %40, type, effect");
+    line("assignconst %30, [350, 160]");
+    line("invoke MakePoint, %40, %30, centre");
+    line("assignconst number, 15");
+    line("invoke PathOfCircle, %40, centre, number, path");
+    line("invoke BeginEffectOnly, %40, effect, canvas");
+    line("invoke FillPath, %40, path, canvas");
+    line("invoke EndLayer, %40, canvas");
+    return text;
+}
+
+std::string SceneText()
+{
+    std::string text = kScene;
+    size_t at = text.find("@STRIP@\n");
+    return text.replace(at, 8, StripText());
 }
 
 // 24-bit BMPs, rows bottom-up and padded to 4 bytes: three pixels (red, green, blue) in a row,
@@ -339,6 +461,81 @@ void GradientAndShadowDirectly(RyGContextRef context)
     RyGContextEnd(context);
 }
 
+void StripDirectly(RyGContextRef context, const std::string &pattern_path)
+{
+    RyImageRep *rep = nullptr;
+    ASSERT_TRUE(RyImageRepGetReferenced(Text(pattern_path), rep));
+    RyGImageFrame frame{};
+    ASSERT_TRUE(RyImageRepLockGImageFrame(rep, 0, 2, frame));
+    float scale = 2 / (frame.x_scale != 0 ? frame.x_scale : 1);
+    RyGPaintRef pattern = nullptr;
+    ASSERT_TRUE(RyGPaintCreateWithPattern(frame.image, RyGAffineTransformMakeScale(scale, scale),
+                                          kRyGImageFilterMedium, pattern));
+    RyImageRepUnlockGImageFrame(rep, 0, frame);
+    RyImageRepRelease(rep);
+    RyGContextSetFillPaint(context, pattern);
+    RyGContextSetStrokePaint(context, pattern);
+    RyGPaintRelease(pattern);
+    RyGContextAddRectangle(context, {310, 115, 80, 20});
+    RyGContextBegin(context, false);
+    RyGContextFill(context);
+    RyGContextEnd(context);
+    const float offsets[] = {0, 0.6f};
+    const uint32_t colours[] = {0xFFFF0000, 0xCC0000FF};
+    RyGAffineTransform t = RyGAffineTransformConcat(RyGAffineTransformMakeScale(30, 40),
+                                                    RyGAffineTransformMakeTranslation(0.5f, 0.5f));
+    for (int type = 0; type < 7; type++)
+    {
+        RyGPaintRef paint = nullptr;
+        ASSERT_TRUE(RyGPaintCreateWithGradient(RyGGradientFunction(type), offsets, colours, 2,
+                                               false, false, 2, t, kRyGImageFilterNone, paint));
+        RyGContextSetFillPaint(context, paint);
+        RyGContextSetStrokePaint(context, paint);
+        RyGPaintRelease(paint);
+        RyGContextSave(context);
+        RyGContextConcatCTM(context, RyGAffineTransformMakeTranslation(float(type * 32), 90));
+        RyGContextAddRectangle(context, {0, 0, 30, 40});
+        RyGContextBegin(context, false);
+        RyGContextFill(context);
+        RyGContextEnd(context);
+        RyGContextRestore(context);
+    }
+    RyGPaintRef paint = nullptr;
+    ASSERT_TRUE(RyGPaintCreateWithSolidColor(0.2f, 0.8f, 0.4f, 0.7f, paint));
+    RyGContextSetFillPaint(context, paint);
+    RyGContextSetStrokePaint(context, paint);
+    RyGPaintRelease(paint);
+    for (int mode = 0; mode < 28; mode++)
+    {
+        RyGContextSetBlendMode(context, RyGBlendMode(mode));
+        RyGRectangle square = {float((mode % 14) * 16), float(95 + (mode / 14) * 16), 12, 12};
+        RyGContextSave(context);
+        RyGContextClipToRect(context, square);
+        RyGContextAddRectangle(context, square);
+        RyGContextBegin(context, false);
+        RyGContextFill(context);
+        RyGContextEnd(context);
+        RyGContextRestore(context);
+    }
+    RyGContextSetBlendMode(context, kRyGBlendModeSourceOver);
+    ASSERT_TRUE(RyGPaintCreateWithSolidColor(1, 1, 1, 1, paint));
+    RyGContextSetFillPaint(context, paint);
+    RyGContextSetStrokePaint(context, paint);
+    RyGPaintRelease(paint);
+    RyGBitmapEffects glow{};
+    glow.has_outer_glow = true;
+    glow.outer_glow_colour = 0xFF000000;
+    glow.outer_glow_blend_mode = kRyGBlendModeSourceOver;
+    glow.outer_glow_size = 5;
+    glow.effect_only = true;
+    RyGContextBeginWithEffects(context, RyGContextGetClipBounds(context), glow);
+    RyGContextAddEllipse(context, {350, 160}, {15, 15}, 0);
+    RyGContextBegin(context, false);
+    RyGContextFill(context);
+    RyGContextEnd(context);
+    RyGContextEnd(context);
+}
+
 // The nine alignments as the canvas places them: across left, centre, right; down top, middle,
 // bottom, the text's width rounded and each offset truncated; or the centred one alone.
 void DrawTextDirectly(RyGContextRef context, RyStringRef words, RyGRectangle box, bool centred_only)
@@ -407,7 +604,7 @@ TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
     // Registered as a loaded extension with its resource folder, as "load extension" does.
     std::vector<uint8_t> image;
     std::string error;
-    ASSERT_TRUE(RyAssembleModule(kScene, "full.vma", image, error)) << error;
+    ASSERT_TRUE(RyAssembleModule(SceneText(), "full.vma", image, error)) << error;
     RyOwned<RyData> bytes;
     ASSERT_TRUE(RyDataCreateWithBytes(image.data(), uint32_t(image.size()), bytes.out()));
     RyScriptModuleRef module = nullptr;
@@ -438,6 +635,7 @@ TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
     DrawImageDirectly(direct, folder.PathOf("quad.bmp"), {240, 120, 60, 60});
     StrokeDirectly(direct);
     GradientAndShadowDirectly(direct);
+    StripDirectly(direct, folder.PathOf("quad.bmp"));
     FillDirectly(direct, 0, 0.3f, 0.1f, nullptr);
     RyGRectangle box = {20, 160, 160, 130};
     RyGContextClipToRect(direct, box);
@@ -474,6 +672,29 @@ TEST(CanvasFullScene, AnExtensionsSceneEqualsDirectDrawing)
     EXPECT_GT(at(275, 220, 1), 0xC0);
     EXPECT_EQ(at(350, 250, 1), 0xFF);
     EXPECT_LT(at(355, 272, 1), 0xC0);
+    // Each gradient leaves red and blue apart in its rectangle, clear and copy and source over
+    // each leave their square differently, and the glow's black fills and rings the circle whose
+    // white is left undrawn.
+    for (uint32_t type = 0; type < 7; type++)
+        EXPECT_NE(at(type * 32 + 15, 125, 1), at(type * 32 + 15, 125, 3)) << "gradient " << type;
+    EXPECT_NE(at(6, 101, 2), at(22, 101, 2));
+    EXPECT_NE(at(22, 101, 2), at(38, 101, 2));
+    EXPECT_LT(at(350, 160, 2), 0x40);
+    // The pattern repeats the 2 × 2 image's red, green and blue across its rectangle.
+    size_t reds = 0, greens = 0, blues = 0;
+    for (uint32_t y = 115; y < 135; y++)
+        for (uint32_t x = 310; x < 390; x++)
+        {
+            int r = at(x, y, 1), g = at(x, y, 2), b = at(x, y, 3);
+            reds += r > g + 0x40 && r > b + 0x40;
+            greens += g > r + 0x40 && g > b + 0x40;
+            blues += b > r + 0x40 && b > g + 0x40;
+        }
+    EXPECT_GT(reds, 20u);
+    EXPECT_GT(greens, 20u);
+    EXPECT_GT(blues, 20u);
+    EXPECT_LT(at(350, 177, 2), at(395, 150, 2));
+    EXPECT_EQ(at(350, 192, 2), at(395, 150, 2));
 
     RyScriptReleaseInstance(instance);
     RyExtensionFinalize();

@@ -84,6 +84,14 @@ TEST(CanvasImages, MissingPixelsAreBlackWithAlphaOneAndTheRestReadsBack)
     EXPECT_EQ(density, 72);
 }
 
+TEST(CanvasImages, PixelsPastTheSizeAreLeftOut)
+{
+    const std::vector<uint8_t> given = {0xFF, 0x10, 0x20, 0x30, 0x80, 0x40, 0x50, 0x60, 7};
+    Image image;
+    ASSERT_TRUE(RyCanvasImageMakeWithPixels(1, 1, Bytes(given), image.out()));
+    EXPECT_EQ(PixelsOf(image), std::vector<uint8_t>(given.begin(), given.begin() + 4));
+}
+
 RyOwned<RyString> Text(const std::string &text)
 {
     RyOwned<RyString> string;

@@ -478,6 +478,21 @@ TEST_F(EngineModuleTest, TheCallerIsTheObjectWhoseScriptCalled)
     EXPECT_EQ(log.rfind("<script object", 0), 0u) << log;
 }
 
+// Compiled code called while no script runs (a timer of the extension's, say) has no caller:
+// it gets a script object of nothing, which exists not and describes itself as deleted.
+TEST_F(EngineModuleTest, TheCallerOutsideAnyScriptIsAScriptObjectOfNothing)
+{
+    RyCustomValueRef caller = nullptr;
+    ASSERT_TRUE(RyEngineModuleLayer.caller(caller)) << TakeErrorMessage();
+    RyOwned<RyCustomValue> held(caller);
+    bool exists = true;
+    ASSERT_TRUE(RyEngineModuleLayer.script_object_exists(caller, exists));
+    EXPECT_FALSE(exists);
+    RyOwned<RyString> description;
+    ASSERT_TRUE(RyValueCopyDescription(RyValueOf(caller), description.out()));
+    EXPECT_EQ(Utf8(description), "<deleted script object>");
+}
+
 TEST_F(EngineModuleTest, DelimitersKeysAndPaths)
 {
     EXPECT_EQ(Out("set the itemDelimiter to \":\"\nput delimiters() into tList\n"
