@@ -9,3 +9,7 @@
 
 // The id of a text that is one built-in property word alone, else kRyPropertyCustom.
 uint32_t RyPropertyIdOfName(RyStringRef text);
+
+// The same, where short, abbreviated or long may also stand before name, id or owner: the two
+// words give the id of that form.
+uint32_t RyPropertyIdOfModifiedName(RyStringRef text);

@@ -14,7 +14,6 @@
 #include "objects/object/object.h"
 #include "objects/object/visitor.h"
 #include "script/diagnostic_list.h"
-#include "script/keyword_tables.h"
 #include "script/owned_exec_value.h"
 #include "script/property_names.h"
 #include "script/statement_node_hooks.h"
@@ -170,33 +169,7 @@ bool Children(RyCustomValueRef target, RyProperListRef &r_children)
 
 uint32_t RyEngineModule::PropertyIdFromName(RyStringRef name)
 {
-    RyTokenScanner scanner;
-    RyTokenClass token_class;
-    if (!scanner.InitWithString(name))
-    {
-        RyErrorReset();
-        return kRyPropertyCustom;
-    }
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return kRyPropertyCustom;
-    const RyKeywordRow *row = nullptr;
-    if (scanner.GetLastClass() != kRyCharClassIdentifier ||
-        scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal ||
-        row->type != kRyKeywordTypeProperty)
-        return kRyPropertyCustom;
-    uint32_t id = row->id;
-    if (id == kRyPropertyShort || id == kRyPropertyAbbreviated || id == kRyPropertyLong)
-    {
-        // A modifier counts only before name, id or owner, whose forms follow theirs in order.
-        uint32_t modifier = id;
-        if (scanner.Next(token_class) != kRyParseStatusNormal ||
-            scanner.GetLastClass() != kRyCharClassIdentifier ||
-            scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal ||
-            row->type != kRyKeywordTypeProperty ||
-            (row->id != kRyPropertyName && row->id != kRyPropertyId && row->id != kRyPropertyOwner))
-            return kRyPropertyCustom;
-        id = row->id + modifier;
-    }
-    return scanner.Next(token_class) == kRyParseStatusNormal ? kRyPropertyCustom : id;
+    return RyPropertyIdOfModifiedName(name);
 }
 
 bool RyEngineModule::GetPropertyOfObject(RyExecContext &context, RyStringRef name, RyObject &object,
