@@ -54,29 +54,13 @@ std::string Describe(const RyParagraph *first)
     return out;
 }
 
-class FieldEdit : public DejaVuFieldFixture
+class FieldEdit : public UndoFieldFixture
 {
   protected:
     void SetUp() override
     {
-        DejaVuFieldFixture::SetUp();
+        UndoFieldFixture::SetUp();
         field->SetRect({0, 0, 300, 200});
-        if (RyUndo == nullptr)
-        {
-            RyUndo = new RyUndoList;
-            made_undo = true;
-        }
-        RyUndo->FreeAll();
-    }
-    void TearDown() override
-    {
-        RyUndo->FreeAll();
-        if (made_undo)
-        {
-            delete RyUndo;
-            RyUndo = nullptr;
-        }
-        DejaVuFieldFixture::TearDown();
     }
 
     void Put(const std::u16string &text, bool soft = false)
@@ -113,8 +97,6 @@ class FieldEdit : public DejaVuFieldFixture
     }
     void Type(const std::u16string &text) { ASSERT_TRUE(field->TypeText(MakeText(text))); }
     const RyUndoRecord *Record() { return RyUndo->FirstRecord(); }
-
-    bool made_undo = false;
 };
 
 TEST_F(FieldEdit, SetTextCutsParagraphsAtLineFeedsOrWithSoftBreaksAtBlankLines)

@@ -8,6 +8,7 @@
 
 #include "controls/field/field.h"
 #include "objects/appearance/font_cache.h"
+#include "stack/core/engine_lists.h"
 #include "stack/tests/group_test_support.h"
 
 inline RyOwned<RyString> MakeText(const std::u16string &units)
@@ -34,4 +35,34 @@ class DejaVuFieldFixture : public FontFixture
 
     RyOwned<RyName> face;
     RyField *field = nullptr;
+};
+
+// The same with the engine's undo list, empty at the start and the end of each test; made for
+// the test when the engine has none.
+class UndoFieldFixture : public DejaVuFieldFixture
+{
+  protected:
+    void SetUp() override
+    {
+        DejaVuFieldFixture::SetUp();
+        if (RyUndo == nullptr)
+        {
+            RyUndo = new RyUndoList;
+            made_undo = true;
+        }
+        RyUndo->FreeAll();
+    }
+    void TearDown() override
+    {
+        RyUndo->FreeAll();
+        if (made_undo)
+        {
+            delete RyUndo;
+            RyUndo = nullptr;
+        }
+        DejaVuFieldFixture::TearDown();
+    }
+
+  private:
+    bool made_undo = false;
 };

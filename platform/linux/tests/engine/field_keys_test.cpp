@@ -76,29 +76,13 @@ TEST(FieldKeyTables, EveryRowAndColumn)
         }
 }
 
-class FieldKeys : public DejaVuFieldFixture
+class FieldKeys : public UndoFieldFixture
 {
   protected:
     void SetUp() override
     {
-        DejaVuFieldFixture::SetUp();
+        UndoFieldFixture::SetUp();
         field->SetRect({0, 0, 300, 100});
-        if (RyUndo == nullptr)
-        {
-            RyUndo = new RyUndoList;
-            made_undo = true;
-        }
-        RyUndo->FreeAll();
-    }
-    void TearDown() override
-    {
-        RyUndo->FreeAll();
-        if (made_undo)
-        {
-            delete RyUndo;
-            RyUndo = nullptr;
-        }
-        DejaVuFieldFixture::TearDown();
     }
     void Put(const std::u16string &text, uint32_t start, uint32_t end)
     {
@@ -124,7 +108,6 @@ class FieldKeys : public DejaVuFieldFixture
             units[i] = RyStringGetCharAtIndex(text, i);
         return units;
     }
-    bool made_undo = false;
 };
 
 TEST_F(FieldKeys, CaretMovesCollapseOrExtendTheSelection)
