@@ -45,13 +45,7 @@ class X11Backdrop : public X11Fixture
         screen.ShowBackdrop(0);
         Window backdrop = Window(screen.GetBackdropWindow());
         ASSERT_NE(backdrop, 0u);
-        ASSERT_TRUE(PumpUntil(
-            [&]
-            {
-                XWindowAttributes attributes;
-                return XGetWindowAttributes(client, backdrop, &attributes) != 0 &&
-                       attributes.map_state == IsViewable;
-            }));
+        ASSERT_TRUE(WaitUntilViewable(backdrop));
         Settle();
     }
     unsigned ScreenWidth() { return unsigned(DisplayWidth(client, DefaultScreen(client))); }

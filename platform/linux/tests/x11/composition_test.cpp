@@ -35,13 +35,7 @@ class X11Composition : public X11Fixture
         card->AttachControl(field, nullptr);
         window = OpenStack(kRyStackModeTopLevel, {100, 100, 300, 200});
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(PumpUntil(
-            [&]
-            {
-                XWindowAttributes attributes;
-                return XGetWindowAttributes(client, window, &attributes) != 0 &&
-                       attributes.map_state == IsViewable;
-            }));
+        ASSERT_TRUE(WaitUntilViewable(window));
         XSetInputFocus(client, window, RevertToParent, CurrentTime);
         Settle();
         ASSERT_TRUE(field->SetText(0, MakeString("abcd")));

@@ -32,13 +32,7 @@ class X11Input : public X11Fixture
         window = OpenStack(kRyStackModeTopLevel, {100, 100, 300, 200});
         ASSERT_NE(window, 0u);
         // Mapped without a window manager, the window is where it was asked to be.
-        ASSERT_TRUE(PumpUntil(
-            [&]
-            {
-                XWindowAttributes attributes;
-                return XGetWindowAttributes(client, window, &attributes) != 0 &&
-                       attributes.map_state == IsViewable;
-            }));
+        ASSERT_TRUE(WaitUntilViewable(window));
         XSetInputFocus(client, window, RevertToParent, CurrentTime);
         XTestFakeMotionEvent(client, -1, 150, 150, CurrentTime);
         Settle();

@@ -46,13 +46,7 @@ class X11Keyboard : public X11Fixture
         X11Fixture::SetUp();
         window = OpenStack(kRyStackModeTopLevel, {100, 100, 300, 200});
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(PumpUntil(
-            [&]
-            {
-                XWindowAttributes attributes;
-                return XGetWindowAttributes(client, window, &attributes) != 0 &&
-                       attributes.map_state == IsViewable;
-            }));
+        ASSERT_TRUE(WaitUntilViewable(window));
         XSetInputFocus(client, window, RevertToParent, CurrentTime);
         Settle();
         MessageLog().clear();

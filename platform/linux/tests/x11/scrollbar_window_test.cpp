@@ -63,12 +63,7 @@ TEST_F(X11Scrollbars, EachLookInTheWindowEqualsItsDrawingInMemory)
     Window window = OpenStack(kRyStackModeTopLevel, {60, 60, kWidth, kHeight});
     ASSERT_NE(window, 0u);
     XWindowAttributes attributes;
-    ASSERT_TRUE(PumpUntil(
-        [&]
-        {
-            return XGetWindowAttributes(client, window, &attributes) != 0 &&
-                   attributes.map_state == IsViewable;
-        }));
+    ASSERT_TRUE(WaitUntilViewable(window, &attributes));
     for (uint32_t look :
          {kRyLookWindows95, kRyLookMotif, kRyLookMacintosh, kRyLookAppearanceManager})
     {

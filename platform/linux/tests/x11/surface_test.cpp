@@ -121,12 +121,7 @@ TEST_P(X11Surface, TheWindowShowsWhatTheStackDrawsOffScreen)
     Window window = OpenStack(kRyStackModeTopLevel, {50, 50, 400, 300});
     ASSERT_NE(window, 0u);
     XWindowAttributes attributes;
-    ASSERT_TRUE(PumpUntil(
-        [&]
-        {
-            return XGetWindowAttributes(client, window, &attributes) != 0 &&
-                   attributes.map_state == IsViewable;
-        }));
+    ASSERT_TRUE(WaitUntilViewable(window, &attributes));
     auto width = uint32_t(attributes.width), height = uint32_t(attributes.height);
     EXPECT_EQ(width, uint32_t(400 * scale));
     // The whole window drawn, as an update of all of it would.
@@ -193,11 +188,7 @@ TEST_P(X11Surface, SoftEdgesMakeAWindowOfPremultipliedPixelsInTheOldOnesPlace)
     Window old = OpenStack(kRyStackModeTopLevel, {50, 50, 400, 300});
     ASSERT_NE(old, 0u);
     XWindowAttributes before;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            return XGetWindowAttributes(client, old, &before) != 0 &&
-                   before.map_state == IsViewable;
-        }));
+    ASSERT_TRUE(WaitUntilViewable(old, &before));
     std::vector<Window> order = Children(client);
     auto place = std::find(order.begin(), order.end(), old) - order.begin();
     // The left half at alpha 128, the right half clear.

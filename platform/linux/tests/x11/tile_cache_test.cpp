@@ -78,12 +78,7 @@ TEST_F(X11TileCache, TheWindowShowsTheCacheCompositeBeforeAndAfterARecolor)
     Window window = OpenStack(kRyStackModeTopLevel, {60, 60, kWidth, kHeight});
     ASSERT_NE(window, 0u);
     XWindowAttributes attributes;
-    ASSERT_TRUE(PumpUntil(
-        [&]
-        {
-            return XGetWindowAttributes(client, window, &attributes) != 0 &&
-                   attributes.map_state == IsViewable;
-        }));
+    ASSERT_TRUE(WaitUntilViewable(window, &attributes));
     stack->SetTileCacheEnabled(true);
     ASSERT_TRUE(stack->HasTileCache());
     Update();

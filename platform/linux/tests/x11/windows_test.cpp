@@ -319,13 +319,7 @@ TEST_F(X11Pointer, ThePointerIsQueriedAndMovedAndFindsTheStackUnderIt)
     ASSERT_NE(window, 0u);
     RyOpenStacks = new RyStackList(true);
     ASSERT_TRUE(RyOpenStacks->Add(stack));
-    ASSERT_TRUE(PumpUntil(
-        [&]
-        {
-            XWindowAttributes attributes;
-            return XGetWindowAttributes(client, window, &attributes) != 0 &&
-                   attributes.map_state == IsViewable;
-        }));
+    ASSERT_TRUE(WaitUntilViewable(window));
     screen.SetMouse(150, 160);
     int16_t x = 0, y = 0;
     screen.QueryMouse(x, y);
@@ -366,13 +360,7 @@ TEST_F(X11Modal, HidingTheFocusedModalStackGivesTheKeysBackToTheStackBelow)
         XGetInputFocus(client, &focus, &revert);
         return focus == window;
     };
-    ASSERT_TRUE(PumpUntil(
-        [&]
-        {
-            XWindowAttributes attributes;
-            return XGetWindowAttributes(client, dialog, &attributes) != 0 &&
-                   attributes.map_state == IsViewable;
-        }));
+    ASSERT_TRUE(WaitUntilViewable(dialog));
     screen.SetInputFocus(*stack->GetWindow());
     ASSERT_TRUE(PumpUntil([&] { return focused(dialog); }));
     screen.HideWindow(*stack->GetWindow());
