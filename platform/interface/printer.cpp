@@ -305,7 +305,11 @@ RyPrinterJobState RyPrinter::ResetJob()
 
 bool RyPrinter::IsPageWanted() const
 {
-    if (m_range_count <= 0) return true;
+    if (m_range_count == kRyPrinterRangesAll) return true;
+    // "current" and "selection" are what a print dialog offers beside page numbers. Every run
+    // of cards starts at the stack's current card, so the page that holds it, and what is
+    // selected on it, is the first: only that page prints.
+    if (m_range_count < 0) return m_page_number == 1;
     for (int32_t index = 0; index < m_range_count; ++index)
         if (int64_t(m_page_number) >= m_ranges[index].from &&
             int64_t(m_page_number) <= m_ranges[index].to)

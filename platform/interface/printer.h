@@ -232,7 +232,7 @@ class RyPrinter
     uint32_t GetPageNumber() const { return m_page_number; }
     // A job open and not ended by a cancel or a failure.
     bool IsJobRunning() const { return m_job_state == kRyPrinterJobRunning && m_device; }
-    // No ranges, or the current page is in them.
+    // No ranges, or the current page is in them; "current" and "selection" want the first.
     bool IsPageWanted() const;
 
     // A card of the size (before the card scale) on the page: starts a new page when it does not
