@@ -513,12 +513,17 @@ const char *DialogAnswer(int32_t answer)
 
 bool HasSystemDialogs(bool system_selector)
 {
-    return system_selector && RyScreenContextGet().HasFeature(kFeaturePrintDialogs);
+    return system_selector && RyPrinter::ScreenHasPrintDialogs();
 }
 
 constexpr const char *kNoSystemDialogs = "non-system page setup dialogs not supported";
 
 } // namespace
+
+bool RyPrinter::ScreenHasPrintDialogs()
+{
+    return RyScreenContextGet().HasFeature(kFeaturePrintDialogs);
+}
 
 const char *RyPrinter::ChoosePrinter(bool as_sheet, bool system_selector)
 {

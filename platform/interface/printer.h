@@ -212,6 +212,8 @@ class RyPrinter
     // dialogs, else "non-system page setup dialogs not supported".
     const char *ChoosePrinter(bool as_sheet, bool system_selector);
     const char *ChoosePaper(bool as_sheet, bool system_selector);
+    // Whether the screen offers the system's print and page-setup dialogs.
+    static bool ScreenHasPrintDialogs();
 
     // The job. Each operation answers the job's state for the result: running clears it,
     // cancelled gives "Cancel", failed the failure text. A job's title is its own or, when it has
