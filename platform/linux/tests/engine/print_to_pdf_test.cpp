@@ -115,6 +115,36 @@ class SceneControl final : public RyControl
     RyControl *Clone(bool, uint32_t, bool) override { return new SceneControl; }
 };
 
+// Reads qpdf's JSON of a document and prints its outline (title, depth, open or closed, the page
+// it goes to) and its link annotations (their page, and the URI or the page of the destination).
+constexpr const char *kNavigationScript = R"(import json, sys
+d = json.load(sys.stdin)
+objects = d["qpdf"][1]
+def value(ref):
+    return objects["obj:" + ref]["value"] if isinstance(ref, str) and ref.endswith(" R") else ref
+pages = {p["object"]: p["pageposfrom1"] for p in d["pages"]}
+def walk(entries, depth):
+    for e in entries:
+        print("outline", e["title"], depth, "open" if e["open"] else "closed", "page", e["destpageposfrom1"])
+        walk(e["kids"], depth + 1)
+walk(d["outlines"], 1)
+root = value(value(d["qpdf"][1]["trailer"]["value"])["/Root"])
+names = {}
+if "/Names" in root:
+    tree = value(value(root["/Names"]).get("/Dests"))
+    flat = value(tree.get("/Names", [])) if tree else []
+    for i in range(0, len(flat), 2):
+        names[flat[i]] = value(flat[i + 1])
+for p in d["pages"]:
+    for a in value(value(p["object"]).get("/Annots", [])):
+        v = value(a)
+        if v.get("/Subtype") != "/Link": continue
+        if "/A" in v and "/URI" in value(v["/A"]):
+            print("link page", p["pageposfrom1"], "uri", value(v["/A"])["/URI"][2:])
+        elif "/Dest" in v:
+            print("link page", p["pageposfrom1"], "to page", pages[value(names[v["/Dest"]])[0]])
+)";
+
 class PrintToPdfTest : public HomeStackTest
 {
   protected:
@@ -163,6 +193,13 @@ class PrintToPdfTest : public HomeStackTest
         m_printer.Finalize();
         RyScreenContextSet(m_before);
         HomeStackTest::TearDown();
+    }
+    // The outline and links of the target, a line each.
+    std::string Navigation()
+    {
+        std::string script = m_folder.PathOf("navigation.py");
+        std::ofstream(script) << kNavigationScript;
+        return Output("qpdf --json " + m_target + " | python3 " + script);
     }
     std::string PageText(int page)
     {
@@ -240,6 +277,12 @@ TEST_F(PrintToPdfTest, AScriptPrintsFiveCardsToPdf)
     EXPECT_NE(json.find("\"title\": \"Part\""), std::string::npos);
     EXPECT_NE(json.find("\"title\": \"Section\""), std::string::npos);
     EXPECT_NE(json.find("https://example.org/"), std::string::npos);
+    // The bookmarks of page 3 nest, the first closed; its links go to the anchor's page 1 and to
+    // the URL.
+    EXPECT_EQ(Navigation(), "outline Part 1 closed page 3\n"
+                            "outline Section 2 open page 3\n"
+                            "link page 3 to page 1\n"
+                            "link page 3 uri https://example.org/\n");
 }
 
 // The card into a rectangle lands there, scaled: its blue bar spans the rectangle's width.
