@@ -285,6 +285,49 @@ TEST_F(PrintToPdfTest, AScriptPrintsFiveCardsToPdf)
                             "link page 3 uri https://example.org/\n");
 }
 
+// The document takes the paper and orientation the system printer had: landscape turns the page.
+TEST_F(PrintToPdfTest, ALandscapeJobHasTurnedPages)
+{
+    std::string out =
+        RunInButton("set the printPaperOrientation to \"landscape\"\n"
+                    "open printing to pdf \"" +
+                    m_target + "\"\nprint card 1\nclose printing\nput the result into gOut");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Field(Output("pdfinfo " + m_target), "Page size"), "792 x 612 pts (letter)");
+}
+
+// Reset printing ends the job writing nothing and gives the printer of the job its defaults
+// again; a job's own "pdf" printer goes with it, the system printer keeping its settings.
+TEST_F(PrintToPdfTest, ResetPrintingRestoresTheDefaults)
+{
+    struct Row
+    {
+        std::string open;
+        const char *after;
+    };
+    const Row rows[] = {
+        {"set the printerOutput to \"file:" + m_target + "\"\nopen printing",
+         "1|72,72,72,72|all|1|"},
+        {"open printing to pdf \"" + m_target + "\"", "3|10,20,30,40|2-3|0.5|"},
+    };
+    for (const Row &row : rows)
+    {
+        std::string out = RunInButton(
+            "set the printCopies to 3\nset the printMargins to 10,20,30,40\n"
+            "set the printRanges to \"2-3\"\nset the printScale to 0.5\n" +
+            row.open +
+            "\nprint card 1\nreset printing\n"
+            "put the printCopies & \"|\" & the printMargins & \"|\" & the printRanges & \"|\" "
+            "& the printScale & \"|\" & the printPageNumber into gOut");
+        EXPECT_EQ(FirstExecError(), "") << row.open;
+        EXPECT_EQ(out, row.after) << row.open;
+        EXPECT_EQ(RyCurrentPrinter, RySystemPrinter);
+        EXPECT_EQ(m_printer.GetOpenCount(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(m_target)) << row.open;
+        m_printer.Reset();
+    }
+}
+
 // The card into a rectangle lands there, scaled: its blue bar spans the rectangle's width.
 TEST_F(PrintToPdfTest, ACardIntoARectangleIsScaledIntoIt)
 {
@@ -584,6 +627,19 @@ TEST_F(PrintToPdfTest, WithoutAServerThereAreNoQueues)
     EXPECT_EQ(RunInButton("set the printerOutput to \"device\"\nprint card 1\n"
                           "put the result into gOut"),
               "printing failed");
+    // Files need no server: a PDF and a PostScript file, two pages each.
+    for (const char *name : {"cards.pdf", "cards.ps"})
+    {
+        std::string target = m_folder.PathOf(name);
+        EXPECT_EQ(RunInButton("set the printerOutput to \"file:" + target +
+                              "\"\nprint 2 cards\nput the result into gOut"),
+                  "")
+            << name;
+        EXPECT_EQ(Output("gs -q -dBATCH -dNOPAUSE -sDEVICE=bbox " + target +
+                         " 2>&1 | grep -c '%%BoundingBox'"),
+                  "2\n")
+            << name;
+    }
     unsetenv("CUPS_SERVER");
 }
 
