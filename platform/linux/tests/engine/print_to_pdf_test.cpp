@@ -3,6 +3,7 @@
 // system printer is current again after the job. Read back by poppler's tools and qpdf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "objects/engine/startup.h"
 #include "platform/linux/desktop_printer.h"
 #include "platform/linux/tests/engine/print_test_support.h"
+#include "platform/linux/tests/page_renderer.h"
 #include "platform/linux/windows_screen.h"
 #include "script/result_variable.h"
 #include "script/secure_mode_mask.h"
@@ -547,6 +549,73 @@ class GreedyControl final : public RyControl
 };
 
 } // namespace
+
+namespace
+{
+
+// A premultiplied page laid on white, as red, green and blue bytes.
+std::vector<uint8_t> OnWhite(RyContext &context, int width, int height)
+{
+    RyGContext *locked = nullptr;
+    if (!context.LockGraphicsContext(locked)) return {};
+    const auto *pixels = static_cast<const uint32_t *>(RyGContextGetPixels(locked));
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    for (size_t at = 0; at < size_t(width) * size_t(height); at++)
+        for (int c = 0; c < 3; c++)
+            rgb[at * 3 + size_t(c)] =
+                uint8_t(((pixels[at] >> (16 - 8 * c)) & 0xFF) + 255 - (pixels[at] >> 24));
+    context.UnlockGraphicsContext(locked);
+    return rgb;
+}
+
+} // namespace
+
+// The card (text, shapes, an image, a group at half opacity and one that multiplies) recorded
+// and replayed into a raster equals the card drawn straight into one of the same size, with the
+// items drawn directly and with every item through the raster.
+TEST_F(PrintToPdfTest, ARecordedCardReplaysAsTheCardDrawnDirectly)
+{
+    auto *scene = new SceneControl;
+    scene->SetId(m_home->NextObjectId());
+    scene->SetRect({0, 0, 400, 500});
+    ASSERT_NE(m_card->AddControlOnTop(scene), nullptr);
+    m_home->AppendControl(scene);
+    auto *text = new TextControl(u"Grüße on top");
+    text->SetId(m_home->NextObjectId());
+    text->SetRect({40, 400, 300, 60});
+    ASSERT_NE(m_card->AddControlOnTop(text), nullptr);
+    m_home->AppendControl(text);
+    (void)m_home->SetCurrentCard(static_cast<RyCard *>(m_card->Next()), false, false);
+    (void)m_home->SetCurrentCard(m_card, false, false);
+
+    constexpr int kWidth = 400, kHeight = 500;
+    RyGraphicsContext direct(kWidth, kHeight, true);
+    m_card->Draw(direct, {0, 0, kWidth, kHeight});
+    std::vector<uint8_t> want = OnWhite(direct, kWidth, kHeight);
+    ASSERT_EQ(want.size(), size_t(kWidth) * kHeight * 3);
+    SavePpmAsPng(want, kWidth, kHeight, "recorded_card_direct");
+    for (bool direct_items : {true, false})
+    {
+        SCOPED_TRACE(direct_items ? "direct items" : "every item through a raster");
+        PageRenderer recorded(kWidth, kHeight, direct_items);
+        m_card->Draw(recorded, {0, 0, kWidth, kHeight});
+        recorded.Render();
+        EXPECT_FALSE(recorded.Failed());
+        std::vector<uint8_t> got = OnWhite(recorded.Page(), kWidth, kHeight);
+        ASSERT_EQ(got.size(), want.size());
+        if (direct_items) SavePpmAsPng(got, kWidth, kHeight, "recorded_card_replayed");
+        int worst = 0;
+        for (size_t i = 0; i < want.size(); i++)
+            worst = std::max(worst, std::abs(int(want[i]) - int(got[i])));
+        EXPECT_LE(worst, 1);
+    }
+    // The text is there: dark pixels in the line under the text's blue bar.
+    size_t dark = 0;
+    for (int y = 420; y < 450; y++)
+        for (int x = 40; x < 340; x++)
+            dark += want[(size_t(y) * kWidth + size_t(x)) * 3] < 100;
+    EXPECT_GT(dark, 100u);
+}
 
 // A card of 32767 × 32767 at a print scale of 1000 asks for no raster past the image limits:
 // the job fails cleanly, to a PDF and to a "file:" output alike, and leaves no file.
