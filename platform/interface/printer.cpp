@@ -305,7 +305,11 @@ RyPrinterJobState RyPrinter::ResetJob()
 
 bool RyPrinter::IsPageWanted() const
 {
-    if (m_range_count <= 0) return true;
+    if (m_range_count == kRyPrinterRangesAll) return true;
+    // "current" and "selection" are what a print dialog offers beside page numbers. Every run
+    // of cards starts at the stack's current card, so the page that holds it, and what is
+    // selected on it, is the first: only that page prints.
+    if (m_range_count < 0) return m_page_number == 1;
     for (int32_t index = 0; index < m_range_count; ++index)
         if (int64_t(m_page_number) >= m_ranges[index].from &&
             int64_t(m_page_number) <= m_ranges[index].to)
@@ -509,12 +513,17 @@ const char *DialogAnswer(int32_t answer)
 
 bool HasSystemDialogs(bool system_selector)
 {
-    return system_selector && RyScreenContextGet().HasFeature(kFeaturePrintDialogs);
+    return system_selector && RyPrinter::ScreenHasPrintDialogs();
 }
 
 constexpr const char *kNoSystemDialogs = "non-system page setup dialogs not supported";
 
 } // namespace
+
+bool RyPrinter::ScreenHasPrintDialogs()
+{
+    return RyScreenContextGet().HasFeature(kFeaturePrintDialogs);
+}
 
 const char *RyPrinter::ChoosePrinter(bool as_sheet, bool system_selector)
 {

@@ -212,6 +212,8 @@ class RyPrinter
     // dialogs, else "non-system page setup dialogs not supported".
     const char *ChoosePrinter(bool as_sheet, bool system_selector);
     const char *ChoosePaper(bool as_sheet, bool system_selector);
+    // Whether the screen offers the system's print and page-setup dialogs.
+    static bool ScreenHasPrintDialogs();
 
     // The job. Each operation answers the job's state for the result: running clears it,
     // cancelled gives "Cancel", failed the failure text. A job's title is its own or, when it has
@@ -232,7 +234,7 @@ class RyPrinter
     uint32_t GetPageNumber() const { return m_page_number; }
     // A job open and not ended by a cancel or a failure.
     bool IsJobRunning() const { return m_job_state == kRyPrinterJobRunning && m_device; }
-    // No ranges, or the current page is in them.
+    // No ranges, or the current page is in them; "current" and "selection" want the first.
     bool IsPageWanted() const;
 
     // A card of the size (before the card scale) on the page: starts a new page when it does not

@@ -15,6 +15,7 @@
 #include "graphics/path.h"
 #include "graphics/text.h"
 #include "platform/host/host_files.h"
+#include "platform/linux/document_outline.h"
 
 namespace
 {
@@ -26,9 +27,7 @@ struct PdfPrinter : RyCustomPrinterObject
     std::string target;
     std::string temporary;
     bool failed = false;
-    // The outline entry last made at each depth, for the children below it.
-    std::vector<int32_t> outline;
-    uint32_t bookmarks = 0;
+    RyDocumentOutline outline;
 };
 
 PdfPrinter &Of(RyCustomPrinterObject *printer)
@@ -105,8 +104,7 @@ bool BeginDocument(RyCustomPrinterObject *printer, const RyCustomPrinterDocument
     if (p.document != nullptr || document.output_file == nullptr || *document.output_file == '\0')
         return Fail(p);
     p.failed = false;
-    p.outline.clear();
-    p.bookmarks = 0;
+    p.outline.Clear();
     char *temporary = nullptr;
     HostFile *file = nullptr;
     if (!HostFileCreateTemporary(document.output_file, temporary, file)) return Fail(p);
@@ -371,15 +369,7 @@ bool MakeBookmark(RyCustomPrinterObject *printer, RyCustomPrinterPoint at, const
 {
     PdfPrinter &p = Of(printer);
     if (!Drawable(p) || title == nullptr) return Fail(p);
-    // Each entry goes to a destination of its own at the point.
-    std::string destination = "bookmark-" + std::to_string(++p.bookmarks);
-    RyGDocumentAddDestination(p.document, destination.c_str(), {float(at.x), float(at.y)});
-    size_t level = depth < 1 ? 0 : size_t(depth - 1);
-    if (level > p.outline.size()) level = p.outline.size();
-    int32_t parent = level == 0 ? 0 : p.outline[level - 1];
-    int32_t id = RyGDocumentAddOutlineEntry(p.document, parent, title, destination.c_str(), closed);
-    p.outline.resize(level);
-    p.outline.push_back(id);
+    p.outline.Add(p.document, title, at.x, at.y, int32_t(depth), closed);
     return true;
 }
 

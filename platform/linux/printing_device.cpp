@@ -248,14 +248,6 @@ RyPrinterDeviceStatus RyDocumentDevice::Bookmark(const char *title, double x, do
                                                  int32_t depth, bool closed)
 {
     if (!EnsurePage()) return Fail("can't begin page");
-    // Each entry goes to a destination of its own at the point.
-    std::string destination = "bookmark-" + std::to_string(++m_bookmarks);
-    RyGDocumentAddDestination(m_document, destination.c_str(), {float(x), float(y)});
-    size_t level = depth < 1 ? 0 : size_t(depth - 1);
-    if (level > m_outline.size()) level = m_outline.size();
-    int32_t parent = level == 0 ? 0 : m_outline[level - 1];
-    int32_t id = RyGDocumentAddOutlineEntry(m_document, parent, title, destination.c_str(), closed);
-    m_outline.resize(level);
-    m_outline.push_back(id);
+    m_outline.Add(m_document, title, x, y, depth, closed);
     return kRyPrinterDeviceOk;
 }

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "graphics/document.h"
 #include "platform/interface/printer.h"
+#include "platform/linux/document_outline.h"
 
 class RyDocumentDevice final : public RyPrinterDevice
 {
@@ -50,9 +50,7 @@ class RyDocumentDevice final : public RyPrinterDevice
     double m_height = 0;
     bool m_ended = false;
     const char *m_error = nullptr;
-    // The outline entry last made at each depth, for the children below it.
-    std::vector<int32_t> m_outline;
-    uint32_t m_bookmarks = 0;
+    RyDocumentOutline m_outline;
     // The card under way: where it goes and the part of it drawn.
     RyPrinterRect m_source{};
     RyPrinterRect m_destination{};

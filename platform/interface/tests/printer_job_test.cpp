@@ -123,6 +123,31 @@ TEST_F(PrinterJob, OnlyWantedPagesAreDrawnAndShown)
     EXPECT_EQ(printer.log, expected);
 }
 
+// A run starts at the current card, so "current" and "selection" print the first page alone;
+// anchors and breaks on later pages reach the device no more than their cards do.
+TEST_F(PrinterJob, CurrentAndSelectionPrintOnlyTheFirstPage)
+{
+    for (int32_t count : {int32_t(kRyPrinterRangesCurrent), int32_t(kRyPrinterRangesSelection)})
+    {
+        SCOPED_TRACE(count);
+        printer.Reset();
+        printer.log.clear();
+        ASSERT_TRUE(printer.SetPageRanges(count, nullptr));
+        printer.Open("Cards");
+        for (int card = 0; card < 3; ++card)
+        {
+            Print(500, 600);
+            printer.MakeAnchor(std::to_string(card).c_str(), 0, 0);
+        }
+        printer.Break();
+        EXPECT_EQ(printer.GetPageNumber(), 4u);
+        EXPECT_EQ(printer.Close(), kRyPrinterJobRunning);
+        const std::vector<std::string> expected = {
+            "BeginPrint Cards", "Begin 72,72,572,672", "End", "Anchor 0", "Show", "EndPrint"};
+        EXPECT_EQ(printer.log, expected);
+    }
+}
+
 TEST_F(PrinterJob, OversizedCardsGoAloneAtTheMargins)
 {
     printer.Open("Big");

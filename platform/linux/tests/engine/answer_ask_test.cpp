@@ -7,9 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "exec/interface/dialog.h"
+#include "exec/interface/interface.h"
 #include "exec/security/secure_mode.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/engine/startup.h"
+#include "platform/interface/printer.h"
 #include "platform/interface/screen_context.h"
 #include "script/run_state.h"
 #include "script/tests/command_run_support.h"
@@ -27,6 +31,9 @@ class DialogScreen : public RyScreenContext
     uint32_t waits = 0;
     uint32_t mode = 0;
     bool tracing = false;
+    // Whether the screen offers the system's print dialogs.
+    bool print_dialogs = false;
+    bool HasFeature(uint32_t feature) override { return print_dialogs && feature == 3; }
 
     bool Wait(double, bool, bool) override
     {
@@ -234,6 +241,66 @@ TEST_F(AnswerAskTest, PrinterDialogsNeedPrinting)
     RySecureModeMask = 0;
     EXPECT_EQ(RunDialog("answer page setup"), "it=answer pagesetup;result=");
     EXPECT_EQ(RunDialog("answer effect"), "it=;result=Cancel");
+}
+
+// A printer whose own dialogs answer as set: 0 done, 1 cancelled, 2 failed.
+class DialogPrinter final : public RyPrinter
+{
+  public:
+    int32_t answer = 0;
+    uint32_t shown = 0;
+
+  protected:
+    int32_t DoPrinterSetup(bool) override { return ++shown, answer; }
+    int32_t DoPageSetup(bool) override { return ++shown, answer; }
+};
+
+// With the system's print selector on and a screen that has print dialogs, the printer's own
+// dialog answers without a dialog stack; otherwise the scripted dialog runs as before.
+TEST_F(AnswerAskTest, PrinterDialogsOfTheSystem)
+{
+    struct Row
+    {
+        const char *name;
+        bool print_selector, file_selector, screen_dialogs;
+        int32_t answer;
+        const char *command, *expected;
+        uint32_t shown;
+    };
+    const char *unsupported = "it=non-system page setup dialogs not supported;result=Cancel";
+    const Row rows[] = {
+        {"done", true, true, true, 0, "answer printer", "it=;result=", 1},
+        {"cancelled", true, true, true, 1, "answer printer as sheet", "it=cancel;result=Cancel", 1},
+        {"failed", true, true, true, 2, "answer page setup",
+         "it=unable to open dialog;result=Cancel", 1},
+        {"no file selector", true, false, true, 0, "answer printer", unsupported, 0},
+        {"no print selector", false, true, true, 0, "answer printer",
+         "it=answer printer;result=", 0},
+        {"no screen dialogs", true, true, false, 0, "answer page setup",
+         "it=answer pagesetup;result=", 0},
+    };
+    DialogPrinter printer;
+    printer.Reset();
+    RyCurrentPrinter = &printer;
+    bool print_selector = false;
+    RyExecContext context;
+    RyExecInterface::GetSystemPrintSelector(context, print_selector);
+    const bool file_selector = RySystemFileSelector;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        printer.answer = row.answer;
+        printer.shown = 0;
+        RyExecInterface::SetSystemPrintSelector(context, row.print_selector);
+        RySystemFileSelector = row.file_selector;
+        screen.print_dialogs = row.screen_dialogs;
+        EXPECT_EQ(RunDialog(row.command), row.expected);
+        EXPECT_EQ(printer.shown, row.shown);
+    }
+    RyExecInterface::SetSystemPrintSelector(context, print_selector);
+    RySystemFileSelector = file_selector;
+    RyCurrentPrinter = nullptr;
+    printer.Finalize();
 }
 
 TEST_F(AnswerAskTest, FileDialogCancel)

@@ -268,3 +268,39 @@ TEST_F(PrintToFileTest, PrintRunErrors)
 }
 
 } // namespace
+
+namespace
+{
+
+// Any text converts, so the name, target and title codes come only after the operand's own
+// failure, in the chain from the innermost error out.
+TEST_F(PrintToFileTest, AFailingOperandCarriesItsCodeAfterItsOwnError)
+{
+    struct Row
+    {
+        const char *line;
+        const char *code;
+    };
+    const Row rows[] = {
+        {"print anchor (1/0) at 72,72", "163"},
+        {"print link to url (1/0) with rect 1,1,2,2", "714"},
+        {"print bookmark (1/0)", "724"},
+        {"print unicode bookmark (1/0)", "724"},
+    };
+    ASSERT_TRUE(m_printer.SetOutput(kRyPrinterOutputFile, m_target.c_str()));
+    for (const Row &row : rows)
+    {
+        RunInButton(row.line);
+        std::string codes, text = ExecErrorText();
+        for (size_t start = 0; start < text.size(); start = text.find('\n', start) + 1)
+        {
+            codes += text.substr(start, text.find(',', start) - start) + " ";
+            if (text.find('\n', start) == std::string::npos) break;
+        }
+        EXPECT_EQ(codes.substr(0, 12), std::string("153 239 ") + row.code + " ") << row.line;
+        RyExecErrors->Clear();
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_target));
+}
+
+} // namespace

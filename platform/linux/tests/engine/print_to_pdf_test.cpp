@@ -3,6 +3,7 @@
 // system printer is current again after the job. Read back by poppler's tools and qpdf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "objects/engine/startup.h"
 #include "platform/linux/desktop_printer.h"
 #include "platform/linux/tests/engine/print_test_support.h"
+#include "platform/linux/tests/page_renderer.h"
 #include "platform/linux/windows_screen.h"
 #include "script/result_variable.h"
 #include "script/secure_mode_mask.h"
@@ -115,6 +117,36 @@ class SceneControl final : public RyControl
     RyControl *Clone(bool, uint32_t, bool) override { return new SceneControl; }
 };
 
+// Reads qpdf's JSON of a document and prints its outline (title, depth, open or closed, the page
+// it goes to) and its link annotations (their page, and the URI or the page of the destination).
+constexpr const char *kNavigationScript = R"(import json, sys
+d = json.load(sys.stdin)
+objects = d["qpdf"][1]
+def value(ref):
+    return objects["obj:" + ref]["value"] if isinstance(ref, str) and ref.endswith(" R") else ref
+pages = {p["object"]: p["pageposfrom1"] for p in d["pages"]}
+def walk(entries, depth):
+    for e in entries:
+        print("outline", e["title"], depth, "open" if e["open"] else "closed", "page", e["destpageposfrom1"])
+        walk(e["kids"], depth + 1)
+walk(d["outlines"], 1)
+root = value(value(d["qpdf"][1]["trailer"]["value"])["/Root"])
+names = {}
+if "/Names" in root:
+    tree = value(value(root["/Names"]).get("/Dests"))
+    flat = value(tree.get("/Names", [])) if tree else []
+    for i in range(0, len(flat), 2):
+        names[flat[i]] = value(flat[i + 1])
+for p in d["pages"]:
+    for a in value(value(p["object"]).get("/Annots", [])):
+        v = value(a)
+        if v.get("/Subtype") != "/Link": continue
+        if "/A" in v and "/URI" in value(v["/A"]):
+            print("link page", p["pageposfrom1"], "uri", value(v["/A"])["/URI"][2:])
+        elif "/Dest" in v:
+            print("link page", p["pageposfrom1"], "to page", pages[value(names[v["/Dest"]])[0]])
+)";
+
 class PrintToPdfTest : public HomeStackTest
 {
   protected:
@@ -163,6 +195,13 @@ class PrintToPdfTest : public HomeStackTest
         m_printer.Finalize();
         RyScreenContextSet(m_before);
         HomeStackTest::TearDown();
+    }
+    // The outline and links of the target, a line each.
+    std::string Navigation()
+    {
+        std::string script = m_folder.PathOf("navigation.py");
+        std::ofstream(script) << kNavigationScript;
+        return Output("qpdf --json " + m_target + " | python3 " + script);
     }
     std::string PageText(int page)
     {
@@ -240,6 +279,55 @@ TEST_F(PrintToPdfTest, AScriptPrintsFiveCardsToPdf)
     EXPECT_NE(json.find("\"title\": \"Part\""), std::string::npos);
     EXPECT_NE(json.find("\"title\": \"Section\""), std::string::npos);
     EXPECT_NE(json.find("https://example.org/"), std::string::npos);
+    // The bookmarks of page 3 nest, the first closed; its links go to the anchor's page 1 and to
+    // the URL.
+    EXPECT_EQ(Navigation(), "outline Part 1 closed page 3\n"
+                            "outline Section 2 open page 3\n"
+                            "link page 3 to page 1\n"
+                            "link page 3 uri https://example.org/\n");
+}
+
+// The document takes the paper and orientation the system printer had: landscape turns the page.
+TEST_F(PrintToPdfTest, ALandscapeJobHasTurnedPages)
+{
+    std::string out =
+        RunInButton("set the printPaperOrientation to \"landscape\"\n"
+                    "open printing to pdf \"" +
+                    m_target + "\"\nprint card 1\nclose printing\nput the result into gOut");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Field(Output("pdfinfo " + m_target), "Page size"), "792 x 612 pts (letter)");
+}
+
+// Reset printing ends the job writing nothing and gives the printer of the job its defaults
+// again; a job's own "pdf" printer goes with it, the system printer keeping its settings.
+TEST_F(PrintToPdfTest, ResetPrintingRestoresTheDefaults)
+{
+    struct Row
+    {
+        std::string open;
+        const char *after;
+    };
+    const Row rows[] = {
+        {"set the printerOutput to \"file:" + m_target + "\"\nopen printing",
+         "1|72,72,72,72|all|1|"},
+        {"open printing to pdf \"" + m_target + "\"", "3|10,20,30,40|2-3|0.5|"},
+    };
+    for (const Row &row : rows)
+    {
+        std::string out = RunInButton(
+            "set the printCopies to 3\nset the printMargins to 10,20,30,40\n"
+            "set the printRanges to \"2-3\"\nset the printScale to 0.5\n" +
+            row.open +
+            "\nprint card 1\nreset printing\n"
+            "put the printCopies & \"|\" & the printMargins & \"|\" & the printRanges & \"|\" "
+            "& the printScale & \"|\" & the printPageNumber into gOut");
+        EXPECT_EQ(FirstExecError(), "") << row.open;
+        EXPECT_EQ(out, row.after) << row.open;
+        EXPECT_EQ(RyCurrentPrinter, RySystemPrinter);
+        EXPECT_EQ(m_printer.GetOpenCount(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(m_target)) << row.open;
+        m_printer.Reset();
+    }
 }
 
 // The card into a rectangle lands there, scaled: its blue bar spans the rectangle's width.
@@ -462,6 +550,73 @@ class GreedyControl final : public RyControl
 
 } // namespace
 
+namespace
+{
+
+// A premultiplied page laid on white, as red, green and blue bytes.
+std::vector<uint8_t> OnWhite(RyContext &context, int width, int height)
+{
+    RyGContext *locked = nullptr;
+    if (!context.LockGraphicsContext(locked)) return {};
+    const auto *pixels = static_cast<const uint32_t *>(RyGContextGetPixels(locked));
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    for (size_t at = 0; at < size_t(width) * size_t(height); at++)
+        for (int c = 0; c < 3; c++)
+            rgb[at * 3 + size_t(c)] =
+                uint8_t(((pixels[at] >> (16 - 8 * c)) & 0xFF) + 255 - (pixels[at] >> 24));
+    context.UnlockGraphicsContext(locked);
+    return rgb;
+}
+
+} // namespace
+
+// The card (text, shapes, an image, a group at half opacity and one that multiplies) recorded
+// and replayed into a raster equals the card drawn straight into one of the same size, with the
+// items drawn directly and with every item through the raster.
+TEST_F(PrintToPdfTest, ARecordedCardReplaysAsTheCardDrawnDirectly)
+{
+    auto *scene = new SceneControl;
+    scene->SetId(m_home->NextObjectId());
+    scene->SetRect({0, 0, 400, 500});
+    ASSERT_NE(m_card->AddControlOnTop(scene), nullptr);
+    m_home->AppendControl(scene);
+    auto *text = new TextControl(u"Grüße on top");
+    text->SetId(m_home->NextObjectId());
+    text->SetRect({40, 400, 300, 60});
+    ASSERT_NE(m_card->AddControlOnTop(text), nullptr);
+    m_home->AppendControl(text);
+    (void)m_home->SetCurrentCard(static_cast<RyCard *>(m_card->Next()), false, false);
+    (void)m_home->SetCurrentCard(m_card, false, false);
+
+    constexpr int kWidth = 400, kHeight = 500;
+    RyGraphicsContext direct(kWidth, kHeight, true);
+    m_card->Draw(direct, {0, 0, kWidth, kHeight});
+    std::vector<uint8_t> want = OnWhite(direct, kWidth, kHeight);
+    ASSERT_EQ(want.size(), size_t(kWidth) * kHeight * 3);
+    SavePpmAsPng(want, kWidth, kHeight, "recorded_card_direct");
+    for (bool direct_items : {true, false})
+    {
+        SCOPED_TRACE(direct_items ? "direct items" : "every item through a raster");
+        PageRenderer recorded(kWidth, kHeight, direct_items);
+        m_card->Draw(recorded, {0, 0, kWidth, kHeight});
+        recorded.Render();
+        EXPECT_FALSE(recorded.Failed());
+        std::vector<uint8_t> got = OnWhite(recorded.Page(), kWidth, kHeight);
+        ASSERT_EQ(got.size(), want.size());
+        if (direct_items) SavePpmAsPng(got, kWidth, kHeight, "recorded_card_replayed");
+        int worst = 0;
+        for (size_t i = 0; i < want.size(); i++)
+            worst = std::max(worst, std::abs(int(want[i]) - int(got[i])));
+        EXPECT_LE(worst, 1);
+    }
+    // The text is there: dark pixels in the line under the text's blue bar.
+    size_t dark = 0;
+    for (int y = 420; y < 450; y++)
+        for (int x = 40; x < 340; x++)
+            dark += want[(size_t(y) * kWidth + size_t(x)) * 3] < 100;
+    EXPECT_GT(dark, 100u);
+}
+
 // A card of 32767 × 32767 at a print scale of 1000 asks for no raster past the image limits:
 // the job fails cleanly, to a PDF and to a "file:" output alike, and leaves no file.
 TEST_F(PrintToPdfTest, AHugeCardFailsCleanly)
@@ -541,6 +696,16 @@ TEST_F(PrintToPdfTest, WithoutAServerThereAreNoQueues)
     EXPECT_EQ(RunInButton("set the printerOutput to \"device\"\nprint card 1\n"
                           "put the result into gOut"),
               "printing failed");
+    // A file needs no server: two pages, as ghostscript counts them. (PostScript without a
+    // server is shown by the file tests, whose cards carry no text: finishing a PostScript file
+    // with text leaks inside this system's Cairo.)
+    std::string target = m_folder.PathOf("cards.pdf");
+    EXPECT_EQ(RunInButton("set the printerOutput to \"file:" + target +
+                          "\"\nprint 2 cards\nput the result into gOut"),
+              "");
+    EXPECT_EQ(Output("gs -q -dBATCH -dNOPAUSE -sDEVICE=bbox " + target +
+                     " 2>&1 | grep -c '%%BoundingBox'"),
+              "2\n");
     unsetenv("CUPS_SERVER");
 }
 
