@@ -191,15 +191,16 @@ class RyCustomRecordingContext final : public RyRecordingContext
             m_failed = true;
             return false;
         }
-        void *pixels = std::calloc(size_t(bounds.width) * bounds.height, 4);
+        const uint32_t scale = RasterScale(bounds);
+        const uint32_t width = bounds.width * scale, height = bounds.height * scale;
+        void *pixels = std::calloc(size_t(width) * height, 4);
         if (pixels == nullptr)
         {
             m_failed = true;
             return false;
         }
         m_raster_bounds = bounds;
-        r_raster = {kRyGRasterFormatARGB, bounds.width, bounds.height, uint32_t(bounds.width) * 4,
-                    pixels};
+        r_raster = {kRyGRasterFormatARGB, width, height, width * 4, pixels};
         return true;
     }
 
@@ -211,7 +212,9 @@ class RyCustomRecordingContext final : public RyRecordingContext
                                    raster.stride,
                                    raster.pixels,
                                    uint64_t(raster.stride) * raster.height};
-        RyCustomPrinterTransform transform{{m_x_scale, 0, 0, m_y_scale,
+        // The raster's pixels cover the bounds however many there are of them.
+        const double per_pixel = double(m_raster_bounds.width) / double(raster.width);
+        RyCustomPrinterTransform transform{{m_x_scale * per_pixel, 0, 0, m_y_scale * per_pixel,
                                             m_x_offset + m_x_scale * m_raster_bounds.x,
                                             m_y_offset + m_y_scale * m_raster_bounds.y}};
         if (!m_failed && !m_ops.draw_image(m_printer, image, transform, PageClip(m_raster_bounds)))

@@ -40,8 +40,10 @@ class PageRenderer final : public RyRecordingContext
     }
     bool BeginRaster(const RyRectangle &bounds, RyGRaster &r_raster) override
     {
+        const uint32_t scale = RasterScale(bounds);
+        const uint32_t width = bounds.width * scale, height = bounds.height * scale;
         void *pixels = RyImageSizeIsAllowed(bounds.width, bounds.height, 1)
-                           ? std::calloc(size_t(bounds.width) * bounds.height, 4)
+                           ? std::calloc(size_t(width) * height, 4)
                            : nullptr;
         if (pixels == nullptr)
         {
@@ -49,8 +51,7 @@ class PageRenderer final : public RyRecordingContext
             return false;
         }
         m_bounds = bounds;
-        r_raster = {kRyGRasterFormatARGB, bounds.width, bounds.height, uint32_t(bounds.width) * 4,
-                    pixels};
+        r_raster = {kRyGRasterFormatARGB, width, height, width * 4, pixels};
         return true;
     }
     void EndRaster(const RyGRaster &raster) override

@@ -261,6 +261,11 @@ class RyRecordingContext : public RyContext
     virtual bool BeginRaster(const RyRectangle &bounds, RyGRaster &r_raster) = 0;
     virtual void EndRaster(const RyGRaster &raster) = 0;
 
+    // How many raster pixels a renderer gives each card pixel of the bounds on a side: four, so
+    // that what goes through a raster keeps the page's finer grain, or one where four times the
+    // bounds would pass the image limits.
+    static uint32_t RasterScale(const RyRectangle &bounds);
+
   private:
     struct Block;
     // Zeroed room from the arena, aligned for any item; null (and the failure noted) without

@@ -4,6 +4,8 @@
 // lies beneath: drawn alone first as well, a translucent item would come out twice as strong.
 #include <cstdlib>
 
+#include "controls/image/image_limits.h"
+#include "graphics/context.h"
 #include "objects/appearance/geometry.h"
 #include "platform/linux/recording_context.h"
 #include "stack/control/control.h"
@@ -182,9 +184,20 @@ void RyRecordingContext::Render()
         if (IsEmpty(bounds)) continue;
         RyGRaster raster{};
         if (!BeginRaster(bounds, raster)) continue;
+        RyGContextRef scaled = nullptr;
+        if (!RyGContextCreateWithPixels(raster.width, raster.height, raster.stride, raster.pixels,
+                                        true, scaled))
         {
-            RyGraphicsContext context(raster.width, raster.height, true, raster.pixels,
-                                      raster.stride);
+            EndRaster(raster);
+            continue;
+        }
+        // The renderer may give the bounds more pixels than the card has: the items are drawn
+        // at that scale.
+        const float scale = float(raster.width) / float(bounds.width);
+        RyGContextScaleCTM(scaled, scale, scale);
+        {
+            RyGraphicsContext context(scaled);
+            RyGContextRelease(scaled);
             context.SetOrigin(int16_t(-bounds.x), int16_t(-bounds.y));
             context.SetInk(kRyInkSrcCopy);
             context.SetOpacity(255);
@@ -194,4 +207,9 @@ void RyRecordingContext::Render()
         }
         EndRaster(raster);
     }
+}
+
+uint32_t RyRecordingContext::RasterScale(const RyRectangle &bounds)
+{
+    return RyImageSizeIsAllowed(uint32_t(bounds.width) * 4, uint32_t(bounds.height) * 4, 1) ? 4 : 1;
 }

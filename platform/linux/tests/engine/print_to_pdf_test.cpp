@@ -517,9 +517,17 @@ TEST_F(PrintToPdfTest, APrintedCardMatchesTheCardDrawnDirectly)
         }
     SavePpmAsPng(want, kWidth, kHeight, "printed_card_direct");
     SavePpmAsPng(got, kWidth, kHeight, "printed_card_pdf");
-    EXPECT_LT(total / double(want.size()), 2.0);
+    // What goes through a raster is four times finer than the page read back here, so the
+    // reader's own resampling of it (the image's fine checks, the multiplied group's edges)
+    // leaves a little more than the direct items do.
+    EXPECT_LT(total / double(want.size()), 3.0);
     // And the shapes are there: the blue rectangle, the green half-opaque layer over white.
     EXPECT_EQ(int(got[(size_t(50) * kWidth + 20) * 3 + 2]), 0xC0);
+    // What went through a raster (the card's clip, 400 × 500) was drawn four times finer: the
+    // page holds it at 288 pixels an inch.
+    const std::string images = Output("pdfimages -list " + m_target);
+    EXPECT_NE(images.find(" 1600  2000 "), std::string::npos) << images;
+    EXPECT_NE(images.find(" 288   288 "), std::string::npos) << images;
 }
 
 namespace
