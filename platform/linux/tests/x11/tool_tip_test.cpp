@@ -69,12 +69,6 @@ class X11ToolTip : public X11Fixture
         const RyPlatformWindow *window = tip->GetWindow();
         return window == nullptr ? 0 : Window(reinterpret_cast<uintptr_t>(window->handle));
     }
-    bool Viewable(Window window)
-    {
-        XWindowAttributes attributes;
-        return window != 0 && XGetWindowAttributes(client, window, &attributes) != 0 &&
-               attributes.map_state == IsViewable;
-    }
     // The window's place on the screen and its size.
     RyRectangle Placed(Window window)
     {

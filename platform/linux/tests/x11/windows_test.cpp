@@ -411,12 +411,6 @@ class X11HidePalettes : public X11Fixture
         RyOpenStacks = nullptr;
         X11Fixture::TearDown();
     }
-    bool Viewable(Window window)
-    {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(client, window, &attributes) != 0 &&
-               attributes.map_state == IsViewable;
-    }
     // Opens both stacks and gives the document the focus.
     void OpenBoth(Window &r_document, Window &r_tools)
     {

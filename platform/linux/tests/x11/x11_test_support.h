@@ -102,19 +102,20 @@ class X11Fixture : public StackFixture
         }
         return done();
     }
-    // Lets the engine take what the server sent until it shows the window; its attributes then
-    // go to r_attributes when asked for.
-    bool WaitUntilViewable(Window window, XWindowAttributes *r_attributes = nullptr)
+    // Whether the server shows the window now; its attributes then go to r_attributes when
+    // asked for.
+    bool Viewable(Window window, XWindowAttributes *r_attributes = nullptr)
     {
         XWindowAttributes attributes;
-        bool shown = PumpUntil(
-            [&]
-            {
-                return window != 0 && XGetWindowAttributes(client, window, &attributes) != 0 &&
-                       attributes.map_state == IsViewable;
-            });
+        bool shown = window != 0 && XGetWindowAttributes(client, window, &attributes) != 0 &&
+                     attributes.map_state == IsViewable;
         if (shown && r_attributes != nullptr) *r_attributes = attributes;
         return shown;
+    }
+    // Lets the engine take what the server sent until it shows the window.
+    bool WaitUntilViewable(Window window, XWindowAttributes *r_attributes = nullptr)
+    {
+        return PumpUntil([&] { return Viewable(window, r_attributes); });
     }
     // Lets the engine take everything the server has sent so far: the round trips on both
     // connections bring every event caused by the requests made before them into the engine's
