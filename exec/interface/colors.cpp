@@ -166,4 +166,5 @@ void RyExecInterface::Finalize()
     BackdropFree(s_backdrop);
     s_backdrop = {kRyInterfaceBackdropNone, {nullptr, {0, 0, 0}}, 0};
     s_stack_file_version = kNewestStackFileVersion;
+    FinalizeCursors();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "exec/interface/image_lookup.h"
 #include "exec/interface/interface.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
@@ -12,11 +13,9 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/appearance/geometry.h"
-#include "objects/dispatch/dispatch.h"
 #include "objects/engine/globals.h"
 #include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
-#include "script/behavior_table.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
@@ -264,66 +263,6 @@ void RyExecInterface::ExecResetPaint(RyExecContext &)
 namespace
 {
 
-// An image among the stack's controls and those inside its groups, by id or, with a name,
-// by name (caselessly).
-RyObject *FindImageInStack(RyObject *object, uint32_t id, RyNameRef name)
-{
-    if (object == nullptr || object->GetType() != kRyTypeStack) return nullptr;
-    auto stack = static_cast<RyStack *>(object);
-    if (name == nullptr) return stack->FindControlById(kRyTypeImage, id, true);
-    RyControl *first = stack->GetControls();
-    RyControl *control = first;
-    if (control != nullptr) do
-        {
-            if (RyControl *found = control->FindByName(kRyTypeImage, name)) return found;
-            control = static_cast<RyControl *>(control->Next());
-        } while (control != first);
-    return nullptr;
-}
-
-// An image in the stacks of one file, the main stack first and then its substacks in file
-// order, leaving out the stack already searched.
-RyObject *FindImageInFile(RyStack *main, const RyObject *searched, uint32_t id, RyNameRef name)
-{
-    if (main != searched)
-        if (RyObject *found = FindImageInStack(main, id, name)) return found;
-    for (RyStack *sub = main->GetFirstSubstack(); sub != nullptr; sub = main->GetNextSubstack(sub))
-        if (sub != searched)
-            if (RyObject *found = FindImageInStack(sub, id, name)) return found;
-    return nullptr;
-}
-
-// The image a reference names as seen from the object: first in the stacks of the behaviours
-// of the object and of each owner up to its stack, then in the object's own stack, the other
-// stacks of its file, and last the files of the other main stacks the engine holds.
-RyObject *ResolveImage(RyObject *object, uint32_t id, RyNameRef name)
-{
-    if (object == nullptr) return nullptr;
-    for (RyObject *walk = object; walk != nullptr; walk = walk->GetOwner())
-    {
-        for (RyBehaviorUse *use = walk->GetBehavior(); use != nullptr; use = use->GetParent())
-        {
-            RyObject *behavior = use->GetKey()->GetObject();
-            if (behavior == nullptr) break;
-            if (RyObject *found = FindImageInStack(behavior->GetStack(), id, name)) return found;
-        }
-        if (walk->GetType() == kRyTypeStack) break;
-    }
-    RyObject *stack = object->GetStack();
-    if (stack == nullptr || stack->GetType() != kRyTypeStack) return nullptr;
-    if (RyObject *found = FindImageInStack(stack, id, name)) return found;
-    RyObject *owner = stack->GetOwner();
-    auto main = static_cast<RyStack *>(
-        owner != nullptr && owner->GetType() == kRyTypeStack ? owner : stack);
-    if (RyObject *found = FindImageInFile(main, stack, id, name)) return found;
-    if (RyDispatcher == nullptr) return nullptr;
-    for (RyStack *other = RyDispatcher->GetStacks(); other != nullptr;
-         other = RyDispatcher->GetNextStack(other))
-        if (other != main)
-            if (RyObject *found = FindImageInFile(other, nullptr, id, name)) return found;
-    return nullptr;
-}
-
 void PutLongIdIntoIt(RyExecContext &context, RyObject *image)
 {
     RyOwned<RyString> long_id;
@@ -340,7 +279,7 @@ void PutLongIdIntoIt(RyExecContext &context, RyObject *image)
 
 void RyExecInterface::ExecResolveImageById(RyExecContext &context, RyObject *object, uint32_t id)
 {
-    PutLongIdIntoIt(context, ResolveImage(object, id, nullptr));
+    PutLongIdIntoIt(context, RyInterfaceResolveImage(object, id, nullptr));
 }
 
 void RyExecInterface::ExecResolveImageByName(RyExecContext &context, RyObject *object,
@@ -353,7 +292,7 @@ void RyExecInterface::ExecResolveImageByName(RyExecContext &context, RyObject *o
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    PutLongIdIntoIt(context, ResolveImage(object, 0, image_name));
+    PutLongIdIntoIt(context, RyInterfaceResolveImage(object, 0, image_name));
 }
 
 void RyExecInterface::ExecDoMenu(RyExecContext &context, RyStringRef item)

@@ -721,6 +721,23 @@ struct RyExecInterface
     static void GetRecentCards(RyExecContext &context, RyStringRef &r_value);
     static void GetRecentNames(RyExecContext &context, RyStringRef &r_value);
 
+    // The cursors (cursor_settings.cpp): "cursor" shows over the tool's (empty for none; busy
+    // steps through its eight frames and reads the frame shown) and "defaultcursor" is what
+    // browsing shows. An id past the engine's 28 names an image found from the context's
+    // object, whose cursor each setting keeps apart; none is error 451 (arrow, 29, then takes
+    // the table's arrow) and changes nothing. FinalizeCursors lets the image cursors go.
+    static void GetCursor(RyExecContext &context, uint32_t *&x_value);
+    static void SetCursor(RyExecContext &context, const uint32_t *value);
+    static void GetDefaultCursor(RyExecContext &context, uint32_t &r_value);
+    static void SetDefaultCursor(RyExecContext &context, uint32_t value);
+    static void FinalizeCursors();
+
+    // "lookandfeel" (look_and_feel.cpp): "Appearance Manager" while a platform theme is current;
+    // setting it makes the platform's theme anew unless one of its looks is current, and any
+    // other look drops the theme. A change redraws every open stack.
+    static void GetLookAndFeel(RyExecContext &context, uint32_t &r_value);
+    static void SetLookAndFeel(RyExecContext &context, uint32_t value);
+
     // The image settings (image_settings.cpp): "paintcompression" (by the export format ids),
     // "jpegquality" (at most 100), "screengamma", the decoded-image cache's "imagecachelimit"
     // and "imagecacheusage" (read-only), "systemappearance" (the screen's, read-only) and

@@ -30,6 +30,8 @@ uint16_t RyDragSpeed = 0;
 bool RyWatchCursor = false;
 uint32_t RyScriptCursor = 0;
 uint32_t RyDefaultCursor = 0;
+RyCursor *RyScriptImageCursor = nullptr;
+RyCursor *RyDefaultImageCursor = nullptr;
 uint16_t RyTextCursorCount = 0;
 bool RyScriptedDrag = false;
 uint32_t RyPreviousTool = kRyToolBrowse;
@@ -94,6 +96,14 @@ RyStack *MouseOrDefaultStack()
     return stack != nullptr ? stack : StackOf(RyObjectHandle::Get(RyDefaultStack));
 }
 
+// The image cursor an id past the table stands for: the script's choice first, as it shows
+// over the default.
+RyCursor *ImageCursor(uint32_t cursor)
+{
+    if (cursor == RyScriptCursor && RyScriptImageCursor != nullptr) return RyScriptImageCursor;
+    return cursor == RyDefaultCursor ? RyDefaultImageCursor : nullptr;
+}
+
 void SetWatchCursor(RyStack *stack, bool on, bool force)
 {
     if (RyLockCursor) return;
@@ -150,13 +160,20 @@ void RyStackSetCursor(RyStack *stack, uint32_t cursor, bool force)
     if (const RyPlatformWindow *window = stack->GetWindow())
     {
         RyScreenContext &screen = RyScreenContextGet();
-        screen.SetWindowCursor(*window, screen.GetEngineCursor(cursor));
+        screen.SetWindowCursor(*window, cursor < kRyBuiltinCursorCount
+                                            ? screen.GetEngineCursor(cursor)
+                                            : ImageCursor(cursor));
     }
 }
 
 void RyStackResetCursor(RyStack *stack, bool force)
 {
     if (stack != nullptr) RyStackSetCursor(stack, RyStackGetToolCursor(*stack), force);
+}
+
+void RyStackRefreshCursor()
+{
+    RyStackResetCursor(MouseOrDefaultStack(), true);
 }
 
 void RyStackShowCursorAtMouse(RyStack &stack)

@@ -10,6 +10,7 @@
 
 class RyExecContext;
 class RyStack;
+struct RyCursor;
 
 // "lockcursor", "lockmenus", "lockrecent" and "dragspeed".
 extern bool RyLockCursor;
@@ -79,6 +80,10 @@ enum RyBuiltinCursor : uint32_t
 // their place in the table; 0 for none.
 extern uint32_t RyScriptCursor;
 extern uint32_t RyDefaultCursor;
+// What those two show when their ids pass the table: cursors made from images, the screen's
+// records, which the runtime library makes and frees; null otherwise.
+extern RyCursor *RyScriptImageCursor;
+extern RyCursor *RyDefaultImageCursor;
 // How many fields of editable text the mouse is in: browsing shows the I-beam meanwhile.
 extern uint16_t RyTextCursorCount;
 
@@ -91,6 +96,9 @@ uint32_t RyStackGetToolCursor(const RyStack &stack);
 void RyStackSetCursor(RyStack *stack, uint32_t cursor, bool force);
 // RyStackSetCursor with the tool's cursor.
 void RyStackResetCursor(RyStack *stack, bool force);
+// The cursor shown again, forced, over the stack under the mouse while it lives, else the
+// default stack: what a script's new choice of cursor calls.
+void RyStackRefreshCursor();
 // The cursor of the stack's window when the mouse is over its card, as an opening leaves it.
 void RyStackShowCursorAtMouse(RyStack &stack);
 // A built-in cursor is forgotten, so the next one is set whatever it is.

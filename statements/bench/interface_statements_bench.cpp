@@ -1,8 +1,9 @@
 // The interface commands and functions beside baselines measured in the same run: compiling a
 // handler of 10,000 lines of navigation, window, lock, effect and input statements against one of
 // 10,000 puts; the pointer, key and display functions evaluated through their nodes against
-// their routines called directly; and a visual effect with a literal name run 10^5 times
-// against as many puts of that literal into a variable.
+// their routines called directly; a visual effect with a literal name run 10^5 times
+// against as many puts of that literal into a variable; and the engine-wide settings read and set
+// against the item delimiter.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -201,6 +202,38 @@ void PutLiteral(benchmark::State &state)
     RunRepeated(state, "put \"dissolve very fast\" into tName");
 }
 BENCHMARK(PutLiteral)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The engine-wide settings beside the item delimiter, which the running context keeps: reading
+// and setting each 10^5 and 10^6 times, and the busy cursor's frames stepped 10^4 and 10^5 times.
+void ReadIdleRate(benchmark::State &state)
+{
+    RunRepeated(state, "put the idleRate into tValue");
+}
+BENCHMARK(ReadIdleRate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void ReadItemDelimiter(benchmark::State &state)
+{
+    RunRepeated(state, "put the itemDelimiter into tValue");
+}
+BENCHMARK(ReadItemDelimiter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void SetLockMessages(benchmark::State &state)
+{
+    RunRepeated(state, "set the lockMessages to false");
+}
+BENCHMARK(SetLockMessages)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void SetItemDelimiter(benchmark::State &state)
+{
+    RunRepeated(state, "set the itemDelimiter to comma");
+}
+BENCHMARK(SetItemDelimiter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void SetBusyCursor(benchmark::State &state)
+{
+    RunRepeated(state, "set the cursor to busy");
+}
+BENCHMARK(SetBusyCursor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,6 +20,9 @@
 #include "script/property_ids.h"
 #include "script/property_slots.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 
@@ -194,6 +197,16 @@ void DragImageOffsetGetter(RyExecContext &context, const RyPropertyTarget &, voi
 void DragImageOffsetSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
 {
     RyExecPasteboard::SetDragImageOffset(context, static_cast<const RyPoint *>(value));
+}
+
+void CursorGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    RyExecInterface::GetCursor(context, *static_cast<uint32_t **>(r_value));
+}
+
+void CursorSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    RyExecInterface::SetCursor(context, static_cast<const uint32_t *>(value));
 }
 
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
@@ -501,7 +514,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         TypedSetter<uint32_t, RyExecInterface::SetImageCacheLimit>),
     Row(kRyPropertyIcon, kRyPropertyTypeUInt32, TypedGetter<uint32_t, RyExecInterface::GetIcon>,
         TypedSetter<uint32_t, RyExecInterface::SetIcon>),
-    Row(kRyPropertyDefaultCursor, kRyPropertyTypeUInt32),
+    Row(kRyPropertyDefaultCursor, kRyPropertyTypeUInt32,
+        TypedGetter<uint32_t, RyExecInterface::GetDefaultCursor>,
+        TypedSetter<uint32_t, RyExecInterface::SetDefaultCursor>),
     Row(kRyPropertyRecursionLimit, kRyPropertyTypeUInt32,
         TypedGetter<uint32_t, RyExecEngine::GetRecursionLimit>,
         TypedSetter<uint32_t, RyExecEngine::SetRecursionLimit>),
@@ -625,7 +640,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyErrorMode, kRyPropertyTypeEnum),
     Row(kRyPropertyOutputLineEndings, kRyPropertyTypeEnum),
     Row(kRyPropertyOutputTextEncoding, kRyPropertyTypeEnum),
-    Row(kRyPropertyLookAndFeel, kRyPropertyTypeEnum),
+    TypedRow(kRyPropertyLookAndFeel, kRyPropertyTypeEnum, &kRyInterfaceLookAndFeelEnum,
+             TypedGetter<uint32_t, RyExecInterface::GetLookAndFeel>,
+             TypedSetter<uint32_t, RyExecInterface::SetLookAndFeel>),
     TypedRow(kRyPropertyDragAction, kRyPropertyTypeEnum, &kRyPasteboardDragActionEnum,
              TypedGetter<uint32_t, RyExecPasteboard::GetDragAction>,
              TypedSetter<uint32_t, RyExecPasteboard::SetDragAction>),
@@ -692,7 +709,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyBrushPattern, kRyPropertyTypeOptionalUInt16),
     Row(kRyPropertyPenPattern, kRyPropertyTypeOptionalUInt16),
     // 29 optional 32-bit unsigned integer
-    Row(kRyPropertyCursor, kRyPropertyTypeOptionalUInt32),
+    Row(kRyPropertyCursor, kRyPropertyTypeOptionalUInt32, CursorGetter, CursorSetter),
     // 33 optional point
     Row(kRyPropertyDragImageOffset, kRyPropertyTypeOptionalPoint, DragImageOffsetGetter,
         DragImageOffsetSetter),
@@ -711,11 +728,52 @@ const RyPropertyInfo kRyGlobalProperties[] = {
 
 const size_t kRyGlobalPropertyCount = sizeof(kRyGlobalProperties) / sizeof(kRyGlobalProperties[0]);
 
+namespace
+{
+
+// The rows in order of id (table order within an id) and, for each id, where its rows begin:
+// every access of a global property looks its row up, and a walk through the table cost the
+// later rows hundreds of comparisons.
+struct RowIndex
+{
+    std::vector<const RyPropertyInfo *> rows;
+    std::vector<uint32_t> starts;
+};
+
+const RowIndex &Index()
+{
+    static const RowIndex index = []
+    {
+        RowIndex made;
+        uint32_t largest = 0;
+        for (const RyPropertyInfo &row : kRyGlobalProperties)
+        {
+            made.rows.push_back(&row);
+            largest = std::max(largest, row.property_id);
+        }
+        std::stable_sort(made.rows.begin(), made.rows.end(),
+                         [](const RyPropertyInfo *a, const RyPropertyInfo *b)
+                         { return a->property_id < b->property_id; });
+        made.starts.assign(size_t(largest) + 2, 0);
+        for (const RyPropertyInfo *row : made.rows)
+            made.starts[row->property_id + 1]++;
+        for (size_t id = 1; id < made.starts.size(); id++)
+            made.starts[id] += made.starts[id - 1];
+        return made;
+    }();
+    return index;
+}
+
+} // namespace
+
 const RyPropertyInfo *RyPropertyFindInfo(uint32_t property_id, bool effective, bool keyed)
 {
-    for (const RyPropertyInfo &row : kRyGlobalProperties)
-        if (row.property_id == property_id && row.array == keyed &&
-            (!row.has_effective || row.effective == effective))
-            return &row;
+    const RowIndex &index = Index();
+    if (property_id + 1 >= index.starts.size()) return nullptr;
+    for (uint32_t at = index.starts[property_id]; at < index.starts[property_id + 1]; at++)
+    {
+        const RyPropertyInfo &row = *index.rows[at];
+        if (row.array == keyed && (!row.has_effective || row.effective == effective)) return &row;
+    }
     return nullptr;
 }

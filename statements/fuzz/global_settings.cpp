@@ -57,6 +57,9 @@ constexpr const char *kWords[] = {
     "defaultStack",
     "screenMouseLoc",
     "beepPitch",
+    "cursor",
+    "defaultCursor",
+    "lookAndFeel",
 };
 
 // The property node of "the <word>", or null when it does not parse.

@@ -156,7 +156,7 @@ class GlobalPropertyEvalTest : public ExecTest
 TEST_F(GlobalPropertyEvalTest, RowsWithoutAccessorsFailWith456And448)
 {
     RyTokenScanner scanner;
-    StartScanner(scanner, u"lookandfeel");
+    StartScanner(scanner, u"errormode");
     RyProperty node;
     ASSERT_EQ(node.Parse(scanner, true), kRyParseStatusNormal);
     RyExecContext context;

@@ -96,6 +96,8 @@ const SettingRow kRows[] = {
     {"showGroups", "true", "false", "false", "maybe", "535"},
     {"systemPrintSelector", "true", "false", "false", "maybe", "535"},
     {"windowBoundingRect", "0,0,0,0", "10,20,300,400", "10,20,300,400", "x", "535"},
+    {"cursor", "", "7", "7", "x", "535"},
+    {"defaultCursor", "0", "9", "9", "x", "535"},
 };
 
 // Every row starts from the engine's reset, so that a lock set by one row (locked messages stop

@@ -71,4 +71,24 @@ TEST_F(StopMovingTest, AMotionLeftAloneEndsAtItsGoalAndSaysSo)
     EXPECT_EQ(Global("gStopped"), "stopped");
 }
 
+// The same through the script's own move: halfway, the object is among the moving controls,
+// and stopping takes it out where it is.
+TEST_F(StopMovingTest, AScriptsMotionStopsWhereItHadBroughtTheObject)
+{
+    double start = RyScreenGetCurrentTime();
+    Run("move button \"Go\" from 10,10 to 210,10 in 1 second without waiting");
+    EXPECT_EQ(FirstExecError(), "");
+    double next = 0;
+    RyScreenContextGet().HandleMoves(start + 0.5, next);
+    int16_t halfway = m_button->GetRect().x;
+    EXPECT_NEAR(halfway, 100, 5);
+    Run("put the movingControls into gOut");
+    EXPECT_NE(Global("gOut"), "");
+    Run("stop moving button \"Go\"\nput the movingControls into gOut");
+    EXPECT_EQ(Global("gOut"), "");
+    RyScreenContextGet().HandleMoves(RyScreenGetCurrentTime() + 2, next);
+    EXPECT_EQ(m_button->GetRect().x, halfway);
+    EXPECT_EQ(Global("gStopped"), "");
+}
+
 } // namespace

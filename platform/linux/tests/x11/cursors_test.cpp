@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "controls/image/image.h"
+#include "exec/interface/interface.h"
 #include "platform/interface/cursor.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 #include "stack/core/lock_state.h"
@@ -233,6 +234,35 @@ TEST_F(X11Cursors, AnImageWhoseIdIsACursorNumberStandsForThatCursor)
     delete library;
     screen.ResetCursors();
     EXPECT_EQ(screen.GetEngineCursor(9)->kind, kRyCursorKindSystem);
+}
+
+// A script's cursor shows over the window, an image whose id it names too, and no cursor gives
+// the tool's back.
+TEST_F(X11Cursors, TheScriptsCursorShowsOverTheWindow)
+{
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    const char ppm[] = "P6\n2 3\n255\n\xFF\0\0\xFF\0\0\xFF\0\0\xFF\0\0\xFF\0\0\xFF\0\0";
+    auto *image = new RyImage;
+    image->SetId(1000);
+    ASSERT_TRUE(image->SetRepFromEncodedData(ppm, sizeof ppm - 1));
+    stack->AppendControl(image);
+    RyExecContext context(stack);
+    auto set_cursor = [&](const uint32_t *id)
+    {
+        RyExecInterface::SetCursor(context, id);
+        screen.Sync();
+        return ShownCursor(client);
+    };
+    const uint32_t cross = 7, picture = 1000;
+    Shown shown = set_cursor(&cross);
+    EXPECT_EQ(shown, GlyphShown(XC_crosshair));
+    shown = set_cursor(&picture);
+    EXPECT_EQ(shown, (Shown{2, 3, 0, 0, std::vector<uint32_t>(6, 0xFFFF0000)}));
+    shown = set_cursor(nullptr);
+    EXPECT_EQ(shown, GlyphShown(XC_left_ptr));
+    stack->RemoveControl(image);
+    delete image;
+    RyExecInterface::FinalizeCursors();
 }
 
 struct BadRaster
