@@ -1,6 +1,11 @@
 // An image as a cursor: its first frame's pixels, premultiplied as the screen takes them, and
-// its hot spot.
+// its hot spot; a picture larger than the screen's cursors is scaled down to fit, keeping its
+// proportions.
+#include <algorithm>
+#include <cmath>
+
 #include "controls/image/bitmap.h"
+#include "controls/image/bitmap_scale.h"
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "foundation/values/error.h"
@@ -17,13 +22,22 @@ RyCursor *RyImage::CreateCursor()
         return nullptr;
     }
     RyCursor *cursor = nullptr;
-    if (RyBitmapCopy(frame, copy))
+    // The hot spot counts pixels from 1, the screen from 0; it scales with the picture.
+    double scale = 1;
+    if (frame->width > kRyCursorSize || frame->height > kRyCursorSize)
+        scale =
+            std::min(double(kRyCursorSize) / frame->width, double(kRyCursorSize) / frame->height);
+    uint32_t width = std::max(1u, uint32_t(frame->width * scale + 0.5));
+    uint32_t height = std::max(1u, uint32_t(frame->height * scale + 0.5));
+    bool made = scale == 1 ? RyBitmapCopy(frame, copy)
+                           : RyBitmapScale(frame, width, height, kRyImageResizeQualityGood, copy);
+    if (made)
     {
         RyBitmapPremultiply(copy);
-        // The hot spot counts pixels from 1, the screen from 0.
         cursor = RyScreenContextGet().CreateImageCursor(
-            {copy->width, copy->height, copy->stride, copy->pixels}, int16_t(m_x_hot - 1),
-            int16_t(m_y_hot - 1));
+            {copy->width, copy->height, copy->stride, copy->pixels},
+            int16_t(std::lround((m_x_hot - 1) * scale)),
+            int16_t(std::lround((m_y_hot - 1) * scale)));
         RyBitmapDestroy(copy);
     }
     RyErrorReset();

@@ -33,6 +33,8 @@ enum RySystemCursor : uint32_t
 
 // The engine's cursor numbers run from 0 to 28.
 inline constexpr uint32_t kRyEngineCursorCount = 29;
+// The largest cursor the screen shows, in pixels each way: a larger image is scaled down to it.
+inline constexpr uint32_t kRyCursorSize = 128;
 
 // The system cursor an engine cursor number shows when no image stands for it: 0 for number 0
 // (no cursor) and for numbers past the last.

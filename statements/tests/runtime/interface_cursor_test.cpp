@@ -25,9 +25,11 @@ const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x
 class CursorScreen : public RyScreenContext
 {
   public:
-    RyCursor *CreateImageCursor(const RyCursorRaster &raster, int16_t, int16_t) override
+    RyCursor *CreateImageCursor(const RyCursorRaster &raster, int16_t hot_x, int16_t hot_y) override
     {
         if (raster.pixels == nullptr) return nullptr;
+        shape = std::to_string(raster.width) + "x" + std::to_string(raster.height) + " at " +
+                std::to_string(hot_x) + "," + std::to_string(hot_y);
         live++;
         return new RyCursor{kRyCursorKindOwned, uintptr_t(++made)};
     }
@@ -40,6 +42,8 @@ class CursorScreen : public RyScreenContext
 
     int made = 0;
     int live = 0;
+    // The last cursor's size and hot spot.
+    std::string shape;
 };
 
 class InterfaceCursorTest : public HomeStackTest
@@ -57,13 +61,16 @@ class InterfaceCursorTest : public HomeStackTest
         RyScreenContextSet(nullptr);
         HomeStackTest::TearDown();
     }
-    void AddImage(uint32_t id)
+    RyImage *AddImage(uint32_t id,
+                      const std::string &encoded = std::string(reinterpret_cast<const char *>(kGif),
+                                                               sizeof kGif))
     {
         auto *image = new RyImage;
         image->SetId(id);
-        ASSERT_TRUE(image->SetRepFromEncodedData(kGif, sizeof kGif));
-        ASSERT_NE(m_card->AddControlOnTop(image), nullptr);
+        EXPECT_TRUE(image->SetRepFromEncodedData(encoded.data(), uint32_t(encoded.size())));
+        EXPECT_NE(m_card->AddControlOnTop(image), nullptr);
         m_home->AppendControl(image);
+        return image;
     }
     // Runs the lines and answers the setting then, with the first error they recorded, if any.
     std::string Setting(const std::string &lines, const char *word = "cursor")
@@ -131,6 +138,34 @@ TEST_F(InterfaceCursorTest, AnImageOfTheIdBecomesTheCursor)
     EXPECT_EQ(Setting("set the cursor to cross"), "7");
     EXPECT_EQ(RyScriptImageCursor, nullptr);
     EXPECT_EQ(m_screen.live, 1);
+}
+
+// A picture larger than the screen's cursors is scaled down to fit, keeping its proportions,
+// and its hot spot with it; one that fits keeps its size.
+TEST_F(InterfaceCursorTest, ALargePictureIsScaledDownToTheCursorSize)
+{
+    const struct
+    {
+        uint32_t width, height;
+        int16_t x_hot, y_hot;
+        const char *shape;
+    } rows[] = {
+        {256, 64, 201, 41, "128x32 at 100,20"},
+        {100, 400, 51, 201, "32x128 at 16,64"},
+        {128, 128, 128, 1, "128x128 at 127,0"},
+        {1000, 1, 1, 1, "128x1 at 0,0"},
+    };
+    uint32_t id = 1000;
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.shape);
+        std::string ppm = "P6\n" + std::to_string(row.width) + " " + std::to_string(row.height) +
+                          "\n255\n" + std::string(size_t(row.width) * row.height * 3, '\x40');
+        AddImage(id, ppm)->SetHotSpot(row.x_hot, row.y_hot);
+        EXPECT_EQ(Setting("set the cursor to " + std::to_string(id)), std::to_string(id));
+        EXPECT_EQ(m_screen.shape, row.shape);
+        id++;
+    }
 }
 
 // A screen that makes no cursor from an image leaves the setting as it was.
