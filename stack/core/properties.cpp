@@ -220,6 +220,14 @@ void DirtyAllStacks(RyObject &)
     RyRedrawDirtyAllStacks();
 }
 
+// The object table's row of the property with the stack's own setter.
+template <uint32_t Id, RyPropertySetter Setter> constexpr RyPropertyInfo RyStackObjectRow()
+{
+    RyPropertyInfo row = RyObjectPlainRow(Id);
+    row.setter = Setter;
+    return row;
+}
+
 // A row with separate plain and effective forms.
 constexpr RyPropertyInfo RyFormRow(uint32_t id, bool effective, RyPropertyValueType type,
                                    const void *info, RyPropertyGetter getter,
@@ -363,6 +371,15 @@ constexpr RyPropertyInfo kStackRows[] = {
     RyPropertyRow(kRyPropertyWindowShape, kRyPropertyTypeUInt32, nullptr, A::GetWindowShape,
                   A::SetWindowShape),
     RyPropertyRow(kRyPropertyScreen, kRyPropertyTypeInt32, nullptr, A::GetScreen, nullptr),
+    RyPropertyRow(kRyPropertyRecentCards, kRyPropertyTypeString, nullptr,
+                  A::GetRecentCards<kRyPropertyLongId>, nullptr),
+    RyPropertyRow(kRyPropertyRecentNames, kRyPropertyTypeString, nullptr,
+                  A::GetRecentCards<kRyPropertyShortName>, nullptr),
+    RyPropertyRow(kRyPropertyDocumentFileName, kRyPropertyTypeString, nullptr,
+                  A::GetDocumentFileName, A::SetDocumentFileName),
+    RyStackObjectRow<kRyPropertyId, A::SetId>(),
+    RyStackObjectRow<kRyPropertyVisible, A::SetVisible>(),
+    RyStackObjectRow<kRyPropertyBlendLevel, A::SetBlendLevel>(),
     RyPropertyRow(kRyPropertyCurrentCard, kRyPropertyTypeString, nullptr, A::GetCurrentCard,
                   A::SetCurrentCard),
     RyPropertyRow(kRyPropertyModifiedMark, kRyPropertyTypeBool, nullptr, A::GetModifiedMark,

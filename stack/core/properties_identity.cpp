@@ -12,6 +12,7 @@
 #include "foundation/values/memory.h"
 #include "objects/properties/custom_types.h"
 #include "objects/utilities/numbers.h"
+#include "script/behavior_table.h"
 #include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/property_ids.h"
@@ -129,8 +130,12 @@ void RyStack::SetNameProperty(RyExecContext &context, RyStringRef text)
         Failed(context);
         return;
     }
+    RyOwned<RyName> old_name(RyValueRetain(GetName()));
     RyObject::SetNameProperty(context, name);
-    if (!context.HasError()) InvalidateTitle();
+    if (context.HasError()) return;
+    InvalidateTitle();
+    // Behaviours found in the stack by its old name must look for it again by name.
+    if (!RyNameIsEqualToCaseless(old_name, GetName())) RyBehaviorTableUnbindStack(this);
 }
 
 void Accessors::GetNumber(Context &, const Target &target, void *r_value)

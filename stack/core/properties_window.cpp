@@ -9,9 +9,11 @@
 #include "foundation/values/error.h"
 #include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
+#include "script/property_ids.h"
 #include "stack/card/card.h"
 #include "stack/core/decorations.h"
 #include "stack/core/property_accessors.h"
+#include "stack/core/redrawing_rows.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
 #include "stack/window/redraw.h"
@@ -435,4 +437,34 @@ void Accessors::GetEffectiveDeferUpdates(Context &, const Target &target, void *
 void Accessors::SetDeferUpdates(Context &, const Target &target, const void *value)
 {
     StackOf(target).m_defer_updates = *static_cast<const bool *>(value);
+}
+
+void Accessors::SetVisible(Context &context, const Target &target, const void *value)
+{
+    RyObjectPlainRow(kRyPropertyVisible).setter(context, target, value);
+    RyStack &stack = StackOf(target);
+    if (context.HasError() || stack.GetOpenCount() == 0 || !stack.HasWindow() ||
+        (stack.GetState() & kRyStackStateClosing) != 0)
+        return;
+    RyScreenContext &screen = RyScreenContextGet();
+    bool visible = (stack.GetFlags() & kRyObjectFlagVisible) != 0;
+    if (visible)
+    {
+        stack.InvalidateTitle();
+        stack.ApplyDeferredGeometry();
+        // Menus, pop-ups and the like show without taking the activation.
+        screen.ShowWindow(*stack.GetWindow(), stack.GetMode() > kRyStackModeSheet ? 1 : 0);
+    }
+    else
+        screen.HideWindow(*stack.GetWindow());
+    screen.Sync();
+    // A shaped window's pixels went with it while it was hidden.
+    if (visible && stack.GetWindowShapeId() != 0) stack.DirtyAll();
+}
+
+void Accessors::SetBlendLevel(Context &context, const Target &target, const void *value)
+{
+    RyObjectPlainRow(kRyPropertyBlendLevel).setter(context, target, value);
+    // The update hands the window its new opacity.
+    if (!context.HasError()) RyRedrawSetScreenDirty();
 }

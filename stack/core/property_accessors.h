@@ -73,6 +73,10 @@ struct RyStackPropertyAccessors
     static void SetLockScreen(Context &context, const Target &target, const void *value);
     static void GetModifiedMark(Context &context, const Target &target, void *r_value);
     static void SetModifiedMark(Context &context, const Target &target, const void *value);
+    // The object's visibility, then the window shown or hidden; the object's blend level,
+    // then the window's opacity at the next update.
+    static void SetVisible(Context &context, const Target &target, const void *value);
+    static void SetBlendLevel(Context &context, const Target &target, const void *value);
     static void GetDeferUpdates(Context &context, const Target &target, void *r_value);
     static void GetEffectiveDeferUpdates(Context &context, const Target &target, void *r_value);
     static void SetDeferUpdates(Context &context, const Target &target, const void *value);
@@ -106,6 +110,18 @@ struct RyStackPropertyAccessors
     static void SetScriptOnly(Context &context, const Target &target, const void *value);
     static void GetCurrentCard(Context &context, const Target &target, void *r_value);
     static void SetCurrentCard(Context &context, const Target &target, const void *value);
+    // The stack's own id is the counter of the ids it gives out: it only rises (557 below it).
+    static void SetId(Context &context, const Target &target, const void *value);
+    // The recent cards of this stack, newest first: NameKind 0 long ids, 1 short names.
+    template <uint32_t NameKind>
+    static void GetRecentCards(Context &context, const Target &target, void *r_value)
+    {
+        RecentCardsOf(context, target, NameKind, r_value);
+    }
+    static void RecentCardsOf(Context &context, const Target &target, uint32_t kind, void *r_value);
+    // A full path, or empty; a path that cannot be resolved is 882.
+    static void GetDocumentFileName(Context &context, const Target &target, void *r_value);
+    static void SetDocumentFileName(Context &context, const Target &target, const void *value);
     // The link colours, 0 link, 1 hilited, 2 visited; the effective form falls back on the
     // engine's.
     template <uint32_t Which, bool Effective>

@@ -440,6 +440,12 @@ class RyStack : public RyObject
     void SetLinkColor(uint32_t which, const RyColor &color, RyStringRef name);
     RyStringRef GetTitle() const { return m_title.get(); }
     void SetTitle(RyStringRef title) { m_title.reset(RyValueRetain(title)); }
+    // "documentFilename": the file the window stands for, a full path or empty.
+    RyStringRef GetDocumentFileName() const
+    {
+        return m_document_file_name != nullptr ? m_document_file_name.get() : kRyEmptyString;
+    }
+    void SetDocumentFileName(RyStringRef path) { m_document_file_name.reset(RyValueRetain(path)); }
     // The window title (stack/core/window_title.cpp). Flagged stale, it is built again at the
     // next screen update: the label, else the name with the card number, a "*" in the editable
     // mode, or the background being edited. The screen hears only of a changed title.
@@ -705,6 +711,7 @@ class RyStack : public RyObject
     IdleCallback m_idle_callback = nullptr;
     void *m_idle_context = nullptr;
     RyOwned<RyString> m_file_name;
+    RyOwned<RyString> m_document_file_name;
     RyOwned<RyName> m_menubar;
     // Bit 22: a main stack held open while it has substacks.
     static constexpr uint32_t kFlags2HeldOpen = 1u << 22;
