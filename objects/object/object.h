@@ -145,6 +145,11 @@ class RyObject : public RyDListNode
     bool IsSelectable(bool own_only) const;
     // Whether the object is this one or, this being a group, lies inside it.
     bool IsOrContains(const RyObject *object) const;
+    // After the object was changed in a way the pointer may feel (moved, shown, hidden, made
+    // opaque): with drop_focus the keyboard focus goes when it held it, with update_group its
+    // group takes its new bounds, and when the pointer was over it (or, hidden, it was or held
+    // the control under the pointer) the card under the pointer tells again what it is over.
+    void RefreshFocusAfterChange(bool drop_focus, bool update_group);
     // Finds the object the behaviour reference names, relative to this object's stack, and
     // binds the reference to it. A reference that names nothing, or this object itself, is
     // marked looked up and answers true; false only when the behaviour's own resolution

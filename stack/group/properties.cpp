@@ -473,6 +473,8 @@ void SetOpaque(RyExecContext &, const RyPropertyTarget &target, const void *valu
 {
     RyGroup &group = GroupOf(target);
     if (!group.ChangeFlag(BoolOf(value), kRyObjectFlagOpaque)) return;
+    // An opaque group takes the pointer from what lies behind it, and gives it back.
+    group.RefreshFocusAfterChange(false, false);
     group.RedrawIfOpen();
     // Whether the group's layer is opaque follows the flag.
     group.MarkLayerAttributesDirty();

@@ -5,6 +5,7 @@
 
 #include "foundation/collections/data.h"
 
+#include "objects/engine/event_queue.h"
 #include "stack/group/group.h"
 #include "stack/tests/group_test_support.h"
 #include "stack/tests/property_test_support.h"
@@ -244,6 +245,40 @@ TEST_F(GroupPropertiesTest, OpaqueAndShowNameMarkTheLayerOnlyWhenTheyChange)
         EXPECT_TRUE(Write(*group, row.property, row.value));
         EXPECT_EQ(group->LayerAttributesDirty(), row.marks);
     }
+}
+
+// Made opaque or clear again, a group under the pointer has the card find again what the
+// pointer is over; away from the pointer nothing is asked.
+TEST_F(GroupPropertiesTest, OpacityUnderThePointerAsksWhatThePointerIsOver)
+{
+    RyGroup *group = NewGroup("g");
+    NewButton("b", group);
+    card->AttachControl(group, nullptr);
+    group->SetRect({10, 10, 60, 40});
+    stack->OpenWindow(kRyStackModeTopLevel);
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
+    const struct
+    {
+        int16_t x, y;
+        const char *value;
+        bool found;
+    } rows[] = {
+        {25, 25, "true", true},
+        {25, 25, "false", true},
+        {200, 200, "true", false},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.x) + " " + row.value);
+        group->SetLastMouse(0, 0);
+        RyInputState.mouse_x = row.x;
+        RyInputState.mouse_y = row.y;
+        EXPECT_TRUE(Write(*group, kRyPropertyOpaque, row.value));
+        // The group is told where the pointer is when the card asks again.
+        EXPECT_EQ(group->GetLastMouseX(), row.found ? row.x : 0);
+    }
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+    stack->CloseWindow();
 }
 
 } // namespace
