@@ -54,6 +54,19 @@ uint32_t CountCards(RyCard *first)
     return count;
 }
 
+// Whether the stack's ring of cards from the start is still the cards keyed, in the order they
+// were keyed: one walk, comparing pointers only, so a card deleted meanwhile is never touched.
+bool SameCards(RyCard *start, const RyKeyedSortItem *records, uint32_t count)
+{
+    RyCard *card = start;
+    for (uint32_t i = 0; i < count; i += 1)
+    {
+        if (records[i].item != card) return false;
+        card = static_cast<RyCard *>(card->Next());
+    }
+    return card == start;
+}
+
 // Evaluates every key with its card current; the default stack is the sorted stack meanwhile.
 void MakeCardKeys(RyExecContext &context, RyStack &stack, RyKeyedSortItem *r_records,
                   uint32_t count, uint32_t sort_type, RyExpression *key, bool marked)
@@ -96,9 +109,7 @@ bool SortCardsOfStack(RyExecContext &context, RyStack &stack, uint32_t direction
     bool sorted = false;
     // A key handler may have deleted the stack or changed its cards: then nothing is moved.
     bool unchanged = RyObjectHandle::IsValid(alive) && stack.GetCurrentCard() == start &&
-                     CountCards(start) == count;
-    for (uint32_t i = 0; unchanged && i < count; i += 1)
-        unchanged = static_cast<RyCard *>(records[i].item)->GetOwner() == &stack;
+                     SameCards(start, records.get(), count);
     if (unchanged)
     {
         RyExecStrings::SortKeyedItems(records.get(), count, direction, sort_type,

@@ -152,7 +152,6 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
     RyStack *stack = AsStack(stack_object);
     if (stack == nullptr || stack->GetCards() == nullptr) return nullptr;
     CardFilter filter = {marked_only, holding};
-    uint32_t count = CountCards(stack, filter);
     if (kind >= kRyOrdinalFirst && kind <= kRyOrdinalTenth)
         return CardAt(stack, kind - kRyOrdinalFirst + 1, filter);
     switch (kind)
@@ -162,12 +161,17 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
         RyCard *current = stack->GetCurrentCard();
         return current != nullptr && filter.Sees(current) ? current : nullptr;
     }
+    // Only the ordinals that count from the end need the count: "this card" is asked once per
+    // card by a sort of the cards.
     case kRyOrdinalLast:
-        return CardAt(stack, count, filter);
+        return CardAt(stack, CountCards(stack, filter), filter);
     case kRyOrdinalMiddle:
-        return CardAt(stack, count / 2 + 1, filter);
+        return CardAt(stack, CountCards(stack, filter) / 2 + 1, filter);
     case kRyOrdinalAny:
+    {
+        uint32_t count = CountCards(stack, filter);
         return count == 0 ? nullptr : CardAt(stack, RyRandomInteger(count) + 1, filter);
+    }
     case kRyOrdinalNext:
     case kRyOrdinalPrevious:
         return Step(stack, kind == kRyOrdinalNext, filter);
