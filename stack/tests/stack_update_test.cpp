@@ -198,12 +198,21 @@ TEST_F(StackUpdateTest, AWindowMovedUnderTheLockIsTakenBackAfterTheLastUnlock)
         const char *rect;
         std::vector<std::string> messages;
     } rows[] = {
-        {"moved", {250, 260, 400, 300}, {0, 0, 0, 0}, "250,260,400,300",
+        {"moved",
+         {250, 260, 400, 300},
+         {0, 0, 0, 0},
+         "250,260,400,300",
          {"root moveStack 250 260"}},
-        {"resized", {100, 100, 420, 310}, {0, 0, 0, 0}, "100,100,420,310",
+        {"resized",
+         {100, 100, 420, 310},
+         {0, 0, 0, 0},
+         "100,100,420,310",
          {"root resizeStack 420 310 400 300"}},
-        {"moved, then set by the script", {250, 260, 400, 300}, {50, 60, 400, 300},
-         "50,60,400,300", {}},
+        {"moved, then set by the script",
+         {250, 260, 400, 300},
+         {50, 60, 400, 300},
+         "50,60,400,300",
+         {}},
     };
     for (const auto &row : rows)
     {
@@ -241,8 +250,8 @@ TEST_F(StackUpdateTest, TheWindowsGeometryIsTakenOnlyWhenItIsTheUsers)
         RyStack *stack = nullptr;
         void SetWindowGeometry(const RyPlatformWindow &window, const RyRectangle &rect) override
         {
-            RyScreenContext::SetWindowGeometry(window, {int16_t(rect.x + 5), rect.y, rect.width,
-                                                        rect.height});
+            RyScreenContext::SetWindowGeometry(
+                window, {int16_t(rect.x + 5), rect.y, rect.width, rect.height});
             if (stack != nullptr) stack->Reconfigure();
         }
     } reporting;

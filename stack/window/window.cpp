@@ -110,10 +110,9 @@ void RyStack::Reconfigure()
         {
             // Back through the view, the window already being where it is; a move alone keeps
             // the stack's size exactly, whatever the rounding of a scaled view.
-            RyRectangle mapped =
-                RyRectangleFromGRectangleInterior(RyGRectangleApplyAffineTransform(
-                    {float(rect.x), float(rect.y), float(rect.width), float(rect.height)},
-                    RyGAffineTransformInvert(m_view_transform)));
+            RyRectangle mapped = RyRectangleFromGRectangleInterior(RyGRectangleApplyAffineTransform(
+                {float(rect.x), float(rect.y), float(rect.width), float(rect.height)},
+                RyGAffineTransformInvert(m_view_transform)));
             if (rect.width == old.width && rect.height == old.height)
             {
                 mapped.width = m_view_stack_rect.width;
@@ -187,7 +186,8 @@ bool RyStack::ForEachAttachedStack(bool (*callback)(RyStack &stack, void *contex
     for (RyStack *sub = GetFirstSubstack(); sub != nullptr;)
     {
         RyStack *next = GetNextSubstack(sub);
-        RyOwnedHandle held = RyOwnedHandle::Retaining(next != nullptr ? next->GetHandle() : nullptr);
+        RyOwnedHandle held =
+            RyOwnedHandle::Retaining(next != nullptr ? next->GetHandle() : nullptr);
         if (sub->GetOwnerStack() == this && !(result = callback(*sub, context))) break;
         if (!self.IsValid() || (next != nullptr && !held.IsValid())) break;
         sub = next;

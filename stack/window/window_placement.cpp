@@ -270,8 +270,8 @@ void RyStack::FitToScreen(RyStackWindowMode mode)
 {
     // A page laid out for printing keeps its place, and so does a window someone moved.
     if (GetFormatForPrinting() || WasMoved()) return;
-    bool titled = (GetFlags() & kRyStackFlagDecorationsSet) == 0 ||
-                  (m_decorations & kRyDecorationTitle) != 0;
+    bool titled =
+        (GetFlags() & kRyStackFlagDecorationsSet) == 0 || (m_decorations & kRyDecorationTitle) != 0;
     RyRectangle fitted = GetRect();
     RyScreenContextGet().ConstrainWindowRect(fitted, titled, mode);
     const RyRectangle &rect = GetRect();
