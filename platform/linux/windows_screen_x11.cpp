@@ -11,13 +11,16 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
 #include "objects/object/handle.h"
 #include "objects/object/object.h"
 #include "platform/host/host_x11.h"
 #include "platform/interface/native_view.h"
 #include "platform/linux/windows_screen.h"
 #include "platform/linux/x11_window_hints.h"
+#include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/window_styles.h"
 
@@ -436,5 +439,11 @@ void RyWindowsScreen::FollowApplicationFocus(bool focus_in)
         RyPlatformWindow holder = {0, reinterpret_cast<void *>(uintptr_t(focus))};
         active = RyDispatcher != nullptr && RyDispatcher->FindStackByWindowId(holder) != nullptr;
     }
-    if (active != RyOpenStacks->IsApplicationActive()) RyOpenStacks->ActivatePalettes(!active);
+    if (active == RyOpenStacks->IsApplicationActive()) return;
+    RyOpenStacks->ActivatePalettes(!active);
+    ShowBackdropForActivation(!active);
+    // The application as a whole came to the front or went behind another client.
+    auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
+    if (RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr)
+        (void)RyObjectSend(*card, active ? "resume" : "suspend");
 }

@@ -9,8 +9,8 @@
 
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
-#include "stack/core/engine_lists.h"
 #include "stack/control/field_control.h"
+#include "stack/core/engine_lists.h"
 #include "stack_test_support.h"
 #include "window_screen.h"
 
