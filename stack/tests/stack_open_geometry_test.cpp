@@ -152,6 +152,37 @@ TEST_F(StackOpenGeometry, WhereTheWindowShowsIsTakenBeforeTheOpenMessages)
     }
 }
 
+TEST_F(StackOpenGeometry, AMoveStackHandlerThatClosesTheStackEndsTheOpening)
+{
+    // The root closes the stack when told it moved, as a script's handler could.
+    class ClosingRoot : public RecordingRoot
+    {
+      public:
+        RyStack *target = nullptr;
+        RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                                   RyObject *from) override
+        {
+            RecordingRoot::HandleMessage(kind, message, parameters, from);
+            if (RyNameIsEqualToCaseless(message, MakeName("moveStack").get()))
+                target->CloseWindow();
+            return kRyExecStatusNotHandled;
+        }
+    } closing;
+    closing.target = stack;
+    stack->SetOwner(&closing);
+    screen.show_dx = 10;
+    EXPECT_EQ(Open(stack, kRyStackModeModeless), 1);
+    EXPECT_EQ(stack->GetWindowOpenings(), 0u);
+    EXPECT_EQ(RyOpenStacks->At(0), nullptr);
+    EXPECT_EQ(stack->GetState() & (kRyStackStateOpening | kRyStackStateClosing), 0u);
+    EXPECT_EQ(RyLockScreenCount, 0u);
+    std::vector<std::string> expected = {"root preOpenStack", "root preOpenCard",
+                                         "root moveStack 10 30", "root closeCard",
+                                         "root closeStack"};
+    EXPECT_EQ(MessageLog(), expected);
+    stack->SetOwner(&root);
+}
+
 TEST_F(StackOpenGeometry, AMenuGetsItsHeightBackWhenItCloses)
 {
     stack->SetMenu(true);

@@ -291,7 +291,13 @@ int32_t RyStack::OpenWindow(const RyRectangle &reference, RyStackWindowMode mode
         // A window the window layer placed elsewhere on showing it: the stack takes that
         // place before its open handlers run. Menus and tool tips stay where they were put.
         if (mode <= kRyStackModeSheet && EnsureWindow()) Reconfigure();
+        // A "moveStack" handler may have deleted or closed the stack: its opening is over.
         if (!opening.self.IsValid()) return Finish(opening, 0);
+        if (GetWindowOpenings() == 0)
+        {
+            SetState(false, kRyStackStateOpening);
+            return Finish(opening, 1);
+        }
     }
     sent = SendPhase(*this, opening.self, false);
     if (sent == Sent::kStackGone) return Finish(opening, 0);
