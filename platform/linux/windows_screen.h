@@ -208,10 +208,15 @@ class RyWindowsScreen : public RyScreenContext
     RyWindowLimitsPlace GetWindowLimitsPlace(const RyRectangle &rect);
 
     // A stack's window gained or lost the focus: the application is active while the focus is
-    // in one of its windows, and inactive once another client's window has it. On a change the
+    // in one of its windows, and inactive once another client's window has it. A gained focus
+    // keeps the palettes above (KeepPalettesAbove). On a change the
     // palettes follow (RyStackList::ActivatePalettes), then the backdrop, and the default
     // stack's card hears "resume" or "suspend". Focus on no window decides nothing.
     void FollowApplicationFocus(bool focus_in);
+    // With raisePalettes, the visible palettes go above the engine's other windows in the open
+    // stacks' order and the backdrop below them all: after a window of the application gains
+    // the focus, and when one is restored from its icon.
+    void KeepPalettesAbove();
 
     // The window the cross-thread posts wake the pump through.
     void *GetHiddenWindow() const { return m_hidden_window; }

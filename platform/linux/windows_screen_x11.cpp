@@ -439,6 +439,7 @@ void RyWindowsScreen::FollowApplicationFocus(bool focus_in)
         RyPlatformWindow holder = {0, reinterpret_cast<void *>(uintptr_t(focus))};
         active = RyDispatcher != nullptr && RyDispatcher->FindStackByWindowId(holder) != nullptr;
     }
+    if (focus_in) KeepPalettesAbove();
     if (active == RyOpenStacks->IsApplicationActive()) return;
     RyOpenStacks->ActivatePalettes(!active);
     ShowBackdropForActivation(!active);
@@ -446,4 +447,20 @@ void RyWindowsScreen::FollowApplicationFocus(bool focus_in)
     auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
     if (RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr)
         (void)RyObjectSend(*card, active ? "resume" : "suspend");
+}
+
+void RyWindowsScreen::KeepPalettesAbove()
+{
+    if (!m_display_open || RyOpenStacks == nullptr || !RyRaisePalettes) return;
+    std::vector<uint64_t> palettes;
+    for (uint32_t i = 0; RyStack *stack = RyOpenStacks->At(i); i++)
+        if (stack->GetMode() == kRyStackModePalette && stack->IsVisible(false))
+            if (const RyPlatformWindow *window = stack->GetWindow())
+                palettes.push_back(IdOf(*window));
+    // Raised from the last listed up, so that the first of the open stacks ends on top.
+    for (auto palette = palettes.rbegin(); palette != palettes.rend(); ++palette)
+        HostX11RaiseWindow(*palette);
+    if (m_backdrop_window != 0 && !m_backdrop_away &&
+        (m_backdrop_requests[0] || m_backdrop_requests[1]))
+        HostX11StackChildAbove(m_backdrop_window, 0);
 }

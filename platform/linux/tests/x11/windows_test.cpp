@@ -516,6 +516,49 @@ TEST_F(X11HidePalettes, TheDefaultStackHearsSuspendAndResumeOnceAndTheBackdropFo
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
 }
 
+TEST_F(X11HidePalettes, ADocumentGainingTheFocusKeepsThePalettesAboveIt)
+{
+    Window document = 0, tools = 0;
+    OpenBoth(document, tools);
+    screen.ShowBackdrop(0);
+    Window backdrop = Window(screen.GetBackdropWindow());
+    ASSERT_TRUE(WaitUntilViewable(backdrop));
+    auto order = [&]
+    {
+        Window root_window = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> seen;
+        if (XQueryTree(client, DefaultRootWindow(client), &root_window, &parent, &children, &count))
+            seen.assign(children, children + count);
+        if (children != nullptr) XFree(children);
+        std::vector<Window> ours;
+        for (Window window : seen)
+            if (window == document || window == tools || window == backdrop) ours.push_back(window);
+        return ours;
+    };
+    screen.SetInputFocus(*palette->GetWindow());
+    Settle();
+    // The document comes up as a window manager would raise it, then gains the focus.
+    XRaiseWindow(client, document);
+    XSync(client, False);
+    EXPECT_EQ(order(), (std::vector<Window>{backdrop, tools, document}));
+    screen.SetInputFocus(*stack->GetWindow());
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return order() == std::vector<Window>{backdrop, document, tools};
+        }));
+    // Without raisePalettes the document stays on top.
+    RyRaisePalettes = false;
+    screen.SetInputFocus(*palette->GetWindow());
+    Settle();
+    XRaiseWindow(client, document);
+    screen.SetInputFocus(*stack->GetWindow());
+    Settle();
+    EXPECT_EQ(order(), (std::vector<Window>{backdrop, tools, document}));
+    RyRaisePalettes = true;
+    screen.HideBackdrop(0);
+}
+
 TEST_F(X11HidePalettes, FocusMovingBetweenTheApplicationsWindowsKeepsItActive)
 {
     RyHidePalettes = true;
