@@ -13,7 +13,6 @@
 #include "objects/engine/globals.h"
 #include "platform/linux/input_method.h"
 #include "platform/linux/windows_screen.h"
-#include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 
 bool (*RyWindowInputHandler)(const HostMessage &message, uint16_t modifiers) = nullptr;
@@ -413,16 +412,9 @@ bool DispatchWindowChange(RyWindowsScreen &screen, uint32_t message, void *handl
             RyDispatcher->WindowIconify(window);
             return true;
         }
-        {
-            // A window restored from its icon brings the palettes up with it.
-            RyStack *stack = RyDispatcher->FindStackByWindowId(window);
-            bool restoring = stack != nullptr && stack->IsIconic();
-            if (restoring && RyOpenStacks != nullptr) (void)RyOpenStacks->RaisePalettes(stack);
-            RyDispatcher->WindowReshape(window);
-            RyDispatcher->WindowUniconify(window);
-            if (restoring) screen.KeepPalettesAbove();
-            return true;
-        }
+        RyDispatcher->WindowReshape(window);
+        RyDispatcher->WindowUniconify(window);
+        return true;
     case kHostMessageClose:
         RyDispatcher->WindowCloseRequest(window);
         return true;

@@ -214,8 +214,9 @@ class RyWindowsScreen : public RyScreenContext
     // stack's card hears "resume" or "suspend". Focus on no window decides nothing.
     void FollowApplicationFocus(bool focus_in);
     // With raisePalettes, the visible palettes go above the engine's other windows in the open
-    // stacks' order and the backdrop below them all: after a window of the application gains
-    // the focus, and when one is restored from its icon.
+    // stacks' order and the backdrop below them all, after a window of the application gains
+    // the focus. A window restored from its icon is raised by the window manager, which keeps
+    // the palettes above it.
     void KeepPalettesAbove();
 
     // The window the cross-thread posts wake the pump through.
