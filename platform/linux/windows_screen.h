@@ -179,6 +179,9 @@ class RyWindowsScreen : public RyScreenContext
     void HideBackdrop(uint32_t request) override;
     void SetBackdrop(RyColor color, void *pattern, RyImage *image) override;
     uint64_t GetBackdropWindow() const { return m_backdrop_window; }
+    // With hideBackdrop, a shown backdrop goes while another client is active and comes back
+    // below the engine's windows when the application is again.
+    void ShowBackdropForActivation(bool deactivating);
     // A message to the backdrop's window; false for any other window.
     bool HandleBackdropMessage(void *window, uint32_t message, int64_t lparam);
     void HideTaskbar() override;
@@ -205,9 +208,16 @@ class RyWindowsScreen : public RyScreenContext
     RyWindowLimitsPlace GetWindowLimitsPlace(const RyRectangle &rect);
 
     // A stack's window gained or lost the focus: the application is active while the focus is
-    // in one of its windows, and inactive once another client's window has it (the palettes
-    // follow, RyStackList::ActivatePalettes). Focus on no window decides nothing.
+    // in one of its windows, and inactive once another client's window has it. A gained focus
+    // keeps the palettes above (KeepPalettesAbove). On a change the
+    // palettes follow (RyStackList::ActivatePalettes), then the backdrop, and the default
+    // stack's card hears "resume" or "suspend". Focus on no window decides nothing.
     void FollowApplicationFocus(bool focus_in);
+    // With raisePalettes, the visible palettes go above the engine's other windows in the open
+    // stacks' order and the backdrop below them all, after a window of the application gains
+    // the focus. A window restored from its icon is raised by the window manager, which keeps
+    // the palettes above it.
+    void KeepPalettesAbove();
 
     // The window the cross-thread posts wake the pump through.
     void *GetHiddenWindow() const { return m_hidden_window; }
@@ -267,6 +277,8 @@ class RyWindowsScreen : public RyScreenContext
     bool m_taskbar_hidden = false;
     uint64_t m_backdrop_window = 0;
     bool m_backdrop_requests[2] = {false, false};
+    // hideBackdrop took the backdrop away while another client is active.
+    bool m_backdrop_away = false;
     RyColor m_backdrop_color = {0, 0, 0};
     void *m_backdrop_pattern = nullptr;
     // Where the backdrop goes now, in screen pixels; and its pixels put again.

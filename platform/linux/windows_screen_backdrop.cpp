@@ -5,6 +5,7 @@
 // 1 for the left button and 2 for the others.
 #include <cstring>
 
+#include "exec/interface/interface.h"
 #include "objects/engine/globals.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_x11.h"
@@ -66,6 +67,7 @@ void RyWindowsScreen::ShowBackdrop(uint32_t request)
 {
     if (!m_display_open || request >= kRequests || m_backdrop_requests[request]) return;
     m_backdrop_requests[request] = true;
+    m_backdrop_away = false;
     if (m_backdrop_window != 0) HostX11DestroyWindow(m_backdrop_window);
     // Over the whole display the panel comes back: the backdrop leaves its place free.
     if (m_taskbar_hidden) ShowTaskbar(0, 0);
@@ -85,10 +87,29 @@ void RyWindowsScreen::HideBackdrop(uint32_t request)
 {
     if (!m_display_open || request >= kRequests || !m_backdrop_requests[request]) return;
     m_backdrop_requests[request] = false;
+    if (!m_backdrop_requests[0] && !m_backdrop_requests[1]) m_backdrop_away = false;
     if (m_backdrop_requests[0] || m_backdrop_requests[1])
         PaintBackdrop();
     else if (m_backdrop_window != 0)
         HostX11UnmapWindow(m_backdrop_window);
+}
+
+void RyWindowsScreen::ShowBackdropForActivation(bool deactivating)
+{
+    if (m_backdrop_window == 0 || !(m_backdrop_requests[0] || m_backdrop_requests[1])) return;
+    if (deactivating && RyHideBackdrop && !m_backdrop_away)
+    {
+        HostX11UnmapWindow(m_backdrop_window);
+        m_backdrop_away = true;
+    }
+    else if (!deactivating && m_backdrop_away)
+    {
+        // Back below every engine window, as when first shown.
+        HostX11MapWindow(m_backdrop_window);
+        HostX11StackChildAbove(m_backdrop_window, 0);
+        m_backdrop_away = false;
+        PaintBackdrop();
+    }
 }
 
 void RyWindowsScreen::SetBackdrop(RyColor color, void *pattern, RyImage *)
@@ -105,6 +126,7 @@ void RyWindowsScreen::CloseBackdrop()
     if (m_backdrop_window != 0) HostX11DestroyWindow(m_backdrop_window);
     m_backdrop_window = 0;
     m_backdrop_requests[0] = m_backdrop_requests[1] = false;
+    m_backdrop_away = false;
 }
 
 bool RyWindowsScreen::HandleBackdropMessage(void *window, uint32_t message, int64_t)

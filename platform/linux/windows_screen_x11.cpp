@@ -11,13 +11,16 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
 #include "objects/object/handle.h"
 #include "objects/object/object.h"
 #include "platform/host/host_x11.h"
 #include "platform/interface/native_view.h"
 #include "platform/linux/windows_screen.h"
 #include "platform/linux/x11_window_hints.h"
+#include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/window_styles.h"
 
@@ -436,5 +439,28 @@ void RyWindowsScreen::FollowApplicationFocus(bool focus_in)
         RyPlatformWindow holder = {0, reinterpret_cast<void *>(uintptr_t(focus))};
         active = RyDispatcher != nullptr && RyDispatcher->FindStackByWindowId(holder) != nullptr;
     }
-    if (active != RyOpenStacks->IsApplicationActive()) RyOpenStacks->ActivatePalettes(!active);
+    if (focus_in) KeepPalettesAbove();
+    if (active == RyOpenStacks->IsApplicationActive()) return;
+    RyOpenStacks->ActivatePalettes(!active);
+    ShowBackdropForActivation(!active);
+    // The application as a whole came to the front or went behind another client.
+    auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
+    if (RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr)
+        (void)RyObjectSend(*card, active ? "resume" : "suspend");
+}
+
+void RyWindowsScreen::KeepPalettesAbove()
+{
+    if (!m_display_open || RyOpenStacks == nullptr || !RyRaisePalettes) return;
+    std::vector<uint64_t> palettes;
+    for (uint32_t i = 0; RyStack *stack = RyOpenStacks->At(i); i++)
+        if (stack->GetMode() == kRyStackModePalette && stack->IsVisible(false))
+            if (const RyPlatformWindow *window = stack->GetWindow())
+                palettes.push_back(IdOf(*window));
+    // Raised from the last listed up, so that the first of the open stacks ends on top.
+    for (auto palette = palettes.rbegin(); palette != palettes.rend(); ++palette)
+        HostX11RaiseWindow(*palette);
+    if (m_backdrop_window != 0 && !m_backdrop_away &&
+        (m_backdrop_requests[0] || m_backdrop_requests[1]))
+        HostX11StackChildAbove(m_backdrop_window, 0);
 }

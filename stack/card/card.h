@@ -185,6 +185,10 @@ class RyCard : public RyObject
         return m_acting_default_button != nullptr ? m_acting_default_button : m_default_button;
     }
     void SetFocusedControl(RyControl *control);
+    // The focus moves to the control, or to the group on the card that holds it: a focused
+    // control other than it is unfocused first (stack/window/focus.cpp). Nothing on a card
+    // without controls, or for a control the card does not place.
+    void FocusControl(RyControl *control);
     // Forgets the control as the focused one, when it is.
     void ForgetFocusedControl(RyControl *control);
     void SetMouseControl(RyControl *control, bool held);

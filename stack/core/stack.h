@@ -64,6 +64,9 @@ enum : uint32_t
     kRyStackStateClosing = 1u << 22,
     // Brought to the front again under a screen lock: the next screen update raises it.
     kRyStackStateShowPending = 1u << 23,
+    // The engine itself is changing the window's geometry: what the window reports meanwhile
+    // is its own doing, not the user's.
+    kRyStackStateChangingGeometry = 1u << 25,
     // The window title is to be built again at the next screen update.
     kRyStackStateTitleStale = 1u << 26,
     // editMenus: the stack shows no menu bar of its own in a top-level mode.
@@ -271,9 +274,18 @@ class RyStack : public RyObject
     // a screen lock. Nothing without a window.
     void RecreateWindow();
     // Takes the rectangle the window now has, after the user or the system reshaped it, back
-    // through the view; the card follows as with any new size, and an open stack's current card
-    // hears "moveStack" with the new left and top when it moved.
+    // through the view, then takes the window's geometry. Under the screen lock a rectangle the
+    // script set meanwhile wins: the window is put back there at the next update.
     void Reconfigure();
+    // The stack takes the size and place its view has from the window: a new size through
+    // NotifyResize, then a new place marks the stack moved and, with send_move, the current
+    // card hears "moveStack" with the new left and top; each attached stack follows. Nothing
+    // without a window, while closed or while the engine changes the geometry itself; under the
+    // screen lock it is left to the first update after the last unlock.
+    void TakeWindowGeometry(bool send_move);
+    // The callback with each substack whose owner stack is this one, in list order, until one
+    // answers false; the last answer, true when there is none.
+    bool ForEachAttachedStack(bool (*callback)(RyStack &stack, void *context), void *context);
     // This stack when its window has the id, else the first substack whose window has it;
     // null for id 0.
     RyStack *FindStackByWindowId(uintptr_t id);
@@ -304,6 +316,10 @@ class RyStack : public RyObject
     // menu bar.
     void KeyFocusIn();
     void KeyFocusOut();
+    // Keyboard focus to the open stack's window and, when given, to the control on its current
+    // card (stack/window/focus.cpp). A field with the selection elsewhere gives it up and loses
+    // its focus first; when the control is that field, only the card takes the focus again.
+    void FocusControl(RyControl *control);
     // A key the current card left: the stack's editing, card-moving and default-button keys,
     // then the buttons' mnemonics (stack/window/keys.cpp); whether one took it.
     bool TakeKey(uint32_t key);
@@ -494,6 +510,8 @@ class RyStack : public RyObject
     void Update();
     // A window geometry change made while the screen was locked goes to the window now.
     void ApplyDeferredGeometry();
+    // The view's window rectangle to the window, the engine's own change.
+    void SetWindowGeometry();
     bool IsGeometryPending() const { return m_geometry_pending; }
     bool IsUpdatePending() const { return m_update_pending; }
     // The bounds of the update region in window coordinates; empty when nothing is pending.
@@ -675,6 +693,11 @@ class RyStack : public RyObject
     // menu then kept inside its work area.
     void PlaceWindow(const RyRectangle &reference, RyStackWindowMode mode, uint32_t position);
     void FitMenuWindow(const RyRectangle &reference, RyStackWindowMode mode);
+    // The window kept on the screen for its mode, unless laid out for printing or moved since
+    // it was placed; a title bar counts unless the decorations leave it out.
+    void FitToScreen(RyStackWindowMode mode);
+    // A menu the fit shortened takes its whole height and limits back.
+    void RestoreMenuHeight();
     // The steps of an opening (window_open.cpp).
     int32_t OpenAgain(RyStackWindowMode mode);
     // One opening or closing counted: by the object's open and close, or directly while held.
@@ -703,6 +726,8 @@ class RyStack : public RyObject
     // Title, menu, minimize, maximize, close and live resizing.
     uint16_t m_decorations = 543;
     int16_t m_menu_item_offset = 0;
+    // A button's menu's height before the opening fitted it to the screen; 0 until then.
+    uint16_t m_menu_height = 0;
     uint8_t m_applied_blend = 100;
     bool m_ignore_mouse_events = false;
     RyStackLinkAttributes *m_link_colors = nullptr;
@@ -741,6 +766,9 @@ class RyStack : public RyObject
     uint32_t m_backdrop_layer_id = 0;
     bool m_update_pending = false;
     bool m_geometry_pending = false;
+    // The window reported a new geometry under the screen lock: the stack takes it at the next
+    // update.
+    bool m_geometry_to_take = false;
     bool m_fonts_stale = false;
     RyGAffineTransform m_view_transform = {1, 0, 0, 1, 0, 0};
     float m_pixel_scale = 1.0f;

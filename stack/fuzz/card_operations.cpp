@@ -1,11 +1,13 @@
 // Card operations in any order on one card of one stack: each byte picks an operation (add,
 // attach, detach, move, remove, relayer, delete, open or close, focus, the stack's window
-// opened in a mode, closed, iconified or restored, its destroy flags) and the next bytes its
-// controls, layer or mode. After every step the card must keep its rules: every control
+// opened in a mode, closed, iconified or restored, its destroy flags, the stack's focus moved
+// to a control, its window moved by the user, under a screen lock or not) and the next bytes
+// its controls, layer or mode. After every step the card must keep its rules: every control
 // referenced once, the focus and mouse pointers on its own entries, layers 1 to n in list order,
 // and no handle held while it is closed. A plain model of the order (a vector of ids) must
 // agree. The stack's window keeps its own: open exactly as often as the card, listed among the
-// open stacks while open, neither opening nor closing between steps, no screen lock left.
+// open stacks while open, neither opening nor closing between steps, no screen lock left, and
+// once the screen is updated a window the user moved and the stack agree on where it is.
 #include <algorithm>
 #include <vector>
 
@@ -54,6 +56,8 @@ enum Operation : uint8_t
     kIconify,
     kUniconify,
     kDestroyFlags,
+    kFocusControl,
+    kWindowMoved,
     kOperations,
 };
 
@@ -245,6 +249,32 @@ void Step(World &world, Operation operation, RyFuzzInput &input)
         if (input.Flag()) flags |= kRyStackFlagDestroyStack;
         if (input.Flag()) flags |= kRyStackFlagDestroyWindow;
         world.stack->SetFlags(flags);
+        return;
+    }
+    case kFocusControl:
+        world.stack->FocusControl(world.OnCard(input.Byte()));
+        return;
+    case kWindowMoved:
+    {
+        const RyPlatformWindow *shown = world.stack->GetWindow();
+        if (shown == nullptr) return;
+        RyPlatformWindow window = *shown;
+        bool locked = input.Flag();
+        if (locked) RyRedrawLockScreen();
+        RyRectangle at = world.stack->GetRect();
+        RyRectangle moved = {int16_t(at.x + int8_t(input.Byte())),
+                             int16_t(at.y + int8_t(input.Byte())), at.width, at.height};
+        RyScreenContextGet().RyScreenContext::SetWindowGeometry(window, moved);
+        world.stack->Reconfigure();
+        if (locked && input.Flag())
+            world.stack->SetRect(
+                {int16_t(input.Byte()), int16_t(input.Byte()), at.width, at.height});
+        if (locked) (void)RyRedrawUnlockScreen();
+        RyRedrawUpdateScreen();
+        RyRectangle now = {0, 0, 0, 0};
+        RY_FUZZ_CHECK(RyScreenContextGet().GetWindowGeometry(window, now));
+        const RyRectangle &rect = world.stack->GetRect();
+        RY_FUZZ_CHECK(now.x == rect.x && now.y == rect.y);
         return;
     }
     case kOperations:

@@ -9,8 +9,10 @@
 
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
+#include "stack/control/field_control.h"
 #include "stack/core/engine_lists.h"
 #include "stack_test_support.h"
+#include "window_screen.h"
 
 namespace
 {
@@ -122,3 +124,141 @@ TEST_F(StackFocus, ADocumentWindowsCardJoinsTheRecentCardsButAPalettesDoesNot)
     delete RyRecentCards;
     RyRecentCards = saved;
 }
+
+namespace
+{
+
+// The field that holds the selection, as far as the focus asks of it: losing the focus drops
+// the selection.
+class SelectedField : public RyFieldControl
+{
+  public:
+    const char *GetTypeName() const override { return "field"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyControl *Clone(bool, uint32_t, bool) override { return nullptr; }
+    void KeyFocusOut() override
+    {
+        MessageLog().push_back("field focusOut");
+        if (RyFieldGetSelected() == this) RyFieldSetSelected(nullptr);
+    }
+    uint32_t GetTextLength(uint32_t) override { return 0; }
+    bool ExportText(uint32_t, RyStringRef &) override { return false; }
+    uint32_t ReplaceRange(uint32_t, int32_t, int32_t, RyStringRef, bool, uint32_t) override
+    {
+        return 0;
+    }
+    bool Find(uint32_t, uint32_t, RyStringRef, bool) override { return false; }
+    bool Matches(uint32_t, uint32_t, RyStringRef) override { return false; }
+    void ClearFound() override {}
+    uint32_t GetFormattedHeight(uint32_t) override { return 0; }
+    bool CopyRangeToClipboard(uint32_t, uint32_t, uint32_t, bool) override { return false; }
+    void GetFoundText(RyStringRef &) override {}
+    void GetFoundChunk(RyExecContext &, RyStringRef &) override {}
+    void GetFoundLine(RyExecContext &, RyStringRef &) override {}
+    void GetFoundLoc(RyStringRef &) override {}
+    void GetSelectedText(RyStringRef &) override {}
+    void GetSelectedChunk(RyExecContext &, RyStringRef &) override {}
+    void GetSelectedLine(RyExecContext &, RyStringRef &) override {}
+    void GetSelectedLoc(RyStringRef &) override {}
+};
+
+class StackFocusControl : public StackFixture
+{
+  protected:
+    WindowScreen screen;
+
+    void SetUp() override
+    {
+        RyScreenContextSet(&screen);
+        StackFixture::SetUp();
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        stack->SetFlags(stack->GetFlags() | kRyObjectFlagVisible);
+        button = Add();
+        button->SetFlags(button->GetFlags() | kRyObjectFlagTraversalOn);
+        other_button = Add();
+        other_button->SetFlags(other_button->GetFlags() | kRyObjectFlagTraversalOn);
+    }
+    void TearDown() override
+    {
+        RyFieldSetSelected(nullptr);
+        while (stack->GetWindowOpenings() > 0)
+            stack->CloseWindow();
+        RyPredefinedNamesFinalize();
+        StackFixture::TearDown();
+        RyScreenContextSet(nullptr);
+    }
+    // The field with the selection, on a second card of the stack.
+    SelectedField *SelectFieldElsewhere()
+    {
+        auto *second = new RyCard;
+        second->SetId(stack->NextObjectId());
+        stack->AddCard(second);
+        stack->SetCurrentCard(card);
+        auto *field = new SelectedField;
+        field->SetId(stack->NextObjectId());
+        second->AttachControl(field, nullptr);
+        RyFieldSetSelected(field);
+        return field;
+    }
+    std::string FocusedWindow()
+    {
+        return "focused " + std::to_string(reinterpret_cast<uintptr_t>(stack->GetWindow()->handle));
+    }
+    TestControl *button = nullptr;
+    TestControl *other_button = nullptr;
+};
+
+TEST_F(StackFocusControl, TheWindowAndTheControlTakeTheFocus)
+{
+    stack->FocusControl(button);
+    EXPECT_TRUE(screen.calls.empty()) << "a closed stack takes nothing";
+    EXPECT_EQ(card->GetFocusedControl(), nullptr);
+
+    stack->OpenWindow(kRyStackModeTopLevel);
+    screen.calls.clear();
+    MessageLog().clear();
+    stack->FocusControl(other_button);
+    stack->FocusControl(button);
+    EXPECT_EQ(card->GetFocusedControl(), button);
+    EXPECT_EQ(MessageLog(), (Lines{"focusIn", "focusOut", "focusIn"}));
+    EXPECT_EQ(screen.calls, (Lines{FocusedWindow(), FocusedWindow()}));
+
+    // A stack that has the focus already, or is opening, only moves the card's.
+    for (uint32_t busy : {uint32_t(kRyObjectStateFocused), uint32_t(kRyStackStateOpening)})
+    {
+        screen.calls.clear();
+        stack->SetState(stack->GetState() | busy);
+        stack->FocusControl(other_button);
+        stack->SetState(stack->GetState() & ~busy);
+        EXPECT_TRUE(screen.calls.empty()) << busy;
+        EXPECT_EQ(card->GetFocusedControl(), other_button) << busy;
+        stack->FocusControl(button);
+    }
+}
+
+TEST_F(StackFocusControl, AFieldWithTheSelectionOnAnotherCardGivesItUp)
+{
+    stack->OpenWindow(kRyStackModeTopLevel);
+    SelectFieldElsewhere();
+    MessageLog().clear();
+    screen.calls.clear();
+    stack->FocusControl(button);
+    EXPECT_EQ(RyFieldGetSelected(), nullptr);
+    EXPECT_EQ(MessageLog(), (Lines{"field focusOut", "focusIn"}));
+    EXPECT_EQ(card->GetFocusedControl(), button);
+    EXPECT_EQ(screen.calls, Lines{FocusedWindow()});
+}
+
+TEST_F(StackFocusControl, TheFieldWithTheSelectionAskedForKeepsItAndTheCardTakesTheFocus)
+{
+    stack->OpenWindow(kRyStackModeTopLevel);
+    SelectedField *field = SelectFieldElsewhere();
+    MessageLog().clear();
+    screen.calls.clear();
+    stack->FocusControl(field);
+    EXPECT_EQ(RyFieldGetSelected(), field);
+    EXPECT_TRUE(MessageLog().empty());
+    EXPECT_TRUE(screen.calls.empty());
+}
+
+} // namespace

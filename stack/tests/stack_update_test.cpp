@@ -168,19 +168,107 @@ TEST_F(StackUpdateTest, WithTheScreenUnlockedAWindowMovesAtOnce)
     EXPECT_EQ(ShowRect(stack->GetPendingUpdate()), "0,0,300,250") << "the whole window";
 }
 
-TEST_F(StackUpdateTest, TheWindowsOwnMoveWinsOverAPendingOne)
+TEST_F(StackUpdateTest, AScriptsMoveUnderTheLockWinsOverTheWindows)
 {
     Open();
+    MessageLog().clear();
     RyRedrawLockScreen();
     stack->SetRect({200, 150, 400, 300});
     ASSERT_TRUE(stack->IsGeometryPending());
     screen.RyScreenContext::SetWindowGeometry(*stack->GetWindow(), {300, 300, 400, 300});
     stack->Reconfigure();
-    EXPECT_FALSE(stack->IsGeometryPending());
-    EXPECT_EQ(ShowRect(stack->GetRect()), "300,300,400,300");
+    EXPECT_TRUE(stack->IsGeometryPending());
+    EXPECT_EQ(ShowRect(stack->GetRect()), "200,150,400,300");
     (void)RyRedrawUnlockScreen();
     RyEngineDoPendingActions(kRyPendingScreenUpdate);
-    EXPECT_TRUE(screen.geometries.empty());
+    EXPECT_EQ(screen.geometries, std::vector<std::string>{"200,150,400,300"});
+    EXPECT_EQ(Window(), "200,150,400,300");
+    EXPECT_EQ(ShowRect(stack->GetRect()), "200,150,400,300");
+    EXPECT_TRUE(MessageLog().empty());
+}
+
+TEST_F(StackUpdateTest, AWindowMovedUnderTheLockIsTakenBackAfterTheLastUnlock)
+{
+    const struct
+    {
+        const char *name;
+        RyRectangle window;
+        // Set by the script under the same lock after the window moved; width 0 for none.
+        RyRectangle script;
+        const char *rect;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {"moved",
+         {250, 260, 400, 300},
+         {0, 0, 0, 0},
+         "250,260,400,300",
+         {"root moveStack 250 260"}},
+        {"resized",
+         {100, 100, 420, 310},
+         {0, 0, 0, 0},
+         "100,100,420,310",
+         {"root resizeStack 420 310 400 300"}},
+        {"moved, then set by the script",
+         {250, 260, 400, 300},
+         {50, 60, 400, 300},
+         "50,60,400,300",
+         {}},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Open();
+        stack->SetRect({100, 100, 400, 300});
+        RyEngineDoPendingActions(kRyPendingScreenUpdate);
+        MessageLog().clear();
+        RyRedrawLockScreen();
+        RyRedrawLockScreen();
+        screen.RyScreenContext::SetWindowGeometry(*stack->GetWindow(), row.window);
+        stack->Reconfigure();
+        if (row.script.width != 0) stack->SetRect(row.script);
+        EXPECT_EQ(ShowRect(stack->GetRect()), row.script.width != 0 ? row.rect : "100,100,400,300");
+        (void)RyRedrawUnlockScreen();
+        RyEngineDoPendingActions(kRyPendingScreenUpdate);
+        EXPECT_TRUE(MessageLog().empty()) << "still locked once";
+        (void)RyRedrawUnlockScreen();
+        RyEngineDoPendingActions(kRyPendingScreenUpdate);
+        EXPECT_EQ(ShowRect(stack->GetRect()), row.rect);
+        EXPECT_EQ(Window(), row.rect);
+        EXPECT_EQ(MessageLog(), row.messages);
+        stack->CloseWindow();
+    }
+}
+
+TEST_F(StackUpdateTest, TheWindowsGeometryIsTakenOnlyWhenItIsTheUsers)
+{
+    Open();
+    MessageLog().clear();
+    // The engine's own change of the window, reported at once as a platform may, is not taken
+    // as the user's.
+    struct Reporting : DisplayScreen
+    {
+        RyStack *stack = nullptr;
+        void SetWindowGeometry(const RyPlatformWindow &window, const RyRectangle &rect) override
+        {
+            RyScreenContext::SetWindowGeometry(
+                window, {int16_t(rect.x + 5), rect.y, rect.width, rect.height});
+            if (stack != nullptr) stack->Reconfigure();
+        }
+    } reporting;
+    reporting.stack = stack;
+    RyScreenContextSet(&reporting);
+    stack->SetRect({150, 100, 400, 300});
+    EXPECT_EQ(ShowRect(stack->GetRect()), "150,100,400,300");
+    EXPECT_TRUE(MessageLog().empty());
+    RyScreenContextSet(&screen);
+    RyPlatformWindow window = *stack->GetWindow();
+    stack->CloseWindow();
+    MessageLog().clear();
+    // A closed stack takes nothing from its window.
+    screen.RyScreenContext::SetWindowGeometry(window, {10, 10, 400, 300});
+    stack->Reconfigure();
+    EXPECT_EQ(ShowRect(stack->GetRect()), "150,100,400,300");
+    EXPECT_TRUE(MessageLog().empty());
 }
 
 TEST_F(StackUpdateTest, TheUpdateSetsTheWindowsOpacityWhenTheBlendLevelChanged)

@@ -8,6 +8,7 @@
 #include "foundation/values/error.h"
 #include "objects/appearance/geometry.h"
 #include "objects/appearance/rectangle_conversions.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/compositing/tile_cache.h"
@@ -95,9 +96,16 @@ void RyStack::DirtyAll()
 
 void RyStack::ApplyDeferredGeometry()
 {
-    if (m_geometry_pending && HasWindow())
-        RyScreenContextGet().SetWindowGeometry(m_window, m_window_rect);
+    if (m_geometry_pending && HasWindow()) SetWindowGeometry();
     m_geometry_pending = false;
+}
+
+void RyStack::SetWindowGeometry()
+{
+    bool already = (GetState() & kRyStackStateChangingGeometry) != 0;
+    SetState(true, kRyStackStateChangingGeometry);
+    RyScreenContextGet().SetWindowGeometry(m_window, m_window_rect);
+    if (!already) SetState(false, kRyStackStateChangingGeometry);
 }
 
 void RyStack::ApplyUpdates()
@@ -135,6 +143,14 @@ void RyStack::Update()
     {
         SetState(false, kRyStackStateShowPending);
         if (HasWindow()) RyScreenContextGet().RaiseWindow(m_window);
+    }
+    if (m_geometry_to_take)
+    {
+        // The window was moved or resized under the lock: the stack takes that now. Its
+        // handlers may close or delete it.
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+        TakeWindowGeometry(true);
+        if (!self.IsValid() || GetWindowOpenings() == 0) return;
     }
     if ((GetState() & kRyStackStateTitleStale) != 0) BuildWindowTitle();
     ApplyUpdates();

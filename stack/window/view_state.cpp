@@ -243,12 +243,14 @@ void RyStack::SetWindowRect(const RyRectangle &rect)
             (GetFlags() & kRyObjectFlagVisible) != 0)
         {
             m_geometry_pending = true;
+            // What the window reported earlier under this lock is overruled.
+            m_geometry_to_take = false;
             RyRedrawSetScreenDirty();
         }
         else
         {
             DirtyWindowRect(whole);
-            RyScreenContextGet().SetWindowGeometry(m_window, rect);
+            SetWindowGeometry();
         }
     }
     UpdateTileCacheViewport();

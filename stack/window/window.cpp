@@ -1,6 +1,7 @@
 // A stack's window as the screen gives it. The screen names windows by handle and tells their
 // ids; the window events of the platform layer find their stack by that id.
 #include "objects/appearance/rectangle_conversions.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/core/object_messages.h"
@@ -52,7 +53,7 @@ bool RyStack::EnsureWindow()
     // A stack read from a file has its rectangle without a view yet.
     if (!m_full_screen) m_requested_rect = GetRect();
     UpdateView(false);
-    RyScreenContextGet().SetWindowGeometry(m_window, m_window_rect);
+    SetWindowGeometry();
     return true;
 }
 
@@ -94,35 +95,104 @@ void RyStack::Reconfigure()
 {
     RyRectangle rect;
     if (!HasWindow() || !RyScreenContextGet().GetWindowGeometry(m_window, rect)) return;
-    // Where the window is now wins over a move still waiting for the next update.
+    // A script that set the rectangle under the screen lock has the last word: the window goes
+    // back where it asked at the next update.
+    if (m_geometry_pending && RyRedrawIsScreenLocked()) return;
     m_geometry_pending = false;
     RyRectangle old = m_window_rect;
-    if (rect.x == old.x && rect.y == old.y && rect.width == old.width && rect.height == old.height)
-        return;
-    m_window_rect = rect;
-    UpdateTileCacheViewport();
-    if (m_full_screen)
-        UpdateView(false);
-    else
+    if (rect.x != old.x || rect.y != old.y || rect.width != old.width || rect.height != old.height)
     {
-        // Back through the view, the window already being where it is; a move alone keeps the
-        // stack's size exactly, whatever the rounding of a scaled view.
-        RyRectangle mapped = RyRectangleFromGRectangleInterior(RyGRectangleApplyAffineTransform(
-            {float(rect.x), float(rect.y), float(rect.width), float(rect.height)},
-            RyGAffineTransformInvert(m_view_transform)));
-        if (rect.width == old.width && rect.height == old.height)
+        m_window_rect = rect;
+        UpdateTileCacheViewport();
+        if (m_full_screen)
+            UpdateView(false);
+        else
         {
-            mapped.width = m_view_stack_rect.width;
-            mapped.height = m_view_stack_rect.height;
+            // Back through the view, the window already being where it is; a move alone keeps
+            // the stack's size exactly, whatever the rounding of a scaled view.
+            RyRectangle mapped = RyRectangleFromGRectangleInterior(RyGRectangleApplyAffineTransform(
+                {float(rect.x), float(rect.y), float(rect.width), float(rect.height)},
+                RyGAffineTransformInvert(m_view_transform)));
+            if (rect.width == old.width && rect.height == old.height)
+            {
+                mapped.width = m_view_stack_rect.width;
+                mapped.height = m_view_stack_rect.height;
+            }
+            m_requested_rect = m_view_stack_rect = mapped;
+            m_visible_rect = {0, 0, mapped.width, mapped.height};
         }
-        m_requested_rect = m_view_stack_rect = mapped;
-        m_visible_rect = {0, 0, mapped.width, mapped.height};
     }
-    RyRectangle before = GetRect();
-    TakeViewRect(m_view_stack_rect);
-    const RyRectangle &now = GetRect();
-    if ((now.x != before.x || now.y != before.y) && m_current_card != nullptr && GetOpenCount() > 0)
-        RyObjectSendWithIntegers(*m_current_card, "moveStack", {now.x, now.y});
+    TakeWindowGeometry(true);
+}
+
+void RyStack::TakeWindowGeometry(bool send_move)
+{
+    if ((GetState() & kRyStackStateChangingGeometry) != 0 || !HasWindow() ||
+        GetWindowOpenings() == 0)
+        return;
+    if (RyRedrawIsScreenLocked())
+    {
+        // Taken at the first update after the last unlock, unless a script sets the
+        // rectangle meanwhile.
+        m_geometry_to_take = true;
+        RyRedrawSetScreenDirty();
+        return;
+    }
+    m_geometry_to_take = false;
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    const RyRectangle &view = m_view_stack_rect;
+    RyRectangle old = GetRect();
+    bool resized = view.width != 0 && view.height != 0 &&
+                   (view.width != old.width || view.height != old.height);
+    bool moved = !(view.x == -1 && view.y == -1) && (view.x != old.x || view.y != old.y);
+    if (!resized && !moved) return;
+    RyRectangle taken = old;
+    if (resized)
+    {
+        taken.width = view.width;
+        taken.height = view.height;
+        RyObject::SetRect(taken);
+        NotifyResize(old.width, old.height);
+        if (!self.IsValid()) return;
+    }
+    if (moved)
+    {
+        taken = GetRect();
+        taken.x = view.x;
+        taken.y = view.y;
+        RyObject::SetRect(taken);
+        if (send_move)
+        {
+            SetState(true, kRyStackStateMoved);
+            if (m_current_card != nullptr)
+                (void)RyObjectSendWithIntegers(*m_current_card, "moveStack", {taken.x, taken.y});
+            if (!self.IsValid()) return;
+        }
+    }
+    (void)ForEachAttachedStack(
+        [](RyStack &attached, void *)
+        {
+            attached.TakeWindowGeometry(true);
+            return true;
+        },
+        nullptr);
+}
+
+bool RyStack::ForEachAttachedStack(bool (*callback)(RyStack &stack, void *context), void *context)
+{
+    bool result = true;
+    // The next one held through its handle: a callback may run scripts that delete stacks.
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    for (RyStack *sub = GetFirstSubstack(); sub != nullptr;)
+    {
+        RyStack *next = GetNextSubstack(sub);
+        RyOwnedHandle held =
+            RyOwnedHandle::Retaining(next != nullptr ? next->GetHandle() : nullptr);
+        if (sub->GetOwnerStack() == this && !(result = callback(*sub, context))) break;
+        if (!self.IsValid() || (next != nullptr && !held.IsValid())) break;
+        sub = next;
+    }
+    return result;
 }
 
 RyStack *RyStack::FindStackByWindowId(uintptr_t id)

@@ -46,12 +46,15 @@ void RyStack::CloseWindow()
 {
     if (GetWindowOpenings() == 0) return;
     RyRedrawLockScreen();
+    RestoreMenuHeight();
     if ((GetState() & kRyStackStateClosing) != 0)
     {
         SetState(false, kRyStackStateClosing);
         (void)RyRedrawUnlockScreen();
         return;
     }
+    // A closed stack edits no background.
+    if (m_editing_group != nullptr) SetEditingGroup(nullptr);
     SetState(true, kRyStackStateClosing);
     RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     // A stack being deleted closes without a word to its scripts.

@@ -144,6 +144,8 @@ void RyStack::SetIconicState(bool iconic)
 void RyStack::ShowOpenedWindow()
 {
     if (!HasWindow()) return;
+    // Where the window belongs first, so that it never shows at its old place.
+    ApplyDeferredGeometry();
     BuildWindowTitle();
     RyScreenContextGet().ShowWindow(m_window, 0);
 }
@@ -256,6 +258,7 @@ int32_t RyStack::OpenWindow(const RyRectangle &reference, RyStackWindowMode mode
         RyLockScreenCount = locked_count;
         if (opening.locked_messages_here) RyLockMessages = true;
     }
+    FitToScreen(mode);
 
     SetState(true, kRyStackStateOpening);
     if ((GetFlags() & kRyStackFlagDynamicPaths) != 0)
@@ -285,6 +288,16 @@ int32_t RyStack::OpenWindow(const RyRectangle &reference, RyStackWindowMode mode
     {
         DirtyAll();
         ShowOpenedWindow();
+        // A window the window layer placed elsewhere on showing it: the stack takes that
+        // place before its open handlers run. Menus and tool tips stay where they were put.
+        if (mode <= kRyStackModeSheet && EnsureWindow()) Reconfigure();
+        // A "moveStack" handler may have deleted or closed the stack: its opening is over.
+        if (!opening.self.IsValid()) return Finish(opening, 0);
+        if (GetWindowOpenings() == 0)
+        {
+            SetState(false, kRyStackStateOpening);
+            return Finish(opening, 1);
+        }
     }
     sent = SendPhase(*this, opening.self, false);
     if (sent == Sent::kStackGone) return Finish(opening, 0);

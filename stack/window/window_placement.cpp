@@ -4,6 +4,7 @@
 #include "objects/engine/mouse_state.h"
 #include "objects/engine/state.h"
 #include "platform/interface/screen_context.h"
+#include "stack/core/decorations.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -248,7 +249,33 @@ void RyStack::FitMenuWindow(const RyRectangle &reference, RyStackWindowMode mode
 {
     if (!RyStackModeFitsAsMenu(mode, RyLookAndFeel == kRyLookWindows95)) return;
     const RyRectangle &rect = GetRect();
+    // A button's menu remembers its full height, which the close gives back.
+    if (IsMenu() && m_menu_height == 0) m_menu_height = rect.height;
     RyRectangle area =
         WorkAreaAt(int32_t(rect.x) + rect.width / 2, int32_t(rect.y) + rect.height / 2);
     PlaceRect(*this, RyFitMenuWindow(rect, mode, reference, area));
+    if (IsMenu()) m_min_height = m_max_height = GetRect().height;
+}
+
+void RyStack::RestoreMenuHeight()
+{
+    if (!IsMenu() || m_menu_height == 0 || GetRect().height == m_menu_height) return;
+    RyRectangle rect = GetRect();
+    rect.height = m_menu_height;
+    m_min_height = m_max_height = m_menu_height;
+    PlaceRect(*this, rect);
+}
+
+void RyStack::FitToScreen(RyStackWindowMode mode)
+{
+    // A page laid out for printing keeps its place, and so does a window someone moved.
+    if (GetFormatForPrinting() || WasMoved()) return;
+    bool titled =
+        (GetFlags() & kRyStackFlagDecorationsSet) == 0 || (m_decorations & kRyDecorationTitle) != 0;
+    RyRectangle fitted = GetRect();
+    RyScreenContextGet().ConstrainWindowRect(fitted, titled, mode);
+    const RyRectangle &rect = GetRect();
+    if (fitted.x != rect.x || fitted.y != rect.y || fitted.width != rect.width ||
+        fitted.height != rect.height)
+        PlaceRect(*this, fitted);
 }

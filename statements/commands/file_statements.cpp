@@ -124,7 +124,20 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
         m_datagram = true;
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
     if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorOpenNoKind);
-    if (kind == kNotInTable) return RyStatementFail(scanner, kRyParseErrorOpenKind);
+    if (kind == kNotInTable)
+    {
+        // "open stack …" and the like: the rest is read as a go, whose own errors would only
+        // mislead about what was meant.
+        RyTokenScanner::Mark start = scanner.GetMark();
+        m_go = std::make_unique<RyGoStatement>();
+        RyErrorLock++;
+        RyParseStatus status = m_go->Parse(scanner);
+        RyErrorLock--;
+        if (status == kRyParseStatusNormal) return status;
+        m_go.reset();
+        scanner.ReturnTo(start);
+        return RyStatementFail(scanner, kRyParseErrorOpenKind);
+    }
     m_kind = uint8_t(kind);
     if (m_kind == kRyStreamPrinting) return ParsePrinting(scanner);
     // The standard streams are open already: their kind names them.
@@ -250,6 +263,11 @@ RyParseStatus RyOpenStatement::ParseSocketClauses(RyTokenScanner &scanner)
 
 void RyOpenStatement::Exec(RyExecContext &context)
 {
+    if (m_go != nullptr)
+    {
+        m_go->Exec(context);
+        return;
+    }
     if (m_kind == kRyStreamPrinting)
     {
         ExecPrinting(context);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "script/node_parts.h"
 #include "statements/chunks/chunk.h"
+#include "statements/commands/navigation_statements.h"
 
 // The stream kinds of the I/O commands, as their keyword table numbers them.
 enum RyStreamKind : uint8_t
@@ -28,7 +30,8 @@ enum RyStreamKind : uint8_t
 // MESSAGE] ["with" "verification" ["for" "host" HOST]] ["without" "verification"];
 // "open" "printing" ["with" "dialog"|"dialogs"|"error" ["as" "sheet"]];
 // "open" "printing" "to" TYPE FILE ["with" "options" OPTIONS];
-// "open" folder NAME and "open" stdin|stdout|stderr [NAME], which have nothing to open.
+// "open" folder NAME and "open" stdin|stdout|stderr [NAME], which have nothing to open;
+// anything else is a "go" ("open stack NAME" shows the stack as go does).
 class RyOpenStatement : public RyStatement
 {
   public:
@@ -46,6 +49,8 @@ class RyOpenStatement : public RyStatement
     RyExpressionSlot m_host;
     RyExpressionSlot m_from;
     RyExpressionSlot m_options;
+    // The go an open that names no stream kind is.
+    std::unique_ptr<RyGoStatement> m_go;
     // The word after "printing" "to", as written; null for no destination.
     RyOwned<RyString> m_printer_type;
     bool m_dialog = false;

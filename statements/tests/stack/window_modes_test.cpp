@@ -614,4 +614,38 @@ TEST_F(WindowModeTest, ScriptsCloseAStackOrTheDefaultStacksWindow)
     EXPECT_EQ(Compile("on test\nclose\nend test").substr(0, 3), "52,");
 }
 
+TEST_F(WindowModeTest, OpeningAStackIsGoingToIt)
+{
+    RyStack *sub = OtherStack("Sub", {0, 0, 100, 100});
+    Script(sub->GetCurrentCard(), LoggingScript("Sub", {"openCard", "openStack"}));
+    struct Seen
+    {
+        uint32_t count, mode;
+        std::string log;
+        RyObject *default_stack;
+    };
+    auto run = [&](const char *statement)
+    {
+        RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+        Log();
+        EXPECT_EQ(RunTestHandler(statement), kRyExecStatusNormal) << statement;
+        EXPECT_EQ(ExecErrorText(), "") << statement;
+        Seen seen = {sub->GetOpenCount(), sub->GetMode(), Log(),
+                     RyObjectHandle::Get(RyDefaultStack)};
+        while (sub->GetOpenCount() > 0)
+            sub->CloseWindow();
+        return seen;
+    };
+    Seen go = run("go stack \"Sub\"");
+    Seen open = run("open stack \"Sub\"");
+    EXPECT_EQ(go.count, 1u);
+    EXPECT_EQ(open.count, go.count);
+    EXPECT_EQ(open.mode, go.mode);
+    EXPECT_EQ(open.log, go.log);
+    EXPECT_EQ(open.default_stack, go.default_stack);
+    EXPECT_EQ(open.default_stack, sub);
+    // What is neither a stream nor anything go could show is still the open's own error.
+    EXPECT_EQ(Compile("on test\nopen )\nend test").substr(0, 4), "262,");
+}
+
 } // namespace

@@ -228,7 +228,7 @@ TEST_F(FileNodesTest, StreamParseErrors)
 {
     const CommandRow rows[] = {
         {"open without a kind", "open", "264"},
-        {"open a word that is no kind", "open nowhere \"x\"", "262"},
+        {"open what is neither a kind nor a go", "open )", "262"},
         {"open file without a name", "open file", "261"},
         {"open for nothing", "open file \"x\" for", "263"},
         {"open for a bad mode", "open file \"x\" for binary sideways", "260"},

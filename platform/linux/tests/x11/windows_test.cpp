@@ -1,9 +1,12 @@
 // Stack windows on the X server as another client reads them back: what a window manager is
 // told of them, the close request, and requests about windows that are not there.
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 
+#include "exec/interface/interface.h"
 #include "foundation/strings/string_encoding.h"
+#include "objects/engine/globals.h"
 #include "objects/object/handle.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 #include "stack/core/engine_lists.h"
@@ -464,6 +467,97 @@ INSTANTIATE_TEST_SUITE_P(Settings, X11HidePalettesRows,
                          testing::Values(HideRow{"Hidden", true}, HideRow{"Kept", false}),
                          [](const testing::TestParamInfo<HideRow> &info)
                          { return std::string(info.param.name); });
+
+TEST_F(X11HidePalettes, TheDefaultStackHearsSuspendAndResumeOnceAndTheBackdropFollows)
+{
+    RyHideBackdrop = true;
+    Window document = 0, tools = 0;
+    OpenBoth(document, tools);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    screen.ShowBackdrop(0);
+    Window backdrop = Window(screen.GetBackdropWindow());
+    ASSERT_TRUE(WaitUntilViewable(backdrop));
+    MessageLog().clear();
+    auto activation = []
+    {
+        std::vector<std::string> seen;
+        for (const std::string &line : MessageLog())
+            if (line == "root suspend" || line == "root resume") seen.push_back(line);
+        return seen;
+    };
+    // Between the application's own windows nothing is said.
+    screen.SetInputFocus(*palette->GetWindow());
+    Settle();
+    screen.SetInputFocus(*stack->GetWindow());
+    Settle();
+    EXPECT_TRUE(activation().empty());
+    XSetInputFocus(client, other, RevertToNone, CurrentTime);
+    XSync(client, False);
+    ASSERT_TRUE(PumpUntil([&] { return !RyOpenStacks->IsApplicationActive(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !Viewable(backdrop); }));
+    XSetInputFocus(client, document, RevertToNone, CurrentTime);
+    XSync(client, False);
+    ASSERT_TRUE(PumpUntil([&] { return RyOpenStacks->IsApplicationActive(); }));
+    EXPECT_TRUE(WaitUntilViewable(backdrop));
+    Settle();
+    EXPECT_EQ(activation(), (std::vector<std::string>{"root suspend", "root resume"}));
+    // Back below every engine window.
+    Window root_window = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(
+        XQueryTree(client, DefaultRootWindow(client), &root_window, &parent, &children, &count));
+    std::vector<Window> order(children, children + count);
+    XFree(children);
+    auto at = [&](Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_LT(at(backdrop), at(document));
+    EXPECT_LT(at(backdrop), at(tools));
+    screen.HideBackdrop(0);
+    RyHideBackdrop = false;
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+}
+
+TEST_F(X11HidePalettes, ADocumentGainingTheFocusKeepsThePalettesAboveIt)
+{
+    Window document = 0, tools = 0;
+    OpenBoth(document, tools);
+    screen.ShowBackdrop(0);
+    Window backdrop = Window(screen.GetBackdropWindow());
+    ASSERT_TRUE(WaitUntilViewable(backdrop));
+    auto order = [&]
+    {
+        Window root_window = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> seen;
+        if (XQueryTree(client, DefaultRootWindow(client), &root_window, &parent, &children, &count))
+            seen.assign(children, children + count);
+        if (children != nullptr) XFree(children);
+        std::vector<Window> ours;
+        for (Window window : seen)
+            if (window == document || window == tools || window == backdrop) ours.push_back(window);
+        return ours;
+    };
+    screen.SetInputFocus(*palette->GetWindow());
+    Settle();
+    // The document comes up as a window manager would raise it, then gains the focus.
+    XRaiseWindow(client, document);
+    XSync(client, False);
+    EXPECT_EQ(order(), (std::vector<Window>{backdrop, tools, document}));
+    screen.SetInputFocus(*stack->GetWindow());
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return order() == std::vector<Window>{backdrop, document, tools};
+        }));
+    // Without raisePalettes the document stays on top.
+    RyRaisePalettes = false;
+    screen.SetInputFocus(*palette->GetWindow());
+    Settle();
+    XRaiseWindow(client, document);
+    screen.SetInputFocus(*stack->GetWindow());
+    Settle();
+    EXPECT_EQ(order(), (std::vector<Window>{backdrop, tools, document}));
+    RyRaisePalettes = true;
+    screen.HideBackdrop(0);
+}
 
 TEST_F(X11HidePalettes, FocusMovingBetweenTheApplicationsWindowsKeepsItActive)
 {

@@ -1,6 +1,7 @@
 // Stack windows under a window manager (openbox on a private server): the frame it puts round
-// them, and iconifying.
+// them, iconifying, and the palettes staying above a window restored from its icon.
 #include "platform/linux/tests/x11/x11_test_support.h"
+#include "stack/core/engine_lists.h"
 
 namespace
 {
@@ -90,6 +91,76 @@ TEST_F(X11WindowManager, AStackSetToBeIconicOpensMinimised)
     ASSERT_NE(stack->GetWindow(), nullptr);
     auto window = Window(reinterpret_cast<uintptr_t>(stack->GetWindow()->handle));
     EXPECT_TRUE(PumpUntil([&] { return WindowState(client, window) == IconicState; }));
+}
+
+} // namespace
+
+namespace
+{
+
+// The window manager's frame of a client window: its ancestor just below the root.
+Window FrameOf(Display *client, Window window)
+{
+    for (;;)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(client, window, &root, &parent, &children, &count)) return 0;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) return window;
+        window = parent;
+    }
+}
+
+// Where the frame lies among the root's children, bottom first; -1 when it is not there.
+long PlaceOf(Display *client, Window frame)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    long place = -1;
+    if (XQueryTree(client, DefaultRootWindow(client), &root, &parent, &children, &count))
+        for (unsigned i = 0; i < count; i++)
+            if (children[i] == frame) place = long(i);
+    if (children != nullptr) XFree(children);
+    return place;
+}
+
+TEST_F(X11WindowManager, RestoringAnIconifiedWindowRaisesThePalettes)
+{
+    RyOpenStacks = new RyStackList(true);
+    auto *palette = new RyStack;
+    palette->SetOwner(&root);
+    palette->SetName(MakeName("Tools"));
+    auto *palette_card = new RyCard;
+    palette_card->SetId(palette->NextObjectId());
+    palette->AddCard(palette_card);
+    RyDispatcher->AppendInternalStack(palette);
+    Window document = OpenStack(kRyStackModeTopLevel, {200, 200, 300, 200});
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    palette->SetRect({300, 250, 120, 200});
+    palette->OpenWindow(kRyStackModePalette);
+    ASSERT_TRUE(RyOpenStacks->Add(palette));
+    Window tools = Window(reinterpret_cast<uintptr_t>(palette->GetWindow()->handle));
+    EXPECT_TRUE(PumpUntil([&] { return WindowState(client, document) == NormalState; }));
+    EXPECT_TRUE(PumpUntil([&] { return WindowState(client, tools) == NormalState; }));
+    screen.IconifyWindow(*stack->GetWindow());
+    EXPECT_TRUE(PumpUntil([&] { return stack->IsIconic(); }));
+    RyPlatformWindow handle = {0, reinterpret_cast<void *>(uintptr_t(document))};
+    screen.UniconifyWindow(handle);
+    EXPECT_TRUE(PumpUntil([&] { return !stack->IsIconic(); }));
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            long below = PlaceOf(client, FrameOf(client, document));
+            return below >= 0 && PlaceOf(client, FrameOf(client, tools)) > below;
+        }));
+    EXPECT_EQ(RyOpenStacks->At(0), palette);
+    palette->CloseWindow();
+    RyDispatcher->RemoveInternalStack(palette);
+    delete palette;
+    stack->CloseWindow();
+    delete RyOpenStacks;
+    RyOpenStacks = nullptr;
 }
 
 } // namespace
