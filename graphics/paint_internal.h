@@ -42,6 +42,10 @@ struct RyGSolidPaint : RyGPaint
     uint32_t colour;
 };
 
+// Gives a solid paint that nothing but its one holder has seen another colour, as a new paint
+// of that colour would have it; false for any other paint, which stays as it was.
+bool RyGPaintRecolourUnshared(RyGPaintRef paint, float red, float green, float blue, float alpha);
+
 struct RyGPatternPaint : RyGPaint
 {
     RyGPatternPaint(RyGImageRef image, RyGAffineTransform transform, RyGImageFilter filter);

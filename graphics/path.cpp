@@ -277,6 +277,15 @@ bool CopySubpathCommand(void *context, RyGPathCommand command, const RyGPoint *p
 
 } // namespace
 
+void RyGPathEmpty(RyGPathRef path)
+{
+    path->command_count = 0;
+    path->point_count = 0;
+    path->last_move_index = -1;
+    path->valid = true;
+    path->is_mutable = true;
+}
+
 bool RyGPathBeginChange(RyGPathRef path)
 {
     if (path == nullptr || !path->valid) return false;
