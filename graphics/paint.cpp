@@ -235,7 +235,7 @@ bool RyGPaintCreateWithSolidColor(float red, float green, float blue, float alph
 
 bool RyGPaintRecolourUnshared(RyGPaintRef paint, float red, float green, float blue, float alpha)
 {
-    auto *solid = dynamic_cast<RyGSolidPaint *>(paint);
+    RyGSolidPaint *solid = paint != nullptr ? paint->AsSolid() : nullptr;
     if (solid == nullptr || solid->GetReferences() != 1) return false;
     solid->colour = PackColour(red, green, blue, alpha);
     return true;

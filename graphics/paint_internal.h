@@ -20,11 +20,15 @@ struct RyGPaintSource
     }
 };
 
+struct RyGSolidPaint;
+
 struct RyGPaint : RyGObject
 {
     // Sets the colour or the shader of a draw on the given cairo context (whose transform is
     // the draw's); false when the back end cannot make the shader.
     virtual bool Apply(cairo_t *cr, RyGPaintSource &r_source) = 0;
+    // The paint as a solid colour, or null for any other kind.
+    virtual RyGSolidPaint *AsSolid() { return nullptr; }
 };
 
 struct RyGGradientRamp : RyGObject
@@ -39,6 +43,7 @@ struct RyGSolidPaint : RyGPaint
 {
     explicit RyGSolidPaint(uint32_t p_colour) : colour(p_colour) {}
     bool Apply(cairo_t *cr, RyGPaintSource &r_source) override;
+    RyGSolidPaint *AsSolid() override { return this; }
     uint32_t colour;
 };
 
