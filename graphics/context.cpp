@@ -6,6 +6,7 @@
 #include "graphics/image_internal.h"
 #include "graphics/library_internal.h"
 #include "graphics/paint_internal.h"
+#include "graphics/path_internal.h"
 #include "graphics/region_internal.h"
 
 namespace
@@ -131,6 +132,11 @@ template <typename Make> void SetMadePaint(RyGContextRef context, const PaintSid
 void SetColor(RyGContextRef context, const PaintSide &side, float red, float green, float blue,
               float alpha)
 {
+    // A colour change per fill is common: the state's own solid paint takes the new colour
+    // rather than a new paint being made for it.
+    if (RyGContextIsValid(context) &&
+        RyGPaintRecolourUnshared(context->state->*side.paint, red, green, blue, alpha))
+        return;
     SetMadePaint(context, side,
                  [&](RyGPaintRef &r_paint)
                  { return RyGPaintCreateWithSolidColor(red, green, blue, alpha, r_paint); });
@@ -158,7 +164,15 @@ void SetGradient(RyGContextRef context, const PaintSide &side, RyGGradientFuncti
 
 void SetDashes(RyGContextRef context, float phase, const float *lengths, uint32_t count)
 {
-    RyGDashesRef dashes;
+    // A solid line from the start needs no pattern object: none draws the same, and the many
+    // solid lines set before small fills and strokes then cost no allocation.
+    RyGDashesRef dashes = nullptr;
+    if (count == 0 && phase == 0)
+    {
+        RyGDashesRelease(context->state->dashes);
+        context->state->dashes = nullptr;
+        return;
+    }
     if (!RyGDashesCreate(phase, lengths, count, dashes))
     {
         context->valid = false;
@@ -230,6 +244,29 @@ RyGContext::~RyGContext()
         layer = below;
     }
     RyGPathRelease(path);
+    RyGPathRelease(spare_path);
+}
+
+bool RyGContextNewPath(RyGContextRef context)
+{
+    if (context->spare_path == nullptr) return RyGPathCreateMutable(context->path);
+    context->path = context->spare_path;
+    context->spare_path = nullptr;
+    return true;
+}
+
+void RyGContextDropPath(RyGContextRef context)
+{
+    RyGPathRef path = context->path;
+    context->path = nullptr;
+    if (path == nullptr) return;
+    if (context->spare_path != nullptr || path->GetReferences() != 1)
+    {
+        RyGPathRelease(path);
+        return;
+    }
+    RyGPathEmpty(path);
+    context->spare_path = path;
 }
 
 RyGAffineTransform RyGContextGetTotalTransform(RyGContextRef context)

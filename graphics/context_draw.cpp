@@ -265,7 +265,7 @@ bool ApplyFillPaint(RyGContextRef context, DrawSource &r_source)
 bool BeginPathStep(RyGContextRef context)
 {
     if (!RyGContextIsValid(context)) return false;
-    if (context->path == nullptr) context->valid = RyGPathCreateMutable(context->path);
+    if (context->path == nullptr) context->valid = RyGContextNewPath(context);
     return context->valid;
 }
 
@@ -278,11 +278,7 @@ template <typename Draw> void UseCurrentPath(RyGContextRef context, Draw draw)
 {
     if (!RyGContextIsValid(context) || context->path == nullptr) return;
     bool done = draw(context->path);
-    if (done)
-    {
-        RyGPathRelease(context->path);
-        context->path = nullptr;
-    }
+    if (done) RyGContextDropPath(context);
     context->valid = done;
 }
 
@@ -561,7 +557,7 @@ void RyGContextBeginPath(RyGContextRef context)
         context->valid = false;
         return;
     }
-    context->valid = RyGPathCreateMutable(context->path);
+    context->valid = RyGContextNewPath(context);
 }
 
 bool RyGContextCopyPath(RyGContextRef context, RyGPathRef &r_path)
@@ -682,8 +678,7 @@ void RyGContextFillAndStroke(RyGContextRef context)
     if (!RyGContextIsValid(context) || context->path == nullptr) return;
     bool done =
         RyGContextFillPath(context, context->path) && RyGContextStrokePath(context, context->path);
-    RyGPathRelease(context->path);
-    context->path = nullptr;
+    RyGContextDropPath(context);
     context->valid = done;
 }
 
@@ -700,8 +695,7 @@ void RyGContextClip(RyGContextRef context)
     }
     else
         RyGContextClipToNothing(context);
-    RyGPathRelease(context->path);
-    context->path = nullptr;
+    RyGContextDropPath(context);
 }
 
 bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)

@@ -50,8 +50,17 @@ struct RyGContext : RyGObject
     RyGContextState *state = nullptr;
     RyGContextLayer *layer = nullptr;
     RyGPathRef path = nullptr;
+    // The last current path, emptied once drawn and kept for the next: a path made and freed
+    // per fill cost more than the fill of a small rectangle.
+    RyGPathRef spare_path = nullptr;
     bool valid = true;
 };
+
+// Makes the current path a new empty one, the spare when there is one; false when there is no
+// room.
+bool RyGContextNewPath(RyGContextRef context);
+// Ends the current path: the spare keeps it when nothing else holds it.
+void RyGContextDropPath(RyGContextRef context);
 
 // The drawing transform of the current state: the base transform after the user transform.
 RyGAffineTransform RyGContextGetTotalTransform(RyGContextRef context);

@@ -493,11 +493,7 @@ void RyGContextDrawDrawing(RyGContextRef context, const void *data, size_t lengt
     {
     }
     // A path that a fault cut short is dropped, so that later drawing starts from none.
-    if (RyGContextIsValid(context) && context->path != nullptr)
-    {
-        RyGPathRelease(context->path);
-        context->path = nullptr;
-    }
+    if (RyGContextIsValid(context) && context->path != nullptr) RyGContextDropPath(context);
     RyGContextRestore(context);
     RyGContextRestore(context);
 }

@@ -214,14 +214,31 @@ bool RyGSweepGradientPaint::Apply(cairo_t *cr, RyGPaintSource &r_source)
     return cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS;
 }
 
+namespace
+{
+
+uint32_t PackColour(float red, float green, float blue, float alpha)
+{
+    return static_cast<uint32_t>(RyGColorComponentToByte(alpha)) << 24 |
+           static_cast<uint32_t>(RyGColorComponentToByte(red)) << 16 |
+           static_cast<uint32_t>(RyGColorComponentToByte(green)) << 8 |
+           RyGColorComponentToByte(blue);
+}
+
+} // namespace
+
 bool RyGPaintCreateWithSolidColor(float red, float green, float blue, float alpha,
                                   RyGPaintRef &r_paint)
 {
-    uint32_t colour = static_cast<uint32_t>(RyGColorComponentToByte(alpha)) << 24 |
-                      static_cast<uint32_t>(RyGColorComponentToByte(red)) << 16 |
-                      static_cast<uint32_t>(RyGColorComponentToByte(green)) << 8 |
-                      RyGColorComponentToByte(blue);
-    return CreatePaint<RyGSolidPaint>(r_paint, colour);
+    return CreatePaint<RyGSolidPaint>(r_paint, PackColour(red, green, blue, alpha));
+}
+
+bool RyGPaintRecolourUnshared(RyGPaintRef paint, float red, float green, float blue, float alpha)
+{
+    RyGSolidPaint *solid = paint != nullptr ? paint->AsSolid() : nullptr;
+    if (solid == nullptr || solid->GetReferences() != 1) return false;
+    solid->colour = PackColour(red, green, blue, alpha);
+    return true;
 }
 
 bool RyGPaintCreateWithPattern(RyGImageRef image, RyGAffineTransform transform,

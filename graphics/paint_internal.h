@@ -20,11 +20,15 @@ struct RyGPaintSource
     }
 };
 
+struct RyGSolidPaint;
+
 struct RyGPaint : RyGObject
 {
     // Sets the colour or the shader of a draw on the given cairo context (whose transform is
     // the draw's); false when the back end cannot make the shader.
     virtual bool Apply(cairo_t *cr, RyGPaintSource &r_source) = 0;
+    // The paint as a solid colour, or null for any other kind.
+    virtual RyGSolidPaint *AsSolid() { return nullptr; }
 };
 
 struct RyGGradientRamp : RyGObject
@@ -39,8 +43,13 @@ struct RyGSolidPaint : RyGPaint
 {
     explicit RyGSolidPaint(uint32_t p_colour) : colour(p_colour) {}
     bool Apply(cairo_t *cr, RyGPaintSource &r_source) override;
+    RyGSolidPaint *AsSolid() override { return this; }
     uint32_t colour;
 };
+
+// Gives a solid paint that nothing but its one holder has seen another colour, as a new paint
+// of that colour would have it; false for any other paint, which stays as it was.
+bool RyGPaintRecolourUnshared(RyGPaintRef paint, float red, float green, float blue, float alpha);
 
 struct RyGPatternPaint : RyGPaint
 {

@@ -82,10 +82,20 @@ void AppendClose(RyGPathRef path)
 void AppendPolygon(RyGPathRef path, const RyGPoint *points, uint32_t count, bool close)
 {
     if (!RyGPathBeginChange(path) || count == 0) return;
+    // The room for the whole outline at once: a move, the lines and the close.
+    if (!Reserve(path->commands, path->command_capacity, path->command_count + count + 1) ||
+        !Reserve(path->points, path->point_capacity, path->point_count + count))
+    {
+        path->valid = false;
+        return;
+    }
     AppendMove(path, points[0]);
-    for (uint32_t i = 1; i < count && path->valid; i++)
-        AppendSegment(path, kRyGPathCommandLineTo, &points[i]);
-    if (close && path->valid) AppendClose(path);
+    for (uint32_t i = 1; i < count; i++)
+    {
+        path->commands[path->command_count++] = kRyGPathCommandLineTo;
+        path->points[path->point_count++] = points[i];
+    }
+    if (close) AppendClose(path);
 }
 
 // Appends other's commands; other may be the path itself, so it is read by index.
@@ -276,6 +286,15 @@ bool CopySubpathCommand(void *context, RyGPathCommand command, const RyGPoint *p
 }
 
 } // namespace
+
+void RyGPathEmpty(RyGPathRef path)
+{
+    path->command_count = 0;
+    path->point_count = 0;
+    path->last_move_index = -1;
+    path->valid = true;
+    path->is_mutable = true;
+}
 
 bool RyGPathBeginChange(RyGPathRef path)
 {

@@ -21,6 +21,9 @@ struct RyGPath : RyGObject
     bool is_mutable = true;
 };
 
+// Leaves a mutable, valid path without commands or points, keeping the room it had.
+void RyGPathEmpty(RyGPathRef path);
+
 // Whether a building step may change the path; an immutable path becomes invalid instead.
 bool RyGPathBeginChange(RyGPathRef path);
 

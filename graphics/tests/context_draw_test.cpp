@@ -83,6 +83,59 @@ TEST_F(GraphicsContextDraw, CurrentPathRules)
     EXPECT_FALSE(RyGContextIsValid(m_context));
 }
 
+// A context keeps the path of its last fill for the next one: what the next path draws must
+// not depend on what the last one held.
+TEST_F(GraphicsContextDraw, APathAfterAFillStartsEmptyWhateverTheLastOneHeld)
+{
+    RyGContextSetStrokeRGBAColor(m_context, 0, 0, 0, 1);
+    RyGContextSetStrokeWidth(m_context, 2);
+    for (bool begun : {false, true})
+    {
+        SCOPED_TRACE(begun ? "begun" : "implicit");
+        std::memset(RyGContextGetPixels(m_context), 0, kSize * kSize * 4);
+        RyGContextSetFillNone(m_context);
+        // Closed subpaths, then an open one whose move a line would continue from.
+        RyGContextAddRectangle(m_context, {20, 20, 5, 5});
+        RyGContextAddLine(m_context, {30, 30}, {35, 35});
+        RyGContextFill(m_context);
+        if (begun) RyGContextBeginPath(m_context);
+        // The first line starts at the origin, as on a path of its own, and the second
+        // follows it.
+        RyGContextLineTo(m_context, {0, 10});
+        RyGContextLineTo(m_context, {10, 10});
+        RyGContextStroke(m_context);
+        ASSERT_TRUE(RyGContextIsValid(m_context));
+        EXPECT_EQ(Alpha(0, 5), 255u);
+        EXPECT_EQ(Alpha(5, 10), 255u);
+        EXPECT_EQ(Alpha(32, 32), 0u);
+        EXPECT_EQ(Alpha(22, 22), 0u);
+    }
+}
+
+// A colour set changes the paint of the current state alone: a saved state, the default every
+// context starts with and a paint another context holds keep theirs.
+TEST_F(GraphicsContextDraw, AColourSetLeavesSavedStatesAndOtherContextsTheirColours)
+{
+    RyGContextSetFillRGBAColor(m_context, 1, 0, 0, 1);
+    RyGContextSave(m_context);
+    RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 1);
+    FillRect({0, 0, 5, 5});
+    RyGContextSetFillRGBAColor(m_context, 0, 1, 0, 1);
+    FillRect({5, 0, 5, 5});
+    RyGContextRestore(m_context);
+    FillRect({10, 0, 5, 5});
+    EXPECT_EQ(Pixel(2, 2), kBlue);
+    EXPECT_EQ(Pixel(7, 2), kGreen);
+    EXPECT_EQ(Pixel(12, 2), kRed);
+
+    RyGContextRef other = nullptr;
+    ASSERT_TRUE(RyGContextCreate(4, 4, true, other));
+    RyGContextAddRectangle(other, {0, 0, 4, 4});
+    RyGContextFill(other);
+    EXPECT_EQ(static_cast<uint32_t *>(RyGContextGetPixels(other))[5], 0xFF000000u);
+    RyGContextRelease(other);
+}
+
 TEST_F(GraphicsContextDraw, CopyingWithoutACurrentPathInvalidates)
 {
     RyGPathRef copy = nullptr;

@@ -117,6 +117,8 @@ class RyWindowsScreen : public RyScreenContext
     uint16_t GetHeight() override;
     uint16_t GetWidthMM() override;
     uint16_t GetHeightMM() override;
+    // The most points a curve or polygon drawn by hand may have, which also bounds polySides.
+    uint16_t GetMaxPoints() override { return 3500; }
     void Beep() override;
     void GetBeepProperty(uint32_t code, int32_t &r_value) override;
     void SetBeepProperty(uint32_t code, int32_t value) override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/scrollbar/scrollbar.h"
+#include "graphics/context.h"
 #include "graphics/library.h"
 #include "objects/object/deletion_pool.h"
 #include "stack/drawing/graphics_context.h"
@@ -82,6 +83,45 @@ void BM_Baseline_CairoProgressBars(benchmark::State &state)
     cairo_surface_destroy(surface);
 }
 
+// The same primitives as the Cairo baseline, issued to the graphics library directly: what the
+// library adds per fill, apart from the drawing context and the bar.
+void BM_LibraryProgressBars(benchmark::State &state)
+{
+    std::vector<uint32_t> pixels(1024 * 768, 0);
+    RyGContextRef g = nullptr;
+    RyBenchRequire(RyGContextCreateWithPixels(1024, 768, 1024 * 4, pixels.data(), true, g));
+    RyGContextSetShouldAntialias(g, false);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBars; i++)
+        {
+            RyRectangle r = BarRect(i);
+            float x = r.x, y = r.y;
+            RyGContextSetFillRGBAColor(g, 0.5f, 0.5f, 0.5f, 1);
+            RyGContextBeginPath(g);
+            RyGContextAddRectangle(g, {x + 2, y + 2, 196, 16});
+            RyGContextFill(g);
+            RyGContextSetFillRGBAColor(g, 0, 0, 0.5f, 1);
+            RyGContextBeginPath(g);
+            for (int chunk = 3; chunk < 100; chunk += 11)
+                RyGContextAddRectangle(g, {x + chunk, y + 3, 9, 14});
+            RyGContextFill(g);
+            const RyGPoint light[6] = {{x, y},         {x + 200, y},    {x + 200, y + 2},
+                                       {x + 2, y + 2}, {x + 2, y + 20}, {x, y + 20}};
+            const RyGPoint dark[6] = {{x + 200, y + 20}, {x, y + 20},      {x + 2, y + 18},
+                                      {x + 198, y + 18}, {x + 198, y + 2}, {x + 200, y}};
+            for (const RyGPoint *band : {light, dark})
+            {
+                RyGContextSetFillRGBAColor(g, band == light ? 0.25f : 1, 0.25f, 0.25f, 1);
+                RyGContextBeginPath(g);
+                RyGContextAddPolygon(g, band, 6);
+                RyGContextFill(g);
+            }
+        }
+    }
+    RyGContextRelease(g);
+}
+
 void BM_ProgressBarsThroughTheContext(benchmark::State &state)
 {
     auto &bars = Bars();
@@ -107,6 +147,7 @@ void BM_PartUnderTheMouse(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Baseline_CairoProgressBars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryProgressBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgressBarsThroughTheContext)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartUnderTheMouse)->Arg(100)->Arg(1000)->Arg(30000);
 

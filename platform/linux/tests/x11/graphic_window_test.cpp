@@ -8,7 +8,7 @@
 namespace
 {
 
-constexpr uint32_t kWidth = 360, kHeight = 240;
+constexpr uint32_t kWidth = 360, kHeight = 300;
 
 class X11Graphics : public X11Fixture
 {
@@ -17,8 +17,9 @@ class X11Graphics : public X11Fixture
     {
         X11Fixture::SetUp();
         stack->SetCurrentCard(card);
-        const RyPoint polygon[] = {{20, 20}, {70, 30}, {40, 70}, {20, 20}};
-        const RyPoint line[] = {{90, 20}, {150, 60}};
+        // From each cell's top-left corner.
+        const RyPoint polygon[] = {{10, 5}, {90, 20}, {40, 55}, {10, 5}};
+        const RyPoint line[] = {{5, 5}, {95, 55}};
         const uint8_t kinds[] = {kRyGradientLinear,  kRyGradientRadial, kRyGradientConical,
                                  kRyGradientDiamond, kRyGradientSpiral, kRyGradientXY,
                                  kRyGradientSqrtXY};
@@ -30,8 +31,8 @@ class X11Graphics : public X11Fixture
             graphic->SetId(stack->NextObjectId());
             graphic->SetStyle(styles[i]);
             graphic->SetRect({int16_t(10 + (i % 3) * 110), int16_t(90 + (i / 3) * 70), 100, 60});
-            if (styles[i] == kRyGraphicPolygon) (void)graphic->SetPoints(polygon, 4, false);
-            if (styles[i] == kRyGraphicLine) (void)graphic->SetPoints(line, 2, false);
+            if (styles[i] == kRyGraphicPolygon) (void)graphic->SetPoints(polygon, 4, true);
+            if (styles[i] == kRyGraphicLine) (void)graphic->SetPoints(line, 2, true);
             (void)graphic->SetFilled(true);
             graphic->SetLineSize(uint16_t(1 + i % 3));
             graphic->SetColor(kRyColorBack, {0xFFFF, 0x8000, 0}, nullptr);
@@ -53,7 +54,7 @@ class X11Graphics : public X11Fixture
         }
         auto *eps = new RyEPS;
         eps->SetId(stack->NextObjectId());
-        eps->SetRect({240, 170, 100, 60});
+        eps->SetRect({10, 230, 100, 60});
         eps->SetFlag(true, kRyObjectFlagShowBorder);
         card->AttachControl(eps, nullptr);
         eps->Open();
@@ -77,6 +78,8 @@ TEST_F(X11Graphics, TheWindowEqualsTheDrawingInMemory)
     XSync(client, False);
     std::vector<uint32_t> shown, drawn;
     ASSERT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
+    SaveScreenshot("graphics_and_eps_window", kWidth, kHeight, shown);
+    SaveScreenshot("graphics_and_eps_memory", kWidth, kHeight, drawn);
     EXPECT_EQ(CountDiffering(shown, drawn), 0u);
     // The gradients are there at full strength: pure red and pure blue show, as a graphic of
     // full opacity draws opaquely.

@@ -45,13 +45,14 @@ class X11Scrollbars : public X11Fixture
         X11Fixture::TearDown();
     }
     // The pixels of the window that differ from the card drawn into memory, and how many of
-    // the window's show the progress bars' highlight.
-    uint32_t Differing(Window window, uint32_t &r_highlight)
+    // the window's show the progress bars' highlight; the window is saved as a picture.
+    uint32_t Differing(Window window, uint32_t look, uint32_t &r_highlight)
     {
         std::vector<uint32_t> shown, drawn;
         r_highlight = 0;
         EXPECT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
         if (shown.empty()) return kWidth * kHeight;
+        SaveScreenshot("scrollbars_look_" + std::to_string(look), kWidth, kHeight, shown);
         for (uint32_t pixel : shown)
             if (pixel == 0x000080) r_highlight++;
         return CountDiffering(shown, drawn);
@@ -73,7 +74,7 @@ TEST_F(X11Scrollbars, EachLookInTheWindowEqualsItsDrawingInMemory)
         screen.Sync();
         XSync(client, False);
         uint32_t highlight = 0;
-        EXPECT_EQ(Differing(window, highlight), 0u) << "look " << look;
+        EXPECT_EQ(Differing(window, look, highlight), 0u) << "look " << look;
         // The Macintosh emulation draws its own blues.
         if (look != kRyLookMacintosh)
         {

@@ -27,6 +27,26 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// Saves 0xRRGGBB pixels, row by row, as name.ppm in the screenshot folder (RY_SCREENSHOT_DIR),
+// and beside it the PNG that convert makes of it, so that a person can look at what a test saw.
+inline void SaveScreenshot(const std::string &name, uint32_t width, uint32_t height,
+                           const std::vector<uint32_t> &pixels)
+{
+    const char *folder = getenv("RY_SCREENSHOT_DIR");
+    if (folder == nullptr) return;
+    std::string path = std::string(folder) + "/" + name;
+    std::ofstream out(path + ".ppm", std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (uint32_t pixel : pixels)
+    {
+        char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
+        out.write(rgb, 3);
+    }
+    out.close();
+    std::string command = "convert '" + path + ".ppm' '" + path + ".png' 2>/dev/null";
+    (void)system(command.c_str());
+}
+
 // The display the fixture's server has, set as DISPLAY; empty when there is none.
 inline std::string UseTestDisplay()
 {
