@@ -6,6 +6,7 @@
 // cannot take as it stands (an unassigned register, a plain value, a value of another type) goes
 // to the general path before anything has happened, so both answer alike. The value headers are
 // read in place, as the foundation's own accessors read them, since this runs for every result.
+#include <bit>
 #include <cstring>
 
 #include "foundation/strings/strings.h"
@@ -213,7 +214,8 @@ inline bool ScalarArgument(RyScriptFrame *frame, const RyScriptDirectShim &direc
 // A shim with plain values among its parameters: each value passes by its reference, held for
 // the call, except that a register alone holding an in-out value lends it (as the general path
 // does, so that the callee may change it in place). Scalars pass as on the scalar path. What
-// this path cannot take goes to the general one before anything has happened.
+// this path cannot take goes to the general one before anything has happened. The parameters'
+// kinds were sorted into masks when the shim was decided, so each pass visits only its own.
 RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
                                    RyScriptForeignHandlerDefinition *handler,
                                    uint32_t result_register, const uint32_t *registers,
@@ -221,44 +223,61 @@ RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
 {
     const RyScriptDirectShim &direct = handler->direct;
     RyScriptFrame *frame = x_execution.frame;
-    // The scalars are read once, here, where a scalar this path cannot take still stops it.
-    uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
-    for (uint32_t i = 0; i < count; i++)
-        if (direct.modes[i] != kRyHandlerTypeFieldModeOut && !direct.value[i] &&
-            !ScalarArgument(frame, direct, i, registers[i], storage[i]))
-            return kRyScriptDirectNotPossible;
-        else if (direct.modes[i] == kRyHandlerTypeFieldModeInOut && direct.value[i] &&
-                 !TakesValue(direct, i, frame->slots[registers[i]]))
-            return kRyScriptDirectNotPossible;
-    RyValueRef values[kRyScriptDirectShimArgumentLimit + 1] = {};
+    uint64_t storage[kRyScriptDirectShimArgumentLimit + 1];
+    RyValueRef values[kRyScriptDirectShimArgumentLimit + 1];
     void *slots[kRyScriptDirectShimArgumentLimit];
     void *pointers[kRyScriptDirectShimArgumentLimit];
-    bool lent[kRyScriptDirectShimArgumentLimit] = {};
-    // In values first, so that an in-out register that is also an in argument is not lent.
+    // The scalars and the in-out values are looked at first, where one this path cannot take
+    // still stops it with nothing held.
     for (uint32_t i = 0; i < count; i++)
     {
-        pointers[i] = direct.value[i] ? static_cast<void *>(&values[i]) : &storage[i];
-        if (direct.modes[i] != kRyHandlerTypeFieldModeIn || !direct.value[i]) continue;
+        storage[i] = 0;
+        values[i] = nullptr;
+        if (direct.value[i])
+        {
+            pointers[i] = &values[i];
+            if (direct.modes[i] == kRyHandlerTypeFieldModeInOut &&
+                !TakesValue(direct, i, frame->slots[registers[i]]))
+                return kRyScriptDirectNotPossible;
+        }
+        else
+        {
+            pointers[i] = &storage[i];
+            if (direct.modes[i] != kRyHandlerTypeFieldModeOut &&
+                !ScalarArgument(frame, direct, i, registers[i], storage[i]))
+                return kRyScriptDirectNotPossible;
+        }
+    }
+    storage[count] = 0;
+    values[count] = nullptr;
+    // In values next, so that an in-out register that is also an in argument is not lent.
+    for (uint32_t mask = direct.in_values; mask != 0; mask &= mask - 1)
+    {
+        uint32_t i = uint32_t(std::countr_zero(mask));
         if (!InValue(frame, registers[i], values[i]) || !TakesValue(direct, i, values[i]))
         {
             RyErrorReset();
-            for (uint32_t k = 0; k <= i; k++)
-                if (values[k] != nullptr) RyValueRelease(values[k]);
+            for (uint32_t held = direct.in_values; held != 0; held &= held - 1)
+                RyValueRelease(values[std::countr_zero(held)]);
             return kRyScriptDirectNotPossible;
         }
     }
-    for (uint32_t i = 0; i < count; i++)
+    for (uint32_t mask = direct.outputs; mask != 0; mask &= mask - 1)
     {
-        if (direct.modes[i] == kRyHandlerTypeFieldModeIn) continue;
+        uint32_t i = uint32_t(std::countr_zero(mask));
         slots[i] = pointers[i];
         pointers[i] = &slots[i];
-        if (direct.modes[i] == kRyHandlerTypeFieldModeOut || !direct.value[i]) continue;
+    }
+    uint32_t lent = 0;
+    for (uint32_t mask = direct.in_out_values; mask != 0; mask &= mask - 1)
+    {
+        uint32_t i = uint32_t(std::countr_zero(mask));
         RyValueRef &slot = frame->slots[registers[i]];
         if (slot->references == 1)
         {
             values[i] = slot;
             slot = nullptr;
-            lent[i] = true;
+            lent |= 1u << i;
         }
         else
             values[i] = RyScriptHold(slot);
@@ -268,33 +287,43 @@ RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
     bool ok = !RyErrorIsPending();
     if (!ok)
         // A failing callee leaves its in-out values as they were given.
-        for (uint32_t i = 0; i < count; i++)
-            if (lent[i] && frame->slots[registers[i]] == nullptr)
+        for (; lent != 0; lent &= lent - 1)
+        {
+            uint32_t i = uint32_t(std::countr_zero(lent));
+            if (frame->slots[registers[i]] == nullptr)
             {
                 frame->slots[registers[i]] = values[i];
                 values[i] = nullptr;
             }
+        }
     // Every value held here now has one reference of ours: the held in values, the in-out
-    // values as the callee left them, the out values and the result it made.
+    // values as the callee left them, the out values and the result it made. Those delivered
+    // go into their registers with that reference.
     auto deliver_value = [&](uint32_t index, uint32_t reg)
     {
         RyValueRef value = values[index];
         values[index] = nullptr;
-        bool stored = RyScriptStoreRegister(x_execution, reg, value != nullptr ? value : kRyNull);
-        RyValueRelease(value);
-        return stored;
+        if (value == nullptr) return RyScriptStoreRegister(x_execution, reg, kRyNull);
+        return RyScriptStoreTakenRegister(x_execution, reg, value);
     };
     if (ok)
         ok = direct.value[count]
                  ? deliver_value(count, result_register)
                  : Deliver(x_execution, direct, count, result_register, &storage[count]);
-    for (uint32_t i = 0; ok && i < count; i++)
-        if (direct.modes[i] != kRyHandlerTypeFieldModeIn)
-            ok = direct.value[i] ? deliver_value(i, registers[i])
-                                 : Deliver(x_execution, direct, i, registers[i], &storage[i]);
+    for (uint32_t mask = direct.outputs; ok && mask != 0; mask &= mask - 1)
+    {
+        uint32_t i = uint32_t(std::countr_zero(mask));
+        ok = direct.value[i] ? deliver_value(i, registers[i])
+                             : Deliver(x_execution, direct, i, registers[i], &storage[i]);
+    }
     // Most are delivered by now; what is left goes without a call per empty entry.
-    for (uint32_t i = 0; i <= count; i++)
+    for (uint32_t mask = direct.in_values | direct.in_out_values | direct.outputs; mask != 0;
+         mask &= mask - 1)
+    {
+        uint32_t i = uint32_t(std::countr_zero(mask));
         if (values[i] != nullptr) RyValueRelease(values[i]);
+    }
+    if (values[count] != nullptr) RyValueRelease(values[count]);
     return ok ? kRyScriptDirectDone : kRyScriptDirectFailed;
 }
 
@@ -364,6 +393,15 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
         if (RyTypeInfoIsForeign(resolved.type) || RyTypeInfoIsHandler(resolved.type)) return;
         direct.value[i] = true;
         direct.has_values = true;
+    }
+    direct.in_values = direct.in_out_values = direct.outputs = 0;
+    for (uint32_t i = 0; i < parameters; i++)
+    {
+        uint16_t bit = uint16_t(1u << i);
+        if (direct.modes[i] != kRyHandlerTypeFieldModeIn) direct.outputs |= bit;
+        if (!direct.value[i]) continue;
+        if (direct.modes[i] == kRyHandlerTypeFieldModeIn) direct.in_values |= bit;
+        if (direct.modes[i] == kRyHandlerTypeFieldModeInOut) direct.in_out_values |= bit;
     }
     direct.count = uint8_t(parameters);
     direct.state = kRyScriptDirectShimUsable;
