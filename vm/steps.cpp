@@ -683,7 +683,7 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
 
 // An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
 // The usual case, decided before anything happens: both arguments unboxed of their parameters'
-// types, a result register that is untyped and holds the null value or nothing yet, and an
+// types, a result register that is untyped and holds the null value, a scalar or nothing, and an
 // output register that takes the output's type as it is (the last two decided when the
 // instruction became this step).
 enum class InPlace
@@ -752,7 +752,7 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
          left != RyScriptUnboxedMark(direct.concrete[0])) ||
         (right != RyScriptUnboxedMark(direct.named[1]) &&
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
-        (held != null_mark && held != nullptr && held != kRyNull))
+        (held != nullptr && held != kRyNull && !RyScriptIsUnboxed(held)))
         return InPlace::NotTaken;
     uint64_t *storage = x_block.storage;
     storage[2] = 0;
@@ -775,9 +775,10 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
         Fail(x_execution);
         return InPlace::Failed;
     }
-    // The result, null, goes in unboxed into an empty register, and stays as it is in one that
-    // holds it already: the shim sees only its scalars, so the register is as it was before.
-    if (held == nullptr)
+    // The result, null, goes in unboxed into an empty register or over the scalar an earlier
+    // step left there, and stays as it is in one that holds it already: the shim sees only its
+    // scalars, so the register is as it was before.
+    if (held != kRyNull && held != null_mark)
     {
         frame->slots[result] = null_mark;
         frame->scalars[result] = 0;
@@ -813,7 +814,7 @@ inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
     RyScriptFrame *frame = x_cursor.frame;
     const uint32_t *operands = x_cursor.instruction->operands;
     const RyScriptDirectShim &direct = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
-                                           frame->module->resolved[operands[0]].definition)
+                                           x_cursor.instruction->target->definition)
                                            ->direct;
     RyValueRef count = frame->slots[operands[2]];
     if (count != RyScriptUnboxedMark(direct.made[0]) ||

@@ -30,6 +30,13 @@ bool OutOfRange()
     return RyErrorThrowGeneric(RySTR("chunk index out of range"));
 }
 
+// A range is checked against the total and then held to it, so the units are counted once, here,
+// and handed to the resolver as they stand: counting characters walks the whole text.
+uint32_t KnownTotal(void *total, const RyRange *)
+{
+    return *static_cast<const uint32_t *>(total);
+}
+
 } // namespace
 
 uint32_t RyLibraryChunkCount(RyLibraryChunkUnit unit, RyValueRef value)
@@ -40,11 +47,11 @@ uint32_t RyLibraryChunkCount(RyLibraryChunkUnit unit, RyValueRef value)
 bool RyLibraryResolveRange(RyLibraryChunkUnit unit, RyValueRef value, int32_t first, int32_t last,
                            uint32_t &r_start, uint32_t &r_count)
 {
-    uint32_t start, count;
-    if (!RyExtentsResolveRange(true, false, false, first, last, Counter(unit), value, nullptr,
-                               start, count))
-        return OutOfRange();
     uint32_t total = RyLibraryChunkCount(unit, value);
+    uint32_t start, count;
+    if (!RyExtentsResolveRange(true, false, false, first, last, KnownTotal, &total, nullptr, start,
+                               count))
+        return OutOfRange();
     r_start = start < total ? start : total;
     r_count = count;
     return true;
