@@ -30,12 +30,13 @@ bool OutOfRange()
     return RyErrorThrowGeneric(RySTR("chunk index out of range"));
 }
 
-// A range is checked against the total and then held to it, so the units are counted once, here,
-// and handed to the resolver as they stand: counting characters walks the whole text.
-uint32_t KnownTotal(void *total, const RyRange *)
+// The units of the value, counted once: every strict check asks for them, and a range is held
+// to them afterwards.
+struct KnownTotal
 {
-    return *static_cast<const uint32_t *>(total);
-}
+    int64_t total;
+    int64_t operator()() const { return total; }
+};
 
 } // namespace
 
@@ -49,8 +50,8 @@ bool RyLibraryResolveRange(RyLibraryChunkUnit unit, RyValueRef value, int32_t fi
 {
     uint32_t total = RyLibraryChunkCount(unit, value);
     uint32_t start, count;
-    if (!RyExtentsResolveRange(true, false, false, first, last, KnownTotal, &total, nullptr, start,
-                               count))
+    if (!RyExtentsResolveRangeOver(true, false, false, first, last,
+                                   KnownTotal{RyExtentsClampTotal(total)}, start, count))
         return OutOfRange();
     r_start = start < total ? start : total;
     r_count = count;
@@ -67,7 +68,9 @@ bool RyLibraryResolveAfter(RyLibraryChunkUnit unit, RyValueRef value, int32_t in
                            uint32_t &r_boundary)
 {
     uint32_t start, count;
-    if (!RyExtentsResolveIndex(true, true, false, index, Counter(unit), value, start, count))
+    if (!RyExtentsResolveIndexOver(
+            true, true, false, index,
+            KnownTotal{RyExtentsClampTotal(RyLibraryChunkCount(unit, value))}, start, count))
         return OutOfRange();
     r_boundary = start + count;
     return true;
@@ -77,7 +80,9 @@ bool RyLibraryResolveBefore(RyLibraryChunkUnit unit, RyValueRef value, int32_t i
                             uint32_t &r_boundary)
 {
     uint32_t start, count;
-    if (!RyExtentsResolveIndex(true, false, true, index, Counter(unit), value, start, count))
+    if (!RyExtentsResolveIndexOver(
+            true, false, true, index,
+            KnownTotal{RyExtentsClampTotal(RyLibraryChunkCount(unit, value))}, start, count))
         return OutOfRange();
     r_boundary = start;
     return true;
