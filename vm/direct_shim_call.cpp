@@ -143,18 +143,25 @@ inline bool Conforms(RyTypeInfoRef own, RyTypeInfoRef named, RyTypeInfoRef concr
 // Whether a register's value goes to a value parameter as it is, as the general path would
 // pass it: of the parameter's own type or one conforming to it, or anything but C data to a
 // parameter of any type.
-inline bool TakesValue(const RyScriptDirectShim &direct, uint32_t index, RyValueRef value)
+// A value of the kind the parameter last took as it is, the usual case, needs no type asked.
+constexpr uint8_t kNoKindTaken = 0xFF;
+inline bool TakesValue(RyScriptDirectShim &x_direct, uint32_t index, RyValueRef value)
 {
-    if (value == nullptr || RyScriptIsUnboxed(value) ||
-        RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue)
-        return false;
-    bool any = direct.concrete[index] == kRyAnyTypeInfo || direct.named[index] == kRyAnyTypeInfo;
-    if (value == kRyNull) return direct.optional[index] && any;
+    if (value == nullptr || RyScriptIsUnboxed(value)) return false;
+    uint32_t kind = RyValueTypeCodeOf(value);
+    if (kind == x_direct.taken_kinds[index]) return true;
+    if (kind == kRyValueTypeCodeForeignValue) return false;
+    bool any =
+        x_direct.concrete[index] == kRyAnyTypeInfo || x_direct.named[index] == kRyAnyTypeInfo;
+    if (value == kRyNull) return x_direct.optional[index] && any;
     if (any) return true;
     RyTypeInfoRef own = RyValueGetTypeInfo(value);
-    if (own == direct.concrete[index] || (own != nullptr && own == direct.named[index]))
+    if (own == x_direct.concrete[index] || (own != nullptr && own == x_direct.named[index]))
+    {
+        if (kind <= kRyValueTypeCodeProperList) x_direct.taken_kinds[index] = uint8_t(kind);
         return true;
-    return Conforms(own, direct.named[index], direct.concrete[index]);
+    }
+    return Conforms(own, x_direct.named[index], x_direct.concrete[index]);
 }
 
 // The value an in register passes to a value parameter, with a reference of its own: the
@@ -211,17 +218,19 @@ inline bool ScalarArgument(RyScriptFrame *frame, const RyScriptDirectShim &direc
     return true;
 }
 
+} // namespace
+
 // A shim with plain values among its parameters: each value passes by its reference, held for
 // the call, except that a register alone holding an in-out value lends it (as the general path
 // does, so that the callee may change it in place). Scalars pass as on the scalar path. What
 // this path cannot take goes to the general one before anything has happened. The parameters'
 // kinds were sorted into masks when the shim was decided, so each pass visits only its own.
-RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
-                                   RyScriptForeignHandlerDefinition *handler,
-                                   uint32_t result_register, const uint32_t *registers,
-                                   uint32_t count)
+RyScriptDirectResult RyScriptCallValueShim(RyScriptExecution &x_execution,
+                                           RyScriptForeignHandlerDefinition *handler,
+                                           uint32_t result_register, const uint32_t *registers,
+                                           uint32_t count)
 {
-    const RyScriptDirectShim &direct = handler->direct;
+    RyScriptDirectShim &direct = handler->direct;
     RyScriptFrame *frame = x_execution.frame;
     uint64_t storage[kRyScriptDirectShimArgumentLimit + 1];
     RyValueRef values[kRyScriptDirectShimArgumentLimit + 1];
@@ -327,8 +336,6 @@ RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
     return ok ? kRyScriptDirectDone : kRyScriptDirectFailed;
 }
 
-} // namespace
-
 // The binary shape without the general one's loops over parameter modes.
 RyScriptDirectResult RyScriptCallBinaryShim(RyScriptExecution &x_execution,
                                             RyScriptForeignHandlerDefinition *handler,
@@ -397,6 +404,7 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
     direct.in_values = direct.in_out_values = direct.outputs = 0;
     for (uint32_t i = 0; i < parameters; i++)
     {
+        direct.taken_kinds[i] = kNoKindTaken;
         uint16_t bit = uint16_t(1u << i);
         if (direct.modes[i] != kRyHandlerTypeFieldModeIn) direct.outputs |= bit;
         if (!direct.value[i]) continue;
@@ -437,7 +445,7 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
     if (direct.binary)
         return RyScriptCallBinaryShim(x_execution, handler, result_register, registers);
     if (direct.has_values)
-        return CallValueShim(x_execution, handler, result_register, registers, count);
+        return RyScriptCallValueShim(x_execution, handler, result_register, registers, count);
     uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
     void *slots[kRyScriptDirectShimArgumentLimit];
     void *pointers[kRyScriptDirectShimArgumentLimit];

@@ -377,6 +377,11 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
 RyScriptDirectResult RyScriptCallBinaryShim(RyScriptExecution &x_execution,
                                             RyScriptForeignHandlerDefinition *handler,
                                             uint32_t result_register, const uint32_t *registers);
+// A usable direct shim with values among its parameters (has_values), called with its count.
+RyScriptDirectResult RyScriptCallValueShim(RyScriptExecution &x_execution,
+                                           RyScriptForeignHandlerDefinition *handler,
+                                           uint32_t result_register, const uint32_t *registers,
+                                           uint32_t count);
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
                                             RyScriptForeignHandlerDefinition *handler,
                                             uint32_t result_register, const uint32_t *registers,
