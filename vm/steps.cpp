@@ -685,9 +685,16 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
     }
 }
 
+// The usual way for a value shim's step whose registers hold what it cannot take, kept out of
+// the loop, which has the usual way inline for its own step already.
+[[gnu::noinline]] void InvokeValueShimTheUsualWay(RyScriptExecution &x_execution)
+{
+    InvokeForeign(x_execution);
+}
+
 // An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
 // The usual case, decided before anything happens: both arguments unboxed of their parameters'
-// types, a result register that is untyped and holds the null value, a scalar or nothing, and an
+// types, a result register that is untyped and holds the null value or nothing yet, and an
 // output register that takes the output's type as it is (the last two decided when the
 // instruction became this step).
 enum class InPlace
@@ -756,7 +763,7 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
          left != RyScriptUnboxedMark(direct.concrete[0])) ||
         (right != RyScriptUnboxedMark(direct.named[1]) &&
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
-        (held != nullptr && held != kRyNull && !RyScriptIsUnboxed(held)))
+        (held != null_mark && held != nullptr && held != kRyNull))
         return InPlace::NotTaken;
     uint64_t *storage = x_block.storage;
     storage[2] = 0;
@@ -779,10 +786,9 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
         Fail(x_execution);
         return InPlace::Failed;
     }
-    // The result, null, goes in unboxed into an empty register or over the scalar an earlier
-    // step left there, and stays as it is in one that holds it already: the shim sees only its
-    // scalars, so the register is as it was before.
-    if (held != kRyNull && held != null_mark)
+    // The result, null, goes in unboxed into an empty register, and stays as it is in one that
+    // holds it already: the shim sees only its scalars, so the register is as it was before.
+    if (held == nullptr)
     {
         frame->slots[result] = null_mark;
         frame->scalars[result] = 0;
@@ -1080,7 +1086,7 @@ invoke_value_shim:
     case kRyScriptDirectNotPossible:
         break;
     }
-    RunOutside(x_execution, cursor, InvokeForeign);
+    RunOutside(x_execution, cursor, InvokeValueShimTheUsualWay);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 assign_scalar:
 {
