@@ -31,6 +31,7 @@ constexpr uint8_t kRyScriptStepRepeatCounted = kRyScriptOpcodeCount + 2;
 constexpr uint8_t kRyScriptStepInvokeBinary = kRyScriptOpcodeCount + 3;
 constexpr uint8_t kRyScriptStepAssignScalar = kRyScriptOpcodeCount + 4;
 constexpr uint8_t kRyScriptStepInvokeBinaryInPlace = kRyScriptOpcodeCount + 5;
+constexpr uint8_t kRyScriptStepInvokeValueShim = kRyScriptOpcodeCount + 6;
 // What the operand buffer holds; the encoding could count up to 270.
 constexpr uint32_t kRyScriptOperandLimit = 256;
 // No compiled handler comes near this many registers; more is taken as a hostile image.

@@ -6,6 +6,7 @@
 // cannot take as it stands (an unassigned register, a plain value, a value of another type) goes
 // to the general path before anything has happened, so both answer alike. The value headers are
 // read in place, as the foundation's own accessors read them, since this runs for every result.
+#include <bit>
 #include <cstring>
 
 #include "foundation/strings/strings.h"
@@ -142,18 +143,25 @@ inline bool Conforms(RyTypeInfoRef own, RyTypeInfoRef named, RyTypeInfoRef concr
 // Whether a register's value goes to a value parameter as it is, as the general path would
 // pass it: of the parameter's own type or one conforming to it, or anything but C data to a
 // parameter of any type.
-inline bool TakesValue(const RyScriptDirectShim &direct, uint32_t index, RyValueRef value)
+// A value of the kind the parameter last took as it is, the usual case, needs no type asked.
+constexpr uint8_t kNoKindTaken = 0xFF;
+inline bool TakesValue(RyScriptDirectShim &x_direct, uint32_t index, RyValueRef value)
 {
-    if (value == nullptr || RyScriptIsUnboxed(value) ||
-        RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue)
-        return false;
-    bool any = direct.concrete[index] == kRyAnyTypeInfo || direct.named[index] == kRyAnyTypeInfo;
-    if (value == kRyNull) return direct.optional[index] && any;
+    if (value == nullptr || RyScriptIsUnboxed(value)) return false;
+    uint32_t kind = RyValueTypeCodeOf(value);
+    if (kind == x_direct.taken_kinds[index]) return true;
+    if (kind == kRyValueTypeCodeForeignValue) return false;
+    bool any =
+        x_direct.concrete[index] == kRyAnyTypeInfo || x_direct.named[index] == kRyAnyTypeInfo;
+    if (value == kRyNull) return x_direct.optional[index] && any;
     if (any) return true;
     RyTypeInfoRef own = RyValueGetTypeInfo(value);
-    if (own == direct.concrete[index] || (own != nullptr && own == direct.named[index]))
+    if (own == x_direct.concrete[index] || (own != nullptr && own == x_direct.named[index]))
+    {
+        if (kind <= kRyValueTypeCodeProperList) x_direct.taken_kinds[index] = uint8_t(kind);
         return true;
-    return Conforms(own, direct.named[index], direct.concrete[index]);
+    }
+    return Conforms(own, x_direct.named[index], x_direct.concrete[index]);
 }
 
 // The value an in register passes to a value parameter, with a reference of its own: the
@@ -210,55 +218,75 @@ inline bool ScalarArgument(RyScriptFrame *frame, const RyScriptDirectShim &direc
     return true;
 }
 
+} // namespace
+
 // A shim with plain values among its parameters: each value passes by its reference, held for
 // the call, except that a register alone holding an in-out value lends it (as the general path
 // does, so that the callee may change it in place). Scalars pass as on the scalar path. What
-// this path cannot take goes to the general one before anything has happened.
-RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
-                                   RyScriptForeignHandlerDefinition *handler,
-                                   uint32_t result_register, const uint32_t *registers,
-                                   uint32_t count)
+// this path cannot take goes to the general one before anything has happened. The parameters'
+// kinds were sorted into masks when the shim was decided, so each pass visits only its own.
+RyScriptDirectResult RyScriptCallValueShim(RyScriptExecution &x_execution,
+                                           RyScriptForeignHandlerDefinition *handler,
+                                           uint32_t result_register, const uint32_t *registers,
+                                           uint32_t count)
 {
-    const RyScriptDirectShim &direct = handler->direct;
+    RyScriptDirectShim &direct = handler->direct;
     RyScriptFrame *frame = x_execution.frame;
-    // The scalars are read once, here, where a scalar this path cannot take still stops it.
-    uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
-    for (uint32_t i = 0; i < count; i++)
-        if (direct.modes[i] != kRyHandlerTypeFieldModeOut && !direct.value[i] &&
-            !ScalarArgument(frame, direct, i, registers[i], storage[i]))
-            return kRyScriptDirectNotPossible;
-        else if (direct.modes[i] == kRyHandlerTypeFieldModeInOut && direct.value[i] &&
-                 !TakesValue(direct, i, frame->slots[registers[i]]))
-            return kRyScriptDirectNotPossible;
-    RyValueRef values[kRyScriptDirectShimArgumentLimit + 1] = {};
+    uint64_t storage[kRyScriptDirectShimArgumentLimit + 1];
+    RyValueRef values[kRyScriptDirectShimArgumentLimit + 1];
     void *slots[kRyScriptDirectShimArgumentLimit];
     void *pointers[kRyScriptDirectShimArgumentLimit];
-    bool lent[kRyScriptDirectShimArgumentLimit] = {};
-    // In values first, so that an in-out register that is also an in argument is not lent.
+    // The scalars and the in-out values are looked at first, where one this path cannot take
+    // still stops it with nothing held.
     for (uint32_t i = 0; i < count; i++)
     {
-        pointers[i] = direct.value[i] ? static_cast<void *>(&values[i]) : &storage[i];
-        if (direct.modes[i] != kRyHandlerTypeFieldModeIn || !direct.value[i]) continue;
+        storage[i] = 0;
+        values[i] = nullptr;
+        if (direct.value[i])
+        {
+            pointers[i] = &values[i];
+            if (direct.modes[i] == kRyHandlerTypeFieldModeInOut &&
+                !TakesValue(direct, i, frame->slots[registers[i]]))
+                return kRyScriptDirectNotPossible;
+        }
+        else
+        {
+            pointers[i] = &storage[i];
+            if (direct.modes[i] != kRyHandlerTypeFieldModeOut &&
+                !ScalarArgument(frame, direct, i, registers[i], storage[i]))
+                return kRyScriptDirectNotPossible;
+        }
+    }
+    storage[count] = 0;
+    values[count] = nullptr;
+    // In values next, so that an in-out register that is also an in argument is not lent.
+    for (uint32_t mask = direct.in_values; mask != 0; mask &= mask - 1)
+    {
+        uint32_t i = uint32_t(std::countr_zero(mask));
         if (!InValue(frame, registers[i], values[i]) || !TakesValue(direct, i, values[i]))
         {
             RyErrorReset();
-            for (uint32_t k = 0; k <= i; k++)
-                if (values[k] != nullptr) RyValueRelease(values[k]);
+            for (uint32_t held = direct.in_values; held != 0; held &= held - 1)
+                RyValueRelease(values[std::countr_zero(held)]);
             return kRyScriptDirectNotPossible;
         }
     }
-    for (uint32_t i = 0; i < count; i++)
+    for (uint32_t mask = direct.outputs; mask != 0; mask &= mask - 1)
     {
-        if (direct.modes[i] == kRyHandlerTypeFieldModeIn) continue;
+        uint32_t i = uint32_t(std::countr_zero(mask));
         slots[i] = pointers[i];
         pointers[i] = &slots[i];
-        if (direct.modes[i] == kRyHandlerTypeFieldModeOut || !direct.value[i]) continue;
+    }
+    uint32_t lent = 0;
+    for (uint32_t mask = direct.in_out_values; mask != 0; mask &= mask - 1)
+    {
+        uint32_t i = uint32_t(std::countr_zero(mask));
         RyValueRef &slot = frame->slots[registers[i]];
         if (slot->references == 1)
         {
             values[i] = slot;
             slot = nullptr;
-            lent[i] = true;
+            lent |= 1u << i;
         }
         else
             values[i] = RyScriptHold(slot);
@@ -268,37 +296,45 @@ RyScriptDirectResult CallValueShim(RyScriptExecution &x_execution,
     bool ok = !RyErrorIsPending();
     if (!ok)
         // A failing callee leaves its in-out values as they were given.
-        for (uint32_t i = 0; i < count; i++)
-            if (lent[i] && frame->slots[registers[i]] == nullptr)
+        for (; lent != 0; lent &= lent - 1)
+        {
+            uint32_t i = uint32_t(std::countr_zero(lent));
+            if (frame->slots[registers[i]] == nullptr)
             {
                 frame->slots[registers[i]] = values[i];
                 values[i] = nullptr;
             }
+        }
     // Every value held here now has one reference of ours: the held in values, the in-out
-    // values as the callee left them, the out values and the result it made.
+    // values as the callee left them, the out values and the result it made. Those delivered
+    // go into their registers with that reference.
     auto deliver_value = [&](uint32_t index, uint32_t reg)
     {
         RyValueRef value = values[index];
         values[index] = nullptr;
-        bool stored = RyScriptStoreRegister(x_execution, reg, value != nullptr ? value : kRyNull);
-        RyValueRelease(value);
-        return stored;
+        if (value == nullptr) return RyScriptStoreRegister(x_execution, reg, kRyNull);
+        return RyScriptStoreTakenRegister(x_execution, reg, value);
     };
     if (ok)
         ok = direct.value[count]
                  ? deliver_value(count, result_register)
                  : Deliver(x_execution, direct, count, result_register, &storage[count]);
-    for (uint32_t i = 0; ok && i < count; i++)
-        if (direct.modes[i] != kRyHandlerTypeFieldModeIn)
-            ok = direct.value[i] ? deliver_value(i, registers[i])
-                                 : Deliver(x_execution, direct, i, registers[i], &storage[i]);
+    for (uint32_t mask = direct.outputs; ok && mask != 0; mask &= mask - 1)
+    {
+        uint32_t i = uint32_t(std::countr_zero(mask));
+        ok = direct.value[i] ? deliver_value(i, registers[i])
+                             : Deliver(x_execution, direct, i, registers[i], &storage[i]);
+    }
     // Most are delivered by now; what is left goes without a call per empty entry.
-    for (uint32_t i = 0; i <= count; i++)
+    for (uint32_t mask = direct.in_values | direct.in_out_values | direct.outputs; mask != 0;
+         mask &= mask - 1)
+    {
+        uint32_t i = uint32_t(std::countr_zero(mask));
         if (values[i] != nullptr) RyValueRelease(values[i]);
+    }
+    if (values[count] != nullptr) RyValueRelease(values[count]);
     return ok ? kRyScriptDirectDone : kRyScriptDirectFailed;
 }
-
-} // namespace
 
 // The binary shape without the general one's loops over parameter modes.
 RyScriptDirectResult RyScriptCallBinaryShim(RyScriptExecution &x_execution,
@@ -365,6 +401,16 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
         direct.value[i] = true;
         direct.has_values = true;
     }
+    direct.in_values = direct.in_out_values = direct.outputs = 0;
+    for (uint32_t i = 0; i < parameters; i++)
+    {
+        direct.taken_kinds[i] = kNoKindTaken;
+        uint16_t bit = uint16_t(1u << i);
+        if (direct.modes[i] != kRyHandlerTypeFieldModeIn) direct.outputs |= bit;
+        if (!direct.value[i]) continue;
+        if (direct.modes[i] == kRyHandlerTypeFieldModeIn) direct.in_values |= bit;
+        if (direct.modes[i] == kRyHandlerTypeFieldModeInOut) direct.in_out_values |= bit;
+    }
     direct.count = uint8_t(parameters);
     direct.state = kRyScriptDirectShimUsable;
     uint32_t index;
@@ -399,7 +445,7 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
     if (direct.binary)
         return RyScriptCallBinaryShim(x_execution, handler, result_register, registers);
     if (direct.has_values)
-        return CallValueShim(x_execution, handler, result_register, registers, count);
+        return RyScriptCallValueShim(x_execution, handler, result_register, registers, count);
     uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
     void *slots[kRyScriptDirectShimArgumentLimit];
     void *pointers[kRyScriptDirectShimArgumentLimit];

@@ -258,21 +258,42 @@ bool RyScriptBox(RyValueRef value, RyValueRef &r_value);
 // in as it is, here; any other goes through the transfer, which may convert or refuse it.
 bool RyScriptStoreRegisterConverting(RyScriptExecution &x_execution, uint32_t index,
                                      RyValueRef value);
+// Whether a value goes into a register as it is: any into an untyped one, else one of exactly
+// the register's type, or a foreign value of one of its identities.
+inline bool RyScriptRegisterTakesValue(RyScriptFrame *frame, uint32_t index, RyValueRef value)
+{
+    RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
+    if (type == nullptr) return true;
+    if (value == nullptr) return false;
+    RyTypeInfoRef own = RyScriptTypeOfValue(value);
+    return own == type || (RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue &&
+                           (own == RyScriptRegisterIdentity(frame->handler, index, 0) ||
+                            own == RyScriptRegisterIdentity(frame->handler, index, 1)));
+}
 inline bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value)
 {
     RyScriptFrame *frame = x_execution.frame;
-    RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
-    if (type != nullptr)
-    {
-        if (value == nullptr) return RyScriptStoreRegisterConverting(x_execution, index, value);
-        RyTypeInfoRef own = RyScriptTypeOfValue(value);
-        if (own != type && (RyValueTypeCodeOf(value) != kRyValueTypeCodeForeignValue ||
-                            (own != RyScriptRegisterIdentity(frame->handler, index, 0) &&
-                             own != RyScriptRegisterIdentity(frame->handler, index, 1))))
-            return RyScriptStoreRegisterConverting(x_execution, index, value);
-    }
+    if (!RyScriptRegisterTakesValue(frame, index, value))
+        return RyScriptStoreRegisterConverting(x_execution, index, value);
     // Held before the old value goes, which may be the same one.
     RyScriptHold(value);
+    RyScriptDiscardSlot(frame->slots[index]);
+    frame->slots[index] = value;
+    RyScriptNoteBoxed(frame, index);
+    return true;
+}
+// The same with a value whose reference the caller gives up, as a call's new result: it goes in
+// with that reference, and is let go of once stored (or refused) otherwise.
+inline bool RyScriptStoreTakenRegister(RyScriptExecution &x_execution, uint32_t index,
+                                       RyValueRef value)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    if (!RyScriptRegisterTakesValue(frame, index, value))
+    {
+        bool stored = RyScriptStoreRegisterConverting(x_execution, index, value);
+        RyValueRelease(value);
+        return stored;
+    }
     RyScriptDiscardSlot(frame->slots[index]);
     frame->slots[index] = value;
     RyScriptNoteBoxed(frame, index);
@@ -356,6 +377,11 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
 RyScriptDirectResult RyScriptCallBinaryShim(RyScriptExecution &x_execution,
                                             RyScriptForeignHandlerDefinition *handler,
                                             uint32_t result_register, const uint32_t *registers);
+// A usable direct shim with values among its parameters (has_values), called with its count.
+RyScriptDirectResult RyScriptCallValueShim(RyScriptExecution &x_execution,
+                                           RyScriptForeignHandlerDefinition *handler,
+                                           uint32_t result_register, const uint32_t *registers,
+                                           uint32_t count);
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
                                             RyScriptForeignHandlerDefinition *handler,
                                             uint32_t result_register, const uint32_t *registers,

@@ -194,6 +194,14 @@ struct RyScriptDirectShim
     // value path of RyScriptCallDirectShim.
     bool value[kRyScriptDirectShimArgumentLimit + 1];
     bool optional[kRyScriptDirectShimArgumentLimit + 1];
+    // For a shim with values, a bit per parameter: the in values, the in-out values (which a
+    // register alone holding one lends) and the outputs of either kind.
+    uint16_t in_values;
+    uint16_t in_out_values;
+    uint16_t outputs;
+    // The kind of the last value a value parameter took as of exactly its type, when that kind
+    // has one type for all its values (those up to proper lists); 0xFF before any.
+    uint8_t taken_kinds[kRyScriptDirectShimArgumentLimit];
     bool has_values;
     // Whether any parameter is out or in-out, whose register then takes a result too.
     bool has_outputs;

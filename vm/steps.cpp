@@ -665,8 +665,12 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
     RyScriptFrame *frame = x_execution.frame;
     ptrdiff_t current = instruction - frame->decoded;
     CallForeign(x_execution, target, instruction->operands[1], instruction->operands + 2, count);
-    // Likewise a builtin shim of the binary shape, once its first call has decided it; what its
-    // result and output registers take is the handler's and so is asked now, once.
+    // Likewise a builtin shim with values, once its first call has decided it, whose every call
+    // checks its registers itself, and one of the binary shape; what the binary one's result and
+    // output registers take is the handler's and so is asked now, once.
+    if (foreign->direct.state == kRyScriptDirectShimUsable && foreign->direct.has_values &&
+        foreign->binding_kind == kRyScriptBindingKindBuiltinShim && count == foreign->direct.count)
+        frame->module->decoded[current].opcode = kRyScriptStepInvokeValueShim;
     if (foreign->direct.state == kRyScriptDirectShimUsable && foreign->direct.binary &&
         foreign->binding_kind == kRyScriptBindingKindBuiltinShim && count == 3)
     {
@@ -679,6 +683,13 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
                              ? kRyScriptStepInvokeBinaryInPlace
                              : kRyScriptStepInvokeBinary;
     }
+}
+
+// The usual way for a value shim's step whose registers hold what it cannot take, kept out of
+// the loop, which has the usual way inline for its own step already.
+[[gnu::noinline]] void InvokeValueShimTheUsualWay(RyScriptExecution &x_execution)
+{
+    InvokeForeign(x_execution);
 }
 
 // An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
@@ -813,7 +824,7 @@ inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
     RyScriptFrame *frame = x_cursor.frame;
     const uint32_t *operands = x_cursor.instruction->operands;
     const RyScriptDirectShim &direct = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
-                                           frame->module->resolved[operands[0]].definition)
+                                           x_cursor.instruction->target->definition)
                                            ->direct;
     RyValueRef count = frame->slots[operands[2]];
     if (count != RyScriptUnboxedMark(direct.made[0]) ||
@@ -921,7 +932,7 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 }
 
 // What Advance answers once the execution has ended or failed: the index past every step.
-constexpr uint8_t kStop = kRyScriptStepInvokeBinaryInPlace + 1;
+constexpr uint8_t kStop = kRyScriptStepInvokeValueShim + 1;
 
 // Moves to the next instruction: its step's index, or kStop. Only a return ends the outermost
 // frame, and it looks for that itself. The budget is counted only by the loop that has one, and
@@ -971,6 +982,7 @@ template <bool kBudgeted> void Run(RyScriptExecution &x_execution)
         &&invoke_binary,
         &&assign_scalar,
         &&invoke_binary_in_place,
+        &&invoke_value_shim,
         &&stop,
     };
     static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
@@ -1056,6 +1068,25 @@ invoke_binary_in_place:
         break;
     }
     RunOutside(x_execution, cursor, InvokeBinary);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+invoke_value_shim:
+    // A builtin shim with values: called here, the usual case, and the usual way when its
+    // registers hold what it cannot take.
+    switch (RyScriptCallValueShim(x_execution,
+                                  RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                                      cursor.instruction->target->definition),
+                                  cursor.instruction->operands[1], cursor.instruction->operands + 2,
+                                  cursor.instruction->count - 2u))
+    {
+    case kRyScriptDirectDone:
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    case kRyScriptDirectFailed:
+        Fail(x_execution);
+        goto stop;
+    case kRyScriptDirectNotPossible:
+        break;
+    }
+    RunOutside(x_execution, cursor, InvokeValueShimTheUsualWay);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 assign_scalar:
 {

@@ -12,6 +12,51 @@ typedef uint32_t (*RyExtentsCountCallback)(void *context, const RyRange *sub_ran
 // Resolution answers false only when a strict check fails, without an error. The lenient forms
 // do not clamp against the total: the resolved range can lie past the end, and whoever reads
 // the value at it clamps it (as every range-taking function of the foundation does).
+//
+// The rules themselves are inline, over a total that the caller answers when a check asks for
+// it (clamped by RyExtentsClampTotal), so that a caller who knows its total resolves without a
+// call; the exported forms count through their callback, at most once.
+inline int64_t RyExtentsClampTotal(uint32_t total)
+{
+    return total > 0x7FFFFFFF ? 0x7FFFFFFF : total;
+}
+
+template <typename Total>
+inline bool RyExtentsResolveRangeOver(bool strict, bool allow_before_first, bool allow_past_end,
+                                      int32_t first, int32_t last, Total &&total, uint32_t &r_start,
+                                      uint32_t &r_count)
+{
+    int64_t start = first < 0 ? total() + first : int64_t(first) - 1;
+    int64_t end = last < 0 ? total() + last + 1 : int64_t(last);
+    int64_t units = start < 0 ? end : end - start;
+    if (strict)
+    {
+        if (start < -1 || (start == -1 && !allow_before_first) || units == 0 ||
+            start + units > total() + 1 || (!allow_past_end && start + units == total() + 1))
+            return false;
+    }
+    r_start = uint32_t(start > 0 ? start : 0);
+    r_count = uint32_t(units > 0 ? units : 0);
+    return true;
+}
+
+template <typename Total>
+inline bool RyExtentsResolveIndexOver(bool strict, bool allow_before_first, bool allow_past_end,
+                                      int32_t index, Total &&total, uint32_t &r_start,
+                                      uint32_t &r_count)
+{
+    int64_t start = index < 0 ? total() + index : int64_t(index) - 1;
+    if (strict)
+    {
+        if (start < -1 || (start == -1 && !allow_before_first) || start > total() ||
+            (!allow_past_end && start == total()))
+            return false;
+    }
+    r_start = uint32_t(start > 0 ? start : 0);
+    r_count = start >= 0 ? 1 : 0;
+    return true;
+}
+
 RY_API [[nodiscard]] bool RyExtentsResolveRange(bool strict, bool allow_before_first,
                                                 bool allow_past_end, int32_t first, int32_t last,
                                                 RyExtentsCountCallback count, void *context,

@@ -21,8 +21,7 @@ class Total
     {
         if (!m_known)
         {
-            uint32_t total = m_count(m_context, m_sub_range);
-            m_value = total > 0x7FFFFFFF ? 0x7FFFFFFF : total;
+            m_value = RyExtentsClampTotal(m_count(m_context, m_sub_range));
             m_known = true;
         }
         return m_value;
@@ -51,36 +50,16 @@ bool RyExtentsResolveRange(bool strict, bool allow_before_first, bool allow_past
                            int32_t last, RyExtentsCountCallback count, void *context,
                            const RyRange *sub_range, uint32_t &r_start, uint32_t &r_count)
 {
-    Total total(count, context, sub_range);
-    int64_t start = first < 0 ? total() + first : int64_t(first) - 1;
-    int64_t end = last < 0 ? total() + last + 1 : int64_t(last);
-    int64_t units = start < 0 ? end : end - start;
-    if (strict)
-    {
-        if (start < -1 || (start == -1 && !allow_before_first) || units == 0 ||
-            start + units > total() + 1 || (!allow_past_end && start + units == total() + 1))
-            return false;
-    }
-    r_start = uint32_t(start > 0 ? start : 0);
-    r_count = uint32_t(units > 0 ? units : 0);
-    return true;
+    return RyExtentsResolveRangeOver(strict, allow_before_first, allow_past_end, first, last,
+                                     Total(count, context, sub_range), r_start, r_count);
 }
 
 bool RyExtentsResolveIndex(bool strict, bool allow_before_first, bool allow_past_end, int32_t index,
                            RyExtentsCountCallback count, void *context, uint32_t &r_start,
                            uint32_t &r_count)
 {
-    Total total(count, context, nullptr);
-    int64_t start = index < 0 ? total() + index : int64_t(index) - 1;
-    if (strict)
-    {
-        if (start < -1 || (start == -1 && !allow_before_first) || start > total() ||
-            (!allow_past_end && start == total()))
-            return false;
-    }
-    r_start = uint32_t(start > 0 ? start : 0);
-    r_count = start >= 0 ? 1 : 0;
-    return true;
+    return RyExtentsResolveIndexOver(strict, allow_before_first, allow_past_end, index,
+                                     Total(count, context, nullptr), r_start, r_count);
 }
 
 uint32_t RyExtentsCountBytes(void *data, const RyRange *sub_range)

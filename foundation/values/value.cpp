@@ -52,6 +52,21 @@ bool IsPooled(uint32_t code)
     return code < kPooledKinds;
 }
 
+// Numbers, of which there are the most, take small cells; every other kind the allocator's.
+bool IsSmallCell(uint32_t code)
+{
+    return code == kRyValueTypeCodeNumber;
+}
+static_assert(sizeof(RyNumber) == kRySmallCellSize && sizeof(FreeCell) == kRySmallCellSize);
+
+void DeleteCell(uint32_t code, void *cell)
+{
+    if (IsSmallCell(code))
+        RySmallCellFree(cell);
+    else
+        RyMemoryDelete(cell);
+}
+
 void SetHeader(RyValueRef value, uint32_t code)
 {
     value->references = 1;
@@ -100,7 +115,12 @@ bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
     // per-thread cache, and a value is mostly a cell of a few words.
     size_t cell_size = size < sizeof(FreeCell) ? sizeof(FreeCell) : size;
     void *block;
-    if (!RyMemoryAllocate(cell_size, block)) return false;
+    if (IsSmallCell(code))
+    {
+        if (!RySmallCellAllocate(block)) return false;
+    }
+    else if (!RyMemoryAllocate(cell_size, block))
+        return false;
     ClearCell(block, cell_size);
     r_value = static_cast<RyValueRef>(block);
     SetHeader(r_value, code);
@@ -166,7 +186,7 @@ void RyValueDestroy(RyValueRef value)
         s_pool[code].count += 1;
         return;
     }
-    RyMemoryDelete(value);
+    DeleteCell(code, value);
 }
 
 RyValueRef RyValueRetain(RyValueRef value)
@@ -488,9 +508,10 @@ void RyValueFinalize(void)
         {
             FreeCell *cell = s_pool[code].head;
             s_pool[code].head = cell->next;
-            RyMemoryDelete(cell);
+            DeleteCell(code, cell);
         }
     }
     RyMemoryDelete(s_pool);
     s_pool = nullptr;
+    RySmallCellsFinalize();
 }

@@ -45,5 +45,13 @@ void RyUniqueTableFinalize(void);
 // The pool of free cells for the codes 0 to 7.
 uint32_t RyValuePoolGetCount(RyValueTypeCode code);
 
+// Cells of a number's size from slabs of their own (small_cells.cpp): numbers take their cells
+// there, and a slab whose cells are all free again goes back, but one kept for the next.
+constexpr size_t kRySmallCellSize = 16;
+[[nodiscard]] bool RySmallCellAllocate(void *&r_cell);
+void RySmallCellFree(void *cell);
+RY_API uint32_t RySmallCellSlabCount(void);
+void RySmallCellsFinalize(void);
+
 bool RyValueInitialize(void);
 void RyValueFinalize(void);

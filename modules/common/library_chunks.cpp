@@ -30,6 +30,14 @@ bool OutOfRange()
     return RyErrorThrowGeneric(RySTR("chunk index out of range"));
 }
 
+// The units of the value, counted once: every strict check asks for them, and a range is held
+// to them afterwards.
+struct KnownTotal
+{
+    int64_t total;
+    int64_t operator()() const { return total; }
+};
+
 } // namespace
 
 uint32_t RyLibraryChunkCount(RyLibraryChunkUnit unit, RyValueRef value)
@@ -40,11 +48,11 @@ uint32_t RyLibraryChunkCount(RyLibraryChunkUnit unit, RyValueRef value)
 bool RyLibraryResolveRange(RyLibraryChunkUnit unit, RyValueRef value, int32_t first, int32_t last,
                            uint32_t &r_start, uint32_t &r_count)
 {
-    uint32_t start, count;
-    if (!RyExtentsResolveRange(true, false, false, first, last, Counter(unit), value, nullptr,
-                               start, count))
-        return OutOfRange();
     uint32_t total = RyLibraryChunkCount(unit, value);
+    uint32_t start, count;
+    if (!RyExtentsResolveRangeOver(true, false, false, first, last,
+                                   KnownTotal{RyExtentsClampTotal(total)}, start, count))
+        return OutOfRange();
     r_start = start < total ? start : total;
     r_count = count;
     return true;
@@ -60,7 +68,9 @@ bool RyLibraryResolveAfter(RyLibraryChunkUnit unit, RyValueRef value, int32_t in
                            uint32_t &r_boundary)
 {
     uint32_t start, count;
-    if (!RyExtentsResolveIndex(true, true, false, index, Counter(unit), value, start, count))
+    if (!RyExtentsResolveIndexOver(
+            true, true, false, index,
+            KnownTotal{RyExtentsClampTotal(RyLibraryChunkCount(unit, value))}, start, count))
         return OutOfRange();
     r_boundary = start + count;
     return true;
@@ -70,7 +80,9 @@ bool RyLibraryResolveBefore(RyLibraryChunkUnit unit, RyValueRef value, int32_t i
                             uint32_t &r_boundary)
 {
     uint32_t start, count;
-    if (!RyExtentsResolveIndex(true, false, true, index, Counter(unit), value, start, count))
+    if (!RyExtentsResolveIndexOver(
+            true, false, true, index,
+            KnownTotal{RyExtentsClampTotal(RyLibraryChunkCount(unit, value))}, start, count))
         return OutOfRange();
     r_boundary = start;
     return true;

@@ -1,6 +1,6 @@
 // The list module through the VM: pushes and pops on an in-out list, fetches and stores by
-// the position rules, a repeat that ends at once over the empty list, and a refused store
-// that leaves the caller's list alone.
+// the position rules, a repeat that ends at once over the empty list, a refused store that
+// leaves the caller's list alone, and pops in a loop that fail once the list is empty.
 #include <string>
 #include <utility>
 
@@ -49,6 +49,18 @@ TEST_F(LibraryListTest, PushesPopsAndRepeats)
     EXPECT_EQ(Integers(result), (std::vector<int64_t>{3, 2, 1}));
     ASSERT_TRUE(Run("Reversed", {List({})}, result)) << TakeErrorMessage();
     EXPECT_TRUE(Integers(result).empty());
+}
+
+TEST_F(LibraryListTest, PopsInALoopStopAtTheEmptyListWithTheCallersListWhole)
+{
+    RyOwned<RyValue> target = List({Integer(1), Integer(2), Integer(3)}), result;
+    ASSERT_TRUE(Run("PoppedTimes", {target, Integer(2)}, result)) << TakeErrorMessage();
+    EXPECT_EQ(Integers(result), (std::vector<int64_t>{1}));
+    ASSERT_TRUE(Run("PoppedTimes", {target, Integer(3)}, result)) << TakeErrorMessage();
+    EXPECT_TRUE(Integers(result).empty());
+    EXPECT_FALSE(Run("PoppedTimes", {target, Integer(5)}, result));
+    EXPECT_EQ(TakeErrorMessage(), "pop from empty list");
+    EXPECT_EQ(Integers(target), (std::vector<int64_t>{1, 2, 3}));
 }
 
 TEST_F(LibraryListTest, ElementsFollowThePositionRules)
