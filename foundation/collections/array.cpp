@@ -235,15 +235,50 @@ Probe ProbeForIndex(const RyArray *array, int32_t index)
                      [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
 }
 
+// The last large table freed, kept for the next table of its capacity. A large table's pages are
+// the system's own, given afresh to each new one and faulted in as it is first written, a cost
+// per slot that the small tables the allocator recycles never pay: a loop that makes an array as
+// large as the one it drops (an arithmetic over an array another variable shares, say) would
+// grow by more than its size. One table is the most kept.
+struct SpareTable
+{
+    RyArraySlot *slots;
+    uint32_t capacity;
+};
+SpareTable s_spare_table = {nullptr, 0};
+
+bool IsLargeTable(uint32_t capacity)
+{
+    return size_t(capacity) * sizeof(RyArraySlot) >= kHostMemoryHugePageThreshold;
+}
+
 // A new table of empty slots; a large one is read and written at random, so it asks for huge
 // pages.
 bool NewTable(uint32_t capacity, RyArraySlot *&r_slots)
 {
+    if (capacity != 0 && capacity == s_spare_table.capacity)
+    {
+        r_slots = s_spare_table.slots;
+        s_spare_table = {nullptr, 0};
+        std::memset(static_cast<void *>(r_slots), 0, size_t(capacity) * sizeof(RyArraySlot));
+        return true;
+    }
     RyArraySlot *slots = nullptr;
     if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
     HostMemoryPreferHugePages(slots, size_t(capacity) * sizeof(RyArraySlot));
     r_slots = slots;
     return true;
+}
+
+void DeleteTable(RyArraySlot *slots, uint32_t capacity)
+{
+    if (slots != nullptr && IsLargeTable(capacity))
+    {
+        RyMemoryDeleteArray(s_spare_table.slots);
+        s_spare_table = {slots, capacity};
+        return;
+    }
+    RyMemoryDeleteArray(slots);
 }
 
 // How many slots ahead of its move a slot's new place is fetched into the cache.
@@ -287,7 +322,7 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     }
     for (uint32_t n = queued > kPrefetchDistance ? queued - kPrefetchDistance : 0; n < queued; n++)
         move(*pending[n % kPrefetchDistance], homes[n % kPrefetchDistance]);
-    RyMemoryDeleteArray(old_slots);
+    DeleteTable(old_slots, old_capacity);
     array->slots = slots;
     array->flags = (array->flags & ~kRyArrayFlagCapacityMask) | capacity_index;
     return true;
@@ -864,7 +899,7 @@ bool RyArrayCreateMapped(RyArrayRef array,
             ReleaseKey(slots[made].key);
             RyValueRelease(slots[made].value);
         }
-    RyMemoryDeleteArray(slots);
+    DeleteTable(slots, capacity);
     return false;
 }
 
@@ -1018,7 +1053,7 @@ void RyArrayDestroy(RyArrayRef array)
     if (array->count >= kOrderedReleaseCount &&
         ReleaseInAddressOrder(array->slots, capacity, array->count))
     {
-        RyMemoryDeleteArray(array->slots);
+        DeleteTable(array->slots, capacity);
         return;
     }
     // The values lie in memory in the order they were made, not in the table's: each is fetched
@@ -1034,7 +1069,7 @@ void RyArrayDestroy(RyArrayRef array)
             RyValueRelease(array->slots[i].value);
         }
     }
-    RyMemoryDeleteArray(array->slots);
+    DeleteTable(array->slots, capacity);
 }
 
 bool RyArrayInitialize(void)
@@ -1044,6 +1079,8 @@ bool RyArrayInitialize(void)
 
 void RyArrayFinalize(void)
 {
+    RyMemoryDeleteArray(s_spare_table.slots);
+    s_spare_table = {nullptr, 0};
     RyValueRelease(kRyEmptyArray);
     kRyEmptyArray = nullptr;
 }
