@@ -993,6 +993,7 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
     // and slot i, read whole before, starts at 24i with n <= i.
     size_t gathered = 0;
     uintptr_t low = UINTPTR_MAX, high = 0;
+    bool ascending = true;
     for (uint32_t i = 0; i < capacity; i++)
     {
         // The keys go in the table's order, each asked for ahead.
@@ -1001,10 +1002,17 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
         if (!IsLive(slot)) continue;
         ReleaseKey(slot.key);
         put(gathered++ * sizeof(RyValueRef), slot.value);
+        ascending = ascending && reinterpret_cast<uintptr_t>(slot.value) > high;
         low = std::min(low, reinterpret_cast<uintptr_t>(slot.value));
         high = std::max(high, reinterpret_cast<uintptr_t>(slot.value));
     }
-    if (gathered == 0) return true;
+    // Values made in the table's order (a mapped copy's) are in order already.
+    if (ascending)
+    {
+        for (size_t n = 0; n < gathered; n++)
+            RyValueRelease(get(n * sizeof(RyValueRef)));
+        return true;
+    }
 
     uint32_t span_bits = uint32_t(std::bit_width(high - low));
     uint32_t shift = span_bits > kReleaseBucketBits ? span_bits - kReleaseBucketBits : 0;
