@@ -239,7 +239,8 @@ Probe ProbeForIndex(const RyArray *array, int32_t index)
 // the system's own, given afresh to each new one and faulted in as it is first written, a cost
 // per slot that the small tables the allocator recycles never pay: a loop that makes an array as
 // large as the one it drops (an arithmetic over an array another variable shares, say) would
-// grow by more than its size. One table is the most kept.
+// grow by more than its size. One table is the most kept, and none larger than the free space
+// the heap keeps.
 struct SpareTable
 {
     RyArraySlot *slots;
@@ -247,9 +248,10 @@ struct SpareTable
 };
 SpareTable s_spare_table = {nullptr, 0};
 
-bool IsLargeTable(uint32_t capacity)
+bool IsSpareTableSize(uint32_t capacity)
 {
-    return size_t(capacity) * sizeof(RyArraySlot) >= kHostMemoryHugePageThreshold;
+    size_t size = size_t(capacity) * sizeof(RyArraySlot);
+    return size >= kHostMemoryHugePageThreshold && size <= kHostMemoryKeptFreeSpace;
 }
 
 // A new table of empty slots; a large one is read and written at random, so it asks for huge
@@ -272,7 +274,7 @@ bool NewTable(uint32_t capacity, RyArraySlot *&r_slots)
 
 void DeleteTable(RyArraySlot *slots, uint32_t capacity)
 {
-    if (slots != nullptr && IsLargeTable(capacity))
+    if (slots != nullptr && IsSpareTableSize(capacity))
     {
         RyMemoryDeleteArray(s_spare_table.slots);
         s_spare_table = {slots, capacity};
