@@ -255,14 +255,15 @@ bool IsSpareTableSize(uint32_t capacity)
 }
 
 // A new table of empty slots; a large one is read and written at random, so it asks for huge
-// pages.
-bool NewTable(uint32_t capacity, RyArraySlot *&r_slots)
+// pages. A caller that writes every slot itself has the kept table as it lies.
+bool NewTable(uint32_t capacity, RyArraySlot *&r_slots, bool caller_writes_every_slot = false)
 {
     if (capacity != 0 && capacity == s_spare_table.capacity)
     {
         r_slots = s_spare_table.slots;
         s_spare_table = {nullptr, 0};
-        std::memset(static_cast<void *>(r_slots), 0, size_t(capacity) * sizeof(RyArraySlot));
+        if (!caller_writes_every_slot)
+            std::memset(static_cast<void *>(r_slots), 0, size_t(capacity) * sizeof(RyArraySlot));
         return true;
     }
     RyArraySlot *slots = nullptr;
@@ -871,7 +872,7 @@ bool RyArrayCreateMapped(RyArrayRef array,
     uint32_t capacity_index = CapacityIndex(array);
     uint32_t capacity = kRyHashTableCapacities[capacity_index];
     RyArraySlot *slots = nullptr;
-    if (!NewTable(capacity, slots)) return false;
+    if (!NewTable(capacity, slots, true)) return false;
     // Empty and deleted slots are copied too, so that every key's probe runs as before.
     uint32_t i = 0;
     bool mapped = true;

@@ -312,14 +312,20 @@ TEST(Array, ALargeTableMadeAgainHoldsOnlyItsOwnKeys)
     Doubling doubling;
     for (int round = 0; round < 2; round++)
     {
+        // Mapped into the table the last round's grown array gave up.
         RyArrayRef mapped = nullptr;
         ASSERT_TRUE(RyArrayCreateMapped(first, Double, &doubling, mapped));
+        RyValueRef found = nullptr;
+        EXPECT_FALSE(RyArrayFetchValueAtIndex(mapped, 1000001, found)) << round;
+        EXPECT_TRUE(RyArrayFetchValueAtIndex(mapped, kCount, found)) << round;
+        EXPECT_EQ(found != nullptr ? RyNumberFetchAsInteger(RyValueAs<RyNumber>(found)) : 0,
+                  2 * (kCount - 1))
+            << round;
         RyValueRelease(mapped);
         // Grown into the table just given up.
         RyOwned<RyArray> grown = fill(1000001);
         ASSERT_EQ(RyArrayGetCapacity(grown), RyArrayGetCapacity(first));
         EXPECT_EQ(RyArrayGetCount(grown), uint32_t(kCount));
-        RyValueRef found = nullptr;
         for (int32_t i : {1, 2, kCount / 2, kCount})
             EXPECT_FALSE(RyArrayFetchValueAtIndex(grown, i, found)) << round << ": " << i;
         for (int32_t i : {0, 1, kCount / 2, kCount - 1})
