@@ -1,6 +1,8 @@
 // How add over an array (copied, and in place), split, combine and median grow with their input,
 // from 10^4 to 10^6 elements: each reports its complexity fit, which should be linear (combine n
-// log n, for its sort of the keys).
+// log n, for its sort of the keys). The arithmetic runs for a second at each size: its first
+// rounds at the largest size meet memory the system has yet to give the process, which later
+// rounds reuse.
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +57,26 @@ void AddToArray(benchmark::State &state)
         RyExecMath::AddNumberToArray(context, array, 1, sum.out());
         RyBenchRequire(context.Succeeded());
     }
+    state.SetComplexityN(state.range(0));
+}
+
+// What "add 1 to tArray" does when another variable holds the array too: a new array of the
+// results, taking the variable's place, and the last one's numbers freed.
+void AddToSharedArray(benchmark::State &state)
+{
+    RyExecContext context;
+    RyVariable *variable = nullptr;
+    RyBenchRequire(RyVariable::Create(variable));
+    RyOwned<RyArray> texts(NumberArray(context, state.range(0))), shared;
+    RyExecMath::AddNumberToArray(context, texts, 0, shared.out());
+    RyBenchRequire(context.Succeeded() && variable->SetValue(RyValueOf(shared.get())));
+    for (auto _ : state)
+    {
+        RyOwned<RyArray> sum;
+        RyExecMath::AddNumberToArray(context, shared, 1, sum.out());
+        RyBenchRequire(context.Succeeded() && variable->SetValue(RyValueOf(sum.get())));
+    }
+    delete variable;
     state.SetComplexityN(state.range(0));
 }
 
@@ -126,8 +148,21 @@ void Median(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(AddToArray)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
-BENCHMARK(AddToArrayInPlace)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
+BENCHMARK(AddToArray)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
+    ->MinTime(1)
+    ->Complexity(benchmark::oN);
+BENCHMARK(AddToSharedArray)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
+    ->MinTime(1)
+    ->Complexity(benchmark::oN);
+BENCHMARK(AddToArrayInPlace)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
+    ->MinTime(1)
+    ->Complexity(benchmark::oN);
 BENCHMARK(Split)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
 BENCHMARK(Combine)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oNLogN);
 BENCHMARK(Median)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oNLogN);

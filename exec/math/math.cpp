@@ -109,6 +109,8 @@ struct ByNumber
     RyExecContext &context;
     RyExecMath::Scalar op;
     double b;
+    // The results are made together and mostly go together, as the new array does.
+    RyNumberRun results;
 };
 
 // One element's result, or false with the context's status saying why.
@@ -123,7 +125,7 @@ bool MapByNumber(void *state, RyValueRef element, RyValueRef &r_result)
     }
     if (!by.op(by.context, number, by.b, value)) return false;
     RyNumberRef result;
-    if (!RyNumberCreateWithReal(value, result))
+    if (!RyNumberRunCreateWithReal(by.results, value, result))
     {
         RyErrorReset();
         by.context.SetStatus(kRyExecStatusError);
@@ -143,9 +145,11 @@ void RyExecMath::ArrayByNumber(RyExecContext &c, Scalar op, RyArrayRef a, double
         return;
     }
     // The result has the source's keys where they lie in its table, so none is looked up.
-    ByNumber by{c, op, b};
+    ByNumber by{c, op, b, {}};
     RyArrayRef result;
-    if (RyArrayCreateMapped(a, MapByNumber, &by, result))
+    bool mapped = RyArrayCreateMapped(a, MapByNumber, &by, result);
+    RyNumberRunEnd(by.results);
+    if (mapped)
     {
         r = result;
         return;

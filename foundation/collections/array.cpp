@@ -235,15 +235,53 @@ Probe ProbeForIndex(const RyArray *array, int32_t index)
                      [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
 }
 
-// A new table of empty slots; a large one is read and written at random, so it asks for huge
-// pages.
-bool NewTable(uint32_t capacity, RyArraySlot *&r_slots)
+// The last large table freed, kept for the next table of its capacity. A large table's pages are
+// the system's own, given afresh to each new one and faulted in as it is first written, a cost
+// per slot that the small tables the allocator recycles never pay: a loop that makes an array as
+// large as the one it drops (an arithmetic over an array another variable shares, say) would
+// grow by more than its size. One table is the most kept, and none larger than the free space
+// the heap keeps.
+struct SpareTable
 {
+    RyArraySlot *slots;
+    uint32_t capacity;
+};
+SpareTable s_spare_table = {nullptr, 0};
+
+bool IsSpareTableSize(uint32_t capacity)
+{
+    size_t size = size_t(capacity) * sizeof(RyArraySlot);
+    return size >= kHostMemoryHugePageThreshold && size <= kHostMemoryKeptFreeSpace;
+}
+
+// A new table of empty slots; a large one is read and written at random, so it asks for huge
+// pages. A caller that writes every slot itself has the kept table as it lies.
+bool NewTable(uint32_t capacity, RyArraySlot *&r_slots, bool caller_writes_every_slot = false)
+{
+    if (capacity != 0 && capacity == s_spare_table.capacity)
+    {
+        r_slots = s_spare_table.slots;
+        s_spare_table = {nullptr, 0};
+        if (!caller_writes_every_slot)
+            std::memset(static_cast<void *>(r_slots), 0, size_t(capacity) * sizeof(RyArraySlot));
+        return true;
+    }
     RyArraySlot *slots = nullptr;
     if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
     HostMemoryPreferHugePages(slots, size_t(capacity) * sizeof(RyArraySlot));
     r_slots = slots;
     return true;
+}
+
+void DeleteTable(RyArraySlot *slots, uint32_t capacity)
+{
+    if (slots != nullptr && IsSpareTableSize(capacity))
+    {
+        RyMemoryDeleteArray(s_spare_table.slots);
+        s_spare_table = {slots, capacity};
+        return;
+    }
+    RyMemoryDeleteArray(slots);
 }
 
 // How many slots ahead of its move a slot's new place is fetched into the cache.
@@ -287,7 +325,7 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     }
     for (uint32_t n = queued > kPrefetchDistance ? queued - kPrefetchDistance : 0; n < queued; n++)
         move(*pending[n % kPrefetchDistance], homes[n % kPrefetchDistance]);
-    RyMemoryDeleteArray(old_slots);
+    DeleteTable(old_slots, old_capacity);
     array->slots = slots;
     array->flags = (array->flags & ~kRyArrayFlagCapacityMask) | capacity_index;
     return true;
@@ -834,7 +872,7 @@ bool RyArrayCreateMapped(RyArrayRef array,
     uint32_t capacity_index = CapacityIndex(array);
     uint32_t capacity = kRyHashTableCapacities[capacity_index];
     RyArraySlot *slots = nullptr;
-    if (!NewTable(capacity, slots)) return false;
+    if (!NewTable(capacity, slots, true)) return false;
     // Empty and deleted slots are copied too, so that every key's probe runs as before.
     uint32_t i = 0;
     bool mapped = true;
@@ -864,7 +902,7 @@ bool RyArrayCreateMapped(RyArrayRef array,
             ReleaseKey(slots[made].key);
             RyValueRelease(slots[made].value);
         }
-    RyMemoryDeleteArray(slots);
+    DeleteTable(slots, capacity);
     return false;
 }
 
@@ -958,6 +996,7 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
     // and slot i, read whole before, starts at 24i with n <= i.
     size_t gathered = 0;
     uintptr_t low = UINTPTR_MAX, high = 0;
+    bool ascending = true;
     for (uint32_t i = 0; i < capacity; i++)
     {
         // The keys go in the table's order, each asked for ahead.
@@ -966,10 +1005,17 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
         if (!IsLive(slot)) continue;
         ReleaseKey(slot.key);
         put(gathered++ * sizeof(RyValueRef), slot.value);
+        ascending = ascending && reinterpret_cast<uintptr_t>(slot.value) > high;
         low = std::min(low, reinterpret_cast<uintptr_t>(slot.value));
         high = std::max(high, reinterpret_cast<uintptr_t>(slot.value));
     }
-    if (gathered == 0) return true;
+    // Values made in the table's order (a mapped copy's) are in order already.
+    if (ascending)
+    {
+        for (size_t n = 0; n < gathered; n++)
+            RyValueRelease(get(n * sizeof(RyValueRef)));
+        return true;
+    }
 
     uint32_t span_bits = uint32_t(std::bit_width(high - low));
     uint32_t shift = span_bits > kReleaseBucketBits ? span_bits - kReleaseBucketBits : 0;
@@ -1018,7 +1064,7 @@ void RyArrayDestroy(RyArrayRef array)
     if (array->count >= kOrderedReleaseCount &&
         ReleaseInAddressOrder(array->slots, capacity, array->count))
     {
-        RyMemoryDeleteArray(array->slots);
+        DeleteTable(array->slots, capacity);
         return;
     }
     // The values lie in memory in the order they were made, not in the table's: each is fetched
@@ -1034,7 +1080,7 @@ void RyArrayDestroy(RyArrayRef array)
             RyValueRelease(array->slots[i].value);
         }
     }
-    RyMemoryDeleteArray(array->slots);
+    DeleteTable(array->slots, capacity);
 }
 
 bool RyArrayInitialize(void)
@@ -1044,6 +1090,8 @@ bool RyArrayInitialize(void)
 
 void RyArrayFinalize(void)
 {
+    RyMemoryDeleteArray(s_spare_table.slots);
+    s_spare_table = {nullptr, 0};
     RyValueRelease(kRyEmptyArray);
     kRyEmptyArray = nullptr;
 }

@@ -295,3 +295,55 @@ TEST(Array, AMapThatFailsMakesNothing)
     EXPECT_EQ(mapped, nullptr);
     EXPECT_EQ(RyArrayGetCount(source), 50u);
 }
+
+// A large table given up is kept for the next table of its size: one that grows into it starts
+// with no slot of the last one's, and one mapped into it has only its own.
+TEST(Array, ALargeTableMadeAgainHoldsOnlyItsOwnKeys)
+{
+    constexpr int32_t kCount = 200000; // a table of several MiB
+    auto fill = [](int32_t first)
+    {
+        RyOwned<RyArray> array = Mutable();
+        for (int32_t i = 0; i < kCount; i++)
+            EXPECT_TRUE(RyArrayStoreValueAtIndex(array, first + i, Number(i)));
+        return array;
+    };
+    RyOwned<RyArray> first = fill(1);
+    Doubling doubling;
+    for (int round = 0; round < 2; round++)
+    {
+        // Mapped into the table the last round's grown array gave up.
+        RyArrayRef mapped = nullptr;
+        ASSERT_TRUE(RyArrayCreateMapped(first, Double, &doubling, mapped));
+        RyValueRef found = nullptr;
+        EXPECT_FALSE(RyArrayFetchValueAtIndex(mapped, 1000001, found)) << round;
+        EXPECT_TRUE(RyArrayFetchValueAtIndex(mapped, kCount, found)) << round;
+        EXPECT_EQ(found != nullptr ? RyNumberFetchAsInteger(RyValueAs<RyNumber>(found)) : 0,
+                  2 * (kCount - 1))
+            << round;
+        RyValueRelease(mapped);
+        // Grown into the table just given up.
+        RyOwned<RyArray> grown = fill(1000001);
+        ASSERT_EQ(RyArrayGetCapacity(grown), RyArrayGetCapacity(first));
+        EXPECT_EQ(RyArrayGetCount(grown), uint32_t(kCount));
+        for (int32_t i : {1, 2, kCount / 2, kCount})
+            EXPECT_FALSE(RyArrayFetchValueAtIndex(grown, i, found)) << round << ": " << i;
+        for (int32_t i : {0, 1, kCount / 2, kCount - 1})
+        {
+            ASSERT_TRUE(RyArrayFetchValueAtIndex(grown, 1000001 + i, found)) << round << ": " << i;
+            EXPECT_EQ(RyNumberFetchAsInteger(RyValueAs<RyNumber>(found)), i);
+        }
+        uint64_t cursor = 0;
+        RyNameRef key;
+        int32_t index;
+        RyValueRef value;
+        uint32_t own = 0, walked = 0;
+        while (RyArrayIterateIndexes(grown, cursor, key, index, value))
+        {
+            walked++;
+            own += index > 1000000 ? 1 : 0;
+        }
+        EXPECT_EQ(walked, uint32_t(kCount)) << round;
+        EXPECT_EQ(own, walked) << round;
+    }
+}

@@ -196,6 +196,41 @@ TEST(Value, OnlyAnUnsharedNumberTakesANewValueInPlace)
     EXPECT_EQ(RyNumberFetchAsInteger(interned), 8123);
 }
 
+// Numbers cut from a run are numbers like any other, each released on its own, in any order,
+// before or after the run ends: a block that went early would be a use after free to the
+// sanitizer, one that never went a leak.
+TEST(Value, NumbersOfARunGoOneByOne)
+{
+    constexpr int kCount = 2500; // more than two blocks' worth
+    uint32_t pooled = RyValuePoolGetCount(kRyValueTypeCodeNumber);
+    std::vector<RyNumberRef> numbers(kCount);
+    RyNumberRun run{};
+    for (int i = 0; i < kCount; i++)
+        ASSERT_TRUE(RyNumberRunCreateWithReal(run, i * 0.5, numbers[size_t(i)]));
+    // A number of the run equals one made alone, hash and order alike, and changes in place
+    // while it is unshared.
+    RyOwned<RyNumber> alone = Real(0.5);
+    EXPECT_EQ(RyValueHash(numbers[1]), RyValueHash(alone));
+    EXPECT_EQ(RyNumberCompareTo(numbers[1], alone), 0);
+    ASSERT_TRUE(RyNumberReplaceIntegerIfUnshared(numbers[2], 41));
+    EXPECT_EQ(RyNumberFetchAsInteger(numbers[2]), 41);
+    RyOwned<RyValue> second(RyValueRetain(numbers[3]));
+    EXPECT_FALSE(RyNumberReplaceRealIfUnshared(numbers[3], 9));
+
+    for (int i = 0; i < kCount; i += 2)
+        RyValueRelease(numbers[size_t(i)]);
+    RyNumberRunEnd(run);
+    for (int i = kCount - 1; i > 0; i -= 2)
+    {
+        EXPECT_EQ(RyNumberFetchAsReal(numbers[size_t(i)]), i * 0.5) << i;
+        RyValueRelease(numbers[size_t(i)]);
+    }
+    // The second holder's number outlives its neighbours and its run.
+    EXPECT_EQ(RyNumberFetchAsReal(static_cast<RyNumberRef>(second.get())), 1.5);
+    // None of them went to the pool of free cells, which gives its cells to malloc's free.
+    EXPECT_EQ(RyValuePoolGetCount(kRyValueTypeCodeNumber), pooled);
+}
+
 TEST(Value, EqualValuesShareTheirHash)
 {
     RyOwned<RyString> native = MakeNative("caf\xE9");

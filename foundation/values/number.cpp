@@ -5,6 +5,7 @@
 
 #include "foundation/strings/format.h"
 #include "foundation/values/hash.h"
+#include "foundation/values/memory.h"
 
 RyNumberRef kRyZero = nullptr;
 RyNumberRef kRyOne = nullptr;
@@ -53,6 +54,73 @@ bool RyNumberCreateWithUnsignedInteger(uint32_t value, RyNumberRef &r_number)
 bool RyNumberCreateWithReal(double value, RyNumberRef &r_number)
 {
     return Create(true, 0, value, r_number);
+}
+
+namespace
+{
+
+// A number cut from a run, with the block that holds it.
+struct RunCell
+{
+    RyNumber number;
+    RyNumberRunBlock *block;
+};
+
+// Enough cells that a block's allocation costs little beside them, few enough that a number
+// kept after its neighbours have gone holds little memory.
+constexpr uint32_t kRunCells = 1024;
+
+} // namespace
+
+struct RyNumberRunBlock
+{
+    // The cells cut from the block and not yet destroyed, and one for the run while it cuts.
+    uint32_t live;
+    RunCell cells[kRunCells];
+};
+
+namespace
+{
+
+void ReleaseBlock(RyNumberRunBlock *block)
+{
+    block->live -= 1;
+    if (block->live == 0) RyMemoryDelete(block);
+}
+
+} // namespace
+
+void RyNumberRunEnd(RyNumberRun &x_run)
+{
+    if (x_run.block != nullptr) ReleaseBlock(x_run.block);
+    x_run = RyNumberRun{};
+}
+
+bool RyNumberRunCreateWithReal(RyNumberRun &x_run, double value, RyNumberRef &r_number)
+{
+    if (x_run.block == nullptr || x_run.used == kRunCells)
+    {
+        void *memory;
+        if (!RyMemoryAllocate(sizeof(RyNumberRunBlock), memory)) return false;
+        RyNumberRunEnd(x_run);
+        x_run.block = static_cast<RyNumberRunBlock *>(memory);
+        x_run.block->live = 1;
+    }
+    RunCell &cell = x_run.block->cells[x_run.used++];
+    x_run.block->live += 1;
+    cell.block = x_run.block;
+    RyNumberRef number = &cell.number;
+    number->references = 1;
+    number->flags =
+        (kRyValueTypeCodeNumber << kRyValueTypeCodeShift) | kRyNumberFlagReal | kRyNumberFlagInRun;
+    number->real = value;
+    r_number = number;
+    return true;
+}
+
+void RyNumberDestroyInRun(RyNumberRef number)
+{
+    ReleaseBlock(reinterpret_cast<RunCell *>(number)->block);
 }
 
 namespace

@@ -15,6 +15,22 @@ RY_API [[nodiscard]] bool RyNumberCreateWithReal(double value, RyNumberRef &r_nu
 // stores number after number over its own then makes no new number for each.
 RY_API [[nodiscard]] bool RyNumberReplaceRealIfUnshared(RyNumberRef number, double value);
 RY_API [[nodiscard]] bool RyNumberReplaceIntegerIfUnshared(RyNumberRef number, int32_t value);
+// Numbers made one after another for the elements of one new collection (the results of an
+// arithmetic over a whole array). They are cut from blocks of many, one allocation a block
+// rather than one a number, and lie in the order they were made, so making, reading and freeing
+// them all runs through memory in order whatever the collection's size. Each is released like
+// any other number; a block goes once its run has ended and every number cut from it has gone.
+// A run's state is its own: start it empty.
+struct RyNumberRunBlock;
+struct RyNumberRun
+{
+    RyNumberRunBlock *block;
+    uint32_t used;
+};
+RY_API [[nodiscard]] bool RyNumberRunCreateWithReal(RyNumberRun &x_run, double value,
+                                                    RyNumberRef &r_number);
+// The run's end: its numbers stay, and their blocks go with them.
+RY_API void RyNumberRunEnd(RyNumberRun &x_run);
 RY_API [[nodiscard]] bool RyNumberIsInteger(RyNumberRef number);
 RY_API [[nodiscard]] bool RyNumberIsReal(RyNumberRef number);
 RY_API int32_t RyNumberFetchAsInteger(RyNumberRef number);

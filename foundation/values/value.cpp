@@ -178,6 +178,11 @@ void RyValueDestroy(RyValueRef value)
         break;
     }
 
+    if (code == kRyValueTypeCodeNumber && (value->flags & kRyNumberFlagInRun) != 0)
+    {
+        RyNumberDestroyInRun(static_cast<RyNumberRef>(value));
+        return;
+    }
     if (IsPooled(code) && s_pool != nullptr && s_pool[code].count < kPoolLimit)
     {
         auto *cell = reinterpret_cast<FreeCell *>(value);

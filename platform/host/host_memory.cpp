@@ -32,5 +32,5 @@ void HostMemoryFixMappingThreshold(void)
 {
     // Advice too: an allocator that does not take it keeps its own rule.
     (void)mallopt(M_MMAP_THRESHOLD, int(kHostMemoryHugePageThreshold));
-    (void)mallopt(M_TRIM_THRESHOLD, int(2 * kHostMemoryHugePageThreshold));
+    (void)mallopt(M_TRIM_THRESHOLD, int(kHostMemoryKeptFreeSpace));
 }

@@ -19,3 +19,9 @@ void HostMemoryPreferHugePages(void *block, size_t size);
 // each growth there merges every small block freed since it last did, a walk over the whole
 // heap. From this size on a block is mapped alone, which is also where huge pages pay.
 void HostMemoryFixMappingThreshold(void);
+
+// The free space at the heap's end kept rather than returned. The many small blocks of a large
+// collection (a million numbers) are freed together and made again by the next one alike: given
+// back each time, every page would be faulted in and cleared afresh, a cost that grows with the
+// collection's size as the small collections, whose pages stay, never pay.
+constexpr size_t kHostMemoryKeptFreeSpace = size_t(64) << 20;

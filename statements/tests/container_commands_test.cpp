@@ -74,6 +74,16 @@ TEST_F(ContainerCommandsTest, ArithmeticErrors)
                   "repeat with i = 1 to 20\nif i is not 10 then put a[i] & \",\" after gOut\n"
                   "end repeat"),
               "failed:1,2,3,4,5,6,7,8,9,11,12,13,14,15,16,17,18,19,20,");
+    // So does one over an array another variable shares, or whose elements are text: the new
+    // array is never stored, and both variables keep theirs.
+    EXPECT_EQ(
+        Run("repeat with i = 1 to 20\nput i & \"\" into a[i]\nend repeat\n"
+            "put 17 * 10^307 into a[10]\nput a into b\n"
+            "try\nadd 17 * 10^307 to a\ncatch tError\nput \"failed:\" into gOut\nend try\n"
+            "repeat with i = 1 to 20\nif i is not 10 then put a[i] & b[i] & \",\" after gOut\n"
+            "end repeat"),
+        "failed:11,22,33,44,55,66,77,88,99,1111,1212,1313,1414,1515,1616,1717,1818,"
+        "1919,2020,");
 }
 
 TEST_F(ContainerCommandsTest, SplitAndCombine)
