@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/host/host_x11.h"
 #include "platform/host/host_x11_library.h"
@@ -23,6 +24,19 @@ struct HostX11Composition
     uint32_t caret = 0;
     std::u32string result;
     std::pair<int32_t, int32_t> spot;
+};
+
+// Another client's drag over one of the engine's windows: the window, the source that entered,
+// the types it offers, the action its last move asked for, the ones it lists, and where the last
+// move was in the window.
+struct HostX11Drag
+{
+    Window target = 0;
+    Window source = 0;
+    std::vector<std::string> types;
+    uint32_t asked = 0;
+    uint32_t listed = 0;
+    int32_t x = 0, y = 0;
 };
 
 struct HostX11State
@@ -59,6 +73,9 @@ struct HostX11State
     GC alpha_gc = nullptr;
     // The window the pointer last entered, 0 once it left.
     Window pointer_window = 0;
+    // The windows that take drops, and the drag over one of them.
+    std::set<Window> drop_targets;
+    HostX11Drag drag;
 };
 
 extern HostX11State g_host_x11;
@@ -75,5 +92,10 @@ bool HostX11CommitText(Window window, const char *text, int length);
 // A key pressed or let go, as key and character messages; a press the input method took.
 void HostX11PostKey(XKeyEvent &event, bool press);
 void HostX11KeyFiltered(XKeyEvent &event);
+// The drag protocol's messages to a window (host_x11_drag.cpp): true when the event was one.
+// Marking a new window a drop target; forgetting one that is gone ends a drag over it.
+bool HostX11DragHandleMessage(const XClientMessageEvent &event);
+void HostX11DragMarkTarget(Window window);
+void HostX11DragForget(Window window);
 // Gives back the pixel buffer, before the connection closes.
 void HostX11ReleasePixelBuffer(void);

@@ -222,6 +222,7 @@ class RyWindowsScreen : public RyScreenContext
     std::list<RyQueuedInput> &GetPendingInput() { return m_pending_input; }
     // Set while the engine simulates clicks or keys: the modifiers are then the snapshot's.
     void SetSyntheticInput(bool on) { m_synthetic_input = on; }
+    bool IsSyntheticInput() const { return m_synthetic_input; }
     // Where the last click taken from the queued input was released, in logical coordinates.
     RyPoint GetClickPosition() const { return m_click_position; }
 
