@@ -208,6 +208,18 @@ void HostX11DragStatus(uint64_t window, uint32_t action);
 // Ends the drop on the window with the action taken (none: refused) and forgets the drag.
 void HostX11DragFinish(uint64_t window, uint32_t action);
 
+// The system tray: the manager owning _NET_SYSTEM_TRAY_S<screen> embeds a window of the
+// engine's (XEmbed) as the status icon. Docking asks the manager to take the window, and asks
+// every manager that starts later, once it is found to own the tray's selection; without a
+// manager the window waits, unmapped. The manager is 0 when there is none.
+uint64_t HostX11TrayManager(void);
+bool HostX11TrayDock(uint64_t window);
+// Forgets the window as the icon, before it is destroyed.
+void HostX11TrayUndock(uint64_t window);
+// A balloon: the text (UTF-8) told to the manager as one message of the icon, shown for the
+// time given; false without a manager.
+bool HostX11TrayShowMessage(uint64_t window, const std::string &text, uint32_t timeout_ms);
+
 // Pointer.
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);
 void HostX11WarpPointer(int32_t x, int32_t y);

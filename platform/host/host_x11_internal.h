@@ -73,6 +73,10 @@ struct HostX11State
     GC alpha_gc = nullptr;
     // The window the pointer last entered, 0 once it left.
     Window pointer_window = 0;
+    // The status icon's window, docked in the tray and again whenever a tray manager starts, and
+    // the number of the last balloon message sent to the tray.
+    Window tray_icon = 0;
+    uint32_t tray_message = 0;
     // The windows that take drops, and the drag over one of them.
     std::set<Window> drop_targets;
     HostX11Drag drag;
@@ -97,5 +101,7 @@ void HostX11KeyFiltered(XKeyEvent &event);
 bool HostX11DragHandleMessage(const XClientMessageEvent &event);
 void HostX11DragMarkTarget(Window window);
 void HostX11DragForget(Window window);
+// A tray manager announcing itself (host_x11_tray.cpp): true when the event was its message.
+bool HostX11TrayHandleMessage(const XClientMessageEvent &event);
 // Gives back the pixel buffer, before the connection closes.
 void HostX11ReleasePixelBuffer(void);

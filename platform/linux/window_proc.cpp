@@ -496,6 +496,17 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
         state.handled = 1;
         return 0;
     }
+    // So are the status icon's.
+    if (window != nullptr &&
+        window == reinterpret_cast<void *>(uintptr_t(screen.GetStatusIconWindow())))
+    {
+        if (state.dispatch == 0 && IsButton(message))
+            screen.QueueInput({window, message, wparam, lparam, RyMessageTime});
+        else
+            (void)screen.HandleStatusIconMessage(window, message);
+        state.handled = 1;
+        return 0;
+    }
     if (DispatchWindowChange(screen, message, window, wparam, lparam))
     {
         state.handled = 1;
