@@ -174,9 +174,10 @@ void *HostX11PixelBuffer(uint32_t width, uint32_t height);
 bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
 
 // The screen's pixels as a person sees them (the root window's contents), 0xAARRGGBB words with
-// alpha 255, row by row; false when the rectangle is empty, leaves the screen or cannot be read.
-bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height,
-                       std::vector<uint32_t> &r_pixels);
+// alpha 255, row by row into the caller's rows, stride bytes apart; false when the rectangle is
+// empty, leaves the screen or cannot be read.
+bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height, uint32_t *r_pixels,
+                       size_t stride);
 // Lets the user drag out a rectangle of the screen: the pointer and keyboard grabbed, a cross
 // cursor, the band drawn inverting on the root so that drawing it twice puts the pixels back.
 // Answers false when Escape ends it (or the grabs are refused); a press and release less than 4

@@ -57,6 +57,12 @@ bool FindPath(const std::vector<RyStatusMenuItem> &items, uint32_t id, std::u16s
 std::vector<RyStatusMenuItem> RyStatusMenuParse(std::u16string_view text)
 {
     std::vector<RyStatusMenuItem> menu;
+    // Room for every line at the top, so that a long menu is not moved as it grows: its
+    // growing would cost more than the lines themselves.
+    size_t lines = 1;
+    for (char16_t unit : text)
+        lines += unit == u'\n' ? 1 : 0;
+    menu.reserve(lines);
     std::vector<Level> levels = {{&menu, 0, true}};
     uint32_t id = 0;
     size_t start = 0;
