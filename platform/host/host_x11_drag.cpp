@@ -14,9 +14,8 @@
 namespace
 {
 
-// The protocol's version the engine speaks, and the oldest whose messages it reads.
+// The protocol's version the engine speaks.
 constexpr long kVersion = 5;
-constexpr long kOldestVersion = 3;
 // The actions a source lists beside the one it asks for.
 constexpr uint32_t kMaxListedActions = 16;
 
@@ -93,16 +92,17 @@ uint64_t Modifiers()
            ((mask & Mod1Mask) != 0 ? 4 : 0);
 }
 
-void Send(Window source, const char *type, long l1, long l2, long l3, long l4)
+void Send(const char *type, long l1, long l2, long l3, long l4)
 {
     Display *display = g_host_x11.display;
+    Window source = Window(Drag().session.Source());
     XEvent reply = {};
     reply.xclient.type = ClientMessage;
     reply.xclient.display = display;
     reply.xclient.window = source;
     reply.xclient.message_type = HostX11Atom(type);
     reply.xclient.format = 32;
-    reply.xclient.data.l[0] = long(Drag().target);
+    reply.xclient.data.l[0] = long(Drag().session.Target());
     reply.xclient.data.l[1] = l1;
     reply.xclient.data.l[2] = l2;
     reply.xclient.data.l[3] = l3;
@@ -111,51 +111,60 @@ void Send(Window source, const char *type, long l1, long l2, long l3, long l4)
     g_x11.XFlush(display);
 }
 
+void Items(const XClientMessageEvent &event, int64_t (&r_items)[5])
+{
+    for (int i = 0; i < 5; i++)
+        r_items[i] = event.data.l[i];
+}
+
 void Enter(const XClientMessageEvent &event)
 {
-    Window source = Window(event.data.l[0]);
-    long version = (event.data.l[1] >> 24) & 0xFF;
-    if (g_host_x11.drop_targets.count(event.window) == 0 || source == None ||
-        version < kOldestVersion)
+    int64_t items[5];
+    Items(event, items);
+    HostX11DragEnter enter;
+    if (g_host_x11.drop_targets.count(event.window) == 0 ||
+        !HostX11DragSession::ReadEnter(items, enter))
         return;
+    HostX11Drag &drag = Drag();
     // A new drag ends the one before it, wherever that one was.
-    if (Drag().target != 0)
-        (void)HostMessagesPost(Handle(Drag().target), kHostMessageDragLeave, 0, 0);
-    Drag() = {};
-    Drag().target = event.window;
-    Drag().source = source;
+    if (uint64_t replaced = drag.session.Begin(event.window, enter.source))
+        (void)HostMessagesPost(Handle(Window(replaced)), kHostMessageDragLeave, 0, 0);
+    drag.types.clear();
+    drag.asked = drag.listed = 0;
+    drag.x = drag.y = 0;
     std::vector<Atom> types;
-    if ((event.data.l[1] & 1) != 0)
+    Window source = Window(enter.source);
+    if (enter.listed)
         types = ListedAtoms(source, "XdndTypeList", uint32_t(kHostX11DragMaxTypes));
     else
-        for (int i = 2; i < 5; i++)
-            types.push_back(Atom(event.data.l[i]));
-    Drag().types = TypeNames(types);
+        for (uint64_t type : enter.types)
+            types.push_back(Atom(type));
+    drag.types = TypeNames(types);
     for (Atom action : ListedAtoms(source, "XdndActionList", kMaxListedActions))
-        Drag().listed |= ActionOf(action);
+        drag.listed |= ActionOf(action);
     (void)HostMessagesPost(Handle(event.window), kHostMessageDragEnter, Modifiers(), 0);
 }
 
 bool Follows(const XClientMessageEvent &event)
 {
-    return Drag().target != 0 && event.window == Drag().target &&
-           Window(event.data.l[0]) == Drag().source;
+    return Drag().session.Follows(event.window, uint32_t(event.data.l[0]));
 }
 
 void Position(const XClientMessageEvent &event)
 {
     if (!Follows(event)) return;
     Display *display = g_host_x11.display;
-    int root_x = int(int16_t(uint16_t(event.data.l[2] >> 16)));
-    int root_y = int(int16_t(uint16_t(event.data.l[2] & 0xFFFF)));
+    HostX11Drag &drag = Drag();
+    int32_t root_x = 0, root_y = 0;
+    HostX11DragSession::ReadPoint(event.data.l[2], root_x, root_y);
     int x = 0, y = 0;
     Window child = 0;
-    g_x11.XTranslateCoordinates(display, DefaultRootWindow(display), Drag().target, root_x, root_y,
+    g_x11.XTranslateCoordinates(display, DefaultRootWindow(display), event.window, root_x, root_y,
                                 &x, &y, &child);
-    Drag().x = x;
-    Drag().y = y;
-    Drag().asked = ActionOf(Atom(event.data.l[4]));
-    (void)HostMessagesPost(Handle(Drag().target), kHostMessageDragOver, Modifiers(), Point(x, y));
+    drag.x = x;
+    drag.y = y;
+    drag.asked = ActionOf(Atom(event.data.l[4]));
+    (void)HostMessagesPost(Handle(event.window), kHostMessageDragOver, Modifiers(), Point(x, y));
 }
 
 } // namespace
@@ -171,7 +180,7 @@ void HostX11DragMarkTarget(Window window)
 void HostX11DragForget(Window window)
 {
     g_host_x11.drop_targets.erase(window);
-    if (Drag().target == window) Drag() = {};
+    if (Drag().session.Target() == window) Drag() = {};
 }
 
 bool HostX11DragHandleMessage(const XClientMessageEvent &event)
@@ -185,13 +194,13 @@ bool HostX11DragHandleMessage(const XClientMessageEvent &event)
     else if (type == HostX11Atom("XdndLeave"))
     {
         if (!Follows(event)) return true;
-        (void)HostMessagesPost(Handle(Drag().target), kHostMessageDragLeave, 0, 0);
+        (void)HostMessagesPost(Handle(event.window), kHostMessageDragLeave, 0, 0);
         Drag() = {};
     }
     else if (type == HostX11Atom("XdndDrop"))
     {
         if (!Follows(event)) return true;
-        (void)HostMessagesPost(Handle(Drag().target), kHostMessageDrop, Modifiers(),
+        (void)HostMessagesPost(Handle(event.window), kHostMessageDrop, Modifiers(),
                                Point(Drag().x, Drag().y));
     }
     else
@@ -201,7 +210,7 @@ bool HostX11DragHandleMessage(const XClientMessageEvent &event)
 
 bool HostX11DragOffer(uint64_t window, std::vector<std::string> &r_types, uint32_t &r_actions)
 {
-    if (window == 0 || Drag().target != Window(window)) return false;
+    if (window == 0 || Drag().session.Target() != window) return false;
     r_types = Drag().types;
     r_actions = Drag().asked | Drag().listed;
     return true;
@@ -209,14 +218,14 @@ bool HostX11DragOffer(uint64_t window, std::vector<std::string> &r_types, uint32
 
 void HostX11DragStatus(uint64_t window, uint32_t action)
 {
-    if (g_host_x11.display == nullptr || window == 0 || Drag().target != Window(window)) return;
+    if (g_host_x11.display == nullptr || window == 0 || Drag().session.Target() != window) return;
     // Bit 1: every move is wanted, so each one is answered by the engine's handlers.
-    Send(Drag().source, "XdndStatus", (action != 0 ? 1 : 0) | 2, 0, 0, long(AtomOf(action)));
+    Send("XdndStatus", (action != 0 ? 1 : 0) | 2, 0, 0, long(AtomOf(action)));
 }
 
 void HostX11DragFinish(uint64_t window, uint32_t action)
 {
-    if (g_host_x11.display == nullptr || window == 0 || Drag().target != Window(window)) return;
-    Send(Drag().source, "XdndFinished", action != 0 ? 1 : 0, long(AtomOf(action)), 0, 0);
+    if (g_host_x11.display == nullptr || window == 0 || Drag().session.Target() != window) return;
+    Send("XdndFinished", action != 0 ? 1 : 0, long(AtomOf(action)), 0, 0);
     Drag() = {};
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/host_x11.h"
+#include "platform/host/host_x11_drag_session.h"
 #include "platform/host/host_x11_library.h"
 
 // The most code points a composition holds; a method that draws more has the rest cut.
@@ -26,13 +27,12 @@ struct HostX11Composition
     std::pair<int32_t, int32_t> spot;
 };
 
-// Another client's drag over one of the engine's windows: the window, the source that entered,
-// the types it offers, the action its last move asked for, the ones it lists, and where the last
+// Another client's drag over one of the engine's windows: which messages are followed, the types
+// the source offers, the action its last move asked for, the ones it lists, and where the last
 // move was in the window.
 struct HostX11Drag
 {
-    Window target = 0;
-    Window source = 0;
+    HostX11DragSession session;
     std::vector<std::string> types;
     uint32_t asked = 0;
     uint32_t listed = 0;
