@@ -180,7 +180,10 @@ void HostX11DragMarkTarget(Window window)
 void HostX11DragForget(Window window)
 {
     g_host_x11.drop_targets.erase(window);
-    if (Drag().session.Target() == window) Drag() = {};
+    if (Drag().session.Target() != window) return;
+    // The drag over a window that goes ends with it: the engine hears a leave.
+    (void)HostMessagesPost(Handle(window), kHostMessageDragLeave, 0, 0);
+    Drag() = {};
 }
 
 bool HostX11DragHandleMessage(const XClientMessageEvent &event)

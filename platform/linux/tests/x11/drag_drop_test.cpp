@@ -420,6 +420,25 @@ TEST_F(X11DragDrop, MessagesOfNoDragOrOfAnotherSourceAreIgnored)
     ASSERT_TRUE(PumpUntil([&] { return !RyDragging; }));
 }
 
+TEST_F(X11DragDrop, TheWindowUnderADragGoingEndsTheDrag)
+{
+    DragSource source(display_name, {{"text/plain", "x"}}, {});
+    control->answer = kCopy;
+    Enter(source, {"text/plain"});
+    Position(source, 30, 30, "XdndActionCopy");
+    ASSERT_TRUE(AwaitReplies(source, "XdndStatus", 1));
+    ASSERT_TRUE(RyDragBoard->IsLocked());
+    stack->CloseWindow();
+    stack->ReleaseWindow();
+    ASSERT_TRUE(PumpUntil([&] { return !RyDragging; }));
+    EXPECT_FALSE(RyDragBoard->IsLocked());
+    EXPECT_TRUE(RyDragBoard->IsEmpty());
+    // The source's drop that comes too late is no drag's.
+    Drop(source);
+    Settle();
+    EXPECT_EQ(source.CountReplies("XdndFinished"), 0u);
+}
+
 TEST_F(X11DragDrop, ATypeListOfTenThousandAtomsIsReadUpToTheLimit)
 {
     DragSource source(display_name, {{"text/plain", "x"}}, {});
