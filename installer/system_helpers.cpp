@@ -11,6 +11,7 @@
 #include "foundation/values/owned.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_tasks.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {
@@ -106,7 +107,13 @@ bool CutTo(RyStringRef text, uint32_t units, RyStringRef &r_cut)
 {
     if (text == nullptr) return RyStringCopy(kRyEmptyString, r_cut);
     uint32_t length = RyStringGetLength(text);
-    return RyStringCopySubstring(text, RyRange{0, length < units ? length : units}, r_cut);
+    if (length > units)
+    {
+        // A pair cut in half would leave a lone surrogate: the cut goes before the pair.
+        char16_t last = RyStringGetCharAtIndex(text, units - 1);
+        length = last >= 0xD800 && last <= 0xDBFF ? units - 1 : units;
+    }
+    return RyStringCopySubstring(text, RyRange{0, length}, r_cut);
 }
 
 } // namespace
@@ -190,5 +197,10 @@ bool RyBalloonMakeTexts(RyStringRef title, RyStringRef message, RyStringRef &r_t
 void RyShowBalloon(RyStringRef title, RyStringRef message)
 {
     RyOwned<RyString> shown_title, shown_message;
-    if (!RyBalloonMakeTexts(title, message, shown_title.out(), shown_message.out())) RyErrorReset();
+    if (!RyBalloonMakeTexts(title, message, shown_title.out(), shown_message.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    RyScreenContextGet().ShowBalloon(shown_title, shown_message);
 }

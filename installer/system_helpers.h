@@ -36,9 +36,9 @@ bool RyCanDeleteFile(RyStringRef path);
 // can make a file it wrote durable before a rename puts it in another's place.
 bool RySyncFile(RyStringRef path);
 
-// The texts a balloon shows: the title cut to 63 UTF-16 units, the message to 255; a missing
-// one is empty.
+// The texts a balloon shows: the title cut to 63 UTF-16 units, the message to 255, each one
+// fewer when the cut would split a surrogate pair; a missing one is empty.
 [[nodiscard]] bool RyBalloonMakeTexts(RyStringRef title, RyStringRef message, RyStringRef &r_title,
                                       RyStringRef &r_message);
-// Shows the balloon on the notification icon. There is no status icon yet, so it has no effect.
+// Shows the balloon on the status icon, through the screen; nothing without the icon.
 void RyShowBalloon(RyStringRef title, RyStringRef message);

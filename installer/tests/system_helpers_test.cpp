@@ -188,4 +188,19 @@ TEST(SystemHelpers, BalloonTextsAreCutToTheirFields)
     }
 }
 
+TEST(SystemHelpers, BalloonCutsGoBeforeASurrogatePair)
+{
+    // U+1F600 takes two units: at units 63-64 of the title and 255-256 of the message.
+    std::u16string title = std::u16string(62, u't') + u"\U0001F600";
+    std::u16string message = std::u16string(254, u'm') + u"\U0001F600";
+    RyOwned<RyString> title_text, message_text, shown_title, shown_message;
+    ASSERT_TRUE(RyStringCreateWithChars(title.data(), uint32_t(title.size()), title_text.out()));
+    ASSERT_TRUE(
+        RyStringCreateWithChars(message.data(), uint32_t(message.size()), message_text.out()));
+    ASSERT_TRUE(
+        RyBalloonMakeTexts(title_text, message_text, shown_title.out(), shown_message.out()));
+    EXPECT_EQ(RyStringGetLength(shown_title), 62u);
+    EXPECT_EQ(RyStringGetLength(shown_message), 254u);
+}
+
 } // namespace

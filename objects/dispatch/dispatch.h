@@ -75,6 +75,16 @@ class RyDispatch : public RyObject
     void WindowFocusOut(const RyPlatformWindow &window);
     // A press held far enough from where it began starts a drag from the stack under it.
     void DragStart(const RyPlatformWindow &window);
+    // Another program's drag over a window (drag.cpp), its data on the drag board. The enter
+    // makes the window's stack the drag's target; each move goes to it as a mouse move, unless
+    // the point, the modifiers and the stack are those of the last one, and answers the action
+    // ("none" 0, "move" 1, "copy" 2, "link" 4) the handlers left; the leave tells the target the
+    // mouse left; the drop sends "dragDrop" to the control the drag is over when the action is
+    // not none, and answers the action. Windows no stack owns have no drag.
+    void DragEnter(const RyPlatformWindow &window);
+    uint32_t DragMove(const RyPlatformWindow &window, int16_t x, int16_t y);
+    void DragLeave(const RyPlatformWindow &window);
+    uint32_t DragDrop(const RyPlatformWindow &window);
     // One step of the wheel, as the key code it reads as, to the control under the mouse in
     // the mouse stack, else to its card.
     static void MouseWheel(uint32_t key);
@@ -228,6 +238,13 @@ class RyDispatch : public RyObject
     RyDListNode *m_internal_stacks = nullptr;
     RyDListNode *m_button_menu_stacks = nullptr;
     RyObjectHandle *m_menu_stack = nullptr;
+    // The stack a drag from another program is over, and its last move's point, modifiers and
+    // answer.
+    RyObjectHandle *m_drag_target = nullptr;
+    bool m_drag_moved = false;
+    int16_t m_drag_x = 0, m_drag_y = 0;
+    uint16_t m_drag_modifiers = 0;
+    uint32_t m_drag_action = 0;
     RyOwned<RyArray> m_named_texts;
     RyOwned<RyString> m_startup_folder;
     RyOwned<RyString> m_executable_folder;

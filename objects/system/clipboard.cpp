@@ -106,6 +106,23 @@ void RyClipboard::Clear()
     if (m_lock_count == 0) PushUpdates(false);
 }
 
+bool RyClipboard::TakeIncomingDrag(std::vector<std::string> types,
+                                   RyPrivateClipboard::Fetcher fetch)
+{
+    auto *board = m_dragboard ? dynamic_cast<RyPrivateClipboard *>(m_raw.get()) : nullptr;
+    if (board == nullptr) return false;
+    RyValueRelease(m_private_data);
+    m_private_data = nullptr;
+    board->TakeIncoming(std::move(types), std::move(fetch));
+    return true;
+}
+
+void RyClipboard::DropIncomingDrag()
+{
+    if (auto *board = m_dragboard ? dynamic_cast<RyPrivateClipboard *>(m_raw.get()) : nullptr)
+        board->DropIncoming();
+}
+
 void RyClipboard::PullUpdates()
 {
     // Another program has taken the board: what only this engine understood is gone with it.

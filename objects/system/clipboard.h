@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/values/value.h"
 #include "objects/system/raw_clipboard.h"
@@ -37,6 +39,10 @@ class RyClipboard
     bool IsDragboard() const { return m_dragboard; }
     RyRawClipboard &GetRawClipboard() { return *m_raw; }
     RyRawClipboardItem *GetItem() const { return m_raw->GetItemAtIndex(0); }
+    // A drag board takes another program's drag (its types, each one's bytes read through the
+    // fetcher when first asked for), and drops it again; false for a board of another kind.
+    bool TakeIncomingDrag(std::vector<std::string> types, RyPrivateClipboard::Fetcher fetch);
+    void DropIncomingDrag();
     // Item 0, or a new one put on the board; marks the board changed. Null when none can be had.
     RyRawClipboardItem *GetOrCreateItem();
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,7 +117,22 @@ class RyRawClipboard
 class RyPrivateClipboard final : public RyRawClipboard
 {
   public:
+    // Reads the bytes of one of another program's types; false when they cannot be had.
+    using Fetcher = std::function<bool(const std::string &type, RyDataRef &r_data)>;
+
     explicit RyPrivateClipboard(bool drag) : m_drag(drag) {}
+    // Another program's drag: the board shows its types, each one's bytes fetched when first
+    // read. Dropping it leaves the board empty.
+    void TakeIncoming(std::vector<std::string> types, Fetcher fetch)
+    {
+        m_fetch = std::move(fetch);
+        TakeExternalItem(std::move(types));
+    }
+    void DropIncoming()
+    {
+        m_fetch = nullptr;
+        Clear();
+    }
     bool IsOwned() override { return !m_drag && !IsExternalData(); }
     bool PushUpdates() override
     {
@@ -126,6 +142,13 @@ class RyPrivateClipboard final : public RyRawClipboard
     bool PullUpdates() override { return true; }
     bool FlushData() override { return true; }
 
+  protected:
+    bool FetchExternalData(const std::string &type, RyDataRef &r_data) override
+    {
+        return m_fetch != nullptr && m_fetch(type, r_data);
+    }
+
   private:
     bool m_drag;
+    Fetcher m_fetch;
 };

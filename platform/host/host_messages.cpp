@@ -95,6 +95,8 @@ bool HostMessagesPostMessage(const HostMessage &message)
     std::lock_guard<std::mutex> hold(s_lock);
     HostEvent *ready = ReadyEvent();
     if (ready == nullptr) return false;
+    // The event stays signalled while anything is queued: only the first message signals it.
+    bool was_empty = s_queue.empty();
     try
     {
         s_queue.push_back(message);
@@ -104,7 +106,7 @@ bool HostMessagesPostMessage(const HostMessage &message)
         return false;
     }
     TrackButtons(message);
-    HostEventSignal(ready);
+    if (was_empty) HostEventSignal(ready);
     return true;
 }
 
@@ -119,9 +121,13 @@ void HostMessagesSetSource(int descriptor, bool (*read)(void))
     s_source_read = descriptor >= 0 ? read : nullptr;
 }
 
-bool HostMessagesPeek(HostMessage &r_message, uint32_t first, uint32_t last, bool remove)
+namespace
 {
-    ReadSource();
+
+// What the source has not yet posted comes after everything queued, so the source is read only
+// when the queue has no message for the question: a queued one answers it without a system call.
+bool PeekQueued(HostMessage &r_message, uint32_t first, uint32_t last, bool remove)
+{
     std::lock_guard<std::mutex> hold(s_lock);
     bool any = first == 0 && last == 0;
     for (auto entry = s_queue.begin(); entry != s_queue.end(); ++entry)
@@ -139,17 +145,36 @@ bool HostMessagesPeek(HostMessage &r_message, uint32_t first, uint32_t last, boo
     return false;
 }
 
-bool HostMessagesTakeFirst(HostMessage &r_message, uint32_t first, uint32_t last)
+// Whether the first message lies in the range (false for none), taken when it does.
+bool TakeQueued(HostMessage &r_message, uint32_t first, uint32_t last, bool &r_empty)
 {
-    ReadSource();
     std::lock_guard<std::mutex> hold(s_lock);
-    if (s_queue.empty() || s_queue.front().message < first || s_queue.front().message > last)
-        return false;
+    r_empty = s_queue.empty();
+    if (r_empty || s_queue.front().message < first || s_queue.front().message > last) return false;
     r_message = s_queue.front();
     TrackKey(r_message);
     s_queue.pop_front();
     if (s_queue.empty()) HostEventReset(s_ready);
     return true;
+}
+
+} // namespace
+
+bool HostMessagesPeek(HostMessage &r_message, uint32_t first, uint32_t last, bool remove)
+{
+    if (PeekQueued(r_message, first, last, remove)) return true;
+    ReadSource();
+    return PeekQueued(r_message, first, last, remove);
+}
+
+bool HostMessagesTakeFirst(HostMessage &r_message, uint32_t first, uint32_t last)
+{
+    bool empty = false;
+    if (TakeQueued(r_message, first, last, empty)) return true;
+    // A first message outside the range stays first whatever the source has.
+    if (!empty) return false;
+    ReadSource();
+    return TakeQueued(r_message, first, last, empty);
 }
 
 void HostMessagesClear(void)
@@ -163,10 +188,14 @@ HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int 
                                 uint32_t count)
 {
     HostEvent *ready;
-    ReadSource();
     {
         std::lock_guard<std::mutex> hold(s_lock);
         ready = ReadyEvent();
+        if (!s_queue.empty()) return kHostWaitMessage;
+    }
+    ReadSource();
+    {
+        std::lock_guard<std::mutex> hold(s_lock);
         if (!s_queue.empty()) return kHostWaitMessage;
     }
     std::vector<pollfd> entries;

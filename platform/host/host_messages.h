@@ -54,6 +54,13 @@ enum HostMessageNumber : uint32_t
     kHostMessageImeChar = 0x0286,
     kHostMessageUser = 0x0400,
     kHostMessageApp = 0x8000,
+    // Another program's drag over a window: it enters, moves (lParam the point in window
+    // pixels), leaves, or drops; wParam holds the modifiers held then (Shift 1, Control 2, Alt
+    // 4). Each move and the drop are answered through the window system's drag replies.
+    kHostMessageDragEnter = 0x8010,
+    kHostMessageDragOver = 0x8011,
+    kHostMessageDragLeave = 0x8012,
+    kHostMessageDrop = 0x8013,
 };
 
 // The low word of kHostMessageSetCursor's lParam for the pointer over the client area.

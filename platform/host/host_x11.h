@@ -7,6 +7,7 @@
 // be served any longer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -173,9 +174,10 @@ void *HostX11PixelBuffer(uint32_t width, uint32_t height);
 bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uint32_t height);
 
 // The screen's pixels as a person sees them (the root window's contents), 0xAARRGGBB words with
-// alpha 255, row by row; false when the rectangle is empty, leaves the screen or cannot be read.
-bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height,
-                       std::vector<uint32_t> &r_pixels);
+// alpha 255, row by row into the caller's rows, stride bytes apart; false when the rectangle is
+// empty, leaves the screen or cannot be read.
+bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height, uint32_t *r_pixels,
+                       size_t stride);
 // Lets the user drag out a rectangle of the screen: the pointer and keyboard grabbed, a cross
 // cursor, the band drawn inverting on the root so that drawing it twice puts the pixels back.
 // Answers false when Escape ends it (or the grabs are refused); a press and release less than 4
@@ -185,6 +187,39 @@ bool HostX11SelectScreenArea(int32_t &r_x, int32_t &r_y, uint32_t &r_width, uint
 // The topmost mapped window at the root point, a window manager's frame standing for the
 // client it holds: its inner rectangle on the root; 0 when there is none.
 uint64_t HostX11TopWindowAt(int32_t x, int32_t y);
+
+// Drag and drop with other clients, version 5 of the X drag protocol. Every top-level window
+// the engine makes is a drop target: another client's drag over one arrives as the drag
+// messages of host_messages.h. Its messages come from any client, so only a drag that entered
+// one of these windows is followed, by the source that began it, one at a time; a type list is
+// read up to the limit. The bytes dropped are read through the "XdndSelection" selection.
+inline constexpr size_t kHostX11DragMaxTypes = 1024;
+// The actions, as bits: move 1, copy 2, link 4; 0 for none.
+enum : uint32_t
+{
+    kHostX11DragMove = 1,
+    kHostX11DragCopy = 2,
+    kHostX11DragLink = 4,
+};
+// The types the drag over the window offers (in its order) and the actions its source allows:
+// the one it asks for in its last move and those it lists. False when no drag is over it.
+bool HostX11DragOffer(uint64_t window, std::vector<std::string> &r_types, uint32_t &r_actions);
+// Answers the drag's last move over the window: the action a drop would take, none refusing.
+void HostX11DragStatus(uint64_t window, uint32_t action);
+// Ends the drop on the window with the action taken (none: refused) and forgets the drag.
+void HostX11DragFinish(uint64_t window, uint32_t action);
+
+// The system tray: the manager owning _NET_SYSTEM_TRAY_S<screen> embeds a window of the
+// engine's (XEmbed) as the status icon. Docking asks the manager to take the window, and asks
+// every manager that starts later, once it is found to own the tray's selection; without a
+// manager the window waits, unmapped. The manager is 0 when there is none.
+uint64_t HostX11TrayManager(void);
+bool HostX11TrayDock(uint64_t window);
+// Forgets the window as the icon, before it is destroyed.
+void HostX11TrayUndock(uint64_t window);
+// A balloon: the text (UTF-8) told to the manager as one message of the icon, shown for the
+// time given; false without a manager.
+bool HostX11TrayShowMessage(uint64_t window, const std::string &text, uint32_t timeout_ms);
 
 // Pointer.
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);

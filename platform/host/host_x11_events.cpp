@@ -177,6 +177,8 @@ void Translate(XEvent &event)
             PostWindowState(event.xproperty.window);
         break;
     case ClientMessage:
+        if (HostX11DragHandleMessage(event.xclient) || HostX11TrayHandleMessage(event.xclient))
+            break;
         if (event.xclient.message_type == HostX11Atom("WM_PROTOCOLS") &&
             event.xclient.format == 32 &&
             Atom(event.xclient.data.l[0]) == HostX11Atom("WM_DELETE_WINDOW"))
@@ -184,6 +186,7 @@ void Translate(XEvent &event)
         break;
     case DestroyNotify:
         HostX11ForgetContext(event.xdestroywindow.window);
+        HostX11DragForget(event.xdestroywindow.window);
         break;
     default:
         break;

@@ -7,8 +7,10 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/host/host_x11.h"
+#include "platform/host/host_x11_drag_session.h"
 #include "platform/host/host_x11_library.h"
 
 // The most code points a composition holds; a method that draws more has the rest cut.
@@ -23,6 +25,18 @@ struct HostX11Composition
     uint32_t caret = 0;
     std::u32string result;
     std::pair<int32_t, int32_t> spot;
+};
+
+// Another client's drag over one of the engine's windows: which messages are followed, the types
+// the source offers, the action its last move asked for, the ones it lists, and where the last
+// move was in the window.
+struct HostX11Drag
+{
+    HostX11DragSession session;
+    std::vector<std::string> types;
+    uint32_t asked = 0;
+    uint32_t listed = 0;
+    int32_t x = 0, y = 0;
 };
 
 struct HostX11State
@@ -59,6 +73,13 @@ struct HostX11State
     GC alpha_gc = nullptr;
     // The window the pointer last entered, 0 once it left.
     Window pointer_window = 0;
+    // The status icon's window, docked in the tray and again whenever a tray manager starts, and
+    // the number of the last balloon message sent to the tray.
+    Window tray_icon = 0;
+    uint32_t tray_message = 0;
+    // The windows that take drops, and the drag over one of them.
+    std::set<Window> drop_targets;
+    HostX11Drag drag;
 };
 
 extern HostX11State g_host_x11;
@@ -75,5 +96,12 @@ bool HostX11CommitText(Window window, const char *text, int length);
 // A key pressed or let go, as key and character messages; a press the input method took.
 void HostX11PostKey(XKeyEvent &event, bool press);
 void HostX11KeyFiltered(XKeyEvent &event);
+// The drag protocol's messages to a window (host_x11_drag.cpp): true when the event was one.
+// Marking a new window a drop target; forgetting one that is gone ends a drag over it.
+bool HostX11DragHandleMessage(const XClientMessageEvent &event);
+void HostX11DragMarkTarget(Window window);
+void HostX11DragForget(Window window);
+// A tray manager announcing itself (host_x11_tray.cpp): true when the event was its message.
+bool HostX11TrayHandleMessage(const XClientMessageEvent &event);
 // Gives back the pixel buffer, before the connection closes.
 void HostX11ReleasePixelBuffer(void);

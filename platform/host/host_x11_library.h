@@ -50,6 +50,7 @@
     X(XGetIMValues)                                                                                \
     X(XGetInputFocus)                                                                              \
     X(XGetKeyboardControl)                                                                         \
+    X(XGetSelectionOwner)                                                                          \
     X(XGetWMNormalHints)                                                                           \
     X(XGetWindowAttributes)                                                                        \
     X(XGetWindowProperty)                                                                          \
@@ -74,6 +75,7 @@
     X(XRaiseWindow)                                                                                \
     X(XReparentWindow)                                                                             \
     X(XSelectInput)                                                                                \
+    X(XSendEvent)                                                                                  \
     X(XSetClassHint)                                                                               \
     X(XSetErrorHandler)                                                                            \
     X(XSetICFocus)                                                                                 \

@@ -47,8 +47,8 @@ Window ClientOf(Display *display, Window frame)
 
 } // namespace
 
-bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height,
-                       std::vector<uint32_t> &r_pixels)
+bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height, uint32_t *r_pixels,
+                       size_t stride)
 {
     Display *display = g_host_x11.display;
     if (display == nullptr || width == 0 || height == 0 || width > 32767 || height > 32767)
@@ -58,14 +58,7 @@ bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height,
     if (x < 0 || y < 0 || right > DisplayWidth(display, screen) ||
         bottom > DisplayHeight(display, screen))
         return false;
-    try
-    {
-        r_pixels.assign(size_t(width) * height, 0);
-    }
-    catch (const std::bad_alloc &)
-    {
-        return false;
-    }
+    if (r_pixels == nullptr || stride < size_t(width) * 4) return false;
     XImage *image = g_x11.XGetImage(display, DefaultRootWindow(display), x, y, width, height,
                                     AllPlanes, ZPixmap);
     if (image == nullptr) return false;
@@ -74,13 +67,15 @@ bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height,
                  image->byte_order == LSBFirst;
     for (uint32_t row = 0; row < height; row++)
     {
-        uint32_t *out = r_pixels.data() + size_t(row) * width;
+        auto *out = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(r_pixels) +
+                                                 size_t(row) * stride);
         if (plain)
         {
-            memcpy(out, image->data + size_t(row) * size_t(image->bytes_per_line),
-                   size_t(width) * 4);
+            // One pass: the words as they are, made opaque.
+            const auto *in = reinterpret_cast<const uint32_t *>(
+                image->data + size_t(row) * size_t(image->bytes_per_line));
             for (uint32_t column = 0; column < width; column++)
-                out[column] |= 0xFF000000u;
+                out[column] = in[column] | 0xFF000000u;
             continue;
         }
         for (uint32_t column = 0; column < width; column++)

@@ -75,6 +75,7 @@ Window MakeWindow(int32_t x, int32_t y, uint32_t width, uint32_t height, const c
     hints.height = int(height);
     g_x11.XSetWMNormalHints(display, window, &hints);
     if (alpha) state.alpha_windows.insert(window);
+    HostX11DragMarkTarget(window);
     return window;
 }
 
@@ -138,6 +139,7 @@ void HostX11DestroyWindow(uint64_t window)
     if (x.display == nullptr || window == 0) return;
     HostX11ForgetContext(Window(window));
     x.alpha_windows.erase(Window(window));
+    HostX11DragForget(Window(window));
     g_x11.XDestroyWindow(x.display, Window(window));
     g_x11.XFlush(x.display);
 }

@@ -304,6 +304,8 @@ class RyScreenContext
     virtual void SetApplicationIcon(uint32_t) {}
     virtual void SetIconMenu(RyStringRef) {}
     virtual void SetStatusIcon(uint32_t, RyStringRef, RyStringRef) {}
+    // A balloon of the status icon with its title and message; nothing without the icon.
+    virtual void ShowBalloon(RyStringRef, RyStringRef) {}
     virtual void SetRaiseWindows(bool) {}
     // A printer with the defaults that prints nothing; null when out of memory.
     virtual RyPrinter *CreatePrinter();

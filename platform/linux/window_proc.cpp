@@ -474,6 +474,17 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
         state.handled = 1;
         return 0;
     }
+    // The handlers of a drag are scripts too: its messages wait while the pump does not
+    // dispatch, and the source waits for its answers meanwhile.
+    if (message >= kHostMessageDragEnter && message <= kHostMessageDrop)
+    {
+        if (state.dispatch == 0)
+            screen.QueueInput({window, message, wparam, lparam, RyMessageTime});
+        else
+            (void)RyWindowProcDrag(screen, window, message, wparam, lparam);
+        state.handled = 1;
+        return 0;
+    }
     // The backdrop's presses reach scripts, so they wait while the pump does not dispatch.
     if (window != nullptr &&
         window == reinterpret_cast<void *>(uintptr_t(screen.GetBackdropWindow())))
@@ -482,6 +493,17 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
             screen.QueueInput({window, message, wparam, lparam, RyMessageTime});
         else
             (void)screen.HandleBackdropMessage(window, message, lparam);
+        state.handled = 1;
+        return 0;
+    }
+    // So are the status icon's.
+    if (window != nullptr &&
+        window == reinterpret_cast<void *>(uintptr_t(screen.GetStatusIconWindow())))
+    {
+        if (state.dispatch == 0 && IsButton(message))
+            screen.QueueInput({window, message, wparam, lparam, RyMessageTime});
+        else
+            (void)screen.HandleStatusIconMessage(window, message);
         state.handled = 1;
         return 0;
     }

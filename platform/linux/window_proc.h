@@ -22,6 +22,14 @@ extern bool (*RyWindowInputHandler)(const HostMessage &message, uint16_t modifie
 // message. Only a window with an input context is affected.
 bool RyWindowProcInputMethod(void *window, uint32_t message, uint64_t wparam, int64_t lparam);
 
+// Another program's drag over a window (window_proc_drag.cpp): the drag board takes what it
+// offers at the enter; each move asks the dispatch root for the action and answers it, the move
+// shown as copy where the source does not offer it; the drop answers the action the handlers
+// took; the leave and the drop empty the drag board. Each runs with the modifiers its message
+// carries, as the modifier state, and puts the state back after. False for any other message.
+bool RyWindowProcDrag(RyWindowsScreen &screen, void *window, uint32_t message, uint64_t wparam,
+                      int64_t lparam);
+
 // Whether a key-down message is the abort key: Control+Break, or Control+period.
 bool RyIsAbortKey(uint32_t message, uint64_t wparam);
 

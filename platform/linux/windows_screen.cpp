@@ -120,6 +120,7 @@ RyWindowsScreen::~RyWindowsScreen()
 {
     StopMouseTracking();
     ReleaseCursors();
+    RemoveStatusIcon();
     for (RyPendingMessage &entry : m_inbox)
         ReleaseEntry(entry);
     HostMutexDestroy(m_mutex);
@@ -156,6 +157,7 @@ bool RyWindowsScreen::Close()
 {
     StopMouseTracking();
     ReleaseCursors();
+    RemoveStatusIcon();
     if (m_display_open)
     {
         CloseBackdrop();

@@ -15,8 +15,10 @@
 #include "platform/interface/cursor.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
+#include "platform/linux/status_menu.h"
 
 struct HostMessage;
+struct RyBitmap;
 struct RyWindowShape;
 struct RyWindowLimitsPlace;
 struct HostMutex;
@@ -186,6 +188,18 @@ class RyWindowsScreen : public RyScreenContext
     void ShowBackdropForActivation(bool deactivating);
     // A message to the backdrop's window; false for any other window.
     bool HandleBackdropMessage(void *window, uint32_t message, int64_t lparam);
+    // The status icon (windows_screen_status_icon.cpp): the image's first frame in a window the
+    // system tray embeds, scaled to the size the tray gives it, the tip its first 127 UTF-16
+    // units (a surrogate pair is not split), the menu read from its text. An image id that names
+    // no image (0 among them) removes the icon. Its presses go to the default stack's card.
+    void SetStatusIcon(uint32_t image, RyStringRef menu, RyStringRef tip) override;
+    uint64_t GetStatusIconWindow() const { return m_status_icon_window; }
+    const std::vector<RyStatusMenuItem> &GetStatusMenu() const { return m_status_menu; }
+    // A message to the icon's window; false for any other window.
+    bool HandleStatusIconMessage(void *window, uint32_t message);
+    // The title and the message as one balloon message to the tray, the title on a line of its
+    // own when there is one.
+    void ShowBalloon(RyStringRef title, RyStringRef message) override;
     void HideTaskbar() override;
     void ShowTaskbar(uint32_t, double) override;
     // The resources' DPI (Xft.dpi, 96 without it) and the scale it gives while scaling is on.
@@ -234,6 +248,7 @@ class RyWindowsScreen : public RyScreenContext
     std::list<RyQueuedInput> &GetPendingInput() { return m_pending_input; }
     // Set while the engine simulates clicks or keys: the modifiers are then the snapshot's.
     void SetSyntheticInput(bool on) { m_synthetic_input = on; }
+    bool IsSyntheticInput() const { return m_synthetic_input; }
     // Where the last click taken from the queued input was released, in logical coordinates.
     RyPoint GetClickPosition() const { return m_click_position; }
 
@@ -283,6 +298,13 @@ class RyWindowsScreen : public RyScreenContext
     bool m_backdrop_away = false;
     RyColor m_backdrop_color = {0, 0, 0};
     void *m_backdrop_pattern = nullptr;
+    uint64_t m_status_icon_window = 0;
+    // The icon's picture, unpremultiplied, as the image showed it when set.
+    RyBitmap *m_status_icon_bitmap = nullptr;
+    std::vector<RyStatusMenuItem> m_status_menu;
+    bool m_status_double_click = false;
+    void PaintStatusIcon();
+    void RemoveStatusIcon();
     // Where the backdrop goes now, in screen pixels; and its pixels put again.
     RyRectangle BackdropRect();
     void PaintBackdrop();

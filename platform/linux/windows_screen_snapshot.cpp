@@ -1,7 +1,6 @@
 // Screen snapshots: what a person sees, read from the root window, of a rectangle, a window's
 // client area or a part of it, or an area the user drags out; scaled to the size asked.
 #include <algorithm>
-#include <vector>
 
 #include "controls/image/bitmap.h"
 #include "controls/image/bitmap_scale.h"
@@ -108,14 +107,16 @@ RyBitmap *RyWindowsScreen::Snapshot(RyRectangle &r_rect, uint32_t window, const 
     if (width <= 0 || height <= 0 || width > kRyImageMaxSide || height > kRyImageMaxSide ||
         uint64_t(width) * uint64_t(height) * 4 > kRyImageMaxBytes)
         return nullptr;
-    std::vector<uint32_t> pixels;
-    if (!HostX11ReadScreen(int32_t(area.x), int32_t(area.y), uint32_t(area.width),
-                           uint32_t(area.height), pixels))
-        return nullptr;
+    // The screen's words go straight into the bitmap's rows.
     RyBitmap *taken = nullptr;
-    if (!RyBitmapCreateWithPixels(pixels.data(), uint32_t(area.width) * 4, uint32_t(area.width),
-                                  uint32_t(area.height), taken))
+    if (!RyBitmapCreate(uint32_t(area.width), uint32_t(area.height), taken)) return nullptr;
+    if (!HostX11ReadScreen(int32_t(area.x), int32_t(area.y), uint32_t(area.width),
+                           uint32_t(area.height), reinterpret_cast<uint32_t *>(taken->pixels),
+                           taken->stride))
+    {
+        RyBitmapDestroy(taken);
         return nullptr;
+    }
     if (width == area.width && height == area.height) return taken;
     RyBitmap *scaled = nullptr;
     bool made =

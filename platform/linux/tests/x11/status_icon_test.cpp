@@ -1,0 +1,341 @@
+// The status icon on the private server, the test playing the system tray's manager on a
+// connection and thread of its own: it owns the tray's selection, embeds the windows it is asked
+// to dock at its own size, and keeps the balloon messages it is sent.
+#include "platform/linux/tests/x11/x11_test_support.h"
+
+#include <X11/extensions/XTest.h>
+#include <poll.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "controls/image/image.h"
+#include "installer/system_helpers.h"
+#include "objects/engine/globals.h"
+
+namespace
+{
+
+constexpr unsigned kTraySize = 32;
+constexpr uint32_t kImageId = 1001;
+
+class TrayManager
+{
+  public:
+    explicit TrayManager(const std::string &display)
+    {
+        m_display = XOpenDisplay(display.c_str());
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 600, 20,
+                                       kTraySize * 2, kTraySize, 0, 0, 0);
+        XMapWindow(m_display, m_window);
+        Atom selection = XInternAtom(m_display, "_NET_SYSTEM_TRAY_S0", False);
+        XSetSelectionOwner(m_display, selection, m_window, CurrentTime);
+        // The announcement every client of the screen hears.
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = DefaultRootWindow(m_display);
+        event.xclient.message_type = XInternAtom(m_display, "MANAGER", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = long(selection);
+        event.xclient.data.l[2] = long(m_window);
+        XSendEvent(m_display, DefaultRootWindow(m_display), False, StructureNotifyMask, &event);
+        XSync(m_display, False);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~TrayManager()
+    {
+        m_stop = true;
+        m_thread.join();
+        XCloseDisplay(m_display);
+    }
+    Window docked() const { return m_docked; }
+    size_t docks() const { return m_docks; }
+    std::vector<std::string> messages()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_messages;
+    }
+
+  private:
+    void Run()
+    {
+        pollfd descriptor = {ConnectionNumber(m_display), POLLIN, 0};
+        Atom opcode = XInternAtom(m_display, "_NET_SYSTEM_TRAY_OPCODE", False);
+        Atom data = XInternAtom(m_display, "_NET_SYSTEM_TRAY_MESSAGE_DATA", False);
+        while (!m_stop)
+        {
+            if (XPending(m_display) == 0)
+            {
+                (void)poll(&descriptor, 1, 5);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type != ClientMessage) continue;
+            const XClientMessageEvent &message = event.xclient;
+            if (message.message_type == opcode && message.data.l[1] == 0)
+                Dock(Window(message.data.l[2]));
+            else if (message.message_type == opcode && message.data.l[1] == 1)
+            {
+                m_pending.clear();
+                m_length = size_t(message.data.l[3]);
+                if (m_length == 0) Keep();
+            }
+            else if (message.message_type == data && message.format == 8)
+            {
+                size_t count = std::min<size_t>(20, m_length - m_pending.size());
+                m_pending.append(message.data.b, count);
+                if (m_pending.size() == m_length) Keep();
+            }
+        }
+    }
+    void Dock(Window icon)
+    {
+        // As trays do, so that the icon outlives this manager.
+        XAddToSaveSet(m_display, icon);
+        XReparentWindow(m_display, icon, m_window, 0, 0);
+        XResizeWindow(m_display, icon, kTraySize, kTraySize);
+        XMapWindow(m_display, icon);
+        XSync(m_display, False);
+        m_docked = icon;
+        m_docks++;
+    }
+    void Keep()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_messages.push_back(m_pending);
+    }
+
+    Display *m_display = nullptr;
+    Window m_window = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<Window> m_docked{0};
+    std::atomic<size_t> m_docks{0};
+    std::string m_pending;
+    size_t m_length = 0;
+    std::mutex m_mutex;
+    std::vector<std::string> m_messages;
+    std::thread m_thread;
+};
+
+class X11StatusIcon : public X11Fixture
+{
+  protected:
+    RyStack *library = nullptr;
+    RyImage *image = nullptr;
+
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        // A solid image of 4 × 4 pixels (0x3080C0) in a main stack.
+        library = new RyStack;
+        library->SetOwner(&root);
+        RyDispatcher->AppendStack(library);
+        std::string ppm = "P6\n4 4\n255\n";
+        for (int i = 0; i < 16; i++)
+            ppm += "\x30\x80\xC0";
+        image = new RyImage;
+        image->SetId(kImageId);
+        ASSERT_TRUE(image->SetRepFromEncodedData(ppm.data(), uint32_t(ppm.size())));
+        library->AppendControl(image);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+        MessageLog().clear();
+    }
+    void TearDown() override
+    {
+        screen.SetStatusIcon(0, kRyEmptyString, kRyEmptyString);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        library->RemoveControl(image);
+        delete image;
+        RyDispatcher->RemoveStack(library);
+        delete library;
+        X11Fixture::TearDown();
+    }
+    void SetIcon(uint32_t id, const std::u16string &menu, const std::u16string &tip)
+    {
+        RyOwned<RyString> menu_text, tip_text;
+        ASSERT_TRUE(RyStringCreateWithChars(menu.data(), uint32_t(menu.size()), menu_text.out()));
+        ASSERT_TRUE(RyStringCreateWithChars(tip.data(), uint32_t(tip.size()), tip_text.out()));
+        screen.SetStatusIcon(id, menu_text, tip_text);
+    }
+    Window Icon() { return Window(screen.GetStatusIconWindow()); }
+    bool AwaitDocked(TrayManager &manager)
+    {
+        return PumpUntil([&] { return manager.docked() == Icon() && Viewable(Icon()); });
+    }
+    void Click(unsigned button)
+    {
+        XTestFakeButtonEvent(client, button, True, CurrentTime);
+        XTestFakeButtonEvent(client, button, False, CurrentTime);
+    }
+};
+
+TEST_F(X11StatusIcon, TheIconDocksAndShowsTheImageAtTheSizeTheTrayGives)
+{
+    TrayManager manager(display_name);
+    SetIcon(kImageId, u"", u"Vantrel");
+    ASSERT_NE(Icon(), 0u);
+    ASSERT_TRUE(AwaitDocked(manager));
+    EXPECT_EQ(Cardinals(Icon(), "_XEMBED_INFO"), (std::vector<long>{0, 1}));
+    EXPECT_EQ(Bytes(Icon(), "_NET_WM_NAME"), "Vantrel");
+    XWindowAttributes attributes;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            return XGetWindowAttributes(client, Icon(), &attributes) &&
+                   unsigned(attributes.width) == kTraySize;
+        }));
+    Settle();
+    XImage *shown = XGetImage(client, Icon(), 0, 0, kTraySize, kTraySize, AllPlanes, ZPixmap);
+    ASSERT_NE(shown, nullptr);
+    uint32_t differing = 0;
+    for (unsigned y = 0; y < kTraySize; y++)
+        for (unsigned x = 0; x < kTraySize; x++)
+            if ((XGetPixel(shown, int(x), int(y)) & 0xFFFFFF) != 0x3080C0) differing++;
+    XDestroyImage(shown);
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(X11StatusIcon, PressesOnTheIconTellTheDefaultCard)
+{
+    TrayManager manager(display_name);
+    SetIcon(kImageId, u"Open|open\n-\nQuit", u"");
+    ASSERT_TRUE(AwaitDocked(manager));
+    XTestFakeMotionEvent(client, -1, 610, 30, CurrentTime);
+    // A double click, a single click (a press after a double click starts a new chain), then
+    // the right button, which opens the menu first, and the middle one.
+    Click(1);
+    Click(1);
+    Click(1);
+    Click(3);
+    Click(2);
+    XSync(client, False);
+    const std::vector<std::string> expected = {
+        "root statusIconClick 1",     "root statusIconDoubleClick 1", "root statusIconClick 1",
+        "root statusIconMenuOpening", "root statusIconClick 2",       "root statusIconClick 3",
+    };
+    ASSERT_TRUE(PumpUntil([&] { return MessageLog().size() >= expected.size(); }));
+    EXPECT_EQ(MessageLog(), expected);
+    // Without a menu the right press opens nothing.
+    SetIcon(kImageId, u"", u"");
+    MessageLog().clear();
+    Click(3);
+    XSync(client, False);
+    ASSERT_TRUE(PumpUntil([&] { return !MessageLog().empty(); }));
+    EXPECT_EQ(MessageLog(), std::vector<std::string>{"root statusIconClick 2"});
+}
+
+TEST_F(X11StatusIcon, TheMenuIsReadFromItsTextAndReplacedWhole)
+{
+    SetIcon(kImageId, u"File|f\n\tNew|n\n(Saved", u"");
+    const std::vector<RyStatusMenuItem> &menu = screen.GetStatusMenu();
+    ASSERT_EQ(menu.size(), 2u);
+    std::u16string path;
+    ASSERT_TRUE(RyStatusMenuGetItemPath(menu, 2, path));
+    EXPECT_EQ(path, u"f|n");
+    EXPECT_TRUE(menu[1].disabled);
+    SetIcon(kImageId, u"Quit", u"");
+    ASSERT_EQ(screen.GetStatusMenu().size(), 1u);
+    EXPECT_EQ(screen.GetStatusMenu()[0].label, u"Quit");
+}
+
+TEST_F(X11StatusIcon, ATipIsCutTo127UnitsWithoutSplittingAPair)
+{
+    struct Row
+    {
+        const char *name;
+        std::u16string tip;
+        size_t shown_units;
+    };
+    std::u16string long_tip(200, u'x');
+    std::u16string pair_at_cut = std::u16string(126, u'x') + u"\U0001F600" + u"yy";
+    const Row rows[] = {
+        {"200 units", long_tip, 127},
+        {"a pair across the cut", pair_at_cut, 126},
+        {"127 units", std::u16string(127, u'x'), 127},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetIcon(kImageId, u"", row.tip);
+        ASSERT_NE(Icon(), 0u);
+        std::string shown = Bytes(Icon(), "_NET_WM_NAME");
+        // Every unit kept is an ASCII byte here.
+        EXPECT_EQ(shown.size(), row.shown_units);
+        EXPECT_EQ(shown.find_first_not_of('x'), std::string::npos);
+    }
+}
+
+TEST_F(X11StatusIcon, NoImageRemovesTheIconAndNoTrayIsNoError)
+{
+    // Without a manager the icon waits, and docks when one starts.
+    SetIcon(kImageId, u"", u"");
+    Window icon = Icon();
+    ASSERT_NE(icon, 0u);
+    EXPECT_FALSE(Viewable(icon));
+    {
+        TrayManager manager(display_name);
+        ASSERT_TRUE(AwaitDocked(manager));
+        EXPECT_EQ(manager.docks(), 1u);
+    }
+    const uint32_t removing[] = {0, 4242};
+    for (uint32_t id : removing)
+    {
+        SCOPED_TRACE(id);
+        SetIcon(kImageId, u"A", u"");
+        ASSERT_NE(Icon(), 0u);
+        Window shown = Icon();
+        SetIcon(id, u"A", u"");
+        EXPECT_EQ(Icon(), 0u);
+        EXPECT_TRUE(screen.GetStatusMenu().empty());
+        XWindowAttributes attributes;
+        XSync(client, False);
+        EXPECT_EQ(XGetWindowAttributes(client, shown, &attributes), 0) << "the window is gone";
+    }
+}
+
+TEST_F(X11StatusIcon, AnAnnouncementByAClientThatIsNotTheManagerIsIgnored)
+{
+    SetIcon(kImageId, u"", u"");
+    Window impostor = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 1, 1, 0, 0, 0);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = DefaultRootWindow(client);
+    event.xclient.message_type = XInternAtom(client, "MANAGER", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[1] = long(XInternAtom(client, "_NET_SYSTEM_TRAY_S0", False));
+    event.xclient.data.l[2] = long(impostor);
+    XSendEvent(client, DefaultRootWindow(client), False, StructureNotifyMask, &event);
+    Settle();
+    XSync(client, False);
+    bool asked = false;
+    while (XPending(client) > 0)
+    {
+        XEvent received;
+        XNextEvent(client, &received);
+        asked = asked || (received.type == ClientMessage && received.xclient.window == impostor);
+    }
+    EXPECT_FALSE(asked);
+    XDestroyWindow(client, impostor);
+}
+
+TEST_F(X11StatusIcon, ABalloonReachesTheTrayAsTitleAndMessageCutToTheirFields)
+{
+    TrayManager manager(display_name);
+    SetIcon(kImageId, u"", u"");
+    ASSERT_TRUE(AwaitDocked(manager));
+    RyOwned<RyString> title = MakeString(std::string(70, 't').c_str());
+    RyOwned<RyString> message = MakeString(std::string(300, 'm').c_str());
+    RyShowBalloon(title, message);
+    ASSERT_TRUE(PumpUntil([&] { return !manager.messages().empty(); }));
+    EXPECT_EQ(manager.messages()[0], std::string(63, 't') + "\n" + std::string(255, 'm'));
+    // Without the icon nothing is sent.
+    SetIcon(0, u"", u"");
+    RyShowBalloon(title, message);
+    Settle();
+    EXPECT_EQ(manager.messages().size(), 1u);
+}
+
+} // namespace
