@@ -88,7 +88,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Replaces the whole text of the part, a paragraph per line, or with soft breaks a
     // paragraph per blank-line-separated block, single line feeds becoming spaces; false when
     // memory ran out (the text is kept).
-    [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text, bool soft_breaks = false);
+    [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text,
+                               bool soft_breaks = false) override;
     // Copies of the paragraphs put in at the caret, which ends after them; false without
     // memory. Paste replaces the selection with them, one record undoing both; a move (a drop
     // inside the field) takes the selection out and puts them in at the destination, counted
@@ -136,6 +137,24 @@ class RyField : public RyFieldControl, public RyParagraphField
     // The character under the mouse's last position: empty where no character lies; false
     // when memory ran out.
     bool LocateMouseChar(bool at_click, RyStringRef &r_text);
+    // Points of the card in the shown text (field_point.cpp). The range at the point: its
+    // whole paragraph (with its break when asked, but for a list's and the last), or the
+    // word there (a link whole, in a list the line) or the character; must_hit finds nothing
+    // below the text or past a line's end. False when the range is empty.
+    bool LocateCharAtPoint(RyPoint point, bool whole_paragraph, bool word, bool must_hit,
+                           bool include_break, uint32_t &r_start, uint32_t &r_end);
+    bool LocateRangeAt(LocatedPiece piece, RyPoint point, uint32_t &r_start,
+                       uint32_t &r_end) override;
+    void LocateTextAt(RyExecContext &context, LocatedPiece piece, RyPoint point,
+                      RyStringRef &r_text) override;
+    void LocateClickedText(RyExecContext &context, LocatedPiece piece,
+                           RyStringRef &r_text) override;
+    // Scrolls the middle of the found text to the middle of the text area when it lies above
+    // or below it.
+    void ShowFound() override;
+    // Where the text's first line starts, in card coordinates, as the field draws it.
+    int64_t GetTextOriginX() const;
+    int64_t GetTextOriginY() const;
 
     // Layout (field_layout.cpp). Opening lays out the shown text; closing closes it again.
     uint32_t Open() override;
@@ -311,9 +330,26 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool Search(uint32_t part_id, uint32_t mode, RyStringRef pattern, uint32_t from,
                 RyRange &r_found);
     RyIOStatus LoadScrollbar(RyIOHandle *handle, uint32_t version, bool &r_taken);
-    // "char S to E of field N" or "line L of field N" of a range of the part.
-    void DescribeRange(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
-                       bool line, RyStringRef &r_text);
+    // Ranges of the part (field_describe.cpp), counted in code units: "char S to E of field
+    // N" in characters, "line L of field N" or "line L to M of field N" when the range reaches
+    // past L's break, "card field" for a card's field of a stack that names them so.
+    void DescribeCharChunk(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
+                           RyStringRef &r_text);
+    void DescribeLineChunk(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
+                           RyStringRef &r_text);
+    bool NamesAsCardField();
+    // The paragraph a point lies in, or the last one when it lies below them all, the point
+    // made relative to its top and the text's left; a null paragraph for a closed field.
+    struct PointInText
+    {
+        RyParagraph *paragraph;
+        uint64_t start;
+        int32_t x;
+        int32_t y;
+        bool within;
+        bool last;
+    };
+    PointInText LocatePoint(RyPoint point);
     void CopyRange(uint32_t part_id, uint32_t start, uint32_t end, RyStringRef &r_text);
     // "x,y" in card coordinates of the top of the offset's line where it lies in it; empty
     // for a field that is closed or shows another card's text.

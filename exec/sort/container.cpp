@@ -138,8 +138,10 @@ namespace
 {
 
 // Lines of a field sort as its paragraphs, which keep their styles: the texts give the order,
-// an empty last line staying last, and the field relinks them. False when the pieces are not
-// the paragraphs (another line delimiter, a range inside a line) or the order is not made.
+// an empty last line staying last, and the field relinks them. A line whose key cannot be
+// made sorts by the lowest key, as cards do, so a key that fails for every line leaves them
+// as they were. False when the pieces are not the paragraphs (another line delimiter, a
+// range inside a line) or the order is not made.
 bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, RyStringRef range,
                          uint32_t from, uint32_t direction, uint32_t sort_type, RyExpression *key)
 {
@@ -159,7 +161,7 @@ bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, RyStringRe
     if (order == nullptr ||
         !RyExecStrings::SortOrder(context, direction, sort_type,
                                   reinterpret_cast<RyValueRef const *>(pieces.strings), count, key,
-                                  order.get()))
+                                  true, order.get()))
     {
         RyErrorReset();
         return false;
@@ -170,7 +172,8 @@ bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, RyStringRe
 } // namespace
 
 // The range of the field's text, clamped to it, sorted and put back in its place; the text
-// stays as it was when the sort fails.
+// stays as it was when the sort fails. Sorted as text (items, words), the whole text comes
+// back plain, its styles gone, and a range of it takes the styles where it goes.
 void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
                                     uint32_t chunk_kind, bool ascending, uint32_t sort_type,
                                     RyExpression *key)
@@ -195,8 +198,14 @@ void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
     if (lines && (to == RyStringGetLength(text) || RyStringGetCharAtIndex(text, to) == u'\n') &&
         SortFieldParagraphs(context, *chunk, range, from, direction, sort_type, key))
         return;
-    if (!SortText(context, range, chunk_kind, direction, sort_type, key, sorted.out()) ||
-        chunk->field->ReplaceRange(chunk->part_id, int32_t(from), int32_t(to), sorted, false, 1) !=
-            1)
+    if (!SortText(context, range, chunk_kind, direction, sort_type, key, sorted.out()))
+    {
+        context.Throw(kSortFailed);
+        return;
+    }
+    bool whole = from == 0 && to == RyStringGetLength(text);
+    if (whole ? !chunk->field->SetText(chunk->part_id, sorted, false)
+              : chunk->field->ReplaceRange(chunk->part_id, int32_t(from), int32_t(to), sorted,
+                                           false, 1) != 1)
         context.Throw(kSortFailed);
 }

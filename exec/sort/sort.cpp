@@ -501,10 +501,11 @@ void RyExecStrings::MergeSortIndices(uint32_t *x_indices, uint32_t count, uint32
 
 bool RyExecStrings::SortOrder(RyExecContext &context, uint32_t direction, uint32_t kind,
                               RyValueRef const *values, uint32_t count, RyExpression *by,
-                              uint32_t *r_indices)
+                              bool failed_by_lowest, uint32_t *r_indices)
 {
     if (count == 0) return true;
-    // What each value is compared by: the `by` result, or the value itself when that failed.
+    // What each value is compared by: the `by` result, or when that failed the value itself or
+    // the empty text, which every kind of key takes as its lowest.
     ValueKeys evaluated;
     evaluated.count = count;
     evaluated.values = new (std::nothrow) RyValueRef[count]();
@@ -513,7 +514,9 @@ bool RyExecStrings::SortOrder(RyExecContext &context, uint32_t direction, uint32
     for (uint32_t i = 0; i < count; i += 1)
     {
         RyValueRef key = by != nullptr ? EvaluateBy(context, by, values[i]) : nullptr;
-        evaluated.values[i] = key != nullptr ? key : RyValueRetain(values[i]);
+        if (key == nullptr)
+            key = by != nullptr && failed_by_lowest ? NewEmptyText() : RyValueRetain(values[i]);
+        evaluated.values[i] = key;
         all_strings =
             all_strings && RyValueGetTypeCode(evaluated.values[i]) == kRyValueTypeCodeString;
     }
@@ -534,7 +537,7 @@ void RyExecStrings::SortValues(RyExecContext &context, uint32_t direction, uint3
     if (count == 0) return;
     std::unique_ptr<uint32_t[]> indices(new (std::nothrow) uint32_t[count]);
     if (indices == nullptr ||
-        !SortOrder(context, direction, kind, values, count, by, indices.get()))
+        !SortOrder(context, direction, kind, values, count, by, false, indices.get()))
         return;
     RyValueRef *sorted = new (std::nothrow) RyValueRef[count];
     if (sorted == nullptr) return;
