@@ -284,6 +284,18 @@ class RyField : public RyFieldControl, public RyParagraphField
     void ExtendSelection(int16_t x, int16_t y);
     void EndSelection();
     bool IsDragPending() const { return m_drag_pending; }
+    // Presses (field_press.cpp): the link under the mouse in a locked field is hilited while
+    // pressed; its release marks it visited and sends "linkClicked" with its link text, or
+    // the text it covers, answering that message's status.
+    bool PressLink();
+    RyExecStatus ReleaseLink();
+    // Whether the text is one empty paragraph or, in a list, the y lies below its last line.
+    bool IsBelowLines(int16_t y);
+    // Types the selection board's text at the mouse; false when it holds none.
+    bool PasteSelectionBoard();
+    // A drag selecting extends and scrolls every "syncrate" milliseconds while the pointer is
+    // outside the text, by the timed "internal2"; answers whether the message was that one.
+    bool DragScrollStep(RyNameRef message);
 
     // Drawing (field_draw.cpp): the border around text area and scrollbars, then the content.
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
@@ -381,6 +393,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t MovedOffset(uint32_t offset, uint32_t action);
     uint32_t VerticalOffset(const struct RyFieldLocated &at, uint32_t action);
     bool GetHilitedRange(uint32_t &r_start, uint32_t &r_end);
+    void HiliteLink(uint32_t flag, bool on);
+    void PostDragScroll();
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
 
@@ -419,6 +433,11 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool m_mouse_selecting = false;
     bool m_drag_pending = false;
     uint32_t m_mouse_anchor = 0;
+    // The link a press hilited, as a range of the shown text, and a press below a list's lines.
+    bool m_link_pressed = false;
+    bool m_pressed_below = false;
+    uint32_t m_link_start = 0;
+    uint32_t m_link_end = 0;
 };
 
 // The one composition of the engine, which the selected field owns: active between its start
