@@ -394,6 +394,10 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t VerticalOffset(const struct RyFieldLocated &at, uint32_t action);
     bool GetHilitedRange(uint32_t &r_start, uint32_t &r_end);
     void HiliteLink(uint32_t flag, bool on);
+    // The selection's text onto the selection board, which an empty selection empties when
+    // the engine's text is on it; withdrawing takes the engine's text off.
+    void OfferSelection();
+    void WithdrawSelection();
     void PostDragScroll();
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);

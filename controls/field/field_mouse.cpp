@@ -211,6 +211,8 @@ void RyField::ExtendSelection(int16_t x, int16_t y)
 
 void RyField::EndSelection()
 {
+    bool selecting = m_mouse_selecting;
     m_mouse_selecting = false;
     m_drag_pending = false;
+    if (selecting && RyFieldGetSelected() == this) OfferSelection();
 }

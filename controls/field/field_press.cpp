@@ -3,7 +3,8 @@
 // that); a press below a list's last line ends in "mouseRelease"; the middle button types the
 // selection board's text where it is released; and while a drag selects, a timed message
 // scrolls and extends the selection every "syncrate" milliseconds as long as the pointer
-// stays outside the text.
+// stays outside the text. A mouse selection's text goes on the selection board as the press
+// ends, and leaves it when the selection goes.
 #include <algorithm>
 
 #include "controls/field/block.h"
@@ -121,6 +122,34 @@ bool RyField::PasteSelectionBoard()
     uint32_t offset = OffsetAtPoint(GetLastMouseX(), GetLastMouseY(), 1, end);
     SelectRange(0, offset, offset);
     return TypeText(text);
+}
+
+void RyField::OfferSelection()
+{
+    if (RySelectionClipboard == nullptr) return;
+    RyOwned<RyString> text;
+    bool empty = m_selection_start >= m_selection_end;
+    if (!empty &&
+        !ExportPlainText(m_selection_part, m_selection_start, m_selection_end, text.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    // Without a selection the board lets go of what the engine had put there.
+    if (empty && !RySelectionClipboard->IsOwned()) return;
+    if (!RySelectionClipboard->Lock()) return;
+    RySelectionClipboard->Clear();
+    if (!empty && !RySelectionClipboard->AddText(text)) RyErrorReset();
+    RySelectionClipboard->Unlock();
+}
+
+void RyField::WithdrawSelection()
+{
+    if (RySelectionClipboard == nullptr || !RySelectionClipboard->IsOwned() ||
+        RySelectionClipboard->IsEmpty() || !RySelectionClipboard->Lock())
+        return;
+    RySelectionClipboard->Clear();
+    RySelectionClipboard->Unlock();
 }
 
 void RyField::PostDragScroll()

@@ -230,7 +230,11 @@ void RyField::SelectRange(uint32_t part_id, uint32_t start, uint32_t end)
 
 void RyField::ClearSelection()
 {
-    if (RyFieldGetSelected() == this) StopComposition(false, true);
+    if (RyFieldGetSelected() == this)
+    {
+        StopComposition(false, true);
+        WithdrawSelection();
+    }
     m_selection_start = m_selection_end = 0;
     if (RyFieldGetSelected() == this) RyFieldSetSelected(nullptr);
     RedrawAll();

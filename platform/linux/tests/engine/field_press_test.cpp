@@ -151,6 +151,27 @@ TEST_F(FieldPress, TheMiddleButtonTypesTheSelectionBoardsTextWhereItIsReleased)
     if (made) RyClipboardsFree();
 }
 
+TEST_F(FieldPress, AMouseSelectionGoesOnTheSelectionBoardUntilItIsCleared)
+{
+    bool made = RySelectionClipboard == nullptr;
+    if (made)
+    {
+        ASSERT_TRUE(RyClipboardsCreate());
+    }
+    Put(u"abcd");
+    (void)field->MouseMove(PointAt(1).x, PointAt(1).y);
+    ASSERT_TRUE(field->MouseDown(1));
+    (void)field->MouseMove(PointAt(3).x, PointAt(3).y);
+    (void)field->MouseUp(1, false);
+    ASSERT_EQ(Selection(), std::make_pair(1u, 3u));
+    RyOwned<RyString> board;
+    ASSERT_TRUE(RySelectionClipboard->CopyAsText(board.out()));
+    EXPECT_TRUE(RyStringIsEqualTo(board, MakeText(u"bc"), kRyStringOptionExact));
+    field->ClearSelection();
+    EXPECT_TRUE(RySelectionClipboard->IsEmpty());
+    if (made) RyClipboardsFree();
+}
+
 TEST_F(FieldPress, ADragOutsideTheTextScrollsAndExtendsEverySyncStep)
 {
     std::u16string text;
