@@ -173,6 +173,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint16_t GetTextWidth() const { return m_text_width; }
     uint16_t GetFixedLineHeight() const { return m_line_height; }
     uint32_t GetLayoutCount() const { return m_layout_count; }
+    // Edits that laid out only the paragraphs they made.
+    uint32_t GetPartialLayoutCount() const { return m_layout_replaced_count; }
     int32_t GetHScroll() const { return m_h_scroll; }
     int32_t GetVScroll() const { return m_v_scroll; }
     // Scrolls by the delta within the limits; answers normal when nothing moved, else the
@@ -394,6 +396,20 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t VerticalOffset(const struct RyFieldLocated &at, uint32_t action);
     bool GetHilitedRange(uint32_t &r_start, uint32_t &r_end);
     void HiliteLink(uint32_t flag, bool on);
+    // The measures a run of paragraphs adds to the text's, laid out first when asked; and the
+    // text's measures following an edit that replaced paragraphs measuring `replaced` by
+    // [from, to], laying out only those unless a maximum may have shrunk.
+    struct TextMeasures
+    {
+        int64_t height = 0;
+        int32_t width = 0;
+        int32_t ascent = 0;
+        int32_t descent = 0;
+    };
+    TextMeasures MeasureParagraphs(RyParagraph *from, RyParagraph *to, bool layout);
+    void RelayoutReplaced(RyParagraph *from, RyParagraph *to, const TextMeasures &replaced);
+    // The offset located from where the last edit was when no ring changed since.
+    struct RyFieldLocated LocateNear(RyParagraph *first, uint32_t offset);
     // The selection's text onto the selection board, which an empty selection empties when
     // the engine's text is on it; withdrawing takes the engine's text off.
     void OfferSelection();
@@ -424,6 +440,17 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint16_t m_max_descent = 0;
     uint16_t m_line_height = 0;
     uint32_t m_layout_count = 0;
+    uint32_t m_layout_replaced_count = 0;
+    // Where the last edit started, in the ring with that head, while the rings' generation
+    // is the one noted.
+    struct LocateHint
+    {
+        RyParagraph *head = nullptr;
+        RyParagraph *paragraph = nullptr;
+        uint64_t start = 0;
+        uint64_t generation = 0;
+    };
+    LocateHint m_hint;
     // A copy that could not make all it copies.
     bool m_incomplete = false;
     uint32_t m_found_part = 0;
