@@ -127,6 +127,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Sorting (field_sort.cpp): the paragraphs relinked in the order, the undo list emptied.
     bool ReorderParagraphs(uint32_t part_id, uint32_t from, const uint32_t *order,
                            uint32_t count) override;
+    [[nodiscard]] bool CopyLineTexts(uint32_t part_id, uint32_t from, uint32_t to,
+                                     RyStringRef *&r_texts, uint32_t &r_count) override;
     // A list's hilited lines by number from 1; other fields have none.
     void SetHilitedLines(const uint32_t *numbers, uint32_t count);
     std::vector<uint32_t> GetHilitedLines();

@@ -137,20 +137,20 @@ void RyExecInterface::ExecSortContainer(RyExecContext &context, RyStringRef &x_t
 namespace
 {
 
-// Lines of a field sort as its paragraphs, which keep their styles: the texts give the order,
-// an empty last line staying last, and the field relinks them. A line whose key cannot be
-// made sorts by the lowest key, as cards do, so a key that fails for every line leaves them
-// as they were. False when the pieces are not the paragraphs (another line delimiter, a
+// Lines of a field sort as its paragraphs, which keep their styles: their texts give the
+// order, an empty last line staying last, and the field relinks them. A line whose key cannot
+// be made sorts by the lowest key, as cards do, so a key that fails for every line leaves
+// them as they were. False when the range is not whole paragraphs (another line delimiter, a
 // range inside a line) or the order is not made.
-bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, RyStringRef range,
-                         uint32_t from, uint32_t direction, uint32_t sort_type, RyExpression *key)
+bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, uint32_t from, uint32_t to,
+                         uint32_t direction, uint32_t sort_type, RyExpression *key)
 {
     RyStringRef delimiter = context.GetLineDelimiter();
     if (delimiter == nullptr || RyStringGetLength(delimiter) != 1 ||
         RyStringGetCharAtIndex(delimiter, 0) != u'\n')
         return false;
     Pieces pieces;
-    if (!RyExecStrings::SplitByString(range, delimiter, pieces.strings, pieces.count))
+    if (!chunk.field->CopyLineTexts(chunk.part_id, from, to, pieces.strings, pieces.count))
     {
         RyErrorReset();
         return false;
@@ -179,9 +179,19 @@ void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
                                     RyExpression *key)
 {
     uint32_t direction = ascending ? RyExecStrings::kSortAscending : RyExecStrings::kSortDescending;
+    if (chunk == nullptr || chunk->field == nullptr)
+    {
+        context.Throw(kSortFailed);
+        return;
+    }
+    bool lines =
+        chunk_kind == RyExecStrings::kChunkLine || chunk_kind == RyExecStrings::kChunkParagraph;
+    // A range past the end reaches the last line; one that starts past it is no whole line.
+    if (lines && chunk->start <= chunk->end &&
+        SortFieldParagraphs(context, *chunk, chunk->start, chunk->end, direction, sort_type, key))
+        return;
     RyOwned<RyString> text, range, sorted;
-    if (chunk == nullptr || chunk->field == nullptr ||
-        !chunk->field->ExportText(chunk->part_id, text.out()))
+    if (!chunk->field->ExportText(chunk->part_id, text.out()))
     {
         context.Throw(kSortFailed);
         return;
@@ -193,11 +203,6 @@ void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
         context.Throw(kSortFailed);
         return;
     }
-    bool lines =
-        chunk_kind == RyExecStrings::kChunkLine || chunk_kind == RyExecStrings::kChunkParagraph;
-    if (lines && (to == RyStringGetLength(text) || RyStringGetCharAtIndex(text, to) == u'\n') &&
-        SortFieldParagraphs(context, *chunk, range, from, direction, sort_type, key))
-        return;
     if (!SortText(context, range, chunk_kind, direction, sort_type, key, sorted.out()))
     {
         context.Throw(kSortFailed);

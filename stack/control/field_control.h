@@ -85,6 +85,15 @@ class RyFieldControl : public RyControl
     // order given, order[i] counting from that first one, each with its styles; false, nothing
     // changed, when there are not that many or memory ran out.
     virtual bool ReorderParagraphs(uint32_t, uint32_t, const uint32_t *, uint32_t) { return false; }
+    // The texts (new[], each retained, the caller's) of the paragraphs a range of whole lines
+    // covers, from the one at `from` to the one `to` ends: an empty last line that the range
+    // reaches is one of them. False, nothing handed out, when the range cuts a paragraph or
+    // memory ran out.
+    [[nodiscard]] virtual bool CopyLineTexts(uint32_t, uint32_t, uint32_t, RyStringRef *&,
+                                             uint32_t &)
+    {
+        return false;
+    }
     // What lies at the point the field recorded for its last click: the character, the word,
     // their chunk expressions or the line's chunk expression. Empty where no character lies
     // and for a field that is not shown.

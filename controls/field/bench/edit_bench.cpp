@@ -6,6 +6,7 @@
 // 100,000 lines beside std::stable_sort of the same lines under the foundation's caseless
 // comparison, so that what is left is the field's own taking out and putting back.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -176,6 +177,9 @@ void BM_SortLines(benchmark::State &state)
         RyBenchRequire(field->SetText(0, text));
         RyFieldChunk chunk{field.get(), 0, 0, field->GetTextLength(0)};
         RyExecContext context;
+        // The old text's 100,000 freed paragraphs are merged back here rather than in the
+        // sort's first large allocation.
+        malloc_trim(0);
         state.ResumeTiming();
         RyExecInterface::ExecSortField(context, &chunk, RyExecStrings::kChunkLine, true,
                                        RyExecStrings::kSortText, nullptr);
@@ -198,6 +202,7 @@ void BM_StableSortStrings(benchmark::State &state)
         order.clear();
         for (const RyOwned<RyString> &line : lines)
             order.push_back(line.get());
+        malloc_trim(0);
         state.ResumeTiming();
         std::stable_sort(order.begin(), order.end(),
                          [](RyStringRef left, RyStringRef right)
