@@ -347,6 +347,14 @@ TEST_F(FieldScriptTest, SortingAFieldOrItsLines)
          "put \"b\" & return & \"a\" & return & \"c\" into field 1\n"
          "sort lines of field 1 by each + 1\nput field 1 into gOut",
          "b\na\nc"},
+        {"lines that differ only in case keep their order",
+         "put \"b\" & return & \"A\" & return & \"a\" & return & \"B\" into field 1\n"
+         "sort lines of field 1\nput field 1 into gOut",
+         "A\na\nb\nB"},
+        {"descending and caseless",
+         "put \"b\" & return & \"A\" & return & \"c\" & return & \"B\" into field 1\n"
+         "sort lines of field 1 descending\nput field 1 into gOut",
+         "c\nb\nB\nA"},
         {"a line whose key fails sorts first",
          "put \"2\" & return & \"b\" & return & \"1\" into field 1\n"
          "sort lines of field 1 by each + 1\nput field 1 into gOut",
