@@ -82,11 +82,16 @@ bool RyField::MouseUp(uint32_t button, bool released_outside)
         if (inside) (void)PasteSelectionBoard();
         return true;
     }
-    if (button == 1 && inside && m_pressed_below && IsBelowLines(GetLastMouseY()))
+    if (button == 1 && m_pressed_below)
     {
-        // Below a list's lines a click is no click on a line.
         m_pressed_below = false;
-        return RyControl::MouseUp(button, true);
+        // Below a list's lines a click is no click on a line; an editable list says nothing.
+        if ((GetFlags() & kRyFieldFlagLockText) == 0)
+        {
+            ChangeState(false, kRyControlStatePressed);
+            return true;
+        }
+        if (inside && IsBelowLines(GetLastMouseY())) return RyControl::MouseUp(button, true);
     }
     if (button == 1 && m_link_pressed)
     {

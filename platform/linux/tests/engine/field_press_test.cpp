@@ -125,6 +125,10 @@ TEST_F(FieldPress, AClickBelowALockedListsLastLineIsReleasedThere)
     EXPECT_EQ(Sent(), (Messages{"mouseDown 1", "mouseRelease 1"}));
     Click(PointAt(1));
     EXPECT_EQ(Sent(), (Messages{"mouseDown 1", "mouseUp 1"})) << "on a line";
+    field->SetFlags(field->GetFlags() & ~kRyFieldFlagLockText);
+    Click(below);
+    EXPECT_EQ(Sent(), Messages{}) << "an editable list says nothing below its lines";
+    EXPECT_FALSE(field->HasState(kRyControlStatePressed));
 }
 
 TEST_F(FieldPress, TheMiddleButtonTypesTheSelectionBoardsTextWhereItIsReleased)
