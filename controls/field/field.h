@@ -379,6 +379,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     void AdoptScrollbar(RyScrollbarControl *bar);
     bool RefusesEdits();
     bool TakesMouseSelection() const;
+    // A press on a field that does not have the keyboard focus gives it the focus, through its
+    // card; false when the focus messages took the field away.
+    bool TakeFocusFromPress();
     // The offset at the point, or for two and three clicks the word's or paragraph's start,
     // r_end its end.
     uint32_t OffsetAtPoint(int16_t x, int16_t y, uint32_t clicks, uint32_t &r_end);

@@ -12,7 +12,9 @@
 #include "controls/field/paragraph.h"
 #include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
+#include "stack/card/card.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
 bool RyField::MouseMove(int16_t x, int16_t y)
@@ -57,6 +59,7 @@ bool RyField::MouseDown(uint32_t button)
         }
         if (TakesMouseSelection())
         {
+            if (!TakeFocusFromPress()) return true;
             StartSelection(GetLastMouseX(), GetLastMouseY(),
                            (RyScreenContextGet().GetModifierState() & 1) != 0, 1);
             if (m_mouse_selecting) PostDragScroll();
@@ -128,6 +131,24 @@ bool RyField::MouseDoubleUp(uint32_t button)
 {
     if (ScrollbarDoubleUp(button, m_h_scrollbar, m_v_scrollbar)) return true;
     return RyControl::MouseDoubleUp(button);
+}
+
+bool RyField::TakeFocusFromPress()
+{
+    RyStack *stack = GetControlStack();
+    RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    if (card == nullptr || card->GetFocusedControl() == this) return true;
+    // The focus messages run scripts, which may take this field or the press away.
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    if (RyControl *old = card->GetFocusedControl())
+    {
+        card->SetFocusedControl(nullptr);
+        old->KeyFocusOut();
+        if (!RyObjectHandle::IsValid(self)) return false;
+    }
+    card->SetFocusedControl(this);
+    KeyFocusIn();
+    return RyObjectHandle::IsValid(self);
 }
 
 bool RyField::TakesMouseSelection() const
