@@ -88,7 +88,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Replaces the whole text of the part, a paragraph per line, or with soft breaks a
     // paragraph per blank-line-separated block, single line feeds becoming spaces; false when
     // memory ran out (the text is kept).
-    [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text, bool soft_breaks = false);
+    [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text,
+                               bool soft_breaks = false) override;
     // Copies of the paragraphs put in at the caret, which ends after them; false without
     // memory. Paste replaces the selection with them, one record undoing both; a move (a drop
     // inside the field) takes the selection out and puts them in at the destination, counted
@@ -126,6 +127,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Sorting (field_sort.cpp): the paragraphs relinked in the order, the undo list emptied.
     bool ReorderParagraphs(uint32_t part_id, uint32_t from, const uint32_t *order,
                            uint32_t count) override;
+    [[nodiscard]] bool CopyLineTexts(uint32_t part_id, uint32_t from, uint32_t to,
+                                     RyStringRef *&r_texts, uint32_t &r_count) override;
     // A list's hilited lines by number from 1; other fields have none.
     void SetHilitedLines(const uint32_t *numbers, uint32_t count);
     std::vector<uint32_t> GetHilitedLines();
@@ -136,6 +139,24 @@ class RyField : public RyFieldControl, public RyParagraphField
     // The character under the mouse's last position: empty where no character lies; false
     // when memory ran out.
     bool LocateMouseChar(bool at_click, RyStringRef &r_text);
+    // Points of the card in the shown text (field_point.cpp). The range at the point: its
+    // whole paragraph (with its break when asked, but for a list's and the last), or the
+    // word there (a link whole, in a list the line) or the character; must_hit finds nothing
+    // below the text or past a line's end. False when the range is empty.
+    bool LocateCharAtPoint(RyPoint point, bool whole_paragraph, bool word, bool must_hit,
+                           bool include_break, uint32_t &r_start, uint32_t &r_end);
+    bool LocateRangeAt(LocatedPiece piece, RyPoint point, uint32_t &r_start,
+                       uint32_t &r_end) override;
+    void LocateTextAt(RyExecContext &context, LocatedPiece piece, RyPoint point,
+                      RyStringRef &r_text) override;
+    void LocateClickedText(RyExecContext &context, LocatedPiece piece,
+                           RyStringRef &r_text) override;
+    // Scrolls the middle of the found text to the middle of the text area when it lies above
+    // or below it.
+    void ShowFound() override;
+    // Where the text's first line starts, in card coordinates, as the field draws it.
+    int64_t GetTextOriginX() const;
+    int64_t GetTextOriginY() const;
 
     // Layout (field_layout.cpp). Opening lays out the shown text; closing closes it again.
     uint32_t Open() override;
@@ -154,6 +175,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint16_t GetTextWidth() const { return m_text_width; }
     uint16_t GetFixedLineHeight() const { return m_line_height; }
     uint32_t GetLayoutCount() const { return m_layout_count; }
+    // Edits that laid out only the paragraphs they made.
+    uint32_t GetPartialLayoutCount() const { return m_layout_replaced_count; }
     int32_t GetHScroll() const { return m_h_scroll; }
     int32_t GetVScroll() const { return m_v_scroll; }
     // Scrolls by the delta within the limits; answers normal when nothing moved, else the
@@ -265,6 +288,18 @@ class RyField : public RyFieldControl, public RyParagraphField
     void ExtendSelection(int16_t x, int16_t y);
     void EndSelection();
     bool IsDragPending() const { return m_drag_pending; }
+    // Presses (field_press.cpp): the link under the mouse in a locked field is hilited while
+    // pressed; its release marks it visited and sends "linkClicked" with its link text, or
+    // the text it covers, answering that message's status.
+    bool PressLink();
+    RyExecStatus ReleaseLink();
+    // Whether the text is one empty paragraph or, in a list, the y lies below its last line.
+    bool IsBelowLines(int16_t y);
+    // Types the selection board's text at the mouse; false when it holds none.
+    bool PasteSelectionBoard();
+    // A drag selecting extends and scrolls every "syncrate" milliseconds while the pointer is
+    // outside the text, by the timed "internal2"; answers whether the message was that one.
+    bool DragScrollStep(RyNameRef message);
 
     // Drawing (field_draw.cpp): the border around text area and scrollbars, then the content.
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
@@ -311,9 +346,26 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool Search(uint32_t part_id, uint32_t mode, RyStringRef pattern, uint32_t from,
                 RyRange &r_found);
     RyIOStatus LoadScrollbar(RyIOHandle *handle, uint32_t version, bool &r_taken);
-    // "char S to E of field N" or "line L of field N" of a range of the part.
-    void DescribeRange(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
-                       bool line, RyStringRef &r_text);
+    // Ranges of the part (field_describe.cpp), counted in code units: "char S to E of field
+    // N" in characters, "line L of field N" or "line L to M of field N" when the range reaches
+    // past L's break, "card field" for a card's field of a stack that names them so.
+    void DescribeCharChunk(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
+                           RyStringRef &r_text);
+    void DescribeLineChunk(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
+                           RyStringRef &r_text);
+    bool NamesAsCardField();
+    // The paragraph a point lies in, or the last one when it lies below them all, the point
+    // made relative to its top and the text's left; a null paragraph for a closed field.
+    struct PointInText
+    {
+        RyParagraph *paragraph;
+        uint64_t start;
+        int32_t x;
+        int32_t y;
+        bool within;
+        bool last;
+    };
+    PointInText LocatePoint(RyPoint point);
     void CopyRange(uint32_t part_id, uint32_t start, uint32_t end, RyStringRef &r_text);
     // "x,y" in card coordinates of the top of the offset's line where it lies in it; empty
     // for a field that is closed or shows another card's text.
@@ -327,6 +379,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     void AdoptScrollbar(RyScrollbarControl *bar);
     bool RefusesEdits();
     bool TakesMouseSelection() const;
+    // A press on a field that does not have the keyboard focus gives it the focus, through its
+    // card; false when the focus messages took the field away.
+    bool TakeFocusFromPress();
     // The offset at the point, or for two and three clicks the word's or paragraph's start,
     // r_end its end.
     uint32_t OffsetAtPoint(int16_t x, int16_t y, uint32_t clicks, uint32_t &r_end);
@@ -345,6 +400,26 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t MovedOffset(uint32_t offset, uint32_t action);
     uint32_t VerticalOffset(const struct RyFieldLocated &at, uint32_t action);
     bool GetHilitedRange(uint32_t &r_start, uint32_t &r_end);
+    void HiliteLink(uint32_t flag, bool on);
+    // The measures a run of paragraphs adds to the text's, laid out first when asked; and the
+    // text's measures following an edit that replaced paragraphs measuring `replaced` by
+    // [from, to], laying out only those unless a maximum may have shrunk.
+    struct TextMeasures
+    {
+        int64_t height = 0;
+        int32_t width = 0;
+        int32_t ascent = 0;
+        int32_t descent = 0;
+    };
+    TextMeasures MeasureParagraphs(RyParagraph *from, RyParagraph *to, bool layout);
+    void RelayoutReplaced(RyParagraph *from, RyParagraph *to, const TextMeasures &replaced);
+    // The offset located from where the last edit was when no ring changed since.
+    struct RyFieldLocated LocateNear(RyParagraph *first, uint32_t offset);
+    // The selection's text onto the selection board, which an empty selection empties when
+    // the engine's text is on it; withdrawing takes the engine's text off.
+    void OfferSelection();
+    void WithdrawSelection();
+    void PostDragScroll();
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
 
@@ -370,6 +445,17 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint16_t m_max_descent = 0;
     uint16_t m_line_height = 0;
     uint32_t m_layout_count = 0;
+    uint32_t m_layout_replaced_count = 0;
+    // Where the last edit started, in the ring with that head, while the rings' generation
+    // is the one noted.
+    struct LocateHint
+    {
+        RyParagraph *head = nullptr;
+        RyParagraph *paragraph = nullptr;
+        uint64_t start = 0;
+        uint64_t generation = 0;
+    };
+    LocateHint m_hint;
     // A copy that could not make all it copies.
     bool m_incomplete = false;
     uint32_t m_found_part = 0;
@@ -383,6 +469,11 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool m_mouse_selecting = false;
     bool m_drag_pending = false;
     uint32_t m_mouse_anchor = 0;
+    // The link a press hilited, as a range of the shown text, and a press below a list's lines.
+    bool m_link_pressed = false;
+    bool m_pressed_below = false;
+    uint32_t m_link_start = 0;
+    uint32_t m_link_end = 0;
 };
 
 // The one composition of the engine, which the selected field owns: active between its start

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/field/field.h"
+#include "controls/field/field_offsets.h"
 #include "controls/field/paragraph.h"
 #include "objects/modes/variant_input.h"
 #include "objects/object/owned_handle.h"
@@ -141,28 +142,17 @@ bool RyField::GetCompositionPoint(RyRectangle &r_point, int32_t index)
     }
     RyParagraph *first = Paragraphs(m_selection_part);
     if (first == nullptr) return false;
-    // Without a layout of lines each paragraph is one line of the text height.
-    RyParagraph *paragraph = first;
-    uint32_t line = 0;
-    for (;;)
-    {
-        uint32_t length = RyStringGetLength(paragraph->GetText());
-        if (offset <= length || paragraph->GetNext() == first) break;
-        offset -= length + 1;
-        paragraph = paragraph->GetNext();
-        line++;
-    }
-    RyOwned<RyString> before;
-    uint32_t length = RyStringGetLength(paragraph->GetText());
-    if (!RyStringCopySubstring(paragraph->GetText(), {0, std::min(offset, length)}, before.out()))
-        return false;
-    int32_t height = GetEffectiveTextHeight();
-    int32_t x = MeasureText(before).width;
-    const RyRectangle &rect = GetRect();
-    int32_t border = GetBorderWidth();
-    r_point.x = int16_t(x + rect.x + border + GetMargins()[0] - 2);
-    r_point.y = int16_t(rect.y + border + int32_t(line) * height - 6);
-    r_point.width = 1;
-    r_point.height = uint16_t(height);
+    // The caret's rectangle at the offset, moved from its paragraph to the card as the field
+    // draws it.
+    RyFieldLocated at = RyFieldLocate(first, offset);
+    int64_t top = GetTextOriginY();
+    for (RyParagraph *paragraph = first; paragraph != at.paragraph;
+         paragraph = paragraph->GetNext())
+        top += paragraph->GetHeight(m_line_height);
+    RyRectangle caret = at.paragraph->GetCaretRect(at.index, m_line_height, false, 0);
+    r_point.x = int16_t(std::clamp<int64_t>(GetTextOriginX() + caret.x, INT16_MIN, INT16_MAX));
+    r_point.y = int16_t(std::clamp<int64_t>(top + caret.y, INT16_MIN, INT16_MAX));
+    r_point.width = caret.width;
+    r_point.height = caret.height;
     return true;
 }

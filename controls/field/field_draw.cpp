@@ -112,15 +112,43 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
         int64_t y = first_y;
         int64_t bottom = int64_t(clip.y) + clip.height;
         int32_t last_height = 0;
+        // The found and composed ranges as offsets of the text, each paragraph drawing its
+        // part of them.
+        const RyFieldComposition &composition = RyFieldGetComposition();
+        uint64_t found_from = 0, found_to = 0, composed_from = 0, composed_to = 0;
+        if (m_found_length != 0 && m_found_part == TextId(0))
+        {
+            found_from = m_found_offset;
+            found_to = uint64_t(m_found_offset) + m_found_length;
+        }
+        if (composition.length != 0 && RyFieldGetSelected() == this)
+        {
+            composed_from = composition.start;
+            composed_to = uint64_t(composition.start) + composition.length;
+        }
+        uint64_t start = 0;
         if (RyParagraph *first = Paragraphs(0))
         {
             RyParagraph *paragraph = first;
             do
             {
                 int32_t height = paragraph->GetHeight(m_line_height);
+                uint64_t end = start + paragraph->GetLength();
                 if (y + height >= clip.y && y < bottom)
                 {
                     RyParagraphDrawing drawing;
+                    auto part = [&](uint64_t from, uint64_t to, uint32_t &r_from, uint32_t &r_to)
+                    {
+                        if (from >= to || to <= start || from > end) return;
+                        r_from = uint32_t(std::max(from, start) - start);
+                        r_to = uint32_t(std::min(to, end) - start);
+                    };
+                    part(found_from, found_to, drawing.found_from, drawing.found_to);
+                    part(composed_from, composed_to, drawing.composition_from,
+                         drawing.composition_to);
+                    part(composed_from + composition.converting_start,
+                         composed_from + composition.converting_end, drawing.converting_from,
+                         drawing.converting_to);
                     drawing.x = int32_t(text_x);
                     drawing.y = int32_t(y);
                     drawing.fixed_ascent = fixed ? m_max_ascent : 0;
@@ -134,6 +162,7 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
                 }
                 y += height;
                 last_height = height;
+                start = end + 1;
                 paragraph = paragraph->GetNext();
             } while (paragraph != first && y < bottom);
         }

@@ -102,8 +102,8 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
     RyDListNode *head = record != nullptr ? record->GetParagraphs(this) : nullptr;
     if (head == nullptr) return false;
     auto *first = static_cast<RyParagraph *>(head);
-    RyFieldLocated at = RyFieldLocate(first, from);
-    RyFieldLocated end = RyFieldLocate(first, to < from ? from : to);
+    RyFieldLocated at = LocateNear(first, from);
+    RyFieldLocated end = RyFieldLocateFrom(first, at.paragraph, at.start, to < from ? from : to);
 
     // The paragraph at from, less the range, and the rest of the range's last paragraph after
     // it: the new text goes between the two.
@@ -170,6 +170,11 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
         if (node == built) break;
     }
 
+    // What the replaced paragraphs measured, for the text's measures to follow the change.
+    bool shown = record->GetId() == TextId(0) && GetOpenCount() != 0;
+    TextMeasures replaced =
+        shown ? MeasureParagraphs(at.paragraph, end.paragraph, false) : TextMeasures{};
+    auto *built_last = static_cast<RyParagraph *>(built->Prev());
     // Swap the built paragraphs in for the old ones from the range's first to its last.
     bool was_head = at.paragraph == first;
     bool whole = end.paragraph->GetNext() == at.paragraph;
@@ -184,10 +189,14 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
     }
     if (!whole) after->InsertBefore(built);
     if (whole || was_head) record->SetParagraphs(built);
+    RyDListNode::NoteChange();
+    // The next edit near this one starts where this one did.
+    m_hint = {static_cast<RyParagraph *>(record->GetParagraphs(this)),
+              static_cast<RyParagraph *>(built), at.start, RyDListNode::GetGeneration()};
     r_end = uint32_t(std::min<uint64_t>(caret, UINT32_MAX));
-    if (record->GetId() == TextId(0))
+    if (shown)
     {
-        Relayout(false);
+        RelayoutReplaced(static_cast<RyParagraph *>(built), built_last, replaced);
         RedrawAll();
     }
     return true;
@@ -255,11 +264,20 @@ bool RyField::SetParagraphs(uint32_t part_id, RyDListNode *paragraphs)
     return true;
 }
 
+RyFieldLocated RyField::LocateNear(RyParagraph *first, uint32_t offset)
+{
+    // A ring changed anywhere since may have taken the remembered paragraph away.
+    if (m_hint.head == first && m_hint.generation == RyDListNode::GetGeneration() &&
+        offset >= m_hint.start)
+        return RyFieldLocateFrom(first, m_hint.paragraph, m_hint.start, offset);
+    return RyFieldLocate(first, offset);
+}
+
 RyDListNode *RyField::CopyRangeParagraphs(uint32_t part_id, uint32_t from, uint32_t to)
 {
     auto *first = static_cast<RyParagraph *>(Paragraphs(part_id));
     if (first == nullptr) return nullptr;
-    RyFieldLocated at = RyFieldLocate(first, from);
+    RyFieldLocated at = LocateNear(first, from);
     uint64_t remaining = to > from ? uint64_t(to) - at.start : at.index;
     RyDListNode *copies = nullptr;
     uint32_t index = at.index;

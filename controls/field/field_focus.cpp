@@ -99,6 +99,7 @@ void RyField::KeyFocusOut()
 
 void RyField::Timer(RyNameRef message, RyParameter *parameters)
 {
+    if (DragScrollStep(message)) return;
     RyOwned<RyName> blink = BlinkName();
     if (blink == nullptr || !RyNameIsEqualToCaseless(message, blink))
     {

@@ -106,6 +106,52 @@ void RyField::Relayout(bool reflow)
     UpdateScrollbars(false);
 }
 
+RyField::TextMeasures RyField::MeasureParagraphs(RyParagraph *from, RyParagraph *to, bool layout)
+{
+    TextMeasures measures;
+    for (RyParagraph *paragraph = from;; paragraph = paragraph->GetNext())
+    {
+        if (layout)
+        {
+            if (!paragraph->IsOpen()) paragraph->Open(GetOpenFont());
+            (void)paragraph->LayoutIfNeeded(false, false);
+        }
+        int32_t width = 0, ascent = 0, descent = 0;
+        paragraph->GetLineMetrics(width, ascent, descent);
+        measures.height += paragraph->GetHeight(m_line_height);
+        measures.width = std::max<int32_t>(measures.width, paragraph->GetWidth());
+        measures.ascent = std::max(measures.ascent, ascent);
+        measures.descent = std::max(measures.descent, descent);
+        if (paragraph == to) return measures;
+    }
+}
+
+void RyField::RelayoutReplaced(RyParagraph *from, RyParagraph *to, const TextMeasures &replaced)
+{
+    if (GetOpenCount() == 0) return;
+    TextMeasures now = MeasureParagraphs(from, to, true);
+    bool fixed = (GetFlags() & kRyFieldFlagFixedLineHeight) != 0;
+    // A widest, tallest or deepest paragraph replaced by a smaller one leaves only the whole
+    // text to say what the measures are now.
+    if ((replaced.width >= m_text_width && now.width < m_text_width) ||
+        (!fixed && replaced.ascent >= m_max_ascent && now.ascent < m_max_ascent) ||
+        (replaced.descent >= m_max_descent && now.descent < m_max_descent))
+    {
+        Relayout(false);
+        return;
+    }
+    m_layout_replaced_count++;
+    m_text_width = uint16_t(std::clamp<int32_t>(now.width, m_text_width, 65535));
+    m_max_descent = uint16_t(std::clamp<int32_t>(now.descent, m_max_descent, 65535));
+    if (fixed)
+        m_max_ascent = uint16_t(std::max<int32_t>(0, m_line_height - m_max_descent));
+    else
+        m_max_ascent = uint16_t(std::clamp<int32_t>(now.ascent, m_max_ascent, 65535));
+    m_text_height = int32_t(
+        std::clamp<int64_t>(int64_t(m_text_height) + now.height - replaced.height, 0, INT32_MAX));
+    UpdateScrollbars(false);
+}
+
 void RyField::SetRect(const RyRectangle &rect)
 {
     uint16_t old_width = GetRect().width;

@@ -2,14 +2,19 @@
 // the bar's until the release, wherever the mouse goes meanwhile. A press on the text of an
 // unlocked field puts the caret there (Shift extends the selection) and a drag extends it; a
 // double click takes the word, a triple click the paragraph with its break. A press inside
-// the selection keeps it, for a drag of the text.
+// the selection keeps it, for a drag of the text. Links, list presses below the lines and the
+// middle button are field_press.cpp's.
 #include <algorithm>
 
+#include "controls/field/block.h"
 #include "controls/field/field.h"
 #include "controls/field/field_offsets.h"
 #include "controls/field/paragraph.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
+#include "stack/card/card.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
 bool RyField::MouseMove(int16_t x, int16_t y)
@@ -25,15 +30,41 @@ bool RyField::MouseMove(int16_t x, int16_t y)
 bool RyField::MouseDown(uint32_t button)
 {
     if (HasState(kRyControlStatePressed)) return false;
-    if (GetEffectiveTool() == kRyToolBrowse &&
-        ScrollbarMouseDown(button, m_h_scrollbar, m_v_scrollbar))
+    bool browse = GetEffectiveTool() == kRyToolBrowse;
+    if (browse && ScrollbarMouseDown(button, m_h_scrollbar, m_v_scrollbar))
     {
         ChangeState(true, kRyControlStatePressed);
         return true;
     }
-    if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TakesMouseSelection())
-        StartSelection(GetLastMouseX(), GetLastMouseY(),
-                       (RyScreenContextGet().GetModifierState() & 1) != 0, 1);
+    bool locked = (GetFlags() & kRyFieldFlagLockText) != 0;
+    bool list = (GetFlags() & kRyFieldFlagListBehavior) != 0;
+    m_link_pressed = false;
+    m_pressed_below = false;
+    bool usable = IsShown() && (GetFlags() & kRyObjectFlagDisabled) == 0;
+    if (button == 2 && browse && !locked && usable && GetOpenCount() != 0)
+    {
+        // The middle button pastes as it is released.
+        ChangeState(true, kRyControlStatePressed);
+        return true;
+    }
+    if (button == 1 && browse && usable && GetOpenCount() != 0)
+    {
+        if (locked && PressLink() && !list) return RyControl::MouseDown(button);
+        if (list && IsBelowLines(GetLastMouseY()))
+        {
+            m_pressed_below = true;
+            if (locked) return RyControl::MouseDown(button);
+            ChangeState(true, kRyControlStatePressed);
+            return true;
+        }
+        if (TakesMouseSelection())
+        {
+            if (!TakeFocusFromPress()) return true;
+            StartSelection(GetLastMouseX(), GetLastMouseY(),
+                           (RyScreenContextGet().GetModifierState() & 1) != 0, 1);
+            if (m_mouse_selecting) PostDragScroll();
+        }
+    }
     return RyControl::MouseDown(button);
 }
 
@@ -45,6 +76,44 @@ bool RyField::MouseUp(uint32_t button, bool released_outside)
         return true;
     }
     EndSelection();
+    if (!HasState(kRyControlStatePressed)) return RyControl::MouseUp(button, released_outside);
+    bool inside = !released_outside && Intersects({GetLastMouseX(), GetLastMouseY(), 1, 1});
+    if (button == 2 && (GetFlags() & kRyFieldFlagLockText) == 0 &&
+        GetEffectiveTool() == kRyToolBrowse)
+    {
+        ChangeState(false, kRyControlStatePressed);
+        if (inside) (void)PasteSelectionBoard();
+        return true;
+    }
+    if (button == 1 && m_pressed_below)
+    {
+        m_pressed_below = false;
+        // Below a list's lines a click is no click on a line; an editable list says nothing.
+        if ((GetFlags() & kRyFieldFlagLockText) == 0)
+        {
+            ChangeState(false, kRyControlStatePressed);
+            return true;
+        }
+        if (inside && IsBelowLines(GetLastMouseY())) return RyControl::MouseUp(button, true);
+    }
+    if (button == 1 && m_link_pressed)
+    {
+        if (!inside)
+        {
+            m_link_pressed = false;
+            HiliteLink(kRyBlockLinkPressed, false);
+            return RyControl::MouseUp(button, released_outside);
+        }
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+        RyExecStatus status = ReleaseLink();
+        // The handler may have taken the field away; a handled click is over.
+        if (!RyObjectHandle::IsValid(self)) return true;
+        if (status == kRyExecStatusNormal)
+        {
+            ChangeState(false, kRyControlStatePressed);
+            return true;
+        }
+    }
     return RyControl::MouseUp(button, released_outside);
 }
 
@@ -62,6 +131,24 @@ bool RyField::MouseDoubleUp(uint32_t button)
 {
     if (ScrollbarDoubleUp(button, m_h_scrollbar, m_v_scrollbar)) return true;
     return RyControl::MouseDoubleUp(button);
+}
+
+bool RyField::TakeFocusFromPress()
+{
+    RyStack *stack = GetControlStack();
+    RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    if (card == nullptr || card->GetFocusedControl() == this) return true;
+    // The focus messages run scripts, which may take this field or the press away.
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    if (RyControl *old = card->GetFocusedControl())
+    {
+        card->SetFocusedControl(nullptr);
+        old->KeyFocusOut();
+        if (!RyObjectHandle::IsValid(self)) return false;
+    }
+    card->SetFocusedControl(this);
+    KeyFocusIn();
+    return RyObjectHandle::IsValid(self);
 }
 
 bool RyField::TakesMouseSelection() const
@@ -150,6 +237,8 @@ void RyField::ExtendSelection(int16_t x, int16_t y)
 
 void RyField::EndSelection()
 {
+    bool selecting = m_mouse_selecting;
     m_mouse_selecting = false;
     m_drag_pending = false;
+    if (selecting && RyFieldGetSelected() == this) OfferSelection();
 }

@@ -15,6 +15,21 @@ struct RyFieldLocated
     uint64_t start;
 };
 
+// The same walk from a paragraph known to start at the offset `start`, at or before the
+// offset; first is the ring's head, where the walk ends.
+inline RyFieldLocated RyFieldLocateFrom(RyParagraph *first, RyParagraph *paragraph, uint64_t start,
+                                        uint64_t offset)
+{
+    for (;;)
+    {
+        uint32_t length = paragraph->GetLength();
+        if (offset - start <= length) return {paragraph, uint32_t(offset - start), start};
+        if (paragraph->GetNext() == first) return {paragraph, length, start};
+        start += uint64_t(length) + 1;
+        paragraph = paragraph->GetNext();
+    }
+}
+
 inline RyFieldLocated RyFieldLocate(RyParagraph *first, uint64_t offset)
 {
     RyParagraph *paragraph = first;

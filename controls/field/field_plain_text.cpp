@@ -6,6 +6,7 @@
 
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
+#include "controls/field/field_offsets.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
@@ -60,6 +61,29 @@ bool AppendPlain(void *context, RyFieldExportEvent event, const RyFieldExportDat
     return true;
 }
 
+// The text form needs no styles, labels or line ends of the walk: the texts of the range's
+// paragraphs joined with line feeds, as the walk would give them, without a call per piece.
+bool AppendParagraphTexts(RyParagraph *first, uint32_t start, uint32_t end, RyStringRef text)
+{
+    RyFieldLocated at = RyFieldLocate(first, start);
+    uint64_t remaining = end > at.start ? uint64_t(end) - at.start : 0;
+    uint32_t index = at.index;
+    if (remaining <= index) return true;
+    for (RyParagraph *paragraph = at.paragraph;;)
+    {
+        uint32_t length = paragraph->GetLength();
+        uint32_t limit = uint32_t(std::min<uint64_t>(remaining, length));
+        if (limit > index &&
+            !RyStringAppendSubstring(text, paragraph->GetText(), {index, limit - index}))
+            return false;
+        if (remaining <= length || paragraph->GetNext() == first) return true;
+        if (!RyStringAppendNativeChar(text, kNativeLineFeed)) return false;
+        remaining -= uint64_t(length) + 1;
+        index = 0;
+        paragraph = paragraph->GetNext();
+    }
+}
+
 bool Export(const RyField *field, RyParagraph *first, uint32_t start, uint32_t end, uint32_t flags,
             bool labels, RyStringRef &r_text)
 {
@@ -82,7 +106,9 @@ bool Export(const RyField *field, RyParagraph *first, uint32_t start, uint32_t e
     RyOwned<RyString> text;
     if (!RyStringCreateMutable(uint32_t(room), text.out())) return false;
     PlainForm form{text, labels};
-    if (!RyFieldExportParagraphs(field, flags, first, start, end, AppendPlain, &form) ||
+    bool plain = !labels && (flags & kRyFieldExportLineBreaks) == 0;
+    if (!(plain ? AppendParagraphTexts(first, start, end, text)
+                : RyFieldExportParagraphs(field, flags, first, start, end, AppendPlain, &form)) ||
         !RyStringCopyAndRelease(text, r_text))
         return false;
     text.forget();

@@ -1,6 +1,7 @@
-// The field's found and selected ranges and its search. Words are runs of characters between
-// spaces, tabs and line breaks; searches ignore case. A normal search matches where a word
-// starts, a whole or word search only whole words, chars and string anywhere.
+// The field's found and selected ranges and its search. A search goes paragraph by paragraph
+// from where it starts to the last, never round to the first, and ignores case. Words end at
+// white space and punctuation: a normal search matches where a word starts and finds the
+// whole word from there, a whole or word search only whole words, chars and string anywhere.
 
 #include <algorithm>
 #include <vector>
@@ -10,38 +11,62 @@
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
+#include "foundation/text/unicode.h"
 #include "script/exec_context.h"
 
 namespace
 {
 
-bool IsBreak(char16_t unit)
+bool IsWordEdge(uint32_t codepoint)
 {
-    return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
+    return RyUnicodeIsWhitespace(codepoint) || RyUnicodeIsPunctuation(codepoint);
 }
 
-bool StartsWord(RyStringRef text, uint32_t at)
+bool IsHighSurrogate(char16_t unit)
 {
-    return at == 0 || IsBreak(RyStringGetCharAtIndex(text, at - 1));
+    return unit >= 0xD800 && unit < 0xDC00;
 }
 
-bool EndsWord(RyStringRef text, uint32_t at)
+bool IsLowSurrogate(char16_t unit)
 {
-    return at >= RyStringGetLength(text) || IsBreak(RyStringGetCharAtIndex(text, at));
+    return unit >= 0xDC00 && unit < 0xE000;
 }
 
-bool Fits(RyStringRef text, RyRange found, uint32_t mode)
+// The character that ends at the index, a surrogate pair read as one.
+uint32_t CodepointBefore(RyStringRef text, uint32_t at)
 {
+    char16_t unit = RyStringGetCharAtIndex(text, at - 1);
+    if (IsLowSurrogate(unit) && at >= 2 && IsHighSurrogate(RyStringGetCharAtIndex(text, at - 2)))
+        return RyStringGetCodepointAtIndex(text, at - 2);
+    return unit;
+}
+
+uint32_t UnitsAt(RyStringRef text, uint32_t at)
+{
+    return RyStringGetCodepointAtIndex(text, at) > 0xFFFF ? 2 : 1;
+}
+
+// Whether the match [at, at + length) of a paragraph's text counts in the mode, and where the
+// found text then ends.
+bool Accepts(RyStringRef text, uint32_t at, uint32_t length, uint32_t mode, uint32_t &r_end)
+{
+    uint32_t size = RyStringGetLength(text);
+    r_end = at + length;
     switch (mode)
     {
-    case kRyFindChars:
-    case kRyFindString:
-        return true;
     case kRyFindWhole:
     case kRyFindWords:
-        return StartsWord(text, found.offset) && EndsWord(text, found.offset + found.length);
+        return (at == 0 || RyUnicodeIsWhitespace(CodepointBefore(text, at))) &&
+               (r_end >= size || IsWordEdge(RyStringGetCodepointAtIndex(text, r_end)));
+    case kRyFindNormal:
+        if (at != 0 && !IsWordEdge(CodepointBefore(text, at))) return false;
+        // The word that starts there, whole.
+        r_end = at + UnitsAt(text, at);
+        while (r_end < size && !IsWordEdge(RyStringGetCodepointAtIndex(text, r_end)))
+            r_end += UnitsAt(text, r_end);
+        return true;
     default:
-        return StartsWord(text, found.offset);
+        return true;
     }
 }
 
@@ -51,21 +76,35 @@ bool RyField::Search(uint32_t part_id, uint32_t mode, RyStringRef pattern, uint3
                      RyRange &r_found)
 {
     if ((GetFlags() & kRyFieldFlagDontSearch) != 0 || RyStringIsEmpty(pattern)) return false;
-    RyOwned<RyString> text;
-    if (!ExportText(part_id, text.out())) return false;
-    uint32_t length = RyStringGetLength(text);
-    RyRange found;
-    while (from < length &&
-           RyStringFind(text, {from, length - from}, pattern, kRyStringOptionCaseless, found))
+    RyParagraph *first = Paragraphs(part_id);
+    if (first == nullptr) return false;
+    RyFieldLocated at = RyFieldLocate(first, from);
+    uint64_t start = at.start;
+    uint32_t index = at.index;
+    for (RyParagraph *paragraph = at.paragraph;;)
     {
-        if (found.length != 0 && Fits(text, found, mode))
+        RyStringRef text = paragraph->GetText();
+        uint32_t length = paragraph->GetLength();
+        RyRange match;
+        while (index < length &&
+               RyStringFind(text, {index, length - index}, pattern, kRyStringOptionCaseless, match))
         {
-            r_found = found;
-            return true;
+            uint32_t end = 0;
+            if (match.length != 0 && Accepts(text, match.offset, match.length, mode, end))
+            {
+                uint64_t offset = start + match.offset;
+                if (offset + (end - match.offset) > UINT32_MAX) return false;
+                r_found = {uint32_t(offset), end - match.offset};
+                return true;
+            }
+            // On from the next character.
+            index = match.offset + UnitsAt(text, match.offset);
         }
-        from = found.offset + 1;
+        start += uint64_t(length) + 1;
+        index = 0;
+        paragraph = paragraph->GetNext();
+        if (paragraph == first) return false;
     }
-    return false;
 }
 
 bool RyField::Matches(uint32_t part_id, uint32_t mode, RyStringRef text)
@@ -87,6 +126,7 @@ bool RyField::Find(uint32_t part_id, uint32_t mode, RyStringRef pattern, bool fi
     if (!first && m_found_length != 0 && m_found_part == id) from = m_found_offset + m_found_length;
     RyRange found;
     if (!Search(part_id, mode, pattern, from, found)) return false;
+    if (mode < kRyFindNormal || mode > kRyFindString) return true;
     // One field at a time shows found text.
     if (RyFieldControl *previous = RyFieldGetFound(); previous != nullptr && previous != this)
         previous->ClearFound();
@@ -129,26 +169,6 @@ bool RyField::WidenToLines(uint32_t part_id, uint32_t &x_start, uint32_t &x_end)
     return true;
 }
 
-void RyField::DescribeRange(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
-                            bool line, RyStringRef &r_text)
-{
-    uint32_t number = 0;
-    GetNumber(context, part_id, number);
-    bool made = false;
-    if (line)
-    {
-        RyOwned<RyString> text;
-        uint32_t lines = 1;
-        if (ExportText(part_id, text.out()))
-            for (uint32_t i = 0; i < start && i < RyStringGetLength(text); i++)
-                if (RyStringGetCharAtIndex(text, i) == u'\n') lines++;
-        made = RyStringFormat(r_text, "line %u of field %u", lines, number);
-    }
-    else
-        made = RyStringFormat(r_text, "char %u to %u of field %u", start + 1, end, number);
-    if (!made) r_text = RyValueRetain(kRyEmptyString);
-}
-
 void RyField::GetFoundText(RyStringRef &r_text)
 {
     CopyRange(m_found_part, m_found_offset, m_found_offset + m_found_length, r_text);
@@ -159,8 +179,8 @@ void RyField::GetFoundChunk(RyExecContext &context, RyStringRef &r_text)
     if (m_found_length == 0)
         r_text = RyValueRetain(kRyEmptyString);
     else
-        DescribeRange(context, m_found_part, m_found_offset, m_found_offset + m_found_length, false,
-                      r_text);
+        DescribeCharChunk(context, m_found_part, m_found_offset, m_found_offset + m_found_length,
+                          r_text);
 }
 
 void RyField::GetFoundLine(RyExecContext &context, RyStringRef &r_text)
@@ -168,7 +188,8 @@ void RyField::GetFoundLine(RyExecContext &context, RyStringRef &r_text)
     if (m_found_length == 0)
         r_text = RyValueRetain(kRyEmptyString);
     else
-        DescribeRange(context, m_found_part, m_found_offset, m_found_offset, true, r_text);
+        DescribeLineChunk(context, m_found_part, m_found_offset, m_found_offset + m_found_length,
+                          r_text);
 }
 
 void RyField::GetFoundLoc(RyStringRef &r_text)
@@ -177,29 +198,6 @@ void RyField::GetFoundLoc(RyStringRef &r_text)
         r_text = RyValueRetain(kRyEmptyString);
     else
         DescribeLocation(m_found_part, m_found_offset, r_text);
-}
-
-void RyField::DescribeLocation(uint32_t part_id, uint32_t offset, RyStringRef &r_text)
-{
-    r_text = RyValueRetain(kRyEmptyString);
-    auto *first = static_cast<RyParagraph *>(Paragraphs(part_id));
-    if (GetOpenCount() == 0 || first == nullptr || TextId(part_id) != TextId(0)) return;
-    // The offset's place in its line, from the text's origin as the field draws it.
-    RyRectangle area = GetTextArea();
-    int64_t top = int64_t(area.y) + GetMargins()[2] - GetVScroll() - 6;
-    int64_t left = int64_t(area.x) + GetMargins()[0] - GetHScroll() - 2;
-    RyFieldLocated at = RyFieldLocate(first, offset);
-    for (RyParagraph *paragraph = first; paragraph != at.paragraph;
-         paragraph = paragraph->GetNext())
-        top += paragraph->GetHeight(GetFixedLineHeight());
-    int32_t x = 0, y = 0;
-    at.paragraph->GetCaretX(at.index, GetFixedLineHeight(), x, y);
-    RyOwned<RyString> made;
-    if (RyStringFormat(made.out(), "%d,%d", int32_t(left + x), int32_t(top + y)))
-    {
-        RyValueRelease(r_text);
-        r_text = made.take();
-    }
 }
 
 bool RyField::GetFoundRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end)
@@ -232,7 +230,11 @@ void RyField::SelectRange(uint32_t part_id, uint32_t start, uint32_t end)
 
 void RyField::ClearSelection()
 {
-    if (RyFieldGetSelected() == this) StopComposition(false, true);
+    if (RyFieldGetSelected() == this)
+    {
+        StopComposition(false, true);
+        WithdrawSelection();
+    }
     m_selection_start = m_selection_end = 0;
     if (RyFieldGetSelected() == this) RyFieldSetSelected(nullptr);
     RedrawAll();
@@ -248,7 +250,7 @@ void RyField::GetSelectedChunk(RyExecContext &context, RyStringRef &r_text)
     if (RyFieldGetSelected() != this)
         r_text = RyValueRetain(kRyEmptyString);
     else
-        DescribeRange(context, m_selection_part, m_selection_start, m_selection_end, false, r_text);
+        DescribeCharChunk(context, m_selection_part, m_selection_start, m_selection_end, r_text);
 }
 
 void RyField::GetSelectedLine(RyExecContext &context, RyStringRef &r_text)
@@ -256,8 +258,7 @@ void RyField::GetSelectedLine(RyExecContext &context, RyStringRef &r_text)
     if (RyFieldGetSelected() != this)
         r_text = RyValueRetain(kRyEmptyString);
     else
-        DescribeRange(context, m_selection_part, m_selection_start, m_selection_start, true,
-                      r_text);
+        DescribeLineChunk(context, m_selection_part, m_selection_start, m_selection_end, r_text);
 }
 
 void RyField::GetSelectedLoc(RyStringRef &r_text)

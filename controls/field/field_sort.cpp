@@ -10,6 +10,36 @@
 #include "stack/card/data.h"
 #include "stack/core/engine_lists.h"
 
+bool RyField::CopyLineTexts(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef *&r_texts,
+                            uint32_t &r_count)
+{
+    r_texts = nullptr;
+    r_count = 0;
+    RyParagraph *first = Paragraphs(part_id);
+    if (first == nullptr || to < from) return false;
+    RyFieldLocated at = RyFieldLocate(first, from);
+    if (at.index != 0 || at.start != from) return false;
+    // The paragraphs that start at or before the range's end, each ending inside it.
+    uint32_t count = 0;
+    uint64_t start = from;
+    for (RyParagraph *paragraph = at.paragraph;; paragraph = paragraph->GetNext())
+    {
+        uint64_t end = start + paragraph->GetLength();
+        if (end > to) return false;
+        count++;
+        if (paragraph->GetNext() == first || end + 1 > to) break;
+        start = end + 1;
+    }
+    auto *texts = new (std::nothrow) RyStringRef[count];
+    if (texts == nullptr) return false;
+    RyParagraph *paragraph = at.paragraph;
+    for (uint32_t i = 0; i < count; i++, paragraph = paragraph->GetNext())
+        texts[i] = RyValueRetain(paragraph->GetText());
+    r_texts = texts;
+    r_count = count;
+    return true;
+}
+
 bool RyField::ReorderParagraphs(uint32_t part_id, uint32_t from, const uint32_t *order,
                                 uint32_t count)
 {

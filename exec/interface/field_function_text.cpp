@@ -3,6 +3,7 @@
 // range the function names, so that a put or a delete changes that range and no more.
 #include "exec/interface/interface.h"
 #include "foundation/values/value.h"
+#include "objects/engine/event_queue.h"
 #include "stack/control/field_control.h"
 
 namespace
@@ -16,22 +17,42 @@ enum class FieldRange
     kFoundLines,
     kSelection,
     kSelectionLines,
+    kClick,
+    kMouse,
 };
+
+// The piece of the text a click or mouse function names.
+RyFieldControl::LocatedPiece PieceOfFunction(uint32_t function)
+{
+    switch (function)
+    {
+    case 27:  // clickcharchunk
+    case 134: // mousecharchunk
+        return RyFieldControl::kLocatedCharChunk;
+    case 31:  // clickline
+    case 140: // mouseline
+        return RyFieldControl::kLocatedLine;
+    default:
+        return RyFieldControl::kLocatedWordChunk;
+    }
+}
 
 FieldRange RangeOfFunction(uint32_t function)
 {
     switch (function)
     {
-    case 27:  // clickcharchunk
-    case 28:  // clickchunk
-    case 31:  // clickline
-    case 34:  // clicktext
-    case 61:  // dropchunk
+    case 27: // clickcharchunk
+    case 28: // clickchunk
+    case 31: // clickline
+    case 34: // clicktext
+        return FieldRange::kClick;
     case 134: // mousecharchunk
     case 135: // mousechunk
     case 140: // mouseline
     case 143: // mousetext
-        // Points in the text are found through its layout of lines, which fields lack yet.
+        return FieldRange::kMouse;
+    case 61: // dropchunk
+        // A drop's place is not recorded yet.
         return FieldRange::kNone;
     case 79: // foundchunk
     case 83: // foundtext
@@ -80,6 +101,15 @@ bool RyExecInterface::EvalTextOfFieldFunction(RyExecContext &context, RyObject *
         break;
     case FieldRange::kNone:
         break;
+    case FieldRange::kClick:
+    case FieldRange::kMouse:
+    {
+        bool click = kind == FieldRange::kClick;
+        RyPoint point = {click ? RyInputState.click_x : RyInputState.mouse_x,
+                         click ? RyInputState.click_y : RyInputState.mouse_y};
+        found = field->LocateRangeAt(PieceOfFunction(function), point, start, end);
+        break;
+    }
     case FieldRange::kFound:
     case FieldRange::kFoundLines:
         found = field->GetFoundRange(kind == FieldRange::kFoundLines, start, end);

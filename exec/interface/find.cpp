@@ -84,6 +84,7 @@ bool FindEveryWord(RyStack *stack, RyObject *field, uint32_t mode, const Words &
                            [&](RyFieldControl *each)
                            { return each->Find(id, mode, words.back(), true); });
         if (card != start) stack->SetCurrentCard(card);
+        if (RyFieldControl *shown = RyFieldGetFound()) shown->ShowFound();
         return true;
     }
     return false;
@@ -152,6 +153,7 @@ void RyExecInterface::ExecFind(RyExecContext &context, uint32_t mode, RyStringRe
         if (matched)
         {
             if (card != start) stack->SetCurrentCard(card);
+            if (RyFieldControl *shown = RyFieldGetFound()) shown->ShowFound();
             context.SetTheResultToEmpty();
             return;
         }

@@ -137,18 +137,20 @@ void RyExecInterface::ExecSortContainer(RyExecContext &context, RyStringRef &x_t
 namespace
 {
 
-// Lines of a field sort as its paragraphs, which keep their styles: the texts give the order,
-// an empty last line staying last, and the field relinks them. False when the pieces are not
-// the paragraphs (another line delimiter, a range inside a line) or the order is not made.
-bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, RyStringRef range,
-                         uint32_t from, uint32_t direction, uint32_t sort_type, RyExpression *key)
+// Lines of a field sort as its paragraphs, which keep their styles: their texts give the
+// order, an empty last line staying last, and the field relinks them. A line whose key cannot
+// be made sorts by the lowest key, as cards do, so a key that fails for every line leaves
+// them as they were. False when the range is not whole paragraphs (another line delimiter, a
+// range inside a line) or the order is not made.
+bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, uint32_t from, uint32_t to,
+                         uint32_t direction, uint32_t sort_type, RyExpression *key)
 {
     RyStringRef delimiter = context.GetLineDelimiter();
     if (delimiter == nullptr || RyStringGetLength(delimiter) != 1 ||
         RyStringGetCharAtIndex(delimiter, 0) != u'\n')
         return false;
     Pieces pieces;
-    if (!RyExecStrings::SplitByString(range, delimiter, pieces.strings, pieces.count))
+    if (!chunk.field->CopyLineTexts(chunk.part_id, from, to, pieces.strings, pieces.count))
     {
         RyErrorReset();
         return false;
@@ -159,7 +161,7 @@ bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, RyStringRe
     if (order == nullptr ||
         !RyExecStrings::SortOrder(context, direction, sort_type,
                                   reinterpret_cast<RyValueRef const *>(pieces.strings), count, key,
-                                  order.get()))
+                                  true, order.get()))
     {
         RyErrorReset();
         return false;
@@ -170,15 +172,26 @@ bool SortFieldParagraphs(RyExecContext &context, RyFieldChunk &chunk, RyStringRe
 } // namespace
 
 // The range of the field's text, clamped to it, sorted and put back in its place; the text
-// stays as it was when the sort fails.
+// stays as it was when the sort fails. Sorted as text (items, words), the whole text comes
+// back plain, its styles gone, and a range of it takes the styles where it goes.
 void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
                                     uint32_t chunk_kind, bool ascending, uint32_t sort_type,
                                     RyExpression *key)
 {
     uint32_t direction = ascending ? RyExecStrings::kSortAscending : RyExecStrings::kSortDescending;
+    if (chunk == nullptr || chunk->field == nullptr)
+    {
+        context.Throw(kSortFailed);
+        return;
+    }
+    bool lines =
+        chunk_kind == RyExecStrings::kChunkLine || chunk_kind == RyExecStrings::kChunkParagraph;
+    // A range past the end reaches the last line; one that starts past it is no whole line.
+    if (lines && chunk->start <= chunk->end &&
+        SortFieldParagraphs(context, *chunk, chunk->start, chunk->end, direction, sort_type, key))
+        return;
     RyOwned<RyString> text, range, sorted;
-    if (chunk == nullptr || chunk->field == nullptr ||
-        !chunk->field->ExportText(chunk->part_id, text.out()))
+    if (!chunk->field->ExportText(chunk->part_id, text.out()))
     {
         context.Throw(kSortFailed);
         return;
@@ -190,13 +203,14 @@ void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
         context.Throw(kSortFailed);
         return;
     }
-    bool lines =
-        chunk_kind == RyExecStrings::kChunkLine || chunk_kind == RyExecStrings::kChunkParagraph;
-    if (lines && (to == RyStringGetLength(text) || RyStringGetCharAtIndex(text, to) == u'\n') &&
-        SortFieldParagraphs(context, *chunk, range, from, direction, sort_type, key))
+    if (!SortText(context, range, chunk_kind, direction, sort_type, key, sorted.out()))
+    {
+        context.Throw(kSortFailed);
         return;
-    if (!SortText(context, range, chunk_kind, direction, sort_type, key, sorted.out()) ||
-        chunk->field->ReplaceRange(chunk->part_id, int32_t(from), int32_t(to), sorted, false, 1) !=
-            1)
+    }
+    bool whole = from == 0 && to == RyStringGetLength(text);
+    if (whole ? !chunk->field->SetText(chunk->part_id, sorted, false)
+              : chunk->field->ReplaceRange(chunk->part_id, int32_t(from), int32_t(to), sorted,
+                                           false, 1) != 1)
         context.Throw(kSortFailed);
 }

@@ -191,9 +191,12 @@ struct ValueKeys
     RyValueRef *values = nullptr;
     double *numbers = nullptr;
     NativeKey *natives = nullptr;
+    // The folded characters the native keys point into, when the values were folded at once.
+    char *folded = nullptr;
     uint32_t count = 0;
     ~ValueKeys()
     {
+        delete[] folded;
         if (values != nullptr)
             for (uint32_t i = 0; i < count; i += 1)
                 RyValueRelease(values[i]);
@@ -322,9 +325,48 @@ RyValueRef CollationKey(RyExecContext &context, RyUnicodeCollatorRef collator, R
     return RyValueOf(RyValueRetain(kRyEmptyData));
 }
 
+// Native text values need no key strings: their bytes are the keys as they are, or folded into
+// one buffer for a caseless sort, as folding each value's copy would. False, nothing made,
+// when a value is not native text or memory runs out.
+bool MakeFoldedNativeKeys(RyValueRef const *values, RyStringOptions options, ValueKeys &r_keys)
+{
+    uint32_t count = r_keys.count;
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; i += 1)
+    {
+        if (RyValueGetTypeCode(values[i]) != kRyValueTypeCodeString ||
+            !RyStringIsNative(RyValueAs<RyString>(values[i])))
+            return false;
+        total += RyStringGetLength(RyValueAs<RyString>(values[i]));
+    }
+    bool fold = RyStringOptionsAreCaseless(options);
+    std::unique_ptr<NativeKey[]> natives(new (std::nothrow) NativeKey[count == 0 ? 1 : count]);
+    std::unique_ptr<char[]> folded(fold ? new (std::nothrow) char[total == 0 ? 1 : total]
+                                        : nullptr);
+    if (natives == nullptr || (fold && folded == nullptr)) return false;
+    char *out = folded.get();
+    for (uint32_t i = 0; i < count; i += 1)
+    {
+        uint32_t length;
+        const char *chars =
+            RyStringGetNativeCharPtrAndLength(RyValueAs<RyString>(values[i]), length);
+        if (fold)
+        {
+            for (uint32_t j = 0; j < length; j += 1)
+                out[j] = char(kRyNativeLowercaseTable[uint8_t(chars[j])]);
+            chars = out;
+            out += length;
+        }
+        natives[i] = MakeNativeKey(chars, length, i);
+    }
+    r_keys.natives = natives.release();
+    r_keys.folded = folded.release();
+    return true;
+}
+
 // The keys of every value by kind, with the comparison that orders them; false when the kind
 // is unknown or memory runs out.
-bool MakeValueKeys(RyExecContext &context, uint32_t kind, bool descending, RyValueRef *keys,
+bool MakeValueKeys(RyExecContext &context, uint32_t kind, bool descending, RyValueRef const *keys,
                    bool all_strings, ValueKeys &r_keys, RyExecStrings::IndexCompare &r_compare)
 {
     uint32_t count = r_keys.count;
@@ -346,6 +388,12 @@ bool MakeValueKeys(RyExecContext &context, uint32_t kind, bool descending, RyVal
         break;
     default:
         return false;
+    }
+    if (kind == RyExecStrings::kSortText && all_strings &&
+        MakeFoldedNativeKeys(keys, options, r_keys))
+    {
+        r_compare = nullptr;
+        return true;
     }
     r_keys.values = new (std::nothrow) RyValueRef[count]();
     if (r_keys.values == nullptr) return false;
@@ -501,27 +549,34 @@ void RyExecStrings::MergeSortIndices(uint32_t *x_indices, uint32_t count, uint32
 
 bool RyExecStrings::SortOrder(RyExecContext &context, uint32_t direction, uint32_t kind,
                               RyValueRef const *values, uint32_t count, RyExpression *by,
-                              uint32_t *r_indices)
+                              bool failed_by_lowest, uint32_t *r_indices)
 {
     if (count == 0) return true;
-    // What each value is compared by: the `by` result, or the value itself when that failed.
+    // What each value is compared by: the `by` result, or when that failed the value itself or
+    // the empty text, which every kind of key takes as its lowest.
+    // Without `by` the values themselves, which the caller holds for the sort.
     ValueKeys evaluated;
-    evaluated.count = count;
-    evaluated.values = new (std::nothrow) RyValueRef[count]();
-    if (evaluated.values == nullptr) return false;
     bool all_strings = true;
-    for (uint32_t i = 0; i < count; i += 1)
+    if (by != nullptr)
     {
-        RyValueRef key = by != nullptr ? EvaluateBy(context, by, values[i]) : nullptr;
-        evaluated.values[i] = key != nullptr ? key : RyValueRetain(values[i]);
-        all_strings =
-            all_strings && RyValueGetTypeCode(evaluated.values[i]) == kRyValueTypeCodeString;
+        evaluated.count = count;
+        evaluated.values = new (std::nothrow) RyValueRef[count]();
+        if (evaluated.values == nullptr) return false;
+        for (uint32_t i = 0; i < count; i += 1)
+        {
+            RyValueRef key = EvaluateBy(context, by, values[i]);
+            if (key == nullptr) key = failed_by_lowest ? NewEmptyText() : RyValueRetain(values[i]);
+            evaluated.values[i] = key;
+        }
     }
+    RyValueRef const *compared = by != nullptr ? evaluated.values : values;
+    for (uint32_t i = 0; i < count && all_strings; i += 1)
+        all_strings = RyValueGetTypeCode(compared[i]) == kRyValueTypeCodeString;
     ValueKeys keys;
     keys.count = count;
     IndexCompare compare;
-    return MakeValueKeys(context, kind, direction == kSortDescending, evaluated.values, all_strings,
-                         keys, compare) &&
+    return MakeValueKeys(context, kind, direction == kSortDescending, compared, all_strings, keys,
+                         compare) &&
            SortIndices(keys, compare, direction == kSortDescending, r_indices);
 }
 
@@ -534,7 +589,7 @@ void RyExecStrings::SortValues(RyExecContext &context, uint32_t direction, uint3
     if (count == 0) return;
     std::unique_ptr<uint32_t[]> indices(new (std::nothrow) uint32_t[count]);
     if (indices == nullptr ||
-        !SortOrder(context, direction, kind, values, count, by, indices.get()))
+        !SortOrder(context, direction, kind, values, count, by, false, indices.get()))
         return;
     RyValueRef *sorted = new (std::nothrow) RyValueRef[count];
     if (sorted == nullptr) return;

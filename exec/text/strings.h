@@ -203,10 +203,13 @@ struct RyExecStrings
                            RyValueRef const *values, uint32_t count, RyExpression *by,
                            RyValueRef *&r_values, uint32_t &r_count);
     // The same sort as the order of the values: r_indices (count of them, the caller's) gets
-    // the index of each value in sorted order. False for an unknown kind or without memory.
+    // the index of each value in sorted order. A `by` that fails for a value sorts it by the
+    // value itself, or with failed_by_lowest by the lowest key of its kind, as the keyed sort
+    // does (so a `by` that fails for all leaves them in their order). False for an unknown
+    // kind or without memory.
     [[nodiscard]] static bool SortOrder(RyExecContext &context, uint32_t direction, uint32_t kind,
                                         RyValueRef const *values, uint32_t count, RyExpression *by,
-                                        uint32_t *r_indices);
+                                        bool failed_by_lowest, uint32_t *r_indices);
     // Whether the candidate at `left` goes before the one at `right`; ties answer true for the
     // ascending forms and for the descending ones alike, so the left one stays first.
     using IndexCompare = bool (*)(const void *keys, uint32_t left, uint32_t right);

@@ -49,6 +49,10 @@ class RyFieldControl : public RyControl
     // Without keep_undo the undo list is emptied.
     virtual uint32_t ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text,
                                   bool keep_undo, uint32_t mode) = 0;
+    // Makes the text the part's whole text, a paragraph per line, without styles; with soft
+    // breaks a paragraph per blank-line-separated block. False when memory ran out (the text
+    // is kept).
+    [[nodiscard]] virtual bool SetText(uint32_t, RyStringRef, bool) { return false; }
     // Searches the part's text after the field's found range (from the start when first is
     // set); a match becomes the found range and the field the found field.
     virtual bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) = 0;
@@ -81,9 +85,18 @@ class RyFieldControl : public RyControl
     // order given, order[i] counting from that first one, each with its styles; false, nothing
     // changed, when there are not that many or memory ran out.
     virtual bool ReorderParagraphs(uint32_t, uint32_t, const uint32_t *, uint32_t) { return false; }
+    // The texts (new[], each retained, the caller's) of the paragraphs a range of whole lines
+    // covers, from the one at `from` to the one `to` ends: an empty last line that the range
+    // reaches is one of them. False, nothing handed out, when the range cuts a paragraph or
+    // memory ran out.
+    [[nodiscard]] virtual bool CopyLineTexts(uint32_t, uint32_t, uint32_t, RyStringRef *&,
+                                             uint32_t &)
+    {
+        return false;
+    }
     // What lies at the point the field recorded for its last click: the character, the word,
-    // their chunk expressions or the line's chunk expression. Empty where no character lies,
-    // and everywhere while the field has no layout of lines to find the point in.
+    // their chunk expressions or the line's chunk expression. Empty where no character lies
+    // and for a field that is not shown.
     enum LocatedPiece : uint32_t
     {
         kLocatedChar,
@@ -101,6 +114,11 @@ class RyFieldControl : public RyControl
     {
         r_text = RyValueRetain(kRyEmptyString);
     }
+    // The range of the part's text a piece at the point covers (a line without its break);
+    // false where there is none.
+    virtual bool LocateRangeAt(LocatedPiece, RyPoint, uint32_t &, uint32_t &) { return false; }
+    // Scrolls the found text into view.
+    virtual void ShowFound() {}
 
     // Input-method composition, which the selected field owns, one for the whole engine. While
     // a composition is active each composed string typed replaces the one before it; once it

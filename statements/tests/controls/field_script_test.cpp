@@ -343,6 +343,22 @@ TEST_F(FieldScriptTest, SortingAFieldOrItsLines)
          "put \"10,9,100\" into field 1\nsort items of field 1 numeric\n"
          "put field 1 into gOut",
          "9,10,100"},
+        {"a key that fails for every line leaves the lines as they were",
+         "put \"b\" & return & \"a\" & return & \"c\" into field 1\n"
+         "sort lines of field 1 by each + 1\nput field 1 into gOut",
+         "b\na\nc"},
+        {"lines that differ only in case keep their order",
+         "put \"b\" & return & \"A\" & return & \"a\" & return & \"B\" into field 1\n"
+         "sort lines of field 1\nput field 1 into gOut",
+         "A\na\nb\nB"},
+        {"descending and caseless",
+         "put \"b\" & return & \"A\" & return & \"c\" & return & \"B\" into field 1\n"
+         "sort lines of field 1 descending\nput field 1 into gOut",
+         "c\nb\nB\nA"},
+        {"a line whose key fails sorts first",
+         "put \"2\" & return & \"b\" & return & \"1\" into field 1\n"
+         "sort lines of field 1 by each + 1\nput field 1 into gOut",
+         "b\n1\n2"},
     };
     for (const Row &row : rows)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
@@ -376,7 +392,7 @@ TEST_F(FieldScriptTest, FindGoesThroughTheCardsAndMarkFindsTheirCards)
               "");
     RyOwned<RyString> found;
     notes->GetFoundText(found.out());
-    EXPECT_EQ(Utf8(found), "cat");
+    EXPECT_EQ(Utf8(found), "catalog") << "a normal find takes the word it starts";
     uint32_t start = 0, end = 0;
     ASSERT_TRUE(notes->GetFoundRange(false, start, end));
     EXPECT_EQ(start, 2u);
@@ -416,7 +432,8 @@ TEST_F(FieldScriptTest, FoundAndSelectedRangesAsChunks)
     RyExecContext context;
     RyOwned<RyString> text;
     notes->GetFoundChunk(context, text.out());
-    EXPECT_EQ(Utf8(text), "char 9 to 11 of field 1");
+    // A normal find takes the word it starts whole.
+    EXPECT_EQ(Utf8(text), "char 9 to 13 of field 1");
     notes->GetFoundLine(context, text.out());
     EXPECT_EQ(Utf8(text), "line 2 of field 1");
     uint32_t start = 0, end = 0;
@@ -494,7 +511,7 @@ TEST_F(FieldScriptTest, TheFoundAndSelectedFunctionsAreEmptyWithoutARange)
     for (const Row &row : rows)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
     // A find that misses forgets the last match.
-    ASSERT_EQ(Run("put \"abc\" into field 1\nfind \"ab\"\nput the foundText into gOut"), "ab");
+    ASSERT_EQ(Run("put \"abc\" into field 1\nfind \"ab\"\nput the foundText into gOut"), "abc");
     EXPECT_EQ(Run("find \"zzz\"\nput the foundChunk into gOut"), "");
 }
 

@@ -261,11 +261,13 @@ TEST_F(FieldComposition, ThePointFollowsTheCursorWithinTheComposedText)
     RyRectangle point = {};
     EXPECT_FALSE(field->GetCompositionPoint(point, -1)) << "no composition";
     field->StartComposition();
-    // Nothing composed yet: the caret's place.
+    // Nothing composed yet: the caret's place, as the layout puts it.
     ASSERT_TRUE(field->GetCompositionPoint(point, -1));
-    EXPECT_EQ(point.x, TextLeft());
-    EXPECT_EQ(point.y, TextTop());
-    EXPECT_EQ(point.height, uint16_t(field->GetEffectiveTextHeight()));
+    RyRectangle caret = const_cast<RyParagraph *>(field->GetParagraphListHead())
+                            ->GetCaretRect(0, field->GetFixedLineHeight(), false, 0);
+    EXPECT_EQ(point.x, TextLeft() + caret.x);
+    EXPECT_EQ(point.y, TextTop() + field->GetMargins()[2] + caret.y);
+    EXPECT_EQ(point.height, caret.height);
     ASSERT_TRUE(field->TypeText(U16(u"abc")));
     field->SetCompositionCursor(2);
     RyRectangle at_start = {}, at_two = {}, at_cursor = {};

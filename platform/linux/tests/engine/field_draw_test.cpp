@@ -461,6 +461,37 @@ TEST_F(WholeFieldDraw, TheTextStartsTwoPixelsInsideTheBorderAtTheMargins)
     }
 }
 
+TEST_F(WholeFieldDraw, TheFoundTextIsFramedAndTheComposedTextUnderlined)
+{
+    Canvas plain;
+    Draw(plain);
+    field->SelectRange(0, 7, 7);
+    field->StartComposition();
+    ASSERT_TRUE(field->TypeText(MakeText(u"xy")));
+    ASSERT_TRUE(field->Find(0, kRyFindChars, MakeText(u"HHHH"), true));
+    Canvas marked;
+    Draw(marked);
+    marked.Save("field_found_and_composed");
+    RyFieldResetComposition();
+    const RyParagraph *first = field->GetParagraphListHead();
+    int line = field->GetFixedLineHeight();
+    int left = int(field->GetTextOriginX()), top = int(field->GetTextOriginY());
+    RyLine *text = first->GetLines();
+    int found_right = left + int(text->GetIndexX(4, false));
+    EXPECT_FALSE(plain.Row(left + 1, found_right - 1, top));
+    EXPECT_TRUE(marked.Row(left + 1, found_right - 1, top)) << "the found box's top";
+    // The composition's underline along the bottom row of the second paragraph's line.
+    int bottom = top + const_cast<RyParagraph *>(first)->GetHeight(line) + line - 1;
+    auto underlined = [&](const Canvas &canvas)
+    {
+        for (const Line &each : canvas.lines)
+            if (each.y1 == bottom && each.y2 == bottom && each.x2 > each.x1) return true;
+        return false;
+    };
+    EXPECT_FALSE(underlined(plain));
+    EXPECT_TRUE(underlined(marked));
+}
+
 TEST_F(WholeFieldDraw, ScrollingMovesTheTextUp)
 {
     ASSERT_TRUE(field->SetText(0, MakeText(u"A\nA\nA\nHHHH\nA\nA\nA\nA\nA")));

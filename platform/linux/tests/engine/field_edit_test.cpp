@@ -390,4 +390,32 @@ TEST_F(FieldEdit, FoundAndSelectedLocationsAreInCardCoordinates)
     EXPECT_EQ(RyStringGetLength(Loc(*field, true)), 0u) << "finding nothing forgets the found text";
 }
 
+TEST_F(FieldEdit, TypingLaysOutOnlyItsParagraphAndKeepsTheMeasuresOfTheWhole)
+{
+    std::u16string text;
+    for (int i = 0; i < 50; i++)
+        text += u"line of text\n";
+    Put(text + u"the longest line of all of them here");
+    int32_t before = field->GetTextHeight();
+    uint32_t whole = field->GetLayoutCount();
+    uint32_t partial = field->GetPartialLayoutCount();
+    field->SelectRange(0, 13 * 10 + 4, 13 * 10 + 4);
+    Type(u"x");
+    Type(u"\n");
+    EXPECT_EQ(field->GetLayoutCount(), whole) << "no pass over every paragraph";
+    EXPECT_EQ(field->GetPartialLayoutCount(), partial + 2);
+    int32_t typed = field->GetTextHeight();
+    EXPECT_GT(typed, before) << "a paragraph more";
+    uint16_t width = field->GetTextWidth();
+    field->Relayout(false);
+    EXPECT_EQ(field->GetTextHeight(), typed) << "as the whole text measures";
+    EXPECT_EQ(field->GetTextWidth(), width);
+    // Shortening the widest line is the case that needs the whole text again.
+    whole = field->GetLayoutCount();
+    uint32_t length = field->GetTextLength(0);
+    Replace(int32_t(length - 20), int32_t(length), u"");
+    EXPECT_GT(field->GetLayoutCount(), whole);
+    EXPECT_LT(field->GetTextWidth(), width);
+}
+
 } // namespace

@@ -138,6 +138,22 @@ TEST_F(FieldExport, RangesGiveTheirEvents)
         EXPECT_EQ(Walk(kAll, row.start, row.end), row.events) << row.start << "-" << row.end;
 }
 
+// The text form joins the paragraphs without the walk; outside lists it must give what the
+// walk gives the labelled form, for every range.
+TEST_F(FieldExport, TheTextFormAgreesWithTheWalkOverEveryRange)
+{
+    Put({{u"alpha"}, {u""}, {u"be\u00E9ta"}, {u"x"}});
+    ASSERT_TRUE(First()->GetNext()->GetNext()->SetSpaceAbove(4));
+    uint32_t length = field->GetTextLength(0);
+    for (uint32_t start = 0; start <= length + 1; start++)
+        for (uint32_t end = 0; end <= length + 1; end++)
+        {
+            RyOwned<RyString> text;
+            ASSERT_TRUE(field->ExportPlainText(0, start, end, text.out()));
+            EXPECT_EQ(Units(text), Labelled(start, end)) << start << "-" << end;
+        }
+}
+
 TEST_F(FieldExport, AnEmptyRangeReportsOnlyAParagraphWithAttributes)
 {
     Put({{u"word"}});
