@@ -15,6 +15,7 @@
 #include "objects/engine/globals.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
+#include "objects/fuzz/stack_round_trip.h"
 #include "objects/io/array_streams.h"
 #include "objects/io/object_stream.h"
 #include "objects/io/primitives.h"
@@ -35,76 +36,6 @@ enum Reader : uint8_t
     kReaderCount,
 };
 
-// The bytes a writer gives, or nothing when it failed.
-template <typename Writer> bool Write(Writer writer, std::string &r_bytes)
-{
-    RyIOHandle *handle = nullptr;
-    RY_FUZZ_CHECK(RyIOHandleCreateMemory(handle));
-    bool written = writer(handle) == kRyIOStatusNormal;
-    void *bytes = nullptr;
-    size_t size = 0;
-    RY_FUZZ_CHECK(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
-    r_bytes.assign(static_cast<const char *>(bytes), size);
-    std::free(bytes);
-    return written;
-}
-
-void CheckNothingLeft()
-{
-    RY_FUZZ_CHECK(!RyIOGetMacCharacters());
-    RY_FUZZ_CHECK(RyLogicalFontTableGetCount() == 0);
-}
-
-// A stack read from the bytes, or null; the read leaves nothing engine-wide behind.
-RyStack *ReadStack(const std::string &bytes)
-{
-    RyIOHandle *handle = nullptr;
-    RY_FUZZ_CHECK(RyIOHandleCreateWithData(bytes.data(), bytes.size(), handle));
-    RyStack *stack = nullptr;
-    const char *message = nullptr;
-    RyIOStatus status = RyDispatcher->ReadStackStream(nullptr, handle, nullptr, stack, message);
-    RyIOHandleClose(handle);
-    RY_FUZZ_CHECK((status == kRyIOStatusNormal) == (message == nullptr));
-    RY_FUZZ_CHECK(status == kRyIOStatusNormal || stack == nullptr);
-    CheckNothingLeft();
-    return stack;
-}
-
-// The bytes the stack writes in the version, or nothing when the write failed.
-bool WriteStack(RyStack *stack, uint32_t version, std::string &r_bytes)
-{
-    return Write([&](RyIOHandle *h) { return RyDispatcher->WriteStackStream(stack, h, version); },
-                 r_bytes);
-}
-
-void FuzzReadStack(const std::string &bytes)
-{
-    RyStack *stack = ReadStack(bytes);
-    RyFuzzReport(stack != nullptr);
-    if (stack == nullptr) return;
-    uint32_t version = 0;
-    RyIOHandle *handle = nullptr;
-    RY_FUZZ_CHECK(RyIOHandleCreateWithData(bytes.data(), bytes.size(), handle));
-    RY_FUZZ_CHECK(RyReadStackFileHeader(handle, version) == kRyIOStatusNormal);
-    RyIOHandleClose(handle);
-    // The first write may normalise what the format cannot hold (an empty nested array comes
-    // back as empty text); from then on a stack read and written again keeps its bytes.
-    std::string first, second, third;
-    if (WriteStack(stack, version, first))
-    {
-        RyStack *again = ReadStack(first);
-        RY_FUZZ_CHECK(again != nullptr);
-        RY_FUZZ_CHECK(WriteStack(again, version, second));
-        RyStack *last = ReadStack(second);
-        RY_FUZZ_CHECK(last != nullptr);
-        RY_FUZZ_CHECK(WriteStack(last, version, third));
-        RY_FUZZ_CHECK(second == third);
-        RyDispatcher->DestroyStack(last);
-        RyDispatcher->DestroyStack(again);
-    }
-    RyDispatcher->DestroyStack(stack);
-}
-
 void FuzzLoadFile(const std::string &bytes)
 {
     RyIOHandle *handle = nullptr;
@@ -112,7 +43,7 @@ void FuzzLoadFile(const std::string &bytes)
     RyStack *stack = nullptr;
     RyIOStatus status = RyDispatcher->LoadStackFile(RySTR("/fuzz/input"), nullptr, handle, stack);
     RyIOHandleClose(handle);
-    CheckNothingLeft();
+    RyFuzzCheckNothingLeft();
     RyFuzzReport(status == kRyIOStatusNormal && stack != nullptr);
     if (status == kRyIOStatusNormal && stack != nullptr && stack != RyDispatcher->GetStacks())
         RyDispatcher->DestroyStack(stack);
@@ -135,13 +66,14 @@ void FuzzReadValue(const std::string &bytes)
         return;
     }
     std::string first, second;
-    RY_FUZZ_CHECK(Write([&](RyIOHandle *h) { return RyIOWriteValue(value, h); }, first));
+    RY_FUZZ_CHECK(RyFuzzWriteBytes([&](RyIOHandle *h) { return RyIOWriteValue(value, h); }, first));
     RY_FUZZ_CHECK(RyIOHandleCreateWithData(first.data(), first.size(), handle));
     RyValueRef again = nullptr;
     RY_FUZZ_CHECK(RyIOReadValue(again, handle) == kRyIOStatusNormal);
     RyIOHandleClose(handle);
     RY_FUZZ_CHECK(RyValueIsEqualTo(value, again));
-    RY_FUZZ_CHECK(Write([&](RyIOHandle *h) { return RyIOWriteValue(again, h); }, second));
+    RY_FUZZ_CHECK(
+        RyFuzzWriteBytes([&](RyIOHandle *h) { return RyIOWriteValue(again, h); }, second));
     RY_FUZZ_CHECK(first == second);
     RyValueRelease(again);
     RyValueRelease(value);
@@ -164,7 +96,7 @@ void FuzzReadArray(const std::string &bytes)
     {
         // What the writer produces is exactly what the measure says.
         std::string written;
-        bool ok = Write(
+        bool ok = RyFuzzWriteBytes(
             [&](RyIOHandle *h)
             {
                 RyObjectOutputStream stream(h);
@@ -201,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     switch (data[0] % kReaderCount)
     {
     case kReadStack:
-        FuzzReadStack(bytes);
+        RyFuzzStackRoundTrip(bytes);
         break;
     case kLoadFile:
         FuzzLoadFile(bytes);
