@@ -32,14 +32,5 @@ inline RyFieldLocated RyFieldLocateFrom(RyParagraph *first, RyParagraph *paragra
 
 inline RyFieldLocated RyFieldLocate(RyParagraph *first, uint64_t offset)
 {
-    RyParagraph *paragraph = first;
-    uint64_t start = 0;
-    for (;;)
-    {
-        uint32_t length = paragraph->GetLength();
-        if (offset - start <= length) return {paragraph, uint32_t(offset - start), start};
-        if (paragraph->GetNext() == first) return {paragraph, length, start};
-        start += uint64_t(length) + 1;
-        paragraph = paragraph->GetNext();
-    }
+    return RyFieldLocateFrom(first, first, 0, offset);
 }
