@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
@@ -140,6 +142,21 @@ struct Band
 
 constexpr int kClickDistance = 4;
 
+// Another client may hold the pointer or the keyboard for a moment (a press still held, a menu
+// closing): the grab is asked for again, for up to a second, before the selection gives up.
+template <typename Grab> bool GrabSoon(Display *display, Grab grab)
+{
+    for (int tries = 0; tries < 100; tries++)
+    {
+        int answer = grab();
+        if (answer == GrabSuccess) return true;
+        if (answer != AlreadyGrabbed && answer != GrabFrozen) return false;
+        g_x11.XSync(display, False);
+        usleep(10000);
+    }
+    return false;
+}
+
 } // namespace
 
 bool HostX11SelectScreenArea(int32_t &r_x, int32_t &r_y, uint32_t &r_width, uint32_t &r_height)
@@ -149,10 +166,18 @@ bool HostX11SelectScreenArea(int32_t &r_x, int32_t &r_y, uint32_t &r_width, uint
     Window root = DefaultRootWindow(display);
     Cursor cross = Cursor(HostX11CreateShapeCursor(kHostX11CursorCross));
     unsigned int mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    bool grabbed = g_x11.XGrabPointer(display, root, False, mask, GrabModeAsync, GrabModeAsync,
-                                      None, cross, CurrentTime) == GrabSuccess;
-    bool keys = grabbed && g_x11.XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync,
-                                               CurrentTime) == GrabSuccess;
+    bool grabbed = GrabSoon(display,
+                            [&]
+                            {
+                                return g_x11.XGrabPointer(display, root, False, mask, GrabModeAsync,
+                                                          GrabModeAsync, None, cross, CurrentTime);
+                            });
+    bool keys =
+        grabbed && GrabSoon(display,
+                            [&] {
+                                return g_x11.XGrabKeyboard(display, root, False, GrabModeAsync,
+                                                           GrabModeAsync, CurrentTime);
+                            });
     XGCValues values = {};
     values.function = GXinvert;
     values.subwindow_mode = IncludeInferiors;

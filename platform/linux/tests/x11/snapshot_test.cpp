@@ -6,6 +6,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -197,6 +199,34 @@ TEST_F(X11Snapshot, TheUserDragsOutTheArea)
         }
         EXPECT_EQ(Root(0, 0, 640, 480), before) << "the band leaves nothing behind";
     }
+}
+
+// Another client holds the pointer as the selection starts and lets go a moment later: the
+// selection waits for its grab instead of giving up at once.
+TEST_F(X11Snapshot, TheSelectionWaitsForAnotherClientsGrab)
+{
+    Display *other = XOpenDisplay(display_name.c_str());
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask, GrabModeAsync,
+                           GrabModeAsync, None, None, CurrentTime),
+              GrabSuccess);
+    XSync(other, False);
+    std::thread later(
+        [&]
+        {
+            usleep(300000);
+            XUngrabPointer(other, CurrentTime);
+            XSync(other, False);
+            User user(display_name, {{100, 100}, {300, 250}}, NoSymbol);
+        });
+    RyRectangle rect = {-32768, 0, 0, 0};
+    RyBitmap *bitmap = screen.Snapshot(rect, 0, nullptr);
+    later.join();
+    XCloseDisplay(other);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(rect.x, 100);
+    EXPECT_EQ(rect.width, 200);
+    RyBitmapDestroy(bitmap);
 }
 
 } // namespace
