@@ -228,9 +228,8 @@ RyButton *RyButton::NextPulldown(bool forward)
     {
         auto *other = dynamic_cast<RyButton *>(ref->GetControl());
         if (other != nullptr && other->m_menu_mode == kRyMenuModePulldown &&
-            other->m_menu_mouse_button == m_menu_mouse_button &&
-            other->GetOwner() == GetOwner() && other->IsShown() &&
-            (other->GetFlags() & kRyObjectFlagDisabled) == 0)
+            other->m_menu_mouse_button == m_menu_mouse_button && other->GetOwner() == GetOwner() &&
+            other->IsShown() && (other->GetFlags() & kRyObjectFlagDisabled) == 0)
             return other;
     }
     return nullptr;

@@ -82,7 +82,8 @@ void RyButton::OpenMenu(bool grab)
     RyStack *menu = GetMenuStack();
 
     SetState(true, uint32_t(kRyButtonStateArmed) | kRyButtonStateMenuOpen);
-    if (!RyObjectHandle::IsValid(RyMenuButton)) RyObjectHandle::AssignFromObject(RyMenuButton, this);
+    if (!RyObjectHandle::IsValid(RyMenuButton))
+        RyObjectHandle::AssignFromObject(RyMenuButton, this);
     m_open_depth = ++RyMenuDepth;
 
     RyStack *placement = m_menu_mode == kRyMenuModePopup ? under : own;

@@ -4,11 +4,11 @@
 // its card.
 #include "controls/button/button.h"
 #include "controls/button/menu_path_finder.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "foundation/collections/proper_list.h"
 #include "platform/interface/screen_context.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
@@ -77,8 +77,8 @@ void RyButton::SendMenuPick(RyStringRef pick)
     while (current->m_menu_mode == kRyMenuModeCascade)
     {
         RyStack *holder = current->GetControlStack();
-        auto *parent = holder != nullptr ? dynamic_cast<RyButton *>(holder->GetMenuButton())
-                                         : nullptr;
+        auto *parent =
+            holder != nullptr ? dynamic_cast<RyButton *>(holder->GetMenuButton()) : nullptr;
         if (parent == nullptr) break;
         RyOwned<RyString> own, joined;
         current->GetPick(own.out());
@@ -96,7 +96,8 @@ void RyButton::SendMenuPick(RyStringRef pick)
         DeliverPick(pick, true);
         return;
     }
-    if (current->m_pick_handler != nullptr && current->m_pick_handler->Handle(*current, path, nullptr))
+    if (current->m_pick_handler != nullptr &&
+        current->m_pick_handler->Handle(*current, path, nullptr))
         return;
     RyOwned<RyName> name;
     RyValueRef element = RyValueOf(path.get());

@@ -124,8 +124,8 @@ bool RyStack::MenuMouseUp(int16_t x, int16_t y, RyStringRef &r_pick, uint16_t &r
     r_pick = nullptr;
     uint16_t number = 0;
     RyControl *item = FindOnCard(
-        GetCurrentCard(), [&](RyControl *control)
-        {
+        GetCurrentCard(),
+        [&](RyControl *control) {
             return (control->GetFlags() & kRyObjectFlagVisible) != 0 &&
                    Contains(control->GetRect(), x, y);
         },
@@ -142,8 +142,8 @@ bool RyStack::MenuKeyDown(RyStringRef &r_pick, uint16_t &r_item)
     RyControl *focused = card != nullptr ? card->GetFocusedControl() : nullptr;
     uint16_t number = 0;
     if (focused == nullptr ||
-        FindOnCard(card, [&](RyControl *control) { return control == focused; }, number) ==
-            nullptr ||
+        FindOnCard(
+            card, [&](RyControl *control) { return control == focused; }, number) == nullptr ||
         !PickOf(focused, r_pick))
         return false;
     r_item = number;
@@ -156,7 +156,8 @@ RyControl *RyStack::FindMnemonicButton(uint32_t character)
     if (character == 0) return nullptr;
     uint16_t number = 0;
     return FindOnCard(
-        GetCurrentCard(), [&](RyControl *control)
+        GetCurrentCard(),
+        [&](RyControl *control)
         {
             RyButtonControl *button = RyButtonControlOf(control);
             return button != nullptr && button->GetMnemonicCharacter() == character;
