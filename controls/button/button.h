@@ -179,8 +179,8 @@ class RyButton : public RyButtonControl
         SetFlag(width != 0, kRyButtonFlagLabelWidth);
     }
     uint16_t GetMenuHistory() const { return m_menu_history; }
-    // Stores menuHistory without any message, as stack files and builders set it.
-    void SetMenuHistoryQuietly(uint16_t history) { m_menu_history = history; }
+    // Stores menuHistory without any message; a change marks the button edited.
+    void SetMenuHistoryQuietly(uint16_t history);
     // An option menu or combo box shows line menuHistory as its label (a missing or empty line
     // makes it 1 and the label empty); whether the label changed.
     bool UpdateLabelFromHistory();

@@ -203,7 +203,7 @@ bool RyButton::MenuMouseUp(uint32_t button)
 
 void RyButton::TakeMenuChoice(RyStringRef pick, uint16_t item)
 {
-    m_menu_history = item;
+    SetMenuHistoryQuietly(item);
     if (m_menu_mode == kRyMenuModeOption || m_menu_mode == kRyMenuModeComboBox)
     {
         SetLabel(pick);

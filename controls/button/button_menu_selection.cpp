@@ -10,6 +10,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "platform/interface/screen_context.h"
+#include "script/property_slots.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 
@@ -52,6 +53,13 @@ RyOwned<RyString> LineOf(RyStringRef text, uint32_t n)
 }
 
 } // namespace
+
+void RyButton::SetMenuHistoryQuietly(uint16_t history)
+{
+    if (history == m_menu_history) return;
+    m_menu_history = history;
+    NoteEdited(kRyPropertyMenuHistory);
+}
 
 void RyButton::DeliverPick(RyStringRef pick, bool mouse_up_when_unhandled)
 {
@@ -134,7 +142,7 @@ void RyButton::SetMenuHistory(uint32_t n)
             RyErrorReset();
             return;
         }
-        m_menu_history = uint16_t(finder.GetLineCount());
+        SetMenuHistoryQuietly(uint16_t(finder.GetLineCount()));
         if (m_pick_handler == nullptr || !m_pick_handler->Handle(*this, path, nullptr))
             (void)RyObjectSendWithValues(*this, "menuPick", {RyValueOf(path.get())});
         (void)UpdateLabelFromHistory();
@@ -144,7 +152,7 @@ void RyButton::SetMenuHistory(uint32_t n)
     uint32_t chosen = n < 1 ? 1 : n > lines ? lines : n;
     uint32_t previous = m_menu_history;
     if (chosen == previous || lines == 0) return;
-    m_menu_history = uint16_t(chosen);
+    SetMenuHistoryQuietly(uint16_t(chosen));
     if (RyNameIsEmpty(GetMenuName()) && !HasState(kRyControlStatePressed))
         SendMenuPickWithPrevious(LineOf(text, chosen), LineOf(text, previous));
     // The handler may have changed the text or the history: the label follows what is there.
@@ -156,7 +164,7 @@ void RyButton::ChooseLine(uint32_t line)
 {
     RyStringRef text = GetText();
     uint32_t previous = m_menu_history;
-    m_menu_history = uint16_t(line);
+    SetMenuHistoryQuietly(uint16_t(line));
     RedrawAll();
     SendMenuPickWithPrevious(LineOf(text, line), LineOf(text, previous));
 }
@@ -164,8 +172,15 @@ void RyButton::ChooseLine(uint32_t line)
 bool RyButton::UpdateLabelFromHistory()
 {
     if (m_menu_mode != kRyMenuModeOption && m_menu_mode != kRyMenuModeComboBox) return false;
+    if (RyStringIsEmpty(GetText()))
+    {
+        // No lines, no label: the name shows again.
+        bool had_label = !RyStringIsEmpty(GetLabel());
+        SetLabel(kRyEmptyString);
+        return had_label;
+    }
     RyOwned<RyString> line = LineOf(GetText(), m_menu_history);
-    if (RyStringIsEmpty(line)) m_menu_history = 1;
+    if (RyStringIsEmpty(line)) SetMenuHistoryQuietly(1);
     bool changed = !RyStringIsEqualTo(line, GetLabel(), kRyStringOptionExact);
     SetLabel(line);
     // An empty label still counts as one: the button shows no name in its place.

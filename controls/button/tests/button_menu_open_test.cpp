@@ -372,6 +372,12 @@ TEST_F(ButtonMenuOpenTest, TheLabelFollowsTheHistoryAndAnEmptyLineGivesOne)
     EXPECT_TRUE(button->UpdateLabelFromHistory());
     EXPECT_EQ(button->GetMenuHistory(), 1);
     EXPECT_EQ(Text(button->GetLabel()), "");
+    EXPECT_EQ(Text(button->GetDisplayLabel()), "") << "an empty line is still the label";
+    // Without lines the label goes and the name shows.
+    button->SetText(MakeString(""));
+    button->SetLabel(MakeString("old"));
+    EXPECT_TRUE(button->UpdateLabelFromHistory());
+    EXPECT_EQ(Text(button->GetDisplayLabel()), "menu");
     EXPECT_EQ(Heard(), "");
 }
 
