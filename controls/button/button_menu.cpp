@@ -381,6 +381,9 @@ bool RyButton::ActivateMenu(uint32_t key)
         if (!disabled) DeliverPick(pick, false);
     }
     else if ((RyInputState.modifiers & kRyMenuModifierAlt) != 0)
+    {
         (void)RyObjectSendWithIntegers(*this, "mouseDown", {m_menu_mouse_button});
+        OpenMenu(true);
+    }
     return true;
 }

@@ -381,6 +381,37 @@ TEST_F(ButtonMenuOpenTest, TheLabelFollowsTheHistoryAndAnEmptyLineGivesOne)
     EXPECT_EQ(Heard(), "");
 }
 
+TEST_F(ButtonMenuOpenTest, AltWithAKeyNoItemHasOpensTheMenu)
+{
+    RyButton *button = AddMenu(kRyMenuModePulldown, "A/A\nB");
+    RyInputState.modifiers = kRyMenuModifierAlt;
+    button->Activate('z');
+    EXPECT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(RyMenuDepth, 1u);
+    // Opened from the keyboard: the first item is highlighted and Return picks it.
+    RyInputState.modifiers = 0;
+    MessageLog().clear();
+    (void)button->KeyDown("", kReturn);
+    EXPECT_EQ(Heard(), "menuPick A, mouseUp 1");
+}
+
+TEST_F(ButtonMenuOpenTest, DeletingAButtonWithItsMenuOpenClosesTheMenu)
+{
+    RyButton *button = AddMenu(kRyMenuModePulldown, "A\nB");
+    Press(20, 20);
+    ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+    RyStack *menu = button->GetMenuStack();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->GetOpenCount(), 0u);
+    buttons.clear();
+    while (button->GetOpenCount() != 0)
+        (void)button->Close();
+    card->DetachControl(button);
+    delete button;
+    EXPECT_EQ(RyMenuDepth, 0u);
+    EXPECT_EQ(menu_screen.grabs, "grab release ");
+}
+
 TEST_F(ButtonMenuOpenTest, ClosedButtonsAndButtonsWithoutAMenuDoNotOpen)
 {
     RyButton *empty = AddMenu(kRyMenuModePulldown, "");
