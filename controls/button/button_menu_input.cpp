@@ -242,7 +242,12 @@ void RyButton::SwitchMenuTo(RyButton &next)
     SetState(false, kRyControlStatePressed);
     RedrawAll();
     ReleaseMenuButton(this);
-    if (pressed) next.SetState(true, kRyControlStatePressed);
+    if (pressed)
+    {
+        // The held press goes on in the other button: it hears the moves and the release.
+        next.SetState(true, kRyControlStatePressed);
+        if (RyCard *card = GetCard()) card->SetMouseControl(&next, true);
+    }
     (void)RyObjectSendWithIntegers(next, "mouseDown", {int32_t(m_menu_mouse_button)});
     next.SetLastMouse(GetLastMouseX(), GetLastMouseY());
     next.OpenMenu(true);

@@ -329,6 +329,24 @@ TEST_F(ButtonMenuOpenTest, RightAndLeftMoveBetweenTheMenuBarsPulldownsWrapping)
     }
 }
 
+TEST_F(ButtonMenuOpenTest, DraggingOntoAnotherPulldownOpensItsMenuInstead)
+{
+    RyButton *first = AddMenu(kRyMenuModePulldown, "A\nB", {10, 0, 40, 20});
+    RyButton *second = AddMenu(kRyMenuModePulldown, "C\nD", {50, 0, 40, 20});
+    Press(20, 10);
+    ASSERT_TRUE(first->HasState(kRyButtonStateMenuOpen));
+    Move({60, 10});
+    EXPECT_FALSE(first->HasState(kRyButtonStateMenuOpen));
+    ASSERT_TRUE(second->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(first->GetMenuStack()->GetOpenCount(), 0u);
+    EXPECT_EQ(RyMenuDepth, 1u);
+    MessageLog().clear();
+    Move(Over(second->GetMenuStack(), 1));
+    Release();
+    EXPECT_EQ(Heard(), "menuPick D, mouseUp 1");
+    EXPECT_FALSE(second->HasState(kRyButtonStateMenuOpen));
+}
+
 // Takes every pick, so no message goes.
 class TakingHandler : public RyButtonPickHandler
 {
