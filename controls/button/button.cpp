@@ -41,6 +41,8 @@ RyButton::RyButton(const RyButton &source)
 
 RyButton::~RyButton()
 {
+    // A button deleted with its menu open lets the pointer and the menu go first.
+    CloseMenu(false, false);
     DetachMenu(true);
     RyCardData::DeleteRing(m_card_data);
 }

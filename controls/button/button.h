@@ -1,7 +1,7 @@
 // The button control: a label and a text (the lines of its menu), icons, margins, a menu with
 // its mode, history and accelerator, and one hilite per card unless the hilite is shared.
-// It draws itself in the engine's four looks and takes keys and the mouse; it builds and opens
-// no menu yet.
+// It draws itself in the engine's four looks, takes keys and the mouse, and builds its menu
+// from its text and opens it as a menu window.
 #pragma once
 
 #include <cstdint>
@@ -113,6 +113,19 @@ struct RyButtonIcons
     bool AnySet() const { return armed | disabled | hilite | icon | visited | hover; }
 };
 
+class RyButton;
+
+// Asked first about every pick of a button's menu (popup menus of other modules): true when it
+// took the pick, so no message goes.
+class RyButtonPickHandler
+{
+  public:
+    virtual bool Handle(RyButton &button, RyStringRef pick, RyStringRef previous) = 0;
+
+  protected:
+    ~RyButtonPickHandler() = default;
+};
+
 class RyButton : public RyButtonControl
 {
   public:
@@ -156,8 +169,8 @@ class RyButton : public RyButtonControl
     // at 0 turn it off and free the record.
     uint32_t GetIconId(uint32_t index) const;
     [[nodiscard]] bool SetIcon(uint32_t index, uint32_t id);
-    // The menuHistory property: chooses a line and reports the pick.
-    void SetMenuHistoryProperty(uint32_t history);
+    // The menuHistory property: chooses line n and reports the pick; nothing with no text.
+    void SetMenuHistory(uint32_t n);
     uint16_t GetLabelWidth() const { return m_label_width; }
     // The width kept for the label before a pop-up's item; 0 keeps none and saves none.
     void SetLabelWidth(uint16_t width)
@@ -166,8 +179,33 @@ class RyButton : public RyButtonControl
         SetFlag(width != 0, kRyButtonFlagLabelWidth);
     }
     uint16_t GetMenuHistory() const { return m_menu_history; }
-    // Stores menuHistory without any message, as stack files and builders set it.
-    void SetMenuHistory(uint16_t history) { m_menu_history = history; }
+    // Stores menuHistory without any message; a change marks the button edited.
+    void SetMenuHistoryQuietly(uint16_t history);
+    // An option menu or combo box shows line menuHistory as its label (a missing or empty line
+    // makes it 1 and the label empty); whether the label changed.
+    bool UpdateLabelFromHistory();
+    // Opens the menu as a menu window at the button, grabbing the pointer when asked; nothing
+    // while the button is closed, with no stack under the mouse, or without a menu.
+    void OpenMenu(bool grab);
+    // Closes the open menu: with drop_focus its highlight goes, with disarm the button is
+    // disarmed. An object in menu mode leaves its own menu mode instead.
+    void CloseMenu(bool drop_focus, bool disarm) override;
+    bool IsCascadingMenu() const override
+    {
+        return m_menu_mode == kRyMenuModeCascade && GetMenuStack() != nullptr;
+    }
+    // A choice of the menu: a submenu item's climbs to the top button as a queued "menuPick"
+    // of the whole path; any other goes to the pick handler, else as "menuPick", and "mouseUp"
+    // when that was not handled.
+    void SendMenuPick(RyStringRef pick);
+    // Tabs and option lines: the pick handler, else "menuPick" with the new and, when given,
+    // the previous line.
+    void SendMenuPickWithPrevious(RyStringRef pick, RyStringRef previous);
+    void SetPickHandler(RyButtonPickHandler *handler) { m_pick_handler = handler; }
+    // Whether the menu stack exists and is open.
+    bool IsMenuStackOpen() const;
+    bool GetMenuItemPick(RyStringRef &r_pick) override;
+    uint32_t GetMnemonicCharacter() const override;
     // Line menuHistory of the text: its 0-based start and its length without the line end;
     // {0, 0} when the text has no such line.
     RyRange GetHistoryLineRange() const;
@@ -259,10 +297,25 @@ class RyButton : public RyButtonControl
     uint32_t HiliteId(uint32_t part_id) const;
     // Whether the card id is the one the button shows: always with a shared hilite.
     bool ShowsCard(uint32_t id);
-    void SendMenuPick(RyStringRef pick, RyStringRef previous);
-    // Makes line (clamped to the text's lines) menuHistory; a change reports the new and the
-    // previous line when asked, and an option or combo box shows the new one.
-    void ChooseLine(uint32_t line, bool report);
+    // Asks the pick handler, else sends "menuPick"; "mouseUp" follows an unhandled one when
+    // asked.
+    void DeliverPick(RyStringRef pick, bool mouse_up_when_unhandled);
+    // Line n becomes menuHistory at once and is reported with the previous one (a tab chosen by
+    // a press).
+    void ChooseLine(uint32_t line);
+    // The events while the menu is open (button_menu_input.cpp).
+    bool MenuKeyDown(const char *text, uint32_t key);
+    bool MenuMouseDown(uint32_t button);
+    bool MenuMouseMove(int16_t x, int16_t y);
+    bool MenuMouseUp(uint32_t button);
+    // The chosen item of the open menu, as a release or a key reports it: an option or combo
+    // box takes it as its label first.
+    void TakeMenuChoice(RyStringRef pick, uint16_t item);
+    // The last mouse position in the open menu's card coordinates.
+    RyPoint PointInMenu(RyStack &menu) const;
+    // The pulldown of the card after (or before) this one that takes over the open menu bar.
+    RyButton *NextPulldown(bool forward);
+    void SwitchMenuTo(RyButton &next);
     // A press turns the hilite over at once (Motif, icons, push buttons) rather than on the
     // release inside (check boxes and radio buttons in the other looks).
     bool PressToggles() const;
@@ -270,6 +323,9 @@ class RyButton : public RyButtonControl
     bool CanFocus() const;
     void TakeFocus();
     void PressTab();
+    bool IsMenuPress(uint32_t button) const;
+    // Keeps the time of the press that opened the menu, which a quick release leaves open.
+    static void NoteOpeningPress();
     void ApplyReleaseHilite(bool inside);
     void SetMenuItemsPickByName(bool on);
     // An accelerator typed for a button with a menu picks the item it names; false without a
@@ -294,10 +350,20 @@ class RyButton : public RyButtonControl
     uint8_t m_mnemonic = 0;
     uint8_t m_item_kind = kRyButtonItemKindNone;
     bool m_pick_by_name = false;
+    // A choice below this menu already reported the pick: the release only closes.
+    bool m_suppress_pick = false;
+    // A pulldown released once on itself stays open; the second click closes it.
+    bool m_second_click = false;
+    // The open-menu depth when this button's menu opened.
+    uint32_t m_open_depth = 0;
+    RyButtonPickHandler *m_pick_handler = nullptr;
     RyObjectHandle *m_menu_stack = nullptr;
 
     friend class RyButtonMenuBuilder;
 };
+
+// The button whose menu opened first, while menus are open.
+extern RyObjectHandle *RyMenuButton;
 
 // Makes the stack-file readers build buttons for their kind byte.
 void RyButtonRegisterKind();

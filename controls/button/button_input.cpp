@@ -20,6 +20,8 @@ enum : uint32_t
     kKeySpace = 32,
     kKeyReturn = 0xFF0D,
     kKeyEnter = 0xFF8D,
+    kKeyRight = 0xFF53,
+    kKeyDown = 0xFF54,
     kModifierAlt = 4,
     kTabPadding = 12,
 };
@@ -97,8 +99,22 @@ void RyButton::KeyFocusOut()
     (void)RyObjectSend(*this, "focusOut");
 }
 
-bool RyButton::KeyDown(const char *, uint32_t key)
+bool RyButton::KeyDown(const char *text, uint32_t key)
 {
+    if (HasState(kRyButtonStateMenuOpen)) return MenuKeyDown(text, key);
+    bool focused = HasState(kRyControlStateFocused);
+    if (focused && (m_menu_mode == kRyMenuModeOption || m_menu_mode == kRyMenuModeCascade) &&
+        (key == kKeySpace || key == kKeyReturn || key == kKeyRight || key == kKeyEnter) &&
+        FindMenu())
+    {
+        OpenMenu(true);
+        return true;
+    }
+    if (focused && key == kKeyDown && m_menu_mode != kRyMenuModeCascade && FindMenu())
+    {
+        OpenMenu(true);
+        return true;
+    }
     if ((RyInputState.modifiers & kModifierAlt) != 0) return false;
     bool activates = key == kKeySpace;
     if (key == kKeyReturn || key == kKeyEnter)
@@ -155,7 +171,7 @@ void RyButton::PressTab()
     }
     // A tab written "(" is disabled: it cannot be chosen.
     if (start >= length || RyStringGetCharAtIndex(text, start) == u'(') return;
-    ChooseLine(uint32_t(tab) + 1, true);
+    ChooseLine(uint32_t(tab) + 1);
 }
 
 bool RyButton::MouseDown(uint32_t button)
@@ -163,13 +179,19 @@ bool RyButton::MouseDown(uint32_t button)
     if (!IsShown()) return false;
     uint32_t tool = GetEffectiveTool();
     if (tool != kRyToolBrowse && tool != kRyToolHelp) return RyControl::MouseDown(button);
+    if (HasState(kRyButtonStateMenuOpen)) return MenuMouseDown(button);
     if (HasState(kRyControlStatePressed) || (GetFlags() & kRyObjectFlagDisabled) != 0) return false;
     SetState(true, kRyControlStatePressed);
-    bool menu_press = IsTabbed() && (m_menu_mouse_button == 0 || m_menu_mouse_button == button);
-    if (menu_press)
+    if (IsMenuPress(button) && m_menu_mode != kRyMenuModeComboBox)
     {
         (void)RyObjectSendWithText(*this, "mouseDown", NumberText(button));
-        PressTab();
+        if (IsTabbed())
+            PressTab();
+        else if (FindMenu())
+        {
+            NoteOpeningPress();
+            OpenMenu(true);
+        }
         return true;
     }
     if (tool == kRyToolHelp) return true;
@@ -206,6 +228,7 @@ bool RyButton::MouseMove(int16_t x, int16_t y)
     uint32_t tool = GetEffectiveTool();
     if ((GetFlags() & kRyObjectFlagDisabled) != 0 && tool == kRyToolBrowse) return false;
     if (tool != kRyToolBrowse && tool != kRyToolHelp) return RyControl::MouseMove(x, y);
+    if (HasState(kRyButtonStateMenuOpen)) return MenuMouseMove(x, y);
     bool inside = Inside(GetRect(), x, y);
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0)
     {
@@ -213,6 +236,12 @@ bool RyButton::MouseMove(int16_t x, int16_t y)
         {
             SetState(true, kRyButtonStateArmed);
             RedrawAll();
+            // An item with a submenu opens it as the pointer comes over it.
+            if (m_menu_mode == kRyMenuModeCascade && GetMenuStack() != nullptr)
+            {
+                SetLastMouse(x, y);
+                (void)MouseDown(m_menu_mouse_button);
+            }
         }
         else if (!inside && HasState(kRyButtonStateArmed))
         {
@@ -295,6 +324,9 @@ bool RyButton::MouseUp(uint32_t button, bool released_outside)
     uint32_t tool = GetEffectiveTool();
     if (tool != kRyToolBrowse && tool != kRyToolHelp)
         return RyControl::MouseUp(button, released_outside);
+    if (HasState(kRyButtonStateMenuOpen) &&
+        (m_menu_mouse_button == 0 || m_menu_mouse_button == button))
+        return MenuMouseUp(button);
     if (!HasState(kRyControlStatePressed))
     {
         if ((GetFlags() & kRyButtonFlagAutoHilite) != 0 && !IsRadioStyle() &&

@@ -378,9 +378,12 @@ bool RyButton::ActivateMenu(uint32_t key)
     bool disabled = false;
     if (GetMenuStack()->FindAcceleratorItem(key, RyInputState.modifiers, pick.out(), disabled))
     {
-        if (!disabled) SendMenuPick(pick, nullptr);
+        if (!disabled) DeliverPick(pick, false);
     }
     else if ((RyInputState.modifiers & kRyMenuModifierAlt) != 0)
+    {
         (void)RyObjectSendWithIntegers(*this, "mouseDown", {m_menu_mouse_button});
+        OpenMenu(true);
+    }
     return true;
 }

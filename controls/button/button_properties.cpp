@@ -105,7 +105,7 @@ void GetMenuHistory(RyExecContext &, const RyPropertyTarget &target, void *r_val
 void SetMenuHistory(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     uint32_t history = ValueOf<uint32_t>(value);
-    ButtonOf(target).SetMenuHistoryProperty(history > 0xFFFF ? 0xFFFF : history);
+    ButtonOf(target).SetMenuHistory(history > 0xFFFF ? 0xFFFF : history);
 }
 
 void GetMenuLines(RyExecContext &, const RyPropertyTarget &target, void *r_value)

@@ -354,7 +354,7 @@ RyControl *RyHyperCardConvertButton(const RyHyperCardStack &record, const RyHype
         // the file gives its title.
         button->SetMenuMode(kRyMenuModeOption);
         label_width = part.title_width;
-        button->SetMenuHistory(part.icon);
+        button->SetMenuHistoryQuietly(part.icon);
         plain = false;
         break;
     default:

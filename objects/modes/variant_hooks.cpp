@@ -141,3 +141,7 @@ RyStringRef RyModeMediaFrameworkVersion()
     }
     return version;
 }
+
+void RyModeMenuOpened(RyStack *) {}
+
+void RyModeMenuClosed(RyStack *) {}

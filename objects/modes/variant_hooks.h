@@ -64,3 +64,8 @@ RyStringRef RyModeRecordFormatName(uint32_t format);
 uint32_t RyModeRecordFormatNumber(RyStringRef name);
 // "0.0": no media framework.
 RyStringRef RyModeMediaFrameworkVersion();
+
+// A button's menu window opened or closed; nothing to do in the installer.
+class RyStack;
+void RyModeMenuOpened(RyStack *menu);
+void RyModeMenuClosed(RyStack *menu);

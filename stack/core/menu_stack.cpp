@@ -44,6 +44,13 @@ size_t RyMenuButtons::Count() const
                                 { return RyObjectHandle::IsValid(handle); }));
 }
 
+RyObject *RyMenuButtons::First() const
+{
+    for (RyObjectHandle *handle : m_buttons)
+        if (RyObject *button = RyObjectHandle::Get(handle)) return button;
+    return nullptr;
+}
+
 bool RyStack::SetUpAsMenu(RyControl *const *controls, uint32_t count, uint16_t width,
                           uint16_t height)
 {
@@ -74,4 +81,126 @@ bool RyStack::FindAcceleratorItem(uint32_t key, uint16_t modifiers, RyStringRef 
             ref = ref->GetNext();
         } while (ref != first);
     return false;
+}
+
+namespace
+{
+
+// The card's controls in order, with their 1-based numbers, until the callback answers true.
+template <typename F> RyControl *FindOnCard(RyCard *card, F &&found, uint16_t &r_number)
+{
+    RyCardControlRef *first = card != nullptr ? card->GetControls() : nullptr;
+    RyCardControlRef *ref = first;
+    uint16_t number = 0;
+    if (ref != nullptr) do
+        {
+            number++;
+            if (found(ref->GetControl()))
+            {
+                r_number = number;
+                return ref->GetControl();
+            }
+            ref = ref->GetNext();
+        } while (ref != first);
+    return nullptr;
+}
+
+bool PickOf(RyControl *control, RyStringRef &r_pick)
+{
+    RyButtonControl *item = RyButtonControlOf(control);
+    return item != nullptr && item->GetMenuItemPick(r_pick);
+}
+
+bool Contains(const RyRectangle &rect, int32_t x, int32_t y)
+{
+    return x >= rect.x && y >= rect.y && x < rect.x + int32_t(rect.width) &&
+           y < rect.y + int32_t(rect.height);
+}
+
+} // namespace
+
+bool RyStack::MenuMouseUp(int16_t x, int16_t y, RyStringRef &r_pick, uint16_t &r_item)
+{
+    r_pick = nullptr;
+    uint16_t number = 0;
+    RyControl *item = FindOnCard(
+        GetCurrentCard(),
+        [&](RyControl *control) {
+            return (control->GetFlags() & kRyObjectFlagVisible) != 0 &&
+                   Contains(control->GetRect(), x, y);
+        },
+        number);
+    if (item == nullptr || !PickOf(item, r_pick)) return false;
+    r_item = number;
+    return true;
+}
+
+bool RyStack::MenuKeyDown(RyStringRef &r_pick, uint16_t &r_item)
+{
+    r_pick = nullptr;
+    RyCard *card = GetCurrentCard();
+    RyControl *focused = card != nullptr ? card->GetFocusedControl() : nullptr;
+    uint16_t number = 0;
+    if (focused == nullptr ||
+        FindOnCard(
+            card, [&](RyControl *control) { return control == focused; }, number) == nullptr ||
+        !PickOf(focused, r_pick))
+        return false;
+    r_item = number;
+    return true;
+}
+
+RyControl *RyStack::FindMnemonicButton(uint32_t character)
+{
+    if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
+    if (character == 0) return nullptr;
+    uint16_t number = 0;
+    return FindOnCard(
+        GetCurrentCard(),
+        [&](RyControl *control)
+        {
+            RyButtonControl *button = RyButtonControlOf(control);
+            return button != nullptr && button->GetMnemonicCharacter() == character;
+        },
+        number);
+}
+
+bool RyStack::MoveMenuHighlight(bool forward)
+{
+    RyCard *card = GetCurrentCard();
+    RyCardControlRef *first = card != nullptr ? card->GetControls() : nullptr;
+    if (first == nullptr) return false;
+    RyControl *focused = card->GetFocusedControl();
+    // The walk starts beside the highlighted item, or at an end when there is none.
+    RyCardControlRef *ref = forward ? first : first->GetPrev();
+    if (focused != nullptr)
+    {
+        RyCardControlRef *at = first;
+        while (at->GetControl() != focused && at->GetNext() != first)
+            at = at->GetNext();
+        if (at->GetControl() == focused) ref = forward ? at->GetNext() : at->GetPrev();
+    }
+    for (RyCardControlRef *stop = ref;;)
+    {
+        RyStringRef pick = nullptr;
+        bool enabled = PickOf(ref->GetControl(), pick);
+        RyValueRelease(pick);
+        if (enabled)
+        {
+            if (ref->GetControl() != focused) card->FocusControl(ref->GetControl());
+            return true;
+        }
+        ref = forward ? ref->GetNext() : ref->GetPrev();
+        if (ref == stop) return false;
+    }
+}
+
+void RyStack::SetMenuOffsetForItem(uint16_t item, int16_t fallback)
+{
+    m_menu_item_offset = fallback;
+    uint16_t counted = 0, number = 0;
+    RyControl *found = FindOnCard(
+        GetCurrentCard(), [&](RyControl *) { return ++counted == item; }, number);
+    if (found != nullptr)
+        m_menu_item_offset = int16_t(found->GetRect().y + found->GetRect().height / 2);
 }

@@ -19,6 +19,8 @@ class RyMenuButtons
     void Remove(RyObject *button);
     // The users still alive.
     size_t Count() const;
+    // The first user still alive; null for none.
+    RyObject *First() const;
 
   private:
     std::vector<RyObjectHandle *> m_buttons;

@@ -87,6 +87,9 @@ enum RyStackWindowMode : uint32_t
     kRyStackModePulldown = 7,
     kRyStackModePopup = 8,
     kRyStackModeOption = 9,
+    // A submenu beside its item, and a combo box's list.
+    kRyStackModeCascade = 10,
+    kRyStackModeComboBox = 11,
     kRyStackModeDrawer = 13,
     kRyStackModeToolTip = 14,
     // Requests only: centred on the default stack, and the stack's current mode.
@@ -482,10 +485,26 @@ class RyStack : public RyObject
     [[nodiscard]] bool AddMenuButton(RyObject *button) { return m_menu_buttons.Add(button); }
     void RemoveMenuButton(RyObject *button) { m_menu_buttons.Remove(button); }
     size_t GetMenuButtonCount() const { return m_menu_buttons.Count(); }
+    // The button whose menu the stack is; null for none.
+    RyObject *GetMenuButton() const { return m_menu_buttons.First(); }
     // The item of the current card bound to the key with the modifiers, through cascades:
     // its pick ("File|Open") and whether it is disabled; false when none is.
     bool FindAcceleratorItem(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
                              bool &r_disabled);
+    // The open menu's answers for its button (stack/core/menu_stack.cpp). The item under the
+    // point (card coordinates), or the highlighted item (the card's focused one): its pick and
+    // its 1-based number on the card; false, with no pick, for none, a separator or a disabled
+    // item.
+    bool MenuMouseUp(int16_t x, int16_t y, RyStringRef &r_pick, uint16_t &r_item);
+    bool MenuKeyDown(RyStringRef &r_pick, uint16_t &r_item);
+    // The item whose mnemonic is the character (caselessly for ASCII letters); null for none.
+    RyControl *FindMnemonicButton(uint32_t character);
+    // The highlight moves to the next (or previous) enabled item, wrapping; false when the
+    // menu has none.
+    bool MoveMenuHighlight(bool forward);
+    // An option menu opens with item n's vertical centre over its button; without such an
+    // item, the fallback.
+    void SetMenuOffsetForItem(uint16_t item, int16_t fallback);
     // A stack built from a button's menu.
     bool IsMenu() const { return (m_stack_flags & 1) != 0; }
     void SetMenu(bool menu)

@@ -102,6 +102,9 @@ RyRectangle RyPlaceStackWindow(const RyRectangle &rect, uint32_t mode, uint32_t 
         q.y = Clip(int32_t(q.y) + q.height / 2 - place.menu_item_offset);
         return {Clip(CentreX(q, rect.width)), q.y, rect.width, rect.height};
     }
+    case kRyStackModeCascade:
+        // Beside its item, tops level.
+        return {Clip(Right(place.reference)), place.reference.y, rect.width, rect.height};
     case kRyStackModeDrawer:
         return place.has_owner ? PlaceDrawer(rect, position, place) : rect;
     default:

@@ -57,7 +57,7 @@ TEST_F(ButtonRecordTest, EveryValueReadsBackAtEveryFormat)
         ASSERT_TRUE(RyNameCreateWithNativeChars("Choices", 7, menu.out()));
         button.SetMenuName(menu);
         button.SetMenuMode(kRyMenuModeOption);
-        button.SetMenuHistory(3);
+        button.SetMenuHistoryQuietly(3);
         button.SetFamily(2);
         button.SetAcceleratorKey(0x41);
         button.SetAcceleratorModifiers(4);
@@ -148,7 +148,7 @@ TEST_F(ButtonRecordTest, MenuModesAndTheMenuHistory)
         RyButton button;
         button.SetText(Text16(row.text));
         button.SetMenuMode(row.mode);
-        button.SetMenuHistory(2);
+        button.SetMenuHistoryQuietly(2);
         RyButton plain;
         plain.SetText(Text16(row.text));
         std::string bytes = Saved(button, 8100);

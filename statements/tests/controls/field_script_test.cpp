@@ -612,7 +612,7 @@ TEST_F(FieldScriptTest, TheSelectionFunctionsOfANamedFieldOrButton)
     ASSERT_EQ(Run("put \"alpha\" & return & \"beta\" & return & \"gamma\" into button 1\n"
                   "put \"one\" & return & \"two\" into field 1"),
               "");
-    menu->SetMenuHistory(2);
+    menu->SetMenuHistoryQuietly(2);
     notes->SelectRange(0, 0, 3);
     for (const Row &row : rows)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
@@ -621,7 +621,7 @@ TEST_F(FieldScriptTest, TheSelectionFunctionsOfANamedFieldOrButton)
 TEST_F(FieldScriptTest, AMenuLineBeyondTheTextAndAComboBoxLabel)
 {
     ASSERT_EQ(Run("put \"alpha\" & return into button 1"), "");
-    menu->SetMenuHistory(2);
+    menu->SetMenuHistoryQuietly(2);
     EXPECT_EQ(Run("put the selectedText of button 1 into gOut"), "");
     EXPECT_EQ(Run("put the selectedChunk of button 1 into gOut"), "char 1 to 0 of button 1");
     menu->SetMenuMode(kRyMenuModeComboBox);
@@ -632,7 +632,7 @@ TEST_F(FieldScriptTest, AMenuLineBeyondTheTextAndAComboBoxLabel)
 TEST_F(FieldScriptTest, AButtonsMenuListAsTheActiveFieldAnswersForTheButton)
 {
     ASSERT_EQ(Run("put \"red\" & return & \"green\" into button 1"), "");
-    menu->SetMenuHistory(2);
+    menu->SetMenuHistoryQuietly(2);
     // The list a menu opens in is a field the button owns.
     RyField *list = Place(card, new RyField, "List");
     list->SetOwner(menu);
@@ -647,7 +647,7 @@ TEST_F(FieldScriptTest, AButtonsMenuListAsTheActiveFieldAnswersForTheButton)
 TEST_F(FieldScriptTest, APutIntoTheSelectionOfAMenuListGoesToTheButton)
 {
     ASSERT_EQ(Run("put \"red\" & return & \"green\" into button 1"), "");
-    menu->SetMenuHistory(2);
+    menu->SetMenuHistoryQuietly(2);
     RyField *list = Place(card, new RyField, "List");
     list->SetOwner(menu);
     list->SelectRange(0, 0, 1);

@@ -1,0 +1,445 @@
+// Menus opened by real buttons on a headless screen: a press opens the menu stack as a menu
+// window in the button's mode, the pointer dragged over the items arms them and opens submenus,
+// and the release picks the item under it (a submenu's pick queued for the top button). An
+// option menu puts its chosen item over the button and stays open for a quick release, a popup
+// for a release beside where it opened, a pulldown for the first release on itself; keys move
+// the highlight, pick, switch pulldowns or close the menu.
+#include <gtest/gtest.h>
+
+#include "controls/button/button.h"
+#include "controls/button/menu_string.h"
+#include "objects/appearance/geometry.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/mouse_state.h"
+#include "stack/tests/pointer_test_support.h"
+
+namespace
+{
+
+enum : uint32_t
+{
+    kSpace = 32,
+    kReturn = 0xFF0D,
+    kEscape = 0xFF1B,
+    kLeft = 0xFF51,
+    kUp = 0xFF52,
+    kRight = 0xFF53,
+    kDown = 0xFF54,
+};
+
+// A screen of 1024 x 768 that records the pointer grabs.
+class MenuScreen : public PointerScreen
+{
+  public:
+    std::string grabs;
+    uint16_t GetWidth() override { return 1024; }
+    uint16_t GetHeight() override { return 768; }
+    void GrabPointer(const RyPlatformWindow &) override { grabs += "grab "; }
+    void ReleasePointer() override { grabs += "release "; }
+};
+
+class ButtonMenuOpenTest : public PointerFixture
+{
+  protected:
+    uint32_t look = RyLookAndFeel;
+    MenuScreen menu_screen;
+    void SetUp() override
+    {
+        PointerFixture::SetUp();
+        RyScreenContextSet(&menu_screen);
+        stack->SetRect({100, 100, 400, 300});
+        RyCurrentTool = kRyToolBrowse;
+        RyLookAndFeel = kRyLookWindows95;
+        RyObjectHandle::AssignFromObject(RyMouseStack, stack);
+        RyInputState.last_event_time = 1000;
+        RyInputState.double_click_delta = 4;
+    }
+    void TearDown() override
+    {
+        for (RyButton *button : buttons)
+        {
+            button->CloseMenu(false, true);
+            while (button->GetOpenCount() != 0)
+                (void)button->Close();
+        }
+        RyObjectHandle::AssignFromObject(RyMouseStack, nullptr);
+        RyObjectHandle::AssignFromObject(RyMenuButton, nullptr);
+        RyMenuDepth = 0;
+        RyLookAndFeel = look;
+        RyInputState.modifiers = 0;
+        menu_screen.ClearTimedMessages();
+        RyScreenContextSet(&screen);
+        PointerFixture::TearDown();
+    }
+    RyButton *AddMenu(uint8_t mode, const char *text, RyRectangle rect = {10, 10, 80, 20})
+    {
+        auto *button = new RyButton;
+        button->SetId(stack->NextObjectId());
+        button->SetName(MakeName("menu"));
+        card->AttachControl(button, nullptr);
+        button->SetRect(rect);
+        button->SetStyle(kRyButtonStyleMenu);
+        button->SetMenuMode(mode);
+        button->SetText(MakeString(text));
+        (void)button->Open();
+        buttons.push_back(button);
+        return button;
+    }
+    static RyButton *Item(RyStack *menu, uint32_t index)
+    {
+        RyCardControlRef *ref = menu->GetCurrentCard()->GetControls();
+        for (uint32_t i = 0; i < index; i++)
+            ref = ref->GetNext();
+        return dynamic_cast<RyButton *>(ref->GetControl());
+    }
+    // The centre of the menu's item, in the button stack's coordinates.
+    RyPoint Over(RyStack *menu, uint32_t index)
+    {
+        RyRectangle item = Item(menu, index)->GetRect();
+        return {int16_t(menu->GetRect().x + item.x + item.width / 2 - stack->GetRect().x),
+                int16_t(menu->GetRect().y + item.y + item.height / 2 - stack->GetRect().y)};
+    }
+    void Move(RyPoint at) { (void)card->MouseMove(at.x, at.y); }
+    void Release() { (void)card->MouseUp(1, false); }
+    static std::string Heard()
+    {
+        std::string heard;
+        for (const std::string &line : MessageLog())
+            if (line.rfind("root menuPick", 0) == 0 || line.rfind("root mouseUp", 0) == 0 ||
+                line.rfind("root mouseRelease", 0) == 0)
+                heard += (heard.empty() ? "" : ", ") + line.substr(5);
+        MessageLog().clear();
+        return heard;
+    }
+    // The messages the screen has queued, fired now.
+    void FirePending()
+    {
+        double now = RyScreenGetCurrentTime() + 1, next = now + 1;
+        while (RyScreenContextGet().HandlePendingMessages(now, next, true))
+            now = RyScreenGetCurrentTime() + 1;
+    }
+    std::vector<RyButton *> buttons;
+};
+
+TEST_F(ButtonMenuOpenTest, AClickOnASubmenuItemQueuesThePickWhereAnAcceleratorSendsItAtOnce)
+{
+    RyButton *button = AddMenu(kRyMenuModePulldown, "File\n\tNew/N\n\tOpen/O\n-\nQuit/Q");
+    ASSERT_TRUE(button->FindMenu());
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    RyInputState.modifiers = kRyMenuModifierControl;
+    EXPECT_TRUE(RyOpenStacks->HandleAccelerator('n'));
+    EXPECT_EQ(Heard(), "menuPick File|New");
+    RyInputState.modifiers = 0;
+
+    Press(20, 20);
+    ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+    RyStack *menu = button->GetMenuStack();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetMode(), uint32_t(kRyStackModePulldown));
+    // Dropped from the button's bottom edge, at its left.
+    EXPECT_EQ(menu->GetRect().x, stack->GetRect().x + 10);
+    EXPECT_EQ(menu->GetRect().y, stack->GetRect().y + 30);
+    EXPECT_EQ(RyMenuDepth, 1u);
+    EXPECT_EQ(menu_screen.grabs, "grab ");
+
+    RyButton *file = Item(menu, 0);
+    Move(Over(menu, 0));
+    ASSERT_TRUE(file->HasState(kRyButtonStateMenuOpen)) << "the submenu opens under the pointer";
+    RyStack *submenu = file->GetMenuStack();
+    EXPECT_EQ(submenu->GetMode(), uint32_t(kRyStackModeCascade));
+    EXPECT_EQ(RyMenuDepth, 2u);
+    // Beside its item, tops level.
+    EXPECT_EQ(submenu->GetRect().x, menu->GetRect().x + file->GetRect().x + file->GetRect().width);
+    EXPECT_EQ(submenu->GetRect().y, menu->GetRect().y + file->GetRect().y);
+
+    Move(Over(submenu, 0));
+    EXPECT_TRUE(Item(submenu, 0)->HasState(kRyButtonStateArmed));
+    MessageLog().clear();
+    Release();
+    EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen));
+    EXPECT_FALSE(file->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(menu->GetOpenCount(), 0u);
+    EXPECT_EQ(submenu->GetOpenCount(), 0u);
+    EXPECT_EQ(RyMenuDepth, 0u);
+    EXPECT_EQ(menu_screen.grabs, "grab release ") << "the submenu leaves the grab alone";
+    EXPECT_EQ(Heard(), "") << "the pick waits until the events of the click are done";
+    FirePending();
+    EXPECT_EQ(Heard(), "menuPick File|New");
+}
+
+TEST_F(ButtonMenuOpenTest, ATopItemPicksAtTheReleaseAndAReleaseOffTheItemsPicksNothing)
+{
+    RyButton *button = AddMenu(kRyMenuModePulldown, "A\nB\nC");
+    Press(20, 20);
+    RyStack *menu = button->GetMenuStack();
+    ASSERT_NE(menu, nullptr);
+    Move(Over(menu, 2));
+    Release();
+    EXPECT_EQ(Heard(), "menuPick C, mouseUp 1");
+    EXPECT_EQ(button->GetMenuHistory(), 3);
+    EXPECT_EQ(menu->GetOpenCount(), 0u);
+
+    Press(20, 20);
+    Move({300, 200});
+    Release();
+    EXPECT_EQ(Heard(), "mouseRelease 1");
+    EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen));
+}
+
+TEST_F(ButtonMenuOpenTest, APulldownClickedOnceStaysOpenAndASecondClickClosesIt)
+{
+    RyButton *button = AddMenu(kRyMenuModePulldown, "A\nB");
+    Press(20, 20);
+    Release();
+    EXPECT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(Heard(), "");
+    Press(20, 20);
+    Release();
+    EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(button->GetMenuStack()->GetOpenCount(), 0u);
+    EXPECT_TRUE(button->HasState(kRyButtonStateVisited));
+    EXPECT_EQ(Heard(), "mouseUp 1");
+}
+
+struct QuickRelease
+{
+    const char *name;
+    uint8_t mode;
+    uint32_t held_ms;
+    int16_t moved;
+    bool stays_open;
+};
+
+class QuickReleaseTest : public ButtonMenuOpenTest, public testing::WithParamInterface<QuickRelease>
+{
+};
+
+TEST_P(QuickReleaseTest, KeepsTheMenuOpen)
+{
+    const QuickRelease &row = GetParam();
+    RyButton *button = AddMenu(row.mode, "One\nTwo\nThree");
+    Press(20, 20);
+    ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+    RyInputState.last_event_time += row.held_ms;
+    Move({int16_t(20 + row.moved), 20});
+    Release();
+    EXPECT_EQ(button->HasState(kRyButtonStateMenuOpen), row.stays_open);
+    EXPECT_EQ(button->GetMenuStack()->GetOpenCount() != 0, row.stays_open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, QuickReleaseTest,
+    testing::Values(QuickRelease{"option_within_250_ms", kRyMenuModeOption, 249, 0, true},
+                    QuickRelease{"option_at_250_ms", kRyMenuModeOption, 250, 0, false},
+                    QuickRelease{"popup_within_4_px", kRyMenuModePopup, 1000, 3, true},
+                    QuickRelease{"popup_4_px_away", kRyMenuModePopup, 1000, 4, false},
+                    QuickRelease{"popup_left_within_4_px", kRyMenuModePopup, 1000, -3, true}),
+    [](const testing::TestParamInfo<QuickRelease> &info) { return info.param.name; });
+
+TEST_F(ButtonMenuOpenTest, AnOptionMenuPutsItsChosenItemOverTheButtonAndTakesThePickAsLabel)
+{
+    for (uint32_t chosen_look : {uint32_t(kRyLookMotif), uint32_t(kRyLookMacintosh)})
+    {
+        RyLookAndFeel = chosen_look;
+        RyButton *button = AddMenu(kRyMenuModeOption, "One\nTwo\nThree", {10, 60, 120, 20});
+        button->SetMenuHistory(2);
+        MessageLog().clear();
+        Press(20, 70);
+        RyStack *menu = button->GetMenuStack();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->GetMode(), uint32_t(kRyStackModeOption));
+        RyRectangle item = Item(menu, 1)->GetRect();
+        EXPECT_EQ(menu->GetRect().y + item.y + item.height / 2, stack->GetRect().y + 70)
+            << "look " << chosen_look;
+        RyInputState.last_event_time += 1000;
+        Move(Over(menu, 2));
+        Release();
+        EXPECT_EQ(Text(button->GetLabel()), "Three");
+        EXPECT_EQ(button->GetMenuHistory(), 3);
+        EXPECT_EQ(Heard(), "menuPick Three, mouseUp 1");
+        button->CloseMenu(false, true);
+    }
+}
+
+struct KeyRow
+{
+    const char *name;
+    std::vector<uint32_t> keys;
+    const char *heard;
+    bool stays_open;
+};
+
+class MenuKeyTest : public ButtonMenuOpenTest, public testing::WithParamInterface<KeyRow>
+{
+};
+
+TEST_P(MenuKeyTest, MoveAndPickTheHighlight)
+{
+    const KeyRow &row = GetParam();
+    RyButton *button = AddMenu(kRyMenuModePulldown, "Apple\n&Berry\n-\nCherry");
+    // Opened by a click, released on the button: the first item is highlighted.
+    Press(20, 20);
+    Release();
+    ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+    for (uint32_t key : row.keys)
+        (void)button->KeyDown("", key);
+    EXPECT_EQ(Heard(), row.heard);
+    EXPECT_EQ(button->HasState(kRyButtonStateMenuOpen), row.stays_open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MenuKeyTest,
+    testing::Values(
+        KeyRow{"return_picks_the_first", {kReturn}, "menuPick Apple, mouseUp 1", false},
+        KeyRow{"space_picks_too", {kSpace}, "menuPick Apple, mouseUp 1", false},
+        KeyRow{"down_then_return", {kDown, kReturn}, "menuPick Berry, mouseUp 1", false},
+        KeyRow{"down_skips_the_separator",
+               {kDown, kDown, kReturn},
+               "menuPick Cherry, mouseUp 1",
+               false},
+        KeyRow{"up_wraps_to_the_last", {kUp, kReturn}, "menuPick Cherry, mouseUp 1", false},
+        KeyRow{"mnemonic_picks", {'b'}, "menuPick Berry, mouseUp 1", false},
+        KeyRow{"escape_closes", {kEscape}, "", false}, KeyRow{"other_keys_wait", {'z'}, "", true}),
+    [](const testing::TestParamInfo<KeyRow> &info) { return info.param.name; });
+
+TEST_F(ButtonMenuOpenTest, RightAndLeftMoveBetweenTheMenuBarsPulldownsWrapping)
+{
+    RyButton *first = AddMenu(kRyMenuModePulldown, "A\nB", {10, 0, 40, 20});
+    RyButton *second = AddMenu(kRyMenuModePulldown, "C\nD", {50, 0, 40, 20});
+    RyButton *third = AddMenu(kRyMenuModePulldown, "E\nF", {90, 0, 40, 20});
+    Press(20, 10);
+    Release();
+    ASSERT_TRUE(first->HasState(kRyButtonStateMenuOpen));
+    struct Step
+    {
+        RyButton *from;
+        uint32_t key;
+        RyButton *open;
+    } steps[] = {{first, kRight, second},
+                 {second, kRight, third},
+                 {third, kRight, first},
+                 {first, kLeft, third},
+                 {third, kLeft, second}};
+    for (const Step &step : steps)
+    {
+        (void)step.from->KeyDown("", step.key);
+        for (RyButton *button : {first, second, third})
+            EXPECT_EQ(button->HasState(kRyButtonStateMenuOpen), button == step.open);
+        EXPECT_EQ(RyMenuDepth, 1u);
+    }
+}
+
+TEST_F(ButtonMenuOpenTest, DraggingOntoAnotherPulldownOpensItsMenuInstead)
+{
+    RyButton *first = AddMenu(kRyMenuModePulldown, "A\nB", {10, 0, 40, 20});
+    RyButton *second = AddMenu(kRyMenuModePulldown, "C\nD", {50, 0, 40, 20});
+    Press(20, 10);
+    ASSERT_TRUE(first->HasState(kRyButtonStateMenuOpen));
+    Move({60, 10});
+    EXPECT_FALSE(first->HasState(kRyButtonStateMenuOpen));
+    ASSERT_TRUE(second->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(first->GetMenuStack()->GetOpenCount(), 0u);
+    EXPECT_EQ(RyMenuDepth, 1u);
+    MessageLog().clear();
+    Move(Over(second->GetMenuStack(), 1));
+    Release();
+    EXPECT_EQ(Heard(), "menuPick D, mouseUp 1");
+    EXPECT_FALSE(second->HasState(kRyButtonStateMenuOpen));
+}
+
+// Takes every pick, so no message goes.
+class TakingHandler : public RyButtonPickHandler
+{
+  public:
+    std::string taken;
+    bool Handle(RyButton &, RyStringRef pick, RyStringRef previous) override
+    {
+        taken =
+            Utf8(TextOf(pick)) + (previous != nullptr ? " after " + Utf8(TextOf(previous)) : "");
+        return true;
+    }
+};
+
+TEST_F(ButtonMenuOpenTest, APickHandlerTakesPicksBeforeAnyMessage)
+{
+    RyButton *button = AddMenu(kRyMenuModePulldown, "A\nB");
+    TakingHandler handler;
+    button->SetPickHandler(&handler);
+    Press(20, 20);
+    EXPECT_TRUE(button->IsMenuStackOpen());
+    Move(Over(button->GetMenuStack(), 1));
+    Release();
+    EXPECT_FALSE(button->IsMenuStackOpen());
+    EXPECT_EQ(handler.taken, "B");
+
+    RyButton *tabs = AddMenu(kRyMenuModeTabbed, "One\nTwo");
+    tabs->SetPickHandler(&handler);
+    tabs->SetMenuHistory(2);
+    EXPECT_EQ(handler.taken, "Two after One");
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(ButtonMenuOpenTest, TheLabelFollowsTheHistoryAndAnEmptyLineGivesOne)
+{
+    RyButton *button = AddMenu(kRyMenuModeOption, "a\n\nc");
+    button->SetMenuHistoryQuietly(3);
+    EXPECT_TRUE(button->UpdateLabelFromHistory());
+    EXPECT_EQ(Text(button->GetLabel()), "c");
+    EXPECT_FALSE(button->UpdateLabelFromHistory());
+    button->SetMenuHistoryQuietly(2);
+    EXPECT_TRUE(button->UpdateLabelFromHistory());
+    EXPECT_EQ(button->GetMenuHistory(), 1);
+    EXPECT_EQ(Text(button->GetLabel()), "");
+    EXPECT_EQ(Text(button->GetDisplayLabel()), "") << "an empty line is still the label";
+    // Without lines the label goes and the name shows.
+    button->SetText(MakeString(""));
+    button->SetLabel(MakeString("old"));
+    EXPECT_TRUE(button->UpdateLabelFromHistory());
+    EXPECT_EQ(Text(button->GetDisplayLabel()), "menu");
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(ButtonMenuOpenTest, AltWithAKeyNoItemHasOpensTheMenu)
+{
+    RyButton *button = AddMenu(kRyMenuModePulldown, "A/A\nB");
+    RyInputState.modifiers = kRyMenuModifierAlt;
+    button->Activate('z');
+    EXPECT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(RyMenuDepth, 1u);
+    // Opened from the keyboard: the first item is highlighted and Return picks it.
+    RyInputState.modifiers = 0;
+    MessageLog().clear();
+    (void)button->KeyDown("", kReturn);
+    EXPECT_EQ(Heard(), "menuPick A, mouseUp 1");
+}
+
+TEST_F(ButtonMenuOpenTest, DeletingAButtonWithItsMenuOpenClosesTheMenu)
+{
+    RyButton *button = AddMenu(kRyMenuModePulldown, "A\nB");
+    Press(20, 20);
+    ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+    RyStack *menu = button->GetMenuStack();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->GetOpenCount(), 0u);
+    buttons.clear();
+    while (button->GetOpenCount() != 0)
+        (void)button->Close();
+    card->DetachControl(button);
+    delete button;
+    EXPECT_EQ(RyMenuDepth, 0u);
+    EXPECT_EQ(menu_screen.grabs, "grab release ");
+}
+
+TEST_F(ButtonMenuOpenTest, ClosedButtonsAndButtonsWithoutAMenuDoNotOpen)
+{
+    RyButton *empty = AddMenu(kRyMenuModePulldown, "");
+    empty->OpenMenu(true);
+    EXPECT_FALSE(empty->HasState(kRyButtonStateMenuOpen));
+    RyButton *button = AddMenu(kRyMenuModePulldown, "A");
+    RyObjectHandle::AssignFromObject(RyMouseStack, nullptr);
+    button->OpenMenu(true);
+    EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen)) << "no stack under the mouse";
+    EXPECT_EQ(RyMenuDepth, 0u);
+}
+
+} // namespace
