@@ -75,19 +75,21 @@ RY_AVX2 inline __m256i Apply(__m256i x, [[maybe_unused]] __m256i y, [[maybe_unus
     }
 }
 
-// v / 255 rounded in each 16-bit lane, for v up to 65,407: with t = v + 128, the one-pixel form
-// (t + (t >> 8)) >> 8 equals t * 257 / 65536 rounded down.
-RY_AVX2 inline __m256i Div255(__m256i v)
+// The constants of a row, made once before its loop.
+struct Constants
 {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
+    __m256i half, multiplier, full;
+};
 
-// (f * a + d * (255 - a)) / 255 in each 16-bit lane.
-RY_AVX2 inline __m256i Lay(__m256i f, __m256i d, __m256i a)
+// (f * a + d * (255 - a)) / 255 rounded in each 16-bit lane: with t the sum plus 128 (at most
+// 65,153), the one-pixel form (t + (t >> 8)) >> 8 equals t * 257 / 65536 rounded down.
+RY_AVX2 inline __m256i Lay(__m256i f, __m256i d, __m256i a, const Constants &k)
 {
-    return Div255(
-        _mm256_add_epi16(_mm256_mullo_epi16(f, a),
-                         _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+    __m256i t =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(f, a),
+                                          _mm256_mullo_epi16(d, _mm256_sub_epi16(k.full, a))),
+                         k.half);
+    return _mm256_mulhi_epu16(t, k.multiplier);
 }
 
 // The integer quotient c * 255 / a from c times a reciprocal of a that is a little large:
@@ -98,14 +100,25 @@ RY_AVX2 inline __m256i Straight(__m256i c, __m256 reciprocal)
     return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(c), reciprocal));
 }
 
+// Byte shuffles within each pixel: its alpha byte into all four bytes, and its green or red byte
+// alone into the low byte.
+constexpr char kAlpha[] = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15};
+constexpr char kGreen[] = {1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1};
+constexpr char kRed[] = {2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1};
+
+RY_AVX2 inline __m256i Shuffle(const char (&bytes)[16])
+{
+    __m128i half = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    return _mm256_broadcastsi128_si256(half);
+}
+
 template <RyRasterOperation kOperation>
 RY_AVX2 uint32_t Row(uint32_t *destination, const uint32_t *source, uint32_t width, uint32_t o)
 {
+    const Constants k{_mm256_set1_epi16(128), _mm256_set1_epi16(257), _mm256_set1_epi16(255)};
     const __m256i zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0xFF);
     const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000)), one = _mm256_set1_epi32(1);
-    // Each pixel's alpha byte into all four of its bytes.
-    const __m256i spread = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
-                                            3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i spread = Shuffle(kAlpha), green = Shuffle(kGreen), red = Shuffle(kRed);
     const __m256i opacity = _mm256_set1_epi16(int16_t(o));
     const __m256 scale = _mm256_set1_ps(255.0f + 1.0f / 1024);
     uint32_t x = 0;
@@ -113,31 +126,32 @@ RY_AVX2 uint32_t Row(uint32_t *destination, const uint32_t *source, uint32_t wid
     {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(source + x));
         if (_mm256_testz_si256(s, alpha)) continue;
+        // A colour byte above its alpha: not premultiplied.
         __m256i sa_bytes = _mm256_shuffle_epi8(s, spread);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(s, sa_bytes), sa_bytes)) != -1)
-            break;
+        __m256i excess = _mm256_subs_epu8(s, sa_bytes);
+        if (!_mm256_testz_si256(excess, excess)) break;
         __m256i sa = _mm256_srli_epi32(s, 24);
         __m256 reciprocal = _mm256_div_ps(scale, _mm256_cvtepi32_ps(_mm256_max_epi32(sa, one)));
         __m256i colour = _mm256_or_si256(
             _mm256_or_si256(
                 Straight(_mm256_and_si256(s, low), reciprocal),
-                _mm256_slli_epi32(
-                    Straight(_mm256_and_si256(_mm256_srli_epi32(s, 8), low), reciprocal), 8)),
-            _mm256_slli_epi32(Straight(_mm256_and_si256(_mm256_srli_epi32(s, 16), low), reciprocal),
-                              16));
-        __m256i blank =
-            _mm256_andnot_si256(_mm256_cmpeq_epi32(sa, low), _mm256_cmpeq_epi32(colour, zero));
+                _mm256_slli_epi32(Straight(_mm256_shuffle_epi8(s, green), reciprocal), 8)),
+            _mm256_slli_epi32(Straight(_mm256_shuffle_epi8(s, red), reciprocal), 16));
+        __m256i blank = zero;
+        if constexpr (kOperation == kRyRasterTransparent)
+            blank =
+                _mm256_andnot_si256(_mm256_cmpeq_epi32(sa, low), _mm256_cmpeq_epi32(colour, zero));
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(destination + x));
         __m256i f = _mm256_or_si256(Apply<kOperation>(colour, d, blank), alpha);
         __m256i d_low = _mm256_unpacklo_epi8(d, zero), d_high = _mm256_unpackhi_epi8(d, zero);
         __m256i r_low =
-            Lay(_mm256_unpacklo_epi8(f, zero), d_low, _mm256_unpacklo_epi8(sa_bytes, zero));
+            Lay(_mm256_unpacklo_epi8(f, zero), d_low, _mm256_unpacklo_epi8(sa_bytes, zero), k);
         __m256i r_high =
-            Lay(_mm256_unpackhi_epi8(f, zero), d_high, _mm256_unpackhi_epi8(sa_bytes, zero));
+            Lay(_mm256_unpackhi_epi8(f, zero), d_high, _mm256_unpackhi_epi8(sa_bytes, zero), k);
         if (o != 255)
         {
-            r_low = Lay(r_low, d_low, opacity);
-            r_high = Lay(r_high, d_high, opacity);
+            r_low = Lay(r_low, d_low, opacity, k);
+            r_high = Lay(r_high, d_high, opacity, k);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(destination + x),
                             _mm256_packus_epi16(r_low, r_high));
