@@ -5,6 +5,8 @@
 // the rounding shift-and-add form; only unpremultiplying, dodge, burn and soft light divide.
 #include "graphics/combiners.h"
 
+#include "graphics/combiners_internal.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -257,20 +259,6 @@ uint32_t HardLight(uint32_t cs, uint32_t cd, uint32_t sa)
 {
     return cd * (255 - sa) + (2 * cs < sa ? 2 * cs * cd : 255 * sa - 2 * (sa - cs) * (255 - cd));
 }
-uint32_t SoftLight(uint32_t cs, uint32_t cd, uint32_t sa)
-{
-    if (sa == 0) return cd * 255;
-    double b = cd / 255.0, c = double(cs) / sa;
-    double f;
-    if (c <= 0.5)
-        f = b - (1 - 2 * c) * b * (1 - b);
-    else
-    {
-        double dark = b <= 0.25 ? ((16 * b - 12) * b + 4) * b : std::sqrt(b);
-        f = b + (2 * c - 1) * (dark - b);
-    }
-    return cd * (255 - sa) + uint32_t(std::lround(255.0 * sa * f));
-}
 uint32_t Exclusion(uint32_t cs, uint32_t cd, uint32_t)
 {
     return 255 * cs + 255 * cd - 2 * cs * cd;
@@ -308,11 +296,11 @@ inline uint32_t OverPixel(uint32_t s, uint32_t d)
 }
 
 #if defined(__SSE2__)
-// Eight 16-bit lanes of v / 255 rounded, as div255 does for each.
+// Eight 16-bit lanes of v / 255 rounded, as div255 does for each, for v up to 65,407: with
+// t = v + 128, (t + (t >> 8)) >> 8 equals t * 257 / 65536 rounded down.
 inline __m128i Div255x8(__m128i v)
 {
-    __m128i t = _mm_add_epi16(v, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Each byte of two unpacked pixels times a 16-bit factor per lane, over 255.
@@ -329,12 +317,13 @@ inline __m128i Inverse16(__m128i pixels)
 }
 
 // The raster operations four pixels at a time. The byte functions run on all sixteen bytes (the
-// alpha bytes are replaced afterwards), unpremultiplying divides in single precision, which
-// gives the integer quotient exactly (c * 255 and a are exact, and no quotient comes within half
-// a unit in the last place of the next integer), and laying the result over the destination and
-// the opacity step are 16-bit lanes with the rounding of one pixel at a time. Pixels whose
-// colour bytes exceed their alpha are not premultiplied: the row is left to the pixel rule from
-// there on.
+// alpha bytes are replaced afterwards), unpremultiplying multiplies by a single-precision
+// reciprocal of the alpha that is a little large, (255 + 1/1024) / a: that lifts exact quotients
+// clear of the float error (below 3.1e-5) and keeps every other quotient, which lies at least
+// 1/a below the next integer, under it, so truncating gives c * 255 / a exactly. Laying the result
+// over the destination and the opacity step are 16-bit lanes with the rounding of one pixel at a
+// time. Pixels whose colour bytes exceed their alpha are not premultiplied: the row is left to the
+// pixel rule from there on.
 typedef __m128i (*RasterLanes)(__m128i x, __m128i y, __m128i zero);
 
 inline __m128i Ones()
@@ -443,13 +432,13 @@ inline __m128i Lay16(__m128i f, __m128i d, __m128i a)
 }
 
 template <RasterLanes Lanes>
-uint32_t RasterRow(uint32_t *destination, const uint32_t *source, uint32_t width, uint32_t o)
+uint32_t RasterRow(uint32_t *destination, const uint32_t *source, uint32_t x, uint32_t width,
+                   uint32_t o)
 {
     const __m128i zero = _mm_setzero_si128(), bytes = _mm_set1_epi32(0xFF);
     const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000)), one = _mm_set1_epi32(1);
     const __m128i opacity = _mm_set1_epi16(int16_t(o));
-    const __m128 scale = _mm_set1_ps(255.0f);
-    uint32_t x = 0;
+    const __m128 scale = _mm_set1_ps(255.0f + 1.0f / 1024);
     for (; x + 4 <= width; x += 4)
     {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
@@ -459,11 +448,13 @@ uint32_t RasterRow(uint32_t *destination, const uint32_t *source, uint32_t width
             _mm_or_si128(_mm_or_si128(sa, _mm_slli_epi32(sa, 8)),
                          _mm_or_si128(_mm_slli_epi32(sa, 16), _mm_slli_epi32(sa, 24)));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(s, sa_bytes), sa_bytes)) != 0xFFFF) break;
-        __m128 a = _mm_cvtepi32_ps(_mm_or_si128(sa, _mm_and_si128(_mm_cmpeq_epi32(sa, zero), one)));
+        __m128 reciprocal = _mm_div_ps(
+            scale,
+            _mm_cvtepi32_ps(_mm_or_si128(sa, _mm_and_si128(_mm_cmpeq_epi32(sa, zero), one))));
         auto unpremultiply = [&](int shift)
         {
             __m128 c = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(s, shift), bytes));
-            return _mm_cvttps_epi32(_mm_div_ps(_mm_mul_ps(c, scale), a));
+            return _mm_cvttps_epi32(_mm_mul_ps(c, reciprocal));
         };
         __m128i colour = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(unpremultiply(16), 16),
                                                    _mm_slli_epi32(unpremultiply(8), 8)),
@@ -487,15 +478,19 @@ uint32_t RasterRow(uint32_t *destination, const uint32_t *source, uint32_t width
     return x;
 }
 
-template <uint32_t (*Function)(uint32_t x, uint32_t y, bool zero), RasterLanes Lanes>
+// Eight pixels at a time where the processor allows, then four, then one.
+template <uint32_t (*Function)(uint32_t x, uint32_t y, bool zero), RasterLanes Lanes,
+          RyRasterOperation kOperation>
 void RasterCombiner(uint32_t *destination, int32_t destination_stride, const uint32_t *source,
                     uint32_t source_stride, uint32_t width, uint32_t height, uint32_t opacity)
 {
     uint32_t o = opacity & 0xFF;
     if (o == 0) return;
+    const bool wide = RyCombinersHaveAvx2();
     for (uint32_t y = 0; y < height; y++)
     {
-        for (uint32_t x = RasterRow<Lanes>(destination, source, width, o); x < width; x++)
+        uint32_t start = wide ? RyRasterRowAvx2(kOperation, destination, source, width, o) : 0;
+        for (uint32_t x = RasterRow<Lanes>(destination, source, start, width, o); x < width; x++)
             destination[x] = OpacityStep(RasterOperation<Function>(source[x], destination[x]),
                                          destination[x], o);
         destination = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(destination) +
@@ -504,7 +499,7 @@ void RasterCombiner(uint32_t *destination, int32_t destination_stride, const uin
                                                     source_stride);
     }
 }
-#define RY_RASTER_COMBINER(name) RasterCombiner<Op##name, Lanes##name>
+#define RY_RASTER_COMBINER(name) RasterCombiner<Op##name, Lanes##name, kRyRaster##name>
 
 // Four pixels at a time: opaque runs are copied and clear ones skipped, the rest blended in
 // 16-bit lanes with the same rounding as one pixel at a time.
@@ -616,6 +611,54 @@ void SourceOver(uint32_t *destination, int32_t destination_stride, const uint32_
     }
 }
 
+// Soft light. With b = cd / 255 and c = cs / sa, 255 sa times the formula's blend regroups as
+// sa cd + (2 cs - sa) g, where g is 255 b (1 - b) while 2 cs <= sa (c <= 1/2) and 255 (D(b) - b)
+// above, D being the formula's cubic or root. g depends on the destination byte alone, so it is
+// a table, in 16.16 fixed point: nothing per pixel divides or takes a root, and the fixed point
+// moves the rounded result by at most one from the exact one (255 times g's error of 2^-17).
+struct SoftLightTerms
+{
+    int32_t darken[256], lighten[256];
+
+    SoftLightTerms()
+    {
+        for (uint32_t cd = 0; cd < 256; cd++)
+        {
+            double b = cd / 255.0, dark = b <= 0.25 ? ((16 * b - 12) * b + 4) * b : std::sqrt(b);
+            darken[cd] = int32_t(std::lround(255.0 * b * (1 - b) * 65536));
+            lighten[cd] = int32_t(std::lround(255.0 * (dark - b) * 65536));
+        }
+    }
+};
+
+void SoftLightCombiner(uint32_t *destination, int32_t destination_stride, const uint32_t *source,
+                       uint32_t source_stride, uint32_t width, uint32_t height, uint32_t opacity)
+{
+    static const SoftLightTerms terms;
+    uint32_t o = opacity & 0xFF;
+    if (o == 0) return;
+    for (uint32_t y = 0; y < height; y++)
+    {
+        for (uint32_t x = 0; x < width; x++)
+        {
+            uint32_t s = source[x], d = destination[x], sa = Byte(s, 24);
+            auto channel = [&](uint32_t shift)
+            {
+                uint32_t cs = Byte(s, shift), cd = Byte(d, shift);
+                int32_t weight = sa == 0 ? 0 : int32_t(2 * cs) - int32_t(sa);
+                int32_t g = 2 * cs <= sa ? terms.darken[cd] : terms.lighten[cd];
+                int32_t term = int32_t(sa * cd) + ((weight * g + 32768) >> 16);
+                return RyDiv255(cd * (255 - sa) + uint32_t(term));
+            };
+            destination[x] = OpacityStep(Pack(0, channel(16), channel(8), channel(0)), d, o);
+        }
+        destination = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(destination) +
+                                                   destination_stride);
+        source = reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(source) +
+                                                    source_stride);
+    }
+}
+
 void Unchanged(uint32_t *, int32_t, const uint32_t *, uint32_t, uint32_t, uint32_t, uint32_t) {}
 
 } // namespace
@@ -668,7 +711,7 @@ const RyCombiner RyCombinerTable[kRyCombinerCount] = {
     Combine<Separable<Dodge>>,
     Combine<Separable<Burn>>,
     Combine<Separable<HardLight>>,
-    Combine<Separable<SoftLight>>,
+    SoftLightCombiner,
     Combine<Difference>,
     Combine<Separable<Exclusion>>,
 };

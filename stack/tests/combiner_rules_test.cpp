@@ -219,7 +219,8 @@ uint32_t Premultiplied(uint32_t alpha, uint32_t r, uint32_t g, uint32_t b)
     return alpha << 24 | std::min(r, alpha) << 16 | std::min(g, alpha) << 8 | std::min(b, alpha);
 }
 
-// Random premultiplied pairs, then every pair of pixels made of the boundary bytes.
+// Random premultiplied pairs, every pair of pixels made of the boundary bytes, then every
+// colour byte under every alpha (each quotient unpremultiplying can meet) over random pixels.
 std::vector<std::pair<uint32_t, uint32_t>> Pairs()
 {
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
@@ -240,6 +241,9 @@ std::vector<std::pair<uint32_t, uint32_t>> Pairs()
     for (uint32_t s : boundary)
         for (uint32_t d : boundary)
             pairs.push_back({s, d});
+    for (uint32_t a = 0; a < 256; a++)
+        for (uint32_t c = 0; c <= a; c++)
+            pairs.push_back({Premultiplied(a, c, a - c, (c * 7) % (a + 1)), pixel()});
     return pairs;
 }
 
@@ -247,48 +251,57 @@ class CombinerRuleTest : public testing::TestWithParam<uint32_t>
 {
 };
 
+// Rows of 7 pixels, which the four-pixel lanes and the pixel rule share, and rows of 29, which
+// the eight-pixel lanes reach too; the gaps between rows differ between the two rectangles.
+struct RowShape
+{
+    uint32_t width, destination_gap, source_gap;
+};
+
 TEST_P(CombinerRuleTest, EveryPixelFollowsTheInksRule)
 {
     const uint32_t ink = GetParam();
     const std::vector<std::pair<uint32_t, uint32_t>> pairs = Pairs();
-    // Rows of 7 pixels; the destination's rows have 3 words between them, the source's 1.
-    constexpr uint32_t kWidth = 7, kDestinationPitch = kWidth + 3, kSourcePitch = kWidth + 1;
-    const uint32_t height = uint32_t(pairs.size() + kWidth - 1) / kWidth;
     const int tolerance = ink == 47 ? 1 : 0;
-    for (uint32_t opacity : {0u, 1u, 128u, 254u, 255u})
-    {
-        std::vector<uint32_t> source(size_t(kSourcePitch) * height, 0x5A5A5A5A);
-        std::vector<uint32_t> destination(size_t(kDestinationPitch) * height, 0xA5A5A5A5);
-        std::vector<uint32_t> expected = destination;
-        for (size_t i = 0; i < size_t(kWidth) * height; i++)
+    for (RowShape shape : {RowShape{7, 3, 1}, RowShape{29, 2, 3}})
+        for (uint32_t opacity : {0u, 1u, 128u, 254u, 255u})
         {
-            auto [s, d] = pairs[i % pairs.size()];
-            size_t row = i / kWidth, column = i % kWidth;
-            source[row * kSourcePitch + column] = s;
-            destination[row * kDestinationPitch + column] = d;
-            expected[row * kDestinationPitch + column] = Combine(ink, s, d, opacity);
+            const uint32_t width = shape.width, destination_pitch = width + shape.destination_gap,
+                           source_pitch = width + shape.source_gap;
+            const uint32_t height = uint32_t(pairs.size() + width - 1) / width;
+            std::vector<uint32_t> source(size_t(source_pitch) * height, 0x5A5A5A5A);
+            std::vector<uint32_t> destination(size_t(destination_pitch) * height, 0xA5A5A5A5);
+            std::vector<uint32_t> expected = destination;
+            for (size_t i = 0; i < size_t(width) * height; i++)
+            {
+                auto [s, d] = pairs[i % pairs.size()];
+                size_t row = i / width, column = i % width;
+                source[row * source_pitch + column] = s;
+                destination[row * destination_pitch + column] = d;
+                expected[row * destination_pitch + column] = Combine(ink, s, d, opacity);
+            }
+            const std::vector<uint32_t> before = destination;
+            RyCombinerTable[ink](destination.data(), int32_t(destination_pitch * 4), source.data(),
+                                 source_pitch * 4, width, height, opacity);
+            int failures = 0;
+            for (size_t i = 0; i < destination.size() && failures < 5; i++)
+            {
+                bool gap = i % destination_pitch >= width;
+                uint32_t want = gap ? before[i] : expected[i];
+                int worst = 0;
+                for (int c = 0; c < 4; c++)
+                    worst = std::max(worst,
+                                     std::abs(int(Byte(destination[i], c)) - int(Byte(want, c))));
+                if (worst <= (gap ? 0 : tolerance)) continue;
+                failures++;
+                size_t row = i / destination_pitch, column = i % destination_pitch;
+                ADD_FAILURE() << "ink " << ink << " width " << width << " opacity " << opacity
+                              << std::hex << " source "
+                              << source[row * source_pitch + std::min<size_t>(column, width)]
+                              << " destination " << before[i] << ": " << destination[i]
+                              << ", the rule gives " << want << (gap ? " (a gap word)" : "");
+            }
         }
-        const std::vector<uint32_t> before = destination;
-        RyCombinerTable[ink](destination.data(), int32_t(kDestinationPitch * 4), source.data(),
-                             kSourcePitch * 4, kWidth, height, opacity);
-        int failures = 0;
-        for (size_t i = 0; i < destination.size() && failures < 5; i++)
-        {
-            bool gap = i % kDestinationPitch >= kWidth;
-            uint32_t want = gap ? before[i] : expected[i];
-            int worst = 0;
-            for (int c = 0; c < 4; c++)
-                worst =
-                    std::max(worst, std::abs(int(Byte(destination[i], c)) - int(Byte(want, c))));
-            if (worst <= (gap ? 0 : tolerance)) continue;
-            failures++;
-            size_t row = i / kDestinationPitch, column = i % kDestinationPitch;
-            ADD_FAILURE() << "ink " << ink << " opacity " << opacity << std::hex << " source "
-                          << source[row * kSourcePitch + std::min<size_t>(column, kWidth)]
-                          << " destination " << before[i] << ": " << destination[i]
-                          << ", the rule gives " << want << (gap ? " (a gap word)" : "");
-        }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllInks, CombinerRuleTest, testing::Range(0u, kRyCombinerCount),

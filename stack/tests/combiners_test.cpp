@@ -157,6 +157,33 @@ TEST(CombinersTest, SourceOverFollowsItsPerByteRule)
         }
 }
 
+TEST(CombinersTest, RasterInksLeavePixelsNotPremultipliedToThePixelRule)
+{
+    // A long row combined at once against each of its pixels combined alone: the lanes must
+    // stop before the word whose colour bytes exceed its alpha and give the rest to the rule.
+    std::mt19937 random(18);
+    std::vector<uint32_t> source(40), destination(40);
+    for (uint32_t i = 0; i < 40; i++)
+    {
+        uint32_t a = 1 + random() % 255;
+        source[i] = Argb(a, random() % (a + 1), random() % (a + 1), random() % (a + 1));
+        destination[i] = Argb(255, random() & 0xFF, random() & 0xFF, random() & 0xFF);
+    }
+    source[13] = Argb(100, 200, 3, 250);
+    for (uint32_t ink = 0; ink <= 25; ink++)
+    {
+        if (ink == 3) continue;
+        for (uint32_t opacity : {128u, 255u})
+        {
+            std::vector<uint32_t> row = destination;
+            RyCombinerTable[ink](row.data(), 160, source.data(), 160, 40, 1, opacity);
+            for (uint32_t i = 0; i < 40; i++)
+                EXPECT_EQ(row[i], CombineOne(ink, source[i], destination[i], opacity))
+                    << "ink " << ink << " opacity " << opacity << " pixel " << i;
+        }
+    }
+}
+
 // The W3C soft light in doubles, on a scale of 0 to 255 times 255, for a premultiplied source.
 double SoftLightModel(uint32_t cs, uint32_t cd, uint32_t sa)
 {
