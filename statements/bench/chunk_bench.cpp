@@ -9,9 +9,8 @@
 
 #include "foundation/text/text_chunk.h"
 #include "script/chunk_text.h"
-#include "script/diagnostic_list.h"
+#include "statements/bench/bench_engine.h"
 #include "statements/chunks/chunk.h"
-#include "statements/statements_install.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -153,18 +152,5 @@ BENCHMARK(CountLinesIteratorBaseline)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(
-        argc, argv,
-        []
-        {
-            RyStatementsInstall();
-            RyParseErrors = new RyDiagnosticList;
-            RyExecErrors = new RyDiagnosticList;
-        },
-        []
-        {
-            delete RyParseErrors;
-            delete RyExecErrors;
-            RyParseErrors = RyExecErrors = nullptr;
-        });
+    return RyBenchmarkMain(argc, argv, RyStatementsBenchStart, RyStatementsBenchStop);
 }

@@ -17,13 +17,11 @@
 #include <vector>
 
 #include "foundation/values/name.h"
-#include "objects/engine/globals.h"
 #include "objects/object/object.h"
-#include "script/diagnostic_list.h"
 #include "script/handler_list.h"
 #include "script/number_text.h"
 #include "script/variable_ref.h"
-#include "statements/statements_install.h"
+#include "statements/bench/bench_engine.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -310,21 +308,10 @@ BENCHMARK(PythonFunctionCall);
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(
-        argc, argv,
-        []
-        {
-            RyStatementsInstall();
-            RyParseErrors = new RyDiagnosticList;
-            RyExecErrors = new RyDiagnosticList;
-            RyBenchRequire(RyEngineGlobalsInitialize());
-        },
-        []
-        {
-            if (Py_IsInitialized()) Py_FinalizeEx();
-            RyEngineGlobalsFinalize();
-            delete RyParseErrors;
-            delete RyExecErrors;
-            RyParseErrors = RyExecErrors = nullptr;
-        });
+    return RyBenchmarkMain(argc, argv, RyStatementsEngineBenchStart,
+                           []
+                           {
+                               if (Py_IsInitialized()) Py_FinalizeEx();
+                               RyStatementsEngineBenchStop();
+                           });
 }

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "foundation/strings/strings.h"
-#include "script/diagnostic_list.h"
 #include "script/syntax_node.h"
 #include "script/token_scanner.h"
-#include "statements/statements_install.h"
+#include "statements/bench/bench_engine.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -123,18 +122,5 @@ BENCHMARK(TclParseExpressions)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(
-        argc, argv,
-        []
-        {
-            RyStatementsInstall();
-            RyParseErrors = new RyDiagnosticList;
-            RyExecErrors = new RyDiagnosticList;
-        },
-        []
-        {
-            delete RyParseErrors;
-            delete RyExecErrors;
-            RyParseErrors = RyExecErrors = nullptr;
-        });
+    return RyBenchmarkMain(argc, argv, RyStatementsBenchStart, RyStatementsBenchStop);
 }

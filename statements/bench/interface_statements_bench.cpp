@@ -11,12 +11,10 @@
 
 #include "exec/interface/interface.h"
 #include "foundation/values/name.h"
-#include "objects/engine/globals.h"
 #include "objects/object/object.h"
-#include "script/diagnostic_list.h"
 #include "script/token_scanner.h"
 #include "stack/core/visual_effects.h"
-#include "statements/statements_install.h"
+#include "statements/bench/bench_engine.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -239,20 +237,5 @@ BENCHMARK(SetBusyCursor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(
-        argc, argv,
-        []
-        {
-            RyStatementsInstall();
-            RyParseErrors = new RyDiagnosticList;
-            RyExecErrors = new RyDiagnosticList;
-            RyBenchRequire(RyEngineGlobalsInitialize());
-        },
-        []
-        {
-            RyEngineGlobalsFinalize();
-            delete RyParseErrors;
-            delete RyExecErrors;
-            RyParseErrors = RyExecErrors = nullptr;
-        });
+    return RyBenchmarkMain(argc, argv, RyStatementsEngineBenchStart, RyStatementsEngineBenchStop);
 }

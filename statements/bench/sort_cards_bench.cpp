@@ -13,13 +13,11 @@
 #include "exec/interface/interface.h"
 #include "exec/text/strings.h"
 #include "foundation/values/name.h"
-#include "objects/engine/globals.h"
 #include "objects/engine/predefined_names.h"
-#include "script/diagnostic_list.h"
 #include "script/token_scanner.h"
 #include "stack/card/card.h"
 #include "stack/core/stack.h"
-#include "statements/statements_install.h"
+#include "statements/bench/bench_engine.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -107,18 +105,12 @@ int main(int argc, char **argv)
         argc, argv,
         []
         {
-            RyStatementsInstall();
-            RyParseErrors = new RyDiagnosticList;
-            RyExecErrors = new RyDiagnosticList;
-            RyBenchRequire(RyEngineGlobalsInitialize());
+            RyStatementsEngineBenchStart();
             RyBenchRequire(RyPredefinedNamesInitialize());
         },
         []
         {
             RyPredefinedNamesFinalize();
-            RyEngineGlobalsFinalize();
-            delete RyParseErrors;
-            delete RyExecErrors;
-            RyParseErrors = RyExecErrors = nullptr;
+            RyStatementsEngineBenchStop();
         });
 }

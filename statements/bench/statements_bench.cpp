@@ -13,10 +13,8 @@
 #include <string>
 
 #include "foundation/values/name.h"
-#include "objects/engine/globals.h"
 #include "objects/object/object.h"
-#include "script/diagnostic_list.h"
-#include "statements/statements_install.h"
+#include "statements/bench/bench_engine.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -223,22 +221,11 @@ RY_WORKLOAD(EachWord, "words", ->Arg(100000))
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(
-        argc, argv,
-        []
-        {
-            RyStatementsInstall();
-            RyParseErrors = new RyDiagnosticList;
-            RyExecErrors = new RyDiagnosticList;
-            RyBenchRequire(RyEngineGlobalsInitialize());
-        },
-        []
-        {
-            if (Py_IsInitialized()) Py_FinalizeEx();
-            s_program.reset();
-            RyEngineGlobalsFinalize();
-            delete RyParseErrors;
-            delete RyExecErrors;
-            RyParseErrors = RyExecErrors = nullptr;
-        });
+    return RyBenchmarkMain(argc, argv, RyStatementsEngineBenchStart,
+                           []
+                           {
+                               if (Py_IsInitialized()) Py_FinalizeEx();
+                               s_program.reset();
+                               RyStatementsEngineBenchStop();
+                           });
 }

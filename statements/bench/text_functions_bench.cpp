@@ -15,12 +15,10 @@
 #include "foundation/collections/data.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
-#include "objects/engine/globals.h"
 #include "objects/object/object.h"
-#include "script/diagnostic_list.h"
 #include "script/parameter.h"
 #include "script/variable.h"
-#include "statements/statements_install.h"
+#include "statements/bench/bench_engine.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -286,22 +284,11 @@ BENCHMARK(DirectFilter)->Unit(benchmark::kMillisecond)->Arg(1);
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(
-        argc, argv,
-        []
-        {
-            RyStatementsInstall();
-            RyParseErrors = new RyDiagnosticList;
-            RyExecErrors = new RyDiagnosticList;
-            RyBenchRequire(RyEngineGlobalsInitialize());
-        },
-        []
-        {
-            if (Py_IsInitialized()) Py_FinalizeEx();
-            s_program.reset();
-            RyEngineGlobalsFinalize();
-            delete RyParseErrors;
-            delete RyExecErrors;
-            RyParseErrors = RyExecErrors = nullptr;
-        });
+    return RyBenchmarkMain(argc, argv, RyStatementsEngineBenchStart,
+                           []
+                           {
+                               if (Py_IsInitialized()) Py_FinalizeEx();
+                               s_program.reset();
+                               RyStatementsEngineBenchStop();
+                           });
 }
