@@ -1,7 +1,7 @@
 // Input-method composition on the private server: the window's XIM context with its preedit
 // operations fed by hand, as the method's callbacks feed them, reaching the selected field; the
 // spot of a method that draws the composition itself; and a real XIM server's Hangul engine.
-#include "platform/linux/tests/x11/x11_test_support.h"
+#include "platform/linux/tests/x11/field_window_fixture.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -9,8 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "controls/field/field.h"
-#include "controls/field/paragraph.h"
 #include "platform/interface/input_state.h"
 
 namespace
@@ -19,25 +17,12 @@ namespace
 // More than any composition may hold.
 constexpr uint32_t kLongComposition = 100000;
 
-class X11Composition : public X11Fixture
+class X11Composition : public X11FieldWindow
 {
   protected:
-    Window window = 0;
-    RyField *field = nullptr;
-
     void SetUp() override
     {
-        X11Fixture::SetUp();
-        RyParagraphRegisterOperations();
-        field = new RyField;
-        field->SetId(stack->NextObjectId());
-        field->SetRect({20, 30, 200, 100});
-        card->AttachControl(field, nullptr);
-        window = OpenStack(kRyStackModeTopLevel, {100, 100, 300, 200});
-        ASSERT_NE(window, 0u);
-        ASSERT_TRUE(WaitUntilViewable(window));
-        XSetInputFocus(client, window, RevertToParent, CurrentTime);
-        Settle();
+        X11FieldWindow::SetUp();
         ASSERT_TRUE(field->SetText(0, MakeString("abcd")));
         field->SelectRange(0, 2, 2);
         MessageLog().clear();
@@ -46,14 +31,7 @@ class X11Composition : public X11Fixture
     {
         RyFieldResetComposition();
         RyAllowInlineInput = true;
-        X11Fixture::TearDown();
-        RyParagraphOperationsRegister(nullptr);
-    }
-    std::string FieldText()
-    {
-        RyOwned<RyString> text;
-        EXPECT_TRUE(field->ExportText(0, text.out()));
-        return Text(text);
+        X11FieldWindow::TearDown();
     }
     long TextChanges()
     {

@@ -1,37 +1,23 @@
 // A field in a window on the private server, clicked and typed into through XTEST: the click
 // gives it the focus, and the keys make its text, Return and Backspace included.
-#include "platform/linux/tests/x11/x11_test_support.h"
+#include "platform/linux/tests/x11/field_window_fixture.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include "controls/field/field.h"
-#include "controls/field/paragraph.h"
 #include "stack/card/card.h"
 
 namespace
 {
 
-class X11FieldTyping : public X11Fixture
+class X11FieldTyping : public X11FieldWindow
 {
   protected:
-    Window window = 0;
-    RyField *field = nullptr;
     KeyCode borrowed = 0;
 
     void SetUp() override
     {
-        X11Fixture::SetUp();
-        RyParagraphRegisterOperations();
-        field = new RyField;
-        field->SetId(stack->NextObjectId());
-        field->SetRect({20, 30, 200, 100});
-        card->AttachControl(field, nullptr);
-        window = OpenStack(kRyStackModeTopLevel, {100, 100, 300, 200});
-        ASSERT_NE(window, 0u);
-        ASSERT_TRUE(WaitUntilViewable(window));
-        XSetInputFocus(client, window, RevertToParent, CurrentTime);
-        Settle();
+        X11FieldWindow::SetUp();
         ASSERT_TRUE(field->SetText(0, MakeString("")));
     }
     void TearDown() override
@@ -42,14 +28,7 @@ class X11FieldTyping : public X11Fixture
             XChangeKeyboardMapping(client, borrowed, 1, &nothing, 1);
             XSync(client, False);
         }
-        X11Fixture::TearDown();
-        RyParagraphOperationsRegister(nullptr);
-    }
-    std::string FieldText()
-    {
-        RyOwned<RyString> text;
-        EXPECT_TRUE(field->ExportText(0, text.out()));
-        return Text(text);
+        X11FieldWindow::TearDown();
     }
     // The key of the symbol, a spare key given it when the keyboard has none.
     KeyCode KeyFor(KeySym symbol)
