@@ -33,6 +33,12 @@ enum : uint32_t
     // The legacy picture's size differs from the rectangle and is stored.
     kRyImageFlagLegacySize = 0x800000,
     kRyImageFlagAngle = 0x4000000,
+    // Painted pixels are stored without dithering.
+    kRyImageFlagDontDither = 0x4000,
+    kRyImageFlagPalindromeFrames = 0x200000,
+    // Frames are decoded ahead of drawing.
+    kRyImageFlagAlwaysBuffer = 0x1000000,
+    kRyImageFlagConstantMask = 0x2000000,
 };
 
 class RyExecContext;
@@ -154,6 +160,27 @@ class RyImage : public RyImageControl
     void NotifyReferrers(bool going);
     int16_t GetCurrentFrame() const { return m_current_frame; }
 
+    // The content as scripts see it in bytes (image_data.cpp). Setters raise 895 while the
+    // representation records a change; bytes that do not decode leave the image as it was.
+    // The stored bytes: encoded data, drawing data or a legacy data block (or its first plane).
+    [[nodiscard]] bool GetText(RyDataRef &r_data) const;
+    void SetText(RyExecContext &context, RyDataRef data);
+    // Alpha, red, green, blue bytes of each pixel at the rectangle's size, rows from the top.
+    [[nodiscard]] bool GetImageData(RyDataRef &r_data);
+    void SetImageData(RyExecContext &context, RyDataRef data);
+    // One byte a pixel: its alpha, or 255 for any alpha above 0 in mask form.
+    [[nodiscard]] bool GetAlphaOrMaskData(bool alpha, RyDataRef &r_data);
+    void SetAlphaOrMaskData(RyExecContext &context, bool alpha, RyDataRef data);
+    // The bytes the representation keeps (the size property); 0 for a referenced file.
+    uint32_t GetDataSize() const;
+    // The metadata array, or the value under exactly the key; an empty array for nothing.
+    [[nodiscard]] bool GetMetadataProperty(RyNameRef key, RyValueRef &r_value) const;
+    // Shows the bitmap encoded in the global paint compression, the angle back at 0; with
+    // take_size (and without lockLoc) the rectangle takes the new size at the same corner.
+    [[nodiscard]] bool SetBitmap(const RyBitmap *bitmap, bool take_size);
+    // The current frame at the rectangle's size, a bitmap the caller owns.
+    [[nodiscard]] bool CopyBitmap(bool premultiplied, RyBitmap *&r_bitmap);
+
     // Stored bytes as they were set (encoded data or drawing data); a representation over
     // pixels only is encoded as PNG.
     bool CopyImageData(RyDataRef &r_data) override;
@@ -176,6 +203,13 @@ class RyImage : public RyImageControl
   private:
     // Shares the source's representation; uses of the pixels are not copied.
     RyImage(const RyImage &source);
+
+    // False, with error 895 raised, while the representation records a change.
+    bool CheckNotBusy(RyExecContext &context) const;
+    // The current frame at the rectangle's size without the open fitting the rectangle.
+    bool RenderOwnSize(RyBitmap *&r_bitmap);
+    // The pixels a setter changes: the rendered content, else opaque black.
+    bool MakeWorkingBitmap(RyBitmap *&r_bitmap);
 
     // The content items of the record after the object record, and their reader.
     RyIOStatus SaveContent(RyIOHandle *handle, const RyCompressedBitmap *legacy);
