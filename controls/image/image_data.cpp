@@ -33,7 +33,8 @@ uint32_t LegacyBytes(const RyCompressedBitmap &record, bool all_planes, const ui
     if (planes == 0) return 0;
     if (!all_planes) return record.plane_sizes[0];
     uint32_t total = 0;
-    for (uint32_t index = 0; index < planes; index++) total += record.plane_sizes[index];
+    for (uint32_t index = 0; index < planes; index++)
+        total += record.plane_sizes[index];
     return total;
 }
 
@@ -82,8 +83,7 @@ void RyImage::SetText(RyExecContext &context, RyDataRef data)
         RyStringRef name = nullptr;
         RyCompressedBitmap *record = nullptr;
         RyBitmap *bitmap = nullptr;
-        bool imported =
-            RyImageImportStream(stream, nullptr, hot_x, hot_y, name, record, bitmap);
+        bool imported = RyImageImportStream(stream, nullptr, hot_x, hot_y, name, record, bitmap);
         RyIOHandleClose(stream);
         if (name != nullptr) RyValueRelease(name);
         bool shown = false;

@@ -179,12 +179,14 @@ void Failed(RyExecContext &context)
 
 // The image's flags: a change redraws the image when it is open, except for dontDither, which
 // only matters when pixels are next stored.
-template <uint32_t Flag> void GetFlag(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+template <uint32_t Flag>
+void GetFlag(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
     *static_cast<bool *>(r_value) = (ImageOf(target).GetFlags() & Flag) != 0;
 }
 
-template <uint32_t Flag> void SetFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
+template <uint32_t Flag>
+void SetFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     RyImage &image = ImageOf(target);
     if (image.ChangeFlag(*static_cast<const bool *>(value), Flag) &&
@@ -258,8 +260,8 @@ void GetMetadataArray(RyExecContext &context, const RyPropertyTarget &target, vo
 // The metadata row read with a key between brackets.
 constexpr RyPropertyInfo RyKeyedRow(uint32_t id, RyPropertyGetter getter)
 {
-    return {id, false, kRyPropertyTypeAny, nullptr, getter, nullptr, false, true,
-            kRyPropertyModeObject};
+    return {id,    false, kRyPropertyTypeAny,   nullptr, getter, nullptr,
+            false, true,  kRyPropertyModeObject};
 }
 
 constexpr RyPropertyInfo kImageRows[] = {
