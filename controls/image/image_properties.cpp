@@ -338,6 +338,7 @@ void RyImage::GetSourceSize(uint32_t &r_width, uint32_t &r_height) const
 
 void RyImage::SetFileNameProperty(RyExecContext &context, RyStringRef name)
 {
+    if (!CheckNotBusy(context)) return;
     bool referenced = (GetFlags() & kRyImageFlagFileReferenced) != 0;
     if (referenced && RyStringIsEqualTo(name, GetFileName(), kRyStringOptionExact)) return;
     bool found = SetFileName(name);
