@@ -16,12 +16,6 @@
 namespace
 {
 
-enum : uint32_t
-{
-    // The animation starts at its next draw.
-    kStateAnimationStart = 0x2000000,
-};
-
 // Halving that rounds towards minus infinity, for differences of either sign.
 int32_t HalfDown(int32_t value)
 {
@@ -53,7 +47,7 @@ void RyImage::ContentChanged()
         if (m_rep->GetFrameCount() > 1)
         {
             if ((GetFlags() & kRyImageFlagRepeatCount) == 0) m_repeat_count = -1;
-            SetState(true, kStateAnimationStart);
+            SetState(true, kRyImageStateAnimationStart);
             m_repeats_left = m_repeat_count;
         }
     }
@@ -76,7 +70,7 @@ void RyImage::OpenRep()
     FitRectToContent();
     if (m_rep->GetFrameCount() > 1)
     {
-        SetState(true, kStateAnimationStart);
+        SetState(true, kRyImageStateAnimationStart);
         m_repeats_left = m_repeat_count;
     }
 }
@@ -85,7 +79,10 @@ void RyImage::CloseRep()
 {
     if (m_rep_open_count == 0) return;
     if (m_rep_open_count == 1 && RyEngineScreen != nullptr)
+    {
         RyEngineScreen->CancelMessages(GetHandle(), RyNAME("internal"));
+        m_frame_timer = false;
+    }
     m_rep_open_count--;
 }
 

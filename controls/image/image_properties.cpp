@@ -100,6 +100,12 @@ void GetCurrentFrame(RyExecContext &, const RyPropertyTarget &target, void *r_va
     *static_cast<uint32_t *>(r_value) = uint32_t(ImageOf(target).GetCurrentFrame()) + 1;
 }
 
+void SetCurrentFrame(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    uint32_t frame = *static_cast<const uint32_t *>(value);
+    ImageOf(target).SetCurrentFrame(frame > 32767 ? 32767 : int32_t(frame) - 1);
+}
+
 void GetRepeatCount(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
     *static_cast<int32_t *>(r_value) = ImageOf(target).GetRepeatCount();
@@ -279,7 +285,7 @@ constexpr RyPropertyInfo kImageRows[] = {
                   GetFlag<kRyImageFlagDontDither>, SetFlag<kRyImageFlagDontDither>),
     RyPropertyRow(kRyPropertySize, kRyPropertyTypeUInt32, nullptr, GetSize, nullptr),
     RyPropertyRow(kRyPropertyCurrentFrame, kRyPropertyTypeUInt32, nullptr, GetCurrentFrame,
-                  nullptr),
+                  SetCurrentFrame),
     RyPropertyRow(kRyPropertyFrameCount, kRyPropertyTypeInt32, nullptr, GetFrameCount, nullptr),
     RyPropertyRow(kRyPropertyPalindromeFrames, kRyPropertyTypeBool, nullptr,
                   GetFlag<kRyImageFlagPalindromeFrames>, SetFlag<kRyImageFlagPalindromeFrames>),
@@ -324,8 +330,11 @@ void RyImage::SetAngle(int32_t angle)
     if (angle < 0) angle = 359 - int32_t((-int64_t(angle) - 1) % 360);
     uint16_t angle_value = uint16_t(angle % 360);
     if (angle_value == m_angle) return;
+    RyRectangle old = GetRect();
+    ComputeRotationTransform(angle_value);
     m_angle = angle_value;
     SetFlag(m_angle != 0, kRyImageFlagAngle);
+    if (GetOwner() != nullptr) RedrawForRectChange(old, false);
     NotifyReferrers(false);
 }
 

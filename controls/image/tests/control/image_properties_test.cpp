@@ -150,6 +150,12 @@ const char kBmpHex[] = "424d3e00000000000000360000002800000002000000010000000100
 class ImageDataTest : public ImagePropertiesTest
 {
   protected:
+    static RyOwned<RyName> NameOf(const char *text)
+    {
+        RyOwned<RyName> name;
+        EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(strlen(text)), name.out()));
+        return name;
+    }
     static void SetData(RyImage &image, uint32_t property, const std::string &bytes)
     {
         RyExecContext context(&image);
@@ -298,7 +304,7 @@ TEST_F(ImageDataTest, MetadataKnowsTheDensityByItsExactKey)
     auto keyed = [&image](const char *key)
     {
         RyExecContext context(&image);
-        RyNameRef name = RyNAME(key);
+        RyOwned<RyName> name = NameOf(key);
         RyExecValue read = RyExecValueEmpty();
         EXPECT_TRUE(image.GetProperty(context, 0, kRyPropertyMetadata, name, false, read));
         RyExecValue text = RyExecValueEmpty();
@@ -480,12 +486,12 @@ TEST_F(ImageDataTest, ThePropertiesOfAnImageAreItsFiftySixNames)
     {
         SCOPED_TRACE(name);
         RyValueRef value = nullptr;
-        EXPECT_TRUE(RyArrayFetchValue(array, false, RyNAME(name), value));
+        EXPECT_TRUE(RyArrayFetchValue(array, false, NameOf(name), value));
     }
     EXPECT_EQ(RyArrayGetCount(array), std::size(names));
     // The text element is the stored bytes.
     RyValueRef text = nullptr;
-    ASSERT_TRUE(RyArrayFetchValue(array, false, RyNAME("text"), text));
+    ASSERT_TRUE(RyArrayFetchValue(array, false, NameOf("text"), text));
     RyExecValue held = RyExecValueEmpty(), data = RyExecValueEmpty();
     held.value = RyValueRetain(text);
     held.type = kRyExecValueTypeValueRef;
