@@ -5,6 +5,7 @@
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "foundation/values/name.h"
+#include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
 #include "platform/interface/screen_context.h"
 
@@ -62,7 +63,7 @@ bool RyImage::QueueFrameTimer()
     if (m_rep == nullptr || RyEngineScreen == nullptr ||
         !m_rep->GetFrameDuration(uint32_t(m_current_frame), duration))
         return false;
-    m_frame_timer = RyEngineScreen->DelayMessage(GetHandle(), RyNAME("internal"), duration);
+    m_frame_timer = RyEngineScreen->DelayMessage(GetHandle(), kRyInternalName, duration);
     return m_frame_timer;
 }
 
@@ -75,7 +76,7 @@ void RyImage::StartAnimationIfArmed()
 
 void RyImage::Timer(RyNameRef message, RyParameter *parameters)
 {
-    if (!RyNameIsEqualTo(message, RyNAME("internal"), kRyStringOptionCaseless))
+    if (!RyNameIsEqualTo(message, kRyInternalName, kRyStringOptionCaseless))
     {
         RyImageControl::Timer(message, parameters);
         return;

@@ -9,6 +9,7 @@
 #include "controls/image/image_rep.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
 #include "objects/object/handle.h"
 #include "platform/interface/screen_context.h"
@@ -80,7 +81,7 @@ void RyImage::CloseRep()
     if (m_rep_open_count == 0) return;
     if (m_rep_open_count == 1 && RyEngineScreen != nullptr)
     {
-        RyEngineScreen->CancelMessages(GetHandle(), RyNAME("internal"));
+        RyEngineScreen->CancelMessages(GetHandle(), kRyInternalName);
         m_frame_timer = false;
     }
     m_rep_open_count--;
