@@ -249,8 +249,10 @@ class RyImage : public RyImageControl
     void DrawFrame(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
     // False, with error 895 raised, while the representation records a change.
     bool CheckNotBusy(RyExecContext &context) const;
-    // The current frame at the rectangle's size without the open fitting the rectangle.
-    bool RenderOwnSize(RyBitmap *&r_bitmap);
+    // The current frame lent at the rectangle's size, without the open fitting the
+    // rectangle to the content; the unlock gives it back and closes again.
+    bool LockOwnSize(RyBitmap *&r_bitmap, bool &r_was_locked);
+    void UnlockOwnSize(RyBitmap *bitmap, bool was_locked);
     // The pixels a setter changes: the rendered content, else opaque black.
     bool MakeWorkingBitmap(RyBitmap *&r_bitmap);
 

@@ -133,44 +133,50 @@ bool RyImage::CopyBitmap(bool premultiplied, RyBitmap *&r_bitmap)
     return copied;
 }
 
-bool RyImage::RenderOwnSize(RyBitmap *&r_bitmap)
+bool RyImage::LockOwnSize(RyBitmap *&r_bitmap, bool &r_was_locked)
 {
     // Opening must not fit the rectangle to the content while it is read at its own size.
-    bool locked = (GetFlags() & kRyObjectFlagLockLocation) != 0;
+    r_was_locked = (GetFlags() & kRyObjectFlagLockLocation) != 0;
     SetFlag(true, kRyObjectFlagLockLocation);
     OpenRep();
-    bool rendered = CopyBitmap(false, r_bitmap);
-    SetFlag(locked, kRyObjectFlagLockLocation);
+    if (LockBitmap(r_bitmap)) return true;
+    SetFlag(r_was_locked, kRyObjectFlagLockLocation);
     CloseRep();
-    return rendered;
+    return false;
+}
+
+void RyImage::UnlockOwnSize(RyBitmap *bitmap, bool was_locked)
+{
+    UnlockBitmap(bitmap);
+    SetFlag(was_locked, kRyObjectFlagLockLocation);
+    CloseRep();
 }
 
 bool RyImage::GetImageData(RyDataRef &r_data)
 {
     const RyRectangle &rect = GetRect();
     uint64_t count = uint64_t(rect.width) * rect.height;
-    auto *bytes = static_cast<uint8_t *>(std::calloc(count != 0 ? count * 4 : 1, 1));
-    if (bytes == nullptr) return RyErrorThrowOutOfMemory();
+    if (count * 4 > UINT32_MAX) return false;
     RyBitmap *bitmap = nullptr;
-    if (m_rep != nullptr && count != 0)
+    bool was_locked = false;
+    if (m_rep != nullptr && count != 0 && !LockOwnSize(bitmap, was_locked)) return false;
+    auto *bytes = static_cast<uint8_t *>(std::calloc(count != 0 ? count * 4 : 1, 1));
+    if (bytes != nullptr && bitmap != nullptr)
     {
-        if (!RenderOwnSize(bitmap))
-        {
-            std::free(bytes);
-            return false;
-        }
         uint8_t *out = bytes;
         for (uint32_t y = 0; y < rect.height; y++)
+        {
+            const uint32_t *row = RyBitmapRow(bitmap, y);
             for (uint32_t x = 0; x < rect.width; x++, out += 4)
             {
-                uint32_t pixel = RyBitmapRow(bitmap, y)[x];
-                out[0] = uint8_t(pixel >> 24);
-                out[1] = uint8_t(pixel >> 16);
-                out[2] = uint8_t(pixel >> 8);
-                out[3] = uint8_t(pixel);
+                // Alpha, red, green, blue: the word's bytes from the most significant.
+                uint32_t word = __builtin_bswap32(row[x]);
+                std::memcpy(out, &word, 4);
             }
-        RyBitmapDestroy(bitmap);
+        }
     }
+    if (bitmap != nullptr) UnlockOwnSize(bitmap, was_locked);
+    if (bytes == nullptr) return RyErrorThrowOutOfMemory();
     return RyDataCreateWithBytesAndRelease(bytes, uint32_t(count * 4), r_data);
 }
 
@@ -178,31 +184,41 @@ bool RyImage::GetAlphaOrMaskData(bool alpha, RyDataRef &r_data)
 {
     const RyRectangle &rect = GetRect();
     uint64_t count = uint64_t(rect.width) * rect.height;
-    auto *bytes = static_cast<uint8_t *>(std::calloc(count != 0 ? count : 1, 1));
-    if (bytes == nullptr) return RyErrorThrowOutOfMemory();
     RyBitmap *bitmap = nullptr;
-    if (m_rep != nullptr && count != 0)
+    bool was_locked = false;
+    if (m_rep != nullptr && count != 0 && !LockOwnSize(bitmap, was_locked)) return false;
+    auto *bytes = static_cast<uint8_t *>(std::calloc(count != 0 ? count : 1, 1));
+    if (bytes != nullptr && bitmap != nullptr)
     {
-        if (!RenderOwnSize(bitmap))
-        {
-            std::free(bytes);
-            return false;
-        }
         uint8_t *out = bytes;
         for (uint32_t y = 0; y < rect.height; y++)
-            for (uint32_t x = 0; x < rect.width; x++)
-            {
-                uint8_t value = uint8_t(RyBitmapRow(bitmap, y)[x] >> 24);
-                *out++ = alpha ? value : value != 0 ? 255 : 0;
-            }
-        RyBitmapDestroy(bitmap);
+        {
+            const uint32_t *row = RyBitmapRow(bitmap, y);
+            if (alpha)
+                for (uint32_t x = 0; x < rect.width; x++)
+                    *out++ = uint8_t(row[x] >> 24);
+            else
+                for (uint32_t x = 0; x < rect.width; x++)
+                    *out++ = row[x] >> 24 != 0 ? 255 : 0;
+        }
     }
+    if (bitmap != nullptr) UnlockOwnSize(bitmap, was_locked);
+    if (bytes == nullptr) return RyErrorThrowOutOfMemory();
     return RyDataCreateWithBytesAndRelease(bytes, uint32_t(count), r_data);
 }
 
 bool RyImage::MakeWorkingBitmap(RyBitmap *&r_bitmap)
 {
-    if (m_rep != nullptr) return RenderOwnSize(r_bitmap);
+    if (m_rep != nullptr)
+    {
+        bool was_locked = (GetFlags() & kRyObjectFlagLockLocation) != 0;
+        SetFlag(true, kRyObjectFlagLockLocation);
+        OpenRep();
+        bool copied = CopyBitmap(false, r_bitmap);
+        SetFlag(was_locked, kRyObjectFlagLockLocation);
+        CloseRep();
+        return copied;
+    }
     const RyRectangle &rect = GetRect();
     if (!RyBitmapCreate(rect.width, rect.height, r_bitmap)) return false;
     RyBitmapFill(r_bitmap, 0xFF000000);
