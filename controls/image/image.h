@@ -135,6 +135,9 @@ class RyImage : public RyImageControl
     // read); the content flags follow the bytes' compression. False, the image unchanged, when
     // the copy cannot be made.
     [[nodiscard]] bool SetRepFromEncodedData(const void *bytes, uint32_t length);
+    // The built-in pictures buttons draw as radio indicators: GIF bytes shown as content (or
+    // none for null), marked as GIF data, with id 1. False when the bytes cannot be kept.
+    [[nodiscard]] static bool SetBuiltInGIF(RyImage &image, const void *bytes, uint32_t length);
     // The representation's compression code, 0 without one.
     uint32_t GetCompression() const;
     // The representation's size in logical pixels; false without one or when it cannot tell.

@@ -160,3 +160,16 @@ void RyImage::NotifyReferrers(bool going)
         delete entry;
     }
 }
+
+bool RyImage::SetBuiltInGIF(RyImage &image, const void *bytes, uint32_t length)
+{
+    if (bytes != nullptr)
+    {
+        if (!image.SetRepFromEncodedData(bytes, length)) return false;
+    }
+    else
+        image.SetRep(nullptr);
+    image.SetFlag(true, kRyImageCompressionGIF);
+    image.SetId(1);
+    return true;
+}
