@@ -13,6 +13,7 @@
 #include "controls/image/image_rep_cache.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
+#include "objects/tests/stream_bytes.h"
 #include "platform/interface/screen_context.h"
 #include "stack/drawing/graphics_context.h"
 #include "testing/test_text.h"
@@ -238,6 +239,26 @@ TEST_F(ImageAnimationTest, ARepeatCountSetOnAnOpenImageStepsAndRunsOn)
     EXPECT_NE(image.GetFlags() & kRyImageFlagRepeatCount, 0u);
     image.SetRepeatCount(-1);
     EXPECT_EQ(image.GetFlags() & kRyImageFlagRepeatCount, 0u);
+}
+
+TEST_F(ImageAnimationTest, AnImageReadFromAStackFileIsNotArmed)
+{
+    RyImage saved;
+    const std::string gif = Animation("three.gif");
+    ASSERT_TRUE(saved.SetRepFromEncodedData(gif.data(), uint32_t(gif.size())));
+    saved.SetRect({0, 0, 4, 2});
+    const std::string record =
+        Written([&](RyIOHandle *handle) { return saved.Save(handle, 0, false, 8100); });
+    RyImage read;
+    // The record past its kind byte, then the next record's kind.
+    ReadHandle handle(record.substr(1) + std::string(1, '\0'));
+    ASSERT_EQ(read.Load(handle, 8100), kRyIOStatusNormal);
+    Draw(read);
+    EXPECT_TRUE(screen.GetTimedMessages().empty());
+    // Its content set again arms it.
+    read.ContentChanged();
+    Draw(read);
+    EXPECT_EQ(screen.GetTimedMessages().size(), 1u);
 }
 
 } // namespace
