@@ -101,6 +101,10 @@ RY_API void RyAlphaPlaneExtract(const void *pixels, uint32_t pixel_stride, uint8
                                 uint32_t plane_stride, uint32_t width, uint32_t height);
 RY_API void RyAlphaPlaneApply(void *pixels, uint32_t pixel_stride, const uint8_t *plane,
                               uint32_t plane_stride, uint32_t width, uint32_t height);
+// Each row's alpha from the bytes, min(length / height, width) of them a row; with mask a
+// byte that is not 0 gives 255. Colours are kept, the transparency flags recomputed.
+RY_API void RyBitmapSetAlphaFromBytes(RyBitmap *bitmap, const uint8_t *bytes, uint32_t length,
+                                      bool mask);
 
 // Signatures of encoded image data, in the order the clipboard tries them.
 RY_API bool RyImageDataIsPNG(RyDataRef data);

@@ -1,5 +1,7 @@
 // 1-bit masks and 8-bit alpha planes over 32-bit pixels, as the stored transparency of images
 // and the alpha data scripts set.
+#include <algorithm>
+
 #include "controls/image/bitmap.h"
 #include "graphics/pixel_premultiply.h"
 
@@ -113,4 +115,20 @@ void RyAlphaPlaneApply(void *pixels, uint32_t pixel_stride, const uint8_t *plane
             row[x] = RyGPixelPremultiply((v << 24) | (row[x] & 0x00FFFFFF));
         }
     }
+}
+
+void RyBitmapSetAlphaFromBytes(RyBitmap *bitmap, const uint8_t *bytes, uint32_t length, bool mask)
+{
+    if (bitmap->height == 0) return;
+    uint32_t row_length = std::min(length / bitmap->height, bitmap->width);
+    for (uint32_t y = 0; y < bitmap->height; y++, bytes += row_length)
+    {
+        uint32_t *row = RyBitmapRow(bitmap, y);
+        for (uint32_t x = 0; x < row_length; x++)
+        {
+            uint32_t alpha = mask ? (bytes[x] != 0 ? 255 : 0) : bytes[x];
+            row[x] = alpha << 24 | (row[x] & 0x00FFFFFF);
+        }
+    }
+    RyBitmapCheckTransparency(bitmap);
 }

@@ -197,8 +197,6 @@ bool RyImage::ResolveFontOrAdopt(RyFont *, bool)
 }
 
 // Images are not drawn yet: the card shows what lies under them.
-void RyImage::Draw(RyContext &, const RyRectangle &, bool, bool) {}
-
 RyControl *RyImage::Clone(bool attach, uint32_t placement, bool invisible)
 {
     RyImage *copy = new (std::nothrow) RyImage(*this);

@@ -1,13 +1,15 @@
 // The image control: a card object showing a picture, held as one shared image representation
-// (encoded bytes kept with the image, or drawing data). This holds what others need of it so
-// far: its content set from encoded data, that content given back as encoded bytes for the
-// clipboard, the fill pattern objects paint with when their pattern names the image, and its
-// stack-file record (image_file.cpp). It neither draws nor is edited yet.
+// (encoded bytes kept with the image, or drawing data). It holds its content set from encoded
+// data, bytes or pixels, that content given back as encoded bytes for the clipboard, the fill
+// pattern objects paint with when their pattern names the image, its stack-file record
+// (image_file.cpp), its drawing (image_draw.cpp) and its animation (image_animation.cpp). It is
+// not edited yet.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/values/owned.h"
+#include "graphics/geometry.h"
 #include "objects/appearance/patterns.h"
 #include "stack/control/image_control.h"
 
@@ -33,6 +35,21 @@ enum : uint32_t
     // The legacy picture's size differs from the rectangle and is stored.
     kRyImageFlagLegacySize = 0x800000,
     kRyImageFlagAngle = 0x4000000,
+    // Painted pixels are stored without dithering.
+    kRyImageFlagDontDither = 0x4000,
+    kRyImageFlagPalindromeFrames = 0x200000,
+    // Frames are decoded ahead of drawing.
+    kRyImageFlagAlwaysBuffer = 0x1000000,
+    kRyImageFlagConstantMask = 0x2000000,
+};
+
+// Run-time state bits of an animation.
+enum : uint32_t
+{
+    // A palindrome is running from the last frame towards the first.
+    kRyImageStateBackwards = 0x1000000,
+    // The animation starts at its next draw.
+    kRyImageStateAnimationStart = 0x2000000,
 };
 
 class RyExecContext;
@@ -78,13 +95,10 @@ class RyImage : public RyImageControl
     // Rotation in whole degrees, brought into 0 to 359 (-90 is 270, 725 is 5).
     uint16_t GetAngle() const { return m_angle; }
     void SetAngle(int32_t angle);
-    // The animation repeat count; -1, repeating for ever, is the one not stored.
+    // The animation repeat count: passes to play, -1 for ever (not stored), 0 none. On an
+    // open animated image a count other than 0 steps a frame and runs on (image_animation.cpp).
     int16_t GetRepeatCount() const { return m_repeat_count; }
-    void SetRepeatCount(int16_t count)
-    {
-        m_repeat_count = count;
-        SetFlag(count != -1, kRyImageFlagRepeatCount);
-    }
+    void SetRepeatCount(int16_t count);
     // The remembered size of a crop-resize, else the content's, else the rectangle's.
     void GetSourceSize(uint32_t &r_width, uint32_t &r_height) const;
     // The file name property: the result says "could not open image" when a name finds
@@ -121,6 +135,9 @@ class RyImage : public RyImageControl
     // read); the content flags follow the bytes' compression. False, the image unchanged, when
     // the copy cannot be made.
     [[nodiscard]] bool SetRepFromEncodedData(const void *bytes, uint32_t length);
+    // The built-in pictures buttons draw as radio indicators: GIF bytes shown as content (or
+    // none for null), marked as GIF data, with id 1. False when the bytes cannot be kept.
+    [[nodiscard]] static bool SetBuiltInGIF(RyImage &image, const void *bytes, uint32_t length);
     // The representation's compression code, 0 without one.
     uint32_t GetCompression() const;
     // The representation's size in logical pixels; false without one or when it cannot tell.
@@ -153,6 +170,37 @@ class RyImage : public RyImageControl
     [[nodiscard]] bool AddReferrer(RyObject *object);
     void NotifyReferrers(bool going);
     int16_t GetCurrentFrame() const { return m_current_frame; }
+    // Shows the frame, held within the frames; a still image stays on frame 0.
+    void SetCurrentFrame(int32_t index);
+    // One step forwards, backwards, wrapping or bouncing; a pass that ends uses up a repeat.
+    void AdvanceFrame();
+    // "internal" steps the animation while it is seen or has referrers.
+    void Timer(RyNameRef message, RyParameter *parameters) override;
+    // After a draw: an armed animation queues its first frame change unless one is pending.
+    void StartAnimationIfArmed();
+    // Queues the next "internal" after the current frame's duration; false when unknown.
+    bool QueueFrameTimer();
+
+    // The content as scripts see it in bytes (image_data.cpp). Setters raise 895 while the
+    // representation records a change; bytes that do not decode leave the image as it was.
+    // The stored bytes: encoded data, drawing data or a legacy data block (or its first plane).
+    [[nodiscard]] bool GetText(RyDataRef &r_data) const;
+    void SetText(RyExecContext &context, RyDataRef data);
+    // Alpha, red, green, blue bytes of each pixel at the rectangle's size, rows from the top.
+    [[nodiscard]] bool GetImageData(RyDataRef &r_data);
+    void SetImageData(RyExecContext &context, RyDataRef data);
+    // One byte a pixel: its alpha, or 255 for any alpha above 0 in mask form.
+    [[nodiscard]] bool GetAlphaOrMaskData(bool alpha, RyDataRef &r_data);
+    void SetAlphaOrMaskData(RyExecContext &context, bool alpha, RyDataRef data);
+    // The bytes the representation keeps (the size property); 0 for a referenced file.
+    uint32_t GetDataSize() const;
+    // The metadata array, or the value under exactly the key; an empty array for nothing.
+    [[nodiscard]] bool GetMetadataProperty(RyNameRef key, RyValueRef &r_value) const;
+    // Shows the bitmap encoded in the global paint compression, the angle back at 0; with
+    // take_size (and without lockLoc) the rectangle takes the new size at the same corner.
+    [[nodiscard]] bool SetBitmap(const RyBitmap *bitmap, bool take_size);
+    // The current frame at the rectangle's size, a bitmap the caller owns.
+    [[nodiscard]] bool CopyBitmap(bool premultiplied, RyBitmap *&r_bitmap);
 
     // Stored bytes as they were set (encoded data or drawing data); a representation over
     // pixels only is encoded as PNG.
@@ -167,7 +215,24 @@ class RyImage : public RyImageControl
 
     // An image has no text, so no font of its own ever changes.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;
+    // Drawing (image_draw.cpp). The control's draw: ink, opacity, the layer a border or
+    // effects need, the dirty part of the picture, the border.
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
+    // The source rectangle (in the image rectangle's coordinates) of the current frame into
+    // the destination; no content draws nothing, or the missing-file stipple for a name.
+    void DrawRep(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
+    // The whole picture placed in the rectangle by the mode: 1 to 9 at its own size at the
+    // left, top, right, bottom, corners or centre; 10 to 12 stretched to the rectangle.
+    void DrawAligned(RyContext &context, const RyRectangle &rect, uint32_t mode);
+    // The whole picture at its own size centred on the point.
+    void DrawCentered(RyContext &context, int16_t x, int16_t y);
+    // The transform from the content into the rectangle: the angle's, else a scale.
+    void UpdateTransform();
+    bool GetTransform(RyGAffineTransform &r_transform) const
+    {
+        r_transform = m_transform;
+        return m_has_transform;
+    }
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     // Under a paint tool the first button paints into the image (image_paint.cpp); any other
     // press is the control's.
@@ -176,6 +241,23 @@ class RyImage : public RyImageControl
   private:
     // Shares the source's representation; uses of the pixels are not copied.
     RyImage(const RyImage &source);
+
+    // The content's size, else the rectangle's.
+    void GetContentSize(uint32_t &r_width, uint32_t &r_height) const;
+    // The turn about the centre into the rotated bounds, which the rectangle takes about its
+    // centre unless lockLoc keeps it (the picture is then scaled into it).
+    void ComputeRotationTransform(uint16_t angle);
+    void DrawMissing(RyContext &context, const RyRectangle &rect);
+    void DrawVector(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
+    void DrawFrame(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
+    // False, with error 895 raised, while the representation records a change.
+    bool CheckNotBusy(RyExecContext &context) const;
+    // The current frame lent at the rectangle's size, without the open fitting the
+    // rectangle to the content; the unlock gives it back and closes again.
+    bool LockOwnSize(RyBitmap *&r_bitmap, bool &r_was_locked);
+    void UnlockOwnSize(RyBitmap *bitmap, bool was_locked);
+    // The pixels a setter changes: the rendered content, else opaque black.
+    bool MakeWorkingBitmap(RyBitmap *&r_bitmap);
 
     // The content items of the record after the object record, and their reader.
     RyIOStatus SaveContent(RyIOHandle *handle, const RyCompressedBitmap *legacy);
@@ -202,9 +284,13 @@ class RyImage : public RyImageControl
     Referrer *m_referrers = nullptr;
     int16_t m_current_frame = 0;
     int16_t m_repeats_left = 0;
+    // An "internal" frame change is pending.
+    bool m_frame_timer = false;
     uint8_t m_resize_quality = 0;
     int16_t m_x_hot = 1, m_y_hot = 1;
     uint16_t m_angle = 0;
+    bool m_has_transform = false;
+    RyGAffineTransform m_transform = {1, 0, 0, 1, 0, 0};
     int16_t m_repeat_count = -1;
     bool m_has_center_rect = false;
     RyRectangle m_center_rect = {0, 0, 0, 0};

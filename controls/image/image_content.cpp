@@ -9,18 +9,13 @@
 #include "controls/image/image_rep.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
 #include "objects/object/handle.h"
 #include "platform/interface/screen_context.h"
 
 namespace
 {
-
-enum : uint32_t
-{
-    // The animation starts at its next draw.
-    kStateAnimationStart = 0x2000000,
-};
 
 // Halving that rounds towards minus infinity, for differences of either sign.
 int32_t HalfDown(int32_t value)
@@ -53,7 +48,7 @@ void RyImage::ContentChanged()
         if (m_rep->GetFrameCount() > 1)
         {
             if ((GetFlags() & kRyImageFlagRepeatCount) == 0) m_repeat_count = -1;
-            SetState(true, kStateAnimationStart);
+            SetState(true, kRyImageStateAnimationStart);
             m_repeats_left = m_repeat_count;
         }
     }
@@ -76,7 +71,7 @@ void RyImage::OpenRep()
     FitRectToContent();
     if (m_rep->GetFrameCount() > 1)
     {
-        SetState(true, kStateAnimationStart);
+        SetState(true, kRyImageStateAnimationStart);
         m_repeats_left = m_repeat_count;
     }
 }
@@ -85,7 +80,10 @@ void RyImage::CloseRep()
 {
     if (m_rep_open_count == 0) return;
     if (m_rep_open_count == 1 && RyEngineScreen != nullptr)
-        RyEngineScreen->CancelMessages(GetHandle(), RyNAME("internal"));
+    {
+        RyEngineScreen->CancelMessages(GetHandle(), kRyInternalName);
+        m_frame_timer = false;
+    }
     m_rep_open_count--;
 }
 
@@ -161,4 +159,17 @@ void RyImage::NotifyReferrers(bool going)
         RyObjectHandle::Release(entry->object);
         delete entry;
     }
+}
+
+bool RyImage::SetBuiltInGIF(RyImage &image, const void *bytes, uint32_t length)
+{
+    if (bytes != nullptr)
+    {
+        if (!image.SetRepFromEncodedData(bytes, length)) return false;
+    }
+    else
+        image.SetRep(nullptr);
+    image.SetFlag(true, kRyImageCompressionGIF);
+    image.SetId(1);
+    return true;
 }

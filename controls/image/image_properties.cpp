@@ -1,12 +1,13 @@
 // The image table over the control table: the hot spot within the picture, the file name,
-// the content's size and frames, the repeat count, angle, resize quality, stored compression
-// and centre rectangle.
+// the flags, the content's size and frames, its bytes, pixels, alpha and metadata, the repeat
+// count, angle, resize quality, stored compression and centre rectangle.
 #include <cstdlib>
 #include <iterator>
 
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "foundation/strings/string_compare.h"
+#include "foundation/values/error.h"
 #include "objects/properties/property_table.h"
 #include "script/enum_tables.h"
 #include "script/exec_context.h"
@@ -99,6 +100,12 @@ void GetCurrentFrame(RyExecContext &, const RyPropertyTarget &target, void *r_va
     *static_cast<uint32_t *>(r_value) = uint32_t(ImageOf(target).GetCurrentFrame()) + 1;
 }
 
+void SetCurrentFrame(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    uint32_t frame = *static_cast<const uint32_t *>(value);
+    ImageOf(target).SetCurrentFrame(frame > 32767 ? 32767 : int32_t(frame) - 1);
+}
+
 void GetRepeatCount(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
     *static_cast<int32_t *>(r_value) = ImageOf(target).GetRepeatCount();
@@ -170,20 +177,132 @@ void SetCenterRect(RyExecContext &, const RyPropertyTarget &target, const void *
     if (image.GetOpenCount() != 0) image.RedrawAll();
 }
 
+void Failed(RyExecContext &context)
+{
+    RyErrorReset();
+    context.SetStatus(kRyExecStatusError);
+}
+
+// The image's flags: a change redraws the image when it is open, except for dontDither, which
+// only matters when pixels are next stored.
+template <uint32_t Flag>
+void GetFlag(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = (ImageOf(target).GetFlags() & Flag) != 0;
+}
+
+template <uint32_t Flag>
+void SetFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyImage &image = ImageOf(target);
+    if (image.ChangeFlag(*static_cast<const bool *>(value), Flag) &&
+        Flag != kRyImageFlagDontDither && image.GetOpenCount() != 0)
+        image.RedrawIfOpen();
+}
+
+// The pixmap ids of old are always empty, and setting them does nothing.
+void GetNoPixmap(RyExecContext &, const RyPropertyTarget &, void *r_value)
+{
+    *static_cast<uint32_t **>(r_value) = nullptr;
+}
+
+void SetNoPixmap(RyExecContext &, const RyPropertyTarget &, const void *) {}
+
+void GetSize(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = ImageOf(target).GetDataSize();
+}
+
+void GetText(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    if (!ImageOf(target).GetText(*static_cast<RyDataRef *>(r_value))) Failed(context);
+}
+
+void SetText(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    ImageOf(target).SetText(context, *static_cast<const RyDataRef *>(value));
+}
+
+void GetImageData(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    if (!ImageOf(target).GetImageData(*static_cast<RyDataRef *>(r_value))) Failed(context);
+}
+
+void SetImageData(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    ImageOf(target).SetImageData(context, *static_cast<const RyDataRef *>(value));
+}
+
+template <bool Alpha>
+void GetAlphaOrMask(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    if (!ImageOf(target).GetAlphaOrMaskData(Alpha, *static_cast<RyDataRef *>(r_value)))
+        Failed(context);
+}
+
+template <bool Alpha>
+void SetAlphaOrMask(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    ImageOf(target).SetAlphaOrMaskData(context, Alpha, *static_cast<const RyDataRef *>(value));
+}
+
+void GetMetadata(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    if (!ImageOf(target).GetMetadataProperty(target.key, *static_cast<RyValueRef *>(r_value)))
+        Failed(context);
+}
+
+void GetMetadataArray(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyValueRef value = nullptr;
+    if (!ImageOf(target).GetMetadataProperty(nullptr, value))
+    {
+        Failed(context);
+        return;
+    }
+    *static_cast<RyArrayRef *>(r_value) = RyValueAs<RyArray>(value);
+}
+
+// The metadata row read with a key between brackets.
+constexpr RyPropertyInfo RyKeyedRow(uint32_t id, RyPropertyGetter getter)
+{
+    return {id,    false, kRyPropertyTypeAny,   nullptr, getter, nullptr,
+            false, true,  kRyPropertyModeObject};
+}
+
 constexpr RyPropertyInfo kImageRows[] = {
     RyPropertyRow(kRyPropertyXHot, kRyPropertyTypeInt32, nullptr, GetXHot, SetXHot),
     RyPropertyRow(kRyPropertyYHot, kRyPropertyTypeInt32, nullptr, GetYHot, SetYHot),
     RyPropertyRow(kRyPropertyHotSpot, kRyPropertyTypePoint, nullptr, GetHotSpot, SetHotSpot),
     RyPropertyRow(kRyPropertyFileName, kRyPropertyTypeString, nullptr, GetFileName, SetFileName),
+    RyPropertyRow(kRyPropertyAlwaysBuffer, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyImageFlagAlwaysBuffer>, SetFlag<kRyImageFlagAlwaysBuffer>),
+    RyPropertyRow(kRyPropertyImagePixmapId, kRyPropertyTypeOptionalUInt32, nullptr, GetNoPixmap,
+                  SetNoPixmap),
+    RyPropertyRow(kRyPropertyMaskPixmapId, kRyPropertyTypeOptionalUInt32, nullptr, GetNoPixmap,
+                  SetNoPixmap),
+    RyPropertyRow(kRyPropertyDontDither, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyImageFlagDontDither>, SetFlag<kRyImageFlagDontDither>),
+    RyPropertyRow(kRyPropertySize, kRyPropertyTypeUInt32, nullptr, GetSize, nullptr),
     RyPropertyRow(kRyPropertyCurrentFrame, kRyPropertyTypeUInt32, nullptr, GetCurrentFrame,
-                  nullptr),
+                  SetCurrentFrame),
     RyPropertyRow(kRyPropertyFrameCount, kRyPropertyTypeInt32, nullptr, GetFrameCount, nullptr),
+    RyPropertyRow(kRyPropertyPalindromeFrames, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyImageFlagPalindromeFrames>, SetFlag<kRyImageFlagPalindromeFrames>),
+    RyPropertyRow(kRyPropertyConstantMask, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyImageFlagConstantMask>, SetFlag<kRyImageFlagConstantMask>),
     RyPropertyRow(kRyPropertyRepeatCount, kRyPropertyTypeInt32, nullptr, GetRepeatCount,
                   SetRepeatCount),
     RyPropertyRow(kRyPropertyFormattedHeight, kRyPropertyTypeInt32, nullptr,
                   GetFormattedSize<false>, nullptr),
     RyPropertyRow(kRyPropertyFormattedWidth, kRyPropertyTypeInt32, nullptr, GetFormattedSize<true>,
                   nullptr),
+    RyPropertyRow(kRyPropertyText, kRyPropertyTypeData, nullptr, GetText, SetText),
+    RyPropertyRow(kRyPropertyImageData, kRyPropertyTypeData, nullptr, GetImageData, SetImageData),
+    RyPropertyRow(kRyPropertyMaskData, kRyPropertyTypeData, nullptr, GetAlphaOrMask<false>,
+                  SetAlphaOrMask<false>),
+    RyPropertyRow(kRyPropertyAlphaData, kRyPropertyTypeData, nullptr, GetAlphaOrMask<true>,
+                  SetAlphaOrMask<true>),
     RyPropertyRow(kRyPropertyResizeQuality, kRyPropertyTypeEnum, &kQualityEnum, GetResizeQuality,
                   SetResizeQuality),
     RyPropertyRow(kRyPropertyPaintCompression, kRyPropertyTypeEnum, &kCompressionEnum,
@@ -191,6 +310,8 @@ constexpr RyPropertyInfo kImageRows[] = {
     RyPropertyRow(kRyPropertyAngle, kRyPropertyTypeInt32, nullptr, GetAngle, SetAngle),
     RyPropertyRow(kRyPropertyCenterRectangle, kRyPropertyTypeOptionalRectangle, nullptr,
                   GetCenterRect, SetCenterRect),
+    RyKeyedRow(kRyPropertyMetadata, GetMetadata),
+    RyPropertyRow(kRyPropertyMetadata, kRyPropertyTypeArray, nullptr, GetMetadataArray, nullptr),
 };
 
 constexpr auto kImageIndex =
@@ -209,8 +330,11 @@ void RyImage::SetAngle(int32_t angle)
     if (angle < 0) angle = 359 - int32_t((-int64_t(angle) - 1) % 360);
     uint16_t angle_value = uint16_t(angle % 360);
     if (angle_value == m_angle) return;
+    RyRectangle old = GetRect();
+    ComputeRotationTransform(angle_value);
     m_angle = angle_value;
     SetFlag(m_angle != 0, kRyImageFlagAngle);
+    if (GetOwner() != nullptr) RedrawForRectChange(old, false);
     NotifyReferrers(false);
 }
 
@@ -223,6 +347,7 @@ void RyImage::GetSourceSize(uint32_t &r_width, uint32_t &r_height) const
 
 void RyImage::SetFileNameProperty(RyExecContext &context, RyStringRef name)
 {
+    if (!CheckNotBusy(context)) return;
     bool referenced = (GetFlags() & kRyImageFlagFileReferenced) != 0;
     if (referenced && RyStringIsEqualTo(name, GetFileName(), kRyStringOptionExact)) return;
     bool found = SetFileName(name);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "controls/image/bitmap.h"
@@ -207,6 +209,25 @@ TEST_F(ImageContentTest, ReferrersHearOfEachChangeAndOnceOfTheGoing)
     EXPECT_EQ(first.goings, 1);
     EXPECT_EQ(second.goings, 1);
     EXPECT_EQ(first.changes, 1);
+}
+
+TEST_F(ImageContentTest, BuiltInPicturesAreGifDataWithIdOne)
+{
+    std::ifstream file(std::string(RY_ANIMATIONS_DIR) + "/two.gif", std::ios::binary);
+    const std::string gif{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(gif.empty());
+    RyImage image;
+    ASSERT_TRUE(RyImage::SetBuiltInGIF(image, gif.data(), uint32_t(gif.size())));
+    EXPECT_EQ(image.GetId(), 1u);
+    EXPECT_EQ(image.GetCompression(), uint32_t(kRyImageCompressionGIF));
+    EXPECT_EQ(image.GetFlags() & kRyImageFlagContentMask, uint32_t(kRyImageCompressionGIF));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(image.GetGeometry(width, height));
+    EXPECT_EQ(width, 4u);
+    // Stopping the services empties the picture and keeps the mark.
+    ASSERT_TRUE(RyImage::SetBuiltInGIF(image, nullptr, 0));
+    EXPECT_EQ(image.GetRep(), nullptr);
+    EXPECT_NE(image.GetFlags() & kRyImageCompressionGIF, 0u);
 }
 
 } // namespace

@@ -147,12 +147,14 @@ TEST_F(ImageRecordTest, RepeatCountAndAngleAreWrittenOnlyWhenSet)
         const char *flags;
         const char *before_data;
         const char *after_hot_spot;
+        // A quarter turn gives the 2 × 3 picture 3 × 2 bounds about its centre.
+        const char *rect;
     };
     const Row rows[] = {
-        {"neither", -1, 0, "00060940", "", ""},
-        {"repeat count 0", 0, 0, "00160940", "0000", ""},
-        {"angle 90", -1, 90, "04060940", "", "005a"},
-        {"both", 3, 270, "04160940", "0003", "010e"},
+        {"neither", -1, 0, "00060940", "", "", "000a 0014 0002 0003"},
+        {"repeat count 0", 0, 0, "00160940", "0000", "", "000a 0014 0002 0003"},
+        {"angle 90", -1, 90, "04060940", "", "005a", "0009 0015 0003 0002"},
+        {"both", 3, 270, "04160940", "0003", "010e", "0009 0015 0003 0002"},
     };
     for (const Row &row : rows)
     {
@@ -164,8 +166,8 @@ TEST_F(ImageRecordTest, RepeatCountAndAngleAreWrittenOnlyWhenSet)
         image.SetAngle(row.angle);
         std::string bytes = Saved(image, 8100);
         ExpectRecord(bytes,
-                     BytesOfHex(std::string("0e 000003eb 0001 62") + row.flags +
-                                "0000 0000 0000 000a 0014 0002 0003"),
+                     BytesOfHex(std::string("0e 000003eb 0001 62") + row.flags + "0000 0000 0000 " +
+                                row.rect),
                      BytesOfHex(std::string(row.before_data) + "0000004a" + kPngHex +
                                 "00000000 0001 0001" + row.after_hot_spot));
         RyImage read;

@@ -1,0 +1,308 @@
+// The image drawn off screen through the drawing context over memory, checked against the
+// representation's own pixels: at its size, scaled, turned a quarter (about its centre, and
+// into a locked rectangle), placed by the icon modes, a partial redraw, the missing-file
+// stipple; and the "good" filter against Cairo painting the same pixels with the same matrix.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "controls/image/image.h"
+#include "controls/image/image_rep.h"
+#include "controls/image/image_rep_cache.h"
+#include "objects/engine/predefined_names.h"
+#include "stack/drawing/graphics_context.h"
+
+namespace
+{
+
+// An opaque picture whose every pixel differs from its neighbours.
+uint32_t PixelAt(uint32_t x, uint32_t y)
+{
+    return 0xFF000000 | (x * 7 % 256) << 16 | (y * 13 % 256) << 8 | ((x + 3 * y) * 5 % 256);
+}
+
+struct Surface
+{
+    uint32_t width, height;
+    std::vector<uint32_t> pixels;
+    RyGraphicsContext context;
+
+    Surface(uint32_t w, uint32_t h)
+        : width(w), height(h), pixels(size_t{w} * h, 0), context(w, h, true, pixels.data(), w * 4)
+    {
+    }
+    uint32_t At(uint32_t x, uint32_t y) const { return pixels[size_t{y} * width + x]; }
+    // The bounds of every pixel drawn, as x, y, width, height.
+    RyRectangle Drawn() const
+    {
+        int32_t left = int32_t(width), top = int32_t(height), right = -1, bottom = -1;
+        for (uint32_t y = 0; y < height; y++)
+            for (uint32_t x = 0; x < width; x++)
+                if (At(x, y) != 0)
+                {
+                    left = std::min(left, int32_t(x));
+                    right = std::max(right, int32_t(x));
+                    top = std::min(top, int32_t(y));
+                    bottom = std::max(bottom, int32_t(y));
+                }
+        if (right < 0) return {0, 0, 0, 0};
+        return {int16_t(left), int16_t(top), uint16_t(right - left + 1),
+                uint16_t(bottom - top + 1)};
+    }
+};
+
+std::string Box(const RyRectangle &rect)
+{
+    return std::to_string(rect.x) + "," + std::to_string(rect.y) + "," +
+           std::to_string(rect.width) + "," + std::to_string(rect.height);
+}
+
+class ImageDrawTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        RyImageRepCacheInitialize();
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+    }
+    void TearDown() override { RyPredefinedNamesFinalize(); }
+
+    // The image shows a w × h picture of PixelAt at its own size at the corner.
+    static void ShowPicture(RyImage &image, uint32_t w, uint32_t h, int16_t x, int16_t y)
+    {
+        std::vector<uint32_t> words(size_t{w} * h);
+        for (uint32_t row = 0; row < h; row++)
+            for (uint32_t column = 0; column < w; column++)
+                words[size_t{row} * w + column] = PixelAt(column, row);
+        RyOwned<RyData> data;
+        ASSERT_TRUE(RyDataCreateWithBytes(words.data(), uint32_t(words.size() * 4), data.out()));
+        RyImageRep *rep = nullptr;
+        ASSERT_TRUE(RyImageRepCreateWithPixels(data, w, h, 0, false, rep));
+        image.SetRep(rep);
+        rep->Release();
+        image.SetRect({x, y, uint16_t(w), uint16_t(h)});
+    }
+    static void DrawAll(RyImage &image, Surface &surface)
+    {
+        image.Draw(surface.context, {0, 0, uint16_t(surface.width), uint16_t(surface.height)},
+                   false, false);
+    }
+};
+
+TEST_F(ImageDrawTest, AtItsOwnSizeTheRepresentationsPixelsAreDrawn)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 10, 5);
+    Surface surface(130, 70);
+    DrawAll(image, surface);
+    EXPECT_EQ(Box(surface.Drawn()), "10,5,100,50");
+    for (uint32_t y = 0; y < 50; y++)
+        for (uint32_t x = 0; x < 100; x++)
+            ASSERT_EQ(surface.At(x + 10, y + 5), PixelAt(x, y)) << x << "," << y;
+}
+
+TEST_F(ImageDrawTest, ARectangleTwiceTheSizeScalesEachPixelByTwo)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 0, 0);
+    image.SetRect({0, 0, 200, 100});
+    Surface surface(200, 100);
+    DrawAll(image, surface);
+    RyGAffineTransform t;
+    ASSERT_TRUE(image.GetTransform(t));
+    EXPECT_EQ(t.a, 2);
+    EXPECT_EQ(t.d, 2);
+    for (uint32_t y = 0; y < 100; y++)
+        for (uint32_t x = 0; x < 200; x++)
+            ASSERT_EQ(surface.At(x, y), PixelAt(x / 2, y / 2)) << x << "," << y;
+}
+
+TEST_F(ImageDrawTest, AQuarterTurnStandsThePictureOnItsSideAboutItsCentre)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 20, 40);
+    image.SetAngle(90);
+    // 100 × 50 about the centre (70, 65) is 50 × 100.
+    EXPECT_EQ(Box(image.GetRect()), "45,15,50,100");
+    Surface surface(140, 130);
+    DrawAll(image, surface);
+    EXPECT_EQ(Box(surface.Drawn()), "45,15,50,100");
+    // Turned counter-clockwise: the top row becomes the left column, read upwards.
+    for (uint32_t y = 0; y < 100; y++)
+        for (uint32_t x = 0; x < 50; x++)
+            ASSERT_EQ(surface.At(45 + x, 15 + y), PixelAt(99 - y, x)) << x << "," << y;
+}
+
+TEST_F(ImageDrawTest, RotatedBoundsOfTheAngle)
+{
+    struct Row
+    {
+        uint32_t width, height;
+        int32_t angle;
+        bool lock;
+        const char *rect;
+    };
+    const Row rows[] = {
+        {100, 100, 45, false, "-21,-21,142,142"}, {100, 50, 90, false, "25,-25,50,100"},
+        {100, 50, 180, false, "0,0,100,50"},      {100, 50, -90, false, "25,-25,50,100"},
+        {100, 50, 90, true, "0,0,100,50"},        {101, 50, 90, false, "26,-26,50,101"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.angle) + (row.lock ? " locked" : ""));
+        RyImage image;
+        ShowPicture(image, row.width, row.height, 0, 0);
+        image.SetFlag(row.lock, kRyObjectFlagLockLocation);
+        image.SetAngle(row.angle);
+        EXPECT_EQ(Box(image.GetRect()), row.rect);
+        // Back at 0 the picture's own size returns about the same centre.
+        image.SetAngle(0);
+        EXPECT_EQ(image.GetRect().width, row.width);
+    }
+}
+
+TEST_F(ImageDrawTest, WithLockLocTheTurnedPictureIsScaledIntoTheRectangle)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 0, 0);
+    image.SetFlag(true, kRyObjectFlagLockLocation);
+    image.SetAngle(90);
+    Surface surface(100, 50);
+    DrawAll(image, surface);
+    EXPECT_EQ(Box(surface.Drawn()), "0,0,100,50");
+    // The 50 × 100 turned picture stretched by 2 across and halved down: each row samples
+    // on the edge between two source columns, and either may be taken.
+    for (uint32_t y = 0; y < 50; y++)
+        for (uint32_t x = 0; x < 100; x++)
+        {
+            uint32_t drawn = surface.At(x, y);
+            ASSERT_TRUE(drawn == PixelAt(99 - 2 * y, x / 2) || drawn == PixelAt(98 - 2 * y, x / 2))
+                << x << "," << y;
+        }
+}
+
+TEST_F(ImageDrawTest, APartialRedrawDrawsOnlyItsArea)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 10, 10);
+    Surface surface(120, 70);
+    image.Draw(surface.context, {40, 20, 30, 15}, false, false);
+    EXPECT_EQ(Box(surface.Drawn()), "40,20,30,15");
+    for (uint32_t y = 20; y < 35; y++)
+        for (uint32_t x = 40; x < 70; x++)
+            ASSERT_EQ(surface.At(x, y), PixelAt(x - 10, y - 10)) << x << "," << y;
+}
+
+TEST_F(ImageDrawTest, IconModesPlaceThePictureInTheRectangle)
+{
+    struct Row
+    {
+        uint32_t mode;
+        const char *drawn;
+    };
+    const Row rows[] = {{9, "34,4,32,32"},  {8, "68,8,32,32"},  {1, "0,4,32,32"},
+                        {2, "34,0,32,32"},  {3, "68,4,32,32"},  {4, "34,8,32,32"},
+                        {5, "0,0,32,32"},   {6, "68,0,32,32"},  {7, "0,8,32,32"},
+                        {10, "0,0,100,40"}, {12, "0,0,100,40"}, {13, "0,0,0,0"}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.mode);
+        RyImage image;
+        ShowPicture(image, 32, 32, 200, 200);
+        Surface surface(100, 40);
+        surface.context.SetOpacity(7);
+        surface.context.SetInk(20);
+        image.DrawAligned(surface.context, {0, 0, 100, 40}, row.mode);
+        // The context's ink and opacity are given back.
+        EXPECT_EQ(surface.context.GetOpacity(), 7);
+        EXPECT_EQ(surface.context.GetInk(), 20);
+        surface.context.SetOpacity(255);
+        surface.context.SetInk(kRyInkSrcCopy);
+        std::fill(surface.pixels.begin(), surface.pixels.end(), 0);
+        image.DrawAligned(surface.context, {0, 0, 100, 40}, row.mode);
+        EXPECT_EQ(Box(surface.Drawn()), row.drawn);
+    }
+    RyImage image;
+    ShowPicture(image, 32, 32, 0, 0);
+    Surface surface(100, 100);
+    image.DrawCentered(surface.context, 50, 50);
+    EXPECT_EQ(Box(surface.Drawn()), "34,34,32,32");
+    EXPECT_EQ(surface.At(34, 34), PixelAt(0, 0));
+}
+
+TEST_F(ImageDrawTest, AMissingFileDrawsAStippleAndNoNameNothing)
+{
+    RyImage missing;
+    (void)missing.SetFileName(RySTR("/no/such/picture.png"));
+    missing.SetRect({2, 2, 8, 8});
+    Surface surface(12, 12);
+    DrawAll(missing, surface);
+    EXPECT_EQ(Box(surface.Drawn()), "2,2,8,8");
+    // A stipple in the foreground colour, black: half the pixels, alternating; what lies
+    // between is the context's background (left clear by a context that paints stipples
+    // alone).
+    int foreground = 0;
+    for (uint32_t y = 2; y < 10; y++)
+        for (uint32_t x = 2; x < 10; x++)
+        {
+            uint32_t pixel = surface.At(x, y);
+            bool ink = pixel == 0xFF000000;
+            foreground += ink;
+            EXPECT_TRUE(ink || pixel == 0xFFFFFFFF || pixel == 0) << std::hex << pixel;
+            if (x > 2)
+            {
+                EXPECT_NE(ink, surface.At(x - 1, y) == 0xFF000000) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(foreground, 32);
+
+    RyImage empty;
+    empty.SetRect({2, 2, 8, 8});
+    Surface untouched(12, 12);
+    DrawAll(empty, untouched);
+    EXPECT_EQ(Box(untouched.Drawn()), "0,0,0,0");
+}
+
+TEST_F(ImageDrawTest, TheGoodFilterMatchesCairoPaintingTheSamePixels)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 0, 0);
+    image.SetRect({0, 0, 200, 100});
+    image.SetResizeQuality(1);
+    Surface surface(200, 100);
+    DrawAll(image, surface);
+
+    std::vector<uint32_t> source(100 * 50), expected(200 * 100, 0);
+    for (uint32_t y = 0; y < 50; y++)
+        for (uint32_t x = 0; x < 100; x++)
+            source[y * 100 + x] = PixelAt(x, y);
+    cairo_surface_t *picture = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char *>(source.data()), CAIRO_FORMAT_ARGB32, 100, 50, 400);
+    cairo_surface_t *target = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char *>(expected.data()), CAIRO_FORMAT_ARGB32, 200, 100, 800);
+    cairo_t *cr = cairo_create(target);
+    cairo_scale(cr, 2, 2);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, 100, 50);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(picture);
+
+    int worst = 0;
+    for (size_t index = 0; index < expected.size(); index++)
+        for (int shift : {0, 8, 16, 24})
+            worst = std::max(worst, std::abs(int((surface.pixels[index] >> shift) & 0xFF) -
+                                             int((expected[index] >> shift) & 0xFF)));
+    EXPECT_LE(worst, 1);
+    // The filter smooths: the scaled picture is not the nearest pixels'.
+    EXPECT_NE(surface.At(101, 51), PixelAt(50, 25));
+}
+
+} // namespace
