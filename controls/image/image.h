@@ -258,6 +258,11 @@ class RyImage : public RyImageControl
     void UnlockOwnSize(RyBitmap *bitmap, bool was_locked);
     // The pixels a setter changes: the rendered content, else opaque black.
     bool MakeWorkingBitmap(RyBitmap *&r_bitmap);
+    // The pixels a data setter changes; null when there is nothing to set (busy, no data, an
+    // image without rows or columns). Then the changed pixels become the content, which says
+    // whether it is shown.
+    RyBitmap *BitmapForData(RyExecContext &context, RyDataRef data);
+    bool TakeDataBitmap(RyBitmap *bitmap);
 
     // The content items of the record after the object record, and their reader.
     RyIOStatus SaveContent(RyIOHandle *handle, const RyCompressedBitmap *legacy);

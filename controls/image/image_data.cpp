@@ -225,19 +225,32 @@ bool RyImage::MakeWorkingBitmap(RyBitmap *&r_bitmap)
     return true;
 }
 
-void RyImage::SetImageData(RyExecContext &context, RyDataRef data)
+RyBitmap *RyImage::BitmapForData(RyExecContext &context, RyDataRef data)
 {
-    if (!CheckNotBusy(context)) return;
-    uint32_t length = RyDataGetLength(data);
+    if (!CheckNotBusy(context)) return nullptr;
     const RyRectangle &rect = GetRect();
     // An image without rows or columns has no pixels to set.
-    if (length == 0 || rect.width == 0 || rect.height == 0) return;
+    if (RyDataGetLength(data) == 0 || rect.width == 0 || rect.height == 0) return nullptr;
     RyBitmap *bitmap = nullptr;
-    if (!MakeWorkingBitmap(bitmap))
-    {
-        RyErrorReset();
-        return;
-    }
+    if (MakeWorkingBitmap(bitmap)) return bitmap;
+    RyErrorReset();
+    return nullptr;
+}
+
+bool RyImage::TakeDataBitmap(RyBitmap *bitmap)
+{
+    bool shown = SetBitmap(bitmap, false);
+    RyBitmapDestroy(bitmap);
+    RyErrorReset();
+    if (shown) ContentChanged();
+    return shown;
+}
+
+void RyImage::SetImageData(RyExecContext &context, RyDataRef data)
+{
+    RyBitmap *bitmap = BitmapForData(context, data);
+    if (bitmap == nullptr) return;
+    uint32_t length = RyDataGetLength(data);
     uint32_t row_length = length / bitmap->height;
     if (row_length > 4 * bitmap->width) row_length = 4 * bitmap->width;
     const uint8_t *in = RyDataGetBytePtr(data);
@@ -251,31 +264,15 @@ void RyImage::SetImageData(RyExecContext &context, RyDataRef data)
                      group[3];
         }
     }
-    bool shown = SetBitmap(bitmap, false);
-    RyBitmapDestroy(bitmap);
-    RyErrorReset();
-    if (shown) ContentChanged();
+    (void)TakeDataBitmap(bitmap);
 }
 
 void RyImage::SetAlphaOrMaskData(RyExecContext &context, bool alpha, RyDataRef data)
 {
-    if (!CheckNotBusy(context)) return;
-    uint32_t length = RyDataGetLength(data);
-    const RyRectangle &rect = GetRect();
-    if (length == 0 || rect.width == 0 || rect.height == 0) return;
-    RyBitmap *bitmap = nullptr;
-    if (!MakeWorkingBitmap(bitmap))
-    {
-        RyErrorReset();
-        return;
-    }
-    RyBitmapSetAlphaFromBytes(bitmap, RyDataGetBytePtr(data), length, !alpha);
-    bool shown = SetBitmap(bitmap, false);
-    RyBitmapDestroy(bitmap);
-    RyErrorReset();
-    if (!shown) return;
-    ContentChanged();
-    if (alpha && GetOpenCount() != 0) RedrawIfOpen();
+    RyBitmap *bitmap = BitmapForData(context, data);
+    if (bitmap == nullptr) return;
+    RyBitmapSetAlphaFromBytes(bitmap, RyDataGetBytePtr(data), RyDataGetLength(data), !alpha);
+    if (TakeDataBitmap(bitmap) && alpha && GetOpenCount() != 0) RedrawIfOpen();
 }
 
 bool RyImage::GetMetadataProperty(RyNameRef key, RyValueRef &r_value) const
