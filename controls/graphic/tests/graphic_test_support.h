@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/graphic/graphic.h"
+#include "controls/tests/canvas_test_support.h"
 #include "stack/control/kinds.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/property_test_support.h"
@@ -16,28 +17,6 @@ inline std::tuple<int, int, int, int> Box(const RyRectangle &rect)
 {
     return {rect.x, rect.y, rect.width, rect.height};
 }
-
-// A canvas whose pixels stay 0 until drawn.
-class Canvas
-{
-  public:
-    Canvas(uint32_t width, uint32_t height) : m_width(width), m_pixels(width * height, 0)
-    {
-        RyGContextRef context = nullptr;
-        EXPECT_TRUE(
-            RyGContextCreateWithPixels(width, height, width * 4, m_pixels.data(), false, context));
-        m_context = new RyGraphicsContext(context, 32);
-        RyGContextRelease(context);
-    }
-    ~Canvas() { delete m_context; }
-    RyContext &Context() { return *m_context; }
-    uint32_t At(int x, int y) const { return m_pixels[size_t(y) * m_width + size_t(x)]; }
-
-  private:
-    uint32_t m_width;
-    std::vector<uint32_t> m_pixels;
-    RyGraphicsContext *m_context = nullptr;
-};
 
 class GraphicFixture : public PropertyFixture
 {

@@ -3,8 +3,6 @@
 // screen; both are saved as pictures for a person to look at. And the window's shape from a
 // mask, as the shape extension reports it.
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 
 #include "graphics/region.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
@@ -51,26 +49,6 @@ void Place(RyStack *stack, RyCard *card, RyControl *control, const RyRectangle &
     control->SetRect(rect);
     card->AttachControl(control, nullptr);
     control->Open();
-}
-
-// A picture in the portable pixmap format, which the screenshot folder keeps beside the PNG
-// that convert makes of it when there is one.
-void Save(const std::string &name, uint32_t width, uint32_t height,
-          const std::vector<uint32_t> &pixels)
-{
-    const char *folder = getenv("RY_SCREENSHOT_DIR");
-    if (folder == nullptr) return;
-    std::string path = std::string(folder) + "/" + name;
-    std::ofstream out(path + ".ppm", std::ios::binary);
-    out << "P6\n" << width << " " << height << "\n255\n";
-    for (uint32_t pixel : pixels)
-    {
-        char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
-        out.write(rgb, 3);
-    }
-    out.close();
-    std::string command = "convert '" + path + ".ppm' '" + path + ".png' 2>/dev/null";
-    (void)system(command.c_str());
 }
 
 class X11Surface : public X11Fixture, public testing::WithParamInterface<double>
@@ -136,8 +114,8 @@ TEST_P(X11Surface, TheWindowShowsWhatTheStackDrawsOffScreen)
     ASSERT_TRUE(ReadBack(window, width, height, shown, drawn));
     uint32_t differing = CountDiffering(shown, drawn);
     std::string suffix = scale == 1.0 ? "1" : "1_5";
-    Save("ten_controls_window_scale_" + suffix, width, height, shown);
-    Save("ten_controls_offscreen_scale_" + suffix, width, height, drawn);
+    SaveScreenshot("ten_controls_window_scale_" + suffix, width, height, shown);
+    SaveScreenshot("ten_controls_offscreen_scale_" + suffix, width, height, drawn);
     EXPECT_EQ(differing, 0u);
     // Something was drawn: a control's colour stands where the card drew it.
     EXPECT_EQ(shown[size_t(uint32_t(30 * scale)) * width + uint32_t(20 * scale)],
