@@ -14,8 +14,6 @@
 #include "stack/window/engine_view.h"
 #include "stack/window/redraw.h"
 
-#include <new>
-
 namespace
 {
 
@@ -48,8 +46,7 @@ void Destroy(RyNativeTheme *theme)
 // The platform's theme, made and loaded; null when it does not load.
 RyNativeTheme *LoadPlatformTheme()
 {
-    RyNativeTheme *theme = RyPlatformThemeCreate != nullptr ? RyPlatformThemeCreate()
-                                                            : new (std::nothrow) RyNativeTheme;
+    RyNativeTheme *theme = RyNativeThemeMake();
     if (theme != nullptr && !theme->Load())
     {
         delete theme;

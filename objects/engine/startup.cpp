@@ -148,8 +148,7 @@ bool OpenScreen()
 // number is kept. Without a platform theme installed the theme without colours stands in.
 bool CreateTheme()
 {
-    RyNativeTheme *theme = RyPlatformThemeCreate != nullptr ? RyPlatformThemeCreate()
-                                                            : new (std::nothrow) RyNativeTheme;
+    RyNativeTheme *theme = RyNativeThemeMake();
     if (theme == nullptr) return Fail("out of memory");
     if (theme->Load())
     {

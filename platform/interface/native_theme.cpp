@@ -2,6 +2,8 @@
 // maker.
 #include "platform/interface/native_theme.h"
 
+#include <new>
+
 namespace
 {
 
@@ -10,6 +12,12 @@ RyNativeTheme *s_theme = nullptr;
 } // namespace
 
 RyNativeTheme *(*RyPlatformThemeCreate)() = nullptr;
+
+RyNativeTheme *RyNativeThemeMake()
+{
+    return RyPlatformThemeCreate != nullptr ? RyPlatformThemeCreate()
+                                            : new (std::nothrow) RyNativeTheme;
+}
 
 bool RyNativeTheme::GetColor(uint32_t, uint32_t, uint32_t, uint32_t, RyColor &)
 {

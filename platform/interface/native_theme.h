@@ -208,6 +208,9 @@ class RyNativeTheme
 // application to the desktop's (RyDesktopInstall) before start-up; left null, start-up makes
 // the theme without colours, which loads no platform look.
 extern RyNativeTheme *(*RyPlatformThemeCreate)();
+// A new theme, not yet loaded: the installed maker's, else the one without colours; null when
+// out of memory.
+RyNativeTheme *RyNativeThemeMake();
 
 // The engine's theme: the one installed, else the one without colours.
 RyNativeTheme &RyNativeThemeGet();
