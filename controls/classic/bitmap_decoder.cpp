@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "controls/image/image_limits.h"
+#include "graphics/image_limits.h"
 #include "objects/io/hypercard_import.h"
 
 namespace

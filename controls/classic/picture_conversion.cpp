@@ -11,9 +11,9 @@
 #include "controls/image/compressed_bitmap.h"
 #include "controls/image/image.h"
 #include "controls/image/image_export.h"
-#include "controls/image/image_limits.h"
 #include "controls/image/image_rep.h"
 #include "foundation/values/error.h"
+#include "graphics/image_limits.h"
 #include "objects/io/hypercard_import.h"
 #include "stack/core/templates.h"
 

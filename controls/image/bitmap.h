@@ -7,9 +7,9 @@
 // property setters and commands that call them decide what a script sees.
 #pragma once
 
-#include "controls/image/image_limits.h"
 #include "foundation/collections/data.h"
 #include "graphics/image.h"
+#include "graphics/image_limits.h"
 #include "platform/interface/screen_types.h"
 
 struct RyBitmap

@@ -8,10 +8,10 @@
 
 #include "controls/image/compressed_bitmap.h"
 #include "controls/image/image.h"
-#include "controls/image/image_limits.h"
 #include "controls/image/image_rep.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned_block.h"
+#include "graphics/image_limits.h"
 #include "objects/io/object_stream.h"
 #include "objects/io/primitives.h"
 #include "stack/control/kinds.h"

@@ -137,6 +137,9 @@ class MessageText
     }
 
     RyNameRef GetName() const { return m_name; }
+    // Whether a parameter the text's own expressions evaluated holds a line break: data, such
+    // as what a socket or a URL gave, that must not become lines of a command.
+    bool HoldsDataLines() const { return m_data_lines; }
 
     // The name and the parameters' text forms joined by commas: the message as a statement.
     bool MakeStatement(RyExecContext &context, RyStringRef &r_text)
@@ -203,6 +206,7 @@ class MessageText
             return false;
         }
         parameter->SetExecValue(slot);
+        if (evaluated && !m_data_lines) m_data_lines = HasLineBreak(context, *parameter);
         if (m_last == nullptr)
             m_parameters.Slot() = parameter;
         else
@@ -211,9 +215,25 @@ class MessageText
         return true;
     }
 
+    static bool HasLineBreak(RyExecContext &context, RyParameter &parameter)
+    {
+        RyValueRef value = parameter.GetValueRef();
+        RyOwned<RyString> text;
+        if (value == nullptr || RyValueGetTypeCode(value) == kRyValueTypeCodeNumber ||
+            !context.ConvertToString(value, text.out()))
+        {
+            RyErrorReset();
+            return false;
+        }
+        uint32_t index;
+        return RyStringFirstIndexOfChar(text, '\n', 0, kRyStringOptionExact, index) ||
+               RyStringFirstIndexOfChar(text, '\r', 0, kRyStringOptionExact, index);
+    }
+
     RyOwned<RyName> m_name;
     RyParameterChain m_parameters;
     RyParameter *m_last = nullptr;
+    bool m_data_lines = false;
 };
 
 // Delivers the message even while messages are locked; sent messages leave "the result" to
@@ -240,7 +260,8 @@ void Deliver(RyExecContext &context, RyStringRef message, RyObject *target, bool
         {
             RyObjectHandler *own = target->FindHandler(kRyHandlerKindCommand, text.GetName());
             RyOwned<RyString> statement;
-            if (own != nullptr && own->IsPrivate())
+            // Data holding line breaks would add statements of its own: nothing runs.
+            if ((own != nullptr && own->IsPrivate()) || text.HoldsDataLines())
                 answer = kRyExecStatusError;
             else if (target == context.GetObject())
             {
@@ -324,7 +345,8 @@ void RyExecEngine::ExecSendInTime(RyExecContext &context, RyStringRef message, R
     }
     // Queuing puts the new message's id into the result.
     if (!RyScreenContextGet().PostScriptMessage(target->GetHandle(), text.GetName(),
-                                                RyScreenGetCurrentTime() + delay, parameters))
+                                                RyScreenGetCurrentTime() + delay, parameters,
+                                                text.HoldsDataLines()))
     {
         RyErrorReset();
         context.Throw(kRyExecErrorNotQueued, RyValueOf(text.GetName()));

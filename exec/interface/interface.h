@@ -309,9 +309,10 @@ struct RyExecInterface
     static void EvalScreenRects(RyExecContext &context, bool working_area, bool all_displays,
                                 bool effective, RyStringRef &r_rects);
     static void EvalScreenLoc(RyExecContext &context, RyStringRef &r_loc);
-    // Objects and points (object_geometry.cpp). Two controls intersect when their rectangles
-    // overlap; the threshold of pixel intersection is taken but, with no snapshots of controls
-    // to compare yet, every threshold compares rectangles. A point is within a control that it
+    // Objects and points (object_geometry.cpp). Two objects intersect when their rectangles
+    // overlap (threshold 0, "bounds") or, at a threshold of 1 to 255 (a number, "pixels" for
+    // 1, "opaque pixels" for 255), where both draw pixels of at least that alpha; any other
+    // threshold word is 748. A point is within a control that it
     // hits, and within a card or stack inside the stack's area. controlAtLoc answers "control n"
     // by layer for a point of the default stack's current card, empty over the card itself;
     // controlAtScreenLoc the long id of what lies at a screen point, empty over no stack.

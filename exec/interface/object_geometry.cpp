@@ -2,11 +2,13 @@
 // controls' rectangles and hit tests on the default stack's current card.
 #include "exec/interface/interface.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "objects/appearance/geometry.h"
 #include "objects/object/handle.h"
 #include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
@@ -45,21 +47,32 @@ void DescribeControl(RyExecContext &context, RyObject *found, RyStringRef &r_con
 void RyExecInterface::EvalIntersect(RyExecContext &, RyObject *first, RyObject *second,
                                     bool &r_result)
 {
-    RyControl *left = AsControl(first);
-    RyControl *right = AsControl(second);
-    if (left == nullptr || right == nullptr)
-    {
-        r_result = false;
-        return;
-    }
-    RyRectangle both = RyRectangleIntersect(left->GetRect(), right->GetRect());
-    r_result = both.width != 0 && both.height != 0;
+    r_result = first != nullptr && second != nullptr && first->Intersects(*second, 0);
 }
 
 void RyExecInterface::EvalIntersectWithThreshold(RyExecContext &context, RyObject *first,
-                                                 RyObject *second, RyStringRef, bool &r_result)
+                                                 RyObject *second, RyStringRef threshold,
+                                                 bool &r_result)
 {
-    EvalIntersect(context, first, second, r_result);
+    r_result = false;
+    double number = 0;
+    bool converted = false;
+    uint32_t level;
+    if (context.TryToConvertToReal(RyValueOf(threshold), converted, number) && converted)
+        // Below 0 is bounds alone; 256 and above never intersect.
+        level = !(number > 0) ? 0 : number >= 256 ? 256 : uint32_t(number);
+    else if (RyStringIsEqualToCString(threshold, "bounds", kRyStringOptionCaseless))
+        level = 0;
+    else if (RyStringIsEqualToCString(threshold, "pixels", kRyStringOptionCaseless))
+        level = 1;
+    else if (RyStringIsEqualToCString(threshold, "opaque pixels", kRyStringOptionCaseless))
+        level = 255;
+    else
+    {
+        context.Throw(kRyExecErrorIntersectThresholdWord, RyValueOf(threshold));
+        return;
+    }
+    r_result = first != nullptr && second != nullptr && first->Intersects(*second, level);
 }
 
 void RyExecInterface::EvalWithin(RyExecContext &, RyObject *object, RyPoint point, bool &r_result)

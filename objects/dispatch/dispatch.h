@@ -69,8 +69,12 @@ class RyDispatch : public RyObject
     void MouseUp(const RyPlatformWindow &window, uint32_t button);
     void DoubleDown(const RyPlatformWindow &window, uint32_t button);
     void DoubleUp(const RyPlatformWindow &window, uint32_t button);
+    // With Alt down the open stacks show their accelerators, and a key no stack takes goes to
+    // the open stacks' button accelerators; a press outside a menu starts with a clean drag
+    // state.
     bool KeyDown(const RyPlatformWindow &window, const char *text, uint32_t key);
     bool KeyUp(const RyPlatformWindow &window, const char *text, uint32_t key);
+    bool IsShowingAccelerators() const { return m_show_accelerators; }
     void WindowFocusIn(const RyPlatformWindow &window);
     void WindowFocusOut(const RyPlatformWindow &window);
     // A press held far enough from where it began starts a drag from the stack under it.
@@ -245,6 +249,12 @@ class RyDispatch : public RyObject
     int16_t m_drag_x = 0, m_drag_y = 0;
     uint16_t m_drag_modifiers = 0;
     uint32_t m_drag_action = 0;
+    // Alt is held: every stack draws its buttons' accelerators.
+    bool m_show_accelerators = false;
+    // A drag begun in one of the engine's windows is in progress, and whether its source has
+    // heard "dragEnd" yet.
+    bool m_drag_source = false;
+    bool m_drag_end_sent = false;
     RyOwned<RyArray> m_named_texts;
     RyOwned<RyString> m_startup_folder;
     RyOwned<RyString> m_executable_folder;

@@ -5,12 +5,19 @@
 #include "objects/engine/event_queue.h"
 #include "objects/engine/globals.h"
 #include "objects/object/handle.h"
+#include "objects/system/clipboard.h"
 #include "platform/interface/screen_context.h"
+#include "stack/core/engine_lists.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 
 namespace
 {
+
+constexpr uint16_t kAltModifier = 4;
+constexpr uint32_t kDragActionNone = 0;
+// Copy, which a drag offers unless a script allows more.
+constexpr uint32_t kDragActionsDefault = 2;
 
 RyStack *Target(const RyDispatch &root, const RyPlatformWindow &window)
 {
@@ -28,6 +35,13 @@ void TellMouseLeft(RyObject *stack)
 void TellMouseEntered(RyStack *stack)
 {
     if (!RyIsDebuggerStack(stack)) stack->EnterWindow();
+}
+
+void RedrawOpenStacks()
+{
+    if (RyOpenStacks == nullptr) return;
+    for (uint32_t index = 0; RyStack *stack = RyOpenStacks->At(index); index++)
+        stack->DirtyAll();
 }
 
 } // namespace
@@ -53,6 +67,15 @@ void RyDispatch::MouseMove(const RyPlatformWindow &window, int16_t x, int16_t y)
 
 void RyDispatch::MouseDown(const RyPlatformWindow &window, uint32_t button)
 {
+    // A press begins anew what a drag from here may carry.
+    if (GetMenuStack() == nullptr && !m_drag_source)
+    {
+        RyDragAction = kDragActionNone;
+        RyDragImage = 0;
+        RyDragImageOffsetX = RyDragImageOffsetY = 0;
+        RyAllowableDragActions = kDragActionsDefault;
+        if (RyDragBoard != nullptr) RyDragBoard->Clear();
+    }
     if (RyStack *target = Target(*this, window))
     {
         RyObjectHandle::AssignFromObject(RyInputState.click_stack, target);
@@ -79,12 +102,24 @@ void RyDispatch::DoubleUp(const RyPlatformWindow &window, uint32_t button)
 
 bool RyDispatch::KeyDown(const RyPlatformWindow &window, const char *text, uint32_t key)
 {
+    bool alt = (RyInputState.modifiers & kAltModifier) != 0;
+    if (alt && !m_show_accelerators)
+    {
+        m_show_accelerators = true;
+        RedrawOpenStacks();
+    }
     RyStack *target = Target(*this, window);
-    return target != nullptr && target->KeyDown(text, key);
+    if (target != nullptr && target->KeyDown(text, key)) return true;
+    return alt && RyOpenStacks != nullptr && RyOpenStacks->HandleAccelerator(key);
 }
 
 bool RyDispatch::KeyUp(const RyPlatformWindow &window, const char *text, uint32_t key)
 {
+    if ((RyInputState.modifiers & kAltModifier) == 0 && m_show_accelerators)
+    {
+        m_show_accelerators = false;
+        RedrawOpenStacks();
+    }
     RyStack *target = Target(*this, window);
     return target != nullptr && target->KeyUp(text, key);
 }

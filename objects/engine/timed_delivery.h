@@ -12,3 +12,9 @@ struct RyTimedDeliveryHooks
 };
 // Left empty, a timed message runs under whatever locks are set.
 extern RyTimedDeliveryHooks RyTimedDeliveryLayer;
+
+// Whether the timed message being delivered may run as a command line when no handler takes
+// it: only a script's own message (never the engine's, whose parameters carry what sockets and
+// other outside sources gave), and only when no data among its parameters holds a line break,
+// so that data cannot add statements to it.
+extern bool RyTimedMessageMayRunAsCommand;

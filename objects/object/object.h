@@ -14,6 +14,7 @@
 #include "objects/object/custom_property_set.h"
 #include "objects/object/dlist_node.h"
 #include "objects/object/handle.h"
+#include "objects/object/shape.h"
 #include "objects/object/type_codes.h"
 #include "objects/properties/custom_types.h"
 #include "platform/interface/native_view.h"
@@ -389,6 +390,24 @@ class RyObject : public RyDListNode
                                              RyStringRef &r_lines);
     // Redraws the whole object when it is open and is a control.
     void RedrawAllIfOpen();
+    // What the object draws, for pixel intersection: the base describes its rectangle, found
+    // by drawing; UpdateContent releases what a description holds.
+    virtual void GetContentDescription(RyObjectShape &r_shape);
+    virtual void UpdateContent(RyObjectShape &) {}
+    // The card rectangle a description covers.
+    static RyRectangle GetShapeBounds(const RyObjectShape &shape);
+    // The mask of the shape over the part of its bounds inside `area` (card coordinates):
+    // an image shape's own raster, else the object drawn into a raster of its own.
+    [[nodiscard]] bool MakeShapeMask(const RyObjectShape &shape, const RyRectangle &area,
+                                     RyMask &r_mask);
+    // The object drawn off screen: a card or a control (null for anything else, or when
+    // nothing is left of its area or the image would be too large), limited to `region`,
+    // scaled to `size` when given, at the pixel scale, with its bitmap effects when asked.
+    [[nodiscard]] RyGImageRef Snapshot(const RyRectangle *region, const RyPoint *size, float scale,
+                                       bool with_effects);
+    // Whether the two objects overlap: by their rectangles at threshold 0, else where both
+    // draw pixels whose alpha reaches the threshold; never at 256 or above.
+    [[nodiscard]] bool Intersects(RyObject &other, uint32_t threshold);
     // The state the native theme is asked about on the object's behalf
     // (0x1 disabled, 0x4 the mouse within, 0x8 the card's mouse control, 0x200 the stack has
     // the keyboard focus, 0x80000000 the legacy theme).
@@ -472,12 +491,10 @@ class RyObject : public RyDListNode
     // child, its owners'. Makes the object the error object of a failure nobody claimed.
     virtual RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message,
                                        RyParameter *parameters, RyObject *pass_from);
-    // A timed message falling due: delivered along the message path; objects that act on
-    // their own timers ("idle" and the like) take those first.
-    virtual void Timer(RyNameRef message, RyParameter *parameters)
-    {
-        (void)Message(message, parameters);
-    }
+    // A timed message falling due: sent along the message path; objects that act on their own
+    // timers ("idle" and the like) take those first. One that no handler takes runs as a
+    // command line, so that a built-in command can be sent by name.
+    virtual void Timer(RyNameRef message, RyParameter *parameters);
     // The object's behaviour use, or null; the object owns it.
     RyBehaviorUse *GetBehavior() const { return m_behavior; }
     // Takes a use of the behaviour (id, stack name); false, with the error pending, when the

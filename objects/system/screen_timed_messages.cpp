@@ -82,6 +82,7 @@ void Deliver(RyObject *target, RyNameRef message, RyValueRef parameters)
 } // namespace
 
 RyTimedDeliveryHooks RyTimedDeliveryLayer;
+bool RyTimedMessageMayRunAsCommand = false;
 
 bool RyScreenContext::AddPendingMessage(RyObjectHandle *target, RyNameRef message, double fire_time,
                                         uint32_t id, RyValueRef parameters)
@@ -116,7 +117,7 @@ template <typename Picks> void RyScreenContext::RemoveMessagesIf(Picks picks)
 }
 
 bool RyScreenContext::PostScriptMessage(RyObjectHandle *target, RyNameRef message, double fire_time,
-                                        RyValueRef parameters)
+                                        RyValueRef parameters, bool holds_data_lines)
 {
     if (m_timed.size() > kMaxPendingMessages) return false;
     uint32_t id;
@@ -124,6 +125,10 @@ bool RyScreenContext::PostScriptMessage(RyObjectHandle *target, RyNameRef messag
     if (!AddTimedMessage(RyObjectHandle::Retain(target), RyValueRetain(message), fire_time,
                          parameters, id))
         return false;
+    // Rare, so the mark is set by a walk rather than carried through every way of adding.
+    if (holds_data_lines)
+        for (RyPendingMessage &entry : m_timed)
+            if (entry.id == id) entry.holds_data_lines = true;
     RyOwned<RyString> text;
     if (RyTheResult != nullptr && RyStringFormat(text.out(), "%u", id))
         (void)RyTheResult->SetValue(RyValueOf(text.get()));
@@ -238,7 +243,10 @@ void RyScreenContext::FireMessage(size_t index)
     {
         void *saved =
             RyTimedDeliveryLayer.enter != nullptr ? RyTimedDeliveryLayer.enter() : nullptr;
+        bool may_run = RyTimedMessageMayRunAsCommand;
+        RyTimedMessageMayRunAsCommand = entry.id != 0 && !entry.holds_data_lines;
         Deliver(target, entry.message, entry.parameters);
+        RyTimedMessageMayRunAsCommand = may_run;
         if (RyTimedDeliveryLayer.leave != nullptr) RyTimedDeliveryLayer.leave(saved);
     }
     ReleaseEntry(entry);

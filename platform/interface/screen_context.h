@@ -69,6 +69,8 @@ struct RyPendingMessage
     uint32_t id;
     // The order of adding, which decides between messages due at the same time.
     uint64_t sequence;
+    // A script's message with data among its parameters that holds line breaks.
+    bool holds_data_lines = false;
 };
 using RyTimedMessage = RyPendingMessage;
 
@@ -363,9 +365,11 @@ class RyScreenContext
     [[nodiscard]] bool AddPendingMessage(RyObjectHandle *target, RyNameRef message,
                                          double fire_time, uint32_t id, RyValueRef parameters);
     // A script's "send … in": refused (false, nothing queued) when 65,535 messages are pending;
-    // otherwise queued with a new id, which becomes "the result".
+    // otherwise queued with a new id, which becomes "the result". `holds_data_lines` marks a
+    // message whose evaluated parameters hold line breaks.
     [[nodiscard]] bool PostScriptMessage(RyObjectHandle *target, RyNameRef message,
-                                         double fire_time, RyValueRef parameters);
+                                         double fire_time, RyValueRef parameters,
+                                         bool holds_data_lines = false);
     // The engine's own delayed message (id 0) after the delay in milliseconds, replacing any
     // pending one of that name to the object (every one to it for a null name); entries of dead
     // objects go too.

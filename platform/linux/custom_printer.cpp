@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "controls/image/image_limits.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
+#include "graphics/image_limits.h"
 #include "objects/appearance/font_cache.h"
 #include "platform/linux/recording_context.h"
 #include "platform/linux/windows_screen.h"

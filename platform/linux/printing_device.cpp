@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "controls/image/image_limits.h"
 #include "graphics/context.h"
 #include "graphics/image.h"
+#include "graphics/image_limits.h"
 #include "platform/host/host_files.h"
 #include "platform/linux/recording_context.h"
 #include "stack/drawing/graphics_context.h"

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <new>
 
-#include "controls/image/image_limits.h"
 #include "foundation/strings/strings.h"
 #include "graphics/context.h"
+#include "graphics/image_limits.h"
 #include "objects/appearance/geometry.h"
 #include "stack/control/control.h"
 #include "stack/drawing/path.h"

@@ -4,8 +4,8 @@
 // lies beneath: drawn alone first as well, a translucent item would come out twice as strong.
 #include <cstdlib>
 
-#include "controls/image/image_limits.h"
 #include "graphics/context.h"
+#include "graphics/image_limits.h"
 #include "objects/appearance/geometry.h"
 #include "platform/linux/recording_context.h"
 #include "stack/control/control.h"

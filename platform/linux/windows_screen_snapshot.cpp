@@ -4,7 +4,7 @@
 
 #include "controls/image/bitmap.h"
 #include "controls/image/bitmap_scale.h"
-#include "controls/image/image_limits.h"
+#include "graphics/image_limits.h"
 #include "platform/host/host_x11.h"
 #include "platform/linux/windows_screen.h"
 

@@ -213,7 +213,9 @@ class RyControl : public RyObject, private RyNativeViewOwner
     virtual RyControl *FindById(uint32_t type, uint32_t id, bool alternate);
     // Counts the control when of the type; answers whether it is the stop object.
     virtual bool CountUpTo(uint32_t type, const RyObject *stop, uint16_t &x_count);
+    // Whether the shown control meets a rectangle; the object's Intersects compares objects.
     virtual bool Intersects(const RyRectangle &rect);
+    using RyObject::Intersects;
     virtual RyControl *FindAtPoint(int16_t x, int16_t y);
     // Groups with backgroundbehavior on answer true.
     virtual bool ActsAsBackground() const { return false; }

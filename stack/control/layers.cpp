@@ -16,7 +16,6 @@ constexpr uint32_t kHScrollbar = 0x400000;
 constexpr uint32_t kVScrollbar = 0x800000;
 constexpr uint32_t kUnboundedHScroll = 0x10000000;
 constexpr uint32_t kUnboundedVScroll = 0x20000000;
-constexpr uint8_t kInkBlendSrcOver = 29;
 
 bool Any(uint32_t flags, uint32_t bits)
 {
@@ -67,8 +66,9 @@ RyLayerMode RyControl::ComputeLayerAttributes(bool store)
     switch (requested)
     {
     case kRyLayerModeStatic:
-        effective = GetInk() == kRyInkSrcCopy || GetInk() == kInkBlendSrcOver ? kRyLayerModeStatic
-                                                                              : kRyLayerModeDynamic;
+        effective = GetInk() == kRyInkSrcCopy || GetInk() == kRyInkBlendSrcOver
+                        ? kRyLayerModeStatic
+                        : kRyLayerModeDynamic;
         break;
     case kRyLayerModeDynamic:
         effective = kRyLayerModeDynamic;

@@ -168,5 +168,6 @@ class RyContext
     static RyColor GetLightGray() { return {0xC0C0, 0xC0C0, 0xC0C0}; }
 };
 
-// The ink that copies the source.
+// The ink that copies the source, and the one that lays it over what is there.
 constexpr uint8_t kRyInkSrcCopy = 3;
+constexpr uint8_t kRyInkBlendSrcOver = 29;

@@ -101,6 +101,7 @@ class RyGroup : public RyControl
     RyControl *FindById(uint32_t type, uint32_t id, bool alternate) override;
     bool CountUpTo(uint32_t type, const RyObject *stop, uint16_t &x_count) override;
     bool Intersects(const RyRectangle &rect) override;
+    using RyObject::Intersects;
     RyControl *FindAtPoint(int16_t x, int16_t y) override;
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;

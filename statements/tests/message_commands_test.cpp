@@ -110,6 +110,33 @@ TEST_F(MessageCommandsTest, TimedSendsQueueTheirParametersEvaluated)
     EXPECT_EQ(screen.parameter_texts[1], "");
 }
 
+// A timed message no handler takes runs as a command line when it falls due, its lines as the
+// script wrote them; data among its evaluated parameters that holds a line break runs nothing,
+// as it would otherwise add statements after the first.
+TEST_F(MessageCommandsTest, UnhandledTimedMessagesRunAsCommandsUnlessDataHoldsLines)
+{
+    const char *const kRead = "\nwait 0 with messages\nput the cOut of me into gOut";
+    const CommandRow rows[] = {
+        {"the script's own lines",
+         "send \"set the cOut of me to 5\" & return & \"set the cOut of me to 6\" to me in 0 "
+         "seconds",
+         "6"},
+        {"data with a line break",
+         "put 1 & return & \"set the cOut of me to 9\" into tData\n"
+         "send \"wait tData\" to me in 0 seconds",
+         ""},
+        {"data on one line",
+         "put \"the cOut of me to 7\" into tData\nsend \"set tData\" to me in 0 seconds", "7"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        EXPECT_EQ(Run(std::string(row.body) + kRead, kHandlers), row.expected) << row.name;
+        EXPECT_EQ(Run("set the cOut of me to empty\nput empty into gOut"), "");
+    }
+    EXPECT_EQ(Run("send \"greet 4\" to me in 0 seconds\nwait 0 with messages", kHandlers),
+              "greet:4");
+}
+
 // With nothing after it that parses, "script" is read as the start of the message.
 TEST_F(MessageCommandsTest, SendScriptAloneIsAMessage)
 {

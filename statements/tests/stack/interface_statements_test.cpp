@@ -202,6 +202,16 @@ TEST_F(InterfaceStatementsTest, LocksThroughTheStatements)
               "true,false|");
 }
 
+// A message sent to a card that no handler takes runs as a statement there, unless data among
+// its evaluated parameters holds a line break: that would add statements of its own.
+TEST_F(InterfaceStatementsTest, AnUnhandledSendOfDataWithLinesRunsNothing)
+{
+    std::string out = Run("put 1 & return & \"global gOut\" & return & \"put 9 into gOut\" "
+                          "into tData\nsend \"wait tData\" to this card");
+    EXPECT_EQ(out.substr(0, out.find(' ')), "|529");
+    EXPECT_EQ(Run("put 0 into tData\nsend \"wait tData\" to this card\nput 1 into gOut"), "1|");
+}
+
 TEST_F(InterfaceStatementsTest, ObjectsAgainstObjectsAndPoints)
 {
     auto *other = new TestControl;
@@ -213,7 +223,15 @@ TEST_F(InterfaceStatementsTest, ObjectsAgainstObjectsAndPoints)
         {"a point outside", "put within(button 1, \"200,200\") into gOut", "false|"},
         {"a point of the card", "put within(this card, \"200,200\") into gOut", "true|"},
         {"overlapping buttons", "put intersect(button 1, button 2) into gOut", "true|"},
-        {"with a threshold", "put intersect(button 1, button 2, 255) into gOut", "true|"},
+        // The test controls fill with no colour set, so they draw no pixels: only their
+        // bounds meet.
+        {"with a threshold", "put intersect(button 1, button 2, 255) into gOut", "false|"},
+        {"by bounds", "put intersect(button 1, button 2, \"Bounds\") into gOut", "true|"},
+        {"by pixels", "put intersect(button 1, button 2, \"pixels\") into gOut", "false|"},
+        {"by opaque pixels", "put intersect(button 1, button 2, \"opaque pixels\") into gOut",
+         "false|"},
+        {"never past 255", "put intersect(button 1, button 1, 300) into gOut", "false|"},
+        {"a threshold word", "put intersect(button 1, button 2, \"most\") into gOut", "|748"},
         {"the control there", "put controlAtLoc(\"20,20\") into gOut", "control 1|"},
         {"the card alone", "put controlAtLoc(\"300,200\") & \"x\" into gOut", "x|"},
         {"an empty size", "put fontStyles(\"x\", \"\") into gOut", "|217"},

@@ -1,6 +1,6 @@
-// The one limit on the size of a picture. Sizes reach the image code from stack files, scripts
-// and decoders; every bitmap, indexed bitmap, plane, mask and work buffer is checked here, in
-// size_t arithmetic, before it is allocated.
+// The one limit on the size of a picture. Sizes reach the image code from stack files, scripts,
+// decoders and snapshots; every bitmap, indexed bitmap, plane, mask and work buffer is checked
+// here, in size_t arithmetic, before it is allocated.
 #pragma once
 
 #include <cstddef>

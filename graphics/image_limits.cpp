@@ -1,5 +1,5 @@
 // The size limit, adjustable so that tests and fuzzers can reach it with small inputs.
-#include "controls/image/image_limits.h"
+#include "graphics/image_limits.h"
 
 namespace
 {
