@@ -77,8 +77,12 @@ class RyDispatch : public RyObject
     bool IsShowingAccelerators() const { return m_show_accelerators; }
     void WindowFocusIn(const RyPlatformWindow &window);
     void WindowFocusOut(const RyPlatformWindow &window);
-    // A press held far enough from where it began starts a drag from the stack under it.
-    void DragStart(const RyPlatformWindow &window);
+    // A press held far enough from where it began starts a drag from the stack under it
+    // (drag_source.cpp): its "dragStart" handler fills the drag board; an empty board starts
+    // nothing. The drag runs in the screen with the allowed actions; its source hears
+    // "dragEnd" once it is over unless a drop in the engine took the drag.
+    void DoDragSource(const RyPlatformWindow &window);
+    bool IsDragSource() const { return m_drag_source; }
     // Another program's drag over a window (drag.cpp), its data on the drag board. The enter
     // makes the window's stack the drag's target; each move goes to it as a mouse move, unless
     // the point, the modifiers and the stack are those of the last one, and answers the action

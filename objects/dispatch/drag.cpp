@@ -79,8 +79,17 @@ uint32_t RyDispatch::DragDrop(const RyPlatformWindow &window)
     if (stack == nullptr || !RyDragging) return kDragActionNone;
     uint32_t action = RyDragAction;
     if (action != kDragActionNone)
+    {
         if (RyObject *destination = RyObjectHandle::Get(RyDragDestination))
             RyObjectSend(*destination, "dragDrop");
+        // A drag of the engine's own hears of its end from the drop.
+        if (RyObject *source = m_drag_source ? RyObjectHandle::Get(RyDragSource) : nullptr;
+            source != nullptr && !m_drag_end_sent)
+        {
+            m_drag_end_sent = true;
+            RyObjectSend(*source, "dragEnd");
+        }
+    }
     RyObjectHandle::AssignFromObject(m_drag_target, nullptr);
     RyObjectHandle::AssignFromObject(RyDragDestination, nullptr);
     m_drag_moved = false;

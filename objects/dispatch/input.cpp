@@ -134,11 +134,6 @@ void RyDispatch::WindowFocusOut(const RyPlatformWindow &window)
     if (RyStack *stack = FindStackByWindowId(window)) stack->KeyFocusOut();
 }
 
-void RyDispatch::DragStart(const RyPlatformWindow &window)
-{
-    if (RyStack *target = Target(*this, window)) target->DragStart();
-}
-
 void RyDispatch::MouseWheel(uint32_t key)
 {
     RyObject *object = RyObjectHandle::Get(RyInputState.mouse_stack);

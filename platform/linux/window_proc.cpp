@@ -164,7 +164,7 @@ void DispatchMove(RyWindowsScreen &screen, const RyPlatformWindow &window, const
         Near(point.y, RyInputState.click_y, RyInputState.drag_delta))
         return;
     s_tracking.drag_started = true;
-    RyDispatcher->DragStart(window);
+    RyDispatcher->DoDragSource(window);
 }
 
 constexpr uint16_t kAltOnly = 4;

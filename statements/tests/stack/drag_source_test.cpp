@@ -1,0 +1,131 @@
+// A drag begun in one of the engine's windows: what the source's "dragStart" put on the drag
+// board decides whether a drag runs, and the source hears "dragEnd" once, whether the drag
+// ended outside or in a drop on one of the engine's own controls.
+#include <functional>
+#include <string>
+
+#include "objects/dispatch/dispatch.h"
+#include "objects/system/clipboard.h"
+#include "platform/interface/screen_context.h"
+#include "stack/tests/plain_control.h"
+#include "statements/tests/stack/card_stack_fixture.h"
+
+namespace
+{
+
+// Runs the drag as a platform would: the test says what happens meanwhile and which action
+// the drag ends with.
+class DragScreen final : public RyScreenContext
+{
+  public:
+    uint32_t DoDragDrop(uint32_t allowed, RyDragData *, RyImage *) override
+    {
+        drags += 1;
+        offered = allowed;
+        board_locked = RyDragBoard->IsLocked();
+        if (during) during();
+        return answer;
+    }
+    std::function<void()> during;
+    uint32_t answer = 0, drags = 0, offered = 0;
+    bool board_locked = false;
+};
+
+class DragSourceTest : public CardStackTest
+{
+  protected:
+    void SetUp() override
+    {
+        CardStackTest::SetUp();
+        ASSERT_TRUE(RyClipboardsCreate());
+        RyScreenContextSet(&screen);
+        stack->SetRect({0, 0, 200, 100});
+        stack->OpenWindow(kRyStackModeTopLevel);
+        source = AddButton("Source", {10, 10, 40, 20});
+        target = AddButton("Target", {100, 10, 40, 20});
+        Script(target, "global gOut\non dragDrop\nput \"drop;\" after gOut\nend dragDrop\n"
+                       "on dragMove\nset the dragAction to \"move\"\nend dragMove\n");
+        a->SetMouseControl(source, true);
+        RyAllowableDragActions = 3;
+    }
+    void TearDown() override
+    {
+        stack->CloseWindow();
+        RyScreenContextSet(nullptr);
+        RyClipboardsFree();
+        RyAllowableDragActions = 0;
+        RyDragAction = 0;
+        CardStackTest::TearDown();
+    }
+    RyControl *AddButton(const char *name, const RyRectangle &rect)
+    {
+        auto *button = new PlainControl;
+        button->SetId(stack->NextObjectId());
+        button->SetName(MakeName(name));
+        button->SetRect(rect);
+        a->AttachControl(button, nullptr);
+        return button;
+    }
+    void SourceScript(const char *start)
+    {
+        Script(source, std::string("global gOut\non dragStart\n") + start +
+                           "\nput \"start;\" after gOut\nend dragStart\n"
+                           "on dragEnd\nput \"end;\" after gOut\nend dragEnd\n");
+    }
+
+    DragScreen screen;
+    RyControl *source = nullptr, *target = nullptr;
+};
+
+TEST_F(DragSourceTest, AnEmptyDragBoardStartsNoDrag)
+{
+    SourceScript("");
+    RyDispatcher->DoDragSource(*stack->GetWindow());
+    EXPECT_EQ(Global("gOut"), "start;");
+    EXPECT_EQ(screen.drags, 0u);
+    EXPECT_FALSE(RyDispatcher->IsDragSource());
+}
+
+TEST_F(DragSourceTest, ADragThatEndsOutsideTellsTheSourceOnce)
+{
+    SourceScript("set the dragData[\"text\"] to \"hello\"");
+    RyDispatcher->DoDragSource(*stack->GetWindow());
+    EXPECT_EQ(screen.drags, 1u);
+    EXPECT_EQ(screen.offered, 3u);
+    EXPECT_TRUE(screen.board_locked);
+    EXPECT_EQ(Global("gOut"), "start;end;");
+    // Once over, the drag leaves nothing behind for the next one.
+    EXPECT_TRUE(RyDragBoard->IsEmpty());
+    EXPECT_FALSE(RyDragBoard->IsLocked());
+    EXPECT_EQ(RyObjectHandle::Get(RyDragSource), nullptr);
+    EXPECT_FALSE(RyDispatcher->IsDragSource());
+}
+
+TEST_F(DragSourceTest, ADropOnTheEnginesOwnControlEndsTheDragThere)
+{
+    SourceScript("set the dragData[\"text\"] to \"hello\"");
+    const RyPlatformWindow &window = *stack->GetWindow();
+    screen.answer = 1;
+    screen.during = [&]
+    {
+        EXPECT_TRUE(RyDispatcher->IsDragSource());
+        RyDispatcher->DragEnter(window);
+        EXPECT_EQ(RyDispatcher->DragMove(window, 110, 15), 1u);
+        EXPECT_EQ(RyDispatcher->DragDrop(window), 1u);
+    };
+    RyDispatcher->DoDragSource(window);
+    EXPECT_EQ(Global("gOut"), "start;drop;end;");
+}
+
+// A second drag cannot begin while one runs.
+TEST_F(DragSourceTest, NoDragBeginsInsideAnother)
+{
+    SourceScript("set the dragData[\"text\"] to \"hello\"");
+    const RyPlatformWindow &window = *stack->GetWindow();
+    screen.during = [&] { RyDispatcher->DoDragSource(window); };
+    RyDispatcher->DoDragSource(window);
+    EXPECT_EQ(screen.drags, 1u);
+    EXPECT_EQ(Global("gOut"), "start;end;");
+}
+
+} // namespace
