@@ -1,12 +1,15 @@
-// A drag begun in one of the engine's windows: what the source's "dragStart" put on the drag
-// board decides whether a drag runs, and the source hears "dragEnd" once, whether the drag
-// ended outside or in a drop on one of the engine's own controls.
+// What the root does with a window's events: a drag begun in one of the engine's windows,
+// which runs only when the source's "dragStart" put something on the drag board and whose
+// source hears "dragEnd" once, however it ends; and Alt, which shows the open stacks'
+// accelerators and hands them the keys no stack takes.
 #include <functional>
 #include <string>
 
 #include "objects/dispatch/dispatch.h"
+#include "objects/engine/event_queue.h"
 #include "objects/system/clipboard.h"
 #include "platform/interface/screen_context.h"
+#include "stack/core/engine_lists.h"
 #include "stack/tests/plain_control.h"
 #include "statements/tests/stack/card_stack_fixture.h"
 
@@ -31,7 +34,7 @@ class DragScreen final : public RyScreenContext
     bool board_locked = false;
 };
 
-class DragSourceTest : public CardStackTest
+class WindowEventsTest : public CardStackTest
 {
   protected:
     void SetUp() override
@@ -77,7 +80,7 @@ class DragSourceTest : public CardStackTest
     RyControl *source = nullptr, *target = nullptr;
 };
 
-TEST_F(DragSourceTest, AnEmptyDragBoardStartsNoDrag)
+TEST_F(WindowEventsTest, AnEmptyDragBoardStartsNoDrag)
 {
     SourceScript("");
     RyDispatcher->DoDragSource(*stack->GetWindow());
@@ -86,7 +89,7 @@ TEST_F(DragSourceTest, AnEmptyDragBoardStartsNoDrag)
     EXPECT_FALSE(RyDispatcher->IsDragSource());
 }
 
-TEST_F(DragSourceTest, ADragThatEndsOutsideTellsTheSourceOnce)
+TEST_F(WindowEventsTest, ADragThatEndsOutsideTellsTheSourceOnce)
 {
     SourceScript("set the dragData[\"text\"] to \"hello\"");
     RyDispatcher->DoDragSource(*stack->GetWindow());
@@ -101,7 +104,7 @@ TEST_F(DragSourceTest, ADragThatEndsOutsideTellsTheSourceOnce)
     EXPECT_FALSE(RyDispatcher->IsDragSource());
 }
 
-TEST_F(DragSourceTest, ADropOnTheEnginesOwnControlEndsTheDragThere)
+TEST_F(WindowEventsTest, ADropOnTheEnginesOwnControlEndsTheDragThere)
 {
     SourceScript("set the dragData[\"text\"] to \"hello\"");
     const RyPlatformWindow &window = *stack->GetWindow();
@@ -118,7 +121,7 @@ TEST_F(DragSourceTest, ADropOnTheEnginesOwnControlEndsTheDragThere)
 }
 
 // A second drag cannot begin while one runs.
-TEST_F(DragSourceTest, NoDragBeginsInsideAnother)
+TEST_F(WindowEventsTest, NoDragBeginsInsideAnother)
 {
     SourceScript("set the dragData[\"text\"] to \"hello\"");
     const RyPlatformWindow &window = *stack->GetWindow();
@@ -126,6 +129,52 @@ TEST_F(DragSourceTest, NoDragBeginsInsideAnother)
     RyDispatcher->DoDragSource(window);
     EXPECT_EQ(screen.drags, 1u);
     EXPECT_EQ(Global("gOut"), "start;end;");
+}
+
+// Alt held shows every open stack's accelerators: the first key down with Alt redraws them,
+// later ones do not, and the first key up without Alt redraws them again.
+TEST_F(WindowEventsTest, AltRedrawsTheOpenStacksOnceEachWay)
+{
+    const RyPlatformWindow &window = *stack->GetWindow();
+    struct Step
+    {
+        const char *name;
+        bool down;
+        uint16_t modifiers;
+        bool showing, redrawn;
+    } steps[] = {
+        {"the first key with Alt", true, 4, true, true},
+        {"another key with Alt", true, 4, true, false},
+        {"a release still with Alt", false, 4, true, false},
+        {"the first release without Alt", false, 0, false, true},
+        {"a key without Alt", true, 0, false, false},
+    };
+    for (const Step &step : steps)
+    {
+        stack->Update();
+        ASSERT_FALSE(stack->IsUpdatePending()) << step.name;
+        RyInputState.modifiers = step.modifiers;
+        if (step.down)
+            (void)RyDispatcher->KeyDown(window, "q", 'q');
+        else
+            (void)RyDispatcher->KeyUp(window, "q", 'q');
+        EXPECT_EQ(RyDispatcher->IsShowingAccelerators(), step.showing) << step.name;
+        EXPECT_EQ(stack->IsUpdatePending(), step.redrawn) << step.name;
+    }
+    RyInputState.modifiers = 0;
+}
+
+// Alt with a key no stack takes goes to the open stacks' button accelerators.
+TEST_F(WindowEventsTest, AltWithAnUntakenKeyActivatesTheAcceleratorsButton)
+{
+    Script(source, "global gOut\non mouseUp\nput \"up;\" after gOut\nend mouseUp\n");
+    ASSERT_TRUE(RyOpenStacks->AddAccelerator(source, stack, 'k', 4));
+    const RyPlatformWindow &window = *stack->GetWindow();
+    RyInputState.modifiers = 4;
+    EXPECT_FALSE(RyDispatcher->KeyDown(window, "j", 'j'));
+    EXPECT_TRUE(RyDispatcher->KeyDown(window, "k", 'k'));
+    RyInputState.modifiers = 0;
+    EXPECT_EQ(Global("gOut"), "up;");
 }
 
 } // namespace
