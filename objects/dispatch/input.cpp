@@ -10,6 +10,7 @@
 #include "stack/core/engine_lists.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
+#include "stack/window/redraw.h"
 
 namespace
 {
@@ -35,13 +36,6 @@ void TellMouseLeft(RyObject *stack)
 void TellMouseEntered(RyStack *stack)
 {
     if (!RyIsDebuggerStack(stack)) stack->EnterWindow();
-}
-
-void RedrawOpenStacks()
-{
-    if (RyOpenStacks == nullptr) return;
-    for (uint32_t index = 0; RyStack *stack = RyOpenStacks->At(index); index++)
-        stack->DirtyAll();
 }
 
 } // namespace
@@ -106,7 +100,7 @@ bool RyDispatch::KeyDown(const RyPlatformWindow &window, const char *text, uint3
     if (alt && !m_show_accelerators)
     {
         m_show_accelerators = true;
-        RedrawOpenStacks();
+        RyRedrawDirtyAllStacks();
     }
     RyStack *target = Target(*this, window);
     if (target != nullptr && target->KeyDown(text, key)) return true;
@@ -118,7 +112,7 @@ bool RyDispatch::KeyUp(const RyPlatformWindow &window, const char *text, uint32_
     if ((RyInputState.modifiers & kAltModifier) == 0 && m_show_accelerators)
     {
         m_show_accelerators = false;
-        RedrawOpenStacks();
+        RyRedrawDirtyAllStacks();
     }
     RyStack *target = Target(*this, window);
     return target != nullptr && target->KeyUp(text, key);

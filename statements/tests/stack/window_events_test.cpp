@@ -177,4 +177,22 @@ TEST_F(WindowEventsTest, AltWithAnUntakenKeyActivatesTheAcceleratorsButton)
     EXPECT_EQ(Global("gOut"), "up;");
 }
 
+// A press outside a menu starts with a clean drag state: no action, image or offset, copy
+// allowed, an empty drag board.
+TEST_F(WindowEventsTest, APressResetsTheDragState)
+{
+    RyDragAction = 1;
+    RyDragImage = 1003;
+    RyDragImageOffsetX = RyDragImageOffsetY = 4;
+    RyAllowableDragActions = 7;
+    ASSERT_TRUE(RyDragBoard->AddText(TestString("left over")));
+    RyDispatcher->MouseDown(*stack->GetWindow(), 1);
+    EXPECT_EQ(RyDragAction, 0u);
+    EXPECT_EQ(RyDragImage, 0u);
+    EXPECT_EQ(RyDragImageOffsetX, 0);
+    EXPECT_EQ(RyDragImageOffsetY, 0);
+    EXPECT_EQ(RyAllowableDragActions, 2u);
+    EXPECT_TRUE(RyDragBoard->IsEmpty());
+}
+
 } // namespace
