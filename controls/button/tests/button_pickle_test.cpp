@@ -1,0 +1,182 @@
+// Buttons through object pickles: the block a button makes in each form, the newer copies of a
+// three-format block replacing the older only when they read, an object that needs a newer
+// format in a one-format block whatever is asked, and a block of a kind no class makes failing
+// the whole pickle.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "controls/button/button.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/name.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/tests/stream_bytes.h"
+#include "stack/card/card.h"
+#include "stack/control/kinds.h"
+#include "stack/core/stack.h"
+#include "stack/pickle/object_pickle.h"
+#include "testing/test_text.h"
+
+namespace
+{
+
+// A button whose records need the newest format, as a widget's do.
+class NewestFormatButton : public RyButton
+{
+  public:
+    uint32_t GetRequiredFileVersion() const override { return 8000; }
+};
+
+RyOwned<RyName> Named(const char *text)
+{
+    RyOwned<RyName> name;
+    EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(strlen(text)), name.out()));
+    return name;
+}
+
+uint32_t BigEndian32(const std::string &bytes, size_t at)
+{
+    return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+           uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+class ButtonPickleTest : public BigEndianTest
+{
+  protected:
+    void SetUp() override
+    {
+        BigEndianTest::SetUp();
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyButtonRegisterKind();
+        card = new RyCard;
+        card->SetId(stack.NextObjectId());
+        stack.AddCard(card);
+    }
+    void TearDown() override
+    {
+        RyControlKindRegister(kRyKindButton, nullptr);
+        RyLogicalFontTableReset();
+        RyPredefinedNamesFinalize();
+        BigEndianTest::TearDown();
+    }
+
+    static std::string Pickled(std::initializer_list<RyObject *> objects, bool multi_format)
+    {
+        RyObjectPickleContext *context = RyObjectPickleBegin(multi_format);
+        EXPECT_NE(context, nullptr);
+        for (RyObject *object : objects)
+            RyObjectPickleWrite(context, object, 0);
+        RyOwned<RyData> data;
+        EXPECT_TRUE(RyObjectPickleFinish(context, data.out()));
+        return std::string(reinterpret_cast<const char *>(RyDataGetBytePtr(data)),
+                           RyDataGetLength(data));
+    }
+    // The names of the objects read, one a line; "none" when the read fails.
+    std::string ReadNames(const std::string &bytes)
+    {
+        RyOwned<RyData> data;
+        EXPECT_TRUE(RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data.out()));
+        RyObject **objects = nullptr;
+        uint32_t count = 0;
+        if (!RyObjectPickleRead(data, &stack, objects, count)) return "none";
+        std::string names;
+        for (uint32_t i = 0; i < count; i++)
+        {
+            std::unique_ptr<RyObject> object(objects[i]);
+            names += Utf8(TextOf(RyNameGetString(object->GetName()))) + "\n";
+        }
+        delete[] objects;
+        return names;
+    }
+    // Where each record of a block's payload starts: the records are the object's stored form
+    // at each format, each between the Mac character flag and its font table and an end byte,
+    // all three with the same font table.
+    static std::vector<size_t> RecordStarts(RyButton &button, const std::string &block,
+                                            std::initializer_list<uint32_t> formats)
+    {
+        size_t stored = 0;
+        std::vector<size_t> sizes;
+        for (uint32_t format : formats)
+        {
+            sizes.push_back(
+                Written([&](RyIOHandle *handle) { return button.Save(handle, 0, false, format); })
+                    .size());
+            stored += sizes.back();
+        }
+        size_t payload = BigEndian32(block, 8);
+        size_t fonts = (payload - stored - 2 * formats.size()) / formats.size();
+        std::vector<size_t> starts;
+        size_t at = 12;
+        for (size_t size : sizes)
+        {
+            starts.push_back(at);
+            at += 1 + fonts + size + 1;
+        }
+        EXPECT_EQ(at, block.size());
+        return starts;
+    }
+
+    RyStack stack;
+    RyCard *card = nullptr;
+};
+
+TEST_F(ButtonPickleTest, ABlockHoldsThreeFormatsOrTheNewestAlone)
+{
+    RyButton button;
+    button.SetName(Named("Go"));
+    std::string three = Pickled({&button}, true);
+    EXPECT_EQ(three.substr(0, 8), "VURA2700");
+    EXPECT_EQ(BigEndian32(three, 8), three.size() - 12);
+    EXPECT_EQ(RecordStarts(button, three, {2700, 5500, 7000}).size(), 3u);
+    std::string one = Pickled({&button}, false);
+    EXPECT_EQ(one.substr(0, 8), "VURA8100");
+    EXPECT_EQ(RecordStarts(button, one, {8100}).size(), 1u);
+    EXPECT_EQ(ReadNames(three), "Go\n");
+    EXPECT_EQ(ReadNames(one), "Go\n");
+
+    NewestFormatButton newest;
+    EXPECT_EQ(Pickled({&newest}, true).substr(0, 8), "VURA8100");
+}
+
+TEST_F(ButtonPickleTest, ADamagedNewerCopyLeavesTheOlderOne)
+{
+    RyButton button;
+    button.SetName(Named("Kept"));
+    std::string block = Pickled({&button}, true);
+    std::vector<size_t> starts = RecordStarts(button, block, {2700, 5500, 7000});
+    ASSERT_EQ(starts.size(), 3u);
+    for (size_t copy : {1u, 2u})
+    {
+        std::string damaged = block;
+        // The copy's end byte, which must be 0.
+        size_t end = (copy + 1 < starts.size() ? starts[copy + 1] : block.size()) - 1;
+        ASSERT_EQ(damaged[end], '\0');
+        damaged[end] = '\x01';
+        EXPECT_EQ(ReadNames(damaged), "Kept\n") << copy;
+    }
+}
+
+TEST_F(ButtonPickleTest, AKindNoClassMakesFailsTheWholePickle)
+{
+    RyButton first, second;
+    first.SetName(Named("One"));
+    second.SetName(Named("Two"));
+    std::string two = Pickled({&first, &second}, false);
+    EXPECT_EQ(ReadNames(two), "One\nTwo\n");
+    size_t second_block = 12 + BigEndian32(two, 8);
+    std::string first_alone = two.substr(0, second_block);
+    ASSERT_EQ(RecordStarts(first, first_alone, {8100}).size(), 1u);
+    // The kind byte follows the Mac flag and the font table, which take what the stored form
+    // leaves of the record.
+    size_t stored =
+        Written([&](RyIOHandle *handle) { return first.Save(handle, 0, false, 8100); }).size();
+    size_t kind = second_block + 12 + (second_block - 12 - stored - 1);
+    ASSERT_EQ(uint8_t(two[kind]), kRyKindButton);
+    two[kind] = char(99);
+    EXPECT_EQ(ReadNames(two), "none");
+}
+
+} // namespace
