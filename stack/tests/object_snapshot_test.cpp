@@ -1,5 +1,6 @@
 // Objects drawn off screen: snapshots of cards and controls, and whether two objects overlap by
 // their rectangles or by the pixels they draw.
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -397,6 +398,37 @@ TEST(ObjectMaskTest, SamplesOutsideTheRasterAreTransparent)
             EXPECT_EQ(bits[1], row.second) << row.x;
         }
     }
+}
+
+// Rows read a sample a pixel go eight pixels at a time; whatever the start, the count and the
+// threshold, the bits are those of one sample after another.
+TEST(ObjectMaskTest, RowsOfOneSampleAPixelAgreeWithSampleBySample)
+{
+    std::mt19937 random(11);
+    std::vector<uint32_t> pixels(37 * 2);
+    const uint32_t levels[] = {0, 1, 99, 100, 101, 254, 255};
+    for (uint32_t &pixel : pixels)
+        pixel = levels[random() % 7] << 24 | (random() & 0xFFFFFF);
+    RyMask mask;
+    mask.pixels = pixels.data();
+    mask.width = 37;
+    mask.height = 2;
+    mask.stride = 37;
+    for (double x : {-9.5, -1.0, 0.0, 0.5, 3.0, 30.2})
+        for (uint32_t count : {1u, 7u, 8u, 9u, 40u, 53u})
+            for (uint32_t threshold : {0u, 1u, 100u, 255u, 256u})
+            {
+                std::vector<uint8_t> bits((count + 7) / 8), expected((count + 7) / 8);
+                mask.BuildRowBits(threshold, 1, x, 1, count, bits.data());
+                for (uint32_t i = 0; i < count; i++)
+                {
+                    double position = std::floor(x + i);
+                    if (position < 0 || position >= 37) continue;
+                    if ((pixels[37 + size_t(position)] >> 24) >= threshold)
+                        expected[i / 8] |= uint8_t(0x80 >> (i % 8));
+                }
+                EXPECT_EQ(bits, expected) << x << " " << count << " " << threshold;
+            }
 }
 
 } // namespace
