@@ -13,12 +13,14 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "exec/interface/widget_hooks.h"
 #include "modules/canvas/canvas_geometry.h"
 #include "modules/engine/engine_module.h"
 #include "modules/widget/event_router.h"
 #include "modules/widget/host_control.h"
 #include "modules/widget/kernel.h"
 #include "objects/engine/event_queue.h"
+#include "objects/engine/library_hooks.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 #include "vm/widget_module_hooks.h"
@@ -530,6 +532,41 @@ bool Initialize()
     return RyWidgetModule::Initialize();
 }
 
+// The runtime library's widget commands.
+void BindControl(RyObject &control, RyNameRef kind)
+{
+    if (control.GetType() == kRyTypeWidget) static_cast<RyWidget &>(control).Bind(kind, nullptr);
+}
+
+void SendToControl(RyObject &control, RyNameRef handler, RyStringRef text)
+{
+    if (control.GetType() != kRyTypeWidget) return;
+    RyCustomValueRef widget = static_cast<RyWidget &>(control).GetWidget();
+    if (widget == nullptr) return;
+    RyOwned<RyProperList> arguments;
+    RyTypeInfoRef signature = nullptr;
+    RyWidgetBase *node = RyWidgetRef::Node(widget);
+    // A handler that takes the text gets it; one without parameters hears only the request.
+    bool takes_text = text != nullptr && node->instance != nullptr &&
+                      RyScriptQueryHandlerSignatureOfModule(
+                          RyScriptGetModuleOfInstance(node->instance), handler, signature) &&
+                      RyHandlerTypeInfoGetParameterCount(signature) == 1;
+    RyValueRef element = RyValueOf(text);
+    if (!RyProperListCreate(&element, takes_text ? 1 : 0, arguments.out()) ||
+        !RyWidgetRef::SendHandlerWithList(widget, handler, arguments))
+        RyErrorReset();
+}
+
+bool CreateRouter()
+{
+    return RyWidgetModule::CreateRouter();
+}
+
+void DestroyRouter()
+{
+    RyWidgetModule::DestroyRouter();
+}
+
 void Finalize()
 {
     RyWidgetModule::Finalize();
@@ -648,8 +685,22 @@ void RyWidgetModuleInstall()
     RyWidgetFillHandlerHooks(hooks);
     RyScriptInstallWidgetModuleHooks(hooks);
     RyWidgetRegisterKind();
-    if (RyWidgetRouter == nullptr)
-        RyWidgetRouter = new (std::nothrow) RyWidgetEventRouter(
-            RyInputState.double_click_interval != 0 ? RyInputState.double_click_interval : 250,
-            RyInputState.double_click_delta != 0 ? RyInputState.double_click_delta : 4);
+    RyExecWidgets.bind = BindControl;
+    RyExecWidgets.send = SendToControl;
+    RyEngineWidgets.create_router = CreateRouter;
+    RyEngineWidgets.destroy_router = DestroyRouter;
+}
+
+bool RyWidgetModule::CreateRouter()
+{
+    delete RyWidgetRouter;
+    RyWidgetRouter = new (std::nothrow)
+        RyWidgetEventRouter(RyInputState.double_click_interval, RyInputState.double_click_delta);
+    return RyWidgetRouter != nullptr;
+}
+
+void RyWidgetModule::DestroyRouter()
+{
+    delete RyWidgetRouter;
+    RyWidgetRouter = nullptr;
 }

@@ -19,6 +19,9 @@ struct RyWidgetModule
 
     [[nodiscard]] static bool Initialize();
     static void Finalize();
+    // The engine's one event router, with the engine's double-click limits.
+    [[nodiscard]] static bool CreateRouter();
+    static void DestroyRouter();
     // The current widget, else NoCurrentWidgetError.
     [[nodiscard]] static bool RequireCurrent(RyCustomValueRef &r_widget);
     // A widget with a parent may be reached only by that parent.
