@@ -332,7 +332,10 @@ namespace
 void SendToWidget(RyObject *widget, const char *handler, RyStringRef text)
 {
     if (widget != nullptr && RyExecWidgets.send != nullptr)
-        RyExecWidgets.send(*widget, RyNAME(handler), text);
+    {
+        RyOwned<RyName> name(RyNAME(handler));
+        RyExecWidgets.send(*widget, name, text);
+    }
 }
 
 } // namespace

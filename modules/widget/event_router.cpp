@@ -41,8 +41,7 @@ RyWidget *HostOf(RyCustomValueRef widget)
 RyWidgetEventRouter::RyWidgetEventRouter(uint32_t double_click_interval,
                                          float double_click_distance)
     : m_mouse{FLT_MIN, FLT_MAX}, m_click{FLT_MIN, FLT_MAX},
-      m_double_click_interval(double_click_interval),
-      m_double_click_distance(double_click_distance)
+      m_double_click_interval(double_click_interval), m_double_click_distance(double_click_distance)
 {
 }
 
@@ -351,10 +350,9 @@ bool RyWidgetEventRouter::KeyDown(RyWidget &host, uint32_t key)
 
 void RyWidgetEventRouter::Timer(RyWidget &, RyNameRef name, RyValueRef parameter)
 {
-    if (!RyNameIsEqualToCaseless(name, RyNAME("internal")) || !RyWidgetRef::IsWidget(parameter))
-        return;
-    if (!RyWidgetRef::DeliverTimer(reinterpret_cast<RyCustomValueRef>(parameter)))
-        RyErrorReset();
+    RyOwned<RyName> timer(RyNAME("internal"));
+    if (!RyNameIsEqualToCaseless(name, timer) || !RyWidgetRef::IsWidget(parameter)) return;
+    if (!RyWidgetRef::DeliverTimer(reinterpret_cast<RyCustomValueRef>(parameter))) RyErrorReset();
 }
 
 void RyWidgetEventRouter::VisibilityChanged(RyWidget &host, bool visible)
@@ -464,7 +462,8 @@ bool RyWidgetEventRouter::Touch(RyWidget &host, uint32_t engine_id, uint32_t pha
          at = RyWidgetRef::Node(at)->GetParent())
         handles = RyWidgetRef::HandlesTouches(at);
     if (!handles) return false;
-    auto found = std::find_if(m_touches.begin(), m_touches.end(), [&](const TouchRecord &record)
+    auto found = std::find_if(m_touches.begin(), m_touches.end(),
+                              [&](const TouchRecord &record)
                               { return record.active && record.engine_id == engine_id; });
     size_t index = size_t(found - m_touches.begin());
     if (phase == 0)
@@ -503,8 +502,7 @@ void RyWidgetEventRouter::CancelTouches(RyCustomValueRef widget)
     {
         if (!m_touches[i].active) continue;
         RyWidget *host = HostOf(touch_widget);
-        if (host != nullptr && host->IsInteractive() &&
-            RyWidgetRef::HandlesTouches(touch_widget))
+        if (host != nullptr && host->IsInteractive() && RyWidgetRef::HandlesTouches(touch_widget))
         {
             m_dispatching_touch = m_touches[i].engine_id;
             (void)DispatchBubbling(touch_widget, "OnTouchCancel", nullptr, 0);

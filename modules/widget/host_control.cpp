@@ -131,8 +131,8 @@ bool RyWidget::KeyDown(const char *text, uint32_t key)
 
 bool RyWidget::MouseMove(int16_t x, int16_t y)
 {
-    if (!IsShown() || ((GetFlags() & kRyObjectFlagDisabled) != 0 &&
-                       GetEffectiveTool() == kRyToolBrowse))
+    if (!IsShown() ||
+        ((GetFlags() & kRyObjectFlagDisabled) != 0 && GetEffectiveTool() == kRyToolBrowse))
         return false;
     if (GetEffectiveTool() != kRyToolBrowse || RyDragging) return RyControl::MouseMove(x, y);
     SetLastMouse(x, y);
@@ -141,8 +141,7 @@ bool RyWidget::MouseMove(int16_t x, int16_t y)
 
 void RyWidget::MouseUnfocus()
 {
-    if (GetEffectiveTool() == kRyToolBrowse && !RyDragging && m_widget &&
-        RyWidgetRouter != nullptr)
+    if (GetEffectiveTool() == kRyToolBrowse && !RyDragging && m_widget && RyWidgetRouter != nullptr)
     {
         (void)RyWidgetRouter->MouseLeave(*this);
         return;
@@ -165,7 +164,8 @@ bool RyWidget::MouseDown(uint32_t button)
             return true;
         }
     }
-    (void)MessageWithInteger(RyNAME("mouseDown"), int32_t(button));
+    RyOwned<RyName> message(RyNAME("mouseDown"));
+    (void)MessageWithInteger(message, int32_t(button));
     return true;
 }
 
@@ -198,7 +198,8 @@ bool RyWidget::MouseDoubleUp(uint32_t button)
 
 void RyWidget::Timer(RyNameRef message, RyParameter *parameters)
 {
-    if (RyNameIsEqualToCaseless(message, RyNAME("internal")))
+    RyOwned<RyName> timer(RyNAME("internal"));
+    if (RyNameIsEqualToCaseless(message, timer))
     {
         if (m_widget && RyWidgetRouter != nullptr && parameters != nullptr)
             RyWidgetRouter->Timer(*this, message, parameters->GetValueRef());

@@ -39,12 +39,10 @@ class RyWidget : public RyControl
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyControl *FindAtPoint(int16_t x, int16_t y) override;
 
-    [[nodiscard]] bool GetCustomProperty(RyExecContext &context, RyNameRef set,
-                                         RyNameRef property, RyNameRef key,
-                                         RyValueRef &r_value) override;
-    [[nodiscard]] bool SetCustomProperty(RyExecContext &context, RyNameRef set,
-                                         RyNameRef property, RyNameRef key,
-                                         RyValueRef value) override;
+    [[nodiscard]] bool GetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                         RyNameRef key, RyValueRef &r_value) override;
+    [[nodiscard]] bool SetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                         RyNameRef key, RyValueRef value) override;
 
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;

@@ -77,16 +77,15 @@ bool RyWidget::GetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRe
                                  RyNameRef key, RyValueRef &r_value)
 {
     RyTypeInfoRef type = nullptr, setter = nullptr;
-    bool widget_has_it = m_widget && (set == nullptr || RyNameIsEmpty(set)) &&
-                         (key != nullptr ? RyWidgetRef::QueryElementAccessor(m_widget, property,
-                                                                             true, type)
-                                         : RyWidgetRef::QueryProperty(m_widget, property, type,
-                                                                      setter));
+    bool widget_has_it =
+        m_widget && (set == nullptr || RyNameIsEmpty(set)) &&
+        (key != nullptr ? RyWidgetRef::QueryElementAccessor(m_widget, property, true, type)
+                        : RyWidgetRef::QueryProperty(m_widget, property, type, setter));
     if (!widget_has_it) return RyControl::GetCustomProperty(context, set, property, key, r_value);
     RyOwned<RyValue> value;
-    bool ok = key != nullptr ? RyWidgetRef::GetElement(m_widget, property, RyValueOf(key),
-                                                       value.out())
-                             : RyWidgetRef::GetProperty(m_widget, property, value.out());
+    bool ok = key != nullptr
+                  ? RyWidgetRef::GetElement(m_widget, property, RyValueOf(key), value.out())
+                  : RyWidgetRef::GetProperty(m_widget, property, value.out());
     RyValueRef converted = value.take();
     if (converted == nullptr) converted = RyValueRetain(kRyNull);
     if (!ok || !RyExtensionConvertToScriptType(context, converted))
@@ -103,12 +102,11 @@ bool RyWidget::SetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRe
                                  RyNameRef key, RyValueRef value)
 {
     RyTypeInfoRef expected = nullptr, getter = nullptr;
-    bool widget_has_it = m_widget && (set == nullptr || RyNameIsEmpty(set)) &&
-                         (key != nullptr ? RyWidgetRef::QueryElementAccessor(m_widget, property,
-                                                                             false, expected)
-                                         : RyWidgetRef::QueryProperty(m_widget, property, getter,
-                                                                      expected) &&
-                                               expected != nullptr);
+    bool widget_has_it =
+        m_widget && (set == nullptr || RyNameIsEmpty(set)) &&
+        (key != nullptr ? RyWidgetRef::QueryElementAccessor(m_widget, property, false, expected)
+                        : RyWidgetRef::QueryProperty(m_widget, property, getter, expected) &&
+                              expected != nullptr);
     if (!widget_has_it) return RyControl::SetCustomProperty(context, set, property, key, value);
     RyValueRef converted = RyValueRetain(value);
     bool convertible = true;
@@ -133,5 +131,6 @@ bool RyWidget::SetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRe
 
 void RyWidgetRegisterKind()
 {
-    RyControlKindRegister(kRyKindWidget, []() -> RyControl * { return new (std::nothrow) RyWidget; });
+    RyControlKindRegister(kRyKindWidget,
+                          []() -> RyControl * { return new (std::nothrow) RyWidget; });
 }

@@ -150,16 +150,16 @@ bool Bind(RyCustomValueRef widget, RyNameRef kind)
     if (!RyScriptEnsureModuleIsUsable(module)) return false;
     // A library's one shared instance must never be taken over by a widget.
     if (!RyScriptIsWidgetModule(module))
-        return RyErrorThrowGenericWithMessage(RySTR("'%{module}' is not a widget module"),
-                                              "module", RyValueOf(kind), nullptr);
+        return RyErrorThrowGenericWithMessage(RySTR("'%{module}' is not a widget module"), "module",
+                                              RyValueOf(kind), nullptr);
     RyScriptInstanceRef instance = nullptr;
     if (!RyScriptCreateInstanceOfModule(module, instance)) return false;
     RyWidgetBase *node = RyWidgetRef::Node(widget);
     node->instance = instance;
     RyScriptSetInstanceHostPtr(instance, widget);
     RyEngineModule::BlockScriptAccess();
-    bool created = RyScriptCallHandlerOfInstanceIfFound(instance, RyNAME("OnCreate"), nullptr, 0,
-                                                        nullptr);
+    RyOwned<RyName> handler(RyNAME("OnCreate"));
+    bool created = RyScriptCallHandlerOfInstanceIfFound(instance, handler, nullptr, 0, nullptr);
     RyEngineModule::UnblockScriptAccess();
     if (created) return true;
     RyScriptSetInstanceHostPtr(instance, nullptr);
@@ -178,8 +178,7 @@ bool CallHandler(RyWidgetBase *node, RyNameRef name, RyValueRef *arguments, uint
         return true;
     }
     RyValueRef result = nullptr;
-    if (!RyScriptCallHandlerOfInstanceIfFound(node->instance, name, arguments, count,
-                                              &result))
+    if (!RyScriptCallHandlerOfInstanceIfFound(node->instance, name, arguments, count, &result))
         return false;
     if (result == nullptr) result = RyValueRetain(kRyNull);
     if (r_result != nullptr)
@@ -257,7 +256,8 @@ void RyWidgetRef::LeaveHook(RyScriptInstanceRef, void *widget, void *cookie)
 bool RyWidgetRef::SendHandler(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
                               uint32_t count, RyValueRef *r_result)
 {
-    return SendNamedHandler(widget, RyNAME(name), arguments, count, r_result);
+    RyOwned<RyName> handler(RyNAME(name));
+    return SendNamedHandler(widget, handler, arguments, count, r_result);
 }
 
 bool RyWidgetRef::SendNamedHandler(RyCustomValueRef widget, RyNameRef name, RyValueRef *arguments,
@@ -308,11 +308,12 @@ bool RyWidgetRef::SendNamedHandler(RyCustomValueRef widget, RyNameRef name, RyVa
 bool RyWidgetRef::CallIsolated(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
                                uint32_t count, RyValueRef *r_result)
 {
-    return CallNamedIsolated(widget, RyNAME(name), arguments, count, r_result);
+    RyOwned<RyName> handler(RyNAME(name));
+    return CallNamedIsolated(widget, handler, arguments, count, r_result);
 }
 
-bool RyWidgetRef::CallNamedIsolated(RyCustomValueRef widget, RyNameRef name,
-                                    RyValueRef *arguments, uint32_t count, RyValueRef *r_result)
+bool RyWidgetRef::CallNamedIsolated(RyCustomValueRef widget, RyNameRef name, RyValueRef *arguments,
+                                    uint32_t count, RyValueRef *r_result)
 {
     RyOwned<RyCustomValue> keep(RyValueRetain(widget));
     RyWidgetBase *node = Node(widget);
@@ -327,8 +328,8 @@ bool RyWidgetRef::CallNamedIsolated(RyCustomValueRef widget, RyNameRef name,
     return false;
 }
 
-bool RyWidgetRef::DispatchToTree(RyCustomValueRef widget, const char *name,
-                                 RyValueRef *arguments, uint32_t count)
+bool RyWidgetRef::DispatchToTree(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
+                                 uint32_t count)
 {
     bool ok = SendHandler(widget, name, arguments, count, nullptr);
     if (!ok) RyErrorReset();
@@ -341,7 +342,8 @@ bool RyWidgetRef::DispatchToTree(RyCustomValueRef widget, const char *name,
     }
     for (uint32_t i = 0; i < RyProperListGetLength(children); i++)
     {
-        auto child = reinterpret_cast<RyCustomValueRef>(RyProperListFetchElementAtIndex(children, i));
+        auto child =
+            reinterpret_cast<RyCustomValueRef>(RyProperListFetchElementAtIndex(children, i));
         ok = DispatchToTree(child, name, arguments, count) && ok;
     }
     return ok;
@@ -351,9 +353,10 @@ bool RyWidgetRef::HasHandler(RyCustomValueRef widget, const char *name)
 {
     RyWidgetBase *node = Node(widget);
     if (node->instance == nullptr) return false;
+    RyOwned<RyName> handler(RyNAME(name));
     RyTypeInfoRef signature = nullptr;
     return RyScriptQueryHandlerSignatureOfModule(RyScriptGetModuleOfInstance(node->instance),
-                                                 RyNAME(name), signature);
+                                                 handler, signature);
 }
 
 bool RyWidgetRef::HandlesTouches(RyCustomValueRef widget)
@@ -377,8 +380,7 @@ bool RyWidgetRef::SendEvent(RyCustomValueRef widget, const char *name, RyValueRe
     return true;
 }
 
-bool RyWidgetRef::SendHandlerWithList(RyCustomValueRef widget, RyNameRef name,
-                                      RyProperListRef list)
+bool RyWidgetRef::SendHandlerWithList(RyCustomValueRef widget, RyNameRef name, RyProperListRef list)
 {
     uint32_t count = list != nullptr ? RyProperListGetLength(list) : 0;
     RyValueRef *arguments = nullptr;
@@ -459,8 +461,8 @@ namespace
 bool AccessorName(RyNameRef property, bool is_get, RyNameRef &r_name)
 {
     RyOwned<RyString> text;
-    return RyStringFormat(text.out(), "%s%@Of%@", is_get ? "Get" : "Set",
-                          RyNameGetString(property), RySTR("Element")) &&
+    return RyStringFormat(text.out(), "%s%@Of%@", is_get ? "Get" : "Set", RyNameGetString(property),
+                          RySTR("Element")) &&
            RyNameCreate(text, r_name);
 }
 
@@ -512,8 +514,7 @@ RyValueRef RyWidgetRef::GetAnnotation(RyCustomValueRef widget, RyNameRef name)
 {
     RyWidgetBase *node = Node(widget);
     RyValueRef value = nullptr;
-    if (node->annotations == nullptr ||
-        !RyArrayFetchValue(node->annotations, true, name, value))
+    if (node->annotations == nullptr || !RyArrayFetchValue(node->annotations, true, name, value))
         return RyValueOf(kRyNull);
     return value;
 }

@@ -15,7 +15,6 @@
 class RyWidget;
 class RyFont;
 
-
 // The node's timer flags.
 enum : uint8_t
 {
@@ -73,7 +72,8 @@ struct RyWidgetRef
     static bool IsWidget(RyValueRef value);
 
     // A new root for the host, bound to the module of the kind ("OnCreate" run).
-    [[nodiscard]] static bool CreateRoot(RyWidget &host, RyNameRef kind, RyCustomValueRef &r_widget);
+    [[nodiscard]] static bool CreateRoot(RyWidget &host, RyNameRef kind,
+                                         RyCustomValueRef &r_widget);
     // A new unplaced child of the kind: zero frame, enabled.
     [[nodiscard]] static bool CreateChild(RyNameRef kind, RyCustomValueRef &r_widget);
 

@@ -5,6 +5,7 @@
 // without a native view a getter delivers the null pointer.
 #include "modules/widget/module.h"
 
+#include "exec/interface/widget_hooks.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
@@ -13,7 +14,6 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
-#include "exec/interface/widget_hooks.h"
 #include "modules/canvas/canvas_geometry.h"
 #include "modules/engine/engine_module.h"
 #include "modules/widget/event_router.h"
@@ -213,9 +213,9 @@ bool MousePosition(bool current, RyCustomValueRef &r_location)
 {
     RyCustomValueRef widget = nullptr;
     if (!RyWidgetModule::RequireCurrent(widget)) return false;
-    RyWidgetPoint global = current ? RyWidgetPoint{float(RyInputState.mouse_x),
-                                                   float(RyInputState.mouse_y)}
-                                   : RyWidgetRouter->GetMousePosition();
+    RyWidgetPoint global =
+        current ? RyWidgetPoint{float(RyInputState.mouse_x), float(RyInputState.mouse_y)}
+                : RyWidgetRouter->GetMousePosition();
     return MakePoint(Local(widget, global), r_location);
 }
 
@@ -223,9 +223,9 @@ bool ClickPosition(bool current, RyCustomValueRef &r_location)
 {
     RyCustomValueRef widget = nullptr;
     if (!RyWidgetModule::RequireCurrent(widget)) return false;
-    RyWidgetPoint global = current ? RyWidgetPoint{float(RyInputState.click_x),
-                                                   float(RyInputState.click_y)}
-                                   : RyWidgetRouter->GetClickPosition();
+    RyWidgetPoint global =
+        current ? RyWidgetPoint{float(RyInputState.click_x), float(RyInputState.click_y)}
+                : RyWidgetRouter->GetClickPosition();
     return MakePoint(Local(widget, global), r_location);
 }
 

@@ -43,6 +43,7 @@ RyWidget *OpenHost(RyCustomValueRef widget)
     return host != nullptr && host->IsOpenHost() ? host : nullptr;
 }
 
+// The timer message's name, one reference for the caller.
 RyNameRef TimerName()
 {
     return RyNAME("internal");
@@ -52,11 +53,11 @@ RyNameRef TimerName()
 void PostTimer(RyCustomValueRef widget, RyWidget &host, double seconds)
 {
     RyScreenContext &screen = RyScreenContextGet();
-    screen.CancelMessages(host.GetHandle(), TimerName(), RyValueOf(widget));
+    screen.CancelMessages(host.GetHandle(), RyOwned<RyName>(TimerName()), RyValueOf(widget));
     RyOwned<RyProperList> parameters;
     RyValueRef element = RyValueOf(widget);
     if (!RyProperListCreate(&element, 1, parameters.out()) ||
-        !screen.AddPendingMessage(host.GetHandle(), TimerName(),
+        !screen.AddPendingMessage(host.GetHandle(), RyOwned<RyName>(TimerName()),
                                   RyScreenGetCurrentTime() + seconds, 0,
                                   RyValueOf(parameters.get())))
         RyErrorReset();
@@ -74,8 +75,9 @@ RyRectangle EngineRect(const RyWidgetFrame &frame)
     double left = std::floor(frame.x), top = std::floor(frame.y);
     double right = std::ceil(double(frame.x) + frame.width);
     double bottom = std::ceil(double(frame.y) + frame.height);
-    auto size = [](double extent) -> uint16_t
-    { return extent < 0 ? 0 : extent > 65535 ? 65535 : uint16_t(extent); };
+    auto size = [](double extent) -> uint16_t {
+        return extent < 0 ? 0 : extent > 65535 ? 65535 : uint16_t(extent);
+    };
     return {Clamp16(left), Clamp16(top), size(right - left), size(bottom - top)};
 }
 
@@ -121,7 +123,8 @@ void RyWidgetRef::Destroy(RyCustomValueRef widget)
     if ((node->flags & kRyWidgetTimerPending) != 0)
     {
         if (RyWidget *host = OpenHost(widget))
-            RyScreenContextGet().CancelMessages(host->GetHandle(), TimerName(), RyValueOf(widget));
+            RyScreenContextGet().CancelMessages(host->GetHandle(), RyOwned<RyName>(TimerName()),
+                                                RyValueOf(widget));
         node->flags = 0;
     }
     if (node->children != nullptr)
@@ -135,8 +138,8 @@ void RyWidgetRef::Destroy(RyCustomValueRef widget)
     // handler runs with no current widget.
     RyScriptSetInstanceHostPtr(node->instance, nullptr);
     RyEngineModule::BlockScriptAccess();
-    if (!RyScriptCallHandlerOfInstanceIfFound(node->instance, RyNAME("OnDestroy"), nullptr, 0,
-                                              nullptr))
+    RyOwned<RyName> handler(RyNAME("OnDestroy"));
+    if (!RyScriptCallHandlerOfInstanceIfFound(node->instance, handler, nullptr, 0, nullptr))
         RyErrorReset();
     RyEngineModule::UnblockScriptAccess();
     RyScriptReleaseInstance(node->instance);
@@ -197,7 +200,8 @@ void RyWidgetRef::CancelTimer(RyCustomValueRef widget)
     RyWidgetBase *node = Node(widget);
     RyWidget *host = OpenHost(widget);
     if (host == nullptr || (node->flags & kRyWidgetTimerPending) == 0) return;
-    RyScreenContextGet().CancelMessages(host->GetHandle(), TimerName(), RyValueOf(widget));
+    RyScreenContextGet().CancelMessages(host->GetHandle(), RyOwned<RyName>(TimerName()),
+                                        RyValueOf(widget));
     node->flags = 0;
 }
 
