@@ -3,6 +3,7 @@
 // tagged value and the custom property sets; a control whose module is missing writes back the
 // kind and state it read. Custom properties of the unnamed set are the widget's own properties
 // when its module declares them, converted to and from the script's values.
+#include "foundation/types/foreign.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
@@ -29,6 +30,11 @@ void ThrowConversion(RyExecContext &context, RyTypeInfoRef expected)
         return;
     }
     RyTypeInfoRef named = resolved.named_type;
+    // Foreign scalars: the C boolean, and every other one a number.
+    if (named == RyForeignBoolTypeInfo() || resolved.type == RyForeignBoolTypeInfo())
+        named = kRyBooleanTypeInfo;
+    else if (RyTypeInfoIsForeign(resolved.type))
+        named = kRyNumberTypeInfo;
     if (named == kRyBooleanTypeInfo)
         context.Throw(kRyExecErrorNotABoolean);
     else if (named == kRyNumberTypeInfo)

@@ -19,6 +19,7 @@
 #include "objects/engine/event_queue.h"
 #include "objects/engine/library_hooks.h"
 #include "objects/engine/script_lists.h"
+#include "objects/engine/startup.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/core/stack.h"
@@ -44,6 +45,7 @@ class WidgetEnvironment : public testing::Environment
         RyParseErrors = new RyDiagnosticList;
         RyExecErrors = new RyDiagnosticList;
         ASSERT_TRUE(RyEngineGlobalsInitialize());
+        RyEngineSetStackFileByteOrder();
         ASSERT_TRUE(RyExtensionInitialize());
         RyExtensionInstallEngineHooks();
         RyInputState.double_click_interval = 250;
@@ -144,17 +146,17 @@ foreign handler Record(in event as string) returns bool binds "RyWidgetTestRecor
 foreign handler RecordValue(in event as string, in value as optional any) returns bool binds "RyWidgetTestRecordValue"
 foreign handler SavedState() returns optional any binds "RyWidgetTestSavedState"
 variable store as optional any
-variable flag as bool
-variable count as number
-variable label as string
-variable items as array
-variable bytes as data
+variable v_flag as bool
+variable v_count as number
+variable v_label as string
+variable v_items as array
+variable v_bytes as data
 property value get store set store
-property flag get flag set flag
-property count get count set count
-property label get label set label
-property items get items set items
-property bytes get bytes set bytes
+property flag get v_flag set v_flag
+property count get v_count set v_count
+property label get v_label set v_label
+property items get v_items set v_items
+property bytes get v_bytes set v_bytes
 handler OnCreate() returns optional any
 )" + extra_create + R"(  assignconst %10, "OnCreate"
   invoke Record, %11, %10
