@@ -152,6 +152,8 @@ bool Bind(RyCustomValueRef widget, RyNameRef kind)
     if (!RyScriptIsWidgetModule(module))
         return RyErrorThrowGenericWithMessage(RySTR("'%{module}' is not a widget module"), "module",
                                               RyValueOf(kind), nullptr);
+    // Every call into the widget's code makes it the current widget.
+    RyScriptSetWidgetHooks(RyWidgetRef::EnterHook, RyWidgetRef::LeaveHook);
     RyScriptInstanceRef instance = nullptr;
     if (!RyScriptCreateInstanceOfModule(module, instance)) return false;
     RyWidgetBase *node = RyWidgetRef::Node(widget);

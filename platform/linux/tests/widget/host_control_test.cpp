@@ -239,7 +239,8 @@ TEST_F(WidgetControlTest, WidgetPropertiesByNameAndConversionFailures)
         RyExecContext failing(control);
         RyOwned<RyName> name(RyNAME(row.property));
         EXPECT_FALSE(control->SetCustomProperty(failing, kRyEmptyName, name, nullptr, row.value));
-        EXPECT_NE(ExecErrorText().find(row.error), std::string::npos) << "[" << ExecErrorText() << "]";
+        EXPECT_NE(ExecErrorText().find(row.error), std::string::npos)
+            << "[" << ExecErrorText() << "]";
         RyValueRelease(row.value);
     }
     RyExecErrors->Clear();

@@ -96,6 +96,11 @@ std::string Describe(RyValueRef value)
     return Utf8(text);
 }
 
+// The foreign answer in %1 as a boolean of the language: what a handler returns to pass an
+// event on.
+const char kAnswer[] = "  jumpiffalse %1, keep\n  assignconst %2, true\n  return %2\nkeep:\n"
+                       "  assignconst %2, false\n  return %2\n";
+
 const char kEvents[] = "OnDestroy OnOpen OnAttach OnDetach OnClose OnTimer OnPaint "
                        "OnGeometryChanged OnLayerChanged OnParentPropertyChanged OnStartEditing "
                        "OnMouseEnter OnMouseLeave OnMouseMove OnMouseDown OnMouseUp "
@@ -165,9 +170,9 @@ end handler
 handler OnMouseScroll(in dx as optional any, in dy as optional any) returns optional any
   assignconst %2, "OnMouseScroll"
   list %3, dx, dy
-  invoke RecordValue, %4, %2, %3
-  return %4
-end handler
+  invoke RecordValue, %1, %2, %3
+)" + std::string(kAnswer) +
+                       R"(end handler
 handler OnVisibilityChanged(in visible as optional any) returns optional any
   assignconst %1, "OnVisibilityChanged"
   invoke RecordValue, %2, %1, visible
@@ -201,7 +206,7 @@ end handler
     }
     for (const std::string &event : names)
         text += "handler " + event + "() returns optional any\n  assignconst %0, \"" + event +
-                "\"\n  invoke Record, %1, %0\n  return %1\nend handler\n";
+                "\"\n  invoke Record, %1, %0\n" + kAnswer + "end handler\n";
     for (const char *exported :
          {"OnCreate", "OnMouseScroll", "OnVisibilityChanged", "OnLoad", "OnDo", "OnSave", "value",
           "flag", "count", "label", "items", "bytes"})
