@@ -39,6 +39,13 @@ class RyWidget : public RyControl
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyControl *FindAtPoint(int16_t x, int16_t y) override;
 
+    const RyPropertyTable *GetPropertyTable() const override;
+    // Ids the control keeps are its own; any other goes to the widget by its keyword's name.
+    [[nodiscard]] bool GetProperty(RyExecContext &context, uint32_t part, uint32_t property,
+                                   RyNameRef key, bool effective, RyExecValue &r_value) override;
+    [[nodiscard]] bool SetProperty(RyExecContext &context, uint32_t part, uint32_t property,
+                                   RyNameRef key, bool effective,
+                                   const RyExecValue &value) override;
     [[nodiscard]] bool GetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
                                          RyNameRef key, RyValueRef &r_value) override;
     [[nodiscard]] bool SetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
@@ -74,6 +81,8 @@ class RyWidget : public RyControl
     RyWidget(const RyWidget &source);
 
   private:
+    bool KeepsProperty(uint32_t property, RyNameRef key, bool effective) const;
+
     RyOwned<RyName> m_kind;
     RyOwned<RyValue> m_saved_state;
     RyOwned<RyCustomValue> m_widget;
