@@ -15,6 +15,7 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "modules/canvas/canvas_geometry.h"
+#include "modules/canvas/canvas_paint.h"
 #include "modules/engine/engine_module.h"
 #include "modules/widget/event_router.h"
 #include "modules/widget/host_control.h"
@@ -195,6 +196,27 @@ bool MyDisabled(bool &r_disabled)
     if (!RyWidgetModule::RequireCurrent(widget)) return false;
     r_disabled = RyWidgetRef::Node(widget)->IsDisabled();
     return true;
+}
+
+// The host's colour of that number through its owners as a solid paint; a pattern in its place
+// is not made into a pattern paint here.
+bool MyPaint(uint32_t which, RyCustomValueRef &r_paint)
+{
+    RyCustomValueRef widget = nullptr;
+    RyWidget *host = nullptr;
+    if (!RequireHost(widget, host)) return false;
+    if (which > kRyColorFocus) return RyErrorThrowGeneric(RySTR("no such paint"));
+    RyColor color = {0, 0, 0};
+    uint32_t pattern = 0;
+    int16_t x = 0, y = 0;
+    if (!host->GetInheritedColorOrPattern(which, false, false, color, pattern, x, y, nullptr,
+                                          false) &&
+        pattern != 0)
+        return RyErrorThrowGeneric(RySTR("pattern paints are not available"));
+    RyOwned<RyCustomValue> canvas_color;
+    return RyCanvasColorMakeRGBA(color.red / 65535.0f, color.green / 65535.0f,
+                                 color.blue / 65535.0f, 1, canvas_color.out()) &&
+           RyCanvasSolidPaintMakeWithColor(canvas_color, r_paint);
 }
 
 bool MyPixelScale(float &r_scale)
@@ -592,6 +614,11 @@ void RyWidgetModule::Finalize()
     kRyWidgetSizeFormatErrorTypeInfo = kRyWidgetNoCurrentWidgetErrorTypeInfo = nullptr;
 }
 
+bool RyWidgetModule::ThrowNoCurrentWidget()
+{
+    return NoCurrentWidget();
+}
+
 bool RyWidgetModule::RequireCurrent(RyCustomValueRef &r_widget)
 {
     if (s_current == nullptr) return NoCurrentWidget();
@@ -641,6 +668,7 @@ void RyWidgetFillHandlerHooks(RyWidgetModuleHooks &x_hooks)
     x_hooks.get_my_height = MyHeight;
     x_hooks.get_my_enabled = MyEnabled;
     x_hooks.get_my_disabled = MyDisabled;
+    x_hooks.get_my_paint = MyPaint;
     x_hooks.get_my_pixel_scale = MyPixelScale;
     x_hooks.get_mouse_position = MousePosition;
     x_hooks.get_click_position = ClickPosition;
@@ -683,6 +711,7 @@ void RyWidgetModuleInstall()
 {
     RyWidgetModuleHooks hooks = RyWidgetModuleLayer;
     RyWidgetFillHandlerHooks(hooks);
+    RyWidgetFillNativeLayerHooks(hooks);
     RyScriptInstallWidgetModuleHooks(hooks);
     RyWidgetRegisterKind();
     RyExecWidgets.bind = BindControl;

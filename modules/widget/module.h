@@ -24,6 +24,8 @@ struct RyWidgetModule
     static void DestroyRouter();
     // The current widget, else NoCurrentWidgetError.
     [[nodiscard]] static bool RequireCurrent(RyCustomValueRef &r_widget);
+    // Throws NoCurrentWidgetError; answers false.
+    static bool ThrowNoCurrentWidget();
     // A widget with a parent may be reached only by that parent.
     [[nodiscard]] static bool CheckOwner(RyCustomValueRef widget);
     // The engine module's post from a child: "On" + the message to the parent, at once, the
@@ -36,3 +38,4 @@ extern RyTypeInfoRef kRyWidgetSizeFormatErrorTypeInfo;
 
 // The module's handlers, as the VM's table names them.
 void RyWidgetFillHandlerHooks(RyWidgetModuleHooks &x_hooks);
+void RyWidgetFillNativeLayerHooks(RyWidgetModuleHooks &x_hooks);

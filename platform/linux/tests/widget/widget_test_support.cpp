@@ -1,6 +1,4 @@
-// The widget tests' environment (the foundation, the VM with the widget module installed, the
-// engine variables, the extension registry and the router), the recorder's exported functions
-// and the module texts.
+// The recorder's exported functions, the module texts and the card that hosts the widgets.
 #include "platform/linux/tests/widget/widget_test_support.h"
 
 #include <algorithm>
@@ -10,16 +8,11 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "modules/engine/engine_module.h"
-#include "modules/extension/engine_hooks.h"
-#include "modules/extension/extension_registry.h"
 #include "modules/widget/event_router.h"
 #include "modules/widget/module.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
-#include "objects/engine/library_hooks.h"
 #include "objects/engine/script_lists.h"
-#include "objects/engine/startup.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/core/stack.h"
@@ -31,44 +24,6 @@ WidgetRecorder *g_widget_recorder = nullptr;
 
 namespace
 {
-
-class WidgetEnvironment : public testing::Environment
-{
-  public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RyFoundationStartup());
-        ASSERT_TRUE(RySInitialize());
-        RyEngineModuleInstall();
-        RyWidgetModuleInstall();
-        ASSERT_TRUE(RyScriptInitialize());
-        RyParseErrors = new RyDiagnosticList;
-        RyExecErrors = new RyDiagnosticList;
-        ASSERT_TRUE(RyEngineGlobalsInitialize());
-        RyEngineSetStackFileByteOrder();
-        ASSERT_TRUE(RyExtensionInitialize());
-        RyExtensionInstallEngineHooks();
-        RyInputState.double_click_interval = 250;
-        RyInputState.double_click_delta = 4;
-        ASSERT_TRUE(RyWidgetModule::CreateRouter());
-    }
-    void TearDown() override
-    {
-        RyWidgetModule::DestroyRouter();
-        RyEngineExtensions = {};
-        RyExtensionFinalize();
-        RyEngineGlobalsFinalize();
-        delete RyParseErrors;
-        delete RyExecErrors;
-        RyParseErrors = RyExecErrors = nullptr;
-        RyScriptFinalize();
-        RySFinalize();
-        RyFoundationShutdown();
-    }
-};
-
-const testing::Environment *const kEnvironment =
-    testing::AddGlobalTestEnvironment(new WidgetEnvironment);
 
 bool Record(const std::string &event, const std::string &argument)
 {
@@ -312,15 +267,23 @@ void WidgetTest::TearDown()
     ScriptRunTest::TearDown();
 }
 
-void WidgetTest::LoadModule(const std::string &text)
+RyScriptModuleRef LoadWidgetModule(const std::string &text)
 {
     std::vector<uint8_t> image;
     std::string error;
-    ASSERT_TRUE(RyAssembleModule(text, "widget.vma", image, error)) << error;
+    EXPECT_TRUE(RyAssembleModule(text, "widget.vma", image, error)) << error;
     RyOwned<RyData> data;
-    ASSERT_TRUE(RyDataCreateWithBytes(image.data(), uint32_t(image.size()), data.out()));
     RyScriptModuleRef module = nullptr;
-    ASSERT_TRUE(RyScriptCreateModuleFromData(data, module));
+    EXPECT_TRUE(!image.empty() &&
+                RyDataCreateWithBytes(image.data(), uint32_t(image.size()), data.out()) &&
+                RyScriptCreateModuleFromData(data, module));
+    return module;
+}
+
+void WidgetTest::LoadModule(const std::string &text)
+{
+    RyScriptModuleRef module = LoadWidgetModule(text);
+    ASSERT_NE(module, nullptr);
     modules.push_back(module);
 }
 

@@ -46,6 +46,9 @@ struct WidgetRecorder
 };
 extern WidgetRecorder *g_widget_recorder;
 
+// Assembles and reads the module text; null on failure. The caller releases it.
+RyScriptModuleRef LoadWidgetModule(const std::string &text);
+
 // The module texts.
 std::string RecorderModule(const std::string &name, const std::string &extra_create = "");
 std::string ContainerModule();
