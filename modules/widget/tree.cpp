@@ -91,11 +91,8 @@ bool RyWidgetRef::Open(RyCustomValueRef widget)
 
 bool RyWidgetRef::Attach(RyCustomValueRef widget)
 {
-    if (!SendHandler(widget, "OnAttach", nullptr, 0, nullptr)) return false;
-    RyWidget *host = Node(widget)->GetHost();
-    if (host != nullptr && Node(widget)->IsRoot() && host->GetNativeView() != nullptr)
-        (void)host->GetNativeView();
-    return true;
+    // A native view of the host opens and closes with the control itself.
+    return SendHandler(widget, "OnAttach", nullptr, 0, nullptr);
 }
 
 bool RyWidgetRef::Close(RyCustomValueRef widget)
