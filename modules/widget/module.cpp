@@ -14,12 +14,14 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "modules/canvas/canvas_font.h"
 #include "modules/canvas/canvas_geometry.h"
 #include "modules/canvas/canvas_paint.h"
 #include "modules/engine/engine_module.h"
 #include "modules/widget/event_router.h"
 #include "modules/widget/host_control.h"
 #include "modules/widget/kernel.h"
+#include "objects/appearance/text_style.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/library_hooks.h"
 #include "stack/core/stack.h"
@@ -32,6 +34,9 @@ RyTypeInfoRef kRyWidgetSizeFormatErrorTypeInfo = nullptr;
 
 namespace
 {
+
+// The weight of plain text; heavier is bold.
+constexpr uint16_t kNormalWeight = 5;
 
 bool MakeError(const char *name, const char *message, RyTypeInfoRef &r_type)
 {
@@ -180,6 +185,22 @@ bool MyHeight(RyNumberRef &r_height)
     RyCustomValueRef widget = nullptr;
     return RyWidgetModule::RequireCurrent(widget) &&
            MakeReal(RyWidgetRef::Node(widget)->GetFrame().height, r_height);
+}
+
+// The host's effective text font, size and style, as a canvas font; a child, which has no font
+// of its own, answers its host's.
+bool MyFont(RyCustomValueRef &r_font)
+{
+    RyCustomValueRef widget = nullptr;
+    RyWidget *host = nullptr;
+    if (!RequireHost(widget, host)) return false;
+    RyNameRef name = nullptr;
+    uint16_t size = 0, style = 0;
+    (void)host->GetEffectiveFontAttrs(name, size, style);
+    bool bold = RyTextStyleGetWeight(style) > kNormalWeight;
+    bool italic = (style & (kRyTextStyleItalic | kRyTextStyleOblique)) != 0;
+    return RyCanvasFontMakeWithSize(RyNameGetString(name != nullptr ? name : kRyEmptyName), bold,
+                                    italic, size, r_font);
 }
 
 bool MyEnabled(bool &r_enabled)
@@ -666,6 +687,7 @@ void RyWidgetFillHandlerHooks(RyWidgetModuleHooks &x_hooks)
     x_hooks.get_my_bounds = MyBounds;
     x_hooks.get_my_width = MyWidth;
     x_hooks.get_my_height = MyHeight;
+    x_hooks.get_my_font = MyFont;
     x_hooks.get_my_enabled = MyEnabled;
     x_hooks.get_my_disabled = MyDisabled;
     x_hooks.get_my_paint = MyPaint;

@@ -1,6 +1,8 @@
 // The widget module as compiled widget code calls it, through the builtin shim rows: the owner
 // check of the handlers on other widgets, a width kept centred, the point test's edges, click
 // counts and touch ids outside the events that set them.
+#include <cstring>
+
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
@@ -33,6 +35,9 @@ import ClickCount = com.vantrel.widget handler ClickCount
 import TouchIDs = com.vantrel.widget handler TouchIDs
 import TouchId = com.vantrel.widget handler TouchId
 import Target = com.vantrel.widget handler TheTarget
+import MyFont = com.vantrel.widget handler MyFont
+import FontName = com.vantrel.canvas handler FontGetName
+import FontSize = com.vantrel.canvas handler FontGetSize
 handler Width(in widget as Widget) returns optional any
   invoke WidthOf, %9, widget, %2
   return %2
@@ -66,6 +71,14 @@ handler TargetSeen() returns optional any
   invoke Target, %9, %0
   return %0
 end handler
+handler HostFont() returns optional any
+  invoke MyFont, %9, %0
+  invoke FontName, %9, %0, %1
+  invoke FontSize, %9, %0, %2
+  list %3, %1, %2
+  return %3
+end handler
+export HostFont
 export Width
 export SetWidth
 export IsWithin
@@ -201,6 +214,20 @@ TEST_F(WidgetModuleTest, TouchIdsAndTheTargetAreNothingOutsideTheirEvents)
     EXPECT_EQ(Text(touches), "[<null>, <null>]");
     RyOwned<RyValue> target(Call(prober, "TargetSeen", {}, error));
     EXPECT_EQ(target.get(), RyValueOf(kRyNull));
+}
+
+TEST_F(WidgetModuleTest, TheFontIsTheHostsAndAnUnplacedWidgetHasNone)
+{
+    LoadModule(
+        std::string(kProber).replace(0, std::strlen("module test.prober"), "module test.hosted"));
+    RyWidget *host = AddWidget("test.hosted");
+    ASSERT_NE(host->GetWidget(), nullptr);
+    std::string error;
+    RyOwned<RyValue> font(Call(host->GetWidget(), "HostFont", {}, error));
+    EXPECT_EQ(Text(font), "[\"Helvetica\", 14]");
+    RyOwned<RyCustomValue> loose(Make("test.prober"));
+    RyOwned<RyValue> none(Call(loose, "HostFont", {}, error));
+    EXPECT_EQ(error, "No current widget.");
 }
 
 } // namespace

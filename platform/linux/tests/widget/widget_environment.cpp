@@ -10,6 +10,7 @@
 #include "objects/engine/event_queue.h"
 #include "objects/engine/globals.h"
 #include "objects/engine/library_hooks.h"
+#include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
 #include "script/diagnostic_list.h"
 #include "vm/script.h"
@@ -29,7 +30,7 @@ class WidgetEnvironment : public testing::Environment
         ASSERT_TRUE(RyScriptInitialize());
         RyParseErrors = new RyDiagnosticList;
         RyExecErrors = new RyDiagnosticList;
-        ASSERT_TRUE(RyEngineGlobalsInitialize());
+        ASSERT_TRUE(RyEngineGlobalsInitialize() && RyPredefinedNamesInitialize());
         RyEngineSetStackFileByteOrder();
         ASSERT_TRUE(RyExtensionInitialize());
         RyExtensionInstallEngineHooks();
@@ -43,6 +44,7 @@ class WidgetEnvironment : public testing::Environment
         RyEngineExtensions = {};
         RyExtensionFinalize();
         RyEngineGlobalsFinalize();
+        RyPredefinedNamesFinalize();
         delete RyParseErrors;
         delete RyExecErrors;
         RyParseErrors = RyExecErrors = nullptr;
