@@ -24,6 +24,7 @@
 #include "installer/mode_hooks.h"
 #include "modules/engine/engine_module.h"
 #include "modules/extension/engine_hooks.h"
+#include "modules/widget/module.h"
 #include "objects/engine/startup.h"
 #include "objects/object/object.h"
 #include "objects/system/screen_engine.h"
@@ -130,6 +131,7 @@ int main(int argc, char **argv)
     RyExecInstallEngineHooks();
     RyExtensionInstallEngineHooks();
     RyEngineModuleInstall();
+    RyWidgetModuleInstall();
     RyExecInstallStackPaste();
     // The parser makes the nodes of commands, functions and operators through the statements'
     // factories, and "_internal" finds the installer's verbs first.

@@ -6,11 +6,13 @@
 
 #include "exec/interface/image_lookup.h"
 #include "exec/interface/interface.h"
+#include "exec/interface/widget_hooks.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/appearance/geometry.h"
 #include "objects/engine/globals.h"
@@ -321,17 +323,42 @@ void RyExecInterface::ExecDoMenu(RyExecContext &context, RyStringRef item)
     context.SetTheResultToValue(RyValueOf(text.get()));
 }
 
-// No widget kernel is hosted in this build, so no "OnDo" handler can take the text; the
-// widget's answer would be ignored in any case.
-void RyExecInterface::ExecDoInWidget(RyExecContext &, RyStringRef, RyObject *) {}
+RyExecWidgetHooks RyExecWidgets = {};
 
-// As for "do": without a widget kernel no "OnLaunchUrl" handler can take the url.
-void RyExecInterface::ExecLaunchUrlInWidget(RyExecContext &, RyStringRef, RyObject *) {}
+namespace
+{
 
-// Nor can an "OnGoBack" or "OnGoForward" handler take the step through the widget's history.
-void RyExecInterface::ExecGoBackInWidget(RyExecContext &, RyObject *) {}
+// The widget's answer is ignored: these commands only hand the widget its request.
+void SendToWidget(RyObject *widget, const char *handler, RyStringRef text)
+{
+    if (widget != nullptr && RyExecWidgets.send != nullptr)
+    {
+        RyOwned<RyName> name(RyNAME(handler));
+        RyExecWidgets.send(*widget, name, text);
+    }
+}
 
-void RyExecInterface::ExecGoForwardInWidget(RyExecContext &, RyObject *) {}
+} // namespace
+
+void RyExecInterface::ExecDoInWidget(RyExecContext &, RyStringRef script, RyObject *widget)
+{
+    SendToWidget(widget, "OnDo", script);
+}
+
+void RyExecInterface::ExecLaunchUrlInWidget(RyExecContext &, RyStringRef url, RyObject *widget)
+{
+    SendToWidget(widget, "OnLaunchUrl", url);
+}
+
+void RyExecInterface::ExecGoBackInWidget(RyExecContext &, RyObject *widget)
+{
+    SendToWidget(widget, "OnGoBack", nullptr);
+}
+
+void RyExecInterface::ExecGoForwardInWidget(RyExecContext &, RyObject *widget)
+{
+    SendToWidget(widget, "OnGoForward", nullptr);
+}
 
 // A template that cannot be made again leaves its slot empty: creation then takes the class's
 // defaults.

@@ -5,6 +5,7 @@
 // yet, so a new object starts from its class's defaults; a kind no control class has registered
 // creates nothing.
 #include "exec/interface/interface.h"
+#include "exec/interface/widget_hooks.h"
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
@@ -281,36 +282,51 @@ void RyExecInterface::ExecCreateCard(RyExecContext &context, RyNameRef name, RyO
     NameNewObject(context, *card, name);
 }
 
-void RyExecInterface::ExecCreateControl(RyExecContext &context, RyNameRef name, uint32_t type,
-                                        RyObject *container, bool invisible)
+namespace
+{
+
+// A new control of the type on the card or in the group, attached and named; null when none
+// was made (an error recorded when the stack refused it).
+RyControl *CreateNamedControl(RyExecContext &context, RyNameRef name, uint32_t type,
+                              RyObject *container, bool invisible, RyNameRef widget_kind)
 {
     RyStack *stack = container != nullptr ? StackOf(container) : DefaultStack();
     if (stack == nullptr || stack->CantModify())
     {
         context.Throw(kRyExecErrorNotModifiable);
-        return;
+        return nullptr;
     }
     RyObject *target = container != nullptr ? container : stack->GetCurrentCard();
     // A menu is a button of the stack's menu bar group; without one nothing is made.
     if (type == kRyTypeMenu) target = stack->FindMenubarGroup();
     RyControl *control = target != nullptr ? NewControlOfType(type) : nullptr;
-    if (control == nullptr) return;
+    if (control == nullptr) return nullptr;
     if (!control->AttachAsNew(*target, *stack, invisible))
     {
         delete control;
         context.Throw(kRyExecErrorNotModifiable);
-        return;
+        return nullptr;
     }
     if (type == kRyTypeMenu) control->SetFlags(kMenubarButtonFlags);
+    // A widget is bound to the module of its kind before it is named and announced.
+    if (widget_kind != nullptr && RyExecWidgets.bind != nullptr)
+        RyExecWidgets.bind(*control, widget_kind);
     NameNewObject(context, *control, name);
+    return control;
 }
 
-void RyExecInterface::ExecCreateWidget(RyExecContext &context, RyNameRef name, RyNameRef,
+} // namespace
+
+void RyExecInterface::ExecCreateControl(RyExecContext &context, RyNameRef name, uint32_t type,
+                                        RyObject *container, bool invisible)
+{
+    (void)CreateNamedControl(context, name, type, container, invisible, nullptr);
+}
+
+void RyExecInterface::ExecCreateWidget(RyExecContext &context, RyNameRef name, RyNameRef kind,
                                        RyObject *container, bool invisible)
 {
-    // The widget host control binds the kind once extension modules can be hosted; until
-    // then a widget class, when one registers, is made unbound.
-    ExecCreateControl(context, name, kRyTypeWidget, container, invisible);
+    (void)CreateNamedControl(context, name, kRyTypeWidget, container, invisible, kind);
 }
 
 void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyNameRef name,

@@ -2,4 +2,5 @@
 #include "objects/engine/library_hooks.h"
 
 RyEngineRuntimeHooks RyEngineRuntime = {};
+RyEngineWidgetHooks RyEngineWidgets = {};
 RyEngineExtensionHooks RyEngineExtensions = {};

@@ -26,10 +26,21 @@ struct RyEngineRuntimeHooks
 };
 extern RyEngineRuntimeHooks RyEngineRuntime;
 
+// Installed by the widget library (RyWidgetModuleInstall): the one router of widget events,
+// made after the engine's defaults are set (it copies the double-click limits) and deleted at
+// shut-down. Null makes none.
+struct RyEngineWidgetHooks
+{
+    // False fails start-up.
+    bool (*create_router)();
+    void (*destroy_router)();
+};
+extern RyEngineWidgetHooks RyEngineWidgets;
+
 // Installed by the extension module (RyExtensionInstallEngineHooks).
 struct RyEngineExtensionHooks
 {
-    // Initialisation, after the widget events exist; false fails start-up. Null succeeds.
+    // Initialisation, after the widget router exists; false fails start-up. Null succeeds.
     bool (*initialize)();
     // Shut-down, after the open stacks closed and the screen ran its last actions.
     void (*finalize)();

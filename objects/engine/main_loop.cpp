@@ -18,7 +18,6 @@
 #include "objects/engine/script_lists.h"
 #include "objects/engine/startup.h"
 #include "objects/engine/state.h"
-#include "objects/engine/widget_event_manager.h"
 #include "objects/externals/external.h"
 #include "objects/object/deletion_pool.h"
 #include "objects/object/object.h"
@@ -156,8 +155,7 @@ int32_t RyEngineShutdown()
     RyParseErrors = RyExecErrors = nullptr;
     RyClipboardsFree();
     FreePrinter();
-    delete RyWidgetEvents;
-    RyWidgetEvents = nullptr;
+    if (RyEngineWidgets.destroy_router != nullptr) RyEngineWidgets.destroy_router();
     if (RyEngineSslFinalize != nullptr) RyEngineSslFinalize();
     RySystemServicesFinalize();
     FreeTheme();

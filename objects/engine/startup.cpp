@@ -22,7 +22,6 @@
 #include "objects/engine/open_tables.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/state.h"
-#include "objects/engine/widget_event_manager.h"
 #include "objects/io/primitives.h"
 #include "objects/network/network_settings.h"
 #include "objects/object/deletion_pool.h"
@@ -282,8 +281,8 @@ bool RyEngineInitialize(int32_t argc, RyStringRef *argv, RyStringRef *envp)
     // Open, the root holds the font that stacks drawing with their owner's font share.
     (void)RyDispatcher->Open();
     if (!CreateTheme() || !CreatePrinter()) return false;
-    RyWidgetEvents = new (std::nothrow) RyWidgetEventManager;
-    if (RyWidgetEvents == nullptr) return Fail("out of memory");
+    if (RyEngineWidgets.create_router != nullptr && !RyEngineWidgets.create_router())
+        return Fail("out of memory");
     if (RyEngineExtensions.initialize != nullptr && !RyEngineExtensions.initialize())
         return Fail("can't initialize the extensions");
     RyTheResult->Clear();

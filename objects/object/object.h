@@ -461,6 +461,13 @@ class RyObject : public RyDListNode
                                   : uint8_t(m_internal_flags & ~kBehaviorTarget);
     }
     uint32_t GetRunningCount() const { return m_running; }
+    // Code of the object's own running outside a script handler (a widget's) keeps it from
+    // being deleted meanwhile, as a running handler does.
+    void RaiseRunningCount() { m_running++; }
+    void LowerRunningCount()
+    {
+        if (m_running != 0) m_running--;
+    }
 
     // The identity and script properties as scripts set and read them. Each records its
     // execution error and leaves the object as it was on failure.

@@ -122,6 +122,8 @@ void DispatchButton(RyWindowsScreen &screen, const RyPlatformWindow &window,
                     const HostMessage &input)
 {
     uint32_t button = ButtonOf(input.message);
+    // The time of the event being handled, which click counting reads.
+    RyInputState.last_event_time = input.time;
     switch (ButtonKind(input.message))
     {
     case 1:

@@ -7,6 +7,7 @@
 #include "modules/system/java_module.h"
 #include "vm/builtins/builtin_shims.h"
 #include "vm/engine_module_hooks.h"
+#include "vm/widget_module_hooks.h"
 
 #define RY_BUILTIN_IMAGE(Name)                                                                     \
     extern const uint8_t kRy##Name##Image[];                                                       \
@@ -38,6 +39,7 @@ RY_BUILTIN_IMAGE(UnitTestImpl)
 RY_BUILTIN_IMAGE(UnitTest)
 RY_BUILTIN_IMAGE(Canvas)
 RY_BUILTIN_IMAGE(Engine)
+RY_BUILTIN_IMAGE(Widget)
 #undef RY_BUILTIN_IMAGE
 
 namespace
@@ -75,6 +77,11 @@ void EngineFinalizer(RyScriptModuleRef)
     RyScriptEngineModuleFinalize();
 }
 
+void WidgetFinalizer(RyScriptModuleRef)
+{
+    RyScriptWidgetModuleFinalize();
+}
+
 RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
                            void (*finalizer)(RyScriptModuleRef))
 {
@@ -110,6 +117,7 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyUnitTestImage, kRyUnitTestImageSize, Trivial, TrivialFinalizer),
     Descriptor(kRyCanvasImage, kRyCanvasImageSize, RyCanvasModuleInitialize, CanvasFinalizer),
     Descriptor(kRyEngineImage, kRyEngineImageSize, RyScriptEngineModuleInitialize, EngineFinalizer),
+    Descriptor(kRyWidgetImage, kRyWidgetImageSize, RyScriptWidgetModuleInitialize, WidgetFinalizer),
 };
 
 struct Registration

@@ -25,7 +25,8 @@ const char *const kBuiltinNames[] = {
     "com.vantrel.sort",     "com.vantrel.type",           "com.vantrel.typeconvert",
     "com.vantrel.file",     "com.vantrel.foreign",        "com.vantrel.java",
     "com.vantrel.stream",   "com.vantrel.system",         "com.vantrel.unittest.__impl",
-    "com.vantrel.unittest", "com.vantrel.canvas",         "com.vantrel.engine"};
+    "com.vantrel.unittest", "com.vantrel.canvas",         "com.vantrel.engine",
+    "com.vantrel.widget"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
@@ -184,7 +185,7 @@ TEST_F(StartupTest, OnlyPlainDigitsBelowTheTableSizeNameAShim)
     const ShimRow rows[] = {
         {"a shim with a row", "14", true},
         {"leading zeros", "014", true},
-        {"an index without a row", "330", false},
+        {"an index without a row", "401", false},
         {"the table's size", "822", false},
         {"a sign", "+14", false},
         {"a space", " 14", false},

@@ -14,9 +14,9 @@
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
 #include "modules/extension/extension_registry.h"
+#include "modules/widget/event_router.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/startup.h"
-#include "objects/engine/widget_event_manager.h"
 #include "objects/system/clipboard.h"
 #include "platform/interface/native_theme.h"
 #include "platform/interface/printer.h"
@@ -116,7 +116,7 @@ TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
     EXPECT_EQ(RyEngineTheme, nullptr);
     EXPECT_EQ(RyLookAndFeel, uint32_t(kRyLookWindows95));
 
-    EXPECT_NE(RyWidgetEvents, nullptr);
+    EXPECT_NE(RyWidgetRouter, nullptr);
     EXPECT_TRUE(RyUsePixelScaling);
     EXPECT_EQ(RyPixelScale, 1.0);
     EXPECT_EQ(CountLoadedExtensions(), CountBuiltinExtensions());
@@ -130,7 +130,7 @@ TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
     EXPECT_EQ(RyDragBoard, nullptr);
     EXPECT_EQ(RyCurrentPrinter, nullptr);
     EXPECT_EQ(RySystemPrinter, nullptr);
-    EXPECT_EQ(RyWidgetEvents, nullptr);
+    EXPECT_EQ(RyWidgetRouter, nullptr);
     EXPECT_EQ(CountLoadedExtensions(), 0u);
 }
 

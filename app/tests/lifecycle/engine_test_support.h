@@ -9,6 +9,7 @@
 #include "foundation/values/value.h"
 #include "installer/mode_hooks.h"
 #include "modules/extension/engine_hooks.h"
+#include "modules/widget/module.h"
 #include "objects/engine/startup.h"
 #include "stack/core/engine_hooks.h"
 #include "vm/script.h"
@@ -26,6 +27,7 @@ class EngineStartupTest : public testing::Test
         RyStackInstallEngineHooks();
         RyExecInstallEngineHooks();
         RyExtensionInstallEngineHooks();
+        RyWidgetModuleInstall();
         RyInstallerInstallModeHooks();
     }
     static void TearDownTestSuite()

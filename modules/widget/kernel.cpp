@@ -1,0 +1,529 @@
+// The widget value, its two kinds of node, binding to a module and the rules of every call into
+// it. A call with a host swaps the engine's target to the host and makes the host's stack the
+// default stack for its length, putting both back afterwards unless the handler chose another
+// default stack; everything else is called with script access blocked.
+#include "modules/widget/kernel.h"
+
+#include "foundation/collections/array.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/strings.h"
+#include "foundation/types/typeinfo.h"
+#include "foundation/values/custom.h"
+#include "foundation/values/error.h"
+#include "foundation/values/hash.h"
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "modules/engine/engine_module.h"
+#include "modules/widget/host_control.h"
+#include "modules/widget/module.h"
+#include "objects/object/handle.h"
+
+RyTypeInfoRef RyWidgetRef::s_type = nullptr;
+
+RyWidgetBase::~RyWidgetBase() = default;
+
+namespace
+{
+
+class RyWidgetRoot : public RyWidgetBase
+{
+  public:
+    explicit RyWidgetRoot(RyWidget &host) : m_host(RyObjectHandle::Retain(host.GetHandle())) {}
+    ~RyWidgetRoot() override { RyObjectHandle::Release(m_host); }
+    bool IsRoot() const override { return true; }
+    RyWidget *GetHost() const override
+    {
+        return static_cast<RyWidget *>(RyObjectHandle::Get(m_host));
+    }
+    RyCustomValueRef GetParent() const override { return nullptr; }
+    RyWidgetFrame GetFrame() const override
+    {
+        RyWidget *host = GetHost();
+        if (host == nullptr) return {0, 0, 0, 0};
+        const RyRectangle &rect = host->GetRect();
+        return {float(rect.x), float(rect.y), float(rect.width), float(rect.height)};
+    }
+    bool IsDisabled() const override
+    {
+        RyWidget *host = GetHost();
+        return host != nullptr && (host->GetFlags() & kRyObjectFlagDisabled) != 0;
+    }
+    bool GetFont(RyFont *&r_font) const override
+    {
+        RyWidget *host = GetHost();
+        r_font = host != nullptr ? host->GetFont() : nullptr;
+        return r_font != nullptr;
+    }
+
+  private:
+    RyObjectHandle *m_host;
+};
+
+class RyWidgetChild : public RyWidgetBase
+{
+  public:
+    bool IsRoot() const override { return false; }
+    RyWidget *GetHost() const override
+    {
+        return parent != nullptr ? RyWidgetRef::Node(parent)->GetHost() : nullptr;
+    }
+    RyCustomValueRef GetParent() const override { return parent; }
+    RyWidgetFrame GetFrame() const override { return frame; }
+    bool IsDisabled() const override { return disabled; }
+    bool GetFont(RyFont *&) const override { return false; }
+    void StoreParent(RyCustomValueRef widget) override { parent = widget; }
+    void StoreFrame(const RyWidgetFrame &value) override { frame = value; }
+    void StoreDisabled(bool value) override { disabled = value; }
+
+    RyWidgetFrame frame = {0, 0, 0, 0};
+    RyCustomValueRef parent = nullptr;
+    bool disabled = false;
+};
+
+RyWidgetBase *&PayloadOf(RyValueRef value)
+{
+    return *static_cast<RyWidgetBase **>(
+        RyCustomValueGetPayload(reinterpret_cast<RyCustomValueRef>(value)));
+}
+
+void DestroyValue(RyValueRef value)
+{
+    auto widget = reinterpret_cast<RyCustomValueRef>(value);
+    RyWidgetRef::Destroy(widget);
+    delete PayloadOf(value);
+    PayloadOf(value) = nullptr;
+}
+
+// Widgets are shared, never copied.
+bool CopyValue(RyValueRef value, bool release, RyValueRef &r_copy)
+{
+    r_copy = release ? value : RyValueRetain(value);
+    return true;
+}
+
+bool EqualValues(RyValueRef left, RyValueRef right)
+{
+    return left == right;
+}
+
+uint32_t HashValue(RyValueRef value)
+{
+    return RyHashPointer(value);
+}
+
+bool DescribeValue(RyValueRef, RyStringRef &r_description)
+{
+    return RyStringCreateWithCString("<widget>", r_description);
+}
+
+const RyValueCustomCallbacks kCallbacks = {0,         DestroyValue,  CopyValue, EqualValues,
+                                           HashValue, DescribeValue, nullptr,   nullptr};
+
+bool MakeValue(RyWidgetBase *node, RyCustomValueRef &r_widget)
+{
+    if (node == nullptr) return RyErrorThrowOutOfMemory();
+    RyCustomValueRef value = nullptr;
+    if (RyWidgetRef::s_type == nullptr)
+    {
+        delete node;
+        return RyErrorThrowGeneric(RySTR("widget module not started"));
+    }
+    if (!RyValueCreateCustom(RyWidgetRef::s_type, sizeof(RyWidgetBase *), value))
+    {
+        delete node;
+        return false;
+    }
+    PayloadOf(RyValueOf(value)) = node;
+    r_widget = value;
+    return true;
+}
+
+// The instance of the kind's module for the widget, then "OnCreate" with script access
+// blocked; a failure leaves its error pending and the node without an instance.
+bool Bind(RyCustomValueRef widget, RyNameRef kind)
+{
+    RyScriptModuleRef module = nullptr;
+    if (!RyScriptLookupModule(kind, module))
+        return RyErrorThrowGenericWithMessage(RySTR("unknown module '%{module}'"), "module",
+                                              RyValueOf(kind), nullptr);
+    if (!RyScriptEnsureModuleIsUsable(module)) return false;
+    // A library's one shared instance must never be taken over by a widget.
+    if (!RyScriptIsWidgetModule(module))
+        return RyErrorThrowGenericWithMessage(RySTR("'%{module}' is not a widget module"), "module",
+                                              RyValueOf(kind), nullptr);
+    // Every call into the widget's code makes it the current widget.
+    RyScriptSetWidgetHooks(RyWidgetRef::EnterHook, RyWidgetRef::LeaveHook);
+    RyScriptInstanceRef instance = nullptr;
+    if (!RyScriptCreateInstanceOfModule(module, instance)) return false;
+    RyWidgetBase *node = RyWidgetRef::Node(widget);
+    node->instance = instance;
+    RyScriptSetInstanceHostPtr(instance, widget);
+    RyEngineModule::BlockScriptAccess();
+    RyOwned<RyName> handler(RyNAME("OnCreate"));
+    bool created = RyScriptCallHandlerOfInstanceIfFound(instance, handler, nullptr, 0, nullptr);
+    RyEngineModule::UnblockScriptAccess();
+    if (created) return true;
+    RyScriptSetInstanceHostPtr(instance, nullptr);
+    RyScriptReleaseInstance(instance);
+    node->instance = nullptr;
+    return false;
+}
+
+// The call itself: a module without the handler answers the null value.
+bool CallHandler(RyWidgetBase *node, RyNameRef name, RyValueRef *arguments, uint32_t count,
+                 RyValueRef *r_result)
+{
+    if (node->instance == nullptr)
+    {
+        if (r_result != nullptr) *r_result = RyValueRetain(kRyNull);
+        return true;
+    }
+    RyValueRef result = nullptr;
+    if (!RyScriptCallHandlerOfInstanceIfFound(node->instance, name, arguments, count, &result))
+        return false;
+    if (result == nullptr) result = RyValueRetain(kRyNull);
+    if (r_result != nullptr)
+        *r_result = result;
+    else
+        RyValueRelease(result);
+    return true;
+}
+
+} // namespace
+
+bool RyWidgetRef::MakeType()
+{
+    RyOwned<RyName> name;
+    return RyNameCreate(RySTR("com.vantrel.widget.Widget"), name.out()) &&
+           RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, &kCallbacks, s_type);
+}
+
+void RyWidgetRef::DropType()
+{
+    RyValueRelease(s_type);
+    s_type = nullptr;
+}
+
+RyWidgetBase *RyWidgetRef::Node(RyCustomValueRef widget)
+{
+    return PayloadOf(RyValueOf(widget));
+}
+
+bool RyWidgetRef::IsWidget(RyValueRef value)
+{
+    return value != nullptr && s_type != nullptr && RyValueGetTypeInfo(value) == s_type;
+}
+
+bool RyWidgetRef::CreateRoot(RyWidget &host, RyNameRef kind, RyCustomValueRef &r_widget)
+{
+    RyOwned<RyCustomValue> widget;
+    if (!MakeValue(new (std::nothrow) RyWidgetRoot(host), widget.out()) || !Bind(widget, kind))
+        return false;
+    r_widget = widget.take();
+    return true;
+}
+
+bool RyWidgetRef::CreateChild(RyNameRef kind, RyCustomValueRef &r_widget)
+{
+    RyOwned<RyCustomValue> widget;
+    if (!MakeValue(new (std::nothrow) RyWidgetChild, widget.out()) || !Bind(widget, kind))
+        return false;
+    r_widget = widget.take();
+    return true;
+}
+
+void *RyWidgetRef::EnterHook(RyScriptInstanceRef, void *widget, RyValueRef *, uint32_t)
+{
+    auto value = static_cast<RyCustomValueRef>(widget);
+    void *cookie = RyWidgetModule::s_current;
+    if (value != nullptr)
+    {
+        if (RyWidget *host = Node(value)->GetHost()) host->RaiseRunningCount();
+    }
+    RyWidgetModule::s_current = value;
+    return cookie;
+}
+
+void RyWidgetRef::LeaveHook(RyScriptInstanceRef, void *widget, void *cookie)
+{
+    RyWidgetModule::s_current = static_cast<RyCustomValueRef>(cookie);
+    auto value = static_cast<RyCustomValueRef>(widget);
+    if (value != nullptr)
+    {
+        if (RyWidget *host = Node(value)->GetHost()) host->LowerRunningCount();
+    }
+}
+
+bool RyWidgetRef::SendHandler(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
+                              uint32_t count, RyValueRef *r_result)
+{
+    RyOwned<RyName> handler(RyNAME(name));
+    return SendNamedHandler(widget, handler, arguments, count, r_result);
+}
+
+bool RyWidgetRef::SendNamedHandler(RyCustomValueRef widget, RyNameRef name, RyValueRef *arguments,
+                                   uint32_t count, RyValueRef *r_result)
+{
+    RyWidgetBase *node = Node(widget);
+    // The widget may lose its last other reference while its handler runs.
+    RyOwned<RyCustomValue> keep(RyValueRetain(widget));
+    RyWidget *host = node->GetHost();
+    if (host == nullptr)
+    {
+        RyEngineModule::BlockScriptAccess();
+        bool ok = CallHandler(node, name, arguments, count, r_result);
+        RyEngineModule::UnblockScriptAccess();
+        return ok;
+    }
+    RyObjectHandle *remembered = RyObjectHandle::Retain(RyDefaultStack);
+    RyObjectHandle *host_handle = RyObjectHandle::Retain(host->GetHandle());
+    RyObjectPartHandle target(host, 0);
+    target.Swap(RyTarget);
+    RyObject *host_stack = host->GetStack();
+    RyObjectHandle::AssignFromObject(RyDefaultStack, host_stack);
+    RyObjectHandle *host_stack_handle =
+        RyObjectHandle::Retain(host_stack != nullptr ? host_stack->GetHandle() : nullptr);
+
+    bool ok = CallHandler(node, name, arguments, count, r_result);
+
+    target.Swap(RyTarget);
+    RyObject *stack = RyObjectHandle::Get(host_stack_handle);
+    RyObject *previous = RyObjectHandle::Get(remembered);
+    if (stack != nullptr && RyObjectHandle::Get(RyDefaultStack) == stack && previous != nullptr &&
+        previous != stack)
+        RyObjectHandle::AssignFromObject(RyDefaultStack, previous);
+    RyObjectHandle::Release(host_stack_handle);
+    RyObjectHandle::Release(remembered);
+    auto *live_host = static_cast<RyWidget *>(RyObjectHandle::Get(host_handle));
+    RyObjectHandle::Release(host_handle);
+    if (!ok)
+    {
+        if (live_host != nullptr)
+            live_host->ReportHandlerError();
+        else
+            RyErrorReset();
+    }
+    return ok;
+}
+
+bool RyWidgetRef::CallIsolated(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
+                               uint32_t count, RyValueRef *r_result)
+{
+    RyOwned<RyName> handler(RyNAME(name));
+    return CallNamedIsolated(widget, handler, arguments, count, r_result);
+}
+
+bool RyWidgetRef::CallNamedIsolated(RyCustomValueRef widget, RyNameRef name, RyValueRef *arguments,
+                                    uint32_t count, RyValueRef *r_result)
+{
+    RyOwned<RyCustomValue> keep(RyValueRetain(widget));
+    RyWidgetBase *node = Node(widget);
+    RyEngineModule::BlockScriptAccess();
+    bool ok = CallHandler(node, name, arguments, count, r_result);
+    RyEngineModule::UnblockScriptAccess();
+    if (ok) return true;
+    if (RyWidget *host = node->GetHost())
+        host->ReportHandlerError();
+    else
+        RyErrorReset();
+    return false;
+}
+
+bool RyWidgetRef::DispatchToTree(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
+                                 uint32_t count)
+{
+    bool ok = SendHandler(widget, name, arguments, count, nullptr);
+    if (!ok) RyErrorReset();
+    // A copy, so that a handler placing or unplacing children cannot pull the list away.
+    RyOwned<RyProperList> children;
+    if (!GetChildren(widget, children.out()))
+    {
+        RyErrorReset();
+        return false;
+    }
+    for (uint32_t i = 0; i < RyProperListGetLength(children); i++)
+    {
+        auto child =
+            reinterpret_cast<RyCustomValueRef>(RyProperListFetchElementAtIndex(children, i));
+        ok = DispatchToTree(child, name, arguments, count) && ok;
+    }
+    return ok;
+}
+
+bool RyWidgetRef::HasHandler(RyCustomValueRef widget, const char *name)
+{
+    RyWidgetBase *node = Node(widget);
+    if (node->instance == nullptr) return false;
+    RyOwned<RyName> handler(RyNAME(name));
+    RyTypeInfoRef signature = nullptr;
+    return RyScriptQueryHandlerSignatureOfModule(RyScriptGetModuleOfInstance(node->instance),
+                                                 handler, signature);
+}
+
+bool RyWidgetRef::HandlesTouches(RyCustomValueRef widget)
+{
+    for (const char *name : {"OnTouchStart", "OnTouchMove", "OnTouchFinish", "OnTouchCancel"})
+        if (HasHandler(widget, name)) return true;
+    return false;
+}
+
+bool RyWidgetRef::SendEvent(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
+                            uint32_t count, bool &r_bubble)
+{
+    if (!HasHandler(widget, name))
+    {
+        r_bubble = true;
+        return true;
+    }
+    RyOwned<RyValue> result;
+    if (!SendHandler(widget, name, arguments, count, &result.out())) return false;
+    r_bubble = result.get() == RyValueOf(kRyTrue);
+    return true;
+}
+
+bool RyWidgetRef::SendHandlerWithList(RyCustomValueRef widget, RyNameRef name, RyProperListRef list)
+{
+    uint32_t count = list != nullptr ? RyProperListGetLength(list) : 0;
+    RyValueRef *arguments = nullptr;
+    if (count != 0)
+    {
+        arguments = new (std::nothrow) RyValueRef[count];
+        if (arguments == nullptr) return RyErrorThrowOutOfMemory();
+        for (uint32_t i = 0; i < count; i++)
+            arguments[i] = RyValueRetain(RyProperListFetchElementAtIndex(list, i));
+    }
+    bool ok = SendNamedHandler(widget, name, arguments, count, nullptr);
+    for (uint32_t i = 0; i < count; i++)
+        RyValueRelease(arguments[i]);
+    delete[] arguments;
+    return ok;
+}
+
+bool RyWidgetRef::Load(RyCustomValueRef widget, RyValueRef state)
+{
+    RyValueRef arguments[1] = {RyValueRetain(state)};
+    bool ok = CallIsolated(widget, "OnLoad", arguments, 1, nullptr);
+    RyValueRelease(arguments[0]);
+    return ok;
+}
+
+bool RyWidgetRef::Save(RyCustomValueRef widget, RyValueRef &r_state)
+{
+    RyValueRef arguments[1] = {nullptr};
+    if (!CallIsolated(widget, "OnSave", arguments, 1, nullptr))
+    {
+        RyValueRelease(arguments[0]);
+        return false;
+    }
+    r_state = arguments[0] != nullptr ? arguments[0] : RyValueRetain(kRyNull);
+    return true;
+}
+
+RyNameRef RyWidgetRef::GetKind(RyCustomValueRef widget)
+{
+    RyWidgetBase *node = Node(widget);
+    return node->instance != nullptr
+               ? RyScriptGetNameOfModule(RyScriptGetModuleOfInstance(node->instance))
+               : kRyEmptyName;
+}
+
+bool RyWidgetRef::QueryProperty(RyCustomValueRef widget, RyNameRef name, RyTypeInfoRef &r_getter,
+                                RyTypeInfoRef &r_setter)
+{
+    RyWidgetBase *node = Node(widget);
+    return node->instance != nullptr &&
+           RyScriptQueryPropertyOfModule(RyScriptGetModuleOfInstance(node->instance), name,
+                                         r_getter, r_setter);
+}
+
+bool RyWidgetRef::HasProperty(RyCustomValueRef widget, RyNameRef name)
+{
+    RyTypeInfoRef getter = nullptr, setter = nullptr;
+    return QueryProperty(widget, name, getter, setter);
+}
+
+bool RyWidgetRef::GetProperty(RyCustomValueRef widget, RyNameRef name, RyValueRef &r_value)
+{
+    RyWidgetBase *node = Node(widget);
+    if (node->instance == nullptr) return RyErrorThrowGeneric(RySTR("widget has no instance"));
+    return RyScriptGetPropertyOfInstance(node->instance, name, r_value);
+}
+
+bool RyWidgetRef::SetProperty(RyCustomValueRef widget, RyNameRef name, RyValueRef value)
+{
+    RyWidgetBase *node = Node(widget);
+    if (node->instance == nullptr) return RyErrorThrowGeneric(RySTR("widget has no instance"));
+    return RyScriptSetPropertyOfInstance(node->instance, name, value);
+}
+
+namespace
+{
+
+bool AccessorName(RyNameRef property, bool is_get, RyNameRef &r_name)
+{
+    RyOwned<RyString> text;
+    return RyStringFormat(text.out(), "%s%@Of%@", is_get ? "Get" : "Set", RyNameGetString(property),
+                          RySTR("Element")) &&
+           RyNameCreate(text, r_name);
+}
+
+} // namespace
+
+bool RyWidgetRef::QueryElementAccessor(RyCustomValueRef widget, RyNameRef property, bool is_get,
+                                       RyTypeInfoRef &r_type)
+{
+    RyWidgetBase *node = Node(widget);
+    RyOwned<RyName> name;
+    if (node->instance == nullptr || !AccessorName(property, is_get, name.out()))
+    {
+        RyErrorReset();
+        return false;
+    }
+    RyTypeInfoRef signature = nullptr;
+    if (!RyScriptQueryHandlerSignatureOfModule(RyScriptGetModuleOfInstance(node->instance), name,
+                                               signature))
+        return false;
+    uint32_t count = RyHandlerTypeInfoGetParameterCount(signature);
+    if (is_get && count == 1)
+        r_type = RyHandlerTypeInfoGetReturnType(signature);
+    else if (!is_get && count == 2)
+        r_type = RyHandlerTypeInfoGetParameterType(signature, 1);
+    else
+        return false;
+    return true;
+}
+
+bool RyWidgetRef::GetElement(RyCustomValueRef widget, RyNameRef property, RyValueRef key,
+                             RyValueRef &r_value)
+{
+    RyOwned<RyName> name;
+    if (!AccessorName(property, true, name.out())) return false;
+    RyValueRef arguments[1] = {key};
+    return CallNamedIsolated(widget, name, arguments, 1, &r_value);
+}
+
+bool RyWidgetRef::SetElement(RyCustomValueRef widget, RyNameRef property, RyValueRef key,
+                             RyValueRef value)
+{
+    RyOwned<RyName> name;
+    if (!AccessorName(property, false, name.out())) return false;
+    RyValueRef arguments[2] = {key, value};
+    return CallNamedIsolated(widget, name, arguments, 2, nullptr);
+}
+
+RyValueRef RyWidgetRef::GetAnnotation(RyCustomValueRef widget, RyNameRef name)
+{
+    RyWidgetBase *node = Node(widget);
+    RyValueRef value = nullptr;
+    if (node->annotations == nullptr || !RyArrayFetchValue(node->annotations, true, name, value))
+        return RyValueOf(kRyNull);
+    return value;
+}
+
+bool RyWidgetRef::SetAnnotation(RyCustomValueRef widget, RyNameRef name, RyValueRef value)
+{
+    RyWidgetBase *node = Node(widget);
+    if (node->annotations == nullptr && !RyArrayCreateMutable(node->annotations)) return false;
+    return RyArrayStoreValue(node->annotations, true, name, value);
+}

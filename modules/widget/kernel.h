@@ -1,0 +1,177 @@
+// The engine side of one widget: a shared value of type "com.vantrel.widget.Widget" holding the
+// node, whose module instance runs the widget's code, the children placed inside it (bottom-most
+// first), its annotations and its timer flags. A root is shown by a widget host control and takes
+// its rectangle from it; a child is made by widget code and has a frame of its own in its
+// parent's coordinates. Every call into the module goes through the rules here: a call with a
+// host runs with the host as the target and its stack as the default stack, and reports a failure
+// through the host's error dialog; an isolated call (painting, loading, saving) and any call
+// without a host blocks script access, so such code cannot reach scripts.
+#pragma once
+
+#include "foundation/values/value.h"
+#include "graphics/context.h"
+#include "vm/script.h"
+
+class RyWidget;
+class RyFont;
+
+// The node's timer flags.
+enum : uint8_t
+{
+    kRyWidgetTimerPending = 0x1,
+    kRyWidgetTimerDeferred = 0x2,
+};
+
+// The property id under which a widget's host announces that the widget changed.
+constexpr uint32_t kRyWidgetTriggerProperty = 361;
+
+struct RyWidgetFrame
+{
+    float x, y, width, height;
+};
+
+struct RyWidgetPoint
+{
+    float x, y;
+};
+
+class RyWidgetBase
+{
+  public:
+    virtual ~RyWidgetBase();
+    virtual bool IsRoot() const = 0;
+    // The host control while it lives, else null (for a child: its parent's, null unplaced).
+    virtual RyWidget *GetHost() const = 0;
+    // The parent's widget value, borrowed; null for a root and an unplaced child.
+    virtual RyCustomValueRef GetParent() const = 0;
+    // In the parent's coordinates; in card coordinates for a root.
+    virtual RyWidgetFrame GetFrame() const = 0;
+    virtual bool IsDisabled() const = 0;
+    // A new reference to the widget's own font; false for none.
+    virtual bool GetFont(RyFont *&r_font) const = 0;
+    // A child's own fields; a root has none and ignores them.
+    virtual void StoreParent(RyCustomValueRef) {}
+    virtual void StoreFrame(const RyWidgetFrame &) {}
+    virtual void StoreDisabled(bool) {}
+
+    RyScriptInstanceRef instance = nullptr;
+    RyProperListRef children = nullptr;
+    RyArrayRef annotations = nullptr;
+    uint8_t flags = 0;
+};
+
+// A widget value's operations; every widget argument is a value of kRyWidgetTypeInfo.
+struct RyWidgetRef
+{
+    // The named type, made by the widget module's start-up; null before.
+    static RyTypeInfoRef s_type;
+    [[nodiscard]] static bool MakeType();
+    static void DropType();
+
+    static RyWidgetBase *Node(RyCustomValueRef widget);
+    static bool IsWidget(RyValueRef value);
+
+    // A new root for the host, bound to the module of the kind ("OnCreate" run).
+    [[nodiscard]] static bool CreateRoot(RyWidget &host, RyNameRef kind,
+                                         RyCustomValueRef &r_widget);
+    // A new unplaced child of the kind: zero frame, enabled.
+    [[nodiscard]] static bool CreateChild(RyNameRef kind, RyCustomValueRef &r_widget);
+
+    // The VM's hooks around every call into a widget module: the widget becomes the current
+    // one and its host counts as running a script.
+    static void *EnterHook(RyScriptInstanceRef instance, void *widget, RyValueRef *arguments,
+                           uint32_t count);
+    static void LeaveHook(RyScriptInstanceRef instance, void *widget, void *cookie);
+
+    // A call in the host's context; a module without the handler answers null. r_result may be
+    // null. Without a host a failure stays pending.
+    [[nodiscard]] static bool SendHandler(RyCustomValueRef widget, const char *name,
+                                          RyValueRef *arguments, uint32_t count,
+                                          RyValueRef *r_result);
+    [[nodiscard]] static bool SendNamedHandler(RyCustomValueRef widget, RyNameRef name,
+                                               RyValueRef *arguments, uint32_t count,
+                                               RyValueRef *r_result);
+    // A call with script access blocked; a failure is reported (with a host) or dropped.
+    [[nodiscard]] static bool CallIsolated(RyCustomValueRef widget, const char *name,
+                                           RyValueRef *arguments, uint32_t count,
+                                           RyValueRef *r_result);
+    [[nodiscard]] static bool CallNamedIsolated(RyCustomValueRef widget, RyNameRef name,
+                                                RyValueRef *arguments, uint32_t count,
+                                                RyValueRef *r_result);
+    // The widget, then its children bottom-most first, each call made whatever the others did.
+    static bool DispatchToTree(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
+                               uint32_t count);
+    // An event: a module without the handler passes it on (bubble true); a handler passes it
+    // on by answering true.
+    [[nodiscard]] static bool SendEvent(RyCustomValueRef widget, const char *name,
+                                        RyValueRef *arguments, uint32_t count, bool &r_bubble);
+    // The list's elements as the arguments.
+    [[nodiscard]] static bool SendHandlerWithList(RyCustomValueRef widget, RyNameRef name,
+                                                  RyProperListRef list);
+    [[nodiscard]] static bool HasHandler(RyCustomValueRef widget, const char *name);
+    // Whether the widget's module declares one of the touch handlers.
+    static bool HandlesTouches(RyCustomValueRef widget);
+
+    // Lifecycle.
+    static bool Open(RyCustomValueRef widget);
+    static bool Attach(RyCustomValueRef widget);
+    static bool Close(RyCustomValueRef widget);
+    // Run when the value's last reference goes.
+    static void Destroy(RyCustomValueRef widget);
+    static bool GeometryChanged(RyCustomValueRef widget);
+    static bool LayerChanged(RyCustomValueRef widget);
+    static bool ParentPropertyChanged(RyCustomValueRef widget);
+    static bool VisibilityChanged(RyCustomValueRef widget, bool visible);
+    static bool ToolChanged(RyCustomValueRef widget, uint32_t tool);
+
+    // One timer per widget, kept as the host's pending message "internal" with the widget as
+    // its parameter, due after the delay in seconds of the screen's clock.
+    static void ScheduleTimer(RyCustomValueRef widget, double seconds);
+    static void CancelTimer(RyCustomValueRef widget);
+    static bool DeliverTimer(RyCustomValueRef widget);
+
+    // Drawing and geometry.
+    static bool Paint(RyCustomValueRef widget, RyGContextRef context);
+    // The top-most widget under the point (in the parent's coordinates), or none; false when a
+    // child's test failed, the search going on.
+    static bool HitTest(RyCustomValueRef widget, RyWidgetPoint point, RyCustomValueRef &r_hit);
+    static RyWidgetPoint MapPointToGlobal(RyCustomValueRef widget, RyWidgetPoint point);
+    static RyWidgetPoint MapPointFromGlobal(RyCustomValueRef widget, RyWidgetPoint point);
+    static void RedrawAll(RyCustomValueRef widget);
+    static void RedrawRect(RyCustomValueRef widget, const RyWidgetFrame *rect);
+    static void TriggerAll(RyCustomValueRef widget);
+    // Children only; an equal frame or flag changes nothing and sends nothing.
+    static bool SetFrame(RyCustomValueRef widget, const RyWidgetFrame &frame);
+    static bool SetDisabled(RyCustomValueRef widget, bool disabled);
+
+    // The tree.
+    [[nodiscard]] static bool PlaceChild(RyCustomValueRef widget, RyCustomValueRef child,
+                                         RyCustomValueRef relative, bool below);
+    [[nodiscard]] static bool UnplaceChild(RyCustomValueRef widget, RyCustomValueRef child);
+    [[nodiscard]] static bool GetChildren(RyCustomValueRef widget, RyProperListRef &r_list);
+    // The widget is the other one or one of its ancestors.
+    static bool IsAncestorOf(RyCustomValueRef widget, RyCustomValueRef other);
+
+    // Properties and state.
+    static RyNameRef GetKind(RyCustomValueRef widget);
+    static bool HasProperty(RyCustomValueRef widget, RyNameRef name);
+    static bool QueryProperty(RyCustomValueRef widget, RyNameRef name, RyTypeInfoRef &r_getter,
+                              RyTypeInfoRef &r_setter);
+    [[nodiscard]] static bool GetProperty(RyCustomValueRef widget, RyNameRef name,
+                                          RyValueRef &r_value);
+    [[nodiscard]] static bool SetProperty(RyCustomValueRef widget, RyNameRef name,
+                                          RyValueRef value);
+    static bool QueryElementAccessor(RyCustomValueRef widget, RyNameRef property, bool is_get,
+                                     RyTypeInfoRef &r_type);
+    [[nodiscard]] static bool GetElement(RyCustomValueRef widget, RyNameRef property,
+                                         RyValueRef key, RyValueRef &r_value);
+    [[nodiscard]] static bool SetElement(RyCustomValueRef widget, RyNameRef property,
+                                         RyValueRef key, RyValueRef value);
+    // Null when there is none; always succeeds.
+    static RyValueRef GetAnnotation(RyCustomValueRef widget, RyNameRef name);
+    [[nodiscard]] static bool SetAnnotation(RyCustomValueRef widget, RyNameRef name,
+                                            RyValueRef value);
+    [[nodiscard]] static bool Load(RyCustomValueRef widget, RyValueRef state);
+    // What "OnSave" left in its argument; null when nothing.
+    [[nodiscard]] static bool Save(RyCustomValueRef widget, RyValueRef &r_state);
+};

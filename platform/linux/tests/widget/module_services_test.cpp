@@ -1,0 +1,233 @@
+// The widget module as compiled widget code calls it, through the builtin shim rows: the owner
+// check of the handlers on other widgets, a width kept centred, the point test's edges, click
+// counts and touch ids outside the events that set them.
+#include <cstring>
+
+#include "foundation/collections/proper_list.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "modules/widget/event_router.h"
+#include "platform/linux/tests/widget/widget_test_support.h"
+#include "testing/caught_error.h"
+#include "testing/test_text.h"
+
+namespace
+{
+
+const char kProber[] = R"(module test.prober widget
+use __builtin__
+use com.vantrel.canvas
+use com.vantrel.widget
+import any = __builtin__ type any
+import bool = __builtin__ type bool
+import float = __builtin__ type float
+import list = __builtin__ type list
+import Widget = com.vantrel.widget type Widget
+import Point = com.vantrel.canvas type Point
+import Rectangle = com.vantrel.canvas type Rectangle
+import MakePoint = com.vantrel.canvas handler PointMakeWithList
+import MakeRect = com.vantrel.canvas handler RectangleMakeWithList
+import WidthOf = com.vantrel.widget handler GetWidthOfWidget
+import SetWidthOf = com.vantrel.widget handler SetWidthOfWidget
+import Within = com.vantrel.widget handler IsPointWithinRect
+import ClickCount = com.vantrel.widget handler ClickCount
+import TouchIDs = com.vantrel.widget handler TouchIDs
+import TouchId = com.vantrel.widget handler TouchId
+import Target = com.vantrel.widget handler TheTarget
+import MyFont = com.vantrel.widget handler MyFont
+import FontName = com.vantrel.canvas handler FontGetName
+import FontSize = com.vantrel.canvas handler FontGetSize
+handler Width(in widget as Widget) returns optional any
+  invoke WidthOf, %9, widget, %2
+  return %2
+end handler
+handler SetWidth(in widget as Widget, in width as float) returns optional any
+  invoke SetWidthOf, %9, width, widget
+  return
+end handler
+handler IsWithin(in point as list, in rect as list) returns optional any
+  invoke MakePoint, %9, point, %4
+  invoke MakeRect, %9, rect, %5
+  invoke Within, %9, %4, %5, %6
+  jumpiffalse %6, outside
+  assignconst %7, true
+  return %7
+outside:
+  assignconst %7, false
+  return %7
+end handler
+handler Clicks(in current as bool) returns optional any
+  invoke ClickCount, %9, current, %2
+  return %2
+end handler
+handler Touches() returns optional any
+  invoke TouchIDs, %9, %0
+  invoke TouchId, %9, %1
+  list %2, %0, %1
+  return %2
+end handler
+handler TargetSeen() returns optional any
+  invoke Target, %9, %0
+  return %0
+end handler
+handler HostFont() returns optional any
+  invoke MyFont, %9, %0
+  invoke FontName, %9, %0, %1
+  invoke FontSize, %9, %0, %2
+  list %3, %1, %2
+  return %3
+end handler
+export HostFont
+export Width
+export SetWidth
+export IsWithin
+export Clicks
+export Touches
+export TargetSeen
+)";
+
+class WidgetModuleTest : public WidgetTest
+{
+  protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        LoadModule(kProber);
+    }
+    RyCustomValueRef Make(const char *kind)
+    {
+        RyCustomValueRef widget = nullptr;
+        EXPECT_TRUE(RyWidgetRef::CreateChild(RyOwned<RyName>(RyNAME(kind)), widget));
+        return widget;
+    }
+    // Calls the prober's handler on the widget; the answer, or null with the error's message.
+    RyValueRef Call(RyCustomValueRef widget, const char *handler, std::vector<RyValueRef> arguments,
+                    std::string &r_error)
+    {
+        RyValueRef result = nullptr;
+        if (!RyWidgetRef::SendHandler(widget, handler, arguments.data(), uint32_t(arguments.size()),
+                                      &result))
+        {
+            r_error = TakeErrorMessage();
+            return nullptr;
+        }
+        r_error.clear();
+        return result;
+    }
+    static std::string Text(RyValueRef value)
+    {
+        if (value == nullptr) return "nothing";
+        RyOwned<RyString> text;
+        EXPECT_TRUE(RyValueCopyDescription(value, text.out()));
+        return Utf8(text);
+    }
+};
+
+TEST_F(WidgetModuleTest, HandlersOnOtherWidgetsReachOnlyChildrenAndUnplacedOnes)
+{
+    // The prober P holds C, which holds G; U stands alone.
+    RyOwned<RyCustomValue> prober(Make("test.prober")), child(Make("test.recorder")),
+        grandchild(Make("test.recorder")), loose(Make("test.recorder"));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(prober, child, nullptr, false));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(child, grandchild, nullptr, false));
+    struct Row
+    {
+        RyCustomValueRef widget;
+        const char *error;
+    } rows[] = {
+        {child, ""},
+        {loose, ""},
+        {grandchild, "No current widget."},
+    };
+    for (const Row &row : rows)
+    {
+        std::string error;
+        RyOwned<RyValue> width(Call(prober, "Width", {RyValueOf(row.widget)}, error));
+        EXPECT_EQ(error, row.error);
+    }
+    RyWidgetRef::Node(grandchild)->StoreParent(nullptr);
+}
+
+TEST_F(WidgetModuleTest, ANewWidthKeepsTheCentre)
+{
+    RyOwned<RyCustomValue> prober(Make("test.prober")), child(Make("test.recorder"));
+    ASSERT_TRUE(RyWidgetRef::SetFrame(child, {10, 20, 100, 30}));
+    std::string error;
+    RyOwned<RyNumber> width;
+    ASSERT_TRUE(RyNumberCreateWithReal(50, width.out()));
+    RyOwned<RyValue> none(
+        Call(prober, "SetWidth", {RyValueOf(child.get()), RyValueOf(width.get())}, error));
+    EXPECT_EQ(error, "");
+    RyWidgetFrame frame = RyWidgetRef::Node(child)->GetFrame();
+    EXPECT_EQ(frame.x, 35);
+    EXPECT_EQ(frame.width, 50);
+    EXPECT_EQ(frame.y, 20);
+}
+
+TEST_F(WidgetModuleTest, ThePointTestLeavesTheFarEdgesOut)
+{
+    RyOwned<RyCustomValue> prober(Make("test.prober"));
+    struct Row
+    {
+        double x, y;
+        const char *within;
+    } rows[] = {{10, 10, "false"}, {9.9, 0, "true"}, {0, 0, "true"}, {0, 10, "false"}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
+        RyOwned<RyNumber> x, y, zero, ten;
+        ASSERT_TRUE(RyNumberCreateWithReal(row.x, x.out()) &&
+                    RyNumberCreateWithReal(row.y, y.out()) &&
+                    RyNumberCreateWithReal(0, zero.out()) && RyNumberCreateWithReal(10, ten.out()));
+        RyValueRef point_items[2] = {RyValueOf(x.get()), RyValueOf(y.get())};
+        RyValueRef rect_items[4] = {RyValueOf(zero.get()), RyValueOf(zero.get()),
+                                    RyValueOf(ten.get()), RyValueOf(ten.get())};
+        RyOwned<RyProperList> point, rect;
+        ASSERT_TRUE(RyProperListCreate(point_items, 2, point.out()));
+        ASSERT_TRUE(RyProperListCreate(rect_items, 4, rect.out()));
+        std::string error;
+        RyOwned<RyValue> within(
+            Call(prober, "IsWithin", {RyValueOf(point.get()), RyValueOf(rect.get())}, error));
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(Text(within), row.within);
+    }
+}
+
+TEST_F(WidgetModuleTest, TheCurrentClickCountIsNotThereButTheEventsIs)
+{
+    RyOwned<RyCustomValue> prober(Make("test.prober"));
+    std::string error;
+    RyOwned<RyValue> current(Call(prober, "Clicks", {RyValueOf(kRyTrue)}, error));
+    EXPECT_EQ(error, "'the current click count' is not implemented yet");
+    RyOwned<RyValue> event(Call(prober, "Clicks", {RyValueOf(kRyFalse)}, error));
+    EXPECT_EQ(error, "");
+    EXPECT_NE(event.get(), nullptr);
+}
+
+TEST_F(WidgetModuleTest, TouchIdsAndTheTargetAreNothingOutsideTheirEvents)
+{
+    RyOwned<RyCustomValue> prober(Make("test.prober"));
+    std::string error;
+    RyOwned<RyValue> touches(Call(prober, "Touches", {}, error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Text(touches), "[<null>, <null>]");
+    RyOwned<RyValue> target(Call(prober, "TargetSeen", {}, error));
+    EXPECT_EQ(target.get(), RyValueOf(kRyNull));
+}
+
+TEST_F(WidgetModuleTest, TheFontIsTheHostsAndAnUnplacedWidgetHasNone)
+{
+    LoadModule(
+        std::string(kProber).replace(0, std::strlen("module test.prober"), "module test.hosted"));
+    RyWidget *host = AddWidget("test.hosted");
+    ASSERT_NE(host->GetWidget(), nullptr);
+    std::string error;
+    RyOwned<RyValue> font(Call(host->GetWidget(), "HostFont", {}, error));
+    EXPECT_EQ(Text(font), "[\"Helvetica\", 14]");
+    RyOwned<RyCustomValue> loose(Make("test.prober"));
+    RyOwned<RyValue> none(Call(loose, "HostFont", {}, error));
+    EXPECT_EQ(error, "No current widget.");
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// Events reaching widgets through the host control and the router: targets while an event
+// bubbles, click counts, several buttons, dragging off and back, releases outside, the wheel,
+// touches and their ids, hiding, the pointer tool, and handlers that take the tree apart
+// mid-event.
+#include "foundation/values/name.h"
+#include "modules/widget/event_router.h"
+#include "objects/engine/event_queue.h"
+#include "platform/linux/tests/widget/widget_test_support.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
+
+namespace
+{
+
+class WidgetRouterTest : public WidgetTest
+{
+  protected:
+    RyWidget *host = nullptr;
+    RyCustomValueRef root = nullptr, a = nullptr, b = nullptr;
+    std::map<RyCustomValueRef, std::string> names;
+
+    // The container at {100, 100, 200, 150}: A covers card points 110-169 by 110-149, B (on
+    // top) 140-189 by 120-169.
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        LoadModule(ContainerModule());
+        host = AddWidget("test.container");
+        (void)host->Open();
+        root = host->GetWidget();
+        std::vector<RyCustomValueRef> children = Children(root);
+        ASSERT_EQ(children.size(), 2u);
+        a = children[0];
+        b = children[1];
+        names = {{root, "root"}, {a, "A"}, {b, "B"}};
+        RyInputState.last_event_time = 10000;
+    }
+    void TearDown() override
+    {
+        if (host != nullptr) (void)host->Close();
+        WidgetTest::TearDown();
+    }
+    // Moves onto the point and starts a fresh log.
+    void MoveTo(int16_t x, int16_t y)
+    {
+        (void)host->MouseMove(x, y);
+        recorder.calls.clear();
+    }
+    void Click(uint32_t time)
+    {
+        RyInputState.last_event_time = time;
+        (void)host->MouseDown(1);
+        (void)host->MouseUp(1, false);
+    }
+};
+
+TEST_F(WidgetRouterTest, TheChildSeesNoTargetAndTheParentSeesTheChild)
+{
+    MoveTo(115, 115);
+    recorder.passes[{a, "OnMouseDown"}] = true;
+    EXPECT_TRUE(host->MouseDown(1));
+    EXPECT_EQ(Log(names, true),
+              (std::vector<std::string>{"A OnMouseDown <null>", "root OnMouseDown <A>"}));
+    recorder.calls.clear();
+    // Not passed on: the parent hears nothing of the release.
+    EXPECT_TRUE(host->MouseUp(1, false));
+    EXPECT_EQ(Log(names, true),
+              (std::vector<std::string>{"A OnMouseUp <null>", "A OnClick <null>"}));
+    // Outside any dispatch the target is nothing.
+    EXPECT_EQ(RyWidgetRouter->GetTarget(), nullptr);
+}
+
+TEST_F(WidgetRouterTest, ClickCountsWithinTheIntervalAndTheDistance)
+{
+    MoveTo(115, 115);
+    struct Row
+    {
+        int16_t x;
+        uint32_t time;
+        uint32_t count;
+    } rows[] = {
+        {115, 20000, 1},
+        {115, 20200, 2},
+        {115, 20450, 3},
+        {119, 20600, 4},
+        // Five pixels from the last counted press starts again.
+        {124, 20700, 1},
+        // And so does a press after the interval.
+        {124, 21000, 1},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.time);
+        (void)host->MouseMove(row.x, 115);
+        Click(row.time);
+        EXPECT_EQ(RyWidgetRouter->GetClickCount(), row.count);
+    }
+}
+
+TEST_F(WidgetRouterTest, ASecondButtonAddsNothingToThePress)
+{
+    MoveTo(115, 115);
+    (void)host->MouseDown(1);
+    (void)host->MouseDown(3);
+    (void)host->MouseUp(3, false);
+    (void)host->MouseUp(1, false);
+    EXPECT_EQ(Log(names), (std::vector<std::string>{"A OnMouseDown", "A OnMouseUp", "A OnClick"}));
+    EXPECT_EQ(RyWidgetRouter->GetClickButton(), 0u);
+}
+
+TEST_F(WidgetRouterTest, DraggingOffAndBackTellsThePressedWidget)
+{
+    MoveTo(115, 115);
+    (void)host->MouseDown(1);
+    recorder.calls.clear();
+    // Off A, onto the container alone: A and its ancestors hear the leave, the moves still
+    // go to A.
+    (void)host->MouseMove(250, 240);
+    EXPECT_EQ(Log(names), (std::vector<std::string>{"A OnMouseLeave", "root OnMouseLeave",
+                                                    "A OnMouseMove", "root OnMouseMove"}));
+    recorder.calls.clear();
+    (void)host->MouseMove(116, 115);
+    EXPECT_EQ(Log(names), (std::vector<std::string>{"A OnMouseEnter", "root OnMouseEnter",
+                                                    "A OnMouseMove", "root OnMouseMove"}));
+    recorder.calls.clear();
+    // The same position again moves nothing.
+    (void)host->MouseMove(116, 115);
+    EXPECT_TRUE(Log(names).empty());
+    // Released outside the control: cancelled, no click.
+    (void)host->MouseUp(1, true);
+    EXPECT_EQ(Log(names), (std::vector<std::string>{"A OnMouseCancel"}));
+}
+
+TEST_F(WidgetRouterTest, TheWheelScrollsUntilAWidgetKeepsIt)
+{
+    MoveTo(150, 130);
+    struct Row
+    {
+        uint32_t key;
+        const char *delta;
+    } rows[] = {
+        {65308, "[0.000000, 1.000000]"},
+        {65309, "[0.000000, -1.000000]"},
+        {65310, "[1.000000, 0.000000]"},
+        {65311, "[-1.000000, 0.000000]"},
+    };
+    // B, on top, passes the wheel on; its parent keeps it.
+    recorder.passes[{b, "OnMouseScroll"}] = true;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.key);
+        recorder.calls.clear();
+        // The control's own key handling still sees the key.
+        (void)host->KeyDown("", row.key);
+        std::string expected = std::string(" OnMouseScroll ") + row.delta;
+        EXPECT_EQ(Log(names), (std::vector<std::string>{"B" + expected, "root" + expected}));
+    }
+    recorder.calls.clear();
+    (void)host->KeyDown("a", 'a');
+    EXPECT_TRUE(Log(names).empty());
+}
+
+TEST_F(WidgetRouterTest, TouchIdsStartAtOneWithEachGesture)
+{
+    std::vector<uint32_t> seen;
+    for (RyCustomValueRef child : {a, b})
+        recorder.passes[{child, "OnTouchStart"}] = true;
+    recorder.actions["OnTouchStart"] = [&](RyCustomValueRef widget)
+    {
+        // Asked once per touch, by the widget the touch started on.
+        if (widget == root) return;
+        uint32_t id = 0;
+        EXPECT_TRUE(RyWidgetRouter->GetCurrentTouchId(id));
+        seen.push_back(id);
+    };
+    EXPECT_TRUE(RyWidgetRouter->Touch(*host, 501, 0, 115, 115));
+    // The second finger lands elsewhere, but the gesture's widget takes it.
+    EXPECT_TRUE(RyWidgetRouter->Touch(*host, 502, 0, 250, 240));
+    EXPECT_EQ(RyWidgetRouter->GetTouchIds(), (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(RyWidgetRouter->GetNumberOfTouches(), 2u);
+    // A start for an active id, or a move of an unknown one, is refused.
+    EXPECT_FALSE(RyWidgetRouter->Touch(*host, 501, 0, 115, 115));
+    EXPECT_FALSE(RyWidgetRouter->Touch(*host, 999, 1, 115, 115));
+    EXPECT_TRUE(RyWidgetRouter->Touch(*host, 501, 2, 115, 115));
+    EXPECT_EQ(RyWidgetRouter->GetTouchIds(), (std::vector<uint32_t>{2}));
+    EXPECT_TRUE(RyWidgetRouter->Touch(*host, 502, 2, 115, 115));
+    EXPECT_TRUE(RyWidgetRouter->GetTouchIds().empty());
+    EXPECT_TRUE(RyWidgetRouter->Touch(*host, 503, 0, 150, 130));
+    EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 1}));
+    uint32_t id = 0;
+    EXPECT_FALSE(RyWidgetRouter->GetCurrentTouchId(id));
+    std::vector<std::string> starts;
+    for (const std::string &line : Log(names))
+        if (line.find("OnTouchStart") != std::string::npos) starts.push_back(line);
+    EXPECT_EQ(starts, (std::vector<std::string>{"A OnTouchStart", "root OnTouchStart",
+                                                "A OnTouchStart", "root OnTouchStart",
+                                                "B OnTouchStart", "root OnTouchStart"}));
+}
+
+TEST_F(WidgetRouterTest, HidingCancelsTheTouches)
+{
+    ASSERT_TRUE(RyWidgetRouter->Touch(*host, 7, 0, 115, 115));
+    ASSERT_TRUE(RyWidgetRouter->Touch(*host, 8, 0, 116, 115));
+    recorder.passes[{a, "OnTouchCancel"}] = false;
+    recorder.calls.clear();
+    RyWidgetRouter->VisibilityChanged(*host, false);
+    EXPECT_EQ(Log(names), (std::vector<std::string>{"A OnTouchCancel", "A OnTouchCancel",
+                                                    "root OnVisibilityChanged false"}));
+    EXPECT_EQ(RyWidgetRouter->GetNumberOfTouches(), 0u);
+}
+
+TEST_F(WidgetRouterTest, UnderThePointerToolNoWidgetHearsAnything)
+{
+    (void)host->Close();
+    stack->OpenWindow(kRyStackModeEditable);
+    RyCurrentTool = kRyToolPointer;
+    recorder.calls.clear();
+    (void)host->MouseMove(115, 115);
+    (void)host->KeyDown("", 65308);
+    EXPECT_FALSE(RyWidgetRouter->Touch(*host, 1, 0, 115, 115));
+    std::vector<std::string> heard;
+    for (const std::string &line : Log(names))
+        if (line.find("OnStartEditing") == std::string::npos) heard.push_back(line);
+    EXPECT_TRUE(heard.empty()) << heard.front();
+    RyCurrentTool = kRyToolBrowse;
+    stack->CloseWindow();
+    host = nullptr;
+}
+
+TEST_F(WidgetRouterTest, HandlersMayTakeTheTreeApartMidEvent)
+{
+    // A child C inside A: C's press unplaces A from the container, C's release deletes the
+    // host. The router holds what it tracks by reference.
+    RyCustomValueRef c = nullptr;
+    ASSERT_TRUE(RyWidgetRef::CreateChild(RyOwned<RyName>(RyNAME("test.recorder")), c));
+    ASSERT_TRUE(RyWidgetRef::SetFrame(c, {0, 0, 20, 20}));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(a, c, nullptr, false));
+    RyValueRelease(c);
+    names[c] = "C";
+    MoveTo(112, 112);
+    recorder.actions["OnMouseDown"] = [&](RyCustomValueRef widget)
+    {
+        if (widget == c)
+        {
+            EXPECT_TRUE(RyWidgetRef::UnplaceChild(root, a));
+        }
+    };
+    RyWidget *doomed = host;
+    recorder.actions["OnMouseUp"] = [&](RyCustomValueRef) { EXPECT_TRUE(doomed->Delete(false)); };
+    (void)host->MouseDown(1);
+    (void)host->MouseUp(1, false);
+    host = nullptr;
+    std::vector<std::string> log = Log(names);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "C OnMouseDown");
+}
+
+} // namespace
