@@ -225,11 +225,7 @@ bool RyDispatch::ListsMainStack(const RyObject *object) const
 RyStack *RyDispatch::FindStackById(uint32_t id) const
 {
     for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
-    {
-        if (at->GetId() == id) return at;
-        for (RyStack *sub = at->GetFirstSubstack(); sub != nullptr; sub = at->GetNextSubstack(sub))
-            if (sub->GetId() == id) return sub;
-    }
+        if (RyStack *found = at->FindSubstackById(id)) return found;
     return nullptr;
 }
 

@@ -348,6 +348,9 @@ class RyStack : public RyObject
     // Cards.
     RyCard *GetCards() const { return m_cards; }
     RyCard *GetCurrentCard() const { return m_current_card; }
+    // A stack without cards gets one, a copy of the card template, made current; the current
+    // card, null only when out of memory.
+    RyCard *EnsureCard();
     // The plain setter, for a stack being built or taken apart: no message, no redraw.
     void SetCurrentCard(RyCard *card) { m_current_card = card; }
     // Goes to the card (stack/core/card_switch.cpp): the old card and its groups closed, the new
@@ -389,6 +392,8 @@ class RyStack : public RyObject
     RyControl *GetControls() const { return m_controls; }
     void AppendControl(RyControl *control);
     void RemoveControl(RyControl *control);
+    // A top-level control of the type (49 any) by id, through the id cache; with in_groups the
+    // controls inside groups too.
     RyControl *FindControlById(uint32_t type, uint32_t id, bool in_groups);
     void IdCacheAdd(RyObject *object);
     // Sizes the cache so that it holds that many entries without filling up.
@@ -436,6 +441,19 @@ class RyStack : public RyObject
     RyObject *FindClipById(uint32_t type, uint32_t id);
     [[nodiscard]] bool FindClipByName(uint32_t type, RyNameRef name, RyObject *&r_clip);
     bool IsMainStack() const;
+    // This stack when it is a main stack, else its owner.
+    RyStack *GetMainStack();
+
+    // Stack lookups (stack/core/stack_lookup.cpp). A name matches the stack's name, or its
+    // file name. By name: this stack, else a substack of its main stack; a number counts only
+    // this stack's own substacks. By id: this stack or a substack of its main stack whose
+    // alternate id it is; 0 and ids above 65535 find none. The FindStack forms go on through
+    // the dispatcher (which may load a file for a name).
+    bool MatchesStackName(RyNameRef name) const;
+    RyStack *FindSubstackByName(RyNameRef name);
+    RyStack *FindStackByName(RyNameRef name);
+    RyStack *FindSubstackById(uint32_t id);
+    RyStack *FindStackById(uint32_t id);
 
     // A path relative to the stack's file (its main stack's for a substack); false when there
     // is none or it holds no folder.
@@ -723,8 +741,9 @@ class RyStack : public RyObject
     void CountOpening();
     uint32_t CountClosing();
     void ShowOpenedWindow();
-    // A lookup the id cache could not answer: the control list walked and cached.
-    RyControl *FindControlInList(uint32_t type, uint32_t id);
+    // A lookup the id cache could not answer: the control list walked and cached, groups
+    // searched through when asked.
+    RyControl *FindControlInList(uint32_t type, uint32_t id, bool in_groups);
     RyCard *m_cards = nullptr;
     bool m_script_only = false;
     RyLineEndingKind m_line_ending = kRyLineEndingLF;
