@@ -258,6 +258,21 @@ TEST_F(ObjectReferenceTest, AStackWithoutCardsMakesExactlyOne)
     EXPECT_EQ(made->GetOwner(), empty);
 }
 
+TEST_F(ObjectReferenceTest, EveryLongIdReadBackNamesItsObject)
+{
+    for (RyObject *object : stacks.All())
+    {
+        // The clip playing from no stack has no long id that names it.
+        if (object == stacks.beep) continue;
+        RyOwned<RyString> long_id;
+        ASSERT_TRUE(object->FormatNameProperty(kRyPropertyLongId, 0, long_id.out()));
+        SCOPED_TRACE(Utf8(long_id));
+        Found found = Resolve(Utf8(long_id));
+        EXPECT_EQ(found.object, object);
+        EXPECT_EQ(found.error, "");
+    }
+}
+
 TEST_F(ObjectReferenceTest, HugeAndEmptyNamesFindNothing)
 {
     std::string huge(100000, 'x');
