@@ -360,13 +360,10 @@ void RyStackList::ActivatePalettes(bool deactivating)
 
 struct RySelectionList::Node : HandleNode
 {
-    explicit Node(RyObject *object) : HandleNode(object)
-    {
-        object->SetState(true, kRyObjectStateSelected);
-    }
+    explicit Node(RyObject *object) : HandleNode(object) { object->Select(); }
     ~Node() override
     {
-        if (RyObject *object = Get()) object->SetState(false, kRyObjectStateSelected);
+        if (RyObject *object = Get()) object->Deselect();
     }
 };
 
