@@ -273,6 +273,33 @@ TEST_F(ObjectReferenceTest, EveryLongIdReadBackNamesItsObject)
     }
 }
 
+TEST_F(ObjectReferenceTest, ScriptsSeeOneSelection)
+{
+    RyReferenceStacks &s = stacks;
+    auto run = [this](const std::string &body)
+    {
+        if (RunTestHandler(body) == kRyExecStatusNormal) return Global("gOut");
+        std::string errors = ExecErrorText();
+        return "error " + errors.substr(0, errors.find(','));
+    };
+    // Only open objects are selected.
+    s.main->OpenWindow(kRyStackModeEditable);
+    EXPECT_EQ(run("select button \"OnA\"\nput the selected of button \"OnA\" into gOut"),
+              "true");
+    EXPECT_EQ(Resolve("the selectedobject").object, s.on_a);
+    EXPECT_EQ(run("set the selected of group \"Box\" to true\n"
+                  "put the selected of group \"Box\" into gOut"),
+              "true");
+    ASSERT_EQ(RySelection->Count(), 2u);
+    EXPECT_EQ(RySelection->At(1), s.box);
+    EXPECT_EQ(run("set the selected of button \"OnA\" to false\n"
+                  "put the selected of button \"OnA\" into gOut"),
+              "false");
+    EXPECT_EQ(Resolve("the selectedobject").object, s.box);
+    EXPECT_EQ(run("select empty\nput the selected of group \"Box\" into gOut"), "false");
+    EXPECT_EQ(RySelection->Count(), 0u);
+}
+
 TEST_F(ObjectReferenceTest, HugeAndEmptyNamesFindNothing)
 {
     std::string huge(100000, 'x');
