@@ -602,6 +602,11 @@ class RyStack : public RyObject
     RyGAffineTransform GetScrollTransform() const;
     RyGAffineTransform GetViewTransform() const;
     RyGAffineTransform GetDeviceTransform() const;
+    // Card coordinates to the screen's: the view, then the window's place on the screen.
+    RyGAffineTransform GetWindowOriginTransform() const;
+    RyGAffineTransform GetGlobalTransform() const;
+    // The card's area: the stack's size, its height grown by the scroll.
+    RyRectangle GetCardRect() const;
     void SetViewTransform(const RyGAffineTransform &transform) { m_view_transform = transform; }
     // Set by the window layer when the window is made or moves to a display of another scale;
     // a scale of 0 or less counts as 1.
@@ -683,6 +688,11 @@ class RyStack : public RyObject
     void SetScaleFactorSetting(float scale);
     RyPoint StackToWindowLoc(RyPoint point) const;
     RyPoint WindowToStackLoc(RyPoint point) const;
+    // Card points and screen points through the global transform, held to 16 bits.
+    RyPoint StackToGlobalLoc(RyPoint point) const;
+    RyPoint GlobalToStackLoc(RyPoint point) const;
+    // A point of this stack's card in the other stack's, through the screen.
+    void TranslateLocToStack(const RyStack &other, int16_t &x_x, int16_t &x_y) const;
     // The full rectangle of the display the rectangle lies on most, else of the one whose
     // centre is nearest; the screen's size when it lists no display.
     static RyRectangle FindDisplayRect(const RyRectangle &rect);
