@@ -454,6 +454,16 @@ class RyStack : public RyObject
     RyStack *FindStackByName(RyNameRef name);
     RyStack *FindSubstackById(uint32_t id);
     RyStack *FindStackById(uint32_t id);
+    // Objects of the type (stack/core/object_lookup.cpp): clips of the stack (43, 44) or its
+    // top-level controls (images inside groups too), then every stack of its file, main stack
+    // first, then every main stack's file; none for id 0 or an empty name. By name, a whole
+    // number is tried as an id first.
+    RyObject *FindObjectById(uint32_t type, uint32_t id);
+    RyObject *FindObjectByName(uint32_t type, RyNameRef name);
+    RyObject *FindObjectByIdInFile(uint32_t type, uint32_t id);
+    RyObject *FindObjectByNameInFile(uint32_t type, RyNameRef name);
+    // The first top-level control that answers to the name for the type.
+    RyControl *FindControlByName(uint32_t type, RyNameRef name);
 
     // A path relative to the stack's file (its main stack's for a substack); false when there
     // is none or it holds no folder.

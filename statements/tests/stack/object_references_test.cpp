@@ -284,8 +284,7 @@ TEST_F(ObjectReferenceTest, ScriptsSeeOneSelection)
     };
     // Only open objects are selected.
     s.main->OpenWindow(kRyStackModeEditable);
-    EXPECT_EQ(run("select button \"OnA\"\nput the selected of button \"OnA\" into gOut"),
-              "true");
+    EXPECT_EQ(run("select button \"OnA\"\nput the selected of button \"OnA\" into gOut"), "true");
     EXPECT_EQ(Resolve("the selectedobject").object, s.on_a);
     EXPECT_EQ(run("set the selected of group \"Box\" to true\n"
                   "put the selected of group \"Box\" into gOut"),
@@ -298,6 +297,45 @@ TEST_F(ObjectReferenceTest, ScriptsSeeOneSelection)
     EXPECT_EQ(Resolve("the selectedobject").object, s.box);
     EXPECT_EQ(run("select empty\nput the selected of group \"Box\" into gOut"), "false");
     EXPECT_EQ(RySelection->Count(), 0u);
+}
+
+TEST_F(ObjectReferenceTest, ObjectsByIdAndNameAcrossStacksAndFiles)
+{
+    RyReferenceStacks &s = stacks;
+    auto name = [](const char *text) { return RyOwned<RyName>(RyReferenceStacks::Name(text)); };
+    struct Row
+    {
+        const char *label;
+        RyStack *from;
+        uint32_t type;
+        std::string key;
+        bool by_id;
+        RyObject *found;
+    };
+    const Row rows[] = {
+        {"a substack of the file", s.main, kRyTypeButton, Id(s.inside), true, s.inside},
+        {"another main stack's file", s.other, kRyTypeButton, Id(s.on_a), true, s.on_a},
+        {"a clip of the file", s.sub1, kRyTypeAudioClip, Id(s.ding), true, s.ding},
+        {"id 0", s.main, kRyTypeButton, "0", true, nullptr},
+        {"the widest id", s.main, kRyTypeButton, "4294967295", true, nullptr},
+        {"by name elsewhere", s.other, kRyTypeButton, "OnA", false, s.on_a},
+        {"a number is an id first", s.other, kRyTypeButton, Id(s.on_a), false, s.on_a},
+        {"a clip by name", s.twin, kRyTypeAudioClip, "ding", false, s.ding},
+        {"an empty name", s.main, kRyTypeButton, "", false, nullptr},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        RyObject *found = row.by_id
+                              ? row.from->FindObjectById(row.type, uint32_t(std::stoul(row.key)))
+                              : row.from->FindObjectByName(row.type, name(row.key.c_str()));
+        EXPECT_EQ(found, row.found);
+    }
+    // From a substack the siblings answer by id; a number counts only the own substacks.
+    EXPECT_EQ(s.sub1->FindSubstackById(12), s.twin);
+    EXPECT_EQ(s.sub1->FindSubstackByName(name("1")), nullptr);
+    EXPECT_EQ(s.main->FindSubstackByName(name("2")), s.twin);
+    EXPECT_EQ(s.sub1->FindSubstackByName(name("Twin")), s.twin);
 }
 
 TEST_F(ObjectReferenceTest, HugeAndEmptyNamesFindNothing)
