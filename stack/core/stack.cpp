@@ -500,6 +500,11 @@ bool RyStack::IsMainStack() const
     return true;
 }
 
+RyStack *RyStack::GetMainStack()
+{
+    return IsMainStack() ? this : static_cast<RyStack *>(GetOwner());
+}
+
 RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
                                     RyObject *pass_from)
 {

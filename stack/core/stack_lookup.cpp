@@ -30,11 +30,6 @@ bool RyStack::MatchesStackName(RyNameRef name) const
            RyStringIsEqualTo(text, file, kRyStringOptionCaseless);
 }
 
-RyStack *RyStack::GetMainStack()
-{
-    return IsMainStack() ? this : static_cast<RyStack *>(GetOwner());
-}
-
 RyStack *RyStack::FindSubstackByName(RyNameRef name)
 {
     if (RyNameIsEmpty(name)) return nullptr;
