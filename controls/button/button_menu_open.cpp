@@ -39,9 +39,11 @@ RyRectangle OnScreen(const RyStack &stack, const RyRectangle &rect)
 RyPoint RyButton::PointInMenu(RyStack &menu) const
 {
     RyStack *own = const_cast<RyButton *>(this)->GetControlStack();
-    RyRectangle at = {GetLastMouseX(), GetLastMouseY(), 0, 0};
-    if (own != nullptr) at = OnScreen(*own, at);
-    return {int16_t(at.x - menu.GetRect().x), int16_t(at.y - menu.GetRect().y)};
+    int16_t x = GetLastMouseX(), y = GetLastMouseY();
+    // Without a stack of its own the point is taken as the screen's.
+    if (own == nullptr) return menu.GlobalToStackLoc({x, y});
+    own->TranslateLocToStack(menu, x, y);
+    return {x, y};
 }
 
 bool RyButton::IsMenuStackOpen() const

@@ -3,6 +3,7 @@
 // holding a reference of its own, which the property machinery frees after formatting it.
 #include "exec/interface/interface.h"
 #include "platform/interface/screen_context.h"
+#include "stack/window/engine_view.h"
 #include "stack/window/redraw.h"
 
 namespace
@@ -51,6 +52,8 @@ template <ColorSlot Slot> void SetColor(RyExecContext &, const RyInterfaceNamedC
 {
     Store(s_colors[Slot], value);
     if (Slot == kLink || Slot == kLinkHilite || Slot == kLinkVisited) RyRedrawDirtyAllStacks();
+    // The handles of selected controls are drawn in it.
+    if (Slot == kSelectionHandle) RySelectionHandleColor = s_colors[Slot].color;
 }
 
 // The screen shows the backdrop's colour, or hides it for none. A pattern is shown in its

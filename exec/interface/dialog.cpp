@@ -119,7 +119,7 @@ RyStack *FindDialogStack(RyExecContext &context, RyNameRef name)
     {
         RyObject *main = static_cast<RyStack *>(stack)->IsMainStack() ? stack : stack->GetOwner();
         if (main != nullptr && main->GetType() == kRyTypeStack)
-            if (RyObject *found = RyLookupStackByName(main, name))
+            if (RyObject *found = RyLookupSubstackByName(main, name))
                 return static_cast<RyStack *>(found);
     }
     return RyDispatcher != nullptr ? RyDispatcher->FindStackByName(name) : nullptr;

@@ -1,8 +1,7 @@
-// Finding an image from an object: the stacks of its behaviours, its own stack and file, then
-// the other main stacks' files.
+// Finding an image from an object: the stacks of its behaviours, then the search of its own
+// stack, its file and the other main stacks' files.
 #include "exec/interface/image_lookup.h"
 
-#include "objects/dispatch/dispatch.h"
 #include "objects/object/object.h"
 #include "objects/object/type_codes.h"
 #include "script/behavior_table.h"
@@ -19,26 +18,7 @@ RyObject *FindImageInStack(RyObject *object, uint32_t id, RyNameRef name)
     if (object == nullptr || object->GetType() != kRyTypeStack) return nullptr;
     auto stack = static_cast<RyStack *>(object);
     if (name == nullptr) return stack->FindControlById(kRyTypeImage, id, true);
-    RyControl *first = stack->GetControls();
-    RyControl *control = first;
-    if (control != nullptr) do
-        {
-            if (RyControl *found = control->FindByName(kRyTypeImage, name)) return found;
-            control = static_cast<RyControl *>(control->Next());
-        } while (control != first);
-    return nullptr;
-}
-
-// An image in the stacks of one file, the main stack first and then its substacks in file
-// order, leaving out the stack already searched.
-RyObject *FindImageInFile(RyStack *main, const RyObject *searched, uint32_t id, RyNameRef name)
-{
-    if (main != searched)
-        if (RyObject *found = FindImageInStack(main, id, name)) return found;
-    for (RyStack *sub = main->GetFirstSubstack(); sub != nullptr; sub = main->GetNextSubstack(sub))
-        if (sub != searched)
-            if (RyObject *found = FindImageInStack(sub, id, name)) return found;
-    return nullptr;
+    return stack->FindControlByName(kRyTypeImage, name);
 }
 
 } // namespace
@@ -56,17 +36,10 @@ RyObject *RyInterfaceResolveImage(RyObject *object, uint32_t id, RyNameRef name)
         }
         if (walk->GetType() == kRyTypeStack) break;
     }
+    // Then the stack's own search: the stack, its file, every other file.
     RyObject *stack = object->GetStack();
     if (stack == nullptr || stack->GetType() != kRyTypeStack) return nullptr;
-    if (RyObject *found = FindImageInStack(stack, id, name)) return found;
-    RyObject *owner = stack->GetOwner();
-    auto main = static_cast<RyStack *>(
-        owner != nullptr && owner->GetType() == kRyTypeStack ? owner : stack);
-    if (RyObject *found = FindImageInFile(main, stack, id, name)) return found;
-    if (RyDispatcher == nullptr) return nullptr;
-    for (RyStack *other = RyDispatcher->GetStacks(); other != nullptr;
-         other = RyDispatcher->GetNextStack(other))
-        if (other != main)
-            if (RyObject *found = FindImageInFile(other, nullptr, id, name)) return found;
-    return nullptr;
+    auto *own = static_cast<RyStack *>(stack);
+    return name == nullptr ? own->FindObjectById(kRyTypeImage, id)
+                           : own->FindObjectByName(kRyTypeImage, name);
 }

@@ -111,8 +111,7 @@ void RyExecInterface::EvalControlAtScreenLoc(RyExecContext &context, RyPoint poi
         r_control = RyValueRetain(kRyEmptyString);
         return;
     }
-    const RyRectangle &rect = stack->GetRect();
-    RyPoint local = stack->WindowToStackLoc({int16_t(point.x - rect.x), int16_t(point.y - rect.y)});
+    RyPoint local = stack->GlobalToStackLoc(point);
     RyObject *found = card->GetControlAtPoint(local.x, local.y);
     if (found == nullptr) found = card;
     if (found->FormatNameProperty(kRyPropertyLongId, 0, r_control)) return;

@@ -40,19 +40,13 @@ RyNameRef KeyState(uint16_t modifiers, uint16_t bit)
 RyPoint ToStack(RyPoint screen_point)
 {
     RyStack *stack = DefaultStack();
-    if (stack == nullptr) return screen_point;
-    const RyRectangle &rect = stack->GetRect();
-    return stack->WindowToStackLoc(
-        {int16_t(screen_point.x - rect.x), int16_t(screen_point.y - rect.y)});
+    return stack != nullptr ? stack->GlobalToStackLoc(screen_point) : screen_point;
 }
 
 RyPoint ToScreen(RyPoint stack_point)
 {
     RyStack *stack = DefaultStack();
-    if (stack == nullptr) return stack_point;
-    const RyRectangle &rect = stack->GetRect();
-    RyPoint window = stack->StackToWindowLoc(stack_point);
-    return {int16_t(window.x + rect.x), int16_t(window.y + rect.y)};
+    return stack != nullptr ? stack->StackToGlobalLoc(stack_point) : stack_point;
 }
 
 RyPoint MouseInStack()

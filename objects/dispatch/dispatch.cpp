@@ -224,11 +224,13 @@ bool RyDispatch::ListsMainStack(const RyObject *object) const
 
 RyStack *RyDispatch::FindStackById(uint32_t id) const
 {
+    // A stack's id is its alternate id, which never exceeds 16 bits.
+    if (id == 0 || id > 0xFFFF) return nullptr;
     for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
     {
-        if (at->GetId() == id) return at;
+        if (at->GetAltId() == id) return at;
         for (RyStack *sub = at->GetFirstSubstack(); sub != nullptr; sub = at->GetNextSubstack(sub))
-            if (sub->GetId() == id) return sub;
+            if (sub->GetAltId() == id) return sub;
     }
     return nullptr;
 }
@@ -236,11 +238,14 @@ RyStack *RyDispatch::FindStackById(uint32_t id) const
 RyObject *RyDispatch::FindObjectById(uint32_t type, uint32_t id) const
 {
     for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
-    {
-        if (RyControl *found = at->FindControlById(type, id, true)) return found;
-        for (RyStack *sub = at->GetFirstSubstack(); sub != nullptr; sub = at->GetNextSubstack(sub))
-            if (RyControl *found = sub->FindControlById(type, id, true)) return found;
-    }
+        if (RyObject *found = at->FindObjectByIdInFile(type, id)) return found;
+    return nullptr;
+}
+
+RyObject *RyDispatch::FindObjectByName(uint32_t type, RyNameRef name) const
+{
+    for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
+        if (RyObject *found = at->FindObjectByNameInFile(type, name)) return found;
     return nullptr;
 }
 

@@ -122,10 +122,13 @@ class RyDispatch : public RyObject
     void DestroyStack(RyStack *stack);
     // A main stack or a substack of one, by name; none for an empty name.
     RyStack *FindStackByName(RyNameRef name) const;
+    // A main stack or a substack of one whose alternate id the id is; none for 0 and for ids
+    // above 65535.
     RyStack *FindStackById(uint32_t id) const;
-    // The first control of the type with the id in the stacks and their substacks, in order;
-    // null for none.
+    // The first object of the type with the id (or the name) in the files of the main stacks,
+    // each main stack before its substacks; null for none.
     RyObject *FindObjectById(uint32_t type, uint32_t id) const;
+    RyObject *FindObjectByName(uint32_t type, RyNameRef name) const;
     // The same two questions for callers that hold objects rather than stacks (object naming
     // and behaviour resolution, which see only the object base).
     RyObject *FindStackObjectByName(RyNameRef name) const;

@@ -6,12 +6,15 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/mouse_state.h"
 #include "objects/utilities/numbers.h"
+#include "objects/utilities/utilities.h"
 #include "script/random_generator.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
+#include "stack/core/current_sound.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -52,16 +55,22 @@ uint32_t CountCards(RyStack *stack, const CardFilter &filter)
     return count;
 }
 
-// The card at the place (from 1) among the cards seen.
-RyCard *CardAt(RyStack *stack, uint32_t place, const CardFilter &filter)
+// The card at the index (from 0) among the cards seen.
+RyCard *CardAt(RyStack *stack, uint16_t index, const CardFilter &filter)
 {
-    if (place == 0) return nullptr;
+    uint32_t left = uint32_t(index) + 1;
     if (RyCard *card = stack->GetCards()) do
         {
-            if (filter.Sees(card) && --place == 0) return card;
+            if (filter.Sees(card) && --left == 0) return card;
             card = NextCard(card);
         } while (card != stack->GetCards());
     return nullptr;
+}
+
+// "window" names the current card.
+bool IsWindowWord(RyStringRef value)
+{
+    return value != nullptr && RyStringIsEqualToCString(value, "window", kRyStringOptionCaseless);
 }
 
 // The next (or previous) card seen after the current one, wrapping round.
@@ -113,65 +122,91 @@ RyObject *RyLookupMouseStack()
     return RyObjectHandle::Get(RyMouseStack);
 }
 
-RyObject *RyLookupStackByName(RyObject *main_stack, RyNameRef name)
+RyObject *RyLookupStackByName(RyObject *from, RyNameRef name)
 {
     if (RyNameIsEmpty(name)) return nullptr;
-    if (RyStack *stack = AsStack(main_stack))
-    {
-        if (RyNameIsEqualToCaseless(stack->GetName(), name)) return stack;
-        for (RyStack *sub = stack->GetFirstSubstack(); sub != nullptr;
-             sub = stack->GetNextSubstack(sub))
-            if (RyNameIsEqualToCaseless(sub->GetName(), name)) return sub;
-        return nullptr;
-    }
+    if (RyStack *stack = AsStack(from)) return stack->FindStackByName(name);
     return RyDispatcher != nullptr ? RyDispatcher->FindOrLoadStackByName(name) : nullptr;
 }
 
-RyObject *RyLookupStackById(RyObject *main_stack, uint32_t id)
+RyObject *RyLookupStackById(RyObject *from, uint32_t id)
 {
-    if (RyStack *stack = AsStack(main_stack))
-    {
-        if (stack->GetId() == id) return stack;
-        for (RyStack *sub = stack->GetFirstSubstack(); sub != nullptr;
-             sub = stack->GetNextSubstack(sub))
-            if (sub->GetId() == id) return sub;
-        return nullptr;
-    }
+    if (RyStack *stack = AsStack(from)) return stack->FindStackById(id);
     return RyDispatcher != nullptr ? RyDispatcher->FindStackById(id) : nullptr;
+}
+
+RyObject *RyLookupSubstackByName(RyObject *stack, RyNameRef name)
+{
+    RyStack *at = AsStack(stack);
+    return at != nullptr ? at->FindSubstackByName(name) : nullptr;
+}
+
+RyObject *RyLookupSubstackById(RyObject *stack, uint32_t id)
+{
+    RyStack *at = AsStack(stack);
+    return at != nullptr ? at->FindSubstackById(id) : nullptr;
 }
 
 RyObject *RyLookupCurrentCard(RyObject *stack)
 {
     RyStack *at = AsStack(stack);
-    return at != nullptr ? at->GetCurrentCard() : nullptr;
+    return at != nullptr ? at->EnsureCard() : nullptr;
+}
+
+RyObject *RyLookupRecentCard(RyObject *stack_object)
+{
+    RyStack *stack = AsStack(stack_object);
+    if (stack == nullptr || RyRecentCards == nullptr) return nullptr;
+    RyRecentCards->Trim();
+    RyCard *newest = RyRecentCards->CardAt(0);
+    if (newest == nullptr) return nullptr;
+    // The newest entry is the current card once it was gone to; the one before it then is
+    // the next older, which a list of one card lacks.
+    if (newest != stack->GetCurrentCard()) return newest;
+    return RyRecentCards->Count() > 1 ? RyRecentCards->CardAt(-1) : nullptr;
+}
+
+RyObject *RyLookupMenubar()
+{
+    if (RyObject *shown = RyObjectHandle::Get(RyMenubar)) return shown;
+    return RyObjectHandle::Get(RyDefaultMenubar);
+}
+
+RyObject *RyLookupMouseControl()
+{
+    RyStack *stack = AsStack(RyLookupMouseStack());
+    RyObject *control = RyObjectHandle::Get(RyMouseControl);
+    if (stack == nullptr || control == nullptr || stack->GetCurrentCard() == nullptr)
+        return nullptr;
+    // The card places the outermost group of a nested control.
+    RyObject *placed = control;
+    while (placed->GetOwner() != nullptr && placed->GetOwner()->GetType() == kRyTypeGroup)
+        placed = placed->GetOwner();
+    return stack->GetCurrentCard()->HasControlId(placed->GetId()) ? control : nullptr;
 }
 
 RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value, bool marked_only,
                        RyObject *holding)
 {
     RyStack *stack = AsStack(stack_object);
-    if (stack == nullptr || stack->GetCards() == nullptr) return nullptr;
+    // A stack never shows no card: the first lookup in an empty one makes its card.
+    if (stack == nullptr || stack->EnsureCard() == nullptr) return nullptr;
     CardFilter filter = {marked_only, holding};
+    if (kind == kRyOrdinalByExpression && IsWindowWord(value)) kind = kRyOrdinalThis;
     if (kind >= kRyOrdinalFirst && kind <= kRyOrdinalTenth)
-        return CardAt(stack, kind - kRyOrdinalFirst + 1, filter);
+        return CardAt(stack, uint16_t(kind - kRyOrdinalFirst), filter);
     switch (kind)
     {
+    // The filters never hide the current card.
     case kRyOrdinalThis:
-    {
-        RyCard *current = stack->GetCurrentCard();
-        return current != nullptr && filter.Sees(current) ? current : nullptr;
-    }
-    // Only the ordinals that count from the end need the count: "this card" is asked once per
-    // card by a sort of the cards.
+        return stack->GetCurrentCard();
+    // Positions count in 16 bits: the last of no card is 65535, which no card reaches.
     case kRyOrdinalLast:
-        return CardAt(stack, CountCards(stack, filter), filter);
+        return CardAt(stack, uint16_t(CountCards(stack, filter) - 1), filter);
     case kRyOrdinalMiddle:
-        return CardAt(stack, CountCards(stack, filter) / 2 + 1, filter);
+        return CardAt(stack, uint16_t(CountCards(stack, filter) >> 1), filter);
     case kRyOrdinalAny:
-    {
-        uint32_t count = CountCards(stack, filter);
-        return count == 0 ? nullptr : CardAt(stack, RyRandomInteger(count) + 1, filter);
-    }
+        return CardAt(stack, uint16_t(RyRandomInteger(CountCards(stack, filter))), filter);
     case kRyOrdinalNext:
     case kRyOrdinalPrevious:
         return Step(stack, kind == kRyOrdinalNext, filter);
@@ -179,18 +214,24 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
     {
         uint32_t id;
         if (!RyParseUInt32(value, id)) return nullptr;
+        // The current card answers to its id whatever the filters, unless a group is edited.
+        RyCard *current = stack->GetCurrentCard();
+        if (stack->GetEditingGroup() == nullptr && current->MatchesId(kRyTypeCard, id, true))
+            return current;
         RyCard *card = stack->GetCards();
         do
         {
-            if (filter.Sees(card) && card->MatchesId(kRyTypeCard, id, false)) return card;
+            if (filter.Sees(card) && card->MatchesId(kRyTypeCard, id, true)) return card;
             card = NextCard(card);
         } while (card != stack->GetCards());
         return nullptr;
     }
     case kRyOrdinalByExpression:
     {
-        uint32_t place;
-        if (RyParseUInt32(value, place)) return CardAt(stack, place, filter);
+        // A number, rounded, is the card's place; 0 and negative places find none.
+        int16_t place;
+        if (RyParseRoundedInt16(value, place))
+            return place == 0 ? nullptr : CardAt(stack, uint16_t(place - 1), filter);
         RyOwned<RyName> name;
         if (!NameOf(value, name)) return nullptr;
         RyCard *card = stack->GetCards();
@@ -291,7 +332,15 @@ RyObject *RyLookupControl(RyObject *container, uint32_t kind, RyStringRef value,
 RyObject *RyLookupClip(RyObject *stack, uint32_t kind, RyStringRef value, uint32_t type)
 {
     RyStack *at = AsStack(stack);
-    return at != nullptr ? at->FindClip(kind, value, type) : nullptr;
+    if (at == nullptr) return nullptr;
+    if (RyObject *found = at->FindClip(kind, value, type)) return found;
+    // The sound now playing answers to its name even when no stack lists it.
+    RyObject *playing = RyObjectHandle::Get(RyCurrentSound);
+    if (kind != kRyOrdinalByExpression || type != kRyTypeAudioClip || playing == nullptr)
+        return nullptr;
+    return RyMatchObjectName(value, kRyTypeAudioClip, RyNameGetString(playing->GetName()))
+               ? playing
+               : nullptr;
 }
 
 RyObject *RyLookupControlInStack(RyObject *stack, uint32_t type, uint32_t id)

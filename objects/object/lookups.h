@@ -16,12 +16,24 @@ RyObject *RyLookupMenuObject();
 RyObject *RyLookupTarget(uint32_t &r_part_id);
 RyObject *RyLookupTopStack();
 RyObject *RyLookupMouseStack();
-// A stack by name or id: with a main stack, one of its substacks; otherwise a main stack or
-// one of their substacks, a name not yet loaded being searched for as a stack file.
-RyObject *RyLookupStackByName(RyObject *main_stack, RyNameRef name);
-RyObject *RyLookupStackById(RyObject *main_stack, uint32_t id);
-// The stack's current card.
+// A stack by name or id seen from a stack: itself, the substacks of its main stack, then
+// every main stack and their substacks; without one, only the latter, a name not yet loaded
+// being searched for as a stack file.
+RyObject *RyLookupStackByName(RyObject *from, RyNameRef name);
+RyObject *RyLookupStackById(RyObject *from, uint32_t id);
+// The stack itself or a substack of its main stack; a number counts the stack's own substacks.
+RyObject *RyLookupSubstackByName(RyObject *stack, RyNameRef name);
+RyObject *RyLookupSubstackById(RyObject *stack, uint32_t id);
+// The stack's current card, made from the card template when the stack has none.
 RyObject *RyLookupCurrentCard(RyObject *stack);
+// The card gone to before the stack's current card, from the recent cards; null when they
+// hold none.
+RyObject *RyLookupRecentCard(RyObject *stack);
+// The menu bar group shown, else the default menu bar; null when neither exists.
+RyObject *RyLookupMenubar();
+// The control the mouse is over, on the current card of the mouse stack; null without a mouse
+// stack.
+RyObject *RyLookupMouseControl();
 // A card of the stack by the level's kind: the ordinals first to tenth, last, middle, any,
 // next, previous and this; 27 by id; 28 by name, where a number names the card at that place.
 // Only marked cards are seen when asked, and only the cards that place the group (a
@@ -36,7 +48,7 @@ RyObject *RyLookupBackground(RyObject *stack, uint32_t kind, RyStringRef value);
 RyObject *RyLookupControl(RyObject *container, uint32_t kind, RyStringRef value, uint32_t type,
                           uint32_t part);
 // An audio (43) or video (44) clip of the stack by the level's kind as for cards, "this" but
-// excepted.
+// excepted; by name, the audio clip now playing when the stack lists none of the name.
 RyObject *RyLookupClip(RyObject *stack, uint32_t kind, RyStringRef value, uint32_t type);
 // A control of the type anywhere in the stack, by id.
 RyObject *RyLookupControlInStack(RyObject *stack, uint32_t type, uint32_t id);

@@ -246,6 +246,10 @@ class RyObject : public RyDListNode
     void SetFlag(bool set, uint32_t bits) { (void)ChangeFlag(set, bits); }
     bool ChangeState(bool set, uint32_t bits) { return ChangeBits(m_state, set, bits); }
     void SetState(bool set, uint32_t bits) { (void)ChangeState(set, bits); }
+    // The selection list tells the object it joined it, or left it; controls redraw their
+    // handles.
+    virtual void Select() { SetState(true, kRyObjectStateSelected); }
+    virtual void Deselect() { SetState(false, kRyObjectStateSelected); }
     bool ChangeExtraFlag(bool set, uint8_t bits)
     {
         uint8_t before = m_extra_flags;

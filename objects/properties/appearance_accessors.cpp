@@ -7,6 +7,7 @@
 #include "objects/properties/property_table.h"
 #include "script/error_numbers.h"
 #include "script/property_slots.h"
+#include "stack/core/engine_lists.h"
 
 namespace
 {
@@ -156,8 +157,17 @@ void A::SetDisabled(RyExecContext &, const RyPropertyTarget &target, const void 
 
 void A::SetSelected(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    if (target.object->ChangeState(Flag(value), kRyObjectStateSelected))
-        target.object->RedrawAllIfOpen();
+    // The selection list marks what it holds: setting the state goes through it, so that the
+    // selected objects and the objects answering true are the same.
+    bool selected = Flag(value);
+    if (selected == ((target.object->GetState() & kRyObjectStateSelected) != 0)) return;
+    if (RySelection == nullptr)
+        target.object->SetState(selected, kRyObjectStateSelected);
+    else if (!selected)
+        RySelection->Remove(target.object, false);
+    else if (!RySelection->Add(target.object, false))
+        return;
+    target.object->RedrawAllIfOpen();
 }
 
 void A::SetTraversalOn(RyExecContext &, const RyPropertyTarget &target, const void *value)

@@ -8,6 +8,9 @@
 // per control the memory itself brings once the controls no longer fit the caches. At the end the
 // ratios are printed: cached lookups to the map's, and each size's cost per control to the
 // smallest size's, for the controls and for the plain blocks.
+// Beside them: a button by id inside a group on another card, as a reference without a card
+// finds it, against the map at 100 and 10,000 controls; a card by name in stacks of 100 and
+// 1,000 cards; and selecting and emptying a selection of 100 and 1,000 controls.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,9 +22,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "objects/object/lookups.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
+#include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
+#include "stack/group/group.h"
 #include "stack/tests/plain_control.h"
 #include "testing/bench_main.h"
 
@@ -46,17 +52,20 @@ constexpr uint32_t kFirstSample = 200;
 // Nanoseconds per item of each row's last run, by row name and size.
 std::map<std::pair<std::string, uint32_t>, double> s_per_item;
 
-// Times the benchmark's loop around `step` (n items a pass) and keeps the cost per item.
+// Times the benchmark's loop around `step` (n items a pass, unless it does another number) and
+// keeps the cost per item under the row and n.
 template <typename Step>
-void TimePerItem(benchmark::State &state, const char *row, uint32_t n, Step step)
+void TimePerItem(benchmark::State &state, const char *row, uint32_t n, Step step,
+                 uint32_t items = 0)
 {
+    if (items == 0) items = n;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         step();
     std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
     if (state.iterations() > 0)
-        s_per_item[{row, n}] = spent.count() / double(state.iterations() * n);
-    state.SetItemsProcessed(state.iterations() * n);
+        s_per_item[{row, n}] = spent.count() / double(state.iterations() * items);
+    state.SetItemsProcessed(state.iterations() * items);
 }
 
 void BM_FindControlByIdFirst(benchmark::State &state)
@@ -166,6 +175,113 @@ void BM_ControlSizedBlocksMadeAndFreed(benchmark::State &state)
                 });
 }
 
+// A stack of n controls whose last holds the button looked for, a group on a card other than
+// the current one; the button's id.
+RyStack *StackWithNestedButton(uint32_t n, uint32_t &r_id)
+{
+    RyStack *stack = StackWith(n - 1);
+    RyCard *current = new RyCard, *other = new RyCard;
+    current->SetId(stack->NextObjectId());
+    other->SetId(stack->NextObjectId());
+    stack->AddCard(current);
+    stack->AddCard(other);
+    stack->SetCurrentCard(current);
+    auto *group = new RyGroup;
+    group->SetId(stack->NextObjectId());
+    other->AttachControl(group, nullptr);
+    RyControl *button = new PlainControl;
+    r_id = stack->NextObjectId();
+    button->SetId(r_id);
+    group->AppendControl(button);
+    return stack;
+}
+
+constexpr uint32_t kNestedLookups = 1000;
+
+void BM_NestedButtonById(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0)), id = 0;
+    RyStack *stack = StackWithNestedButton(n, id);
+    RyBenchRequire(RyLookupControlInStack(stack, kRyTypeButton, id) != nullptr);
+    TimePerItem(
+        state, "nested", n,
+        [&]
+        {
+            for (uint32_t i = 0; i < kNestedLookups; i++)
+                benchmark::DoNotOptimize(RyLookupControlInStack(stack, kRyTypeButton, id));
+        },
+        kNestedLookups);
+    delete stack;
+}
+
+void BM_NestedButtonMap(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0)), id = 0;
+    RyStack *stack = StackWithNestedButton(n, id);
+    std::unordered_map<uint32_t, RyObject *> map;
+    for (uint32_t i = 1002; i <= id; i++)
+        map.emplace(i, stack);
+    TimePerItem(
+        state, "nested map", n,
+        [&]
+        {
+            for (uint32_t i = 0; i < kNestedLookups; i++)
+                benchmark::DoNotOptimize(map.find(id));
+        },
+        kNestedLookups);
+    delete stack;
+}
+
+void BM_CardByName(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0));
+    RyStack *stack = new RyStack;
+    for (uint32_t i = 0; i < n; i++)
+    {
+        RyCard *card = new RyCard;
+        card->SetId(stack->NextObjectId());
+        RyOwned<RyName> name;
+        std::string text = "card" + std::to_string(i);
+        RyBenchRequire(RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), name.out()));
+        card->SetName(name);
+        stack->AddCard(card);
+    }
+    // The last card is the one a search by name passes every card for.
+    std::string last = "card" + std::to_string(n - 1);
+    RyOwned<RyString> value;
+    RyBenchRequire(RyStringCreateWithNativeChars(last.data(), uint32_t(last.size()), value.out()));
+    RyBenchRequire(RyLookupCard(stack, kRyOrdinalByExpression, value, false, nullptr) != nullptr);
+    TimePerItem(state, "card by name", n,
+                [&] {
+                    benchmark::DoNotOptimize(
+                        RyLookupCard(stack, kRyOrdinalByExpression, value, false, nullptr));
+                });
+    delete stack;
+}
+
+void BM_SelectAndEmpty(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0));
+    RyBenchRequire(RyEngineListsCreate());
+    RyStack *stack = StackWith(n);
+    std::vector<RyControl *> controls;
+    RyControl *control = stack->GetControls();
+    do
+    {
+        controls.push_back(control);
+        control = static_cast<RyControl *>(control->Next());
+    } while (control != stack->GetControls());
+    TimePerItem(state, "select", n,
+                [&]
+                {
+                    for (RyControl *each : controls)
+                        RyBenchRequire(RySelection->Add(each, false));
+                    RySelection->Clear(false);
+                });
+    delete stack;
+    RyEngineListsFree();
+}
+
 // The ratios of the rows that ran (a filtered run prints what it has).
 void PrintRatios()
 {
@@ -182,6 +298,15 @@ void PrintRatios()
     for (const char *row : {"card", "blocks"})
         for (uint32_t n : {10000u, 100000u})
             ratio(row, n, row, 1000);
+    for (uint32_t n : {100u, 10000u})
+        ratio("nested", n, "nested map", n);
+    std::printf("(goal for a nested button by id: at most 1.50 of the map's)\n");
+    ratio("nested", 10000, "nested", 100);
+    std::printf("(goal: the same cost at 100 and 10,000 controls, within 0.70 to 1.30)\n");
+    ratio("card by name", 1000, "card by name", 100);
+    std::printf("(goal: per card, ten times the cards within 1.20 of the time per card)\n");
+    ratio("select", 1000, "select", 100);
+    std::printf("(goal: linear, about 1.00 per control)\n");
 }
 
 BENCHMARK(BM_FindControlByIdFirst)->Arg(10000)->Arg(100000);
@@ -189,6 +314,10 @@ BENCHMARK(BM_FindControlByIdCached)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_UnorderedMapFind)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_CardPutAndCount)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ControlSizedBlocksMadeAndFreed)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_NestedButtonById)->Arg(100)->Arg(10000);
+BENCHMARK(BM_NestedButtonMap)->Arg(100)->Arg(10000);
+BENCHMARK(BM_CardByName)->Arg(100)->Arg(1000);
+BENCHMARK(BM_SelectAndEmpty)->Arg(100)->Arg(1000);
 
 } // namespace
 

@@ -626,6 +626,13 @@ void RyControl::DrawIfVisible(RyContext &context, const RyRectangle &dirty)
     context.ClipToRect(clip);
     Draw(context, clip, false, false);
     context.Restore();
+    // The handles reach beyond the control, over what lies round it.
+    if (HasState(kRyControlStateSelected))
+    {
+        context.Save();
+        DrawSelectionHandles(context);
+        context.Restore();
+    }
 }
 
 RyColor RyControl::GetDrawingColor(RyObjectColor color, bool pressed) const
@@ -813,6 +820,20 @@ void RyControl::Place(uint32_t, bool invisible)
 
 void RyControl::Select()
 {
-    ChangeState(true, kRyControlStateSelected);
+    SetState(true, kRyControlStateSelected);
     KeyFocusOut();
+    RedrawSelectionHandles();
+}
+
+void RyControl::Deselect()
+{
+    if (!HasState(kRyControlStateSelected)) return;
+    RedrawSelectionHandles();
+    SetState(false, kRyControlStateSelected | kRyControlStateCreating |
+                        kRyControlStateDraggingSelection | kRyControlStateResizing);
+}
+
+void RyControl::RedrawSelectionHandles()
+{
+    if (RyCard *card = GetCard()) card->RedrawSelectionArea(GetRect());
 }

@@ -244,7 +244,16 @@ class RyControl : public RyObject, private RyNativeViewOwner
     // of the stack, and takes its place; false, with the control left to the caller, when the
     // stack has no id left or the container cannot take it.
     [[nodiscard]] bool AttachAsNew(RyObject &container, RyStack &stack, bool invisible);
-    void Select();
+    // Selected: the handles' area is redrawn and the keyboard focus dropped. Deselected (only
+    // a selected control): the area redrawn, then no longer selected, created, dragged or
+    // resized.
+    void Select() override;
+    void Deselect() override;
+    // The marquee round a selected control and its eight handles, stippled when its location
+    // is locked; nothing while the handles are hidden.
+    void DrawSelectionHandles(RyContext &context);
+    // lockLocation is clear.
+    bool IsMovable() const;
 
     int16_t GetLastMouseX() const { return m_mouse_x; }
     int16_t GetLastMouseY() const { return m_mouse_y; }
@@ -376,6 +385,8 @@ class RyControl : public RyObject, private RyNativeViewOwner
     bool IsShown();
 
   private:
+    // The selection-handle area of the control on its card.
+    void RedrawSelectionHandles();
     uint32_t GetLook() const;
     // The press (or double press) goes to the bar under the mouse; the release to the bar that
     // has it.

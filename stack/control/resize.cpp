@@ -66,7 +66,7 @@ void RyControl::GetHandleRects(const RyRectangle &rect, RyRectangle r_handles[8]
 
 uint16_t RyControl::HitSelectionHandle(int16_t x, int16_t y)
 {
-    if ((GetFlags() & kRyObjectFlagLockLocation) != 0) return 0;
+    if (!IsMovable()) return 0;
     RyRectangle handles[8];
     GetHandleRects(GetRect(), handles);
     int hit = -1;

@@ -360,13 +360,10 @@ void RyStackList::ActivatePalettes(bool deactivating)
 
 struct RySelectionList::Node : HandleNode
 {
-    explicit Node(RyObject *object) : HandleNode(object)
-    {
-        object->SetState(true, kRyObjectStateSelected);
-    }
+    explicit Node(RyObject *object) : HandleNode(object) { object->Select(); }
     ~Node() override
     {
-        if (RyObject *object = Get()) object->SetState(false, kRyObjectStateSelected);
+        if (RyObject *object = Get()) object->Deselect();
     }
 };
 
@@ -396,7 +393,10 @@ RySelectionList::Node *RySelectionList::Find(RyObject *object)
 
 bool RySelectionList::Add(RyObject *object, bool notify)
 {
-    Purge();
+    // Only a dead head matters here, and purging the whole list on each add would make
+    // selecting n objects take n^2 steps; the other dead entries go at the next full walk.
+    while (m_head != nullptr && static_cast<Node *>(m_head)->Get() == nullptr)
+        delete RyDListNode::RemoveFrom(m_head, m_head);
     if (m_head != nullptr)
     {
         RyObject *head = static_cast<Node *>(m_head)->Get();
@@ -405,7 +405,8 @@ bool RySelectionList::Add(RyObject *object, bool notify)
                         dynamic_cast<RyControl *>(object) != nullptr;
         if (!controls || head->GetStack() != object->GetStack()) Clear(false);
     }
-    if (Find(object) == nullptr)
+    // An object the list holds is marked selected: only a marked one needs the search.
+    if ((object->GetState() & kRyObjectStateSelected) == 0 || Find(object) == nullptr)
     {
         Node *node = new (std::nothrow) Node(object);
         if (node == nullptr) return RyErrorThrowOutOfMemory();

@@ -21,6 +21,8 @@
 #include "stack/core/engine_lists.h"
 #include "stack/core/id_cache.h"
 #include "stack/core/object_messages.h"
+#include "stack/core/templates.h"
+#include "stack/group/group.h"
 #include "stack/pickle/object_copy.h"
 #include "stack/window/engine_view.h"
 
@@ -331,6 +333,24 @@ void RyStack::RemoveCard(RyCard *card)
     }
 }
 
+RyCard *RyStack::EnsureCard()
+{
+    if (m_cards == nullptr)
+    {
+        auto *model = static_cast<RyCard *>(RyTemplateGet(kRyTemplateCard));
+        RyCard *card = model != nullptr ? model->Clone(false, false, this) : NewDefaultCard();
+        if (card != nullptr)
+        {
+            card->SetOwner(this);
+            RyDListNode *head = nullptr;
+            RyDListNode::AppendTo(card, head);
+            m_cards = static_cast<RyCard *>(head);
+        }
+    }
+    if (m_current_card == nullptr) m_current_card = m_cards;
+    return m_current_card;
+}
+
 RyCard *RyStack::NewDefaultCard()
 {
     RyCard *fresh = new (std::nothrow) RyCard;
@@ -374,7 +394,7 @@ void RyStack::RemoveControl(RyControl *control)
     } while (walk != m_controls);
 }
 
-RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool)
+RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool in_groups)
 {
     if (m_controls == nullptr) return nullptr;
     uint32_t cached_type = 0;
@@ -382,12 +402,12 @@ RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool)
     if (cached != nullptr &&
         (cached_type == type || (type == kRyTypeAnyControl && cached_type > kRyTypeCard)))
         return static_cast<RyControl *>(cached);
-    return FindControlInList(type, id);
+    return FindControlInList(type, id, in_groups);
 }
 
 // Kept apart from the cached answer above, which is the one asked most often and so should be
 // short.
-[[gnu::noinline]] RyControl *RyStack::FindControlInList(uint32_t type, uint32_t id)
+[[gnu::noinline]] RyControl *RyStack::FindControlInList(uint32_t type, uint32_t id, bool in_groups)
 {
     // A miss walks the whole list once and caches every control it passes, so that looking up
     // each control in turn (as a save does through its cards) costs one walk, not one a control.
@@ -403,7 +423,12 @@ RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool)
     RyControl *found = nullptr;
     do
     {
-        if (found == nullptr) found = control->FindById(type, id, false);
+        if (found == nullptr)
+        {
+            auto *group = in_groups ? dynamic_cast<RyGroup *>(control) : nullptr;
+            found = group != nullptr ? group->FindControlDeep(type, id)
+                                     : control->FindById(type, id, false);
+        }
         if (IdCacheFind(control->GetId()) == nullptr) IdCacheAdd(control);
         control = NextOf(control);
     } while (control != m_controls);
@@ -473,6 +498,11 @@ bool RyStack::IsMainStack() const
         walk = NextOf(walk);
     } while (walk != static_cast<RyStack *>(owner)->m_substacks);
     return true;
+}
+
+RyStack *RyStack::GetMainStack()
+{
+    return IsMainStack() ? this : static_cast<RyStack *>(GetOwner());
 }
 
 RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,

@@ -348,6 +348,9 @@ class RyStack : public RyObject
     // Cards.
     RyCard *GetCards() const { return m_cards; }
     RyCard *GetCurrentCard() const { return m_current_card; }
+    // A stack without cards gets one, a copy of the card template, made current; the current
+    // card, null only when out of memory.
+    RyCard *EnsureCard();
     // The plain setter, for a stack being built or taken apart: no message, no redraw.
     void SetCurrentCard(RyCard *card) { m_current_card = card; }
     // Goes to the card (stack/core/card_switch.cpp): the old card and its groups closed, the new
@@ -389,6 +392,8 @@ class RyStack : public RyObject
     RyControl *GetControls() const { return m_controls; }
     void AppendControl(RyControl *control);
     void RemoveControl(RyControl *control);
+    // A top-level control of the type (49 any) by id, through the id cache; with in_groups the
+    // controls inside groups too.
     RyControl *FindControlById(uint32_t type, uint32_t id, bool in_groups);
     void IdCacheAdd(RyObject *object);
     // Sizes the cache so that it holds that many entries without filling up.
@@ -436,6 +441,29 @@ class RyStack : public RyObject
     RyObject *FindClipById(uint32_t type, uint32_t id);
     [[nodiscard]] bool FindClipByName(uint32_t type, RyNameRef name, RyObject *&r_clip);
     bool IsMainStack() const;
+    // This stack when it is a main stack, else its owner.
+    RyStack *GetMainStack();
+
+    // Stack lookups (stack/core/stack_lookup.cpp). A name matches the stack's name, or its
+    // file name. By name: this stack, else a substack of its main stack; a number counts only
+    // this stack's own substacks. By id: this stack or a substack of its main stack whose
+    // alternate id it is; 0 and ids above 65535 find none. The FindStack forms go on through
+    // the dispatcher (which may load a file for a name).
+    bool MatchesStackName(RyNameRef name) const;
+    RyStack *FindSubstackByName(RyNameRef name);
+    RyStack *FindStackByName(RyNameRef name);
+    RyStack *FindSubstackById(uint32_t id);
+    RyStack *FindStackById(uint32_t id);
+    // Objects of the type (stack/core/object_lookup.cpp): clips of the stack (43, 44) or its
+    // top-level controls (images inside groups too), then every stack of its file, main stack
+    // first, then every main stack's file; none for id 0 or an empty name. By name, a whole
+    // number is tried as an id first.
+    RyObject *FindObjectById(uint32_t type, uint32_t id);
+    RyObject *FindObjectByName(uint32_t type, RyNameRef name);
+    RyObject *FindObjectByIdInFile(uint32_t type, uint32_t id);
+    RyObject *FindObjectByNameInFile(uint32_t type, RyNameRef name);
+    // The first top-level control that answers to the name for the type.
+    RyControl *FindControlByName(uint32_t type, RyNameRef name);
 
     // A path relative to the stack's file (its main stack's for a substack); false when there
     // is none or it holds no folder.
@@ -584,6 +612,11 @@ class RyStack : public RyObject
     RyGAffineTransform GetScrollTransform() const;
     RyGAffineTransform GetViewTransform() const;
     RyGAffineTransform GetDeviceTransform() const;
+    // Card coordinates to the screen's: the view, then the window's place on the screen.
+    RyGAffineTransform GetWindowOriginTransform() const;
+    RyGAffineTransform GetGlobalTransform() const;
+    // The card's area: the stack's size, its height grown by the scroll.
+    RyRectangle GetCardRect() const;
     void SetViewTransform(const RyGAffineTransform &transform) { m_view_transform = transform; }
     // Set by the window layer when the window is made or moves to a display of another scale;
     // a scale of 0 or less counts as 1.
@@ -665,6 +698,11 @@ class RyStack : public RyObject
     void SetScaleFactorSetting(float scale);
     RyPoint StackToWindowLoc(RyPoint point) const;
     RyPoint WindowToStackLoc(RyPoint point) const;
+    // Card points and screen points through the global transform, held to 16 bits.
+    RyPoint StackToGlobalLoc(RyPoint point) const;
+    RyPoint GlobalToStackLoc(RyPoint point) const;
+    // A point of this stack's card in the other stack's, through the screen.
+    void TranslateLocToStack(const RyStack &other, int16_t &x_x, int16_t &x_y) const;
     // The full rectangle of the display the rectangle lies on most, else of the one whose
     // centre is nearest; the screen's size when it lists no display.
     static RyRectangle FindDisplayRect(const RyRectangle &rect);
@@ -723,8 +761,9 @@ class RyStack : public RyObject
     void CountOpening();
     uint32_t CountClosing();
     void ShowOpenedWindow();
-    // A lookup the id cache could not answer: the control list walked and cached.
-    RyControl *FindControlInList(uint32_t type, uint32_t id);
+    // A lookup the id cache could not answer: the control list walked and cached, groups
+    // searched through when asked.
+    RyControl *FindControlInList(uint32_t type, uint32_t id, bool in_groups);
     RyCard *m_cards = nullptr;
     bool m_script_only = false;
     RyLineEndingKind m_line_ending = kRyLineEndingLF;

@@ -67,9 +67,12 @@ RyControl *CopyInPlace(RyControl &control)
 
 // The copy of the dragged control goes on with the drag: it can move, it has the mouse on its
 // card, and the press and the drag are its own now; the source stays where it was.
-void TakeOverDrag(RyControl &source, RyControl &copy)
+constexpr uint32_t kDragBits = kRyControlStateDraggingSelection | kRyControlStatePressed;
+
+// The copy takes the drag the source had (its bits taken before the source was deselected,
+// which ends its drag).
+void TakeOverDrag(RyControl &source, RyControl &copy, uint32_t drag_bits)
 {
-    constexpr uint32_t kDragBits = kRyControlStateDraggingSelection | kRyControlStatePressed;
     copy.SetFlags(copy.GetFlags() & ~kMoveLockedFlag);
     RyObject *top = &copy;
     while (top->GetOwner() != nullptr && top->GetOwner()->GetType() != kRyTypeCard)
@@ -78,7 +81,7 @@ void TakeOverDrag(RyControl &source, RyControl &copy)
     auto *top_control = dynamic_cast<RyControl *>(top);
     if (card != nullptr && top_control != nullptr) card->SetMouseControl(top_control, true);
     RyObjectHandle::AssignFromObject(RyMouseControl, &copy);
-    copy.ChangeState(true, source.GetState() & kDragBits);
+    copy.ChangeState(true, drag_bits);
     source.ChangeState(false, kDragBits);
 }
 
@@ -174,8 +177,9 @@ void RySelectionList::ContinueMove(int16_t x, int16_t y)
     if (m_move_duplicate && (dx != 0 || dy != 0))
     {
         m_move_duplicate = false;
+        uint32_t drag_bits = first->GetState() & kDragBits;
         if (auto *copy = dynamic_cast<RyControl *>(Duplicate(first)))
-            TakeOverDrag(*static_cast<RyControl *>(first), *copy);
+            TakeOverDrag(*static_cast<RyControl *>(first), *copy, drag_bits);
     }
     for (uint32_t i = 0, count = Count(); i < count; i++)
     {

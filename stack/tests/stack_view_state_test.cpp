@@ -349,4 +349,46 @@ TEST_F(StackViewStateTest, ACopyKeepsTheViewSettings)
     EXPECT_EQ(Show(copy.StackToWindowLoc({5, 5})), "10,10");
 }
 
+TEST_F(StackViewStateTest, CardPointsOnTheScreenAndBack)
+{
+    // A stack asked for at 50,25 under scale factor 2 has its window at 100,50.
+    stack->SetScaleFactorSetting(2);
+    stack->SetRect({50, 25, 200, 100});
+    ASSERT_EQ(Show(stack->GetWindowRect()), "100,50,400,200");
+    struct Row
+    {
+        RyPoint card;
+        const char *screen;
+        const char *back;
+    };
+    const Row rows[] = {
+        {{10, 20}, "120,90", "10,20"},
+        {{0, 0}, "100,50", "0,0"},
+        {{-60, -30}, "-20,-10", "-60,-30"},
+        // Held to 16 bits on the way out.
+        {{30000, -30000}, "32767,-32768", "16333,-16409"},
+    };
+    for (const Row &row : rows)
+    {
+        RyPoint screen_point = stack->StackToGlobalLoc(row.card);
+        EXPECT_EQ(Show(screen_point), row.screen);
+        EXPECT_EQ(Show(stack->GlobalToStackLoc(screen_point)), row.back);
+    }
+    EXPECT_EQ(Show(stack->GetCardRect()), "0,0,200,100");
+}
+
+TEST_F(StackViewStateTest, APointOfOneStackInAnother)
+{
+    stack->SetRect({300, 200, 100, 100});
+    RyStack other;
+    other.SetRect({100, 100, 400, 300});
+    int16_t x = 10, y = 10;
+    stack->TranslateLocToStack(other, x, y);
+    EXPECT_EQ(x, 210);
+    EXPECT_EQ(y, 110);
+    other.TranslateLocToStack(*stack, x, y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 10);
+}
+
 } // namespace

@@ -31,6 +31,8 @@ int16_t RyGrabOffsetX = 0;
 int16_t RyGrabOffsetY = 0;
 double RyResizeRatio = 1;
 bool RyCentered = false;
+RyColor RySelectionHandleColor = {0, 0, 0};
+bool RyHideSelectionHandles = false;
 RyObjectHandle *RyHomeStack = nullptr;
 RyObjectHandle *RyMenuStack = nullptr;
 RyObjectHandle *RyFocusedStack = nullptr;
@@ -55,6 +57,8 @@ void RyStackGlobalsReset()
     RyGrabOffsetX = RyGrabOffsetY = 0;
     RyResizeRatio = 1;
     RyCentered = false;
+    RySelectionHandleColor = {0, 0, 0};
+    RyHideSelectionHandles = false;
     RyScriptCursor = RyDefaultCursor = 0;
     RyTextCursorCount = 0;
     RyIconifiedStackCount = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "objects/object/handle.h"
+#include "platform/interface/screen_types.h"
 
 // Tools by their place in the tool names.
 enum RyTool : uint32_t
@@ -118,6 +119,10 @@ extern int16_t RyGrabOffsetX;
 extern int16_t RyGrabOffsetY;
 extern double RyResizeRatio;
 extern bool RyCentered;
+// "selectionhandlecolor", the colour the handles are filled with, and whether the handles are
+// hidden, as the drag command hides them while it drags.
+extern RyColor RySelectionHandleColor;
+extern bool RyHideSelectionHandles;
 
 // Back to the start values, every handle released.
 void RyStackGlobalsReset();

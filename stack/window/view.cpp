@@ -22,6 +22,22 @@ RyGAffineTransform RyStack::GetDeviceTransform() const
                                     GetViewTransform());
 }
 
+RyGAffineTransform RyStack::GetWindowOriginTransform() const
+{
+    return RyGAffineTransformMakeTranslation(float(m_window_rect.x), float(m_window_rect.y));
+}
+
+RyGAffineTransform RyStack::GetGlobalTransform() const
+{
+    return RyGAffineTransformConcat(GetWindowOriginTransform(), GetViewTransform());
+}
+
+RyRectangle RyStack::GetCardRect() const
+{
+    int32_t height = int32_t(GetRect().height) + m_scroll;
+    return {0, 0, GetRect().width, uint16_t(height < 0 ? 0 : height > 65535 ? 65535 : height)};
+}
+
 RyRectangle RyStack::StackRectToWindow(const RyRectangle &rect) const
 {
     RyGRectangle mapped = RyGRectangleApplyAffineTransform(

@@ -313,6 +313,23 @@ RyPoint RyStack::WindowToStackLoc(RyPoint point) const
     return MapPoint(point, RyGAffineTransformInvert(GetViewTransform()));
 }
 
+RyPoint RyStack::StackToGlobalLoc(RyPoint point) const
+{
+    return MapPoint(point, GetGlobalTransform());
+}
+
+RyPoint RyStack::GlobalToStackLoc(RyPoint point) const
+{
+    return MapPoint(point, RyGAffineTransformInvert(GetGlobalTransform()));
+}
+
+void RyStack::TranslateLocToStack(const RyStack &other, int16_t &x_x, int16_t &x_y) const
+{
+    RyPoint mapped = other.GlobalToStackLoc(StackToGlobalLoc({x_x, x_y}));
+    x_x = mapped.x;
+    x_y = mapped.y;
+}
+
 void RyStack::SetFullScreen(bool on, const RyRectangle &screen)
 {
     if (on == m_full_screen) return;

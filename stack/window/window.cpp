@@ -27,8 +27,7 @@ void RyStack::NotifyResize(uint16_t old_width, uint16_t old_height)
 {
     if (m_current_card == nullptr) return;
     const RyRectangle &rect = GetRect();
-    int32_t height = int32_t(rect.height) + m_scroll;
-    uint16_t card_height = uint16_t(height < 0 ? 0 : height > 65535 ? 65535 : height);
+    uint16_t card_height = GetCardRect().height;
     const RyRectangle &card = m_current_card->GetRect();
     if (card.width == rect.width && card.height == card_height) return;
     m_current_card->Resize(rect.width, card_height);

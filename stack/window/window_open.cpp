@@ -17,7 +17,6 @@
 #include "stack/core/lock_state.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
-#include "stack/core/templates.h"
 #include "stack/window/engine_view.h"
 #include "stack/window/redraw.h"
 
@@ -225,19 +224,7 @@ int32_t RyStack::OpenWindow(const RyRectangle &reference, RyStackWindowMode mode
         RyObjectHandle::AssignFromObject(RyHomeStack, this);
     else if (mode >= kRyStackModeModal)
         PlaceWindow(r, mode, position);
-    if (m_cards == nullptr)
-    {
-        auto *model = static_cast<RyCard *>(RyTemplateGet(kRyTemplateCard));
-        RyCard *card = model != nullptr ? model->Clone(false, false, this) : NewDefaultCard();
-        if (card != nullptr)
-        {
-            card->SetOwner(this);
-            RyDListNode *head = nullptr;
-            RyDListNode::AppendTo(card, head);
-            m_cards = static_cast<RyCard *>(head);
-        }
-    }
-    if (m_current_card == nullptr) m_current_card = m_cards;
+    (void)EnsureCard();
 
     RyRedrawLockScreen();
     JoinOpenStacks(*this);

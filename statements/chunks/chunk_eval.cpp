@@ -87,7 +87,7 @@ RyObject *FunctionObject(uint32_t function)
     case 138: // mousecontrol
     case 140: // mouseline
     case 143: // mousetext
-        return RyObjectHandle::Get(RyMouseControl);
+        return RyLookupMouseControl();
     case 73: // focusedobject
         return RyFocusedObjectGet();
     case 196: // selectedimage
@@ -101,24 +101,6 @@ RyObject *FunctionObject(uint32_t function)
     default:
         return nullptr;
     }
-}
-
-// The group the stack names as its menu bar, wherever in the stack it lies; null when the
-// stack names none or holds no such group.
-RyObject *MenubarGroup(RyObject *stack_object)
-{
-    if (stack_object == nullptr || stack_object->GetType() != kRyTypeStack) return nullptr;
-    auto *stack = static_cast<RyStack *>(stack_object);
-    RyNameRef name = stack->GetMenubar();
-    RyControl *first = stack->GetControls();
-    if (name == nullptr || first == nullptr) return nullptr;
-    RyControl *control = first;
-    do
-    {
-        if (control->GetType() == kRyTypeGroup && control->HasName(name)) return control;
-        control = static_cast<RyControl *>(control->Next());
-    } while (control != first);
-    return nullptr;
 }
 
 // A url names a stack only through a stack level by expression, which the stack in its
@@ -299,21 +281,26 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
     if (m_stack != nullptr)
     {
         RyObject *stack = current->GetStack();
-        RyObject *main_stack = nullptr;
         RyChunkLevel *first = m_stack;
-        // The stack a url's contents gave stands for the outer stack level.
+        // The stack a url's contents gave stands for the outer stack level. The outer level
+        // looks from the stack so far through every stack; a substack level only beside it.
+        bool substack = false;
         if (m_url != nullptr)
         {
-            main_stack = stack;
+            substack = true;
             first = first->next;
         }
-        for (RyChunkLevel *level = first; level != nullptr; level = level->next)
+        for (RyChunkLevel *level = first; level != nullptr; level = level->next, substack = true)
         {
             RyNameRef constant = level->kind == kRyChunkKindExpression && level->start != nullptr
                                      ? level->start->GetConstantName()
                                      : nullptr;
+            auto by_name = [&](RyNameRef name) {
+                return substack ? RyLookupSubstackByName(stack, name)
+                                : RyLookupStackByName(stack, name);
+            };
             if (constant != nullptr)
-                stack = RyLookupStackByName(main_stack, constant);
+                stack = by_name(constant);
             else if (level->kind != kRyChunkThis)
             {
                 RyOwned<RyString> value;
@@ -323,19 +310,19 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
                 if (level->kind == kRyChunkKindId)
                 {
                     if (!RyParseUInt32(value, id)) return fail(kRyExecErrorStackExpression);
-                    stack = RyLookupStackById(main_stack, id);
+                    stack =
+                        substack ? RyLookupSubstackById(stack, id) : RyLookupStackById(stack, id);
                 }
                 else if (level->kind == kRyChunkKindExpression)
                 {
                     RyOwned<RyName> name;
                     if (!RyNameCreate(value, name.out())) return fail(kRyExecErrorStackExpression);
-                    stack = RyLookupStackByName(main_stack, name);
+                    stack = by_name(name);
                 }
                 else
                     return fail(kRyExecErrorStackExpression);
             }
             if (stack == nullptr) return fail(kRyExecErrorNoStack);
-            main_stack = stack;
         }
         current = stack;
         part_id = 0;
@@ -360,9 +347,11 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         if (!EvalLevelValue(context, *m_background, kRyExecErrorGroupExpression, value))
             return false;
         RyObject *background = RyLookupBackground(current->GetStack(), m_background->kind, value);
-        if (background == nullptr) return fail(kRyExecErrorBadGroup);
+        // Before a card, a background that is not there leaves the card search unrestricted.
         if (m_card != nullptr)
             holding = background;
+        else if (background == nullptr)
+            return fail(kRyExecErrorBadGroup);
         else
             current = background;
         part_id = 0;
@@ -370,11 +359,12 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
     if (m_card != nullptr)
     {
         RyObject *stack = current->GetStack();
+        if (stack == nullptr) return fail(kRyExecErrorNoCard);
         RyOwned<RyString> value;
         if (!EvalLevelValue(context, *m_card, kRyExecErrorCardExpression, value)) return false;
-        // The most recent card is the current one until the stacks keep a history.
-        uint32_t kind = m_card->kind == kRyChunkRecent ? uint32_t(kRyChunkThis) : m_card->kind;
-        current = RyLookupCard(stack, kind, value, IsMarked(), holding);
+        current = m_card->kind == kRyChunkRecent
+                      ? RyLookupRecentCard(stack)
+                      : RyLookupCard(stack, m_card->kind, value, IsMarked(), holding);
         if (current == nullptr) return fail(kRyExecErrorNoCard);
         part_id = 0;
     }
@@ -384,9 +374,9 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         current = RyLookupCurrentCard(current->GetStack());
         if (current == nullptr) return fail(kRyExecErrorNoCard);
     }
-    // A control that the card does not place is looked for in the whole stack only when a
-    // stack was named without a card.
-    bool whole_stack = m_stack != nullptr && m_card == nullptr;
+    // By id, a control that the card does not place is looked for in the whole stack, inside
+    // groups too, unless a card was named.
+    bool whole_stack = m_card == nullptr;
     auto find = [&](RyChunkLevel *level, uint32_t type, uint16_t value_code, uint16_t missing_code)
     {
         RyOwned<RyString> value;
@@ -396,11 +386,11 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         RyObject *container = current;
         RyObject *found = RyLookupControl(container, level->kind, value, type, level->owner_type);
         uint32_t id = 0;
-        if (found == nullptr && whole_stack && level->kind == kRyChunkKindId &&
-            RyParseUInt32(value, id))
+        if (found == nullptr && whole_stack && container->GetType() == kRyTypeCard &&
+            level->kind == kRyChunkKindId && RyParseUInt32(value, id))
         {
             found = RyLookupControlInStack(container->GetStack(), type, id);
-            if (found != nullptr && !RyLookupCardHoldsControl(container, found)) part_id = 0;
+            part_id = 0;
         }
         else if (found != nullptr && container->GetType() == kRyTypeCard)
             part_id = container->GetId();
@@ -413,11 +403,11 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
             return false;
     for (RyChunkLevel *level = m_control; level != nullptr; level = level->next)
     {
-        // A menu is a button of the stack's menu bar group.
+        // A menu is a button of the menu bar shown, else of the default one.
         if (level->type == kRyChunkMenu)
         {
-            RyObject *menubar = MenubarGroup(current->GetStack());
-            if (menubar == nullptr) return fail(kRyExecErrorNoControl);
+            RyObject *menubar = RyLookupMenubar();
+            if (menubar == nullptr) return fail(kRyExecErrorBadGroup);
             current = menubar;
             part_id = 0;
             if (!find(level, kRyChunkButton, kRyExecErrorNoObject, kRyExecErrorNoControl))

@@ -438,9 +438,9 @@ RyStack *RyGoStatement::FindStack(RyExecContext &context, bool &r_home, RyCard *
         context.EvalExprAsString(sub.expression.get(), kRyExecErrorStackExpression, text.out()))
     {
         if (sub.kind == kKindById && RyParseUInt32(text, id))
-            found = RyLookupStackById(stack, id);
+            found = RyLookupSubstackById(stack, id);
         else if (sub.kind == kKindByExpression && MakeName(text, name))
-            found = RyLookupStackByName(stack, name);
+            found = RyLookupSubstackByName(stack, name);
     }
     r_card = nullptr;
     if (found == nullptr) context.Throw(kRyExecErrorStackExpression);

@@ -16,6 +16,7 @@
 #include "stack/core/engine_lists.h"
 #include "stack/group/group.h"
 #include "stack/tests/stack_test_support.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -515,7 +516,7 @@ TEST_F(FieldScriptTest, TheFoundAndSelectedFunctionsAreEmptyWithoutARange)
     EXPECT_EQ(Run("find \"zzz\"\nput the foundChunk into gOut"), "");
 }
 
-TEST_F(FieldScriptTest, AMenuIsAButtonOfTheStacksMenuBarGroup)
+TEST_F(FieldScriptTest, AMenuIsAButtonOfTheMenuBarShown)
 {
     auto *bar = new RyGroup;
     bar->SetId(main_stack->NextObjectId());
@@ -525,12 +526,15 @@ TEST_F(FieldScriptTest, AMenuIsAButtonOfTheStacksMenuBarGroup)
     file->SetId(main_stack->NextObjectId());
     file->SetName(MakeName("File"));
     bar->AppendControl(file);
-    EXPECT_EQ(Run("put the short name of menu \"File\" into gOut"), "error 89");
+    // Without a menu bar shown or a default one there is no menu.
+    EXPECT_EQ(Run("put the short name of menu \"File\" into gOut"), "error 87");
     main_stack->SetMenubar(MakeName("Bar"));
+    RyObjectHandle::AssignFromObject(RyMenubar, bar);
     EXPECT_EQ(Run("put \"Open\" & return & \"Save\" into menu \"File\"\n"
                   "put the short name of menu 1 && line 2 of menu \"File\" into gOut"),
               "File Save");
     EXPECT_EQ(Run("put the short name of menu \"Edit\" into gOut"), "error 89");
+    RyObjectHandle::AssignFromObject(RyMenubar, nullptr);
 }
 
 TEST_F(FieldScriptTest, AppendingAtTheLargestPositionAddsAtTheEnd)
