@@ -7,6 +7,7 @@
 #include "controls/image/bitmap.h"
 #include "controls/image/image.h"
 #include "controls/image/paint_tools.h"
+#include "foundation/values/error.h"
 #include "objects/appearance/geometry.h"
 #include "platform/interface/screen_context.h"
 #include "stack/core/engine_lists.h"
@@ -265,6 +266,7 @@ void RyEditableImageRep::BeginOperation()
     // start.
     if (!RegisterUndo())
     {
+        RyErrorReset();
         RyPaintEraseMode = false;
         return;
     }

@@ -178,6 +178,8 @@ class RyEditableImageRep : public RyImageRep
     uint32_t m_flags = 0;
     int16_t m_x = 0, m_y = 0;
     int16_t m_anchor_x = 0, m_anchor_y = 0;
+    // The far corner of the shape as constrained from the current point.
+    int16_t m_end_x = 0, m_end_y = 0;
     uint8_t m_busy = 0;
     // A turn of the whole picture moved the image: undo puts the rectangle back too.
     RyRectangle m_undo_rect = {0, 0, 0, 0};

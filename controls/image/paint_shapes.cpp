@@ -53,6 +53,7 @@ template <typename Draw> void DrawInto(RyBitmap *bitmap, Draw draw)
     if (!RyGContextCreateWithPixels(bitmap->width, bitmap->height, bitmap->stride, bitmap->pixels,
                                     true, context))
         return;
+    RyGContextSetShouldAntialias(context, true);
     draw(context);
     RyGContextRelease(context);
     RyPaintUnlockPaints();
@@ -100,6 +101,10 @@ RyRectangle RyEditableImageRep::ConstrainShape(bool line_mode)
 {
     RySnapToGrid(m_x);
     RySnapToGrid(m_y);
+    // The constrained corner is kept apart from the pointer, so that the release's last draw
+    // constrains the pointer again rather than the corner already constrained.
+    m_end_x = m_x;
+    m_end_y = m_y;
     if (ShiftDown())
     {
         if (line_mode)
@@ -107,20 +112,20 @@ RyRectangle RyEditableImageRep::ConstrainShape(bool line_mode)
             double dx = m_x - m_anchor_x, dy = m_y - m_anchor_y;
             double r = std::sqrt(dx * dx + dy * dy);
             double angle = SnapAngle(std::atan2(dy, dx));
-            m_x = int16_t(m_anchor_x + std::trunc(r * std::cos(angle)));
-            m_y = int16_t(m_anchor_y + std::trunc(r * std::sin(angle)));
+            m_end_x = int16_t(m_anchor_x + std::trunc(r * std::cos(angle)));
+            m_end_y = int16_t(m_anchor_y + std::trunc(r * std::sin(angle)));
         }
         else
-            MakeSquare(m_anchor_x, m_anchor_y, m_x, m_y);
+            MakeSquare(m_anchor_x, m_anchor_y, m_end_x, m_end_y);
     }
     int32_t cx = m_anchor_x, cy = m_anchor_y;
     if (RyPaint.centered)
     {
-        cx = 2 * m_anchor_x - m_x;
-        cy = 2 * m_anchor_y - m_y;
+        cx = 2 * m_anchor_x - m_end_x;
+        cy = 2 * m_anchor_y - m_end_y;
     }
     RyRectangle next =
-        RyRectangleFromPoints(PictureX(cx), PictureY(cy), PictureX(m_x), PictureY(m_y));
+        RyRectangleFromPoints(PictureX(cx), PictureY(cy), PictureX(m_end_x), PictureY(m_end_y));
     RyRectangle redraw = RestorePreview(s_shape, next, 1);
     s_shape = next;
     return redraw;
@@ -163,14 +168,14 @@ RyRectangle RyEditableImageRep::DrawLineShape(bool centred)
     int32_t fx = m_anchor_x, fy = m_anchor_y;
     if (centred && RyPaint.centered)
     {
-        fx = 2 * m_anchor_x - m_x;
-        fy = 2 * m_anchor_y - m_y;
+        fx = 2 * m_anchor_x - m_end_x;
+        fy = 2 * m_anchor_y - m_end_y;
     }
     RyGPathRef path = nullptr;
     if (!RyGPathCreateMutable(path)) return redraw;
     // Through the pixels' centres, so that a line 1 wide covers whole pixels.
     RyGPathAddLine(path, {PictureX(fx) + 0.5f, PictureY(fy) + 0.5f},
-                   {PictureX(m_x) + 0.5f, PictureY(m_y) + 0.5f});
+                   {PictureX(m_end_x) + 0.5f, PictureY(m_end_y) + 0.5f});
     StrokePath(path);
     RyGPathRelease(path);
     return redraw;
