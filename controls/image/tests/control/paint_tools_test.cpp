@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <png.h>
 #include <random>
 #include <vector>
 
@@ -22,15 +24,29 @@
 #include "controls/image/paint_tools.h"
 #include "objects/appearance/geometry.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/system/clipboard.h"
 #include "platform/host/host_faults.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
+#include "stack/tests/stack_test_support.h"
 #include "stack/window/engine_view.h"
 
 namespace
 {
+
+// An image that logs the messages it is sent.
+class LoggingImage : public RyImage
+{
+  public:
+    RyExecStatus HandleMessage(RyHandlerKind, RyNameRef message, RyParameter *parameters,
+                               RyObject *) override
+    {
+        MessageLog().push_back(LogLine(message, parameters));
+        return kRyExecStatusNormal;
+    }
+};
 
 class PaintScreen : public RyScreenContext
 {
@@ -132,7 +148,8 @@ class PaintToolsTest : public testing::Test
         card = new RyCard;
         card->SetId(stack.NextObjectId());
         stack.AddCard(card);
-        image = new RyImage;
+        MessageLog().clear();
+        image = new LoggingImage;
         image->SetId(stack.NextObjectId());
         ASSERT_NE(card->AddControlOnTop(image), nullptr);
         stack.AppendControl(image);
@@ -681,6 +698,38 @@ TEST(BitmapRotate, QuarterTurnsFollowTheIndexFormulas)
     RyBitmapDestroy(source);
 }
 
+TEST(BitmapRotate, ThirtyDegreesEqualsTheRulesEvaluatedByPython)
+{
+    FILE *file = std::fopen(RY_ROTATE_REFERENCE, "rb");
+    ASSERT_NE(file, nullptr);
+    RyBitmap *source = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(7, 5, source));
+    for (uint32_t y = 0; y < 5; y++)
+        for (uint32_t x = 0; x < 7; x++)
+            RyBitmapSetPixel(source, x, y,
+                             (255 - 20 * x) << 24 | (30 * x) << 16 | (40 * y) << 8 |
+                                 (x * y * 13) % 256);
+    for (bool smooth : {false, true})
+    {
+        uint32_t size[2];
+        ASSERT_EQ(std::fread(size, 4, 2, file), 2u);
+        std::vector<uint32_t> expected(size_t{size[0]} * size[1]);
+        ASSERT_EQ(std::fread(expected.data(), 4, expected.size(), file), expected.size());
+        RyBitmap *rotated = nullptr;
+        ASSERT_TRUE(smooth ? RyBitmapRotateBilinear(source, 30, 0, rotated)
+                           : RyBitmapRotateNearest(source, 30, 0, rotated));
+        ASSERT_EQ(rotated->width, size[0]);
+        ASSERT_EQ(rotated->height, size[1]);
+        for (uint32_t y = 0; y < size[1]; y++)
+            for (uint32_t x = 0; x < size[0]; x++)
+                EXPECT_EQ(RyBitmapGetPixel(rotated, x, y), expected[y * size[0] + x])
+                    << smooth << " " << x << "," << y;
+        RyBitmapDestroy(rotated);
+    }
+    RyBitmapDestroy(source);
+    std::fclose(file);
+}
+
 TEST_F(PaintToolsTest, ARotationBy90TurnsThePictureAboutItsCentre)
 {
     image->SetRect({kLeft, kTop, 100, 50});
@@ -740,6 +789,41 @@ TEST_F(PaintToolsTest, DeleteWithoutASelectionClearsNothing)
     EXPECT_EQ(At(5, 5), 0xFF445566u);
 }
 
+TEST_F(PaintToolsTest, CopiedPixelsDecodeToTheSelectionsTrueColours)
+{
+    ASSERT_TRUE(RyEngineListsCreate());
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyImageRep *rep =
+        PixelsRep(40, 30, [](int x, int) { return x < 20 ? 0x80FF4020 : 0xFF102030; });
+    image->SetRep(rep);
+    rep->Release();
+    RyCurrentTool = kRyToolSelect;
+    Drag(18, 2, 21, 4);
+    ASSERT_TRUE(Rep()->HasSelection());
+    image->CopySelection();
+    RyOwned<RyData> png;
+    ASSERT_TRUE(RyMainClipboard->CopyAsImage(png.out()));
+    // libpng's own reader, not the engine's loader.
+    png_image decoded{};
+    decoded.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(
+        png_image_begin_read_from_memory(&decoded, RyDataGetBytePtr(png), RyDataGetLength(png)));
+    decoded.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(decoded) / 4);
+    ASSERT_TRUE(png_image_finish_read(&decoded, nullptr, pixels.data(), 0, nullptr));
+    EXPECT_EQ(decoded.width, 4u);
+    EXPECT_EQ(decoded.height, 3u);
+    // Unpremultiplied again within the rounding of an alpha of 128.
+    uint32_t translucent = pixels[0];
+    EXPECT_EQ(translucent >> 24, 0x80u);
+    EXPECT_NEAR(int(translucent >> 16 & 255), 0xFF, 1);
+    EXPECT_NEAR(int(translucent >> 8 & 255), 0x40, 1);
+    EXPECT_NEAR(int(translucent & 255), 0x20, 1);
+    EXPECT_EQ(pixels[2], 0xFF102030u);
+    RyClipboardsFree();
+    RyEngineListsFree();
+}
+
 TEST_F(PaintToolsTest, CropBeyondTheImageLeavesTransparency)
 {
     ShowOpaque(0xFF445566);
@@ -791,6 +875,42 @@ TEST_F(PaintToolsTest, APointHitsOnlyWhereThePixelIsNotTransparent)
         EXPECT_EQ(image->Intersects(p.rect), p.hit) << p.rect.x;
     image->SetState(image->GetState() | kRyControlStateSelected);
     EXPECT_TRUE(image->Intersects({kLeft + 5, kTop + 5, 1, 1}));
+}
+
+TEST_F(PaintToolsTest, BrowseAndPointerPressesSendTheirMessages)
+{
+    ShowOpaque(0xFF000000);
+    RyCurrentTool = kRyToolBrowse;
+    Drag(3, 3, 3, 3);
+    Press(3, 3);
+    image->MouseUp(1, true);
+    RyRectangle before = image->GetRect();
+    RyCurrentTool = kRyToolPointer;
+    Press(3, 3, 3);
+    Move(20, 20);
+    Release(3);
+    std::vector<std::string> sent;
+    for (const std::string &line : MessageLog())
+        if (line.rfind("mouseMove", 0) != 0) sent.push_back(line);
+    EXPECT_EQ(sent, (std::vector<std::string>{"mouseDown 1", "mouseUp 1", "mouseDown 1",
+                                              "mouseRelease 1", "mouseDown 3", "mouseUp 3"}));
+    EXPECT_EQ(image->GetRect().x, before.x);
+    EXPECT_FALSE(image->HasState(kRyControlStateSelected));
+}
+
+TEST_F(PaintToolsTest, ThePencilWithControlTogglesMagnifyingInsteadOfPainting)
+{
+    RyCurrentTool = kRyToolPencil;
+    screen.modifiers = kRyModifierControl;
+    Drag(3, 3, 3, 3);
+    EXPECT_TRUE(image->HasState(kRyImageStateMagnify));
+    EXPECT_FALSE(image->IsEditing());
+    Drag(3, 3, 3, 3);
+    EXPECT_FALSE(image->HasState(kRyImageStateMagnify));
+    screen.modifiers = 0;
+    Drag(3, 3, 8, 3);
+    ASSERT_TRUE(image->IsEditing());
+    EXPECT_EQ(At(5, 3), 0xFF000000u);
 }
 
 TEST_F(PaintToolsTest, APaintPressOnAFileReferencedImageDoesNothing)
