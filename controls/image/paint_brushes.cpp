@@ -80,10 +80,17 @@ void RyPaintSetBrushImage(RyImage *image, RyPaintBrushKind which)
     RyPaintBrush &brush = s_brushes[which];
     ReleaseBrush(brush);
     if (image == nullptr || image->GetRep() == nullptr) return;
-    RyGImageFrame frame{};
-    if (!RyImageRepLockGImageFrame(image->GetRep(), 0, 1.0f, frame)) return;
-    brush.image = RyGImageRetain(frame.image);
-    RyImageRepUnlockGImageFrame(image->GetRep(), 0, frame);
+    // A copy of its own: the brush outlives the image's frames (an edited image's frame is
+    // its working pixels).
+    RyBitmap *frame = nullptr;
+    if (!RyImageRepLockBitmapFrame(image->GetRep(), 0, 1.0f, frame)) return;
+    bool copied = RyBitmapCopyAsGImage(frame, false, brush.image);
+    RyImageRepUnlockBitmapFrame(image->GetRep(), 0, frame);
+    if (!copied)
+    {
+        brush.image = nullptr;
+        return;
+    }
     brush.x_hot = image->GetXHot();
     brush.y_hot = image->GetYHot();
     RyCursor *cursor = image->CreateCursor();
