@@ -67,13 +67,15 @@ void SetPaint(RyGContextRef context, bool fill, RyPatternRef pattern, const RyCo
         RyGContextSetStrokeRGBAColor(context, r, g, b, 1.0f);
 }
 
-RyImage *FindEngineImage(uint32_t id)
-{
-    if (RyDispatcher == nullptr) return nullptr;
-    return dynamic_cast<RyImage *>(RyDispatcher->FindObjectById(kRyTypeImage, id));
-}
-
 } // namespace
+
+RyImage *RyPaintFindBrushImage(uint32_t id)
+{
+    if (RyDispatcher != nullptr)
+        if (auto *image = dynamic_cast<RyImage *>(RyDispatcher->FindObjectById(kRyTypeImage, id)))
+            return image;
+    return RyPaintGetBuiltInBrush(id);
+}
 
 void RyPaintSetBrushImage(RyImage *image, RyPaintBrushKind which)
 {
@@ -123,9 +125,9 @@ void RyPaintToolsInitialize()
 {
     for (RyPaintBrush &brush : s_brushes)
         ReleaseBrush(brush);
-    RyPaintSetBrushImage(FindEngineImage(RyPaint.brush), kRyPaintBrushBrush);
-    RyPaintSetBrushImage(FindEngineImage(RyPaint.eraser), kRyPaintBrushEraser);
-    RyPaintSetBrushImage(FindEngineImage(RyPaint.spray), kRyPaintBrushSpray);
+    RyPaintSetBrushImage(RyPaintFindBrushImage(RyPaint.brush), kRyPaintBrushBrush);
+    RyPaintSetBrushImage(RyPaintFindBrushImage(RyPaint.eraser), kRyPaintBrushEraser);
+    RyPaintSetBrushImage(RyPaintFindBrushImage(RyPaint.spray), kRyPaintBrushSpray);
 }
 
 void RyPaintToolsFinalize()
@@ -138,6 +140,7 @@ void RyPaintToolsFinalize()
     }
     RyMemoryDeleteArray(RyPaintPointsBuffer.points);
     RyPaintPointsBuffer = RyPaintPoints{};
+    RyPaintFreeBuiltInBrushes();
 }
 
 void RyPaintSetStrokeStyle(RyGContextRef context)

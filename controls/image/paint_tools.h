@@ -45,6 +45,15 @@ struct RyPaintPoints
 };
 extern RyPaintPoints RyPaintPointsBuffer;
 
+// The built-in shapes, image ids 101 to 136: a picture the paint tools keep (made on first
+// use), or null for any other id.
+constexpr uint32_t kRyPaintBuiltInBrushCount = 36;
+RyImage *RyPaintGetBuiltInBrush(uint32_t id);
+void RyPaintFreeBuiltInBrushes();
+// The image a brush setting names: one of a loaded stack with the id, else the built-in
+// shape; null when neither has it.
+RyImage *RyPaintFindBrushImage(uint32_t id);
+
 // The brush records from the engine's images 108, 102 and 134 (the built-in shapes when no
 // loaded stack has them), and their release with the points at shut-down.
 void RyPaintToolsInitialize();

@@ -26,6 +26,7 @@
 #include "objects/engine/predefined_names.h"
 #include "objects/system/clipboard.h"
 #include "platform/host/host_faults.h"
+#include "platform/interface/cursor.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
@@ -48,12 +49,25 @@ class LoggingImage : public RyImage
     }
 };
 
+// The modifiers the test sets, the desktop's polygon capacity, and the cursors it is asked
+// for, recorded.
 class PaintScreen : public RyScreenContext
 {
   public:
     uint16_t modifiers = 0;
     uint16_t GetModifierState() override { return modifiers; }
     uint16_t GetMaxPoints() override { return 3500; }
+    RyCursor *CreateImageCursor(const RyCursorRaster &raster, int16_t x, int16_t y) override
+    {
+        cursor_width = raster.width;
+        cursor_height = raster.height;
+        hot_x = x;
+        hot_y = y;
+        return new RyCursor{kRyCursorKindOwned, 0};
+    }
+    void FreeCursor(RyCursor *cursor) override { delete cursor; }
+    uint32_t cursor_width = 0, cursor_height = 0;
+    int16_t hot_x = 0, hot_y = 0;
 };
 
 // Pixels of an image as a grid of words, for building pictures and brushes.
@@ -287,6 +301,38 @@ TEST_F(PaintToolsTest, AStrokeIsTheUnionOfTheBrushAtTheWalksOfItsMoves)
         Release();
         EXPECT_EQ(Rows(Painted(), 40), Rows(expected, 40)) << moves;
     }
+}
+
+TEST_F(PaintToolsTest, TheBuiltInBrushesServeWhenNoStackHasTheirIds)
+{
+    RyPaintToolsInitialize();
+    // Brush 8, a disc 6 wide about the press.
+    Drag(10, 10, 10, 10);
+    EXPECT_EQ(At(10, 10), 0xFF000000u);
+    EXPECT_EQ(At(8, 10), 0xFF000000u);
+    EXPECT_EQ(At(14, 10), 0u);
+    EXPECT_EQ(At(7, 7), 0u);
+    for (uint32_t id = 101; id <= 136; id++)
+    {
+        RyImage *brush = RyPaintFindBrushImage(id);
+        ASSERT_NE(brush, nullptr) << id;
+        RyBitmap *frame = nullptr;
+        ASSERT_TRUE(RyImageRepLockBitmapFrame(brush->GetRep(), 0, 1, frame)) << id;
+        EXPECT_NE(RyBitmapGetOpaqueBounds(frame, 0).width, 0u) << id << " draws something";
+        RyImageRepUnlockBitmapFrame(brush->GetRep(), 0, frame);
+    }
+    EXPECT_EQ(RyPaintFindBrushImage(137), nullptr);
+}
+
+TEST_F(PaintToolsTest, ABrushLargerThanACursorScalesItAndItsHotSpot)
+{
+    SetBrush(kRyPaintBrushBrush, 256, 64, 201, 31, [](int, int) { return true; });
+    EXPECT_EQ(screen.cursor_width, 128u);
+    EXPECT_EQ(screen.cursor_height, 32u);
+    // The hot spot counts from 1 in the image, from 0 on the screen: (200, 30) there.
+    EXPECT_EQ(screen.hot_x, 100);
+    EXPECT_EQ(screen.hot_y, 15);
+    EXPECT_NE(RyPaintGetToolCursor(kRyPaintBrushBrush), nullptr);
 }
 
 TEST_F(PaintToolsTest, TheSprayStampsOncePerMoveAndTheEraserAndRightButtonClear)
