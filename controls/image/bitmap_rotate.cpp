@@ -9,26 +9,36 @@ namespace
 {
 
 // dst(y, W - 1 - x), dst(W - 1 - x, H - 1 - y) or dst(H - 1 - y, x) = src(x, y) for turns
-// 1, 2 and 3.
+// 1, 2 and 3. The transposing turns go in square tiles, so that both the rows read and the
+// columns written stay in the cache.
 bool QuarterTurn(const RyBitmap *source, uint32_t turns, RyBitmap *&r_bitmap)
 {
+    constexpr uint32_t kTile = 32;
     uint32_t w = source->width, h = source->height;
     bool swap = turns != 2;
     RyBitmap *turned = nullptr;
     if (!RyBitmapCreate(swap ? h : w, swap ? w : h, turned)) return false;
-    for (uint32_t y = 0; y < h; y++)
-    {
-        const uint32_t *row = RyBitmapRow(source, y);
-        for (uint32_t x = 0; x < w; x++)
+    if (turns == 2)
+        for (uint32_t y = 0; y < h; y++)
         {
-            if (turns == 1)
-                RyBitmapRow(turned, w - 1 - x)[y] = row[x];
-            else if (turns == 2)
-                RyBitmapRow(turned, h - 1 - y)[w - 1 - x] = row[x];
-            else
-                RyBitmapRow(turned, x)[h - 1 - y] = row[x];
+            const uint32_t *row = RyBitmapRow(source, y);
+            std::reverse_copy(row, row + w, RyBitmapRow(turned, h - 1 - y));
         }
-    }
+    else
+        for (uint32_t ty = 0; ty < h; ty += kTile)
+            for (uint32_t tx = 0; tx < w; tx += kTile)
+            {
+                uint32_t y_end = std::min(h, ty + kTile), x_end = std::min(w, tx + kTile);
+                for (uint32_t y = ty; y < y_end; y++)
+                {
+                    const uint32_t *row = RyBitmapRow(source, y);
+                    for (uint32_t x = tx; x < x_end; x++)
+                        if (turns == 1)
+                            RyBitmapRow(turned, w - 1 - x)[y] = row[x];
+                        else
+                            RyBitmapRow(turned, x)[h - 1 - y] = row[x];
+                }
+            }
     turned->has_transparency = source->has_transparency;
     turned->has_alpha = source->has_alpha;
     r_bitmap = turned;
@@ -59,15 +69,16 @@ bool BeginWalk(const RyBitmap *source, double angle, RyBitmap *&r_bitmap, Walk &
     return true;
 }
 
-uint32_t Blend(uint32_t p, uint32_t q, uint32_t w)
+// t = p w + q (255 - w) + 128 and (t + (t >> 8)) >> 8 for every channel, two channels at a
+// time in 16-bit lanes (each t stays below 65536).
+inline uint32_t Blend(uint32_t p, uint32_t q, uint32_t w)
 {
-    uint32_t result = 0;
-    for (uint32_t shift = 0; shift < 32; shift += 8)
-    {
-        uint32_t t = ((p >> shift) & 255) * w + ((q >> shift) & 255) * (255 - w) + 128;
-        result |= ((t + (t >> 8)) >> 8) << shift;
-    }
-    return result;
+    uint32_t v = 255 - w;
+    uint32_t even = (p & 0x00FF00FF) * w + (q & 0x00FF00FF) * v + 0x00800080;
+    uint32_t odd = (p >> 8 & 0x00FF00FF) * w + (q >> 8 & 0x00FF00FF) * v + 0x00800080;
+    even = (even + (even >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
+    odd = (odd + (odd >> 8 & 0x00FF00FF)) & 0xFF00FF00;
+    return even | odd;
 }
 
 } // namespace
@@ -119,10 +130,23 @@ bool RyBitmapRotateBilinear(const RyBitmap *source, double angle, uint32_t backg
             }
             int32_t x0 = sx >> 8, y0 = sy >> 8;
             uint32_t fx = uint32_t(sx & 255), fy = uint32_t(sy & 255);
-            uint32_t tl = at(x0, y0);
-            uint32_t tr = x0 + 1 == w ? background : at(x0 + 1, y0);
-            uint32_t bl = y0 + 1 == h ? background : at(x0, y0 + 1);
-            uint32_t br = x0 + 1 == w || y0 + 1 == h ? background : at(x0 + 1, y0 + 1);
+            uint32_t tl, tr, bl, br;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h)
+            {
+                const uint32_t *upper = RyBitmapRow(source, uint32_t(y0)) + x0;
+                const uint32_t *lower = RyBitmapRow(source, uint32_t(y0 + 1)) + x0;
+                tl = upper[0];
+                tr = upper[1];
+                bl = lower[0];
+                br = lower[1];
+            }
+            else
+            {
+                tl = at(x0, y0);
+                tr = x0 + 1 == w ? background : at(x0 + 1, y0);
+                bl = y0 + 1 == h ? background : at(x0, y0 + 1);
+                br = x0 + 1 == w || y0 + 1 == h ? background : at(x0 + 1, y0 + 1);
+            }
             uint32_t left = Blend(bl, tl, fy), right = Blend(br, tr, fy);
             row[x] = Blend(right, left, fx);
         }
