@@ -251,6 +251,9 @@ class RyImage : public RyImageControl
     void RedrawRectAndMagnifier(const RyRectangle &rect);
     // Takes the rectangle, redrawing where it was and where it is.
     void SetRectAndRedraw(const RyRectangle &rect);
+    // While a paint selection exists: the ants move on a step, the selection is redrawn and
+    // the next step queued after "movespeed"; false, nothing done, without one.
+    bool StepSelectionAnts();
     // Drops the paint selection into the picture, and ends the operation under way.
     void CommitSelection();
     void FinishPaintOperation();

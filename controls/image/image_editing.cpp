@@ -7,6 +7,9 @@
 #include "controls/image/image.h"
 #include "foundation/values/error.h"
 #include "objects/appearance/geometry.h"
+#include "objects/engine/predefined_names.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "objects/system/clipboard.h"
 #include "stack/core/engine_lists.h"
 
@@ -98,6 +101,17 @@ void RyImage::SetRectAndRedraw(const RyRectangle &rect)
     if (GetOwner() != nullptr) RedrawFromOldRect(old);
 }
 
+bool RyImage::StepSelectionAnts()
+{
+    RyEditableImageRep *rep = GetEditableRep();
+    if (rep == nullptr || !rep->HasSelection()) return false;
+    RyPaintAntsPhase = uint8_t((RyPaintAntsPhase + 1) % 8);
+    RyRectangle selection = RyRectangleOffset(rep->GetSelectionRect(), GetRect().x, GetRect().y);
+    RedrawRectAndMagnifier(RyRectangleInset(selection, -1));
+    (void)RyScreenContextGet().DelayMessage(GetHandle(), kRyInternalName, RyMoveSpeed);
+    return true;
+}
+
 void RyImage::CommitSelection()
 {
     RyEditableImageRep *rep = GetEditableRep();
@@ -181,7 +195,10 @@ void RyImage::PasteImage(RyImage &source)
 
 void RyImage::RotateSelection(int32_t angle)
 {
-    if (BeginEditing()) GetEditableRep()->RotateSelection(angle);
+    // Any angle comes to 0 to 359; a whole turn changes nothing.
+    angle %= 360;
+    if (angle < 0) angle += 360;
+    if (angle != 0 && BeginEditing()) GetEditableRep()->RotateSelection(angle);
 }
 
 void RyImage::FlipSelection(bool horizontal)

@@ -28,9 +28,12 @@
 #include "platform/host/host_faults.h"
 #include "platform/interface/cursor.h"
 #include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
+#include "stack/drawing/graphics_context.h"
 #include "stack/tests/stack_test_support.h"
 #include "stack/window/engine_view.h"
 
@@ -704,6 +707,97 @@ TEST_F(PaintToolsTest, ADragWithControlLeavesAStampedCopyAndAPencilMoveStampsThe
     Move(1, 1);
     EXPECT_FALSE(Rep()->HasSelection());
     EXPECT_EQ(At(21, 11), 0xFFFF0000u);
+}
+
+// When the image's next "internal" falls due, in milliseconds from now; -1 for none.
+double InternalDueIn(RyImage *image)
+{
+    double due = -1;
+    for (const RyPendingMessage &pending : RyScreenContextGet().GetTimedMessages())
+        if (RyObjectHandle::Get(pending.target) == image &&
+            RyNameIsEqualTo(pending.message, kRyInternalName, kRyStringOptionCaseless))
+            due = (pending.fire_time - RyScreenGetCurrentTime()) * 1000;
+    return due;
+}
+
+TEST_F(PaintToolsTest, TheAntsStartAfterMoveSpeedForASelectionAndRepeatRateForSelectAll)
+{
+    RyCurrentTool = kRyToolSelect;
+    Press(3, 3);
+    EXPECT_GT(InternalDueIn(image), RyMoveSpeed - 20);
+    EXPECT_LE(InternalDueIn(image), RyMoveSpeed);
+    Move(20, 20);
+    Release();
+    RyScreenContextGet().ClearTimedMessages();
+    image->SelectAll();
+    EXPECT_GT(InternalDueIn(image), RyRepeatRate - 20.0);
+    EXPECT_LE(InternalDueIn(image), RyRepeatRate);
+    uint8_t phase = RyPaintAntsPhase;
+    image->Timer(kRyInternalName, nullptr);
+    EXPECT_EQ(RyPaintAntsPhase, (phase + 1) % 8);
+    RyScreenContextGet().ClearTimedMessages();
+}
+
+TEST_F(PaintToolsTest, NoOutlineIsDrawnDuringAScriptedDrag)
+{
+    ShowOpaque(0xFF808080);
+    RyCurrentTool = kRyToolSelect;
+    Drag(4, 4, 20, 15);
+    ASSERT_TRUE(Rep()->HasSelection());
+    for (bool scripted : {false, true})
+    {
+        RyScriptedDrag = scripted;
+        std::vector<uint32_t> pixels(60 * 50, 0);
+        RyGraphicsContext context(60, 50, true, pixels.data(), 60 * 4);
+        image->Draw(context, {0, 0, 60, 50}, false, false);
+        // The outline runs along the selection's top edge in the card.
+        bool outlined = false;
+        for (int x = 4; x <= 20; x++)
+            outlined |= pixels[size_t(4 + kTop) * 60 + x + kLeft] != 0xFF808080;
+        EXPECT_EQ(outlined, !scripted);
+    }
+    RyScriptedDrag = false;
+}
+
+TEST_F(PaintToolsTest, AFailedLiftClearsNothing)
+{
+    image->SetRect({kLeft, kTop, 600, 450});
+    RyImageRep *rep = PixelsRep(600, 450, [](int, int) { return 0xFF336699u; });
+    image->SetRep(rep);
+    rep->Release();
+    image->SelectAll();
+    ASSERT_TRUE(Rep()->HasSelection());
+    // The press's large blocks: the undo picture, then the selection's copy.
+    Move(10, 10);
+    HostFaultArm(kHostFaultAllocate, 2, kHostErrorOutOfMemory);
+    image->MouseDown(1);
+    HostFaultReset();
+    ASSERT_NE(Rep()->GetFlags() & kRyEditFlagDragging, 0u);
+    ASSERT_NE(Rep()->GetUndoBitmap(), nullptr);
+    Move(30, 30);
+    Release();
+    EXPECT_EQ(Rep()->GetFloatingSelection(), nullptr);
+    EXPECT_EQ(At(10, 10), 0xFF336699u);
+    EXPECT_EQ(At(599, 449), 0xFF336699u);
+}
+
+TEST_F(PaintToolsTest, ARotatedFloatingSelectionStaysCentredAndInside)
+{
+    ShowOpaque(0xFF00FF00);
+    RyCurrentTool = kRyToolSelect;
+    Drag(26, 10, 37, 15);
+    Drag(30, 12, 30, 12);
+    ASSERT_NE(Rep()->GetFlags() & kRyEditFlagFloating, 0u);
+    RyRectangle before = Rep()->GetSelectionRect();
+    Rep()->RotateSelection(90);
+    RyRectangle after = Rep()->GetSelectionRect();
+    EXPECT_EQ(after.width, before.height);
+    EXPECT_EQ(after.height, before.width);
+    EXPECT_EQ(after.x + after.width / 2, before.x + before.width / 2);
+    EXPECT_GE(after.x, 0);
+    EXPECT_LE(after.x + after.width, 40);
+    EXPECT_LE(after.y + after.height, 30);
+    EXPECT_EQ(image->GetRect().width, 40u);
 }
 
 TEST(BitmapRotate, QuarterTurnsFollowTheIndexFormulas)
