@@ -8,9 +8,9 @@
 #include "foundation/values/error.h"
 #include "objects/appearance/geometry.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/system/clipboard.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
-#include "objects/system/clipboard.h"
 #include "stack/core/engine_lists.h"
 
 bool RyImage::IsEditing() const
