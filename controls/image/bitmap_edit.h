@@ -31,6 +31,10 @@ RY_API [[nodiscard]] bool RyBitmapCopyFlippedVertically(const RyBitmap *bitmap,
 RY_API [[nodiscard]] bool RyBitmapCopyMirrored(const RyBitmap *bitmap, RyBitmap *&r_bitmap);
 RY_API [[nodiscard]] bool RyBitmapCopyFlipped(const RyBitmap *bitmap, bool horizontal,
                                               RyBitmap *&r_bitmap);
+// After the pixels of the rectangle changed: each transparency flag is set when the rectangle
+// needs it. A flag already set stays, as pixels elsewhere may still need it: the flags stay
+// true hints at the cost of the rectangle alone.
+RY_API void RyBitmapNoteChangedRect(RyBitmap *bitmap, RyRectangle rect);
 // Every pixel keeps its colour and takes the alpha.
 RY_API void RyBitmapSetAlpha(RyBitmap *bitmap, uint8_t alpha);
 

@@ -1,4 +1,4 @@
-// Mirrored and upside-down copies, and a uniform alpha.
+// Mirrored and upside-down copies, a uniform alpha, and the transparency of a changed part.
 #include <algorithm>
 #include <cstring>
 
@@ -48,4 +48,27 @@ void RyBitmapSetAlpha(RyBitmap *bitmap, uint8_t alpha)
     }
     bitmap->has_transparency = alpha < 255;
     bitmap->has_alpha = alpha > 0 && alpha < 255;
+}
+
+void RyBitmapNoteChangedRect(RyBitmap *bitmap, RyRectangle rect)
+{
+    if (bitmap->has_alpha) return;
+    int32_t x0 = std::max<int32_t>(rect.x, 0), y0 = std::max<int32_t>(rect.y, 0);
+    int32_t x1 = std::min<int64_t>(int64_t{rect.x} + rect.width, bitmap->width);
+    int32_t y1 = std::min<int64_t>(int64_t{rect.y} + rect.height, bitmap->height);
+    for (int32_t y = y0; y < y1; y++)
+    {
+        const uint32_t *row = RyBitmapRow(bitmap, uint32_t(y));
+        for (int32_t x = x0; x < x1; x++)
+        {
+            uint32_t alpha = row[x] >> 24;
+            if (alpha == 255) continue;
+            bitmap->has_transparency = true;
+            if (alpha != 0)
+            {
+                bitmap->has_alpha = true;
+                return;
+            }
+        }
+    }
 }

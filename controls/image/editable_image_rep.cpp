@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "controls/image/bitmap.h"
+#include "controls/image/bitmap_edit.h"
 #include "controls/image/image.h"
 #include "controls/image/paint_tools.h"
 #include "foundation/values/error.h"
@@ -111,6 +112,11 @@ bool RyEditableImageRep::CopySelectedBitmap(RyBitmap *&r_bitmap)
 RyRectangle RyEditableImageRep::ToCard(const RyRectangle &rect) const
 {
     return RyRectangleOffset(rect, m_image_rect.x, m_image_rect.y);
+}
+
+RyRectangle RyEditableImageRep::PictureRect(const RyRectangle &card_rect) const
+{
+    return RyRectangleOffset(card_rect, int16_t(-m_image_rect.x), int16_t(-m_image_rect.y));
 }
 
 RyRectangle RyEditableImageRep::WholePicture() const
@@ -327,7 +333,7 @@ void RyEditableImageRep::StampSelection()
                           float(m_floating->height)},
                          kRyGImageFilterNone);
     RyGContextRelease(context);
-    RyBitmapCheckTransparency(m_working);
+    RyBitmapNoteChangedRect(m_working, m_selection);
     m_flags |= kRyEditFlagModified;
 }
 

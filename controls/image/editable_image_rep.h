@@ -47,6 +47,9 @@ struct RyPaintMask
     uint32_t height = 0;
     uint8_t *data = nullptr;
     RyRectangle covered = {0, 0, 0, 0};
+    // The part whose coverage grew since the mask was last laid: elsewhere laying it again
+    // changes no pixel's kind of transparency.
+    RyRectangle grown = {0, 0, 0, 0};
 };
 
 class RyEditableImageRep : public RyImageRep
@@ -139,9 +142,10 @@ class RyEditableImageRep : public RyImageRep
     void BeginPoints();
     RyRectangle AppendCurvePoint();
     void EndPoints();
-    void FillPath(RyGPath *path);
-    void StrokePath(RyGPath *path);
-    void FillAndStrokeShape(RyGPath *path, bool closed);
+    // Each draws within the rectangle (picture coordinates), whose transparency it notes.
+    void FillPath(RyGPath *path, const RyRectangle &changed);
+    void StrokePath(RyGPath *path, const RyRectangle &changed);
+    void FillAndStrokeShape(RyGPath *path, const RyRectangle &changed);
 
     // Brushes and fills (paint_tools.cpp).
     RyRectangle BrushStroke(uint32_t tool);
@@ -149,6 +153,7 @@ class RyEditableImageRep : public RyImageRep
     RyRectangle PencilStroke();
     void BucketFill();
     bool CreateMask();
+    void ReleaseMask();
     void FreeMask();
     void PaintMask();
     void EraseMask();
@@ -162,6 +167,7 @@ class RyEditableImageRep : public RyImageRep
     int16_t PictureX(int32_t x) const { return int16_t(x - m_image_rect.x); }
     int16_t PictureY(int32_t y) const { return int16_t(y - m_image_rect.y); }
     RyRectangle ToCard(const RyRectangle &rect) const;
+    RyRectangle PictureRect(const RyRectangle &card_rect) const;
     RyRectangle WholePicture() const;
     void Redraw(const RyRectangle &card_rect);
     uint32_t GetTool() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/image/bitmap.h"
+#include "controls/image/bitmap_edit.h"
 #include "controls/image/editable_image_rep.h"
 #include "controls/image/image.h"
 #include "controls/image/interface_settings.h"
@@ -46,8 +47,9 @@ RyGRectangle ToG(const RyRectangle &rect)
     return {float(rect.x), float(rect.y), float(rect.width), float(rect.height)};
 }
 
-// Runs the drawing over the working bitmap; its transparency is rescanned afterwards.
-template <typename Draw> void DrawInto(RyBitmap *bitmap, Draw draw)
+// Runs the drawing over the working bitmap, within the rectangle, whose transparency is
+// noted afterwards.
+template <typename Draw> void DrawInto(RyBitmap *bitmap, const RyRectangle &changed, Draw draw)
 {
     RyGContextRef context = nullptr;
     if (!RyGContextCreateWithPixels(bitmap->width, bitmap->height, bitmap->stride, bitmap->pixels,
@@ -57,7 +59,7 @@ template <typename Draw> void DrawInto(RyBitmap *bitmap, Draw draw)
     draw(context);
     RyGContextRelease(context);
     RyPaintUnlockPaints();
-    RyBitmapCheckTransparency(bitmap);
+    RyBitmapNoteChangedRect(bitmap, changed);
 }
 
 } // namespace
@@ -131,9 +133,9 @@ RyRectangle RyEditableImageRep::ConstrainShape(bool line_mode)
     return redraw;
 }
 
-void RyEditableImageRep::FillPath(RyGPath *path)
+void RyEditableImageRep::FillPath(RyGPath *path, const RyRectangle &changed)
 {
-    DrawInto(m_working,
+    DrawInto(m_working, changed,
              [path](RyGContextRef context)
              {
                  RyPaintSetFillPaint(context);
@@ -143,9 +145,9 @@ void RyEditableImageRep::FillPath(RyGPath *path)
              });
 }
 
-void RyEditableImageRep::StrokePath(RyGPath *path)
+void RyEditableImageRep::StrokePath(RyGPath *path, const RyRectangle &changed)
 {
-    DrawInto(m_working,
+    DrawInto(m_working, changed,
              [path](RyGContextRef context)
              {
                  RyPaintSetStrokeStyle(context);
@@ -156,10 +158,10 @@ void RyEditableImageRep::StrokePath(RyGPath *path)
              });
 }
 
-void RyEditableImageRep::FillAndStrokeShape(RyGPath *path, bool)
+void RyEditableImageRep::FillAndStrokeShape(RyGPath *path, const RyRectangle &changed)
 {
-    if (RyPaint.filled) FillPath(path);
-    if (RyPaint.line_size != 0) StrokePath(path);
+    if (RyPaint.filled) FillPath(path, changed);
+    if (RyPaint.line_size != 0) StrokePath(path, changed);
 }
 
 RyRectangle RyEditableImageRep::DrawLineShape(bool centred)
@@ -176,7 +178,7 @@ RyRectangle RyEditableImageRep::DrawLineShape(bool centred)
     // Through the pixels' centres, so that a line 1 wide covers whole pixels.
     RyGPathAddLine(path, {PictureX(fx) + 0.5f, PictureY(fy) + 0.5f},
                    {PictureX(m_end_x) + 0.5f, PictureY(m_end_y) + 0.5f});
-    StrokePath(path);
+    StrokePath(path, PictureRect(redraw));
     RyGPathRelease(path);
     return redraw;
 }
@@ -191,7 +193,7 @@ RyRectangle RyEditableImageRep::DrawRectangleShape(bool rounded)
                                    {float(RyPaint.round_radius), float(RyPaint.round_radius)});
     else
         RyGPathAddRectangle(path, ToG(s_shape));
-    FillAndStrokeShape(path, true);
+    FillAndStrokeShape(path, PictureRect(redraw));
     RyGPathRelease(path);
     return redraw;
 }
@@ -209,7 +211,7 @@ RyRectangle RyEditableImageRep::DrawOval()
         RyGPathAddArc(path, centre, radii, 0, from, to);
     else
         RyGPathAddSector(path, centre, radii, 0, from, to);
-    FillAndStrokeShape(path, true);
+    FillAndStrokeShape(path, PictureRect(redraw));
     RyGPathRelease(path);
     return redraw;
 }
@@ -249,7 +251,7 @@ RyRectangle RyEditableImageRep::DrawRegularPolygon()
     RyGPathRef path = nullptr;
     if (!RyGPathCreateMutable(path)) return redraw;
     RyGPathAddPolygon(path, vertices, sides);
-    FillAndStrokeShape(path, true);
+    FillAndStrokeShape(path, PictureRect(redraw));
     RyGPathRelease(path);
     return redraw;
 }
@@ -272,16 +274,17 @@ RyRectangle RyEditableImageRep::AppendCurvePoint()
     if (points.count == 0 || points.count + 1 >= points.capacity) return {0, 0, 0, 0};
     RyPoint last = points.points[points.count - 1];
     points.points[points.count++] = {m_x, m_y};
+    RyRectangle redraw = RyRectangleInset(RyRectangleFromPoints(last.x, last.y, m_x, m_y),
+                                          int16_t(-(RyPaint.line_size / 2 + 1)));
     RyGPathRef path = nullptr;
     if (RyGPathCreateMutable(path))
     {
         RyGPathAddLine(path, {PictureX(last.x) + 0.5f, PictureY(last.y) + 0.5f},
                        {PictureX(m_x) + 0.5f, PictureY(m_y) + 0.5f});
-        StrokePath(path);
+        StrokePath(path, PictureRect(redraw));
         RyGPathRelease(path);
     }
-    return RyRectangleInset(RyRectangleFromPoints(last.x, last.y, m_x, m_y),
-                            int16_t(-(RyPaint.line_size / 2 + 1)));
+    return redraw;
 }
 
 void RyEditableImageRep::EndPoints()
@@ -297,9 +300,9 @@ void RyEditableImageRep::EndPoints()
         if (RyPaint.filled && points.count > 2)
         {
             RyGPathCloseSubpath(path);
-            FillPath(path);
+            FillPath(path, WholePicture());
         }
-        StrokePath(path);
+        StrokePath(path, WholePicture());
         RyGPathRelease(path);
     }
     RyMemoryDeleteArray(points.points);

@@ -22,12 +22,13 @@
 namespace
 {
 
-// A drawing context over the bitmap's pixels; the bitmap's transparency is rescanned when it
-// goes.
+// A drawing context over the bitmap's pixels that draws within the rectangle; the
+// rectangle's transparency is noted in the bitmap's flags when it goes.
 class BitmapContext
 {
   public:
-    explicit BitmapContext(RyBitmap *bitmap) : m_bitmap(bitmap)
+    BitmapContext(RyBitmap *bitmap, const RyRectangle &changed)
+        : m_bitmap(bitmap), m_changed(changed)
     {
         if (!RyGContextCreateWithPixels(bitmap->width, bitmap->height, bitmap->stride,
                                         bitmap->pixels, true, m_context))
@@ -38,7 +39,7 @@ class BitmapContext
         if (m_context == nullptr) return;
         RyGContextRelease(m_context);
         RyPaintUnlockPaints();
-        RyBitmapCheckTransparency(m_bitmap);
+        RyBitmapNoteChangedRect(m_bitmap, m_changed);
     }
     BitmapContext(const BitmapContext &) = delete;
     BitmapContext &operator=(const BitmapContext &) = delete;
@@ -46,6 +47,7 @@ class BitmapContext
 
   private:
     RyBitmap *m_bitmap;
+    RyRectangle m_changed;
     RyGContextRef m_context = nullptr;
 };
 
@@ -150,7 +152,7 @@ void RyEditableImageRep::EndToolSteps()
     case kRyToolBrush:
     case kRyToolEraser:
     case kRyToolSpray:
-        FreeMask();
+        ReleaseMask();
         break;
     case kRyToolLine:
         if (!RyPaintEraseMode) Redraw(DrawLineShape(true));
@@ -187,16 +189,28 @@ void RyEditableImageRep::EndToolSteps()
 
 // --- the stroke mask
 
+// The mask is kept zeroed between strokes and fills, so that the next one needs neither a new
+// block nor a clearing of the whole picture: each clears only what it covered.
 bool RyEditableImageRep::CreateMask()
 {
-    FreeMask();
     uint32_t width = m_working->width, height = m_working->height;
+    if (m_mask.data != nullptr && m_mask.width == width && m_mask.height == height) return true;
+    FreeMask();
     size_t bytes = size_t{width} * height;
     if (bytes != 0 && !RyMemoryNewArray(bytes, m_mask.data)) return false;
     m_mask.width = width;
     m_mask.height = height;
     m_mask.covered = {0, 0, 0, 0};
     return true;
+}
+
+void RyEditableImageRep::ReleaseMask()
+{
+    const RyRectangle &box = m_mask.covered;
+    if (m_mask.data != nullptr)
+        for (uint32_t y = 0; y < box.height; y++)
+            std::memset(m_mask.data + (size_t(box.y) + y) * m_mask.width + box.x, 0, box.width);
+    m_mask.covered = m_mask.grown = {0, 0, 0, 0};
 }
 
 void RyEditableImageRep::FreeMask()
@@ -209,11 +223,12 @@ namespace
 {
 
 // Lays the paint (or, erasing, the clear) through the mask's coverage over the covered part.
-void ApplyMask(RyBitmap *working, const RyPaintMask &mask, bool erase)
+void ApplyMask(RyBitmap *working, RyPaintMask &mask, bool erase)
 {
     const RyRectangle &box = mask.covered;
     if (mask.data == nullptr || box.width == 0 || box.height == 0) return;
-    BitmapContext context(working);
+    BitmapContext context(working, mask.grown);
+    mask.grown = {0, 0, 0, 0};
     RyGContextRef gc = context.Get();
     if (gc == nullptr) return;
     if (erase)
@@ -277,6 +292,7 @@ void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &br
     }
     RyRectangle stamped = {int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)};
     m_mask.covered = RyRectangleUnion(m_mask.covered, stamped);
+    m_mask.grown = RyRectangleUnion(m_mask.grown, stamped);
 }
 
 RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
@@ -355,8 +371,9 @@ RyRectangle RyEditableImageRep::PencilStroke()
 {
     int16_t ax = PictureX(m_anchor_x), ay = PictureY(m_anchor_y);
     int16_t bx = PictureX(m_x), by = PictureY(m_y);
+    RyRectangle changed = Grow(RyRectangleFromPoints(ax, ay, bx, by), 1);
     {
-        BitmapContext context(m_working);
+        BitmapContext context(m_working, changed);
         RyGContextRef gc = context.Get();
         if (gc == nullptr) return {0, 0, 0, 0};
         // Erasing clears what the pencil covers, as the right button's other tools do.
@@ -373,7 +390,7 @@ RyRectangle RyEditableImageRep::PencilStroke()
         RyGContextAddLine(gc, {ax + 0.5f, ay + 0.5f}, {bx + 0.5f, by + 0.5f});
         RyGContextStroke(gc);
     }
-    return ToCard(Grow(RyRectangleFromPoints(ax, ay, bx, by), 1));
+    return ToCard(changed);
 }
 
 void RyEditableImageRep::BucketFill()
@@ -385,11 +402,12 @@ void RyEditableImageRep::BucketFill()
     if (CreateMask())
     {
         m_mask.covered = RyBitmapFloodFillMask(m_working, seed, m_mask.data, x, y);
+        m_mask.grown = m_mask.covered;
         if (RyPaintEraseMode)
             EraseMask();
         else
             PaintMask();
-        FreeMask();
+        ReleaseMask();
     }
     RyWatchCursorOff(stack, false);
 }
