@@ -353,7 +353,7 @@ uint32_t RyInstallerStartupFromSection(const uint8_t *section, uint32_t section_
     // Behaviours may name stacks that were read after the stack that uses them.
     RyDispatcher->ResolvePendingBehaviors();
     RyModeResetCursors();
-    RyPaintToolsRefresh();
+    RyPaintToolsInitialize();
     RyDispatcher->SendStartUp(true);
     if (RyQuitFlag == 0) context.main_stack->OpenWindow(kRyStackModeTopLevel);
     return 0;

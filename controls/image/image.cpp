@@ -1,8 +1,11 @@
 #include "controls/image/image.h"
 
+#include "controls/image/bitmap_edit.h"
+
 #include <cstdlib>
 #include <new>
 
+#include "controls/image/bitmap_edit.h"
 #include "controls/image/image_codecs.h"
 #include "controls/image/image_rep.h"
 #include "controls/image/image_rep_files.h"
@@ -25,18 +28,9 @@ bool EncodeAsPNG(RyImageRep *rep, RyDataRef &r_data)
 {
     RyBitmap *bitmap = nullptr;
     if (!RyImageRepLockBitmapFrame(rep, 0, 1.0f, bitmap)) return false;
-    RyIOHandle *stream = nullptr;
-    uint32_t byte_count = 0;
-    bool written =
-        RyIOHandleCreateMemory(stream) && RyBitmapWritePNG(bitmap, nullptr, stream, byte_count);
+    bool encoded = RyBitmapEncodePNGData(bitmap, r_data);
     RyImageRepUnlockBitmapFrame(rep, 0, bitmap);
-    if (stream == nullptr) return false;
-    void *bytes = nullptr;
-    uint32_t size = 0;
-    bool taken = RyIOHandleCloseTakingBuffer32(stream, bytes, size) == kRyIOStatusNormal;
-    if (written && taken && RyDataCreateWithBytesAndRelease(bytes, size, r_data)) return true;
-    std::free(bytes);
-    return false;
+    return encoded;
 }
 
 } // namespace
@@ -60,6 +54,7 @@ RyImage::~RyImage()
     NotifyReferrers(true);
     if (m_lent_bitmap != nullptr) UnlockBitmap(m_lent_bitmap);
     if (m_rep != nullptr) m_rep->Release();
+    if (m_rep_before_editing != nullptr) m_rep_before_editing->Release();
     DropLoadedPalette();
 }
 

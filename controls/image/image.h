@@ -2,8 +2,8 @@
 // (encoded bytes kept with the image, or drawing data). It holds its content set from encoded
 // data, bytes or pixels, that content given back as encoded bytes for the clipboard, the fill
 // pattern objects paint with when their pattern names the image, its stack-file record
-// (image_file.cpp), its drawing (image_draw.cpp) and its animation (image_animation.cpp). It is
-// not edited yet.
+// (image_file.cpp), its drawing (image_draw.cpp), its animation (image_animation.cpp), and its
+// editing with the paint tools (image_editing.cpp, image_paint.cpp).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "stack/control/image_control.h"
 
 class RyImageRep;
+class RyEditableImageRep;
 struct RyCursor;
 
 // Image flag bits of the object flags word.
@@ -50,6 +51,10 @@ enum : uint32_t
     kRyImageStateBackwards = 0x1000000,
     // The animation starts at its next draw.
     kRyImageStateAnimationStart = 0x2000000,
+    kRyImageStateMagnify = 0x4000,
+    kRyImageStateDraggingMagnifier = 0x10000,
+    // A resize with Control crops or extends the picture instead of scaling it.
+    kRyImageStateCropResize = 0x400000,
 };
 
 class RyExecContext;
@@ -234,9 +239,48 @@ class RyImage : public RyImageControl
         return m_has_transform;
     }
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
-    // Under a paint tool the first button paints into the image (image_paint.cpp); any other
-    // press is the control's.
+
+    // Editing (image_editing.cpp). While editing the image shows an editable representation
+    // the paint tools and the operations below change; ending stores the picture in the paint
+    // compression when it changed, else gives back what the image showed before.
+    bool IsEditing() const;
+    RyEditableImageRep *GetEditableRep() const;
+    // False, nothing changed, for a file-referenced image or one whose picture cannot be had.
+    [[nodiscard]] bool BeginEditing();
+    void EndEditing();
+    void RedrawRectAndMagnifier(const RyRectangle &rect);
+    // Takes the rectangle, redrawing where it was and where it is.
+    void SetRectAndRedraw(const RyRectangle &rect);
+    // While a paint selection exists: the ants move on a step, the selection is redrawn and
+    // the next step queued after "movespeed"; false, nothing done, without one.
+    bool StepSelectionAnts();
+    // Drops the paint selection into the picture, and ends the operation under way.
+    void CommitSelection();
+    void FinishPaintOperation();
+    // A paint step swaps the picture with the one before the change.
+    void Undo(RyUndoRecord &x_record) override;
+    // The selection's operations; each enters editing first and does nothing when it cannot.
+    void CutSelection();
+    void CopySelection();
+    void DeleteSelection();
+    void SelectAll();
+    void PasteImage(RyImage &source);
+    void RotateSelection(int32_t angle);
+    void FlipSelection(bool horizontal);
+    // To the card rectangle, or, without one, to the handles of the crop-resize just ended;
+    // new area is transparent, and vector pictures are not cropped.
+    void Crop(const RyRectangle *rect);
+
+    // The mouse by tool (image_paint.cpp): browse messages, pointer editing (Control crops a
+    // resize), and painting through the editable representation.
+    bool MouseMove(int16_t x, int16_t y) override;
     bool MouseDown(uint32_t button) override;
+    bool MouseUp(uint32_t button, bool released_outside) override;
+    bool MouseDoubleDown(uint32_t button) override;
+    bool MouseDoubleUp(uint32_t button) override;
+    // Pixel by pixel for a single point: a fully transparent pixel is not hit.
+    bool Intersects(const RyRectangle &rect) override;
+    bool BeginPaintAt(uint32_t button);
 
   private:
     // Shares the source's representation; uses of the pixels are not copied.
@@ -282,6 +326,10 @@ class RyImage : public RyImageControl
 
     RyImageRep *m_rep = nullptr;
     uint32_t m_rep_open_count = 0;
+    // While editing: what the image showed before, given back when nothing changed.
+    RyImageRep *m_rep_before_editing = nullptr;
+    // The size when a crop-resize drag began.
+    uint16_t m_crop_width = 0, m_crop_height = 0;
     // What LockBitmap lent: a frame of the representation, or a bitmap of its own.
     RyBitmap *m_lent_bitmap = nullptr;
     RyImageRep *m_lent_rep = nullptr;

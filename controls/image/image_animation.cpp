@@ -81,6 +81,8 @@ void RyImage::Timer(RyNameRef message, RyParameter *parameters)
         RyImageControl::Timer(message, parameters);
         return;
     }
+    // While a paint selection shows, the timer marches its ants instead.
+    if (StepSelectionAnts()) return;
     if (m_repeats_left == 0 || FrameCount(m_rep) < 2) return;
     m_frame_timer = false;
     // Unseen, the chain ends here; showing the image redraws it, and that draw starts it again

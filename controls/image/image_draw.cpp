@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "controls/image/editable_image_rep.h"
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "graphics/context.h"
@@ -247,6 +248,12 @@ void RyImage::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
         DrawRep(context,
                 {int16_t(area.x - rect.x), int16_t(area.y - rect.y), area.width, area.height},
                 area);
+    // A paint selection floats above the picture, with its ants around it.
+    if (RyEditableImageRep *editing = GetEditableRep())
+    {
+        editing->SetImageRect(rect);
+        editing->Draw(context);
+    }
     if (border)
     {
         if ((GetFlags() & kRyObjectFlagThreeD) != 0)

@@ -81,6 +81,8 @@ class RyPixelsImageRep : public RyLoadableImageRep
             for (uint32_t x = 0; x < m_width; x++, word++)
                 row[x] = word < available ? ConvertWord(bytes + 4 * word, m_order) : 0x01000000;
         }
+        // Drawn as opaque otherwise, whatever the words' alpha.
+        RyBitmapCheckTransparency(bitmap);
         r_premultiplied = m_premultiplied;
         return SingleFrame(bitmap, r_frames, r_count);
     }

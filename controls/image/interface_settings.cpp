@@ -1,6 +1,8 @@
 // The interface settings and their start-up values.
 #include "controls/image/interface_settings.h"
 
+#include "objects/appearance/geometry.h"
+
 namespace
 {
 
@@ -8,7 +10,17 @@ RyPaintCompression s_paint_compression = kRyPaintCompressionRLE;
 uint16_t s_jpeg_quality = 100;
 double s_screen_gamma = 2.2;
 
+void ReleasePatterns()
+{
+    RyPatternRelease(RyPaint.brush_pattern);
+    RyPatternRelease(RyPaint.pen_pattern);
+    RyPaint.brush_pattern = nullptr;
+    RyPaint.pen_pattern = nullptr;
+}
+
 } // namespace
+
+RyPaintSettings RyPaint;
 
 RyPaintCompression RyInterfaceGetPaintCompression()
 {
@@ -45,4 +57,32 @@ void RyInterfaceSettingsReset()
     s_paint_compression = kRyPaintCompressionRLE;
     s_jpeg_quality = 100;
     s_screen_gamma = 2.2;
+}
+
+void RyPaintSettingsStartUp()
+{
+    ReleasePatterns();
+    RyPaint = RyPaintSettings{};
+    RyGrid = true;
+    RyGridSize = 4;
+}
+
+void RyPaintSettingsResetPaint()
+{
+    ReleasePatterns();
+    RyPaint.brush_color = {0xFFFF, 0xFFFF, 0xFFFF};
+    RyPaint.pen_color = {0, 0, 0};
+    RyPaint.line_size = 1;
+    RyPaint.filled = false;
+    RyPaint.centered = false;
+    RyPaint.round_ends = false;
+    RyPaint.poly_sides = 4;
+    RyPaint.slices = 16;
+    RyPaint.brush = 108;
+    RyPaint.eraser = 102;
+    RyPaint.spray = 134;
+    RyPaint.multiple = false;
+    RyPaint.multi_space = 1;
+    RyGrid = false;
+    RyGridSize = 8;
 }

@@ -1,8 +1,413 @@
+// Each paint tool's start, move and end, and the brush, pencil and bucket strokes. A brush
+// stroke collects the union of its stamps in one coverage mask and lays the mask over the
+// part the stamps have covered at every move: a binary brush paints exactly the union of its
+// stamps however the stroke's moves fall.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "controls/image/bitmap.h"
+#include "controls/image/bitmap_edit.h"
+#include "controls/image/editable_image_rep.h"
+#include "controls/image/image.h"
+#include "controls/image/interface_settings.h"
 #include "controls/image/paint_tools.h"
+#include "foundation/values/memory.h"
+#include "objects/appearance/geometry.h"
+#include "platform/interface/screen_context.h"
+#include "stack/core/lock_state.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
 
-void RyPaintToolsRefresh() {}
-
-bool RyPaintToolsPress(RyImage &, uint32_t, int16_t, int16_t)
+namespace
 {
-    return false;
+
+// A drawing context over the bitmap's pixels that draws within the rectangle; the
+// rectangle's transparency is noted in the bitmap's flags when it goes.
+class BitmapContext
+{
+  public:
+    BitmapContext(RyBitmap *bitmap, const RyRectangle &changed)
+        : m_bitmap(bitmap), m_changed(changed)
+    {
+        if (!RyGContextCreateWithPixels(bitmap->width, bitmap->height, bitmap->stride,
+                                        bitmap->pixels, true, m_context))
+            m_context = nullptr;
+    }
+    ~BitmapContext()
+    {
+        if (m_context == nullptr) return;
+        RyGContextRelease(m_context);
+        RyPaintUnlockPaints();
+        RyBitmapNoteChangedRect(m_bitmap, m_changed);
+    }
+    BitmapContext(const BitmapContext &) = delete;
+    BitmapContext &operator=(const BitmapContext &) = delete;
+    RyGContextRef Get() const { return m_context; }
+
+  private:
+    RyBitmap *m_bitmap;
+    RyRectangle m_changed;
+    RyGContextRef m_context = nullptr;
+};
+
+RyRectangle Grow(const RyRectangle &rect, int32_t n)
+{
+    return RyRectangleInset(rect, int16_t(-n));
+}
+
+} // namespace
+
+RyRectangle RyEditableImageRep::BeginToolOperation()
+{
+    uint32_t tool = GetTool();
+    switch (tool)
+    {
+    case kRyToolBrush:
+    case kRyToolEraser:
+    case kRyToolSpray:
+        if (!CreateMask()) return {0, 0, 0, 0};
+        m_flags |= kRyEditFlagOperating;
+        return BrushStroke(tool);
+    case kRyToolPencil:
+        m_flags |= kRyEditFlagOperating;
+        return PencilStroke();
+    case kRyToolBucket:
+        if (!RyRectangleContainsPoint(m_image_rect, m_x, m_y)) return {0, 0, 0, 0};
+        BucketFill();
+        return m_image_rect;
+    case kRyToolLine:
+        BeginShape();
+        return DrawLineShape(true);
+    case kRyToolRectangle:
+    case kRyToolRoundRect:
+        BeginShape();
+        return DrawRectangleShape(tool == kRyToolRoundRect);
+    case kRyToolOval:
+        BeginShape();
+        return DrawOval();
+    case kRyToolRegularPolygon:
+        BeginShape();
+        return DrawRegularPolygon();
+    case kRyToolCurve:
+        BeginPoints();
+        m_flags |= kRyEditFlagOperating;
+        return {0, 0, 0, 0};
+    case kRyToolPolygon:
+    {
+        BeginShape();
+        RyRectangle redraw = DrawLineShape(true);
+        BeginPoints();
+        return redraw;
+    }
+    case kRyToolSelect:
+        return BeginSelect();
+    default:
+        return {0, 0, 0, 0};
+    }
+}
+
+RyRectangle RyEditableImageRep::ContinueToolOperation()
+{
+    uint32_t tool = GetTool();
+    RyRectangle redraw = {0, 0, 0, 0};
+    switch (tool)
+    {
+    case kRyToolBrush:
+    case kRyToolEraser:
+    case kRyToolSpray:
+        redraw = BrushStroke(tool);
+        break;
+    case kRyToolPencil:
+        redraw = PencilStroke();
+        break;
+    case kRyToolLine:
+        return DrawLineShape(true);
+    case kRyToolPolygon:
+        return DrawLineShape(false);
+    case kRyToolRectangle:
+    case kRyToolRoundRect:
+        return DrawRectangleShape(tool == kRyToolRoundRect);
+    case kRyToolOval:
+        return DrawOval();
+    case kRyToolRegularPolygon:
+        return DrawRegularPolygon();
+    case kRyToolCurve:
+        return AppendCurvePoint();
+    case kRyToolSelect:
+        return ContinueSelect();
+    default:
+        return redraw;
+    }
+    m_anchor_x = m_x;
+    m_anchor_y = m_y;
+    return redraw;
+}
+
+void RyEditableImageRep::EndToolSteps()
+{
+    uint32_t tool = GetTool();
+    switch (tool)
+    {
+    case kRyToolBrush:
+    case kRyToolEraser:
+    case kRyToolSpray:
+        ReleaseMask();
+        break;
+    case kRyToolLine:
+        if (!RyPaintEraseMode) Redraw(DrawLineShape(true));
+        DiscardSnapshot();
+        break;
+    case kRyToolRectangle:
+    case kRyToolRoundRect:
+        Redraw(DrawRectangleShape(tool == kRyToolRoundRect));
+        DiscardSnapshot();
+        break;
+    case kRyToolOval:
+        Redraw(DrawOval());
+        DiscardSnapshot();
+        break;
+    case kRyToolRegularPolygon:
+        Redraw(DrawRegularPolygon());
+        DiscardSnapshot();
+        break;
+    case kRyToolPolygon:
+        DiscardSnapshot();
+        RyScreenContextGet().UngrabPointer();
+        EndPoints();
+        break;
+    case kRyToolCurve:
+        EndPoints();
+        break;
+    case kRyToolSelect:
+        EndSelect();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- the stroke mask
+
+// The mask is kept zeroed between strokes and fills, so that the next one needs neither a new
+// block nor a clearing of the whole picture: each clears only what it covered.
+bool RyEditableImageRep::CreateMask()
+{
+    uint32_t width = m_working->width, height = m_working->height;
+    if (m_mask.data != nullptr && m_mask.width == width && m_mask.height == height) return true;
+    FreeMask();
+    size_t bytes = size_t{width} * height;
+    if (bytes != 0 && !RyMemoryNewArray(bytes, m_mask.data)) return false;
+    m_mask.width = width;
+    m_mask.height = height;
+    m_mask.covered = {0, 0, 0, 0};
+    return true;
+}
+
+void RyEditableImageRep::ReleaseMask()
+{
+    const RyRectangle &box = m_mask.covered;
+    if (m_mask.data != nullptr)
+        for (uint32_t y = 0; y < box.height; y++)
+            std::memset(m_mask.data + (size_t(box.y) + y) * m_mask.width + box.x, 0, box.width);
+    m_mask.covered = m_mask.grown = {0, 0, 0, 0};
+}
+
+void RyEditableImageRep::FreeMask()
+{
+    RyMemoryDeleteArray(m_mask.data);
+    m_mask = RyPaintMask{};
+}
+
+namespace
+{
+
+// Lays the paint (or, erasing, the clear) through the mask's coverage over the covered part.
+void ApplyMask(RyBitmap *working, RyPaintMask &mask, bool erase)
+{
+    const RyRectangle &box = mask.covered;
+    if (mask.data == nullptr || box.width == 0 || box.height == 0) return;
+    BitmapContext context(working, mask.grown);
+    mask.grown = {0, 0, 0, 0};
+    RyGContextRef gc = context.Get();
+    if (gc == nullptr) return;
+    if (erase)
+    {
+        RyGContextSetBlendMode(gc, kRyGBlendModeClear);
+        RyGContextSetFillRGBAColor(gc, 1, 1, 1, 1);
+    }
+    else
+        RyPaintSetFillPaint(gc);
+    RyGRaster raster = {kRyGRasterFormatA8, box.width, box.height, mask.width,
+                        mask.data + size_t(box.y) * mask.width + box.x};
+    RyGContextDrawPixels(gc, raster,
+                         {float(box.x), float(box.y), float(box.width), float(box.height)},
+                         kRyGImageFilterNone);
+}
+
+} // namespace
+
+void RyEditableImageRep::PaintMask()
+{
+    ApplyMask(m_working, m_mask, false);
+}
+
+void RyEditableImageRep::EraseMask()
+{
+    ApplyMask(m_working, m_mask, true);
+}
+
+// --- brush, eraser and spray
+
+void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush)
+{
+    RyGRaster raster;
+    if (!RyGImageGetRaster(brush.image, raster)) return;
+    int32_t left = x + 1 - brush.x_hot, top = y + 1 - brush.y_hot;
+    int32_t x0 = std::max(left, 0), y0 = std::max(top, 0);
+    int32_t x1 = std::min<int64_t>(int64_t{left} + raster.width, m_mask.width);
+    int32_t y1 = std::min<int64_t>(int64_t{top} + raster.height, m_mask.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    bool alpha_only = raster.format == kRyGRasterFormatA8;
+    bool opaque = raster.format == kRyGRasterFormatXRGB;
+    for (int32_t row = y0; row < y1; row++)
+    {
+        const uint8_t *source_row =
+            static_cast<const uint8_t *>(raster.pixels) + size_t(row - top) * raster.stride;
+        uint8_t *target = m_mask.data + size_t(row) * m_mask.width;
+        for (int32_t column = x0; column < x1; column++)
+        {
+            uint32_t a;
+            if (alpha_only)
+                a = source_row[column - left];
+            else if (opaque)
+                a = 255;
+            else
+                a = reinterpret_cast<const uint32_t *>(source_row)[column - left] >> 24;
+            if (a == 0) continue;
+            // Source-over on coverage: a + m (255 - a) / 255, rounded.
+            uint32_t t = target[column] * (255 - a) + 128;
+            target[column] = uint8_t(a + ((t + (t >> 8)) >> 8));
+        }
+    }
+    RyRectangle stamped = {int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)};
+    m_mask.covered = RyRectangleUnion(m_mask.covered, stamped);
+    m_mask.grown = RyRectangleUnion(m_mask.grown, stamped);
+}
+
+RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
+{
+    const RyPaintBrush &brush = RyPaintGetBrush(tool);
+    if (brush.image == nullptr || m_mask.data == nullptr) return {0, 0, 0, 0};
+    int32_t x0, y0, w, h;
+    if (tool == kRyToolSpray)
+    {
+        x0 = PictureX(m_x);
+        y0 = PictureY(m_y);
+        w = h = 1;
+        StampBrush(x0, y0, brush);
+    }
+    else
+    {
+        int32_t ax = PictureX(m_anchor_x), ay = PictureY(m_anchor_y);
+        int32_t bx = PictureX(m_x), by = PictureY(m_y);
+        x0 = std::min(ax, bx);
+        y0 = std::min(ay, by);
+        w = std::abs(bx - ax) + 1;
+        h = std::abs(by - ay) + 1;
+        // From the left end to the right end; down when the left end is the upper one.
+        int32_t left_y = ax <= bx ? ay : by, right_y = ax <= bx ? by : ay;
+        int32_t e = left_y <= right_y ? 1 : -1;
+        int32_t x = x0, y = e == 1 ? y0 : y0 + h - 1;
+        int32_t dx = w - 1, dy = h - 1;
+        if (dx >= dy)
+        {
+            int32_t d = 2 * dy - dx;
+            for (int32_t i = 0; i < w; i++)
+            {
+                StampBrush(x, y, brush);
+                x++;
+                if (d > 0)
+                {
+                    y += e;
+                    d += 2 * dy - 2 * dx;
+                }
+                else
+                    d += 2 * dy;
+            }
+        }
+        else
+        {
+            int32_t d = 2 * dx - dy;
+            for (int32_t i = 0; i < h; i++)
+            {
+                StampBrush(x, y, brush);
+                y += e;
+                if (d > 0)
+                {
+                    x++;
+                    d += 2 * dx - 2 * dy;
+                }
+                else
+                    d += 2 * dx;
+            }
+        }
+    }
+    if (tool == kRyToolEraser || RyPaintEraseMode)
+        EraseMask();
+    else
+        PaintMask();
+    RyGRaster raster{};
+    if (!RyGImageGetRaster(brush.image, raster)) return {0, 0, 0, 0};
+    RyRectangle redraw = {int16_t(x0 - brush.x_hot), int16_t(y0 - brush.y_hot),
+                          uint16_t(w + raster.width), uint16_t(h + raster.height)};
+    redraw = RyRectangleClip(redraw, 0, 0, uint16_t(m_working->width), uint16_t(m_working->height));
+    return ToCard(redraw);
+}
+
+// --- pencil and bucket
+
+RyRectangle RyEditableImageRep::PencilStroke()
+{
+    int16_t ax = PictureX(m_anchor_x), ay = PictureY(m_anchor_y);
+    int16_t bx = PictureX(m_x), by = PictureY(m_y);
+    RyRectangle changed = Grow(RyRectangleFromPoints(ax, ay, bx, by), 1);
+    {
+        BitmapContext context(m_working, changed);
+        RyGContextRef gc = context.Get();
+        if (gc == nullptr) return {0, 0, 0, 0};
+        // Erasing clears what the pencil covers, as the right button's other tools do.
+        if (RyPaintEraseMode)
+        {
+            RyGContextSetBlendMode(gc, kRyGBlendModeClear);
+            RyGContextSetStrokeRGBAColor(gc, 1, 1, 1, 1);
+        }
+        else
+            RyGContextSetStrokeRGBAColor(gc, RyPaint.pen_color.red / 65535.0f,
+                                         RyPaint.pen_color.green / 65535.0f,
+                                         RyPaint.pen_color.blue / 65535.0f, 1.0f);
+        RyGContextBeginPath(gc);
+        RyGContextAddLine(gc, {ax + 0.5f, ay + 0.5f}, {bx + 0.5f, by + 0.5f});
+        RyGContextStroke(gc);
+    }
+    return ToCard(changed);
+}
+
+void RyEditableImageRep::BucketFill()
+{
+    auto *stack = static_cast<RyStack *>(m_owner->GetStack());
+    RyWatchCursorOn(stack, false);
+    int32_t x = PictureX(m_x), y = PictureY(m_y);
+    uint32_t seed = RyBitmapGetPixel(m_working, uint32_t(x), uint32_t(y));
+    if (CreateMask())
+    {
+        m_mask.covered = RyBitmapFloodFillMask(m_working, seed, m_mask.data, x, y);
+        m_mask.grown = m_mask.covered;
+        if (RyPaintEraseMode)
+            EraseMask();
+        else
+            PaintMask();
+        ReleaseMask();
+    }
+    RyWatchCursorOff(stack, false);
 }

@@ -196,20 +196,25 @@ TEST_F(ImageControlTest, ALoneCopiedImageAlsoGoesToTheClipboardAsAPicture)
     RyEngineListsFree();
 }
 
-TEST_F(ImageControlTest, APaintToolsPressPaintsNothingYetAndIsNotTaken)
+TEST_F(ImageControlTest, APaintToolsPressInAnEditableWindowStartsEditing)
 {
     // The paint tools are in effect in an editable window only.
     RyImage *image = AddImage(stack, card, nullptr, 0);
     image->SetRect({0, 0, 40, 30});
-    stack.OpenWindow(kRyStackModeEditable);
-    for (uint32_t tool : {uint32_t(kRyToolBrush), uint32_t(kRyToolBucket), uint32_t(kRyToolSpray)})
+    for (bool editable : {false, true})
     {
-        SCOPED_TRACE(tool);
-        RyCurrentTool = tool;
-        ASSERT_EQ(image->GetEffectiveTool(), tool);
-        EXPECT_FALSE(image->MouseDown(1));
-        EXPECT_EQ(image->GetRep(), nullptr);
-        EXPECT_FALSE(image->HasState(kRyControlStatePressed));
+        if (editable) stack.OpenWindow(kRyStackModeEditable);
+        for (uint32_t tool :
+             {uint32_t(kRyToolBrush), uint32_t(kRyToolBucket), uint32_t(kRyToolSpray)})
+        {
+            SCOPED_TRACE(tool);
+            RyCurrentTool = tool;
+            EXPECT_EQ(image->GetEffectiveTool() == tool, editable);
+            EXPECT_TRUE(image->MouseDown(1));
+            EXPECT_EQ(image->IsEditing(), editable);
+            EXPECT_TRUE(image->MouseUp(1, false));
+            image->EndEditing();
+        }
     }
     RyCurrentTool = kRyToolBrowse;
     stack.CloseWindow();

@@ -1,0 +1,193 @@
+// The representation an image shows while it is painted or its pixels are edited: a
+// premultiplied working bitmap the tools draw into, a rectangular selection that can float
+// above it while it is dragged, pasted, turned or flipped, one bitmap of undo, and the state
+// of the tool operation under way. The image enters it with RyImage::BeginEditing and leaves
+// it with RyImage::EndEditing, which stores the picture in the paint compression.
+//
+// Main thread only; the paint state below is the engine's, shared by every image, one of which
+// paints at a time.
+#pragma once
+
+#include "controls/image/image_rep.h"
+#include "objects/object/handle.h"
+
+class RyImage;
+class RyContext;
+struct RyPaintBrush;
+struct RyGPath;
+
+// Flag bits of an editable representation.
+enum : uint32_t
+{
+    kRyEditFlagFloating = 0x2000,
+    kRyEditFlagDragging = 0x8000,
+    kRyEditFlagOperating = 0x20000,
+    kRyEditFlagSelected = 0x40000,
+    kRyEditFlagModified = 0x400000,
+};
+
+// The kind of undo entry a paint change registers; the pixels stay in the representation.
+constexpr uint32_t kRyUndoPaint = 8;
+
+// The image being painted, and the image that holds the paint selection.
+extern RyObjectHandle *RyPaintImage;
+extern RyObjectHandle *RyPaintSelectionImage;
+// The current operation was started with the right button: the tools clear what they cover.
+extern bool RyPaintEraseMode;
+// The tool before select-all or a paste chose the select tool; 0 for none.
+extern uint32_t RyPaintSavedTool;
+// The dash offset of the selection's marching ants, 0 to 7.
+extern uint8_t RyPaintAntsPhase;
+
+// Coverage collected by one brush stroke or bucket fill, one byte a picture pixel, and the
+// part of it any stamp has touched (picture coordinates).
+struct RyPaintMask
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint8_t *data = nullptr;
+    RyRectangle covered = {0, 0, 0, 0};
+    // The part whose coverage grew since the mask was last laid: elsewhere laying it again
+    // changes no pixel's kind of transparency.
+    RyRectangle grown = {0, 0, 0, 0};
+};
+
+class RyEditableImageRep : public RyImageRep
+{
+  public:
+    // Over a copy of the premultiplied bitmap, which the caller keeps; IsValid says whether
+    // the copy was made.
+    RyEditableImageRep(RyImage *owner, const RyBitmap *bitmap);
+    ~RyEditableImageRep() override;
+    bool IsValid() const { return m_working != nullptr; }
+
+    uint32_t GetType() override { return kRyImageRepTypeEditable; }
+    uint32_t GetCompression() override { return kRyImageCompressionNone; }
+    uint32_t GetFrameCount() override { return 1; }
+    bool GetFrameDuration(uint32_t index, uint32_t &r_duration) override;
+    // One frame is lent at a time: an unpremultiplied copy of the working bitmap.
+    bool LockBitmapFrame(uint32_t index, float density, RyBitmap *&r_bitmap) override;
+    // Only the lent frame is taken back; any other bitmap is left alone.
+    void UnlockBitmapFrame(uint32_t index, RyBitmap *bitmap) override;
+    // The working bitmap itself, without copying.
+    bool LockGImageFrame(uint32_t index, float density, RyGImageFrame &r_frame) override;
+    void UnlockGImageFrame(uint32_t index, RyGImageFrame &frame) override;
+    bool GetGeometry(uint32_t &r_width, uint32_t &r_height) override;
+    bool GetMetadata(RyImageMetadata &r_metadata) override;
+    bool IsBusy() override { return m_busy != 0; }
+
+    // Borrowed views for the image's operations and tests.
+    RyBitmap *GetWorkingBitmap() const { return m_working; }
+    RyBitmap *GetFloatingSelection() const { return m_floating; }
+    RyBitmap *GetUndoBitmap() const { return m_undo; }
+    RyRectangle GetSelectionRect() const { return m_selection; }
+    uint32_t GetFlags() const { return m_flags; }
+    const RyPaintMask &GetStrokeMask() const { return m_mask; }
+
+    void SetImageRect(const RyRectangle &rect) { m_image_rect = rect; }
+    bool HasSelection() const { return (m_flags & kRyEditFlagSelected) != 0; }
+    bool IsModified() const { return (m_flags & kRyEditFlagModified) != 0; }
+    // The selection's pixels, or the whole picture without one, premultiplied as stored.
+    [[nodiscard]] bool CopySelectedBitmap(RyBitmap *&r_bitmap);
+
+    // The mouse in card coordinates; each answers whether the representation took it.
+    bool MouseMove(int16_t x, int16_t y);
+    bool MouseDown(uint32_t button);
+    bool MouseUp(uint32_t button);
+    bool MouseDoubleDown(uint32_t button);
+    bool MouseDoubleUp(uint32_t button);
+    // Ends the operation in progress as a release would.
+    void FinishOperation();
+    // The floating selection and the marching ants over the picture.
+    void Draw(RyContext &context);
+    // Swaps the picture with the one before the latest change; nothing during an operation
+    // or without an undo picture.
+    void Undo();
+    void DiscardUndo();
+
+    // The selection model. A lift that cannot copy clears nothing.
+    void BeginSelectionDrag();
+    void LiftSelection(bool clear_source);
+    void StampSelection();
+    void DropSelection();
+
+    // Operations on the selection or the whole picture (editable_image_ops.cpp).
+    void SelectAll();
+    void ClearSelection();
+    void PasteBitmap(const RyBitmap *bitmap);
+    void RotateSelection(int32_t angle);
+    void FlipSelection(bool horizontal);
+
+  private:
+    // The start and end every tool shares, and each tool's own steps (paint_tools.cpp).
+    void BeginOperation();
+    void EndToolOperation();
+    RyRectangle BeginToolOperation();
+    RyRectangle ContinueToolOperation();
+    void EndToolSteps();
+    // Empties the undo list and registers one paint step whose picture is the working
+    // bitmap as it is now; false, nothing registered, when the copy cannot be made.
+    bool RegisterUndo();
+    void AddUndoEntry();
+
+    // Shapes (paint_shapes.cpp).
+    void BeginShape();
+    RyRectangle ConstrainShape(bool line_mode);
+    RyRectangle RestorePreview(const RyRectangle &previous, const RyRectangle &next, int32_t extra);
+    void DiscardSnapshot();
+    RyRectangle DrawLineShape(bool centred);
+    RyRectangle DrawRectangleShape(bool rounded);
+    RyRectangle DrawOval();
+    RyRectangle DrawRegularPolygon();
+    void BeginPoints();
+    RyRectangle AppendCurvePoint();
+    void EndPoints();
+    // Each draws within the rectangle (picture coordinates), whose transparency it notes.
+    void FillPath(RyGPath *path, const RyRectangle &changed);
+    void StrokePath(RyGPath *path, const RyRectangle &changed);
+    void FillAndStrokeShape(RyGPath *path, const RyRectangle &changed);
+
+    // Brushes and fills (paint_tools.cpp).
+    RyRectangle BrushStroke(uint32_t tool);
+    void StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush);
+    RyRectangle PencilStroke();
+    void BucketFill();
+    bool CreateMask();
+    void ReleaseMask();
+    void FreeMask();
+    void PaintMask();
+    void EraseMask();
+
+    // The select tool (paint_select.cpp).
+    RyRectangle BeginSelect();
+    RyRectangle ContinueSelect();
+    void EndSelect();
+
+    // Card and picture coordinates.
+    int16_t PictureX(int32_t x) const { return int16_t(x - m_image_rect.x); }
+    int16_t PictureY(int32_t y) const { return int16_t(y - m_image_rect.y); }
+    RyRectangle ToCard(const RyRectangle &rect) const;
+    RyRectangle PictureRect(const RyRectangle &card_rect) const;
+    RyRectangle WholePicture() const;
+    void Redraw(const RyRectangle &card_rect);
+    uint32_t GetTool() const;
+
+    RyImage *m_owner;
+    RyBitmap *m_lent = nullptr;
+    RyBitmap *m_working = nullptr;
+    RyBitmap *m_floating = nullptr;
+    RyBitmap *m_undo = nullptr;
+    RyBitmap *m_snapshot = nullptr;
+    RyPaintMask m_mask;
+    RyRectangle m_image_rect;
+    RyRectangle m_selection = {0, 0, 0, 0};
+    uint32_t m_flags = 0;
+    int16_t m_x = 0, m_y = 0;
+    int16_t m_anchor_x = 0, m_anchor_y = 0;
+    // The far corner of the shape as constrained from the current point.
+    int16_t m_end_x = 0, m_end_y = 0;
+    uint8_t m_busy = 0;
+    // A turn of the whole picture moved the image: undo puts the rectangle back too.
+    RyRectangle m_undo_rect = {0, 0, 0, 0};
+    bool m_has_undo_rect = false;
+};

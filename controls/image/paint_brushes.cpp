@@ -1,0 +1,187 @@
+// The brush records, the points buffer, the paints and the tool cursors.
+#include "controls/image/bitmap.h"
+#include "controls/image/editable_image_rep.h"
+#include "controls/image/image.h"
+#include "controls/image/image_rep.h"
+#include "controls/image/interface_settings.h"
+#include "controls/image/paint_tools.h"
+#include "foundation/values/memory.h"
+#include "objects/dispatch/dispatch.h"
+#include "platform/interface/screen_context.h"
+#include "stack/window/engine_view.h"
+
+RyPaintPoints RyPaintPointsBuffer;
+
+namespace
+{
+
+RyPaintBrush s_brushes[3];
+RyCursor *s_cursors[3] = {};
+const RyPaintBrush s_none;
+
+// The pattern images locked for the context being drawn into, given back when it goes.
+struct LockedPattern
+{
+    RyPatternRef pattern;
+    RyGImageRef image;
+};
+LockedPattern s_locked[2] = {};
+
+void ReleaseBrush(RyPaintBrush &brush)
+{
+    if (brush.image != nullptr) RyGImageRelease(brush.image);
+    brush = RyPaintBrush{};
+}
+
+// The paint of a colour or, when set, a pattern locked for the context's device transform.
+void SetPaint(RyGContextRef context, bool fill, RyPatternRef pattern, const RyColor &color)
+{
+    // Erasing clears what the shape covers, as the right button's brushes do.
+    if (RyPaintEraseMode)
+    {
+        RyGContextSetBlendMode(context, kRyGBlendModeClear);
+        if (fill)
+            RyGContextSetFillRGBAColor(context, 1, 1, 1, 1);
+        else
+            RyGContextSetStrokeRGBAColor(context, 1, 1, 1, 1);
+        return;
+    }
+    RyGImageRef image = nullptr;
+    RyGAffineTransform transform;
+    if (pattern != nullptr && RyPatternLockForContextTransform(
+                                  pattern, RyGContextGetDeviceTransform(context), image, transform))
+    {
+        if (fill)
+            RyGContextSetFillPattern(context, image, transform, kRyGImageFilterNone);
+        else
+            RyGContextSetStrokePattern(context, image, transform, kRyGImageFilterNone);
+        LockedPattern &slot = s_locked[fill ? 0 : 1];
+        if (slot.image != nullptr) RyPatternUnlockImage(slot.pattern, slot.image);
+        slot = {pattern, image};
+        return;
+    }
+    float r = color.red / 65535.0f, g = color.green / 65535.0f, b = color.blue / 65535.0f;
+    if (fill)
+        RyGContextSetFillRGBAColor(context, r, g, b, 1.0f);
+    else
+        RyGContextSetStrokeRGBAColor(context, r, g, b, 1.0f);
+}
+
+} // namespace
+
+RyImage *RyPaintFindBrushImage(uint32_t id)
+{
+    if (RyDispatcher != nullptr)
+        if (auto *image = dynamic_cast<RyImage *>(RyDispatcher->FindObjectById(kRyTypeImage, id)))
+            return image;
+    return RyPaintGetBuiltInBrush(id);
+}
+
+void RyPaintSetBrushImage(RyImage *image, RyPaintBrushKind which)
+{
+    RyPaintBrush &brush = s_brushes[which];
+    ReleaseBrush(brush);
+    if (image == nullptr || image->GetRep() == nullptr) return;
+    // A copy of its own: the brush outlives the image's frames (an edited image's frame is
+    // its working pixels).
+    RyBitmap *frame = nullptr;
+    if (!RyImageRepLockBitmapFrame(image->GetRep(), 0, 1.0f, frame)) return;
+    bool copied = RyBitmapCopyAsGImage(frame, false, brush.image);
+    RyImageRepUnlockBitmapFrame(image->GetRep(), 0, frame);
+    if (!copied)
+    {
+        brush.image = nullptr;
+        return;
+    }
+    brush.x_hot = image->GetXHot();
+    brush.y_hot = image->GetYHot();
+    RyCursor *cursor = image->CreateCursor();
+    if (cursor == nullptr) return;
+    RyScreenContextGet().FreeCursor(s_cursors[which]);
+    s_cursors[which] = cursor;
+}
+
+const RyPaintBrush &RyPaintGetBrush(uint32_t tool)
+{
+    switch (tool)
+    {
+    case kRyToolBrush:
+        return s_brushes[kRyPaintBrushBrush];
+    case kRyToolEraser:
+        return s_brushes[kRyPaintBrushEraser];
+    case kRyToolSpray:
+        return s_brushes[kRyPaintBrushSpray];
+    default:
+        return s_none;
+    }
+}
+
+RyCursor *RyPaintGetToolCursor(RyPaintBrushKind which)
+{
+    return s_cursors[which];
+}
+
+void RyPaintToolsInitialize()
+{
+    for (RyPaintBrush &brush : s_brushes)
+        ReleaseBrush(brush);
+    RyPaintSetBrushImage(RyPaintFindBrushImage(RyPaint.brush), kRyPaintBrushBrush);
+    RyPaintSetBrushImage(RyPaintFindBrushImage(RyPaint.eraser), kRyPaintBrushEraser);
+    RyPaintSetBrushImage(RyPaintFindBrushImage(RyPaint.spray), kRyPaintBrushSpray);
+}
+
+void RyPaintToolsFinalize()
+{
+    for (uint32_t i = 0; i < 3; i++)
+    {
+        ReleaseBrush(s_brushes[i]);
+        RyScreenContextGet().FreeCursor(s_cursors[i]);
+        s_cursors[i] = nullptr;
+    }
+    RyMemoryDeleteArray(RyPaintPointsBuffer.points);
+    RyPaintPointsBuffer = RyPaintPoints{};
+    RyPaintFreeBuiltInBrushes();
+}
+
+void RyPaintSetStrokeStyle(RyGContextRef context)
+{
+    if (RyPaint.dash_count != 0)
+    {
+        float lengths[255];
+        for (uint32_t i = 0; i < RyPaint.dash_count; i++)
+            lengths[i] = RyPaint.dashes[i];
+        RyGContextSetStrokeDashes(context, 0, lengths, RyPaint.dash_count);
+    }
+    if (RyPaint.round_ends)
+        RyGContextSetStrokeCapStyle(context, kRyGCapStyleRound);
+    else
+    {
+        RyGContextSetStrokeCapStyle(context, kRyGCapStyleSquare);
+        RyGContextSetStrokeJoinStyle(context, kRyGJoinStyleMiter);
+        RyGContextSetStrokeMiterLimit(context, 1.0f);
+    }
+    RyGContextSetStrokeWidth(context, RyPaint.line_size != 0 ? RyPaint.line_size : 1);
+}
+
+void RyPaintSetFillPaint(RyGContextRef context)
+{
+    SetPaint(context, true, RyPaint.brush_pattern, RyPaint.brush_color);
+}
+
+void RyPaintSetStrokePaint(RyGContextRef context)
+{
+    bool option = (RyScreenContextGet().GetModifierState() & kRyModifierOption) != 0;
+    if (option)
+        SetPaint(context, false, RyPaint.brush_pattern, RyPaint.brush_color);
+    else
+        SetPaint(context, false, RyPaint.pen_pattern, RyPaint.pen_color);
+}
+
+void RyPaintUnlockPaints()
+{
+    for (LockedPattern &slot : s_locked)
+    {
+        if (slot.image != nullptr) RyPatternUnlockImage(slot.pattern, slot.image);
+        slot = {};
+    }
+}
