@@ -277,6 +277,9 @@ class RyCard : public RyObject
     void FocusEntry(RyCardControlRef *entry);
     void UnfocusControl(RyControl &control);
     bool Walk(bool forward, bool from_start);
+    // Whether the entry is still on the card after scripts ran: at once when no ring changed
+    // since the generation was read, else by looking.
+    bool HoldsEntry(RyCardControlRef *entry, uint64_t generation) const;
     // The control under the mouse becomes the mouse entry, entered and given the move; with
     // handles (first) only a group's own handle find or a selected control's handle counts.
     bool FindMouseControl(int16_t x, int16_t y, bool handles);

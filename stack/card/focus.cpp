@@ -15,20 +15,20 @@ namespace
 // A field's listBehavior: a list keeps its hilited lines when the focus leaves it.
 constexpr uint32_t kListBehavior = 0x200000;
 
-// Whether the entry is still on the card after scripts ran.
-bool IsEntryOf(RyCard &card, RyCardControlRef *entry)
+} // namespace
+
+bool RyCard::HoldsEntry(RyCardControlRef *entry, uint64_t generation) const
 {
-    RyCardControlRef *head = card.GetControls();
-    RyCardControlRef *at = head;
+    // Nothing in any ring changed: the entry is where it was.
+    if (RyDListNode::GetGeneration() == generation) return true;
+    RyCardControlRef *at = m_controls;
     if (at != nullptr) do
         {
             if (at == entry) return true;
             at = at->GetNext();
-        } while (at != head);
+        } while (at != m_controls);
     return false;
 }
-
-} // namespace
 
 void RyCard::FocusEntry(RyCardControlRef *entry)
 {
@@ -106,10 +106,11 @@ bool RyCard::Walk(bool forward, bool from_start)
         if (control != nullptr)
         {
             RyOwnedHandle held = RyOwnedHandle::Retaining(control->GetHandle());
+            uint64_t generation = RyDListNode::GetGeneration();
             bool takes =
                 forward ? control->FocusNext(from_start) : control->FocusPrevious(from_start);
             // A group's children may have run scripts that took the card or the entry away.
-            if (!self.IsValid() || !held.IsValid() || !IsEntryOf(*this, entry)) return false;
+            if (!self.IsValid() || !held.IsValid() || !HoldsEntry(entry, generation)) return false;
             if (takes)
             {
                 taker = entry;
@@ -153,7 +154,7 @@ bool RyCard::Walk(bool forward, bool from_start)
             // The control went away in its "focusOut" handler.
             if (m_old_focused == nullptr) return false;
         }
-        if (m_focused == nullptr && IsEntryOf(*this, taker)) m_focused = taker;
+        if (m_focused == nullptr && HoldsEntry(taker, 0)) m_focused = taker;
         FocusEntry(m_focused);
     }
     return true;
@@ -179,8 +180,9 @@ void RyCard::FocusControl(RyControl *control)
         if (candidate != nullptr)
         {
             RyOwnedHandle held = RyOwnedHandle::Retaining(candidate->GetHandle());
+            uint64_t generation = RyDListNode::GetGeneration();
             bool claims = candidate->ClaimKeyFocus(control);
-            if (!self.IsValid() || !held.IsValid() || !IsEntryOf(*this, entry)) return;
+            if (!self.IsValid() || !held.IsValid() || !HoldsEntry(entry, generation)) return;
             if (claims)
             {
                 m_focused = entry;

@@ -196,6 +196,7 @@ bool RyCard::FindMouseControl(int16_t x, int16_t y, bool handles)
             if (control != nullptr)
             {
                 RyOwnedHandle held = RyOwnedHandle::Retaining(control->GetHandle());
+                uint64_t generation = RyDListNode::GetGeneration();
                 RyGroup *group = RyObjectAsGroup(control);
                 if (handles)
                 {
@@ -226,7 +227,7 @@ bool RyCard::FindMouseControl(int16_t x, int16_t y, bool handles)
                 }
                 if (!self.IsValid()) return false;
                 // A handler that took the control or its entry away ends the walk.
-                if (!held.IsValid() || GetControlRef(control) != entry) return found != nullptr;
+                if (!held.IsValid() || !HoldsEntry(entry, generation)) return found != nullptr;
                 if (found != nullptr || restart) break;
             }
             if (entry == m_controls) break;
@@ -240,7 +241,7 @@ bool RyCard::FindMouseControl(int16_t x, int16_t y, bool handles)
         RyControl *old = m_mouse_entry->GetControl();
         m_mouse_entry = nullptr;
         old->MouseUnfocus();
-        if (!self.IsValid() || GetControlRef(found->GetControl()) != found) return true;
+        if (!self.IsValid() || !HoldsEntry(found, 0)) return true;
     }
     m_mouse_entry = found;
     RyControl *control = found->GetControl();

@@ -65,10 +65,11 @@ void RyGroup::KeyFocusOut()
     }
     RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RyOwnedHandle held = RyOwnedHandle::Retaining(child->GetHandle());
+    uint64_t generation = RyDListNode::GetGeneration();
     m_focused = nullptr;
     child->KeyFocusOut();
     if (!self.IsValid() || m_focused != nullptr) return;
-    if (held.IsValid() && child->GetOwner() == this) m_remembered = child;
+    if (held.IsValid() && HoldsChild(child, generation)) m_remembered = child;
     ChangeState(false, kRyControlStateFocused);
 }
 
@@ -104,8 +105,9 @@ bool RyGroup::Walk(bool forward, bool from_start)
     while (true)
     {
         RyOwnedHandle held = RyOwnedHandle::Retaining(child->GetHandle());
+        uint64_t generation = RyDListNode::GetGeneration();
         bool takes = forward ? child->FocusNext(from_start) : child->FocusPrevious(from_start);
-        if (!self.IsValid() || !held.IsValid() || child->GetOwner() != this) return false;
+        if (!self.IsValid() || !held.IsValid() || !HoldsChild(child, generation)) return false;
         if (takes)
         {
             winner = child;
@@ -122,7 +124,7 @@ bool RyGroup::Walk(bool forward, bool from_start)
         focused->KeyFocusOut();
         if (!self.IsValid() || m_focused != nullptr) return true;
         // The child stays recorded until the card takes the focus from the group.
-        if (focused->GetOwner() == this) m_focused = focused;
+        if (HoldsChild(focused, 0)) m_focused = focused;
         return false;
     }
     if (m_focused == nullptr)
@@ -137,7 +139,7 @@ bool RyGroup::Walk(bool forward, bool from_start)
         m_focused = nullptr;
         old->KeyFocusOut();
         if (!self.IsValid() || m_focused != nullptr) return true;
-        if (!held.IsValid() || winner->GetOwner() != this) return true;
+        if (!held.IsValid() || !HoldsChild(winner, 0)) return true;
         SetFocusedControl(winner);
         winner->KeyFocusIn();
     }
@@ -152,9 +154,10 @@ bool RyGroup::ClaimKeyFocus(RyControl *target)
     do
     {
         RyOwnedHandle held = RyOwnedHandle::Retaining(child->GetHandle());
+        uint64_t generation = RyDListNode::GetGeneration();
         bool claims = child->ClaimKeyFocus(target);
         if (!self.IsValid()) return false;
-        if (!held.IsValid() || child->GetOwner() != this) break;
+        if (!held.IsValid() || !HoldsChild(child, generation)) break;
         if (claims)
         {
             m_remembered = child;
@@ -195,11 +198,12 @@ bool RyGroup::KeyDown(const char *text, uint32_t key)
     RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RyControl *child = m_focused;
     RyOwnedHandle held = RyOwnedHandle::Retaining(child->GetHandle());
+    uint64_t generation = RyDListNode::GetGeneration();
     m_forwarding = child;
     bool took = RyControlDeliverKeyDown(*child, text, key);
     if (!self.IsValid()) return took;
     m_forwarding = nullptr;
-    if (took && held.IsValid() && child->GetOwner() == this) UpdateRadioHilites(0, child);
+    if (took && held.IsValid() && HoldsChild(child, generation)) UpdateRadioHilites(0, child);
     return took;
 }
 

@@ -131,6 +131,9 @@ class RyGroup : public RyControl
     void AssignMissingIds();
     RyControl *GetFocusedControl() const { return m_focused; }
     void SetFocusedControl(RyControl *child);
+    // Whether the child is still one of the group's after scripts ran: at once when no ring
+    // changed since the generation was read, else by looking.
+    bool HoldsChild(RyControl *child, uint64_t generation) const;
     RyControl *GetMouseControl() const;
     void SetMouseControl(RyControl *child);
     void SetRememberedControl(RyControl *child) { m_remembered = child; }

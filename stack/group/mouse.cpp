@@ -54,6 +54,7 @@ bool RyGroup::TrackMouseChild(int16_t x, int16_t y, bool handles)
     while (true)
     {
         RyOwnedHandle held = RyOwnedHandle::Retaining(child->GetHandle());
+        uint64_t generation = RyDListNode::GetGeneration();
         bool found = false;
         RyGroup *inner = RyObjectAsGroup(child);
         if (handles)
@@ -85,7 +86,7 @@ bool RyGroup::TrackMouseChild(int16_t x, int16_t y, bool handles)
             }
         }
         // A handler that deleted the child, moved it away or deleted the group ends the walk.
-        if (!self.IsValid() || !held.IsValid() || child->GetOwner() != this) return false;
+        if (!self.IsValid() || !held.IsValid() || !HoldsChild(child, generation)) return false;
         if (found)
         {
             RyOwnedHandle previous = RyOwnedHandle::Retaining(m_mouse_child);
@@ -221,6 +222,7 @@ bool RyGroup::MouseUp(uint32_t button, bool released_outside)
     ChangeState(false, kRyControlStatePressed);
     bool radio = tool != kRyToolPointer && button == 1;
     RyOwnedHandle held = RyOwnedHandle::Retaining(child != nullptr ? child->GetHandle() : nullptr);
+    uint64_t generation = RyDListNode::GetGeneration();
     m_forwarding = child;
     // The radio behaviour holds before the child's "mouseUp" handler runs and after it.
     if (radio && child != nullptr) UpdateRadioHilites(0, child);
@@ -236,7 +238,7 @@ bool RyGroup::MouseUp(uint32_t button, bool released_outside)
         }
     }
     m_forwarding = nullptr;
-    if (radio && held.IsValid() && child->GetOwner() == this) UpdateRadioHilites(0, child);
+    if (radio && held.IsValid() && HoldsChild(child, generation)) UpdateRadioHilites(0, child);
     return true;
 }
 
