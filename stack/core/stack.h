@@ -10,6 +10,7 @@
 
 #include "foundation/strings/mutable_strings.h"
 #include "graphics/geometry.h"
+#include "graphics/paint.h"
 #include "objects/object/object.h"
 #include "objects/object/type_codes.h"
 #include "platform/interface/screen_types.h"
@@ -71,6 +72,8 @@ enum : uint32_t
     kRyStackStateTitleStale = 1u << 26,
     // editMenus: the stack shows no menu bar of its own in a top-level mode.
     kRyStackStateEditMenus = 1u << 27,
+    // Visual effects play on the window: an animated image keeps its frame meanwhile.
+    kRyStackStateEffectInProgress = 1u << 29,
 };
 
 // The window modes a stack opens in.
@@ -356,11 +359,23 @@ class RyStack : public RyObject
     // still current, else 1 (done, nothing to do, or a handler went elsewhere). A card of a
     // closed stack only becomes current.
     uint16_t SetCurrentCard(RyCard *card, bool add_to_recent, bool set_dynamic_path);
-    // The start image of a visual effect, taken before a change. Until effects are drawn it is
-    // the area it covers (stack coordinates); a later snapshot replaces it.
+    // The start image of a visual effect, taken before a change (stack/core/effect_play.cpp):
+    // what the window shows of the area (stack coordinates) within the current card, in device
+    // pixels, when the stack is open and visible in a window; a later snapshot replaces it, and
+    // the next window update lets it go.
     void SnapshotForEffect(const RyRectangle &area);
+    // The area the snapshot was asked for.
     [[nodiscard]] bool GetEffectSnapshot(RyRectangle &r_area) const;
-    void ReleaseEffectSnapshot() { m_has_effect_snapshot = false; }
+    // The image, borrowed; null when none was taken.
+    RyGImageRef GetEffectImage() const { return m_effect_image; }
+    // The stack takes over the image as its snapshot (the last end image of the effects).
+    void AdoptEffectImage(RyGImageRef image);
+    void ReleaseEffectSnapshot();
+    // The image of the device rectangle with the current card, or the target colour, drawn
+    // through the device transform within the clip (stack coordinates); null when it cannot
+    // be made.
+    RyGImageRef DrawEffectImage(const RyRectangle &device, const RyRectangle &clip,
+                                uint32_t target);
     // The first card of a stack becomes current as it is; any other is inserted after the
     // current card and gone to. Then the card hears "newCard".
     void AddCard(RyCard *card);
@@ -478,6 +493,8 @@ class RyStack : public RyObject
     // commas; an empty name becomes "Untitled". An open stack's title follows.
     void SetNameProperty(RyExecContext &context, RyStringRef text) override;
     uint8_t GetAppliedBlendLevel() const { return m_applied_blend; }
+    // What the window shows now, after effects faded it.
+    void SetAppliedBlendLevel(uint8_t level) { m_applied_blend = level; }
     // The menu stack's operations (menu_stack.cpp). A fresh stack becomes a menu of the size
     // with one new card holding the controls, which get fresh ids; false when out of memory.
     [[nodiscard]] bool SetUpAsMenu(RyControl *const *controls, uint32_t count, uint16_t width,
@@ -800,6 +817,7 @@ class RyStack : public RyObject
     float m_scale_factor = 1.0f;
     RyRectangle m_effect_snapshot = {0, 0, 0, 0};
     bool m_has_effect_snapshot = false;
+    RyGImageRef m_effect_image = nullptr;
 };
 
 // The clock stacks are named by when they are copied unnamed: seconds of the system time.
