@@ -170,7 +170,8 @@ void RyCard::FocusControl(RyControl *control)
         KeyFocusOut();
         if (!self.IsValid()) return;
     }
-    if (m_focused != nullptr || control == nullptr) return;
+    // A "focusOut" handler may have emptied the card.
+    if (m_focused != nullptr || control == nullptr || m_controls == nullptr) return;
     m_acting_default_button = nullptr;
     // The entry that is the control, or the group that holds it and remembers the way down.
     RyCardControlRef *entry = m_controls;

@@ -118,6 +118,8 @@ void RyStack::ReleaseEffectSnapshot()
 
 void RyStack::AdoptEffectImage(RyGImageRef image)
 {
+    // No longer the image of an area asked for, but what the effects left on the window.
+    m_has_effect_snapshot = false;
     RyGImageRelease(m_effect_image);
     m_effect_image = image;
 }

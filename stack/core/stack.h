@@ -364,7 +364,7 @@ class RyStack : public RyObject
     // pixels, when the stack is open and visible in a window; a later snapshot replaces it, and
     // the next window update lets it go.
     void SnapshotForEffect(const RyRectangle &area);
-    // The area the snapshot was asked for.
+    // The area the snapshot was asked for, while it waits for the effects.
     [[nodiscard]] bool GetEffectSnapshot(RyRectangle &r_area) const;
     // The image, borrowed; null when none was taken.
     RyGImageRef GetEffectImage() const { return m_effect_image; }
