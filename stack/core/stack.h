@@ -495,10 +495,12 @@ class RyStack : public RyObject
     uint8_t GetAppliedBlendLevel() const { return m_applied_blend; }
     // What the window shows now, after effects faded it.
     void SetAppliedBlendLevel(uint8_t level) { m_applied_blend = level; }
-    // The menu stack's operations (menu_stack.cpp). A fresh stack becomes a menu of the size
-    // with one new card holding the controls, which get fresh ids; false when out of memory.
-    [[nodiscard]] bool SetUpAsMenu(RyControl *const *controls, uint32_t count, uint16_t width,
-                                   uint16_t height);
+    // The menu stack's operations (menu_stack.cpp). A fresh stack becomes a menu of exactly
+    // the size, hearing no messages, with one card made from the template card (a border, and
+    // a thin flat one for a list of fields) holding the controls, which get fresh ids and hear
+    // no messages; the stack's colours go. False when out of memory.
+    [[nodiscard]] bool BuildMenu(RyControl *const *controls, uint32_t count, uint16_t width,
+                                 uint16_t height);
     [[nodiscard]] bool AddMenuButton(RyObject *button) { return m_menu_buttons.Add(button); }
     void RemoveMenuButton(RyObject *button) { m_menu_buttons.Remove(button); }
     size_t GetMenuButtonCount() const { return m_menu_buttons.Count(); }
@@ -506,6 +508,7 @@ class RyStack : public RyObject
     RyObject *GetMenuButton() const { return m_menu_buttons.First(); }
     // The item of the current card bound to the key with the modifiers, through cascades:
     // its pick ("File|Open") and whether it is disabled; false when none is.
+    // Each menu stack is searched once in one search, so cascades that lead back end.
     bool FindAcceleratorItem(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
                              bool &r_disabled);
     // The open menu's answers for its button (stack/core/menu_stack.cpp). The item under the
@@ -522,6 +525,26 @@ class RyStack : public RyObject
     // An option menu opens with item n's vertical centre over its button; without such an
     // item, the fallback.
     void SetMenuOffsetForItem(uint16_t item, int16_t fallback);
+    // Menu scrolling (stack/window/menu_scroll.cpp). A menu whose items are taller than its
+    // window, or scrolled: the bars show and the mouse on them scrolls.
+    bool IsMenuScrolled() const;
+    // Moves every control by delta and adds it to the offset; redraw dirties the window.
+    void ScrollMenu(int16_t delta, bool redraw);
+    // The focused item in view: its bottom 16 pixels above the window's, its top below the top
+    // bar, never scrolling past either end.
+    void EnsureMenuItemVisible();
+    // The bars and the frame, before the card draws: the dirty rectangle is cut off the bars
+    // (emptied when inside one); without a context only the rectangle is cut.
+    void DrawMenuFrame(RyContext *context, RyRectangle &x_dirty);
+    // A move at the point starts or stops the scrolling by the bars: true when the point is in
+    // a bar's zone, and the card should hear a point outside every item instead.
+    bool MenuAutoscroll(int16_t x, int16_t y);
+    // The "internal" tick: one item's height, back to 0 at the ends, then the next tick.
+    void MenuScrollTick();
+    int16_t GetMenuScroll() const { return m_menu_scroll; }
+    uint8_t GetMenuScrollState() const { return m_menu_scroll_state; }
+    uint16_t GetMenuHeight() const { return m_menu_height; }
+    void SetMenuHeight(uint16_t height) { m_menu_height = height; }
     // A stack built from a button's menu.
     bool IsMenu() const { return (m_stack_flags & 1) != 0; }
     void SetMenu(bool menu)
@@ -721,6 +744,8 @@ class RyStack : public RyObject
     void SetLineEnding(RyLineEndingKind kind) { m_line_ending = kind; }
 
   private:
+    bool SearchAccelerators(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
+                            bool &r_disabled);
     RyMenuButtons m_menu_buttons;
     friend struct RyStackPropertyAccessors;
     // The card a stack left without cards shows.
@@ -764,6 +789,8 @@ class RyStack : public RyObject
     int16_t m_menu_item_offset = 0;
     // A button's menu's height before the opening fitted it to the screen; 0 until then.
     uint16_t m_menu_height = 0;
+    int16_t m_menu_scroll = 0;
+    uint8_t m_menu_scroll_state = 0;
     uint8_t m_applied_blend = 100;
     bool m_ignore_mouse_events = false;
     RyStackLinkAttributes *m_link_colors = nullptr;
