@@ -242,8 +242,8 @@ void RyButtonMenuBuilder::FinishLevel()
                                                           : nullptr);
     auto controls = std::make_unique<RyControl *[]>(level.items.size());
     std::copy(level.items.begin(), level.items.end(), controls.get());
-    if (!stack->SetUpAsMenu(controls.get(), uint32_t(level.items.size()),
-                            uint16_t(2 * edge + width), uint16_t(y + edge)))
+    if (!stack->BuildMenu(controls.get(), uint32_t(level.items.size()), uint16_t(2 * edge + width),
+                          uint16_t(y + edge)))
     {
         RyErrorReset();
         delete stack;

@@ -117,7 +117,7 @@ class RyField : public RyFieldControl, public RyParagraphField
 
     // The selected range, in the same forms; SelectRange makes the field the selected one.
     void SelectRange(uint32_t part_id, uint32_t start, uint32_t end);
-    void ClearSelection();
+    void ClearSelection() override;
     void GetSelectedText(RyStringRef &r_text) override;
     void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text) override;
     void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) override;

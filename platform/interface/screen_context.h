@@ -30,6 +30,10 @@ struct RyCursor;
 struct RyCursorRaster;
 struct RyDragData;
 struct RyGRegion;
+class RyStackSurface;
+
+// Draws a window's surface in place of its stack; false when it drew nothing.
+using RyWindowPaintCallback = bool (*)(RyStackSurface &surface, const void *context);
 struct RyObjectHandle;
 struct RySystemColorScheme;
 
@@ -201,6 +205,13 @@ class RyScreenContext
     // The region (window coordinates) must be painted again: the window's paint asks its stack
     // to render it. Without a window system nothing is painted.
     virtual void InvalidateWindow(const RyPlatformWindow &, RyGRegion *) {}
+    // Repaints the region of the window (window coordinates) at once, the callback drawing the
+    // window's surface (device pixels) with the context instead of the window's stack: the
+    // frames of visual effects. Without a window system nothing is painted.
+    virtual void UpdateWindowWithCallback(const RyPlatformWindow &, RyGRegion *,
+                                          RyWindowPaintCallback, const void *)
+    {
+    }
     // The window's opacity, 0 clear to 255 opaque.
     virtual void SetWindowOpacity(const RyPlatformWindow &, uint8_t) {}
     virtual void Sync() {}

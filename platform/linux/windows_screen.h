@@ -138,6 +138,8 @@ class RyWindowsScreen : public RyScreenContext
     // The region (the window's logical coordinates) drawn again by the stack and put on the
     // window (windows_screen_paint.cpp).
     void InvalidateWindow(const RyPlatformWindow &window, RyGRegion *region) override;
+    void UpdateWindowWithCallback(const RyPlatformWindow &window, RyGRegion *region,
+                                  RyWindowPaintCallback paint, const void *context) override;
     // The window's outline: a shape in region form is the window's bounding shape; a soft-edged
     // one makes the window one of 32-bit pixels (made again once, in the same place among the
     // windows, with its title and hints) whose drawing is put under the shape's alpha,
@@ -253,6 +255,10 @@ class RyWindowsScreen : public RyScreenContext
     RyPoint GetClickPosition() const { return m_click_position; }
 
   private:
+    // The region drawn into the window's bitmap and put on the window: by the stack, or by the
+    // paint callback when there is one.
+    void PaintWindow(const RyPlatformWindow &window, RyGRegion *region, RyWindowPaintCallback paint,
+                     const void *context);
     // A soft-edged shape's alpha bytes, kept for each update of its window.
     struct SoftShape
     {

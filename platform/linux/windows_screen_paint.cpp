@@ -53,6 +53,18 @@ bool PutRect(void *context, const RyGIntegerRectangle &rect)
 
 void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion *region)
 {
+    PaintWindow(window, region, nullptr, nullptr);
+}
+
+void RyWindowsScreen::UpdateWindowWithCallback(const RyPlatformWindow &window, RyGRegion *region,
+                                               RyWindowPaintCallback paint, const void *context)
+{
+    PaintWindow(window, region, paint, context);
+}
+
+void RyWindowsScreen::PaintWindow(const RyPlatformWindow &window, RyGRegion *region,
+                                  RyWindowPaintCallback paint, const void *context)
+{
     uint64_t id = IdOf(window);
     if (!m_display_open || id == 0 || RyDispatcher == nullptr || RyGRegionIsEmpty(region)) return;
     RyStack *stack = RyDispatcher->FindStackByWindowId(window);
@@ -78,7 +90,11 @@ void RyWindowsScreen::InvalidateWindow(const RyPlatformWindow &window, RyGRegion
                                      mask.pixels != nullptr ? &mask : nullptr);
         if (surface.Lock())
         {
-            stack->Render(surface, scaling.device);
+            // A visual effect's frame is drawn by its renderer in place of the stack.
+            if (paint != nullptr)
+                (void)paint(surface, context);
+            else
+                stack->Render(surface, scaling.device);
             surface.Unlock();
             (void)RyGRegionIterate(scaling.device, PutRect, &id);
         }

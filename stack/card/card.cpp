@@ -831,17 +831,6 @@ void RyCard::SetMarked(bool marked)
     SetFlags(marked ? GetFlags() | kRyCardFlagMarked : GetFlags() & ~uint32_t(kRyCardFlagMarked));
 }
 
-void RyCard::KeyFocusOut()
-{
-    RyControl *focused = GetFocusedControl();
-    if (focused != nullptr)
-    {
-        m_old_focused = m_focused;
-        m_focused = nullptr;
-        focused->KeyFocusOut();
-    }
-}
-
 bool RyCard::CheckInvariants() const
 {
     bool focused_found = m_focused == nullptr, old_found = m_old_focused == nullptr,

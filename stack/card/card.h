@@ -163,7 +163,15 @@ class RyCard : public RyObject
     // goes to the control under it, which becomes the mouse control, else to the card.
     bool KeyDown(const char *text, uint32_t key);
     bool KeyUp(const char *text, uint32_t key);
+    // The focus comes back to the entry that had it, else goes to the first control that
+    // takes it (focus.cpp).
     void KeyFocusIn();
+    // The Tab walk from the focused entry (or the bottom, or the top, with from_start), going
+    // up or down and wrapping: the first control that takes the focus gets it. When none does
+    // forward, the card hears "focusIn". False on a closed card, a card without controls, or
+    // when the control losing the focus went away in its "focusOut" handler.
+    bool FocusNext(bool from_start);
+    bool FocusPrevious(bool from_start);
     bool MouseMove(int16_t x, int16_t y);
     void MouseLeave();
     // Only while the mouse is held with the browse tool: the control the press began on, else
@@ -186,8 +194,8 @@ class RyCard : public RyObject
     }
     void SetFocusedControl(RyControl *control);
     // The focus moves to the control, or to the group on the card that holds it: a focused
-    // control other than it is unfocused first (stack/window/focus.cpp). Nothing on a card
-    // without controls, or for a control the card does not place.
+    // control other than it is unfocused first (focus.cpp). Nothing on a card without
+    // controls, or for a control the card does not place.
     void FocusControl(RyControl *control);
     // Forgets the control as the focused one, when it is.
     void ForgetFocusedControl(RyControl *control);
@@ -264,6 +272,17 @@ class RyCard : public RyObject
     void DeleteCounts();
     // The rubber band (input.cpp): one control in or out of the selection as it moves
     // from the old rectangle to the new.
+    // Focusing and unfocusing the control of an entry; the card is marked as holding the focus
+    // while one of its controls does.
+    void FocusEntry(RyCardControlRef *entry);
+    void UnfocusControl(RyControl &control);
+    bool Walk(bool forward, bool from_start);
+    // Whether the entry is still on the card after scripts ran: at once when no ring changed
+    // since the generation was read, else by looking.
+    bool HoldsEntry(RyCardControlRef *entry, uint64_t generation) const;
+    // The control under the mouse becomes the mouse entry, entered and given the move; with
+    // handles (first) only a group's own handle find or a selected control's handle counts.
+    bool FindMouseControl(int16_t x, int16_t y, bool handles);
     void SelectInRect(RyControl *control, const RyRectangle &old_rect, const RyRectangle &new_rect);
     // A press with a creation tool on the card's empty space (tools.cpp) makes a control
     // of the tool's kind there and draws it out; false for the other tools.
@@ -279,6 +298,8 @@ class RyCard : public RyObject
     RyObject *m_acting_default_button = nullptr;
     RyObject *m_default_button = nullptr;
     bool m_mouse_held = false;
+    // The card heard "focusIn" itself, no control taking the focus; it hears "focusOut" once.
+    bool m_holds_own_focus = false;
     bool m_rubber_band = false;
     // "objectSelectionStarted" was sent for this rubber band.
     bool m_selection_started = false;

@@ -5,6 +5,7 @@
 #include "stack/card/card.h"
 
 #include "objects/appearance/geometry.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "script/run_state.h"
 #include "stack/card/click_records.h"
@@ -119,9 +120,10 @@ bool RyCard::KeyDown(const char *text, uint32_t key)
     RyToolTipClearCurrent();
     RyStack *stack = GetCardStack();
     uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
-    RyControl *focused = GetFocusedControl();
+    // The focused entry's control: a group passes the key on to its own focused child.
+    RyControl *focused = m_focused != nullptr ? m_focused->GetControl() : nullptr;
     if (focused != nullptr && tool == kRyToolBrowse)
-        return RyObjectSendKeyDown(*focused, text, key) || focused->KeyDown(text, key);
+        return RyControlDeliverKeyDown(*focused, text, key);
     return RyObjectSendKeyDown(*this, text, key);
 }
 
@@ -129,21 +131,9 @@ bool RyCard::KeyUp(const char *text, uint32_t key)
 {
     RyStack *stack = GetCardStack();
     uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
-    RyControl *focused = GetFocusedControl();
-    RyObject &target = focused != nullptr && tool == kRyToolBrowse
-                           ? static_cast<RyObject &>(*focused)
-                           : static_cast<RyObject &>(*this);
-    return RyObjectSendKeyUp(target, text, key);
-}
-
-void RyCard::KeyFocusIn()
-{
-    if (m_focused == nullptr && m_old_focused != nullptr)
-    {
-        m_focused = m_old_focused;
-        m_old_focused = nullptr;
-    }
-    if (RyControl *focused = GetFocusedControl()) focused->KeyFocusIn();
+    RyControl *focused = m_focused != nullptr ? m_focused->GetControl() : nullptr;
+    if (focused != nullptr && tool == kRyToolBrowse) return focused->KeyUp(text, key);
+    return RyObjectSendKeyUp(*this, text, key);
 }
 
 bool RyCard::MouseMove(int16_t x, int16_t y)
@@ -184,39 +174,83 @@ bool RyCard::MouseMove(int16_t x, int16_t y)
         if (held->MouseMove(x, y)) return true;
     }
     m_mouse_held = false;
-    // From the top layer down: the first control that takes the move is under the mouse. The
-    // mouse control that no longer takes it is told the mouse left it.
+    if (FindMouseControl(x, y, true) || FindMouseControl(x, y, false)) return true;
+    RyToolTipClearCurrent();
+    RyObjectSendWithIntegers(*this, RyDragging ? "dragMove" : "mouseMove", {x, y});
+    return false;
+}
+
+bool RyCard::FindMouseControl(int16_t x, int16_t y, bool handles)
+{
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RyCardControlRef *found = nullptr;
-    RyCardControlRef *last = m_controls->GetPrev();
-    for (RyCardControlRef *entry = last;; entry = entry->GetPrev())
+    // From the top layer down: the first control that takes the move is under the mouse. The
+    // mouse control that no longer takes it is told the mouse left it, and the walk begins
+    // again, since its handler may have changed the card.
+    for (uint32_t restarts = 0; found == nullptr && m_controls != nullptr;)
     {
-        RyControl *control = entry->GetControl();
-        if (control != nullptr && control->MouseMove(x, y))
+        bool restart = false;
+        for (RyCardControlRef *entry = m_controls->GetPrev();; entry = entry->GetPrev())
         {
-            found = entry;
-            break;
+            RyControl *control = entry->GetControl();
+            if (control != nullptr)
+            {
+                RyOwnedHandle held = RyOwnedHandle::Retaining(control->GetHandle());
+                uint64_t generation = RyDListNode::GetGeneration();
+                RyGroup *group = RyObjectAsGroup(control);
+                if (handles)
+                {
+                    if (group != nullptr && group->TrackMouseChild(x, y, true))
+                    {
+                        if (!self.IsValid()) return true;
+                        m_mouse_entry = GetControlRef(control);
+                        return true;
+                    }
+                    if (self.IsValid() && held.IsValid() &&
+                        control->HasState(kRyControlStateSelected) &&
+                        control->HitSelectionHandle(x, y) != 0)
+                    {
+                        (void)control->MouseMove(x, y);
+                        found = entry;
+                    }
+                }
+                else if (control->MouseMove(x, y))
+                    found = entry;
+                else if (self.IsValid() && held.IsValid() && entry == m_mouse_entry)
+                {
+                    m_mouse_entry = nullptr;
+                    if (group != nullptr && group->GetMouseControl() == nullptr)
+                        group->ResetMouseState();
+                    else
+                        control->MouseUnfocus();
+                    restart = true;
+                }
+                if (!self.IsValid()) return false;
+                // A handler that took the control or its entry away ends the walk.
+                if (!held.IsValid() || !HoldsEntry(entry, generation)) return found != nullptr;
+                if (found != nullptr || restart) break;
+            }
+            if (entry == m_controls) break;
         }
-        if (entry == m_mouse_entry && control != nullptr)
-        {
-            m_mouse_entry = nullptr;
-            control->MouseUnfocus();
-        }
-        if (entry == m_controls) break;
+        if (!restart || ++restarts > 2) break;
     }
-    if (found == nullptr)
-    {
-        RyObjectSendWithIntegers(*this, RyDragging ? "dragMove" : "mouseMove", {x, y});
-        return false;
-    }
+    if (found == nullptr) return false;
     if (found == m_mouse_entry) return true;
     if (m_mouse_entry != nullptr && m_mouse_entry->GetControl() != nullptr)
-        m_mouse_entry->GetControl()->MouseUnfocus();
+    {
+        RyControl *old = m_mouse_entry->GetControl();
+        m_mouse_entry = nullptr;
+        old->MouseUnfocus();
+        if (!self.IsValid() || !HoldsEntry(found, 0)) return true;
+    }
     m_mouse_entry = found;
     RyControl *control = found->GetControl();
-    if (RyObjectAsGroup(control) == nullptr)
+    if (control != nullptr && RyObjectAsGroup(control) == nullptr &&
+        (control->GetType() != kRyTypeWidget || RyDragging))
     {
+        RyOwnedHandle held = RyOwnedHandle::Retaining(control->GetHandle());
         control->MouseEnter();
-        control->MouseMove(x, y);
+        if (held.IsValid()) (void)control->MouseMove(x, y);
     }
     return true;
 }
@@ -345,9 +379,8 @@ void RyCard::DragStart()
     RyStack *stack = GetCardStack();
     uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
     if (!m_mouse_held || tool != kRyToolBrowse) return;
-    RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr;
-    RyObject &source =
-        control != nullptr ? static_cast<RyObject &>(*control) : static_cast<RyObject &>(*this);
-    RyObjectHandle::AssignFromObject(RyDragSource, &source);
-    RyObjectSend(source, "dragStart");
+    if (RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr)
+        return control->DragStart();
+    RyObjectHandle::AssignFromObject(RyDragSource, this);
+    RyObjectSend(*this, "dragStart");
 }

@@ -119,6 +119,20 @@ class RyControl : public RyObject, private RyNativeViewOwner
     virtual void KeyFocusIn();
     virtual void KeyFocusOut();
     virtual bool KeyDown(const char *text, uint32_t key);
+    // The key's release: "rawKeyUp" and "keyUp" to the control; a group passes it to its
+    // focused child.
+    virtual bool KeyUp(const char *text, uint32_t key);
+    // Whether the control takes the keyboard focus as a Tab walk reaches it going forward
+    // (backward): its traversalOn set, shown, enabled and not focused already. A group hands
+    // the question to its children, from_start asking it to begin again at its first (last).
+    virtual bool FocusNext(bool from_start);
+    virtual bool FocusPrevious(bool from_start);
+    // Whether the focus meant for the target stops here: the target is this control; a group
+    // finds the child that holds it and remembers it.
+    virtual bool ClaimKeyFocus(RyControl *target);
+    // A drag from the press: the control hears "dragStart" and becomes the drag's source; a
+    // group hands it to the child pressed.
+    virtual void DragStart();
     virtual bool MouseMove(int16_t x, int16_t y);
     // The mouse has left the control.
     virtual void MouseUnfocus();
@@ -412,3 +426,7 @@ class RyControl : public RyObject, private RyNativeViewOwner
     uint32_t m_layer_mode = 0;
     RyBitmapEffects *m_effects = nullptr;
 };
+
+// A key as the card hands it down: a group routes it itself; any other control hears the key
+// messages first and takes the key itself when no handler did.
+bool RyControlDeliverKeyDown(RyControl &control, const char *text, uint32_t key);

@@ -77,6 +77,8 @@ class RyFieldControl : public RyControl
     virtual void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text) = 0;
     virtual void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) = 0;
     virtual void GetSelectedLoc(RyStringRef &r_text) = 0;
+    // Drops the text selection; the field stops being the selected one.
+    virtual void ClearSelection() {}
     // The found and the selected range of the text, widened to whole lines on request; false
     // when there is none.
     virtual bool GetFoundRange(bool, uint32_t &, uint32_t &) { return false; }

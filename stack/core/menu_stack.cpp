@@ -2,11 +2,14 @@
 // of the given size, and asked which of its items a typed accelerator chooses.
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "foundation/values/error.h"
 #include "stack/card/card.h"
 #include "stack/control/button_control.h"
 #include "stack/core/stack.h"
+#include "stack/core/templates.h"
+#include "stack/window/engine_view.h"
 
 RyMenuButtons::~RyMenuButtons()
 {
@@ -51,25 +54,72 @@ RyObject *RyMenuButtons::First() const
     return nullptr;
 }
 
-bool RyStack::SetUpAsMenu(RyControl *const *controls, uint32_t count, uint16_t width,
-                          uint16_t height)
+bool RyStack::BuildMenu(RyControl *const *controls, uint32_t count, uint16_t width, uint16_t height)
 {
-    auto *card = new (std::nothrow) RyCard;
+    SetMenu(true);
+    SetReceivesMessages(false);
+    SetFlag(false, kRyStackFlagResizable);
+    const uint16_t limits[4] = {width, height, width, height};
+    SetSizeLimits(limits);
+    // The card is the template card's copy, and hears nothing either.
+    auto *model = static_cast<RyCard *>(RyTemplateGet(kRyTemplateCard));
+    RyCard *card = model != nullptr ? model->Clone(false, false, this) : new (std::nothrow) RyCard;
     if (card == nullptr) return RyErrorThrowOutOfMemory();
+    card->SetReceivesMessages(false);
     card->SetId(NextObjectId());
     AddCard(card);
+    card->SetFlag(true, kRyObjectFlagShowBorder);
+    for (uint32_t n = 0; n < 8; n++)
+    {
+        uint32_t index;
+        if (GetColorIndex(n, index)) RemoveColor(n, index);
+    }
+    // A list of fields draws a thin flat frame, as every menu does in the Macintosh look.
+    bool field_first = count > 0 && controls[0]->GetType() == kRyTypeField;
+    if ((field_first && RyLookAndFeel != kRyLookMotif) || RyLookAndFeel == kRyLookMacintosh)
+    {
+        card->SetBorderWidth(1);
+        card->SetFlag(false, kRyObjectFlagThreeD);
+    }
     for (uint32_t i = 0; i < count; i++)
     {
         controls[i]->SetId(NextObjectId());
+        controls[i]->SetReceivesMessages(false);
         card->AttachControl(controls[i], nullptr);
     }
     SetRect({0, 0, width, height});
-    SetMenu(true);
     return true;
 }
 
+namespace
+{
+
+// The menu stacks one accelerator search has entered: a cascade that leads back to a menu
+// already searched finds nothing more there, so menus that form a cycle end the search.
+std::vector<const RyStack *> s_searched;
+
+} // namespace
+
 bool RyStack::FindAcceleratorItem(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
                                   bool &r_disabled)
+{
+    bool outermost = s_searched.empty();
+    if (std::find(s_searched.begin(), s_searched.end(), this) != s_searched.end()) return false;
+    try
+    {
+        s_searched.push_back(this);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return RyErrorThrowOutOfMemory();
+    }
+    bool found = SearchAccelerators(key, modifiers, r_pick, r_disabled);
+    if (outermost) s_searched.clear();
+    return found;
+}
+
+bool RyStack::SearchAccelerators(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
+                                 bool &r_disabled)
 {
     RyCard *card = GetCurrentCard();
     RyCardControlRef *first = card != nullptr ? card->GetControls() : nullptr;

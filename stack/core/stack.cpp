@@ -199,6 +199,7 @@ RyStack::~RyStack()
         CloseWindow();
     ReleaseHold();
     ReleaseWindow();
+    ReleaseEffectSnapshot();
     DeleteAll(m_substacks);
     IdCacheDestroy();
     DeleteAll(m_controls);

@@ -10,6 +10,7 @@
 
 #include "foundation/strings/mutable_strings.h"
 #include "graphics/geometry.h"
+#include "graphics/paint.h"
 #include "objects/object/object.h"
 #include "objects/object/type_codes.h"
 #include "platform/interface/screen_types.h"
@@ -71,6 +72,8 @@ enum : uint32_t
     kRyStackStateTitleStale = 1u << 26,
     // editMenus: the stack shows no menu bar of its own in a top-level mode.
     kRyStackStateEditMenus = 1u << 27,
+    // Visual effects play on the window: an animated image keeps its frame meanwhile.
+    kRyStackStateEffectInProgress = 1u << 29,
 };
 
 // The window modes a stack opens in.
@@ -359,11 +362,23 @@ class RyStack : public RyObject
     // still current, else 1 (done, nothing to do, or a handler went elsewhere). A card of a
     // closed stack only becomes current.
     uint16_t SetCurrentCard(RyCard *card, bool add_to_recent, bool set_dynamic_path);
-    // The start image of a visual effect, taken before a change. Until effects are drawn it is
-    // the area it covers (stack coordinates); a later snapshot replaces it.
+    // The start image of a visual effect, taken before a change (stack/core/effect_play.cpp):
+    // what the window shows of the area (stack coordinates) within the current card, in device
+    // pixels, when the stack is open and visible in a window; a later snapshot replaces it, and
+    // the next window update lets it go.
     void SnapshotForEffect(const RyRectangle &area);
+    // The area the snapshot was asked for, while it waits for the effects.
     [[nodiscard]] bool GetEffectSnapshot(RyRectangle &r_area) const;
-    void ReleaseEffectSnapshot() { m_has_effect_snapshot = false; }
+    // The image, borrowed; null when none was taken.
+    RyGImageRef GetEffectImage() const { return m_effect_image; }
+    // The stack takes over the image as its snapshot (the last end image of the effects).
+    void AdoptEffectImage(RyGImageRef image);
+    void ReleaseEffectSnapshot();
+    // The image of the device rectangle with the current card, or the target colour, drawn
+    // through the device transform within the clip (stack coordinates); null when it cannot
+    // be made.
+    RyGImageRef DrawEffectImage(const RyRectangle &device, const RyRectangle &clip,
+                                uint32_t target);
     // The first card of a stack becomes current as it is; any other is inserted after the
     // current card and gone to. Then the card hears "newCard".
     void AddCard(RyCard *card);
@@ -506,10 +521,14 @@ class RyStack : public RyObject
     // commas; an empty name becomes "Untitled". An open stack's title follows.
     void SetNameProperty(RyExecContext &context, RyStringRef text) override;
     uint8_t GetAppliedBlendLevel() const { return m_applied_blend; }
-    // The menu stack's operations (menu_stack.cpp). A fresh stack becomes a menu of the size
-    // with one new card holding the controls, which get fresh ids; false when out of memory.
-    [[nodiscard]] bool SetUpAsMenu(RyControl *const *controls, uint32_t count, uint16_t width,
-                                   uint16_t height);
+    // What the window shows now, after effects faded it.
+    void SetAppliedBlendLevel(uint8_t level) { m_applied_blend = level; }
+    // The menu stack's operations (menu_stack.cpp). A fresh stack becomes a menu of exactly
+    // the size, hearing no messages, with one card made from the template card (a border, and
+    // a thin flat one for a list of fields) holding the controls, which get fresh ids and hear
+    // no messages; the stack's colours go. False when out of memory.
+    [[nodiscard]] bool BuildMenu(RyControl *const *controls, uint32_t count, uint16_t width,
+                                 uint16_t height);
     [[nodiscard]] bool AddMenuButton(RyObject *button) { return m_menu_buttons.Add(button); }
     void RemoveMenuButton(RyObject *button) { m_menu_buttons.Remove(button); }
     size_t GetMenuButtonCount() const { return m_menu_buttons.Count(); }
@@ -517,6 +536,7 @@ class RyStack : public RyObject
     RyObject *GetMenuButton() const { return m_menu_buttons.First(); }
     // The item of the current card bound to the key with the modifiers, through cascades:
     // its pick ("File|Open") and whether it is disabled; false when none is.
+    // Each menu stack is searched once in one search, so cascades that lead back end.
     bool FindAcceleratorItem(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
                              bool &r_disabled);
     // The open menu's answers for its button (stack/core/menu_stack.cpp). The item under the
@@ -533,6 +553,26 @@ class RyStack : public RyObject
     // An option menu opens with item n's vertical centre over its button; without such an
     // item, the fallback.
     void SetMenuOffsetForItem(uint16_t item, int16_t fallback);
+    // Menu scrolling (stack/window/menu_scroll.cpp). A menu whose items are taller than its
+    // window, or scrolled: the bars show and the mouse on them scrolls.
+    bool IsMenuScrolled() const;
+    // Moves every control by delta and adds it to the offset; redraw dirties the window.
+    void ScrollMenu(int16_t delta, bool redraw);
+    // The focused item in view: its bottom 16 pixels above the window's, its top below the top
+    // bar, never scrolling past either end.
+    void EnsureMenuItemVisible();
+    // The bars and the frame, before the card draws: the dirty rectangle is cut off the bars
+    // (emptied when inside one); without a context only the rectangle is cut.
+    void DrawMenuFrame(RyContext *context, RyRectangle &x_dirty);
+    // A move at the point starts or stops the scrolling by the bars: true when the point is in
+    // a bar's zone, and the card should hear a point outside every item instead.
+    bool MenuAutoscroll(int16_t x, int16_t y);
+    // The "internal" tick: one item's height, back to 0 at the ends, then the next tick.
+    void MenuScrollTick();
+    int16_t GetMenuScroll() const { return m_menu_scroll; }
+    uint8_t GetMenuScrollState() const { return m_menu_scroll_state; }
+    uint16_t GetMenuHeight() const { return m_menu_height; }
+    void SetMenuHeight(uint16_t height) { m_menu_height = height; }
     // A stack built from a button's menu.
     bool IsMenu() const { return (m_stack_flags & 1) != 0; }
     void SetMenu(bool menu)
@@ -742,6 +782,8 @@ class RyStack : public RyObject
     void SetLineEnding(RyLineEndingKind kind) { m_line_ending = kind; }
 
   private:
+    bool SearchAccelerators(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
+                            bool &r_disabled);
     RyMenuButtons m_menu_buttons;
     friend struct RyStackPropertyAccessors;
     // The card a stack left without cards shows.
@@ -786,6 +828,8 @@ class RyStack : public RyObject
     int16_t m_menu_item_offset = 0;
     // A button's menu's height before the opening fitted it to the screen; 0 until then.
     uint16_t m_menu_height = 0;
+    int16_t m_menu_scroll = 0;
+    uint8_t m_menu_scroll_state = 0;
     uint8_t m_applied_blend = 100;
     bool m_ignore_mouse_events = false;
     RyStackLinkAttributes *m_link_colors = nullptr;
@@ -839,6 +883,7 @@ class RyStack : public RyObject
     float m_scale_factor = 1.0f;
     RyRectangle m_effect_snapshot = {0, 0, 0, 0};
     bool m_has_effect_snapshot = false;
+    RyGImageRef m_effect_image = nullptr;
 };
 
 // The clock stacks are named by when they are copied unnamed: seconds of the system time.

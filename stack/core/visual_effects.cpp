@@ -45,6 +45,13 @@ void RyVisualEffectAppend(RyVisualEffect *effect)
     s_last = effect;
 }
 
+RyVisualEffect *RyVisualEffectsTake()
+{
+    RyVisualEffect *taken = s_first;
+    s_first = s_last = nullptr;
+    return taken;
+}
+
 RyVisualEffect *RyVisualEffectsFirst()
 {
     return s_first;
@@ -65,28 +72,6 @@ void RyVisualEffectsDiscard()
         if (s_first == nullptr) s_last = nullptr;
         RyVisualEffectDestroy(effect);
     }
-}
-
-void RyRunVisualEffects(RyStack &stack, const RyRectangle &, bool &r_interrupted)
-{
-    // Nothing is animated yet: the queue empties in order, and the start image is let go as a
-    // window update would.
-    r_interrupted = false;
-    RyVisualEffectsDiscard();
-    stack.ReleaseEffectSnapshot();
-}
-
-void RyStack::SnapshotForEffect(const RyRectangle &area)
-{
-    m_effect_snapshot = area;
-    m_has_effect_snapshot = true;
-}
-
-bool RyStack::GetEffectSnapshot(RyRectangle &r_area) const
-{
-    if (!m_has_effect_snapshot) return false;
-    r_area = m_effect_snapshot;
-    return true;
 }
 
 void RyRedrawSetEffectArea(RyStack *stack, const RyRectangle &area)

@@ -1,8 +1,6 @@
 // The queue of card-transition effects. The visual effect command appends a record at the tail;
 // the next card switch, or the unlock that brings the screen lock back to 0, plays the queue
 // and empties it, so an effect is shown once, over the first change after it was asked for.
-// Until effects are drawn, playing a queue destroys its records oldest first and draws nothing;
-// the start image a change would animate from is kept as the area it covers.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +33,9 @@ struct RyVisualEffect
     uint32_t image = 0;
 };
 
+// The effect rate: the milliseconds of a very slow effect.
+extern uint16_t RyEffectRate;
+
 // Effect, direction, speed and target codes of the clause's words.
 enum : uint32_t
 {
@@ -50,6 +51,8 @@ enum : uint32_t
     kRyEffectSpeedVeryFast = 34,
     kRyEffectImageBlack = 37,
     kRyEffectImageCard = 38,
+    kRyEffectImageGray = 39,
+    kRyEffectImageInverse = 40,
     kRyEffectImageWhite = 41,
 };
 
@@ -57,13 +60,16 @@ enum : uint32_t
 void RyVisualEffectDestroy(RyVisualEffect *effect);
 // Takes the record at the tail of the queue.
 void RyVisualEffectAppend(RyVisualEffect *effect);
+// The whole queue, oldest first; the queue is empty afterwards.
+RyVisualEffect *RyVisualEffectsTake();
 // The oldest queued effect, null when none is queued.
 RyVisualEffect *RyVisualEffectsFirst();
 bool RyVisualEffectsQueued();
 // Every queued effect destroyed, oldest first, without being played.
 void RyVisualEffectsDiscard();
 // Plays, or discards, every queued effect over the area of the stack's window (stack
-// coordinates); whether the abort key cut them short.
+// coordinates), from the stack's snapshot (stack/core/effect_play.cpp); whether the abort key
+// cut them short. Effects play silently: a named audio clip becomes the current sound.
 void RyRunVisualEffects(RyStack &stack, const RyRectangle &area, bool &r_interrupted);
 
 // The area "lock screen for visual effect" recorded, which the unlock to 0 plays over.

@@ -106,11 +106,28 @@ void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
             context.SetOpacity(uint8_t(uint32_t(GetOpacity()) * 255 / 100));
             context.SetInk(GetInk());
         }
+        // The children are drawn into one layer, so that the group's opacity and ink apply to
+        // them together; an ink other than copy always needs one. With effects the layer
+        // draws them around the group, and a layer that cannot begin draws nothing.
+        if (const RyBitmapEffects *effects = GetBitmapEffects())
+        {
+            if (!context.BeginWithEffects(*effects, GetRect()))
+            {
+                context.Restore();
+                return;
+            }
+        }
+        else
+            (void)context.Begin(!sprite && GetInk() != kRyInkSrcCopy);
     }
-    if ((GetFlags() & kRyObjectFlagOpaque) != 0)
+    // Over an opaque background the children draw as on an opaque surface.
+    bool opaque = (GetFlags() & kRyObjectFlagOpaque) != 0;
+    bool was_opaque = false;
+    if (opaque)
     {
         SetDrawingColor(context, kRyColorBack, false, true, false);
         context.FillRect(sprite ? dirty : GetRect(), false);
+        was_opaque = context.ChangeOpaque(true);
     }
     RyRectangle children = sprite ? clip : RyRectangleIntersect(GetViewportRect(), clip);
     if (!IsEmpty(children) && m_controls != nullptr)
@@ -125,6 +142,7 @@ void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
         } while (child != m_controls);
         context.Restore();
     }
+    if (opaque) (void)context.ChangeOpaque(was_opaque);
     RyRectangle bars = RyRectangleIntersect(GetRect(), clip);
     context.Save();
     context.ClipToRect(bars);
@@ -136,7 +154,9 @@ void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
     context.SetOpacity(255);
     context.SetInk(kRyInkSrcCopy);
     DrawBorderAndLabel(context, clip);
-    if (!isolated) context.Restore();
+    if (isolated) return;
+    context.End();
+    context.Restore();
 }
 
 void RyGroup::DrawBorderAndLabel(RyContext &context, const RyRectangle &)

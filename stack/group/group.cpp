@@ -415,6 +415,19 @@ void RyGroup::AssignMissingIds()
                });
 }
 
+bool RyGroup::HoldsChild(RyControl *child, uint64_t generation) const
+{
+    // Nothing in any ring changed: the child is where it was.
+    if (RyDListNode::GetGeneration() == generation) return true;
+    RyControl *at = m_controls;
+    if (at != nullptr) do
+        {
+            if (at == child) return true;
+            at = static_cast<RyControl *>(at->Next());
+        } while (at != m_controls);
+    return false;
+}
+
 void RyGroup::SetFocusedControl(RyControl *child)
 {
     m_focused = child;

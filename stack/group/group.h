@@ -132,6 +132,9 @@ class RyGroup : public RyControl
     void AssignMissingIds();
     RyControl *GetFocusedControl() const { return m_focused; }
     void SetFocusedControl(RyControl *child);
+    // Whether the child is still one of the group's after scripts ran: at once when no ring
+    // changed since the generation was read, else by looking.
+    bool HoldsChild(RyControl *child, uint64_t generation) const;
     RyControl *GetMouseControl() const;
     void SetMouseControl(RyControl *child);
     void SetRememberedControl(RyControl *child) { m_remembered = child; }
@@ -165,12 +168,31 @@ class RyGroup : public RyControl
     int32_t GetVScroll() const { return m_v_scroll; }
     void ReadScrollbars() override;
     // The mouse (mouse.cpp): a shown built-in scrollbar takes the events over it, and a
-    // bar that took a press keeps the mouse until the release; the rest goes to the control.
+    // bar that took a press keeps the mouse until the release; the rest goes to the child
+    // under the mouse, the group's mouse child.
     bool MouseMove(int16_t x, int16_t y) override;
     bool MouseDown(uint32_t button) override;
     bool MouseUp(uint32_t button, bool released_outside) override;
     bool MouseDoubleDown(uint32_t button) override;
     bool MouseDoubleUp(uint32_t button) override;
+    // The mouse left the group: its mouse child hears the leave, else the group itself.
+    void MouseUnfocus() override;
+    void DragStart() override;
+    // The child under the mouse, from the top down, becomes the mouse child: the one before
+    // hears the leave, the new one the enter and the move. With handles (the pointer tool)
+    // only a selection handle of a selected child counts, or a nested group's own find.
+    bool TrackMouseChild(int16_t x, int16_t y, bool handles);
+    void ResetMouseState();
+    // Keyboard focus (focus.cpp): the group holds it for one child and remembers that child
+    // when it leaves; a tab group is one stop of the card's walk, and the arrows move the
+    // focus among its children.
+    void KeyFocusIn() override;
+    void KeyFocusOut() override;
+    bool FocusNext(bool from_start) override;
+    bool FocusPrevious(bool from_start) override;
+    bool ClaimKeyFocus(RyControl *target) override;
+    bool KeyDown(const char *text, uint32_t key) override;
+    bool KeyUp(const char *text, uint32_t key) override;
     void LayoutScrollbars();
     void UpdateScrollbars(bool thumb_only);
     // Shows or hides a built-in scrollbar, making one when first shown.
@@ -208,6 +230,14 @@ class RyGroup : public RyControl
     int16_t GetLayerHint() const { return m_layer_hint; }
 
   private:
+    // The walk among the children for the focus, from the focused child or an end.
+    bool Walk(bool forward, bool from_start);
+    RyCard *GetStackCard();
+    // Under the pointer tool the group is pressed as one control.
+    bool SelectsAsOne();
+    bool PressChild(uint32_t button, bool twice);
+    // The mouse child is forgotten and hears the leave.
+    void LeaveMouseChild();
     RyIOStatus SaveInside(RyIOHandle *handle, uint32_t part, bool force_extensions,
                           uint32_t version);
     RyIOStatus LoadChild(RyIOHandle *handle, uint32_t version, uint8_t kind);

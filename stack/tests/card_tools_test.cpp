@@ -164,6 +164,9 @@ TEST_F(CardToolsTest, TheSelectionModeAndGroupedControlsDecideWhatTheBandTakes)
         RySelectionMode = row.mode;
         RySelectGroupedControls = row.grouped;
         group->SetFlag(!row.group_selects_children, kRyGroupFlagNotSelectGrouped);
+        // Each band starts from nothing selected: a press on a handle of a control the row
+        // before selected would resize it instead.
+        RySelection->Clear(false);
         Press(row.band.x, row.band.y);
         (void)card->MouseMove(int16_t(row.band.x + row.band.width - 1),
                               int16_t(row.band.y + row.band.height - 1));

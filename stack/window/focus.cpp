@@ -20,34 +20,6 @@ RyStack *StackOfObject(RyObject *object)
 
 } // namespace
 
-void RyCard::FocusControl(RyControl *control)
-{
-    if (m_controls == nullptr) return;
-    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
-    RyControl *focused = GetFocusedControl();
-    if (focused != nullptr && focused != control)
-    {
-        KeyFocusOut();
-        if (!self.IsValid()) return;
-    }
-    if (GetFocusedControl() != nullptr || control == nullptr) return;
-    m_acting_default_button = nullptr;
-    // The control itself, or the group on this card that holds it, takes the focus: each group
-    // on the way down remembers the child the focus went to.
-    RyControl *child = control;
-    RyObject *up = control->GetOwner();
-    while (up != nullptr && up != this && up->GetType() == kRyTypeGroup)
-    {
-        static_cast<RyGroup *>(up)->SetFocusedControl(child);
-        child = static_cast<RyControl *>(up);
-        up = up->GetOwner();
-    }
-    if (up != this || GetControlRef(child) == nullptr) return;
-    SetFocusedControl(child);
-    m_old_focused = nullptr;
-    control->KeyFocusIn();
-}
-
 void RyStack::FocusControl(RyControl *control)
 {
     if (GetWindowOpenings() == 0) return;

@@ -2,6 +2,7 @@
 // a script with an "idle" handler, a hook can ask for it (externals register one); the hook
 // runs just before each "idle" the stack sends itself.
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/object/handle.h"
 #include "objects/object/owned_handle.h"
@@ -44,6 +45,12 @@ void RyStack::Timer(RyNameRef message, RyParameter *parameters)
 {
     if (kRyIdleName == nullptr || !RyNameIsEqualToCaseless(message, kRyIdleName))
     {
+        // A menu's "internal" scrolls it; other stacks hear theirs as messages.
+        RyOwned<RyName> internal;
+        if (IsMenu() && RyNameCreateWithNativeChars("internal", 8, internal.out()) &&
+            RyNameIsEqualToCaseless(message, internal))
+            return MenuScrollTick();
+        RyErrorReset();
         RyObject::Timer(message, parameters);
         return;
     }

@@ -52,19 +52,36 @@ bool RyStack::KeyDown(const char *text, uint32_t key)
 bool RyStack::KeyUp(const char *text, uint32_t key)
 {
     RyCard *card = InputCard(*this);
-    return card != nullptr && card->KeyUp(text, key);
+    if (card == nullptr) return false;
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    bool handled = card->KeyUp(text, key);
+    // The keys move the focus through a menu's items: the focused one stays in view.
+    if (self.IsValid() && IsMenuScrolled()) EnsureMenuItemVisible();
+    return handled;
 }
 
 bool RyStack::MouseMove(int16_t x, int16_t y)
 {
     RyCard *card = InputCard(*this);
-    return card != nullptr && card->MouseMove(x, y);
+    if (card == nullptr) return false;
+    // In a scroll zone of a menu the card hears a point outside every item.
+    if (IsMenuScrolled() && MenuAutoscroll(x, y))
+    {
+        card = InputCard(*this);
+        return card != nullptr && card->MouseMove(-32767, -32767);
+    }
+    return card->MouseMove(x, y);
 }
 
 void RyStack::MouseLeave()
 {
     RyCard *card = InputCard(*this);
-    if (card != nullptr && GetEffectiveTool(card) != kRyToolSelect) card->MouseLeave();
+    if (card == nullptr) return;
+    if (GetEffectiveTool(card) != kRyToolSelect) card->MouseLeave();
+    // The text cursors a field asked for go with the mouse, unless a press is held.
+    if (RyTextCursorCount != 0 &&
+        !(card = InputCard(*this), card != nullptr && card->IsMouseHeld()))
+        RyTextCursorCount = 0;
 }
 
 bool RyStack::MouseDown(uint32_t button)

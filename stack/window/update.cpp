@@ -138,6 +138,8 @@ void RyStack::ApplyUpdates()
 
 void RyStack::Update()
 {
+    // A visual effect's start image is only good until the window shows something new.
+    ReleaseEffectSnapshot();
     // Opened again under a screen lock: it comes to the front now.
     if ((GetState() & kRyStackStateShowPending) != 0)
     {

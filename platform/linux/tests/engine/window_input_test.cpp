@@ -432,7 +432,8 @@ TEST_F(WindowInput, TheWindowLosingTheFocusSuspendsTheStack)
     Post(kHostMessageSetFocus, 0);
     Post(kHostMessageKillFocus, 0);
     Pump();
-    EXPECT_EQ(Log(), (Lines{"root suspendStack"}));
+    // No control takes the focus, so the card hears it come itself, and go.
+    EXPECT_EQ(Log(), (Lines{"root focusIn", "root suspendStack", "root focusOut"}));
     EXPECT_NE(stack->GetState() & kRyStackStateSuspended, 0u);
     RyObjectHandle::AssignFromObject(RyFocusedStack, nullptr);
 }

@@ -211,6 +211,10 @@ class X11HangulComposition : public X11Composition
 
 TEST_F(X11HangulComposition, TheHangulEngineComposesASyllableInline)
 {
+    // The card gave the field its focus when the window took the keyboard; without it a key no
+    // composition takes goes to the card's scripts, while the selected field still composes.
+    card->KeyFocusOut();
+    field->SelectRange(0, 2, 2);
     ASSERT_TRUE(HostX11HasInputContext(Id()));
     ASSERT_TRUE(HostX11CompositionIsInline(Id()));
     // Keys the engine does not compose come back as they were.

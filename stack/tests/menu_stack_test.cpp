@@ -1,0 +1,263 @@
+// A stack as a menu: built from controls, its items taller than its window scroll under the
+// bars, the mouse resting in a bar's zone scrolls an item at a time (slowly on the bar, fast
+// beyond the window's edge) and stops exactly at the ends, the focused item is kept in view,
+// the dirty rectangle is cut off the bars, and an accelerator search through cascades that lead
+// back to a menu ends.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/strings/format.h"
+#include "objects/engine/predefined_names.h"
+#include "platform/interface/screen_context.h"
+#include "stack/control/button_control.h"
+#include "stack/tests/stack_test_support.h"
+#include "stack/window/engine_view.h"
+
+namespace
+{
+
+constexpr uint16_t kItem = 20, kItems = 20, kWindow = 300;
+
+class MenuStackTest : public StackFixture
+{
+  protected:
+    RyStack *menu = nullptr;
+    std::vector<TestControl *> items;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        StackFixture::SetUp();
+        menu = new RyStack;
+        menu->SetOwner(&root);
+        std::vector<RyControl *> controls;
+        for (uint16_t i = 0; i < kItems; i++)
+        {
+            auto *item = new TestControl;
+            item->SetRect({0, int16_t(i * kItem), 100, kItem});
+            item->SetFlag(true, kRyObjectFlagTraversalOn);
+            items.push_back(item);
+            controls.push_back(item);
+        }
+        ASSERT_TRUE(menu->BuildMenu(controls.data(), kItems, 100, kWindow));
+        // The height its opening in a menu mode would record.
+        menu->SetMenuHeight(kItem * kItems);
+        menu->OpenWindow(kRyStackModeTopLevel);
+        RyScreenContextGet().ClearTimedMessages();
+        MessageLog().clear();
+    }
+    void TearDown() override
+    {
+        RyScreenContextGet().ClearTimedMessages();
+        menu->CloseWindow();
+        delete menu;
+        StackFixture::TearDown();
+        RyPredefinedNamesFinalize();
+    }
+    void Tick()
+    {
+        RyOwned<RyName> internal = MakeName("internal");
+        menu->Timer(internal, nullptr);
+    }
+    // The delay of the pending "internal", in milliseconds; -1 for none.
+    double PendingTick()
+    {
+        for (const RyPendingMessage &pending : RyScreenContextGet().GetTimedMessages())
+            if (RyObjectHandle::Get(pending.target) == menu)
+                return std::round((pending.fire_time - RyScreenGetCurrentTime()) * 1000);
+        return -1;
+    }
+};
+
+TEST_F(MenuStackTest, BuildingMakesAFixedSizeMenuOfOneCard)
+{
+    EXPECT_TRUE(menu->IsMenu());
+    uint16_t limits[4];
+    menu->GetSizeLimits(limits);
+    EXPECT_EQ(std::vector<uint16_t>(limits, limits + 4),
+              (std::vector<uint16_t>{100, kWindow, 100, kWindow}));
+    RyCard *card = menu->GetCurrentCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Next(), card) << "one card";
+    EXPECT_NE(card->GetFlags() & kRyObjectFlagShowBorder, 0u);
+    // Fresh ids, one each, and none of them hears a message.
+    EXPECT_NE(items[0]->GetId(), items[1]->GetId());
+    EXPECT_EQ(card->GetControlRef(items[0])->GetId(), items[0]->GetId());
+    EXPECT_TRUE(MessageLog().empty());
+    EXPECT_NE(items[0]->GetState() & kRyObjectStateNoMessages, 0u);
+}
+
+TEST_F(MenuStackTest, AListOfFieldsGetsAThinFlatFrameExceptInTheMotifLook)
+{
+    for (uint32_t look : {kRyLookWindows95, kRyLookMotif})
+    {
+        RyLookAndFeel = look;
+        RyStack list;
+        auto *field = new TestControl(kRyTypeField);
+        field->SetRect({0, 0, 100, 20});
+        RyControl *controls[] = {field};
+        ASSERT_TRUE(list.BuildMenu(controls, 1, 100, 20));
+        RyCard *card = list.GetCurrentCard();
+        bool thin = card->GetBorderWidth() == 1 && (card->GetFlags() & kRyObjectFlagThreeD) == 0;
+        EXPECT_EQ(thin, look != kRyLookMotif) << look;
+    }
+    RyLookAndFeel = kRyLookMotif;
+}
+
+TEST_F(MenuStackTest, TheMouseInABarsZoneScrollsAnItemAtATimeToTheEnd)
+{
+    struct Row
+    {
+        const char *name;
+        int16_t start_scroll;
+        int16_t y;
+        uint8_t state;
+        double delay;
+        int16_t delta;
+    };
+    const Row rows[] = {
+        {"the top 8 pixels of a scrolled menu", -100, 3, 3, 50, kItem},
+        {"above the window", -100, -5, 5, 20, kItem},
+        {"the lower zone", 0, kWindow - 10, 4, 50, -kItem},
+        {"below the window", 0, kWindow + 5, 6, 20, -kItem},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        menu->ScrollMenu(int16_t(row.start_scroll - menu->GetMenuScroll()), false);
+        MessageLog().clear();
+        // The card hears a point outside every item, which none takes.
+        EXPECT_FALSE(menu->MouseMove(50, row.y));
+        EXPECT_EQ(items[5]->GetLastMouseX(), -32767);
+        EXPECT_EQ(menu->GetMenuScrollState(), row.state);
+        // The first tick ran at once.
+        EXPECT_EQ(menu->GetMenuScroll(), row.start_scroll + row.delta);
+        EXPECT_EQ(PendingTick(), row.delay);
+        // Ticks until the end, where it stops exactly.
+        int16_t end = row.delta > 0 ? 0 : int16_t(kWindow - kItem * kItems);
+        for (int i = 0; i < 20 && menu->GetMenuScrollState() != 0; i++)
+            Tick();
+        EXPECT_EQ(menu->GetMenuScroll(), end);
+        EXPECT_EQ(menu->GetMenuScrollState(), 0);
+        EXPECT_EQ(items[0]->GetRect().y, end);
+        RyScreenContextGet().ClearTimedMessages();
+    }
+}
+
+TEST_F(MenuStackTest, LeavingTheZonesStopsTheScrolling)
+{
+    menu->ScrollMenu(-100, false);
+    (void)menu->MouseMove(50, 3);
+    ASSERT_NE(PendingTick(), -1);
+    EXPECT_TRUE(menu->MouseMove(50, 150)) << "the item under the mouse takes the move";
+    EXPECT_EQ(menu->GetMenuScrollState(), 0);
+    EXPECT_EQ(PendingTick(), -1) << "the pending tick is cancelled";
+    EXPECT_EQ(menu->GetMenuScroll(), -100 + kItem);
+}
+
+TEST_F(MenuStackTest, TheFocusedItemIsKeptInView)
+{
+    RyCard *card = menu->GetCurrentCard();
+    // The last item: its bottom 16 pixels above the window's bottom, but never past the end.
+    card->FocusControl(items.back());
+    menu->EnsureMenuItemVisible();
+    EXPECT_EQ(menu->GetMenuScroll(), kWindow - kItem * kItems);
+    EXPECT_EQ(items.back()->GetRect().y + kItem, kWindow);
+    // An item two above the end: its bottom at 300 - 16.
+    menu->ScrollMenu(int16_t(-menu->GetMenuScroll()), false);
+    card->FocusControl(items[kItems - 3]);
+    menu->EnsureMenuItemVisible();
+    EXPECT_EQ(items[kItems - 3]->GetRect().y + kItem, kWindow - 16);
+    // Back up to the first: below the top bar, the menu never scrolled past its start.
+    card->FocusControl(items[0]);
+    menu->EnsureMenuItemVisible();
+    EXPECT_EQ(menu->GetMenuScroll(), 0);
+}
+
+TEST_F(MenuStackTest, TheBarsCutTheDirtyRectangle)
+{
+    struct Row
+    {
+        const char *name;
+        int16_t scroll;
+        RyRectangle dirty;
+        RyRectangle cut;
+    };
+    const Row rows[] = {
+        {"only the bottom bar at offset 0", 0, {0, 0, 100, kWindow}, {0, 0, 100, kWindow - 16}},
+        {"only the top bar at the end", -100, {0, 0, 100, kWindow}, {0, 16, 100, kWindow - 16}},
+        {"both between", -50, {0, 0, 100, kWindow}, {0, 16, 100, kWindow - 32}},
+        {"inside the top bar", -50, {10, 2, 20, 10}, {10, 2, 20, 0}},
+        {"inside the bottom bar", -50, {10, kWindow - 10, 20, 5}, {10, kWindow - 10, 20, 0}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        menu->ScrollMenu(int16_t(row.scroll - menu->GetMenuScroll()), false);
+        RyRectangle dirty = row.dirty;
+        menu->DrawMenuFrame(nullptr, dirty);
+        EXPECT_EQ(dirty.y, row.cut.y);
+        EXPECT_EQ(dirty.height, row.cut.height);
+    }
+}
+
+// A cascade item whose submenu is given; a plain item bound to a key.
+class MenuItem : public RyButtonControl
+{
+  public:
+    RyStack *submenu = nullptr;
+    uint32_t key = 0;
+    const char *pick = "";
+
+    RyStringRef GetText() const override { return kRyEmptyString; }
+    void SetText(RyStringRef) override {}
+    bool GetHiliteForCard(uint32_t) const override { return false; }
+    bool SetHiliteForCard(uint32_t, bool) override { return true; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    bool FindAcceleratorItem(uint32_t wanted, uint16_t modifiers, RyStringRef &r_pick,
+                             bool &r_disabled) override
+    {
+        if (submenu != nullptr)
+        {
+            RyOwned<RyString> below;
+            if (!submenu->FindAcceleratorItem(wanted, modifiers, below.out(), r_disabled))
+                return false;
+            return RyStringFormat(r_pick, "%s|%@", pick, below.get());
+        }
+        if (wanted != key) return false;
+        r_disabled = false;
+        return RyStringCreateWithCString(pick, r_pick);
+    }
+};
+
+TEST_F(MenuStackTest, AnAcceleratorSearchThroughCyclingCascadesEnds)
+{
+    RyStack top, file;
+    auto *to_file = new MenuItem;
+    to_file->pick = "File";
+    to_file->submenu = &file;
+    RyControl *top_items[] = {to_file};
+    ASSERT_TRUE(top.BuildMenu(top_items, 1, 100, 20));
+    auto *back = new MenuItem;
+    back->pick = "Back";
+    back->submenu = &top;
+    auto *open = new MenuItem;
+    open->pick = "Open";
+    open->key = 'o';
+    RyControl *file_items[] = {back, open};
+    ASSERT_TRUE(file.BuildMenu(file_items, 2, 100, 40));
+    RyOwned<RyString> pick;
+    bool disabled = true;
+    ASSERT_TRUE(top.FindAcceleratorItem('o', 0, pick.out(), disabled));
+    EXPECT_EQ(Text(pick), "File|Open");
+    EXPECT_FALSE(disabled);
+    // A key no item has: the cycle File -> Back -> File is not followed again.
+    RyOwned<RyString> none;
+    EXPECT_FALSE(top.FindAcceleratorItem('q', 0, none.out(), disabled));
+    // A second search starts afresh.
+    RyOwned<RyString> again;
+    EXPECT_TRUE(top.FindAcceleratorItem('o', 0, again.out(), disabled));
+}
+
+} // namespace
