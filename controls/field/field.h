@@ -66,6 +66,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Makes the list (a ring of the field's paragraphs, which it takes) the whole text of the
     // part; false without memory, the list freed and the text kept.
     [[nodiscard]] bool SetParagraphs(uint32_t part_id, RyDListNode *paragraphs);
+    // The paragraphs of the part's text, or null when it has none yet.
+    RyParagraph *GetCardParagraphs(uint32_t part_id) { return Paragraphs(part_id); }
     // While text is read into paragraphs, keys and mouse moves are not taken.
     bool IsImporting() const { return HasState(kRyFieldStateImporting); }
     void SetImporting(bool importing) { ChangeState(importing, kRyFieldStateImporting); }

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "controls/field/field.h"
+#include "controls/field/field_chunk_properties.h"
 #include "controls/field/field_export.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
+#include "objects/properties/custom_types.h"
 #include "objects/properties/property_table.h"
 #include "script/exec_context.h"
 #include "script/property_slots.h"
@@ -15,6 +17,8 @@
 
 namespace
 {
+
+using Chunk = RyFieldChunkAccessors;
 
 RyField &FieldOf(const RyPropertyTarget &target)
 {
@@ -234,6 +238,61 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetFlag<kRyFieldFlagHGrid>),
     RyPropertyRow(kRyPropertyVGrid, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagVGrid>,
                   SetFlag<kRyFieldFlagVGrid>),
+    // Pieces of the text.
+    RyFieldChunkRow(kRyPropertyText, kRyPropertyTypeString, nullptr, Chunk::GetText<0>,
+                    Chunk::SetText),
+    RyFieldChunkRow(kRyPropertyUnicodeText, kRyPropertyTypeData, nullptr, Chunk::GetUnicodeText<0>,
+                    Chunk::SetUnicodeText),
+    RyFieldChunkRow(kRyPropertyPlainText, kRyPropertyTypeString, nullptr, Chunk::GetText<1>,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyUnicodePlainText, kRyPropertyTypeData, nullptr,
+                    Chunk::GetUnicodeText<1>, nullptr),
+    RyFieldChunkRow(kRyPropertyFormattedText, kRyPropertyTypeString, nullptr, Chunk::GetText<2>,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyUnicodeFormattedText, kRyPropertyTypeData, nullptr,
+                    Chunk::GetUnicodeText<2>, nullptr),
+    RyFieldChunkRow(kRyPropertyCharIndex, kRyPropertyTypeUInt32, nullptr, Chunk::GetCharIndex,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyLineIndex, kRyPropertyTypeUInt32, nullptr, Chunk::GetLineIndex,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyLinkText, kRyPropertyTypeString, nullptr, Chunk::GetLinkText,
+                    Chunk::SetLinkText),
+    RyFieldChunkRow(kRyPropertyImageSource, kRyPropertyTypeString, nullptr, Chunk::GetImageSource,
+                    Chunk::SetImageSource),
+    RyFieldChunkRow(kRyPropertyMetadata, kRyPropertyTypeString, nullptr, Chunk::GetMetadata,
+                    Chunk::SetMetadata),
+    RyFieldChunkRow(kRyPropertyVisited, kRyPropertyTypeBool, nullptr, Chunk::GetVisited,
+                    Chunk::SetVisited),
+    RyFieldChunkRow(kRyPropertyFlagged, kRyPropertyTypeMixedBool, nullptr, Chunk::GetFlagged,
+                    Chunk::SetFlagged),
+    RyFieldChunkFormRow(kRyPropertyForeColor, false, false, kRyPropertyTypeMixedCustom,
+                        &kRyNamedColorType, Chunk::GetColor<true, false>, Chunk::SetColor<true>),
+    RyFieldChunkFormRow(kRyPropertyForeColor, true, false, kRyPropertyTypeMixedCustom,
+                        &kRyNamedColorType, Chunk::GetColor<true, true>, nullptr),
+    RyFieldChunkFormRow(kRyPropertyBackColor, false, false, kRyPropertyTypeMixedCustom,
+                        &kRyNamedColorType, Chunk::GetColor<false, false>, Chunk::SetColor<false>),
+    RyFieldChunkFormRow(kRyPropertyBackColor, true, false, kRyPropertyTypeMixedCustom,
+                        &kRyNamedColorType, Chunk::GetColor<false, true>, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextFont, false, false, kRyPropertyTypeMixedOptionalString,
+                        nullptr, Chunk::GetTextFont, Chunk::SetTextFont),
+    RyFieldChunkFormRow(kRyPropertyTextFont, true, false, kRyPropertyTypeMixedOptionalString,
+                        nullptr, Chunk::GetEffectiveTextFont, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextSize, false, false, kRyPropertyTypeMixedOptionalUInt16,
+                        nullptr, Chunk::GetTextSize, Chunk::SetTextSize),
+    RyFieldChunkFormRow(kRyPropertyTextSize, true, false, kRyPropertyTypeMixedUInt16, nullptr,
+                        Chunk::GetEffectiveTextSize, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextStyle, false, false, kRyPropertyTypeMixedCustom,
+                        &kRyTextStyleType, Chunk::GetTextStyle, Chunk::SetTextStyle),
+    RyFieldChunkFormRow(kRyPropertyTextStyle, true, false, kRyPropertyTypeMixedCustom,
+                        &kRyTextStyleType, Chunk::GetEffectiveTextStyle, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextShift, false, false, kRyPropertyTypeMixedOptionalInt16,
+                        nullptr, Chunk::GetTextShift, Chunk::SetTextShift),
+    RyFieldChunkFormRow(kRyPropertyTextShift, true, false, kRyPropertyTypeMixedInt16, nullptr,
+                        Chunk::GetEffectiveTextShift, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextStyle, false, true, kRyPropertyTypeMixedOptionalBool,
+                        nullptr, Chunk::GetTextStyleKey, Chunk::SetTextStyleKey),
+    RyFieldChunkFormRow(kRyPropertyTextStyle, true, true, kRyPropertyTypeMixedBool, nullptr,
+                        Chunk::GetEffectiveTextStyleKey, nullptr),
 };
 
 constexpr auto kFieldIndex =

@@ -494,6 +494,9 @@ class RyParagraph : public RyDListNode
     uint32_t MoveCaret(uint32_t move);
     // Lines are stale after an edit and after any change to the runs they name.
     bool NeedsLayout() const { return m_needs_layout || m_blocks_changed; }
+    // A change of the runs' attributes, and one that also cut or joined runs.
+    void NoteNeedsLayout() { m_needs_layout = true; }
+    void NoteRunsChanged() { m_blocks_changed = m_needs_layout = true; }
 
     uint32_t NextGraphemeBoundary(uint32_t index) const;
     uint32_t PreviousGraphemeBoundary(uint32_t index) const;

@@ -1,0 +1,619 @@
+// The character-chunk accessors: each reads its attribute over the target's range with the
+// getter walk or changes it with the setter walk. Fonts, sizes, shifts and image sources move
+// text about and lay the field out again once; styles, colours, links, metadata and the
+// flags lay out only the paragraphs they touch.
+#include "controls/field/field_chunk_properties.h"
+
+#include "controls/field/field_chunk.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_index.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "objects/appearance/text_style.h"
+#include "objects/properties/custom_types.h"
+#include "script/exec_property_internal.h"
+#include "script/property_slots.h"
+
+namespace
+{
+
+RyField &FieldOf(const RyPropertyTarget &target)
+{
+    return *static_cast<RyField *>(target.object);
+}
+
+template <typename T> bool Equal(const T &a, const T &b)
+{
+    return a == b;
+}
+
+// A read over the target's range.
+template <typename T, typename Read, typename Same = bool (*)(const T &, const T &)>
+RyFieldRunReading<T> Walk(RyExecContext &context, const RyPropertyTarget &target, Read read,
+                          bool effective, const std::optional<T> &inherited,
+                          bool unset_differs = false, Same same = Equal<T>)
+{
+    return RyFieldGetRunProperty<T>(context, FieldOf(target), target.part_id, target.start,
+                                    target.end, read, same, effective, inherited, unset_differs);
+}
+
+template <typename Write>
+void Change(RyExecContext &context, const RyPropertyTarget &target, bool relayout, Write write,
+            bool layout_on_split = false)
+{
+    RyFieldSetRunProperty(context, FieldOf(target), relayout, target.part_id, target.start,
+                          target.end, write, layout_on_split);
+}
+
+// Each writer reports a shortage of memory through the context.
+template <typename Write> auto Reporting(RyExecContext &context, Write write)
+{
+    return [&context, write](RyBlock &block)
+    {
+        if (write(block)) return true;
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    };
+}
+
+std::optional<RyNameRef> FontName(const RyBlock &block)
+{
+    if ((block.GetFlags() & kRyBlockFontName) == 0 || block.GetFontName() == nullptr)
+        return std::nullopt;
+    return block.GetFontName();
+}
+
+std::optional<uint16_t> FontSize(const RyBlock &block)
+{
+    if ((block.GetFlags() & kRyBlockFontSize) == 0) return std::nullopt;
+    return block.GetFontSize();
+}
+
+// A stored style of 0 is no style of its own.
+std::optional<uint16_t> FontStyle(const RyBlock &block)
+{
+    if ((block.GetFlags() & kRyBlockFontStyle) == 0 || block.GetFontStyle() == 0)
+        return std::nullopt;
+    return block.GetFontStyle();
+}
+
+std::optional<int16_t> Shift(const RyBlock &block)
+{
+    if ((block.GetFlags() & kRyBlockShift) == 0) return std::nullopt;
+    return int16_t(block.GetShift());
+}
+
+struct EffectiveFont
+{
+    RyNameRef name = nullptr;
+    uint16_t size = 0;
+    uint16_t style = 0;
+};
+
+EffectiveFont FieldFont(RyField &field)
+{
+    EffectiveFont font;
+    (void)field.GetEffectiveFontAttrs(font.name, font.size, font.style);
+    return font;
+}
+
+bool StoreUnique(RyBlock &block, RyStringRef text, bool (RyBlock::*set)(RyStringRef))
+{
+    if (text == nullptr || RyStringIsEmpty(text)) return (block.*set)(nullptr);
+    RyValueRef unique = nullptr;
+    if (!RyValueInter(RyValueOf(text), unique)) return false;
+    bool done = (block.*set)(RyValueAs<RyString>(unique));
+    RyValueRelease(unique);
+    return done;
+}
+
+// The string attributes read as their common value, or empty where the runs differ.
+void GetString(RyExecContext &context, const RyPropertyTarget &target, uint32_t flag,
+               RyStringRef (RyBlock::*get)() const, void *r_value)
+{
+    auto read = [flag, get](const RyBlock &block) -> std::optional<RyStringRef>
+    {
+        if ((block.GetFlags() & flag) == 0) return std::nullopt;
+        return (block.*get)();
+    };
+    auto reading = Walk<RyStringRef>(context, target, read, false, std::nullopt);
+    if (context.HasError()) return;
+    RyStringRef value = !reading.mixed && reading.value ? *reading.value : kRyEmptyString;
+    *static_cast<RyStringRef *>(r_value) = RyValueRetain(value);
+}
+
+struct RunColor
+{
+    RyStringRef name;
+    RyColor color;
+};
+
+// Two colours without a name compare by components, two named ones by name.
+bool SameColor(const RunColor &a, const RunColor &b)
+{
+    if (a.name == nullptr && b.name == nullptr)
+        return a.color.red == b.color.red && a.color.green == b.color.green &&
+               a.color.blue == b.color.blue;
+    if (a.name == nullptr || b.name == nullptr) return false;
+    return RyStringIsEqualTo(a.name, b.name, kRyStringOptionExact);
+}
+
+} // namespace
+
+bool RyFieldRunWriters::TextFont(RyBlock &block, RyStringRef name)
+{
+    if (name == nullptr || RyStringIsEmpty(name))
+    {
+        block.ClearFont(kRyBlockFontName);
+        return true;
+    }
+    RyOwned<RyName> font;
+    return RyNameCreate(name, font.out()) && block.SetFont(font, 0, 0);
+}
+
+bool RyFieldRunWriters::TextSize(RyBlock &block, const uint16_t *size)
+{
+    if (size == nullptr || *size == 0)
+    {
+        block.ClearFont(kRyBlockFontSize);
+        return true;
+    }
+    return block.SetFont(nullptr, *size, 0);
+}
+
+bool RyFieldRunWriters::TextStyle(RyBlock &block, uint16_t style)
+{
+    if (style == 0)
+    {
+        block.ClearFont(kRyBlockFontStyle);
+        return true;
+    }
+    return block.SetFont(nullptr, 0, style);
+}
+
+bool RyFieldRunWriters::TextShift(RyBlock &block, int16_t shift)
+{
+    return block.SetShift(shift);
+}
+
+bool RyFieldRunWriters::Foreground(RyBlock &block, const RyColor *color)
+{
+    return block.SetForeground(color);
+}
+
+bool RyFieldRunWriters::Background(RyBlock &block, const RyColor *color)
+{
+    return block.SetBackground(color);
+}
+
+bool RyFieldRunWriters::LinkText(RyBlock &block, RyStringRef text)
+{
+    return StoreUnique(block, text, &RyBlock::SetLinkText);
+}
+
+bool RyFieldRunWriters::ImageSource(RyBlock &block, RyStringRef text)
+{
+    return StoreUnique(block, text, &RyBlock::SetImageSource);
+}
+
+bool RyFieldRunWriters::Metadata(RyBlock &block, RyStringRef text)
+{
+    return StoreUnique(block, text, &RyBlock::SetMetadata);
+}
+
+void RyFieldChunkAccessors::GetTextFont(Context &context, const Target &target, void *r_value)
+{
+    // A run with a font and one without differ in both forms.
+    auto reading = Walk<RyNameRef>(context, target, FontName, false, std::nullopt, true);
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<RyStringRef> *>(r_value);
+    slot->mixed = reading.mixed;
+    slot->value =
+        !reading.mixed && reading.value ? RyValueRetain(RyNameGetString(*reading.value)) : nullptr;
+}
+
+void RyFieldChunkAccessors::GetEffectiveTextFont(Context &context, const Target &target,
+                                                 void *r_value)
+{
+    EffectiveFont font = FieldFont(FieldOf(target));
+    auto reading =
+        Walk<RyNameRef>(context, target, FontName, true,
+                        font.name != nullptr ? std::optional(font.name) : std::nullopt, true);
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<RyStringRef> *>(r_value);
+    slot->mixed = reading.mixed;
+    slot->value =
+        !reading.mixed && reading.value ? RyValueRetain(RyNameGetString(*reading.value)) : nullptr;
+}
+
+void RyFieldChunkAccessors::SetTextFont(Context &context, const Target &target, const void *value)
+{
+    RyStringRef name = *static_cast<const RyStringRef *>(value);
+    Change(context, target, true,
+           Reporting(context,
+                     [name](RyBlock &block) { return RyFieldRunWriters::TextFont(block, name); }));
+}
+
+void RyFieldChunkAccessors::GetTextSize(Context &context, const Target &target, void *r_value)
+{
+    auto reading = Walk<uint16_t>(context, target, FontSize, false, std::nullopt, true);
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<uint16_t *> *>(r_value);
+    slot->mixed = reading.mixed;
+    if (!reading.mixed && reading.value)
+        *slot->value = *reading.value;
+    else
+        slot->value = nullptr;
+}
+
+void RyFieldChunkAccessors::GetEffectiveTextSize(Context &context, const Target &target,
+                                                 void *r_value)
+{
+    auto reading = Walk<uint16_t>(context, target, FontSize, true,
+                                  std::optional(FieldFont(FieldOf(target)).size), true);
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<uint16_t> *>(r_value);
+    slot->mixed = reading.mixed;
+    slot->value = reading.value.value_or(0);
+}
+
+void RyFieldChunkAccessors::SetTextSize(Context &context, const Target &target, const void *value)
+{
+    std::optional<uint16_t> size;
+    if (value != nullptr) size = static_cast<const RyPropertyScalar *>(value)->uint16;
+    Change(context, target, true,
+           Reporting(context, [size](RyBlock &block)
+                     { return RyFieldRunWriters::TextSize(block, size ? &*size : nullptr); }));
+}
+
+void RyFieldChunkAccessors::GetTextStyle(Context &context, const Target &target, void *r_value)
+{
+    auto reading = Walk<uint16_t>(context, target, FontStyle, false, std::nullopt);
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<void *> *>(r_value);
+    slot->mixed = reading.mixed;
+    *static_cast<uint16_t *>(slot->value) = reading.value.value_or(0);
+}
+
+void RyFieldChunkAccessors::GetEffectiveTextStyle(Context &context, const Target &target,
+                                                  void *r_value)
+{
+    auto reading = Walk<uint16_t>(context, target, FontStyle, true,
+                                  std::optional(FieldOf(target).GetEffectiveTextStyle()));
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<void *> *>(r_value);
+    slot->mixed = reading.mixed;
+    *static_cast<uint16_t *>(slot->value) = reading.value.value_or(0);
+}
+
+void RyFieldChunkAccessors::SetTextStyle(Context &context, const Target &target, const void *value)
+{
+    uint16_t style = *static_cast<const uint16_t *>(value);
+    Change(context, target, false,
+           Reporting(context, [style](RyBlock &block)
+                     { return RyFieldRunWriters::TextStyle(block, style); }));
+}
+
+namespace
+{
+
+// The style index the key names; 346 with the key for any other word.
+bool KeyIndex(RyExecContext &context, const RyPropertyTarget &target, uint32_t &r_index)
+{
+    RyStringRef key = target.key != nullptr ? RyNameGetString(target.key) : kRyEmptyString;
+    return RyTextStyleParseStyleName(context, key, r_index);
+}
+
+template <bool Effective>
+RyFieldRunReading<bool> ReadKey(RyExecContext &context, const RyPropertyTarget &target)
+{
+    uint32_t index = 0;
+    if (!KeyIndex(context, target, index)) return {};
+    auto read = [index](const RyBlock &block) -> std::optional<bool>
+    {
+        std::optional<uint16_t> style = FontStyle(block);
+        if (!style) return std::nullopt;
+        return RyTextStyleTestStyleIndex(*style, index);
+    };
+    std::optional<bool> inherited;
+    if (Effective)
+        inherited = RyTextStyleTestStyleIndex(FieldOf(target).GetEffectiveTextStyle(), index);
+    return RyFieldGetRunProperty<bool>(context, FieldOf(target), target.part_id, target.start,
+                                       target.end, read, Equal<bool>, Effective, inherited, false,
+                                       true);
+}
+
+} // namespace
+
+void RyFieldChunkAccessors::GetTextStyleKey(Context &context, const Target &target, void *r_value)
+{
+    auto reading = ReadKey<false>(context, target);
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<bool *> *>(r_value);
+    slot->mixed = reading.mixed;
+    if (!reading.mixed && reading.value)
+        *slot->value = *reading.value;
+    else
+        slot->value = nullptr;
+}
+
+void RyFieldChunkAccessors::GetEffectiveTextStyleKey(Context &context, const Target &target,
+                                                     void *r_value)
+{
+    auto reading = ReadKey<true>(context, target);
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<bool> *>(r_value);
+    slot->mixed = reading.mixed;
+    slot->value = reading.value.value_or(false);
+}
+
+void RyFieldChunkAccessors::SetTextStyleKey(Context &context, const Target &target,
+                                            const void *value)
+{
+    uint32_t index = 0;
+    if (!KeyIndex(context, target, index)) return;
+    bool on = value != nullptr && *static_cast<const bool *>(value);
+    // A run without a style of its own starts from the field's.
+    uint16_t inherited = FieldOf(target).GetEffectiveTextStyle();
+    Change(context, target, false,
+           Reporting(context,
+                     [index, on, inherited](RyBlock &block)
+                     {
+                         uint16_t style = FontStyle(block).value_or(inherited);
+                         RyTextStyleSetStyleIndex(style, index, on);
+                         return RyFieldRunWriters::TextStyle(block, style);
+                     }));
+}
+
+void RyFieldChunkAccessors::GetTextShift(Context &context, const Target &target, void *r_value)
+{
+    auto reading = Walk<int16_t>(context, target, Shift, false, std::nullopt);
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<int16_t *> *>(r_value);
+    slot->mixed = reading.mixed;
+    if (!reading.mixed && reading.value)
+        *slot->value = *reading.value;
+    else
+        slot->value = nullptr;
+}
+
+void RyFieldChunkAccessors::GetEffectiveTextShift(Context &context, const Target &target,
+                                                  void *r_value)
+{
+    auto reading = Walk<int16_t>(context, target, Shift, true, std::optional<int16_t>(0));
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<int16_t> *>(r_value);
+    slot->mixed = reading.mixed;
+    slot->value = reading.value.value_or(0);
+}
+
+void RyFieldChunkAccessors::SetTextShift(Context &context, const Target &target, const void *value)
+{
+    int16_t shift = value != nullptr ? static_cast<const RyPropertyScalar *>(value)->int16 : 0;
+    Change(context, target, true,
+           Reporting(context, [shift](RyBlock &block)
+                     { return RyFieldRunWriters::TextShift(block, shift); }));
+}
+
+void RyFieldChunkAccessors::GetColorOf(Context &context, const Target &target, bool foreground,
+                                       bool effective, void *r_value)
+{
+    uint32_t flag = foreground ? kRyBlockForeground : kRyBlockBackground;
+    auto read = [flag, foreground](const RyBlock &block) -> std::optional<RunColor>
+    {
+        if ((block.GetFlags() & flag) == 0) return std::nullopt;
+        return RunColor{nullptr, foreground ? block.GetForeground() : block.GetBackground()};
+    };
+    // The inherited colour keeps the name it was set with.
+    RyNamedColor field_color = {nullptr, {0, 0, 0}, true};
+    std::optional<RunColor> inherited;
+    if (effective &&
+        FieldOf(target).GetColor(context, foreground ? kRyPropertyForeColor : kRyPropertyBackColor,
+                                 true, field_color, false) &&
+        !field_color.empty)
+        inherited = RunColor{field_color.name, field_color.color};
+    if (context.HasError())
+    {
+        if (field_color.name != nullptr) RyValueRelease(field_color.name);
+        return;
+    }
+    auto reading = Walk<RunColor>(context, target, read, effective, inherited, false, SameColor);
+    auto slot = static_cast<RyPropertyMixedSlot<void *> *>(r_value);
+    auto color = static_cast<RyNamedColor *>(slot->value);
+    slot->mixed = reading.mixed;
+    *color = {nullptr, {0, 0, 0}, true};
+    if (!context.HasError() && !reading.mixed && reading.value)
+    {
+        color->color = reading.value->color;
+        color->name = reading.value->name != nullptr ? RyValueRetain(reading.value->name) : nullptr;
+        color->empty = false;
+    }
+    if (field_color.name != nullptr) RyValueRelease(field_color.name);
+}
+
+void RyFieldChunkAccessors::SetColorOf(Context &context, const Target &target, bool foreground,
+                                       const void *value)
+{
+    auto named = static_cast<const RyNamedColor *>(value);
+    std::optional<RyColor> color;
+    if (!named->empty) color = named->color;
+    Change(context, target, false,
+           Reporting(context,
+                     [foreground, color](RyBlock &block)
+                     {
+                         const RyColor *stored = color ? &*color : nullptr;
+                         return foreground ? RyFieldRunWriters::Foreground(block, stored)
+                                           : RyFieldRunWriters::Background(block, stored);
+                     }),
+           true);
+    FieldOf(target).RedrawAllIfOpen();
+}
+
+void RyFieldChunkAccessors::GetFlagged(Context &context, const Target &target, void *r_value)
+{
+    auto read = [](const RyBlock &block) -> std::optional<bool>
+    { return (block.GetFlags() & kRyBlockFlagged) != 0; };
+    auto reading = Walk<bool>(context, target, read, false, std::nullopt);
+    if (context.HasError()) return;
+    auto slot = static_cast<RyPropertyMixedSlot<bool> *>(r_value);
+    slot->mixed = reading.mixed;
+    slot->value = reading.value.value_or(false);
+}
+
+void RyFieldChunkAccessors::SetFlagged(Context &context, const Target &target, const void *value)
+{
+    bool on = static_cast<const RyPropertyScalar *>(value)->flag;
+    Change(
+        context, target, false,
+        [on](RyBlock &block)
+        {
+            block.SetFlag(kRyBlockFlagged, on);
+            return true;
+        },
+        true);
+}
+
+void RyFieldChunkAccessors::GetVisited(Context &context, const Target &target, void *r_value)
+{
+    auto read = [](const RyBlock &block) -> std::optional<bool>
+    { return (block.GetFlags() & kRyBlockVisited) != 0; };
+    auto reading = Walk<bool>(context, target, read, false, std::nullopt);
+    if (context.HasError()) return;
+    *static_cast<bool *>(r_value) = !reading.mixed && reading.value.value_or(false);
+}
+
+void RyFieldChunkAccessors::SetVisited(Context &context, const Target &target, const void *value)
+{
+    bool on = static_cast<const RyPropertyScalar *>(value)->flag;
+    Change(
+        context, target, false,
+        [on](RyBlock &block)
+        {
+            block.SetFlag(kRyBlockVisited, on);
+            return true;
+        },
+        true);
+}
+
+void RyFieldChunkAccessors::GetLinkText(Context &context, const Target &target, void *r_value)
+{
+    GetString(context, target, kRyBlockLink, &RyBlock::GetLinkText, r_value);
+}
+
+void RyFieldChunkAccessors::SetLinkText(Context &context, const Target &target, const void *value)
+{
+    RyStringRef text = *static_cast<const RyStringRef *>(value);
+    Change(context, target, false,
+           Reporting(context,
+                     [text](RyBlock &block) { return RyFieldRunWriters::LinkText(block, text); }),
+           true);
+}
+
+void RyFieldChunkAccessors::GetImageSource(Context &context, const Target &target, void *r_value)
+{
+    GetString(context, target, kRyBlockImageSource, &RyBlock::GetImageSource, r_value);
+}
+
+void RyFieldChunkAccessors::SetImageSource(Context &context, const Target &target,
+                                           const void *value)
+{
+    // An image stands in for characters, so an empty range has none to take it.
+    if (target.start == target.end) return;
+    RyStringRef text = *static_cast<const RyStringRef *>(value);
+    Change(context, target, true,
+           Reporting(context, [text](RyBlock &block)
+                     { return RyFieldRunWriters::ImageSource(block, text); }));
+}
+
+void RyFieldChunkAccessors::GetMetadata(Context &context, const Target &target, void *r_value)
+{
+    GetString(context, target, kRyBlockMetadata, &RyBlock::GetMetadata, r_value);
+}
+
+void RyFieldChunkAccessors::SetMetadata(Context &context, const Target &target, const void *value)
+{
+    RyStringRef text = *static_cast<const RyStringRef *>(value);
+    Change(context, target, false,
+           Reporting(context,
+                     [text](RyBlock &block) { return RyFieldRunWriters::Metadata(block, text); }),
+           true);
+}
+
+void RyFieldChunkAccessors::GetTextOf(Context &context, const Target &target, uint32_t form,
+                                      bool units, void *r_value)
+{
+    RyField &field = FieldOf(target);
+    RyOwned<RyString> text;
+    bool done =
+        form == 0 ? field.ExportPlainText(target.part_id, target.start, target.end, text.out())
+        : form == 1
+            ? field.ExportPlainTextWithLabels(target.part_id, target.start, target.end, text.out())
+            : field.ExportFormattedText(target.part_id, target.start, target.end, text.out());
+    if (done && units)
+        done =
+            RyStringEncode(text, kRyStringEncodingUTF16, false, *static_cast<RyDataRef *>(r_value));
+    else if (done)
+        *static_cast<RyStringRef *>(r_value) = text.take();
+    if (!done)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+void RyFieldChunkAccessors::SetText(Context &context, const Target &target, const void *value)
+{
+    RyStringRef text = *static_cast<const RyStringRef *>(value);
+    if (FieldOf(target).ReplaceRange(target.part_id, int32_t(target.start), int32_t(target.end),
+                                     text, false, kRyDeleteKeepStyle) == 0)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+void RyFieldChunkAccessors::SetUnicodeText(Context &context, const Target &target,
+                                           const void *value)
+{
+    RyOwned<RyString> text;
+    if (!RyStringDecode(*static_cast<const RyDataRef *>(value), kRyStringEncodingUTF16, false,
+                        text.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyStringRef string = text.get();
+    SetText(context, target, &string);
+}
+
+void RyFieldChunkAccessors::GetCharIndex(Context &context, const Target &target, void *r_value)
+{
+    RyOwned<RyString> text;
+    RyRange characters{0, 0};
+    uint32_t start = target.start;
+    if (!FieldOf(target).ExportText(target.part_id, text.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    uint32_t length = RyStringGetLength(text);
+    if (start > length) start = length;
+    if (!RyStringUnmapGraphemeIndices(text, {start, 0}, characters))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    *static_cast<uint32_t *>(r_value) = characters.offset + 1;
+}
+
+void RyFieldChunkAccessors::GetLineIndex(Context &, const Target &target, void *r_value)
+{
+    RyField &field = FieldOf(target);
+    RyFieldChunkStart at =
+        RyFieldLocateChunk(field.GetCardParagraphs(target.part_id), target.start, target.end);
+    *static_cast<uint32_t *>(r_value) = at.number;
+}
