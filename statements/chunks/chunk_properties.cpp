@@ -143,7 +143,7 @@ bool RyChunk::AccessTextProperty(RyExecContext &context, const RyObjectPart &obj
          RyPropertyTableFind(table, property, effective, keyed, kRyPropertyModeParagraphs, row)) ||
         RyPropertyTableFind(table, property, effective, keyed, kRyPropertyModeCharacters, row);
     RyFieldControl *field = RyFieldControlOf(object.object);
-    if (field == nullptr || !found || (get ? row->getter : row->setter) == nullptr)
+    if (field == nullptr || !found || (get ? row->getter == nullptr : row->setter == nullptr))
     {
         uint16_t code = type != kRyChunkField && type != kRyChunkButton ? kRyExecErrorNoContainer
                         : get ? kRyExecErrorNoReadableProperty

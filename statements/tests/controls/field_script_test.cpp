@@ -164,11 +164,39 @@ TEST_F(FieldScriptTest, TextChunksOfFieldsAndButtons)
          "aZc"},
         {"a graphic takes no put", "put \"x\" into graphic 1", "error 97"},
         {"a graphic has no text", "put \"x\" into char 1 of graphic 1", "error 94"},
-        {"a text chunk of a field has no properties yet",
-         "put \"abc\" into field 1\nput the textStyle of char 1 of field 1 into gOut", "error 348"},
+        {"a text chunk of a field reads and sets its style",
+         "put \"abc def\" into field 1\nset the textStyle of word 2 of field 1 to \"bold\"\n"
+         "put the textStyle of char 5 to 6 of field 1 & \"/\" & the textStyle of word 1 of "
+         "field 1 & \"/\" & the textStyle of char 3 to 5 of field 1 into gOut",
+         "bold//mixed"},
+        {"one style of a word by its key",
+         "put \"abc def\" into field 1\nset the textStyle[\"italic\"] of word 1 of field 1 to "
+         "true\nput the textStyle[\"italic\"] of char 2 of field 1 & \",\" & the textStyle of "
+         "word 1 of field 1 into gOut",
+         "true,italic"},
+        {"a key that names no style",
+         "put \"abc\" into field 1\nset the textStyle[\"bolder\"] "
+         "of char 1 of field 1 to true",
+         "error 346"},
+        {"a shift past 16 bits",
+         "put \"abc\" into field 1\nset the textShift of char 1 of "
+         "field 1 to 40000",
+         "error 453"},
+        {"a line past the end is padded first",
+         "put \"a\" into field 1\nset the textSize of line 3 of field 1 to 20\n"
+         "put the length of field 1 & \",\" & the textSize of line 3 of field 1 into "
+         "gOut",
+         "3,20"},
+        {"the text of a word set and read",
+         "put \"one two\" into field 1\nset the text of word 2 of field 1 to \"three\"\n"
+         "put field 1 & \",\" & the charIndex of word 2 of field 1 & \",\" & the lineIndex "
+         "of char 2 of field 1 into gOut",
+         "one three,5,1"},
+        {"a button's characters have no style rows",
+         "put \"abc\" into button 1\nput the textStyle of char 1 of button 1 into gOut",
+         "error 348"},
         {"nor can one be set",
-         "put \"abc\" into field 1\nset the textStyle of char 1 of field 1 "
-         "to \"bold\"",
+         "put \"abc\" into button 1\nset the textStyle of char 1 of button 1 to \"bold\"",
          "error 361"},
     };
     for (const Row &row : rows)
