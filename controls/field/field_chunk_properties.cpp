@@ -4,7 +4,9 @@
 // flags lay out only the paragraphs they touch.
 #include "controls/field/field_chunk_properties.h"
 
+#include "controls/field/exchange/styled_text.h"
 #include "controls/field/field_chunk.h"
+#include "controls/field/field_export.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/values/error.h"
@@ -616,4 +618,43 @@ void RyFieldChunkAccessors::GetLineIndex(Context &, const Target &target, void *
     RyFieldChunkStart at =
         RyFieldLocateChunk(field.GetCardParagraphs(target.part_id), target.start, target.end);
     *static_cast<uint32_t *>(r_value) = at.number;
+}
+
+void RyFieldChunkAccessors::GetStyledTextOf(Context &context, const Target &target, bool whole,
+                                            bool formatted, bool effective, void *r_value)
+{
+    RyField &field = FieldOf(target);
+    uint32_t start = whole ? 0 : target.start;
+    uint32_t end = whole ? kRyFieldExportEnd : target.end;
+    if (!RyFieldExportStyledText(field, field.GetCardParagraphs(target.part_id), start, end,
+                                 formatted, effective, *static_cast<RyArrayRef *>(r_value)))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+void RyFieldChunkAccessors::SetStyledTextOf(Context &context, const Target &target, bool whole,
+                                            const void *value)
+{
+    RyField &field = FieldOf(target);
+    RyValueRef given = *static_cast<const RyValueRef *>(value);
+    RyArrayRef array = given != nullptr && RyValueGetTypeCode(given) == kRyValueTypeCodeArray
+                           ? RyValueAs<RyArray>(given)
+                           : nullptr;
+    // While the array is read the field takes no keys or mouse moves.
+    bool importing = field.IsImporting();
+    field.SetImporting(true);
+    RyDListNode *paragraphs = RyImportStyledTextArray(field, array);
+    if (paragraphs == nullptr) paragraphs = field.ImportPlainText(kRyEmptyString);
+    bool done = paragraphs != nullptr &&
+                (whole ? field.SetParagraphs(target.part_id, paragraphs)
+                       : field.ReplaceRangeWithParagraphs(target.part_id, target.start, target.end,
+                                                          paragraphs));
+    field.SetImporting(importing);
+    if (!done)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
 }

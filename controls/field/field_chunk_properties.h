@@ -78,6 +78,18 @@ struct RyFieldChunkAccessors
     }
     static void SetText(Context &context, const Target &target, const void *value);
     static void SetUnicodeText(Context &context, const Target &target, const void *value);
+    // The styled-text array of the range, or with Whole of the part's whole text, and the
+    // array read into paragraphs that take their place.
+    template <bool Whole, bool Formatted, bool Effective>
+    static void GetStyledText(Context &context, const Target &target, void *r_value)
+    {
+        GetStyledTextOf(context, target, Whole, Formatted, Effective, r_value);
+    }
+    template <bool Whole>
+    static void SetStyledText(Context &context, const Target &target, const void *value)
+    {
+        SetStyledTextOf(context, target, Whole, value);
+    }
     static void GetCharIndex(Context &context, const Target &target, void *r_value);
     static void GetLineIndex(Context &context, const Target &target, void *r_value);
 
@@ -88,6 +100,10 @@ struct RyFieldChunkAccessors
                            const void *value);
     static void GetTextOf(Context &context, const Target &target, uint32_t form, bool units,
                           void *r_value);
+    static void GetStyledTextOf(Context &context, const Target &target, bool whole, bool formatted,
+                                bool effective, void *r_value);
+    static void SetStyledTextOf(Context &context, const Target &target, bool whole,
+                                const void *value);
 };
 
 // A row of the character chunks: plain only, or one of separate plain and effective forms, or

@@ -352,6 +352,71 @@ TEST_F(FieldScriptTest, AChunkPastTheEndOfAFieldIsPaddedBeforeItsPropertiesApply
     EXPECT_EQ(TextOf(notes, card->GetId()), "a\n\n");
 }
 
+TEST_F(FieldScriptTest, StyledTextArraysGoInAsTheirEdgeCasesSay)
+{
+    const Row rows[] = {
+        {"a run and its style",
+         "put \"ab\" into tA[1][\"runs\"][1][\"text\"]\n"
+         "put \"bold\" into tA[1][\"runs\"][1][\"style\"][\"textStyle\"]\n"
+         "set the styledText of field 1 to tA\n"
+         "put field 1 & \",\" & the textStyle of char 1 of field 1 into gOut",
+         "ab,bold"},
+        {"empty runs make an empty paragraph",
+         "put \"a\" into tA[1][\"runs\"][1][\"text\"]\nput empty into tA[2][\"runs\"]\n"
+         "put \"b\" into tA[3][\"runs\"][1][\"text\"]\nset the styledText of field 1 to tA\n"
+         "put field 1 into gOut",
+         "a\n\nb"},
+        {"a line feed copies the paragraph but for its list index",
+         "put \"center\" into tA[1][\"style\"][\"textAlign\"]\n"
+         "put \"decimal\" into tA[1][\"style\"][\"listStyle\"]\n"
+         "put 3 into tA[1][\"style\"][\"listIndex\"]\n"
+         "put \"a\" & lf & \"b\" into tA[1][\"runs\"][1][\"text\"]\n"
+         "set the styledText of field 1 to tA\nput the styledText of field 1 into tB\n"
+         "put field 1 & \",\" & tB[2][\"style\"][\"textAlign\"] & \",\" & "
+         "tB[2][\"style\"][\"listStyle\"] & \",\" & tB[1][\"style\"][\"listIndex\"] & \",\" & "
+         "(\"listIndex\" is among the keys of tB[2][\"style\"]) into gOut",
+         "a\nb,center,decimal,3,false"},
+        {"runs at the top level: a new paragraph after one, then shared",
+         "put \"p\" into tA[1][\"runs\"][1][\"text\"]\nput \"x\" into tA[2][\"text\"]\n"
+         "put \"y\" into tA[3][\"text\"]\nset the styledText of field 1 to tA\n"
+         "put field 1 into gOut",
+         "p\nxy"},
+        {"a font name cut at its comma",
+         "put \"a\" into tA[1][\"text\"]\n"
+         "put \"DejaVu Sans,Japanese\" into tA[1][\"style\"][\"textFont\"]\n"
+         "set the styledText of field 1 to tA\nput the textFont of char 1 of field 1 into gOut",
+         "DejaVu Sans"},
+        {"runs keyed by words ignore the element",
+         "put \"no\" into tA[1][\"runs\"][\"x\"][\"text\"]\n"
+         "put \"yes\" into tA[2][\"runs\"][1][\"text\"]\nset the styledText of field 1 to tA\n"
+         "put field 1 into gOut",
+         "yes"},
+        {"unicodeText when the text is empty",
+         "put empty into tA[1][\"text\"]\nput \"u\" into tA[1][\"unicodeText\"]\n"
+         "set the styledText of field 1 to tA\nput field 1 into gOut",
+         "u"},
+        {"what is not a sequence gives the empty text",
+         "put \"old\" into field 1\nput \"x\" into tA[\"one\"]\n"
+         "set the styledText of field 1 to tA\nput \"[\" & field 1 & \"]\" into gOut",
+         "[]"},
+        {"a word's array replaces the word",
+         "put \"one two three\" into field 1\nput \"2\" into tA[1][\"runs\"][1][\"text\"]\n"
+         "put \"italic\" into tA[1][\"runs\"][1][\"style\"][\"textStyle\"]\n"
+         "set the styledText of word 2 of field 1 to tA\n"
+         "put field 1 & \",\" & the textStyle of char 5 of field 1 & \",\" & "
+         "the textStyle of char 1 to 3 of field 1 into gOut",
+         "one 2 three,italic,"},
+        {"the array of a word",
+         "put \"one two\" into field 1\nset the textStyle of word 2 of field 1 to \"bold\"\n"
+         "put the styledText of word 2 of field 1 into tB\n"
+         "put tB[1][\"runs\"][1][\"text\"] & \",\" & tB[1][\"runs\"][1][\"style\"][\"textStyle\"] "
+         "& \",\" & the number of elements of tB[1][\"runs\"] into gOut",
+         "two,bold,1"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 TEST_F(FieldScriptTest, SortingAFieldOrItsLines)
 {
     const Row rows[] = {
