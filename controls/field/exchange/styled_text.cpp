@@ -535,11 +535,13 @@ struct Import
             if (i == length) break;
             // A line feed starts a paragraph like the one before, but for its list index.
             RyParagraph *next = RyFieldAppendParagraph(field, list, nullptr);
-            if (next == nullptr || !next->CopyAttributes(*paragraph) || !next->SetListIndexRaw(0))
+            if (next == nullptr || !next->CopyAttributes(*paragraph) ||
+                (next->HasAttributes() && !next->SetListIndexRaw(0)))
             {
                 failed = true;
                 return;
             }
+            next->DropEmptyAttributes();
             paragraph = next;
             piece = i + 1;
         }
