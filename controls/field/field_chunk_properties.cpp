@@ -4,16 +4,23 @@
 // flags lay out only the paragraphs they touch.
 #include "controls/field/field_chunk_properties.h"
 
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
 #include "controls/field/exchange/styled_text.h"
 #include "controls/field/field_chunk.h"
 #include "controls/field/field_export.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "objects/appearance/text_style.h"
 #include "objects/properties/custom_types.h"
 #include "script/exec_property_internal.h"
+#include "script/number_text.h"
 #include "script/property_slots.h"
 
 namespace
@@ -657,4 +664,202 @@ void RyFieldChunkAccessors::SetStyledTextOf(Context &context, const Target &targ
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);
     }
+}
+
+namespace
+{
+
+void FreeRanges(RyExecContext &, void *value)
+{
+    auto ranges = static_cast<RyFieldRanges *>(value);
+    delete[] ranges->ranges;
+    *ranges = {nullptr, 0};
+}
+
+// One "first,last" line per range; the empty text is no range.
+void ParseRanges(RyExecContext &context, RyStringRef text, void *r_value)
+{
+    auto ranges = static_cast<RyFieldRanges *>(r_value);
+    *ranges = {nullptr, 0};
+    char *chars = nullptr;
+    uint32_t length = 0;
+    if (!RyStringConvertToNative(text, chars, length))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    std::vector<RyFieldRange> parsed;
+    bool ok = true;
+    for (uint32_t at = 0; ok && at < length;)
+    {
+        uint32_t end = at;
+        while (end < length && chars[end] != '\n')
+            end++;
+        const char *cursor = chars + at;
+        uint32_t left = end - at;
+        // The scanner takes the comma after the first number with it.
+        int32_t first = RyParseIntegerChars(cursor, left, ',', ok, false, false);
+        ok = ok && cursor > chars + at && cursor[-1] == ',';
+        int32_t last = ok ? RyParseIntegerChars(cursor, left, 0, ok, false, false) : 0;
+        ok = ok && left == 0;
+        if (ok) parsed.push_back({first, last});
+        at = end + 1;
+    }
+    RyMemoryDeallocate(chars);
+    if (!ok)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    if (parsed.empty()) return;
+    ranges->ranges = new (std::nothrow) RyFieldRange[parsed.size()];
+    if (ranges->ranges == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    std::copy(parsed.begin(), parsed.end(), ranges->ranges);
+    ranges->count = uint32_t(parsed.size());
+}
+
+void FormatRanges(RyExecContext &context, const void *value, RyStringRef &r_text)
+{
+    auto ranges = static_cast<const RyFieldRanges *>(value);
+    std::string text;
+    for (uint32_t i = 0; i < ranges->count; i++)
+        text += (i != 0 ? "\n" : "") + std::to_string(ranges->ranges[i].first) + "," +
+                std::to_string(ranges->ranges[i].last);
+    if (!RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), r_text))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+// The part's text, and the character count of its units before the offset.
+struct CharacterMap
+{
+    RyOwned<RyString> text;
+    bool Make(RyField &field, uint32_t part_id) { return field.ExportText(part_id, text.out()); }
+    uint32_t CharactersBefore(uint32_t offset) const
+    {
+        uint32_t length = RyStringGetLength(text);
+        RyRange characters{0, 0};
+        if (!RyStringUnmapGraphemeIndices(text, {0, std::min(offset, length)}, characters))
+            RyErrorReset();
+        return characters.length;
+    }
+    uint32_t UnitOfCharacter(uint32_t index) const
+    {
+        RyRange units{0, 0};
+        if (!RyStringMapGraphemeIndices(text, {0, index}, units)) RyErrorReset();
+        return units.length;
+    }
+};
+
+} // namespace
+
+const RyPropertyCustomInfo kRyFieldRangesType = {"Interface.FieldRanges", sizeof(RyFieldRanges),
+                                                 ParseRanges, FormatRanges, FreeRanges};
+
+void RyFieldChunkAccessors::GetFlaggedRangesOf(Context &context, const Target &target, bool whole,
+                                               void *r_value)
+{
+    RyField &field = FieldOf(target);
+    auto ranges = static_cast<RyFieldRanges *>(r_value);
+    *ranges = {nullptr, 0};
+    uint32_t start = whole ? 0 : target.start;
+    uint32_t end = whole ? UINT32_MAX : target.end;
+    // The flagged stretches in code units of the text, each of neighbouring flagged runs.
+    std::vector<std::pair<uint64_t, uint64_t>> stretches;
+    uint64_t offset = 0;
+    RyParagraph *first = field.GetCardParagraphs(target.part_id);
+    for (RyParagraph *paragraph = first; paragraph != nullptr && offset < end;)
+    {
+        if (RyBlock *head = paragraph->GetBlocks())
+            for (RyBlock *block = head;;)
+            {
+                uint64_t from = std::max<uint64_t>(offset + block->GetStart(), start);
+                uint64_t to = std::min<uint64_t>(offset + block->GetEnd(), end);
+                if ((block->GetFlags() & kRyBlockFlagged) != 0 && from < to)
+                {
+                    if (!stretches.empty() && stretches.back().second == from)
+                        stretches.back().second = to;
+                    else
+                        stretches.emplace_back(from, to);
+                }
+                block = block->GetNext();
+                if (block == head) break;
+            }
+        offset += uint64_t(paragraph->GetLength()) + 1;
+        paragraph = paragraph->GetNext();
+        if (paragraph == first) break;
+    }
+    if (stretches.empty()) return;
+    CharacterMap map;
+    if (!map.Make(field, target.part_id) ||
+        (ranges->ranges = new (std::nothrow) RyFieldRange[stretches.size()]) == nullptr)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    // Counted in characters from 1 at the range's start, whatever the start.
+    uint32_t before = map.CharactersBefore(start);
+    for (const auto &[from, to] : stretches)
+        ranges->ranges[ranges->count++] = {
+            int32_t(map.CharactersBefore(uint32_t(from)) - before + 1),
+            int32_t(map.CharactersBefore(uint32_t(to)) - before)};
+}
+
+void RyFieldChunkAccessors::SetFlaggedRangesOf(Context &context, const Target &target, bool whole,
+                                               const void *value)
+{
+    RyField &field = FieldOf(target);
+    auto ranges = static_cast<const RyFieldRanges *>(value);
+    uint32_t start = whole ? 0 : target.start;
+    uint32_t end = whole ? field.GetTextLength(target.part_id) : target.end;
+    auto flag = [&context, &field, &target](uint32_t from, uint32_t to, bool on)
+    {
+        RyFieldSetRunProperty(
+            context, field, false, target.part_id, from, to,
+            [on](RyBlock &block)
+            {
+                block.SetFlag(kRyBlockFlagged, on);
+                return true;
+            },
+            true);
+    };
+    flag(start, end, false);
+    CharacterMap map;
+    if (!map.Make(field, target.part_id))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    uint32_t before = map.CharactersBefore(start);
+    for (uint32_t i = 0; i < ranges->count && !context.HasError(); i++)
+    {
+        int64_t first = int64_t(before) + ranges->ranges[i].first - 1;
+        int64_t last = int64_t(before) + ranges->ranges[i].last;
+        if (first < int64_t(before)) first = before;
+        if (last <= first) continue;
+        uint32_t from = map.UnitOfCharacter(uint32_t(first));
+        uint32_t to = map.UnitOfCharacter(uint32_t(std::min<int64_t>(last, UINT32_MAX)));
+        if (from < to) flag(from, std::min(to, end), true);
+    }
+}
+
+void RyFieldChunkAccessors::GetEncoding(Context &context, const Target &target, void *r_value)
+{
+    RyOwned<RyString> text;
+    if (!FieldOf(target).ExportPlainText(target.part_id, target.start, target.end, text.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    *static_cast<uint32_t *>(r_value) = RyStringCanBeNative(text) ? 0 : 1;
 }

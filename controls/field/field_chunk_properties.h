@@ -25,6 +25,20 @@ struct RyFieldRunWriters
     static bool Metadata(RyBlock &block, RyStringRef text);
 };
 
+// The value of the range properties: first and last, counted from 1; its text is one
+// "first,last" line per range.
+struct RyFieldRange
+{
+    int32_t first;
+    int32_t last;
+};
+struct RyFieldRanges
+{
+    RyFieldRange *ranges;
+    uint32_t count;
+};
+extern const RyPropertyCustomInfo kRyFieldRangesType;
+
 struct RyFieldChunkAccessors
 {
     using Context = RyExecContext;
@@ -90,6 +104,20 @@ struct RyFieldChunkAccessors
     {
         SetStyledTextOf(context, target, Whole, value);
     }
+    // The flagged stretches of the range in characters relative to its start, and setting
+    // them: the range unflagged, then each stretch flagged. With Whole, of the whole text.
+    template <bool Whole>
+    static void GetFlaggedRanges(Context &context, const Target &target, void *r_value)
+    {
+        GetFlaggedRangesOf(context, target, Whole, r_value);
+    }
+    template <bool Whole>
+    static void SetFlaggedRanges(Context &context, const Target &target, const void *value)
+    {
+        SetFlaggedRangesOf(context, target, Whole, value);
+    }
+    // "unicode" when the range's text cannot be native text.
+    static void GetEncoding(Context &context, const Target &target, void *r_value);
     static void GetCharIndex(Context &context, const Target &target, void *r_value);
     static void GetLineIndex(Context &context, const Target &target, void *r_value);
 
@@ -100,6 +128,10 @@ struct RyFieldChunkAccessors
                            const void *value);
     static void GetTextOf(Context &context, const Target &target, uint32_t form, bool units,
                           void *r_value);
+    static void GetFlaggedRangesOf(Context &context, const Target &target, bool whole,
+                                   void *r_value);
+    static void SetFlaggedRangesOf(Context &context, const Target &target, bool whole,
+                                   const void *value);
     static void GetStyledTextOf(Context &context, const Target &target, bool whole, bool formatted,
                                 bool effective, void *r_value);
     static void SetStyledTextOf(Context &context, const Target &target, bool whole,

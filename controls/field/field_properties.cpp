@@ -11,6 +11,7 @@
 #include "foundation/values/memory.h"
 #include "objects/properties/custom_types.h"
 #include "objects/properties/property_table.h"
+#include "script/enum_tables.h"
 #include "script/exec_context.h"
 #include "script/property_slots.h"
 #include "stack/control/properties.h"
@@ -220,6 +221,8 @@ constexpr RyPropertyInfo kFieldRows[] = {
                       Chunk::GetStyledText<true, true, false>, nullptr),
     RyPropertyFormRow(kRyPropertyFormattedStyledText, true, kRyPropertyTypeArray, nullptr,
                       Chunk::GetStyledText<true, true, true>, nullptr),
+    RyPropertyRow(kRyPropertyFlaggedRanges, kRyPropertyTypeCustom, &kRyFieldRangesType,
+                  Chunk::GetFlaggedRanges<true>, Chunk::SetFlaggedRanges<true>),
     RyPropertyRow(kRyPropertyHilitedLines, kRyPropertyTypeItemsOfUInts, nullptr, GetHilitedLines,
                   SetHilitedLines),
     RyPropertyRow(kRyPropertyDontWrap, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagDontWrap>,
@@ -267,6 +270,10 @@ constexpr RyPropertyInfo kFieldRows[] = {
                         Chunk::GetStyledText<false, true, false>, nullptr),
     RyFieldChunkFormRow(kRyPropertyFormattedStyledText, true, false, kRyPropertyTypeArray, nullptr,
                         Chunk::GetStyledText<false, true, true>, nullptr),
+    RyFieldChunkRow(kRyPropertyFlaggedRanges, kRyPropertyTypeCustom, &kRyFieldRangesType,
+                    Chunk::GetFlaggedRanges<false>, Chunk::SetFlaggedRanges<false>),
+    RyFieldChunkRow(kRyPropertyEncoding, kRyPropertyTypeEnum, &kRyEncodingEnum, Chunk::GetEncoding,
+                    nullptr),
     RyFieldChunkRow(kRyPropertyCharIndex, kRyPropertyTypeUInt32, nullptr, Chunk::GetCharIndex,
                     nullptr),
     RyFieldChunkRow(kRyPropertyLineIndex, kRyPropertyTypeUInt32, nullptr, Chunk::GetLineIndex,

@@ -286,3 +286,25 @@ TEST_F(FieldChunkProperties, TheTextOfARangeAndWhereItStarts)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldChunkProperties, FlaggedRangesCountCharactersFromTheRangesStart)
+{
+    // Characters: a, b with an acute, c, d, the break, e, f; the range starts at the b.
+    SetText(u"ab\u0301cd\nef");
+    ASSERT_TRUE(Write(kRyPropertyFlagged, 3, 5, "true"));
+    ASSERT_TRUE(Write(kRyPropertyFlagged, 6, 7, "true"));
+    EXPECT_EQ(Read(kRyPropertyFlaggedRanges, 1, 8), "2,3\n5,5");
+    EXPECT_EQ(Read(kRyPropertyFlaggedRanges, 0, 8), "3,4\n6,6");
+    ASSERT_TRUE(Write(kRyPropertyFlaggedRanges, 1, 8, "1,1"));
+    EXPECT_EQ(Read(kRyPropertyFlaggedRanges, 0, 9), "2,2");
+    EXPECT_EQ(Read(kRyPropertyFlagged, 1, 3), "true") << "the whole character";
+    EXPECT_FALSE(Write(kRyPropertyFlaggedRanges, 1, 8, "1;1"));
+    EXPECT_EQ(Read(kRyPropertyFlaggedRanges, 0, 9), "2,2") << "a bad list changes nothing";
+    EXPECT_EQ(Read(kRyPropertyEncoding, 0, 2), "native");
+    EXPECT_EQ(Read(kRyPropertyEncoding, 0, 4), "unicode");
+}
+
+} // namespace
