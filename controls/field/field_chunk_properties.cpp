@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/exchange/html.h"
 #include "controls/field/exchange/styled_text.h"
 #include "controls/field/field_chunk.h"
 #include "controls/field/field_export.h"
+#include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/values/error.h"
@@ -862,4 +864,21 @@ void RyFieldChunkAccessors::GetEncoding(Context &context, const Target &target, 
         return;
     }
     *static_cast<uint32_t *>(r_value) = RyStringCanBeNative(text) ? 0 : 1;
+}
+
+void RyFieldChunkAccessors::GetHtmlTextOf(Context &context, const Target &target, bool whole,
+                                          bool effective, void *r_value)
+{
+    RyField &field = FieldOf(target);
+    std::string html;
+    RyDataRef data = nullptr;
+    if (!RyFieldExportHtml(field, field.GetCardParagraphs(target.part_id), whole ? 0 : target.start,
+                           whole ? kRyFieldExportEnd : target.end, effective, html) ||
+        !RyDataCreateWithBytes(html.data(), uint32_t(html.size()), data))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    *static_cast<RyValueRef *>(r_value) = RyValueOf(data);
 }

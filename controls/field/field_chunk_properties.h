@@ -104,6 +104,12 @@ struct RyFieldChunkAccessors
     {
         SetStyledTextOf(context, target, Whole, value);
     }
+    // The HTML of the range, or of the whole text, as data.
+    template <bool Whole, bool Effective>
+    static void GetHtmlText(Context &context, const Target &target, void *r_value)
+    {
+        GetHtmlTextOf(context, target, Whole, Effective, r_value);
+    }
     // The flagged stretches of the range in characters relative to its start, and setting
     // them: the range unflagged, then each stretch flagged. With Whole, of the whole text.
     template <bool Whole>
@@ -128,6 +134,8 @@ struct RyFieldChunkAccessors
                            const void *value);
     static void GetTextOf(Context &context, const Target &target, uint32_t form, bool units,
                           void *r_value);
+    static void GetHtmlTextOf(Context &context, const Target &target, bool whole, bool effective,
+                              void *r_value);
     static void GetFlaggedRangesOf(Context &context, const Target &target, bool whole,
                                    void *r_value);
     static void SetFlaggedRangesOf(Context &context, const Target &target, bool whole,

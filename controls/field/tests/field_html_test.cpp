@@ -1,0 +1,170 @@
+// The HTML a field's text is written as, byte for byte: the paragraphs and their attributes,
+// lists, inline elements opened and closed as runs change, entities, and the field's rows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "controls/field/block.h"
+#include "controls/field/exchange/html.h"
+#include "controls/field/exchange/html_entities.h"
+#include "controls/field/field.h"
+#include "controls/field/field_export.h"
+#include "controls/field/paragraph.h"
+#include "objects/appearance/text_style.h"
+#include "stack/tests/property_test_support.h"
+
+namespace
+{
+
+class FieldHtml : public PropertyFixture
+{
+  protected:
+    RyField field;
+
+    void SetText(const char *text) { ASSERT_TRUE(field.SetText(0, MakeString(text))); }
+    void SetUnits(const std::u16string &units)
+    {
+        RyOwned<RyString> text;
+        ASSERT_TRUE(RyStringCreateWithChars(units.data(), uint32_t(units.size()), text.out()));
+        ASSERT_TRUE(field.SetText(0, text));
+    }
+    RyParagraph *Paragraph(uint32_t index)
+    {
+        RyParagraph *paragraph = field.GetCardParagraphs(0);
+        while (index-- != 0)
+            paragraph = paragraph->GetNext();
+        return paragraph;
+    }
+    std::string Html(bool effective = false, uint32_t start = 0, uint32_t end = kRyFieldExportEnd)
+    {
+        std::string html;
+        if (!RyFieldExportHtml(field, field.GetCardParagraphs(0), start, end, effective, html))
+            return "(failed)";
+        return html;
+    }
+};
+
+TEST_F(FieldHtml, ParagraphsAndTheirAttributes)
+{
+    struct Case
+    {
+        const char *label;
+        const char *text;
+        bool effective;
+        std::string html;
+    };
+    const Case cases[] = {
+        {"an empty field", "", false, "<p></p>"},
+        {"the effective form carries every attribute", "", true,
+         "<p align=\"left\" firstindent=\"0\" leftindent=\"0\" rightindent=\"0\" spaceabove=\"0\" "
+         "spacebelow=\"0\" tabstops=\"\" tabalign=\"\" borderwidth=\"0\" bordercolor=\"#000000\" "
+         "padding=\"0\" nohgrid novgrid wrap></p>"},
+        {"two paragraphs", "a\nb", false, "<p>a</p>\n<p>b</p>"},
+        {"markup characters", "<a href=\"x\">&", false, "<p>&lt;a href=\"x\"&gt;&amp;</p>"},
+        {"Latin-1 and above by name, controls by number", "\xE9\t", false, "<p>&eacute;&#9;</p>"},
+    };
+    for (const Case &c : cases)
+    {
+        SetText(c.text);
+        EXPECT_EQ(Html(c.effective), c.html) << c.label;
+    }
+}
+
+TEST_F(FieldHtml, EffectiveRunsSitInSubAndFont)
+{
+    SetText("ab");
+    std::string html = Html(true);
+    EXPECT_NE(html.find("><sub shift=\"0\"><font face=\"Helvetica\" size=\"14\" "
+                        "color=\"#000000\">ab</font></sub></p>"),
+              std::string::npos)
+        << html;
+}
+
+TEST_F(FieldHtml, ListsAndSkipParagraphs)
+{
+    SetText("one\ntwo");
+    for (uint32_t i : {0u, 1u})
+        ASSERT_TRUE(Paragraph(i)->SetListStyle(kRyListStyleDisc));
+    EXPECT_EQ(Html(),
+              "<ul type=\"disc\">\n<li>\n<p>one</p>\n</li>\n<li>\n<p>two</p>\n</li>\n</ul>");
+
+    SetText("a\nb\nc");
+    ASSERT_TRUE(Paragraph(0)->SetListStyle(kRyListStyleDecimal));
+    ASSERT_TRUE(Paragraph(1)->SetListStyle(kRyListStyleSkip));
+    ASSERT_TRUE(Paragraph(2)->SetTextAlign(0x400));
+    EXPECT_EQ(Html(),
+              "<ol type=\"1\">\n<li>\n<p>a</p>\n<p>b</p>\n</li>\n</ol><p align=\"right\">c</p>")
+        << "the skip paragraph stays in the item";
+
+    SetText("x\ny");
+    ASSERT_TRUE(Paragraph(0)->SetListStyle(kRyListStyleUpperLatin));
+    ASSERT_TRUE(Paragraph(1)->SetListStyle(kRyListStyleUpperLatin));
+    ASSERT_TRUE(Paragraph(1)->SetListDepth(2));
+    ASSERT_TRUE(Paragraph(1)->SetListIndex(3));
+    EXPECT_EQ(Html(),
+              "<ol type=\"A\">\n<li>\n<p>x</p>\n</li>\n<ol type=\"A\">\n<li value=\"3\"><p>y</p>\n"
+              "</li>\n</ol></ol>");
+}
+
+TEST_F(FieldHtml, InlineElementsFollowTheRuns)
+{
+    SetUnits(u"a\U0001F600bc12");
+    RyBlock *first = Paragraph(0)->EnsureBlocks();
+    RyBlock *bold = first->Split(3);
+    ASSERT_TRUE(bold->SetFont(nullptr, 0, 0x57 | kRyTextStyleItalic));
+    RyBlock *one = bold->Split(5);
+    RyBlock *two = one->Split(6);
+    for (RyBlock *run : {one, two})
+        ASSERT_TRUE(run->SetFont(nullptr, 0, 0x57));
+    ASSERT_TRUE(one->SetLinkText(MakeString("a&lt;b")));
+    ASSERT_TRUE(two->SetLinkText(MakeString("say \"y\"")));
+    // The pair in mid-run is one reference; the link change closes "b" with "a" and opens
+    // both again in slot order.
+    EXPECT_EQ(Html(), "<p>a&#128512;<i><b>bc</b></i><a name=\"a&amp;lt;b\"><b>1</b></a>"
+                      "<a name=\"say &quot;y&quot;\"><b>2</b></a></p>");
+    EXPECT_EQ(Html(false, 1, 3), "<p>&#128512;</p>");
+}
+
+TEST_F(FieldHtml, EntityNamesAreHtml4s)
+{
+    std::ifstream names(RY_ENTITY_NAMES_FILE);
+    std::map<uint32_t, std::string> expected;
+    uint32_t codepoint = 0;
+    std::string name;
+    while (names >> codepoint >> name)
+        expected[codepoint] = name;
+    ASSERT_EQ(expected.size(), 248u) << "96 of Latin-1 and 152 above";
+    for (uint32_t c = 0; c < 0x30000; c++)
+    {
+        const char *mine = RyHtmlEntityName(c);
+        auto found = expected.find(c);
+        if (found == expected.end())
+            EXPECT_EQ(mine, nullptr) << c;
+        else if (mine == nullptr)
+            ADD_FAILURE() << "no name for " << c;
+        else
+            EXPECT_EQ(std::string(mine), found->second) << c;
+    }
+}
+
+TEST_F(FieldHtml, TheRowsOfTheFieldAndOfAWord)
+{
+    SetText("one two");
+    EXPECT_EQ(Read(field, kRyPropertyHtmlText), "<p>one two</p>");
+    const RyPropertyInfo *row = nullptr;
+    ASSERT_TRUE(RyPropertyTableFind(field.GetPropertyTable(), kRyPropertyHtmlText, false, false,
+                                    kRyPropertyModeCharacters, row));
+    RyPropertyTarget target = {&field, 0, nullptr};
+    target.start = 4;
+    target.end = 7;
+    RyExecValue value = RyExecValueEmpty();
+    context.FetchProperty(*row, target, value);
+    RyExecValue text = RyExecValueEmpty();
+    context.ConvertExecValue(value.type, value, kRyExecValueTypeStringRef, text);
+    EXPECT_EQ(Text(RyValueAs<RyString>(text.value)), "<p>two</p>");
+    RyExecValueRelease(text);
+}
+
+} // namespace
