@@ -308,3 +308,42 @@ TEST_F(FieldChunkProperties, FlaggedRangesCountCharactersFromTheRangesStart)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldChunkProperties, ARunsAttributesGoOutAndBackAsOneRecord)
+{
+    SetText(u"abc");
+    ASSERT_TRUE(Write(kRyPropertyTextFont, 0, 3, "DejaVu Serif"));
+    ASSERT_TRUE(Write(kRyPropertyTextSize, 0, 3, "20"));
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 0, 3, "bold,underline"));
+    ASSERT_TRUE(Write(kRyPropertyTextShift, 0, 3, "-4"));
+    ASSERT_TRUE(Write(kRyPropertyForeColor, 0, 3, "10,20,30"));
+    ASSERT_TRUE(Write(kRyPropertyBackColor, 0, 3, "255,255,0"));
+    ASSERT_TRUE(Write(kRyPropertyLinkText, 0, 3, "there"));
+    ASSERT_TRUE(Write(kRyPropertyMetadata, 0, 3, "about"));
+    RyTextAttributes record;
+    Paragraph(0)->GetBlocks()->GetStyleAttributes(record);
+    EXPECT_EQ(record.mask, 0x1F7u) << "all but an image source";
+    EXPECT_EQ(record.foreground, 0xFF0A141Eu);
+    EXPECT_EQ(record.text_shift, -4);
+
+    RyBlock copy;
+    ASSERT_TRUE(copy.SetStyleAttributes(record));
+    EXPECT_TRUE(copy.SameStyle(*Paragraph(0)->GetBlocks(), false));
+    RyTextAttributes again;
+    copy.GetStyleAttributes(again);
+    EXPECT_EQ(again.mask, record.mask);
+    EXPECT_EQ(again.background, record.background);
+
+    // A shift past 16 bits is refused as a script's would be.
+    RyTextAttributes far;
+    far.mask = RyTextAttributes::kTextShift;
+    far.text_shift = 40000;
+    RyBlock plain;
+    EXPECT_FALSE(plain.SetStyleAttributes(far));
+    EXPECT_EQ(plain.GetShift(), 0);
+}
+
+} // namespace
