@@ -882,3 +882,56 @@ void RyFieldChunkAccessors::GetHtmlTextOf(Context &context, const Target &target
     }
     *static_cast<RyValueRef *>(r_value) = RyValueOf(data);
 }
+
+void RyFieldChunkAccessors::GetFormattedOf(Context &, const Target &target, uint32_t part,
+                                           void *r_value)
+{
+    // Parts: 0 top, 1 left, 2 width, 3 height, 4 the rectangle.
+    RyField &field = FieldOf(target);
+    int32_t rect[4] = {0, 0, 0, 0};
+    RyParagraph *first = field.GetCardParagraphs(target.part_id);
+    if (field.GetOpenCount() != 0 && first != nullptr)
+    {
+        int32_t fixed = field.GetFixedLineHeight();
+        RyFieldChunkStart at = RyFieldLocateChunk(first, target.start, target.end);
+        int64_t paragraph_top = 0;
+        for (RyParagraph *paragraph = first; paragraph != at.paragraph;
+             paragraph = paragraph->GetNext())
+            paragraph_top += paragraph->GetHeight(fixed);
+        int32_t caret_x = 0, line_top = 0;
+        at.paragraph->GetCaretX(uint32_t(at.start), fixed, caret_x, line_top);
+        // The lines the range covers, paragraph by paragraph, and the bottom of its end's line.
+        bool any = false;
+        int32_t left = 0, right = 0;
+        int64_t height = -int64_t(line_top);
+        int64_t from = at.start, to = at.end;
+        for (RyParagraph *paragraph = at.paragraph;;)
+        {
+            int64_t length = paragraph->GetLength();
+            uint32_t begin = uint32_t(std::clamp<int64_t>(from, 0, length));
+            uint32_t finish = uint32_t(std::clamp<int64_t>(to, begin, length));
+            int32_t l = 0, r = 0;
+            if (paragraph->GetRangeXExtent(begin, finish, l, r))
+            {
+                left = any ? std::min(left, l) : l;
+                right = any ? std::max(right, r) : r;
+                any = true;
+            }
+            bool last = to <= length + 1 || paragraph->GetNext() == first;
+            height += last ? paragraph->GetYOfLine(finish, fixed) : paragraph->GetHeight(fixed);
+            if (last) break;
+            from = 0;
+            to -= length + 1;
+            paragraph = paragraph->GetNext();
+        }
+        int64_t origin_x = field.GetTextOriginX();
+        rect[0] = int32_t(origin_x + (any ? left : 0));
+        rect[1] = int32_t(field.GetTextOriginY() + paragraph_top + line_top);
+        rect[2] = any ? right - left : 0;
+        rect[3] = int32_t(std::max<int64_t>(height, 0));
+    }
+    if (part == 4)
+        std::copy(rect, rect + 4, static_cast<int32_t *>(r_value));
+    else
+        *static_cast<int32_t *>(r_value) = rect[part == 0 ? 1 : part == 1 ? 0 : part];
+}

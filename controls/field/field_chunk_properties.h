@@ -124,6 +124,14 @@ struct RyFieldChunkAccessors
     }
     // "unicode" when the range's text cannot be native text.
     static void GetEncoding(Context &context, const Target &target, void *r_value);
+    // Where the range lies laid out, in card coordinates: the top of its first line, the
+    // leftmost and rightmost x its lines reach, the height down to the bottom of the line of
+    // its end, and all four as a rectangle; 0 for a field that is not open.
+    template <uint32_t Part>
+    static void GetFormatted(Context &context, const Target &target, void *r_value)
+    {
+        GetFormattedOf(context, target, Part, r_value);
+    }
     static void GetCharIndex(Context &context, const Target &target, void *r_value);
     static void GetLineIndex(Context &context, const Target &target, void *r_value);
 
@@ -134,6 +142,8 @@ struct RyFieldChunkAccessors
                            const void *value);
     static void GetTextOf(Context &context, const Target &target, uint32_t form, bool units,
                           void *r_value);
+    static void GetFormattedOf(Context &context, const Target &target, uint32_t part,
+                               void *r_value);
     static void GetHtmlTextOf(Context &context, const Target &target, bool whole, bool effective,
                               void *r_value);
     static void GetFlaggedRangesOf(Context &context, const Target &target, bool whole,

@@ -3,10 +3,12 @@
 // the runs at the range's edges, and what each change lays out again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "controls/field/block.h"
 #include "controls/field/field.h"
+#include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "objects/appearance/text_style.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
@@ -344,6 +346,55 @@ TEST_F(FieldChunkProperties, ARunsAttributesGoOutAndBackAsOneRecord)
     RyBlock plain;
     EXPECT_FALSE(plain.SetStyleAttributes(far));
     EXPECT_EQ(plain.GetShift(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FieldChunkProperties, AWordOnAWrappedLineLiesWhereItsCaretsAre)
+{
+    field->SetRect({0, 0, 120, 300});
+    SetText(u"first\none two three four five six seven");
+    RyParagraph *paragraph = Paragraph(1);
+    ASSERT_GE(paragraph->GetLineCount(), 2u);
+    // The first word of the second paragraph's second line.
+    uint32_t line_start = 0, line_length = 0;
+    static_cast<RyLine *>(paragraph->GetLines()->Next())->GetRange(line_start, line_length);
+    std::string text = Read(kRyPropertyText, 6, 100);
+    uint32_t word_end = uint32_t(text.find(' ', line_start));
+    ASSERT_NE(word_end, uint32_t(std::string::npos));
+    uint32_t start = 6 + line_start, end = 6 + word_end;
+
+    int32_t fixed = field->GetFixedLineHeight();
+    RyRectangle before = paragraph->GetCaretRect(line_start, fixed, false, 0);
+    RyRectangle after = paragraph->GetCaretRect(word_end, fixed, false, 0);
+    int64_t top = field->GetTextOriginY() + Paragraph(0)->GetHeight(fixed);
+    // The caret sits a pixel inside its line at the top and at the bottom; the right edge is
+    // rounded up from where the caret's is rounded down.
+    int left = 0, top_edge = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(Read(kRyPropertyFormattedRect, start, end).c_str(), "%d,%d,%d,%d", &left,
+                          &top_edge, &right, &bottom),
+              4);
+    EXPECT_EQ(left, field->GetTextOriginX() + before.x);
+    EXPECT_EQ(top_edge, top + before.y - 1);
+    EXPECT_GE(right, field->GetTextOriginX() + after.x);
+    EXPECT_LE(right, field->GetTextOriginX() + after.x + 1);
+    EXPECT_EQ(bottom, top + before.y + before.height + 1);
+    EXPECT_EQ(Read(kRyPropertyFormattedTop, start, end), std::to_string(top + before.y - 1));
+    EXPECT_EQ(Read(kRyPropertyCharIndex, start, end), std::to_string(start + 1));
+    EXPECT_EQ(Read(kRyPropertyLineIndex, start, end), "2");
+    // The whole paragraph reaches from its first line's top to its last line's bottom.
+    EXPECT_EQ(Read(kRyPropertyFormattedHeight, 6, 6 + paragraph->GetLength()),
+              std::to_string(paragraph->GetHeight(fixed) - paragraph->GetTopSpace() -
+                             paragraph->GetBottomSpace()));
+    uint32_t opened = field->GetOpenCount();
+    for (uint32_t i = 0; i < opened; i++)
+        (void)field->Close();
+    EXPECT_EQ(Read(kRyPropertyFormattedRect, start, end), "0,0,0,0") << "a closed field";
+    for (uint32_t i = 0; i < opened; i++)
+        (void)field->Open();
 }
 
 } // namespace
