@@ -2,6 +2,8 @@
 // lists, inline elements opened and closed as runs change, entities, and the field's rows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -165,6 +167,76 @@ TEST_F(FieldHtml, TheRowsOfTheFieldAndOfAWord)
     context.ConvertExecValue(value.type, value, kRyExecValueTypeStringRef, text);
     EXPECT_EQ(Text(RyValueAs<RyString>(text.value)), "<p>two</p>");
     RyExecValueRelease(text);
+}
+
+TEST_F(FieldHtml, PythonReadsEveryExportBalancedWithTheFieldsText)
+{
+    SetUnits(u"plain bold\u00E9 \U0001F600 link\tend\nitem one\nitem two\nquote\nlast");
+    RyParagraph *first = Paragraph(0);
+    ASSERT_TRUE(first->SetTextAlign(0x600));
+    ASSERT_TRUE(first->SetFirstIndent(int16_t(4)));
+    ASSERT_TRUE(first->SetLeftIndent(int16_t(3)));
+    ASSERT_TRUE(first->SetRightIndent(int16_t(2)));
+    ASSERT_TRUE(first->SetSpaceAbove(uint16_t(5)));
+    ASSERT_TRUE(first->SetSpaceBelow(uint16_t(6)));
+    const uint32_t stops[] = {40, 80};
+    ASSERT_TRUE(first->SetTabStops(stops, 2));
+    const uint8_t alignments[] = {1, 2};
+    ASSERT_TRUE(first->SetTabAlignments(alignments, 2));
+    ASSERT_TRUE(first->SetBackgroundColor(0xFF102030u));
+    ASSERT_TRUE(first->SetBorderWidth(uint8_t(2)));
+    ASSERT_TRUE(first->SetBorderColor(0xFF405060u));
+    ASSERT_TRUE(first->SetPadding(uint8_t(1)));
+    ASSERT_TRUE(first->SetHGrid(true));
+    ASSERT_TRUE(first->SetVGrid(false));
+    ASSERT_TRUE(first->SetDontWrap(true));
+    ASSERT_TRUE(first->SetMetadata(MakeString("a \"note\" & more")));
+    ASSERT_TRUE(Paragraph(1)->SetListStyle(kRyListStyleDecimal));
+    ASSERT_TRUE(Paragraph(2)->SetListStyle(kRyListStyleCircle));
+    ASSERT_TRUE(Paragraph(2)->SetListDepth(2));
+    ASSERT_TRUE(Paragraph(3)->SetListIndent(int16_t(9)));
+    ASSERT_TRUE(Paragraph(4)->SetHidden(true));
+    // Runs over the first paragraph: every style word, shifts both ways, a font, colours, a
+    // link, metadata and an image.
+    RyBlock *run = first->EnsureBlocks();
+    const uint16_t styles[] = {0x57 | kRyTextStyleItalic, 0x35 | kRyTextStyleUnderline,
+                               0x75 | kRyTextStyleStrikeout | kRyTextStyleBox,
+                               0x55 | kRyTextStyleThreeDBox | kRyTextStyleOblique};
+    for (uint32_t i = 0; i < 4; i++)
+    {
+        run = run->Split(run->GetStart() + 2);
+        ASSERT_TRUE(
+            run->SetFont(i == 1 ? MakeName("Serif").get() : nullptr, i == 2 ? 18 : 0, styles[i]));
+        ASSERT_TRUE(run->SetShift(i == 0 ? -3 : i == 3 ? 2 : 0));
+    }
+    RyColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    ASSERT_TRUE(run->SetForeground(&red));
+    ASSERT_TRUE(run->SetBackground(&blue));
+    run = run->Split(run->GetStart() + 3);
+    ASSERT_TRUE(run->SetLinkText(MakeString("https://example.org/?a=1&b=<2>")));
+    ASSERT_TRUE(run->SetMetadata(MakeString("m")));
+    run = run->Split(run->GetStart() + 4);
+    ASSERT_TRUE(run->SetImageSource(MakeString("pic.png")));
+    ASSERT_NE(run->Split(run->GetStart() + 1), nullptr);
+
+    RyOwned<RyString> text;
+    ASSERT_TRUE(field.ExportText(0, text.out()));
+    std::filesystem::create_directories(RY_FIELD_TEST_OUTPUT);
+    for (bool effective : {false, true})
+    {
+        std::string path = std::string(RY_FIELD_TEST_OUTPUT) + "/export" +
+                           (effective ? "-effective" : "") + ".html";
+        std::ofstream(path, std::ios::binary) << Html(effective);
+        FILE *pipe =
+            popen((std::string(RY_PYTHON) + " " + RY_HTML_CHECKER + " " + path).c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string read;
+        char buffer[512];
+        while (size_t count = fread(buffer, 1, sizeof buffer, pipe))
+            read.append(buffer, count);
+        EXPECT_EQ(pclose(pipe), 0) << read;
+        EXPECT_EQ(read, Text(text)) << path;
+    }
 }
 
 } // namespace
