@@ -935,3 +935,55 @@ void RyFieldChunkAccessors::GetFormattedOf(Context &, const Target &target, uint
     else
         *static_cast<int32_t *>(r_value) = rect[part == 0 ? 1 : part == 1 ? 0 : part];
 }
+
+void RyFieldChunkAccessors::SetHtmlTextOf(Context &context, const Target &target, bool whole,
+                                          const void *value)
+{
+    RyField &field = FieldOf(target);
+    if (field.IsImporting())
+    {
+        context.SetTheResultToStaticCString("can't set HTMLtext while images are loading");
+        return;
+    }
+    // Data and native text are read as 8-bit characters, other text as UTF-8.
+    RyValueRef given = *static_cast<const RyValueRef *>(value);
+    std::string bytes;
+    bool utf8 = false;
+    if (given != nullptr && RyValueGetTypeCode(given) == kRyValueTypeCodeData)
+    {
+        RyDataRef data = RyValueAs<RyData>(given);
+        bytes.assign(reinterpret_cast<const char *>(RyDataGetBytePtr(data)), RyDataGetLength(data));
+    }
+    else if (given != nullptr && (RyValueGetTypeCode(given) == kRyValueTypeCodeString ||
+                                  RyValueGetTypeCode(given) == kRyValueTypeCodeName))
+    {
+        RyStringRef text = RyValueGetTypeCode(given) == kRyValueTypeCodeName
+                               ? RyNameGetString(RyValueAs<RyName>(given))
+                               : RyValueAs<RyString>(given);
+        char *chars = nullptr;
+        uint32_t length = 0;
+        utf8 = !RyStringIsNative(text);
+        bool converted = utf8 ? RyStringConvertToUTF8(text, chars, length)
+                              : RyStringConvertToNative(text, chars, length);
+        if (!converted)
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        bytes.assign(chars, length);
+        RyMemoryDeallocate(chars);
+    }
+    field.SetImporting(true);
+    RyDListNode *paragraphs = RyFieldImportHtml(field, bytes, utf8);
+    bool done = paragraphs != nullptr &&
+                (whole ? field.SetParagraphs(target.part_id, paragraphs)
+                       : field.ReplaceRangeWithParagraphs(target.part_id, target.start, target.end,
+                                                          paragraphs));
+    field.SetImporting(false);
+    if (!done)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+}

@@ -110,6 +110,13 @@ struct RyFieldChunkAccessors
     {
         GetHtmlTextOf(context, target, Whole, Effective, r_value);
     }
+    // HTML read into paragraphs that take the range's place, or the whole text's; refused
+    // while the field is reading text into paragraphs.
+    template <bool Whole>
+    static void SetHtmlText(Context &context, const Target &target, const void *value)
+    {
+        SetHtmlTextOf(context, target, Whole, value);
+    }
     // The flagged stretches of the range in characters relative to its start, and setting
     // them: the range unflagged, then each stretch flagged. With Whole, of the whole text.
     template <bool Whole>
@@ -146,6 +153,8 @@ struct RyFieldChunkAccessors
                                void *r_value);
     static void GetHtmlTextOf(Context &context, const Target &target, bool whole, bool effective,
                               void *r_value);
+    static void SetHtmlTextOf(Context &context, const Target &target, bool whole,
+                              const void *value);
     static void GetFlaggedRangesOf(Context &context, const Target &target, bool whole,
                                    void *r_value);
     static void SetFlaggedRangesOf(Context &context, const Target &target, bool whole,

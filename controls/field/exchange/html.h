@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "objects/object/dlist_node.h"
+
 class RyField;
 class RyParagraph;
 
@@ -14,6 +16,11 @@ class RyParagraph;
 // never answered.
 [[nodiscard]] bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start,
                                      uint32_t end, bool effective, std::string &r_html);
+
+// A paragraph list of the field's own read from HTML bytes, as 8-bit characters or, with
+// utf8, as UTF-8 (a charset declaration switches 8-bit input to UTF-8). Never fails on
+// ill-formed input; null only when memory ran out.
+RyDListNode *RyFieldImportHtml(RyField &field, const std::string &bytes, bool utf8);
 
 // One code point as the writer puts it: an entity name, a numeric reference or itself. In
 // attribute mode quotes and ampersands are escaped, in text mode ampersands and angle

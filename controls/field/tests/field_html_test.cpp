@@ -2,6 +2,7 @@
 // lists, inline elements opened and closed as runs change, entities, and the field's rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
 #include "objects/appearance/text_style.h"
+#include "script/result_variable.h"
+#include "script/variable.h"
 #include "stack/tests/property_test_support.h"
 
 namespace
@@ -38,6 +41,17 @@ class FieldHtml : public PropertyFixture
         while (index-- != 0)
             paragraph = paragraph->GetNext();
         return paragraph;
+    }
+    // The HTML read into the field, as its text with "|" between paragraphs.
+    std::string Import(const std::string &html, bool utf8 = false)
+    {
+        RyDListNode *list = RyFieldImportHtml(field, html, utf8);
+        if (list == nullptr || !field.SetParagraphs(0, list)) return "(failed)";
+        RyOwned<RyString> text;
+        if (!field.ExportText(0, text.out())) return "(failed)";
+        std::string utf8_text = Text(text);
+        std::replace(utf8_text.begin(), utf8_text.end(), '\n', '|');
+        return utf8_text;
     }
     std::string Html(bool effective = false, uint32_t start = 0, uint32_t end = kRyFieldExportEnd)
     {
@@ -237,6 +251,97 @@ TEST_F(FieldHtml, PythonReadsEveryExportBalancedWithTheFieldsText)
         EXPECT_EQ(pclose(pipe), 0) << read;
         EXPECT_EQ(read, Text(text)) << path;
     }
+    // The export read back writes the same HTML, plain and effective.
+    for (bool effective : {false, true})
+    {
+        std::string before = Html(effective);
+        RyDListNode *list = RyFieldImportHtml(field, before, false);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(field.SetParagraphs(0, list));
+        EXPECT_EQ(Html(effective), before) << effective;
+    }
+}
+
+TEST_F(FieldHtml, ReadingTextEntitiesAndParagraphs)
+{
+    struct Case
+    {
+        const char *label;
+        const char *html;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"entities and references", "&amp; &eacute; &#233; &#xe9; &#150;",
+         "& \u00E9 \u00E9 \u00E9 \u2013"},
+        {"an upper-case X and a name without its semicolon stay text", "&#XE9; &eacute x",
+         "&#XE9; &eacute x"},
+        {"references to nothing, surrogates and past the last code point stay text",
+         "&#0;&#xD800;&#1114112;", "&#0;&#xD800;&#1114112;"},
+        {"a closed p and bare text", "<p>a</p>b", "a|b"},
+        {"a line break in the source is a space", "one\ntwo\r\nthree", "one two three"},
+        {"inside pre a break is a paragraph, an empty line one of its own", "<pre>a\nb\n\nc</pre>",
+         "a|b||c"},
+        {"text before the first item of a list is dropped", "<ul>dropped<li>kept</li></ul>",
+         "kept"},
+        {"a title is text", "<title>T</title>x", "Tx"},
+        {"a lone angle bracket and ampersand are text", "a < b & c", "a < b & c"},
+        {"an unterminated tag is skipped to the end", "a<b", "a"},
+        {"unknown tags are skipped, their text kept", "<blink>x</blink>", "x"},
+        {"UTF-8 by its charset", "<meta charset=\"UTF-8\">\xC3\xA9", "\u00E9"},
+        {"8-bit text as Windows-1252", "\x96\xE9", "\u2013\u00E9"},
+        {"nothing at all is one empty paragraph", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Import(c.html), c.text) << c.label;
+}
+
+TEST_F(FieldHtml, ReadingStylesAndLists)
+{
+    ASSERT_EQ(Import("<p align=\"center\">a<br>b</p>"), "a|b");
+    EXPECT_EQ(Paragraph(1)->GetTextAlign(), 0x200u) << "a break keeps the attributes";
+
+    struct Size
+    {
+        const char *size;
+        uint16_t expected;
+    };
+    for (const Size &size : {Size{"+1", 17}, Size{"12", 12}, Size{"-3", 8}, Size{"-4", 14},
+                             Size{"-9", 8}, Size{"+5", 9}})
+    {
+        ASSERT_EQ(Import(std::string("<font size=\"") + size.size + "\">x</font>"), "x");
+        EXPECT_EQ(Paragraph(0)->GetBlocks()->GetFontSize(), size.expected) << size.size;
+    }
+
+    ASSERT_EQ(Import("<condensed><b>x</b></condensed>"), "x");
+    EXPECT_EQ(Paragraph(0)->GetBlocks()->GetFontStyle(), 0x37) << "bold stays condensed";
+
+    ASSERT_EQ(Import("<a href=\"a&b\">x</a>"), "x");
+    EXPECT_EQ(Text(Paragraph(0)->GetBlocks()->GetLinkText()), "a&b");
+
+    ASSERT_EQ(Import("<ol type=\"A\" start=\"3\"><li>x</li><li>y</li></ol>"), "x|y");
+    EXPECT_EQ(Paragraph(0)->GetListStyle(), kRyListStyleUpperLatin);
+    EXPECT_EQ(Paragraph(0)->GetListIndex(), 3u);
+    EXPECT_FALSE(Paragraph(1)->HasListIndex());
+
+    // What the writer makes of a skip paragraph reads back as one.
+    SetText("a\nb");
+    ASSERT_TRUE(Paragraph(0)->SetListStyle(kRyListStyleDecimal));
+    ASSERT_TRUE(Paragraph(1)->SetListStyle(kRyListStyleSkip));
+    ASSERT_EQ(Import(Html()), "a|b");
+    EXPECT_EQ(Paragraph(1)->GetListStyle(), kRyListStyleSkip);
+}
+
+TEST_F(FieldHtml, SettingTheRowsAndTheImportingFlag)
+{
+    ASSERT_TRUE(Write(field, kRyPropertyHtmlText, "<p>one <b>two</b></p>"));
+    EXPECT_EQ(Read(field, kRyPropertyHtmlText), "<p>one <b>two</b></p>");
+    field.SetImporting(true);
+    ASSERT_TRUE(Write(field, kRyPropertyHtmlText, "<p>other</p>"));
+    field.SetImporting(false);
+    EXPECT_EQ(Read(field, kRyPropertyText), "one two") << "nothing changes while importing";
+    ASSERT_NE(RyTheResult, nullptr);
+    EXPECT_EQ(Text(RyValueAs<RyString>(RyTheResult->GetValueRef())),
+              "can't set HTMLtext while images are loading");
 }
 
 } // namespace
