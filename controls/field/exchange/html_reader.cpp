@@ -801,16 +801,25 @@ struct Reader
             return;
         }
         case kMeta:
+        {
+            // Only a declaration of the charset decides: a "content" that names none (a
+            // generator's name, a viewport) leaves the mode as it was.
             if (closing || !meta_may_switch) return;
-            for (const char *name : {"charset", "content"})
-                if (const Attribute *a = Find(attributes, name))
-                {
-                    std::string value(a->value.begin(), a->value.end());
-                    std::transform(value.begin(), value.end(), value.begin(),
-                                   [](unsigned char c) { return char(std::tolower(c)); });
+            auto lower = [](const std::u16string &text)
+            {
+                std::string value(text.begin(), text.end());
+                std::transform(value.begin(), value.end(), value.begin(),
+                               [](unsigned char c) { return char(std::tolower(c)); });
+                return value;
+            };
+            if (const Attribute *charset = Find(attributes, "charset"))
+                utf8 = lower(charset->value).find("utf-8") != std::string::npos;
+            else if (const Attribute *content = Find(attributes, "content"))
+                if (std::string value = lower(content->value);
+                    value.find("charset=") != std::string::npos)
                     utf8 = value.find("utf-8") != std::string::npos;
-                }
             return;
+        }
         default:
             if (tag >= kA && tag != kImg && tag != kMeta && tag <= kEm + 2 &&
                 (tag <= kSpan || tag == kEm || tag == kStrong))

@@ -344,4 +344,32 @@ TEST_F(FieldHtml, SettingTheRowsAndTheImportingFlag)
               "can't set HTMLtext while images are loading");
 }
 
+TEST_F(FieldHtml, WhatPandocWritesReadsAsItsParagraphsAndRuns)
+{
+    std::ifstream file(std::string(RY_SOURCE_DIR) + "/controls/field/tests/data/pandoc.html",
+                       std::ios::binary);
+    std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(html.empty());
+    std::string text = Import(html);
+    size_t body = text.find("A heading");
+    ASSERT_NE(body, std::string::npos) << text;
+    // The head's style sheet and title are text before it, as unknown elements' content is.
+    EXPECT_EQ(text.substr(body), "A heading|Some emphasis, some strong text and a link.|"
+                                 "First item|Second item |nested bullet|another|"
+                                 "Name Value  one 1");
+    // The heading big and bold, the inline styles, the link with its ampersand, the numbered
+    // list with the bullets inside it.
+    EXPECT_EQ(Html(false, uint32_t(body)),
+              "<p><b><font size=\"34\">A heading</font></b></p>\n"
+              "<p>Some <i>emphasis</i>, some <b>strong</b> text and "
+              "<a href=\"https://example.org/a?b=1&amp;c=2\">a link</a>.</p>\n"
+              "<ol type=\"1\">\n<li>\n<p>First item</p>\n</li>\n<li>\n<p>Second item </p>\n"
+              "</li>\n<ul type=\"disc\">\n<li>\n<p>nested bullet</p>\n</li>\n<li>\n"
+              "<p>another</p>\n</li>\n</ul></ol><p>Name Value  one 1</p>");
+    EXPECT_EQ(Paragraph(uint32_t(std::count(text.begin(), text.begin() + long(body), '|')) + 4)
+                  ->GetListDepth(),
+              1u)
+        << "the nested bullets are one level down";
+}
+
 } // namespace
