@@ -93,13 +93,16 @@ enum RyPropertyMode : uint32_t
     kRyPropertyModeParagraphs = 2,
 };
 
-// What a row's accessor works on: the object, the part it is seen through, and for keyed rows
-// the key between the brackets.
+// What a row's accessor works on: the object, the part it is seen through, for keyed rows
+// the key between the brackets, and for the rows of a chunk of an object's text the range of
+// code units the chunk covers.
 struct RyPropertyTarget
 {
     RyObject *object;
     uint32_t part_id;
     RyNameRef key;
+    uint32_t start = 0;
+    uint32_t end = 0;
 };
 
 // A getter writes the value, in its row's form, into the slot; a setter reads it from there.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/field/text_attributes.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
 #include "graphics/geometry.h"
@@ -168,6 +169,8 @@ class RyBlock : public RyDListNode
     // memory for the attributes.
     bool SetFont(RyNameRef name, uint16_t size, uint16_t style);
     bool HasFontAttributes() const { return (m_flags & kRyBlockOwnFont) != 0; }
+    // Drops the font attributes of the flags (kRyBlockFontName, Size, Style) the run sets.
+    void ClearFont(uint32_t flags);
     RyNameRef GetFontName() const { return m_attributes ? m_attributes->font_name.get() : nullptr; }
     uint16_t GetFontStyle() const { return m_attributes ? m_attributes->font_style : 0; }
     uint16_t GetFontSize() const { return m_attributes ? m_attributes->font_size : 0; }
@@ -192,6 +195,11 @@ class RyBlock : public RyDListNode
     void SetFlag(uint32_t flag, bool on) { m_flags = on ? m_flags | flag : m_flags & ~flag; }
     // Drops every attribute of its own, the font ones too.
     void FreeAttributes();
+    // Every attribute of its own to the exchange record, and back: setting applies each one
+    // present as a script setting it on the run would (field_chunk_runs.cpp). False when
+    // memory ran out, the attributes set so far kept.
+    void GetStyleAttributes(RyTextAttributes &r_attributes) const;
+    [[nodiscard]] bool SetStyleAttributes(const RyTextAttributes &attributes);
     RyBlock *GetNext() const { return static_cast<RyBlock *>(Next()); }
     RyBlock *GetPrevious() const { return static_cast<RyBlock *>(Prev()); }
 

@@ -66,6 +66,14 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Makes the list (a ring of the field's paragraphs, which it takes) the whole text of the
     // part; false without memory, the list freed and the text kept.
     [[nodiscard]] bool SetParagraphs(uint32_t part_id, RyDListNode *paragraphs);
+    // The paragraphs of the part's text, or null when it has none yet.
+    RyParagraph *GetCardParagraphs(uint32_t part_id) { return Paragraphs(part_id); }
+    // Makes copies of the list (a ring of the field's paragraphs, which it frees) take the
+    // place of [start, end) of the part's text, the list's first and last paragraphs joining
+    // the text either side; the whole text is replaced by the list itself. False without
+    // memory, the text kept.
+    [[nodiscard]] bool ReplaceRangeWithParagraphs(uint32_t part_id, uint32_t start, uint32_t end,
+                                                  RyDListNode *paragraphs);
     // While text is read into paragraphs, keys and mouse moves are not taken.
     bool IsImporting() const { return HasState(kRyFieldStateImporting); }
     void SetImporting(bool importing) { ChangeState(importing, kRyFieldStateImporting); }

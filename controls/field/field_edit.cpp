@@ -264,6 +264,25 @@ bool RyField::SetParagraphs(uint32_t part_id, RyDListNode *paragraphs)
     return true;
 }
 
+bool RyField::ReplaceRangeWithParagraphs(uint32_t part_id, uint32_t start, uint32_t end,
+                                         RyDListNode *paragraphs)
+{
+    if (paragraphs == nullptr) return false;
+    if (start == 0 && end >= GetTextLength(part_id)) return SetParagraphs(part_id, paragraphs);
+    if (RyUndo != nullptr && RyUndo->FirstObject() == this) RyUndo->FreeAll();
+    ChangeState(false, kRyFieldStateTextChanged);
+    uint32_t id = TextId(part_id);
+    if (m_found_part == id) ClearFound();
+    uint32_t caret = 0;
+    bool done = Splice(part_id, start, end < start ? start : end, nullptr, paragraphs,
+                       kRyDeletePlain, caret);
+    DeleteRing(paragraphs);
+    if (!done) return false;
+    if (m_selection_part == id) m_selection_start = m_selection_end = caret;
+    NoteEdited(kRyPropertyText);
+    return true;
+}
+
 RyFieldLocated RyField::LocateNear(RyParagraph *first, uint32_t offset)
 {
     // A ring changed anywhere since may have taken the remembered paragraph away.

@@ -5,16 +5,21 @@
 #include <vector>
 
 #include "controls/field/field.h"
+#include "controls/field/field_chunk_properties.h"
 #include "controls/field/field_export.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
+#include "objects/properties/custom_types.h"
 #include "objects/properties/property_table.h"
+#include "script/enum_tables.h"
 #include "script/exec_context.h"
 #include "script/property_slots.h"
 #include "stack/control/properties.h"
 
 namespace
 {
+
+using Chunk = RyFieldChunkAccessors;
 
 RyField &FieldOf(const RyPropertyTarget &target)
 {
@@ -208,6 +213,20 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetText<true>),
     RyPropertyRow(kRyPropertyUnicodeFormattedText, kRyPropertyTypeData, nullptr,
                   GetUnicodeText<kFormatted>, SetUnicodeText<true>),
+    RyPropertyFormRow(kRyPropertyStyledText, false, kRyPropertyTypeArray, nullptr,
+                      Chunk::GetStyledText<true, false, false>, Chunk::SetStyledText<true>),
+    RyPropertyFormRow(kRyPropertyStyledText, true, kRyPropertyTypeArray, nullptr,
+                      Chunk::GetStyledText<true, false, true>, nullptr),
+    RyPropertyFormRow(kRyPropertyFormattedStyledText, false, kRyPropertyTypeArray, nullptr,
+                      Chunk::GetStyledText<true, true, false>, nullptr),
+    RyPropertyFormRow(kRyPropertyFormattedStyledText, true, kRyPropertyTypeArray, nullptr,
+                      Chunk::GetStyledText<true, true, true>, nullptr),
+    RyPropertyFormRow(kRyPropertyHtmlText, false, kRyPropertyTypeAny, nullptr,
+                      Chunk::GetHtmlText<true, false>, Chunk::SetHtmlText<true>),
+    RyPropertyFormRow(kRyPropertyHtmlText, true, kRyPropertyTypeAny, nullptr,
+                      Chunk::GetHtmlText<true, true>, nullptr),
+    RyPropertyRow(kRyPropertyFlaggedRanges, kRyPropertyTypeCustom, &kRyFieldRangesType,
+                  Chunk::GetFlaggedRanges<true>, Chunk::SetFlaggedRanges<true>),
     RyPropertyRow(kRyPropertyHilitedLines, kRyPropertyTypeItemsOfUInts, nullptr, GetHilitedLines,
                   SetHilitedLines),
     RyPropertyRow(kRyPropertyDontWrap, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagDontWrap>,
@@ -234,6 +253,87 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetFlag<kRyFieldFlagHGrid>),
     RyPropertyRow(kRyPropertyVGrid, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagVGrid>,
                   SetFlag<kRyFieldFlagVGrid>),
+    // Pieces of the text.
+    RyFieldChunkRow(kRyPropertyText, kRyPropertyTypeString, nullptr, Chunk::GetText<0>,
+                    Chunk::SetText),
+    RyFieldChunkRow(kRyPropertyUnicodeText, kRyPropertyTypeData, nullptr, Chunk::GetUnicodeText<0>,
+                    Chunk::SetUnicodeText),
+    RyFieldChunkRow(kRyPropertyPlainText, kRyPropertyTypeString, nullptr, Chunk::GetText<1>,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyUnicodePlainText, kRyPropertyTypeData, nullptr,
+                    Chunk::GetUnicodeText<1>, nullptr),
+    RyFieldChunkRow(kRyPropertyFormattedText, kRyPropertyTypeString, nullptr, Chunk::GetText<2>,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyUnicodeFormattedText, kRyPropertyTypeData, nullptr,
+                    Chunk::GetUnicodeText<2>, nullptr),
+    RyFieldChunkFormRow(kRyPropertyStyledText, false, false, kRyPropertyTypeArray, nullptr,
+                        Chunk::GetStyledText<false, false, false>, Chunk::SetStyledText<false>),
+    RyFieldChunkFormRow(kRyPropertyStyledText, true, false, kRyPropertyTypeArray, nullptr,
+                        Chunk::GetStyledText<false, false, true>, nullptr),
+    RyFieldChunkFormRow(kRyPropertyFormattedStyledText, false, false, kRyPropertyTypeArray, nullptr,
+                        Chunk::GetStyledText<false, true, false>, nullptr),
+    RyFieldChunkFormRow(kRyPropertyFormattedStyledText, true, false, kRyPropertyTypeArray, nullptr,
+                        Chunk::GetStyledText<false, true, true>, nullptr),
+    RyFieldChunkFormRow(kRyPropertyHtmlText, false, false, kRyPropertyTypeAny, nullptr,
+                        Chunk::GetHtmlText<false, false>, Chunk::SetHtmlText<false>),
+    RyFieldChunkFormRow(kRyPropertyHtmlText, true, false, kRyPropertyTypeAny, nullptr,
+                        Chunk::GetHtmlText<false, true>, nullptr),
+    RyFieldChunkRow(kRyPropertyFlaggedRanges, kRyPropertyTypeCustom, &kRyFieldRangesType,
+                    Chunk::GetFlaggedRanges<false>, Chunk::SetFlaggedRanges<false>),
+    RyFieldChunkRow(kRyPropertyEncoding, kRyPropertyTypeEnum, &kRyEncodingEnum, Chunk::GetEncoding,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyFormattedTop, kRyPropertyTypeInt32, nullptr, Chunk::GetFormatted<0>,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyFormattedLeft, kRyPropertyTypeInt32, nullptr, Chunk::GetFormatted<1>,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyFormattedWidth, kRyPropertyTypeInt32, nullptr,
+                    Chunk::GetFormatted<2>, nullptr),
+    RyFieldChunkRow(kRyPropertyFormattedHeight, kRyPropertyTypeInt32, nullptr,
+                    Chunk::GetFormatted<3>, nullptr),
+    RyFieldChunkRow(kRyPropertyFormattedRect, kRyPropertyTypeRectangleAsEdges, nullptr,
+                    Chunk::GetFormatted<4>, nullptr),
+    RyFieldChunkRow(kRyPropertyCharIndex, kRyPropertyTypeUInt32, nullptr, Chunk::GetCharIndex,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyLineIndex, kRyPropertyTypeUInt32, nullptr, Chunk::GetLineIndex,
+                    nullptr),
+    RyFieldChunkRow(kRyPropertyLinkText, kRyPropertyTypeString, nullptr, Chunk::GetLinkText,
+                    Chunk::SetLinkText),
+    RyFieldChunkRow(kRyPropertyImageSource, kRyPropertyTypeString, nullptr, Chunk::GetImageSource,
+                    Chunk::SetImageSource),
+    RyFieldChunkRow(kRyPropertyMetadata, kRyPropertyTypeString, nullptr, Chunk::GetMetadata,
+                    Chunk::SetMetadata),
+    RyFieldChunkRow(kRyPropertyVisited, kRyPropertyTypeBool, nullptr, Chunk::GetVisited,
+                    Chunk::SetVisited),
+    RyFieldChunkRow(kRyPropertyFlagged, kRyPropertyTypeMixedBool, nullptr, Chunk::GetFlagged,
+                    Chunk::SetFlagged),
+    RyFieldChunkFormRow(kRyPropertyForeColor, false, false, kRyPropertyTypeMixedCustom,
+                        &kRyNamedColorType, Chunk::GetColor<true, false>, Chunk::SetColor<true>),
+    RyFieldChunkFormRow(kRyPropertyForeColor, true, false, kRyPropertyTypeMixedCustom,
+                        &kRyNamedColorType, Chunk::GetColor<true, true>, nullptr),
+    RyFieldChunkFormRow(kRyPropertyBackColor, false, false, kRyPropertyTypeMixedCustom,
+                        &kRyNamedColorType, Chunk::GetColor<false, false>, Chunk::SetColor<false>),
+    RyFieldChunkFormRow(kRyPropertyBackColor, true, false, kRyPropertyTypeMixedCustom,
+                        &kRyNamedColorType, Chunk::GetColor<false, true>, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextFont, false, false, kRyPropertyTypeMixedOptionalString,
+                        nullptr, Chunk::GetTextFont, Chunk::SetTextFont),
+    RyFieldChunkFormRow(kRyPropertyTextFont, true, false, kRyPropertyTypeMixedOptionalString,
+                        nullptr, Chunk::GetEffectiveTextFont, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextSize, false, false, kRyPropertyTypeMixedOptionalUInt16,
+                        nullptr, Chunk::GetTextSize, Chunk::SetTextSize),
+    RyFieldChunkFormRow(kRyPropertyTextSize, true, false, kRyPropertyTypeMixedUInt16, nullptr,
+                        Chunk::GetEffectiveTextSize, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextStyle, false, false, kRyPropertyTypeMixedCustom,
+                        &kRyTextStyleType, Chunk::GetTextStyle, Chunk::SetTextStyle),
+    RyFieldChunkFormRow(kRyPropertyTextStyle, true, false, kRyPropertyTypeMixedCustom,
+                        &kRyTextStyleType, Chunk::GetEffectiveTextStyle, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextShift, false, false, kRyPropertyTypeMixedOptionalInt16,
+                        nullptr, Chunk::GetTextShift, Chunk::SetTextShift),
+    RyFieldChunkFormRow(kRyPropertyTextShift, true, false, kRyPropertyTypeMixedInt16, nullptr,
+                        Chunk::GetEffectiveTextShift, nullptr),
+    RyFieldChunkFormRow(kRyPropertyTextStyle, false, true, kRyPropertyTypeMixedOptionalBool,
+                        nullptr, Chunk::GetTextStyleKey, Chunk::SetTextStyleKey),
+    RyFieldChunkFormRow(kRyPropertyTextStyle, true, true, kRyPropertyTypeMixedBool, nullptr,
+                        Chunk::GetEffectiveTextStyleKey, nullptr),
 };
 
 constexpr auto kFieldIndex =

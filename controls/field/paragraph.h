@@ -428,6 +428,9 @@ class RyParagraph : public RyDListNode
     // Point and caret queries, x from the field's text area and y from the paragraph's top.
     // The x of the index (UINT32_MAX the caret) in its line and the top of that line.
     void GetCaretX(uint32_t index, int32_t fixed, int32_t &r_x, int32_t &r_y);
+    // The smallest left and largest right x (from the field's text area) of [from, to) over
+    // the lines it lies on; an empty range measures where it lies. False without lines.
+    bool GetRangeXExtent(uint32_t from, uint32_t to, int32_t &r_left, int32_t &r_right);
     // The caret piece: 0 the whole caret, 1 its upper half and 2 its lower half at the index's
     // other side, for the two carets of a direction boundary.
     RyRectangle GetCaretRect(uint32_t index, int32_t fixed, bool with_spacing, uint32_t part);
@@ -494,6 +497,9 @@ class RyParagraph : public RyDListNode
     uint32_t MoveCaret(uint32_t move);
     // Lines are stale after an edit and after any change to the runs they name.
     bool NeedsLayout() const { return m_needs_layout || m_blocks_changed; }
+    // A change of the runs' attributes, and one that also cut or joined runs.
+    void NoteNeedsLayout() { m_needs_layout = true; }
+    void NoteRunsChanged() { m_blocks_changed = m_needs_layout = true; }
 
     uint32_t NextGraphemeBoundary(uint32_t index) const;
     uint32_t PreviousGraphemeBoundary(uint32_t index) const;

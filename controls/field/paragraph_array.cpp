@@ -35,11 +35,14 @@ RyValueRef Fetch(RyArrayRef array, const char *key)
     return value;
 }
 
+// Scripts store literal words as names, which read as their text.
 RyStringRef AsText(RyValueRef value)
 {
-    return value != nullptr && RyValueGetTypeCode(value) == kRyValueTypeCodeString
-               ? RyValueAs<RyString>(value)
-               : nullptr;
+    if (value == nullptr) return nullptr;
+    if (RyValueGetTypeCode(value) == kRyValueTypeCodeName)
+        return RyNameGetString(RyValueAs<RyName>(value));
+    return RyValueGetTypeCode(value) == kRyValueTypeCodeString ? RyValueAs<RyString>(value)
+                                                               : nullptr;
 }
 
 // A whole number, from a number or the text of one.

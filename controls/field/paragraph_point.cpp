@@ -64,6 +64,42 @@ void RyParagraph::GetCaretX(uint32_t index, int32_t fixed, int32_t &r_x, int32_t
     if (!GetVGrid()) r_x += GetLineX(line);
 }
 
+bool RyParagraph::GetRangeXExtent(uint32_t from, uint32_t to, int32_t &r_left, int32_t &r_right)
+{
+    RyLine *first = CurrentLines();
+    if (first == nullptr) return false;
+    bool found = false;
+    float left = 0, right = 0;
+    for (RyLine *line = first;;)
+    {
+        uint32_t start = 0, length = 0;
+        line->GetRange(start, length);
+        bool last = line->Next() == first;
+        uint32_t end = start + length;
+        bool meets = from == to ? from >= start && (from < end || last) : from < end && to > start;
+        if (meets)
+        {
+            float offset = GetVGrid() ? 0.0f : float(GetLineX(line));
+            // Every boundary the range crosses on the line, for runs out of visual order.
+            for (uint32_t index = std::max(from, start); index <= std::min(to, end); index++)
+            {
+                float x = line->GetIndexX(index, false) + offset;
+                left = found ? std::min(left, x) : x;
+                right = found ? std::max(right, x) : x;
+                found = true;
+                if (index == std::min(to, end)) break;
+                index = NextCodepointIndex(index) - 1;
+            }
+        }
+        if (last) break;
+        line = AsLine(line->Next());
+    }
+    // The width is rounded up from the exact edges, as a rectangle round the text must be.
+    r_left = int32_t(std::floor(left));
+    r_right = r_left + int32_t(std::ceil(right - left));
+    return found;
+}
+
 RyRectangle RyParagraph::GetCaretRect(uint32_t index, int32_t fixed, bool with_spacing,
                                       uint32_t part)
 {

@@ -147,6 +147,11 @@ class RyChunk : public RyExpression
     template <typename Access>
     bool AccessProperty(RyExecContext &context, const Access &access, uint32_t property,
                         RyNameRef key, bool effective, bool get, RyExecValue &x_value);
+    // A property of the piece of a field's text the chunk denotes, through the field's rows of
+    // paragraphs or characters; 348 or 361 for a field or button without such a row.
+    bool AccessTextProperty(RyExecContext &context, const RyObjectPart &object, uint32_t chunk_type,
+                            const RyChunkSpan &span, uint32_t property, RyNameRef key,
+                            bool effective, bool get, RyExecValue &x_value);
     enum : uint32_t
     {
         kFlagMarked = 1,

@@ -7,6 +7,8 @@
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
+#include "script/property_table.h"
+#include "stack/control/field_control.h"
 #include "statements/chunks/chunk.h"
 
 bool RyChunk::EvalTextOfObject(RyExecContext &context, const RyObjectPart &object,
@@ -114,10 +116,35 @@ bool RyChunk::AccessProperty(RyExecContext &context, const Access &access, uint3
     RyChunkSpan span;
     if (!GetObjectAndSpan(context, false, !get, object, chunk_type, span)) return false;
     if (chunk_type != 0)
+        return AccessTextProperty(context, object, chunk_type, span, property, key, effective, get,
+                                  x_value);
+    if (get)
+        return access.Get(context, *object.object, object.part_id, property, key, effective,
+                          x_value);
+    if (!access.Set(context, *object.object, object.part_id, property, key, effective, x_value))
+        return false;
+    object.object->NoteEdited(property);
+    return true;
+}
+
+bool RyChunk::AccessTextProperty(RyExecContext &context, const RyObjectPart &object,
+                                 uint32_t chunk_type, const RyChunkSpan &span, uint32_t property,
+                                 RyNameRef key, bool effective, bool get, RyExecValue &x_value)
+{
+    // Only fields and buttons hold text with properties of its own. Lines and paragraphs are
+    // the paragraphs themselves for the rows of paragraphs, and text for the others.
+    uint32_t type = object.object->GetType();
+    bool keyed = key != nullptr && !RyNameIsEmpty(key);
+    const RyPropertyTable *table = object.object->GetPropertyTable();
+    const RyPropertyInfo *row = nullptr;
+    bool lines = chunk_type == kRyChunkLine || chunk_type == kRyChunkParagraph;
+    bool found =
+        (lines &&
+         RyPropertyTableFind(table, property, effective, keyed, kRyPropertyModeParagraphs, row)) ||
+        RyPropertyTableFind(table, property, effective, keyed, kRyPropertyModeCharacters, row);
+    RyFieldControl *field = RyFieldControlOf(object.object);
+    if (field == nullptr || !found || (get ? row->getter == nullptr : row->setter == nullptr))
     {
-        // Only fields and buttons hold text with properties of its own; the character and
-        // paragraph rows come with styled text, so none is found yet.
-        uint32_t type = object.object->GetType();
         uint16_t code = type != kRyChunkField && type != kRyChunkButton ? kRyExecErrorNoContainer
                         : get ? kRyExecErrorNoReadableProperty
                               : kRyExecErrorNoWritableProperty;
@@ -125,11 +152,16 @@ bool RyChunk::AccessProperty(RyExecContext &context, const Access &access, uint3
         context.SetStatus(kRyExecStatusError);
         return false;
     }
-    if (get)
-        return access.Get(context, *object.object, object.part_id, property, key, effective,
-                          x_value);
-    if (!access.Set(context, *object.object, object.part_id, property, key, effective, x_value))
+    RyPropertyTarget target = {object.object, object.part_id, keyed ? key : nullptr};
+    if (!context.PrepareFieldChunkRange(*field, object.part_id, span, target.start, target.end))
         return false;
+    if (get)
+    {
+        context.FetchProperty(*row, target, x_value);
+        return context.Succeeded();
+    }
+    context.StoreProperty(*row, target, x_value);
+    if (!context.Succeeded()) return false;
     object.object->NoteEdited(property);
     return true;
 }

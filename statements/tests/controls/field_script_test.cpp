@@ -165,11 +165,39 @@ TEST_F(FieldScriptTest, TextChunksOfFieldsAndButtons)
          "aZc"},
         {"a graphic takes no put", "put \"x\" into graphic 1", "error 97"},
         {"a graphic has no text", "put \"x\" into char 1 of graphic 1", "error 94"},
-        {"a text chunk of a field has no properties yet",
-         "put \"abc\" into field 1\nput the textStyle of char 1 of field 1 into gOut", "error 348"},
+        {"a text chunk of a field reads and sets its style",
+         "put \"abc def\" into field 1\nset the textStyle of word 2 of field 1 to \"bold\"\n"
+         "put the textStyle of char 5 to 6 of field 1 & \"/\" & the textStyle of word 1 of "
+         "field 1 & \"/\" & the textStyle of char 3 to 5 of field 1 into gOut",
+         "bold//mixed"},
+        {"one style of a word by its key",
+         "put \"abc def\" into field 1\nset the textStyle[\"italic\"] of word 1 of field 1 to "
+         "true\nput the textStyle[\"italic\"] of char 2 of field 1 & \",\" & the textStyle of "
+         "word 1 of field 1 into gOut",
+         "true,italic"},
+        {"a key that names no style",
+         "put \"abc\" into field 1\nset the textStyle[\"bolder\"] "
+         "of char 1 of field 1 to true",
+         "error 346"},
+        {"a shift past 16 bits",
+         "put \"abc\" into field 1\nset the textShift of char 1 of "
+         "field 1 to 40000",
+         "error 453"},
+        {"a line past the end is padded first",
+         "put \"a\" into field 1\nset the textSize of line 3 of field 1 to 20\n"
+         "put the length of field 1 & \",\" & the textSize of line 3 of field 1 into "
+         "gOut",
+         "3,20"},
+        {"the text of a word set and read",
+         "put \"one two\" into field 1\nset the text of word 2 of field 1 to \"three\"\n"
+         "put field 1 & \",\" & the charIndex of word 2 of field 1 & \",\" & the lineIndex "
+         "of char 2 of field 1 into gOut",
+         "one three,5,1"},
+        {"a button's characters have no style rows",
+         "put \"abc\" into button 1\nput the textStyle of char 1 of button 1 into gOut",
+         "error 348"},
         {"nor can one be set",
-         "put \"abc\" into field 1\nset the textStyle of char 1 of field 1 "
-         "to \"bold\"",
+         "put \"abc\" into button 1\nset the textStyle of char 1 of button 1 to \"bold\"",
          "error 361"},
     };
     for (const Row &row : rows)
@@ -323,6 +351,71 @@ TEST_F(FieldScriptTest, AChunkPastTheEndOfAFieldIsPaddedBeforeItsPropertiesApply
     ASSERT_TRUE(context.PrepareFieldChunkRange(*notes, card->GetId(), span, start, end));
     EXPECT_EQ(end, 1u);
     EXPECT_EQ(TextOf(notes, card->GetId()), "a\n\n");
+}
+
+TEST_F(FieldScriptTest, StyledTextArraysGoInAsTheirEdgeCasesSay)
+{
+    const Row rows[] = {
+        {"a run and its style",
+         "put \"ab\" into tA[1][\"runs\"][1][\"text\"]\n"
+         "put \"bold\" into tA[1][\"runs\"][1][\"style\"][\"textStyle\"]\n"
+         "set the styledText of field 1 to tA\n"
+         "put field 1 & \",\" & the textStyle of char 1 of field 1 into gOut",
+         "ab,bold"},
+        {"empty runs make an empty paragraph",
+         "put \"a\" into tA[1][\"runs\"][1][\"text\"]\nput empty into tA[2][\"runs\"]\n"
+         "put \"b\" into tA[3][\"runs\"][1][\"text\"]\nset the styledText of field 1 to tA\n"
+         "put field 1 into gOut",
+         "a\n\nb"},
+        {"a line feed copies the paragraph but for its list index",
+         "put \"center\" into tA[1][\"style\"][\"textAlign\"]\n"
+         "put \"decimal\" into tA[1][\"style\"][\"listStyle\"]\n"
+         "put 3 into tA[1][\"style\"][\"listIndex\"]\n"
+         "put \"a\" & lf & \"b\" into tA[1][\"runs\"][1][\"text\"]\n"
+         "set the styledText of field 1 to tA\nput the styledText of field 1 into tB\n"
+         "put field 1 & \",\" & tB[2][\"style\"][\"textAlign\"] & \",\" & "
+         "tB[2][\"style\"][\"listStyle\"] & \",\" & tB[1][\"style\"][\"listIndex\"] & \",\" & "
+         "(\"listIndex\" is among the keys of tB[2][\"style\"]) into gOut",
+         "a\nb,center,decimal,3,false"},
+        {"runs at the top level: a new paragraph after one, then shared",
+         "put \"p\" into tA[1][\"runs\"][1][\"text\"]\nput \"x\" into tA[2][\"text\"]\n"
+         "put \"y\" into tA[3][\"text\"]\nset the styledText of field 1 to tA\n"
+         "put field 1 into gOut",
+         "p\nxy"},
+        {"a font name cut at its comma",
+         "put \"a\" into tA[1][\"text\"]\n"
+         "put \"DejaVu Sans,Japanese\" into tA[1][\"style\"][\"textFont\"]\n"
+         "set the styledText of field 1 to tA\nput the textFont of char 1 of field 1 into gOut",
+         "DejaVu Sans"},
+        {"runs keyed by words ignore the element",
+         "put \"no\" into tA[1][\"runs\"][\"x\"][\"text\"]\n"
+         "put \"yes\" into tA[2][\"runs\"][1][\"text\"]\nset the styledText of field 1 to tA\n"
+         "put field 1 into gOut",
+         "yes"},
+        {"unicodeText when the text is empty",
+         "put empty into tA[1][\"text\"]\nput \"u\" into tA[1][\"unicodeText\"]\n"
+         "set the styledText of field 1 to tA\nput field 1 into gOut",
+         "u"},
+        {"what is not a sequence gives the empty text",
+         "put \"old\" into field 1\nput \"x\" into tA[\"one\"]\n"
+         "set the styledText of field 1 to tA\nput \"[\" & field 1 & \"]\" into gOut",
+         "[]"},
+        {"a word's array replaces the word",
+         "put \"one two three\" into field 1\nput \"2\" into tA[1][\"runs\"][1][\"text\"]\n"
+         "put \"italic\" into tA[1][\"runs\"][1][\"style\"][\"textStyle\"]\n"
+         "set the styledText of word 2 of field 1 to tA\n"
+         "put field 1 & \",\" & the textStyle of char 5 of field 1 & \",\" & "
+         "the textStyle of char 1 to 3 of field 1 into gOut",
+         "one 2 three,italic,"},
+        {"the array of a word",
+         "put \"one two\" into field 1\nset the textStyle of word 2 of field 1 to \"bold\"\n"
+         "put the styledText of word 2 of field 1 into tB\n"
+         "put tB[1][\"runs\"][1][\"text\"] & \",\" & tB[1][\"runs\"][1][\"style\"][\"textStyle\"] "
+         "& \",\" & the number of elements of tB[1][\"runs\"] into gOut",
+         "two,bold,1"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
 TEST_F(FieldScriptTest, SortingAFieldOrItsLines)

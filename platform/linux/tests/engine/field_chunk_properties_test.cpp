@@ -1,0 +1,400 @@
+// Text properties of pieces of an open field's text over DejaVu Sans: what a range reads where
+// its runs agree and where they do not, in the plain and the effective forms, how a change cuts
+// the runs at the range's edges, and what each change lays out again.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "controls/field/block.h"
+#include "controls/field/field.h"
+#include "controls/field/line.h"
+#include "controls/field/paragraph.h"
+#include "objects/appearance/text_style.h"
+#include "platform/linux/tests/engine/field_font_fixture.h"
+#include "script/diagnostic_list.h"
+#include "script/exec_context.h"
+#include "script/property_table.h"
+
+namespace
+{
+
+constexpr uint16_t kBold = 0x57;
+constexpr uint16_t kItalic = kRyTextStylePlain | kRyTextStyleItalic;
+
+class FieldChunkProperties : public DejaVuFieldFixture
+{
+  protected:
+    RyExecContext context;
+
+    void SetText(const std::u16string &text) { ASSERT_TRUE(field->SetText(0, MakeText(text))); }
+    RyParagraph *Paragraph(uint32_t index)
+    {
+        RyParagraph *paragraph = field->GetCardParagraphs(0);
+        while (index-- != 0)
+            paragraph = paragraph->GetNext();
+        return paragraph;
+    }
+    uint32_t RunCount(uint32_t index)
+    {
+        RyBlock *first = Paragraph(index)->GetBlocks();
+        uint32_t count = 0;
+        for (RyBlock *block = first; block != nullptr;)
+        {
+            count++;
+            block = block->GetNext();
+            if (block == first) break;
+        }
+        return count;
+    }
+    const RyPropertyInfo *Row(uint32_t property, bool effective, const char *key)
+    {
+        const RyPropertyInfo *row = nullptr;
+        return RyPropertyTableFind(field->GetPropertyTable(), property, effective, key != nullptr,
+                                   kRyPropertyModeCharacters, row)
+                   ? row
+                   : nullptr;
+    }
+    RyPropertyTarget Target(uint32_t start, uint32_t end, RyNameRef key)
+    {
+        RyPropertyTarget target = {field, 0, key};
+        target.start = start;
+        target.end = end;
+        return target;
+    }
+    // The property of [start, end) as text, or "(failed)".
+    std::string Read(uint32_t property, uint32_t start, uint32_t end, bool effective = false,
+                     const char *key = nullptr)
+    {
+        context.SetStatus(kRyExecStatusNormal);
+        const RyPropertyInfo *row = Row(property, effective, key);
+        if (row == nullptr || row->getter == nullptr) return "(no row)";
+        RyOwned<RyName> key_name;
+        if (key != nullptr) key_name = MakeName(key);
+        RyExecValue value = RyExecValueEmpty();
+        context.FetchProperty(*row, Target(start, end, key_name), value);
+        if (context.HasError())
+        {
+            RyExecValueRelease(value);
+            return "(failed)";
+        }
+        RyExecValue text = RyExecValueEmpty();
+        context.ConvertExecValue(value.type, value, kRyExecValueTypeStringRef, text);
+        std::string utf8 = Text(RyValueAs<RyString>(text.value));
+        RyExecValueRelease(text);
+        return utf8;
+    }
+    bool Write(uint32_t property, uint32_t start, uint32_t end, const char *text,
+               const char *key = nullptr)
+    {
+        context.SetStatus(kRyExecStatusNormal);
+        const RyPropertyInfo *row = Row(property, false, key);
+        if (row == nullptr || row->setter == nullptr) return false;
+        RyOwned<RyName> key_name;
+        if (key != nullptr) key_name = MakeName(key);
+        RyOwned<RyString> string = MakeString(text);
+        RyExecValue value = RyExecValueEmpty();
+        value.value = RyValueOf(string.get());
+        value.type = kRyExecValueTypeStringRef;
+        context.StoreProperty(*row, Target(start, end, key_name), value);
+        return !context.HasError();
+    }
+    std::string Errors()
+    {
+        RyOwned<RyString> text;
+        std::string lines;
+        if (!RyExecErrors->IsEmpty() && RyExecErrors->CopyText(text.out())) lines = Text(text);
+        RyExecErrors->Clear();
+        return lines;
+    }
+};
+
+TEST_F(FieldChunkProperties, RangesReadTheRunsTheyCover)
+{
+    // "abcdef\nghij": paragraph 1 in runs [0,2) plain, [2,4) bold, [4,6) italic; paragraph 2
+    // plain but for [2,4) underlined.
+    SetText(u"abcdef\nghij");
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 2, 4, "bold"));
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 4, 6, "italic"));
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 9, 11, "underline"));
+    struct Case
+    {
+        const char *label;
+        uint32_t start, end;
+        std::string plain;
+    };
+    const Case cases[] = {
+        {"inside one run", 2, 3, "bold"},
+        {"a start on a run boundary takes the following run", 2, 4, "bold"},
+        {"over two runs", 3, 5, "mixed"},
+        {"ending after the separator, only the first paragraph", 4, 7, "italic"},
+        {"into the second paragraph, its runs up to the end", 4, 9, "mixed"},
+        {"the second paragraph from its start", 7, 9, ""},
+        {"past the end, the last run of the last paragraph", 40, 50, "underline"},
+        {"an empty range at a boundary", 4, 4, "italic"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Read(kRyPropertyTextStyle, c.start, c.end), c.plain) << c.label;
+}
+
+TEST_F(FieldChunkProperties, PlainAndEffectiveFormsDiffer)
+{
+    SetText(u"abcdef");
+    field->SetFontAttributes(kRyObjectFontStyle, nullptr, 0, kBold);
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 0, 3, "bold"));
+    ASSERT_TRUE(Write(kRyPropertyTextFont, 3, 6, "DejaVu Sans"));
+    ASSERT_TRUE(Write(kRyPropertyTextSize, 3, 6, "20"));
+    struct Case
+    {
+        const char *label;
+        uint32_t property;
+        uint32_t start, end;
+        std::string plain, effective;
+    };
+    const Case cases[] = {
+        {"a bold and an unstyled run in a bold field", kRyPropertyTextStyle, 0, 6, "mixed", "bold"},
+        {"an unstyled run alone", kRyPropertyTextStyle, 4, 5, "", "bold"},
+        {"a font and no font, the field's font the same", kRyPropertyTextFont, 0, 6, "mixed",
+         "mixed"},
+        {"no font of its own", kRyPropertyTextFont, 0, 2, "", "DejaVu Sans"},
+        {"a size and no size", kRyPropertyTextSize, 2, 4, "mixed", "mixed"},
+        {"no size of its own", kRyPropertyTextSize, 0, 1, "", "12"},
+        {"a size of its own", kRyPropertyTextSize, 3, 6, "20", "20"},
+        {"no shift", kRyPropertyTextShift, 0, 6, "", "0"},
+        {"the italic key of a bold run", kRyPropertyTextStyle, 0, 1, "false", "false"},
+    };
+    for (const Case &c : cases)
+    {
+        const char *key = c.plain == "false" ? "italic" : nullptr;
+        EXPECT_EQ(Read(c.property, c.start, c.end, false, key), c.plain) << c.label;
+        EXPECT_EQ(Read(c.property, c.start, c.end, true, key), c.effective) << c.label;
+    }
+}
+
+TEST_F(FieldChunkProperties, AZeroLengthRunAtTheStartIsPassedOver)
+{
+    // Two empty italic runs before a bold one: a range from 0 starts at the second, the run
+    // whose end it is being passed for the one after it.
+    SetText(u"abc");
+    RyBlock *first = Paragraph(0)->GetBlocks();
+    RyBlock *empty = first->Split(0);
+    ASSERT_NE(empty, nullptr);
+    RyBlock *rest = empty->Split(0);
+    ASSERT_NE(rest, nullptr);
+    ASSERT_TRUE(first->SetFont(nullptr, 0, kItalic));
+    ASSERT_TRUE(empty->SetFont(nullptr, 0, kItalic));
+    ASSERT_TRUE(rest->SetFont(nullptr, 0, kBold));
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 0, 2), "bold");
+    // The key form does not pass over it.
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 0, 2, false, "italic"), "mixed");
+}
+
+TEST_F(FieldChunkProperties, ASetCutsTheRunAndASecondSetAddsNoMore)
+{
+    SetText(u"abcdefgh");
+    ASSERT_EQ(RunCount(0), 1u);
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 3, 5, "bold"));
+    EXPECT_EQ(RunCount(0), 3u);
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 2, 3), "");
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 3, 5), "bold");
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 5, 8), "");
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 3, 5, "bold"));
+    EXPECT_EQ(RunCount(0), 3u);
+    // Unsetting leaves equal neighbours, which the next change joins first.
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 3, 5, ""));
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 0, 8, ""));
+    EXPECT_EQ(RunCount(0), 1u);
+}
+
+TEST_F(FieldChunkProperties, AKeyOnAnUnstyledRunStartsFromTheFieldsStyle)
+{
+    SetText(u"abc");
+    field->SetFontAttributes(kRyObjectFontStyle, nullptr, 0, kBold);
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 0, 3, "true", "italic"));
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 0, 3), "bold,italic");
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 1, 2, false, "bold"), "true");
+    EXPECT_FALSE(Write(kRyPropertyTextStyle, 0, 3, "true", "bolder"));
+    EXPECT_EQ(Errors().substr(0, 4), "346,");
+}
+
+TEST_F(FieldChunkProperties, FlagsLinksAndColours)
+{
+    SetText(u"abcdef");
+    ASSERT_TRUE(Write(kRyPropertyVisited, 0, 3, "true"));
+    EXPECT_EQ(Read(kRyPropertyVisited, 0, 3), "true");
+    EXPECT_EQ(Read(kRyPropertyVisited, 0, 6), "false") << "runs that disagree read false";
+    ASSERT_TRUE(Write(kRyPropertyFlagged, 2, 4, "true"));
+    EXPECT_EQ(Read(kRyPropertyFlagged, 0, 6), "mixed");
+    EXPECT_EQ(Read(kRyPropertyFlagged, 2, 4), "true");
+    ASSERT_TRUE(Write(kRyPropertyLinkText, 0, 2, "https://example.org"));
+    EXPECT_EQ(Read(kRyPropertyLinkText, 0, 2), "https://example.org");
+    EXPECT_EQ(Read(kRyPropertyLinkText, 0, 4), "") << "runs that differ read empty";
+    ASSERT_TRUE(Write(kRyPropertyMetadata, 4, 6, "note"));
+    EXPECT_EQ(Read(kRyPropertyMetadata, 4, 6), "note");
+    ASSERT_TRUE(Write(kRyPropertyForeColor, 0, 3, "red"));
+    ASSERT_TRUE(Write(kRyPropertyForeColor, 3, 6, "0,128,255"));
+    ASSERT_TRUE(Write(kRyPropertyBackColor, 0, 6, "255,0,0"));
+    EXPECT_EQ(Read(kRyPropertyForeColor, 0, 3), "255,0,0") << "runs keep no colour names";
+    EXPECT_EQ(Read(kRyPropertyForeColor, 3, 6), "0,128,255");
+    EXPECT_EQ(Read(kRyPropertyForeColor, 2, 4), "mixed");
+    EXPECT_EQ(Read(kRyPropertyBackColor, 0, 6), "255,0,0") << "red by name and by numbers";
+    ASSERT_TRUE(Write(kRyPropertyForeColor, 0, 6, ""));
+    EXPECT_EQ(Read(kRyPropertyForeColor, 0, 6), "");
+    // Nothing is set on an empty range.
+    ASSERT_TRUE(Write(kRyPropertyImageSource, 2, 2, "photo"));
+    EXPECT_EQ(Read(kRyPropertyImageSource, 0, 6), "");
+}
+
+TEST_F(FieldChunkProperties, WhatEachChangeLaysOutAgain)
+{
+    SetText(u"one two\nthree four\nfive");
+    struct Case
+    {
+        uint32_t property;
+        const char *value;
+        bool whole;
+    };
+    const Case cases[] = {
+        {kRyPropertyTextFont, "DejaVu Sans Mono", true},
+        {kRyPropertyTextSize, "18", true},
+        {kRyPropertyTextShift, "3", true},
+        {kRyPropertyImageSource, "picture", true},
+        {kRyPropertyTextStyle, "bold", false},
+        {kRyPropertyForeColor, "blue", false},
+        {kRyPropertyLinkText, "somewhere", false},
+        {kRyPropertyMetadata, "about", false},
+    };
+    for (const Case &c : cases)
+    {
+        uint32_t before = field->GetLayoutCount();
+        ASSERT_TRUE(Write(c.property, 4, 12, c.value)) << c.property;
+        EXPECT_EQ(field->GetLayoutCount() - before, c.whole ? 1u : 0u) << c.property;
+        EXPECT_FALSE(Paragraph(0)->NeedsLayout()) << c.property;
+        EXPECT_FALSE(Paragraph(1)->NeedsLayout()) << c.property;
+    }
+}
+
+TEST_F(FieldChunkProperties, TheTextOfARangeAndWhereItStarts)
+{
+    SetText(u"one two\nthr\u00E9e");
+    EXPECT_EQ(Read(kRyPropertyText, 4, 7), "two");
+    EXPECT_EQ(Read(kRyPropertyCharIndex, 10, 12), "11");
+    EXPECT_EQ(Read(kRyPropertyLineIndex, 10, 12), "2");
+    EXPECT_EQ(Read(kRyPropertyLineIndex, 7, 7), "1") << "a paragraph's break is its own";
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 4, 7, "bold"));
+    ASSERT_TRUE(Write(kRyPropertyText, 4, 7, "TWO!"));
+    EXPECT_EQ(Read(kRyPropertyText, 0, 100), "one TWO!\nthr\u00E9e");
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 4, 8), "bold") << "the text takes the range's style";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FieldChunkProperties, FlaggedRangesCountCharactersFromTheRangesStart)
+{
+    // Characters: a, b with an acute, c, d, the break, e, f; the range starts at the b.
+    SetText(u"ab\u0301cd\nef");
+    ASSERT_TRUE(Write(kRyPropertyFlagged, 3, 5, "true"));
+    ASSERT_TRUE(Write(kRyPropertyFlagged, 6, 7, "true"));
+    EXPECT_EQ(Read(kRyPropertyFlaggedRanges, 1, 8), "2,3\n5,5");
+    EXPECT_EQ(Read(kRyPropertyFlaggedRanges, 0, 8), "3,4\n6,6");
+    ASSERT_TRUE(Write(kRyPropertyFlaggedRanges, 1, 8, "1,1"));
+    EXPECT_EQ(Read(kRyPropertyFlaggedRanges, 0, 9), "2,2");
+    EXPECT_EQ(Read(kRyPropertyFlagged, 1, 3), "true") << "the whole character";
+    EXPECT_FALSE(Write(kRyPropertyFlaggedRanges, 1, 8, "1;1"));
+    EXPECT_EQ(Read(kRyPropertyFlaggedRanges, 0, 9), "2,2") << "a bad list changes nothing";
+    EXPECT_EQ(Read(kRyPropertyEncoding, 0, 2), "native");
+    EXPECT_EQ(Read(kRyPropertyEncoding, 0, 4), "unicode");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FieldChunkProperties, ARunsAttributesGoOutAndBackAsOneRecord)
+{
+    SetText(u"abc");
+    ASSERT_TRUE(Write(kRyPropertyTextFont, 0, 3, "DejaVu Serif"));
+    ASSERT_TRUE(Write(kRyPropertyTextSize, 0, 3, "20"));
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 0, 3, "bold,underline"));
+    ASSERT_TRUE(Write(kRyPropertyTextShift, 0, 3, "-4"));
+    ASSERT_TRUE(Write(kRyPropertyForeColor, 0, 3, "10,20,30"));
+    ASSERT_TRUE(Write(kRyPropertyBackColor, 0, 3, "255,255,0"));
+    ASSERT_TRUE(Write(kRyPropertyLinkText, 0, 3, "there"));
+    ASSERT_TRUE(Write(kRyPropertyMetadata, 0, 3, "about"));
+    RyTextAttributes record;
+    Paragraph(0)->GetBlocks()->GetStyleAttributes(record);
+    EXPECT_EQ(record.mask, 0x1F7u) << "all but an image source";
+    EXPECT_EQ(record.foreground, 0xFF0A141Eu);
+    EXPECT_EQ(record.text_shift, -4);
+
+    RyBlock copy;
+    ASSERT_TRUE(copy.SetStyleAttributes(record));
+    EXPECT_TRUE(copy.SameStyle(*Paragraph(0)->GetBlocks(), false));
+    RyTextAttributes again;
+    copy.GetStyleAttributes(again);
+    EXPECT_EQ(again.mask, record.mask);
+    EXPECT_EQ(again.background, record.background);
+
+    // A shift past 16 bits is refused as a script's would be.
+    RyTextAttributes far;
+    far.mask = RyTextAttributes::kTextShift;
+    far.text_shift = 40000;
+    RyBlock plain;
+    EXPECT_FALSE(plain.SetStyleAttributes(far));
+    EXPECT_EQ(plain.GetShift(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FieldChunkProperties, AWordOnAWrappedLineLiesWhereItsCaretsAre)
+{
+    field->SetRect({0, 0, 120, 300});
+    SetText(u"first\none two three four five six seven");
+    RyParagraph *paragraph = Paragraph(1);
+    ASSERT_GE(paragraph->GetLineCount(), 2u);
+    // The first word of the second paragraph's second line.
+    uint32_t line_start = 0, line_length = 0;
+    static_cast<RyLine *>(paragraph->GetLines()->Next())->GetRange(line_start, line_length);
+    std::string text = Read(kRyPropertyText, 6, 100);
+    uint32_t word_end = uint32_t(text.find(' ', line_start));
+    ASSERT_NE(word_end, uint32_t(std::string::npos));
+    uint32_t start = 6 + line_start, end = 6 + word_end;
+
+    int32_t fixed = field->GetFixedLineHeight();
+    RyRectangle before = paragraph->GetCaretRect(line_start, fixed, false, 0);
+    RyRectangle after = paragraph->GetCaretRect(word_end, fixed, false, 0);
+    int64_t top = field->GetTextOriginY() + Paragraph(0)->GetHeight(fixed);
+    // The caret sits a pixel inside its line at the top and at the bottom; the right edge is
+    // rounded up from where the caret's is rounded down.
+    int left = 0, top_edge = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(Read(kRyPropertyFormattedRect, start, end).c_str(), "%d,%d,%d,%d", &left,
+                          &top_edge, &right, &bottom),
+              4);
+    EXPECT_EQ(left, field->GetTextOriginX() + before.x);
+    EXPECT_EQ(top_edge, top + before.y - 1);
+    EXPECT_GE(right, field->GetTextOriginX() + after.x);
+    EXPECT_LE(right, field->GetTextOriginX() + after.x + 1);
+    EXPECT_EQ(bottom, top + before.y + before.height + 1);
+    EXPECT_EQ(Read(kRyPropertyFormattedTop, start, end), std::to_string(top + before.y - 1));
+    EXPECT_EQ(Read(kRyPropertyCharIndex, start, end), std::to_string(start + 1));
+    EXPECT_EQ(Read(kRyPropertyLineIndex, start, end), "2");
+    // The whole paragraph reaches from its first line's top to its last line's bottom.
+    EXPECT_EQ(Read(kRyPropertyFormattedHeight, 6, 6 + paragraph->GetLength()),
+              std::to_string(paragraph->GetHeight(fixed) - paragraph->GetTopSpace() -
+                             paragraph->GetBottomSpace()));
+    uint32_t opened = field->GetOpenCount();
+    for (uint32_t i = 0; i < opened; i++)
+        (void)field->Close();
+    EXPECT_EQ(Read(kRyPropertyFormattedRect, start, end), "0,0,0,0") << "a closed field";
+    for (uint32_t i = 0; i < opened; i++)
+        (void)field->Open();
+}
+
+} // namespace
