@@ -21,7 +21,7 @@ namespace
     {                                                                                              \
         if (!(condition))                                                                          \
         {                                                                                          \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);    \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);     \
             std::abort();                                                                          \
         }                                                                                          \
     } while (0)
@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             value.type = kRyBrowserValueTypeList;
             break;
         }
-        auto set_list = [&](bool append) {
+        auto set_list = [&](bool append)
+        {
             switch (value.type)
             {
             case kRyBrowserValueTypeInteger:
@@ -161,8 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 done = RyBrowserDictionarySetInteger(dictionary, key.c_str(), value.integer);
                 break;
             case kRyBrowserValueTypeUTF8String:
-                done = RyBrowserDictionarySetUTF8String(dictionary, key.c_str(),
-                                                        value.text.c_str());
+                done =
+                    RyBrowserDictionarySetUTF8String(dictionary, key.c_str(), value.text.c_str());
                 break;
             default:
                 value.type = kRyBrowserValueTypeBoolean;

@@ -138,3 +138,26 @@ TEST(BrowserApi, WithoutADisplayNoIdFindsAFactory)
 }
 
 } // namespace
+
+namespace
+{
+
+// The binding refuses a library that lacks a function, or none at all, and leaves nothing
+// loaded or allocated behind (LeakSanitizer checks this program).
+TEST(BrowserBinding, AMissingLibraryOrFunctionFindsNoFactory)
+{
+    for (const char *file : {"libz.so.1", "libnone-such-webkit.so.0"})
+    {
+        SCOPED_TRACE(file);
+        HostWebKitTestSetLibrary(0, file);
+        for (int round = 0; round < 2; round++)
+        {
+            RyBrowserFactoryRef factory = nullptr;
+            EXPECT_FALSE(RyBrowserFactoryGet(nullptr, factory));
+            EXPECT_FALSE(HostWebKitStart());
+        }
+    }
+    HostWebKitTestSetLibrary(0, nullptr);
+}
+
+} // namespace

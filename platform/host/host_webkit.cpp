@@ -134,22 +134,28 @@ void CloseLibraries()
         }
 }
 
+// A library is opened when the first of its functions is looked up, so that a WebKit that lacks
+// a function fails before the libraries it would bring along are loaded.
+void *LibraryOf(int library)
+{
+    if (s_libraries[library] == nullptr)
+        s_libraries[library] =
+            HostLibraryOpen(s_files[library] != nullptr ? s_files[library] : kSonames[library]);
+    return s_libraries[library];
+}
+
+void *Lookup(int library, const char *name)
+{
+    void *handle = LibraryOf(library);
+    return handle != nullptr ? HostLibraryLookup(handle, name) : nullptr;
+}
+
 // Every function is required: the first one missing closes what was opened.
 bool Bind()
 {
     if (s_bound) return true;
-    for (int i = 0; i < kLibraryCount; i++)
-    {
-        s_libraries[i] = HostLibraryOpen(s_files[i] != nullptr ? s_files[i] : kSonames[i]);
-        if (s_libraries[i] == nullptr)
-        {
-            CloseLibraries();
-            return false;
-        }
-    }
 #define RY_WEBKIT_LOOKUP(library, name)                                                            \
-    s_fn.name =                                                                                    \
-        reinterpret_cast<decltype(&::name)>(HostLibraryLookup(s_libraries[library], #name));       \
+    s_fn.name = reinterpret_cast<decltype(&::name)>(Lookup(library, #name));                       \
     if (s_fn.name == nullptr)                                                                      \
     {                                                                                              \
         CloseLibraries();                                                                          \
@@ -157,10 +163,10 @@ bool Bind()
     }
     RY_WEBKIT_FUNCTIONS(RY_WEBKIT_LOOKUP)
 #undef RY_WEBKIT_LOOKUP
-    s_fn.gdk_x11_window_get_xid = reinterpret_cast<GdkX11WindowGetXid>(
-        HostLibraryLookup(s_libraries[kGdk], "gdk_x11_window_get_xid"));
-    s_fn.gdk_x11_display_get_xdisplay = reinterpret_cast<GdkX11DisplayGetXdisplay>(
-        HostLibraryLookup(s_libraries[kGdk], "gdk_x11_display_get_xdisplay"));
+    s_fn.gdk_x11_window_get_xid =
+        reinterpret_cast<GdkX11WindowGetXid>(Lookup(kGdk, "gdk_x11_window_get_xid"));
+    s_fn.gdk_x11_display_get_xdisplay =
+        reinterpret_cast<GdkX11DisplayGetXdisplay>(Lookup(kGdk, "gdk_x11_display_get_xdisplay"));
     if (s_fn.gdk_x11_window_get_xid == nullptr || s_fn.gdk_x11_display_get_xdisplay == nullptr)
     {
         CloseLibraries();
