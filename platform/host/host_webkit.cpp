@@ -46,6 +46,7 @@ const char *const kSonames[kLibraryCount] = {
 // types are written out instead.
 using GdkX11WindowGetXid = unsigned long (*)(GdkWindow *);
 using GdkX11DisplayGetXdisplay = Display *(*)(GdkDisplay *);
+using GdkX11WindowForeignNew = GdkWindow *(*)(GdkDisplay *, unsigned long);
 
 #define RY_WEBKIT_FUNCTIONS(X)                                                                     \
     X(kWebKit, webkit_web_context_new_ephemeral)                                                   \
@@ -78,6 +79,17 @@ using GdkX11DisplayGetXdisplay = Display *(*)(GdkDisplay *);
     X(kWebKit, webkit_context_menu_remove)                                                         \
     X(kWebKit, webkit_context_menu_item_get_stock_action)                                          \
     X(kWebKit, webkit_network_error_quark)                                                         \
+    X(kWebKit, webkit_authentication_request_get_host)                                             \
+    X(kWebKit, webkit_authentication_request_get_port)                                             \
+    X(kWebKit, webkit_authentication_request_get_realm)                                            \
+    X(kWebKit, webkit_authentication_request_get_scheme)                                           \
+    X(kWebKit, webkit_authentication_request_get_security_origin)                                  \
+    X(kWebKit, webkit_authentication_request_authenticate)                                         \
+    X(kWebKit, webkit_authentication_request_cancel)                                               \
+    X(kWebKit, webkit_security_origin_get_protocol)                                                \
+    X(kWebKit, webkit_security_origin_unref)                                                       \
+    X(kWebKit, webkit_credential_new)                                                              \
+    X(kWebKit, webkit_credential_free)                                                             \
     X(kWebKit, webkit_policy_error_quark)                                                          \
     X(kJavaScriptCore, jsc_value_is_string)                                                        \
     X(kJavaScriptCore, jsc_value_is_number)                                                        \
@@ -95,10 +107,24 @@ using GdkX11DisplayGetXdisplay = Display *(*)(GdkDisplay *);
     X(kGtk, gtk_widget_set_sensitive)                                                              \
     X(kGtk, gtk_widget_get_sensitive)                                                              \
     X(kGtk, gtk_drag_dest_unset)                                                                   \
+    X(kGtk, gtk_dialog_new)                                                                        \
+    X(kGtk, gtk_dialog_add_button)                                                                 \
+    X(kGtk, gtk_dialog_get_content_area)                                                           \
+    X(kGtk, gtk_dialog_set_default_response)                                                       \
+    X(kGtk, gtk_window_set_title)                                                                  \
+    X(kGtk, gtk_window_set_position)                                                               \
+    X(kGtk, gtk_label_new)                                                                         \
+    X(kGtk, gtk_entry_new)                                                                         \
+    X(kGtk, gtk_entry_get_text)                                                                    \
+    X(kGtk, gtk_entry_set_visibility)                                                              \
+    X(kGtk, gtk_entry_set_activates_default)                                                       \
+    X(kGtk, gtk_box_pack_start)                                                                    \
     X(kGdk, gdk_window_move_resize)                                                                \
     X(kGdk, gdk_display_get_default)                                                               \
+    X(kGdk, gdk_window_set_transient_for)                                                          \
     X(kGObject, g_signal_connect_data)                                                             \
     X(kGObject, g_object_unref)                                                                    \
+    X(kGObject, g_object_ref)                                                                      \
     X(kGLib, g_main_context_iteration)                                                             \
     X(kGLib, g_timeout_add)                                                                        \
     X(kGLib, g_source_remove)                                                                      \
@@ -115,6 +141,7 @@ struct Functions
 #undef RY_WEBKIT_ENTRY
     GdkX11WindowGetXid gdk_x11_window_get_xid;
     GdkX11DisplayGetXdisplay gdk_x11_display_get_xdisplay;
+    GdkX11WindowForeignNew gdk_x11_window_foreign_new_for_display;
 };
 
 Functions s_fn;
@@ -122,6 +149,7 @@ void *s_libraries[kLibraryCount] = {};
 const char *s_files[kLibraryCount] = {};
 bool s_bound = false;
 WebKitWebContext *s_context = nullptr;
+std::string s_last_prompt;
 std::atomic<uint32_t> s_views{0};
 
 void CloseLibraries()
@@ -167,7 +195,10 @@ bool Bind()
         reinterpret_cast<GdkX11WindowGetXid>(Lookup(kGdk, "gdk_x11_window_get_xid"));
     s_fn.gdk_x11_display_get_xdisplay =
         reinterpret_cast<GdkX11DisplayGetXdisplay>(Lookup(kGdk, "gdk_x11_display_get_xdisplay"));
-    if (s_fn.gdk_x11_window_get_xid == nullptr || s_fn.gdk_x11_display_get_xdisplay == nullptr)
+    s_fn.gdk_x11_window_foreign_new_for_display = reinterpret_cast<GdkX11WindowForeignNew>(
+        Lookup(kGdk, "gdk_x11_window_foreign_new_for_display"));
+    if (s_fn.gdk_x11_window_get_xid == nullptr || s_fn.gdk_x11_display_get_xdisplay == nullptr ||
+        s_fn.gdk_x11_window_foreign_new_for_display == nullptr)
     {
         CloseLibraries();
         return false;
@@ -198,6 +229,11 @@ char *Duplicate(const char *text)
 void HostWebKitTestSetLibrary(int which, const char *file)
 {
     if (which >= 0 && which < kLibraryCount && !s_bound) s_files[which] = file;
+}
+
+const char *HostWebKitTestLastPrompt(void)
+{
+    return s_last_prompt.c_str();
 }
 #endif
 
@@ -292,6 +328,12 @@ struct HostWebView
     uint32_t name_count = 0;
     // A load whose failure was raised raises nothing at its end.
     bool failed = false;
+    Window parent = 0;
+    // The credentials dialog open for a challenge, with the challenge and the two entries.
+    GtkWidget *dialog = nullptr;
+    WebKitAuthenticationRequest *challenge = nullptr;
+    GtkWidget *user = nullptr;
+    GtkWidget *password = nullptr;
 };
 
 namespace
@@ -394,6 +436,109 @@ void ScriptMessage(WebKitUserContentManager *, WebKitJavascriptResult *result, g
     s_fn.g_free(text);
 }
 
+// Ends the dialog: with both answers given the challenge is answered, otherwise cancelled.
+void EndChallenge(HostWebView *view, bool log_in)
+{
+    if (view->challenge == nullptr) return;
+    const char *user = log_in ? s_fn.gtk_entry_get_text(As<GtkEntry>(view->user)) : "";
+    const char *password = log_in ? s_fn.gtk_entry_get_text(As<GtkEntry>(view->password)) : "";
+    if (user != nullptr && *user != '\0' && password != nullptr && *password != '\0')
+    {
+        WebKitCredential *credential =
+            s_fn.webkit_credential_new(user, password, WEBKIT_CREDENTIAL_PERSISTENCE_NONE);
+        s_fn.webkit_authentication_request_authenticate(view->challenge, credential);
+        s_fn.webkit_credential_free(credential);
+    }
+    else
+    {
+        s_fn.webkit_authentication_request_cancel(view->challenge);
+    }
+    s_fn.g_object_unref(view->challenge);
+    view->challenge = nullptr;
+    GtkWidget *dialog = view->dialog;
+    view->dialog = nullptr;
+    s_fn.gtk_widget_destroy(dialog);
+}
+
+void DialogResponse(GtkDialog *, gint response, gpointer data)
+{
+    EndChallenge(static_cast<HostWebView *>(data), response == GTK_RESPONSE_OK);
+}
+
+void AddLabel(GtkBox *box, const char *text)
+{
+    s_fn.gtk_box_pack_start(box, s_fn.gtk_label_new(text), FALSE, FALSE, 2);
+}
+
+// The dialog names the host and port of the challenge itself, never an address of another
+// request, so that a user types a password only for the server that asks for it.
+gboolean Authenticate(WebKitWebView *, WebKitAuthenticationRequest *challenge, gpointer data)
+{
+    HostWebView *view = static_cast<HostWebView *>(data);
+    WebKitAuthenticationScheme scheme = s_fn.webkit_authentication_request_get_scheme(challenge);
+    bool known = scheme == WEBKIT_AUTHENTICATION_SCHEME_HTTP_BASIC ||
+                 scheme == WEBKIT_AUTHENTICATION_SCHEME_HTTP_DIGEST ||
+                 scheme == WEBKIT_AUTHENTICATION_SCHEME_NTLM ||
+                 scheme == WEBKIT_AUTHENTICATION_SCHEME_NEGOTIATE;
+    // One dialog at a time; a second challenge meanwhile is refused.
+    if (!known || view->dialog != nullptr)
+    {
+        s_fn.webkit_authentication_request_cancel(challenge);
+        return TRUE;
+    }
+    const char *host = s_fn.webkit_authentication_request_get_host(challenge);
+    unsigned port = s_fn.webkit_authentication_request_get_port(challenge);
+    const char *realm = s_fn.webkit_authentication_request_get_realm(challenge);
+    bool https = false;
+    if (WebKitSecurityOrigin *origin =
+            s_fn.webkit_authentication_request_get_security_origin(challenge))
+    {
+        const char *protocol = s_fn.webkit_security_origin_get_protocol(origin);
+        https = protocol != nullptr && std::strcmp(protocol, "https") == 0;
+        s_fn.webkit_security_origin_unref(origin);
+    }
+    std::string prompt = "To view this page, you must log into this area on ";
+    prompt += host != nullptr ? host : "";
+    if (port != 0) prompt += ":" + std::to_string(port);
+    bool secure = https || scheme != WEBKIT_AUTHENTICATION_SCHEME_HTTP_BASIC;
+    s_last_prompt = prompt;
+
+    view->challenge = challenge;
+    // GLib makes g_object_ref a macro too; the parentheses call the entry.
+    (s_fn.g_object_ref)(challenge);
+    view->dialog = s_fn.gtk_dialog_new();
+    GtkDialog *dialog = As<GtkDialog>(view->dialog);
+    s_fn.gtk_window_set_title(As<GtkWindow>(dialog), "Authentication Required");
+    GtkBox *box = As<GtkBox>(s_fn.gtk_dialog_get_content_area(dialog));
+    AddLabel(box, prompt.c_str());
+    AddLabel(box, realm != nullptr && *realm != '\0' ? realm : "(unknown)");
+    AddLabel(box, secure ? "Your password will be sent securely."
+                         : "Your password will be sent unencrypted.");
+    AddLabel(box, "Username:");
+    view->user = s_fn.gtk_entry_new();
+    s_fn.gtk_box_pack_start(box, view->user, FALSE, FALSE, 2);
+    AddLabel(box, "Password:");
+    view->password = s_fn.gtk_entry_new();
+    s_fn.gtk_entry_set_visibility(As<GtkEntry>(view->password), FALSE);
+    s_fn.gtk_entry_set_activates_default(As<GtkEntry>(view->password), TRUE);
+    s_fn.gtk_box_pack_start(box, view->password, FALSE, FALSE, 2);
+    s_fn.gtk_dialog_add_button(dialog, "Cancel", GTK_RESPONSE_CANCEL);
+    s_fn.gtk_dialog_add_button(dialog, "Log In", GTK_RESPONSE_OK);
+    s_fn.gtk_dialog_set_default_response(dialog, GTK_RESPONSE_OK);
+    s_fn.gtk_window_set_position(As<GtkWindow>(dialog), GTK_WIN_POS_CENTER);
+    Connect(dialog, "response", G_CALLBACK(DialogResponse), view);
+    // Owned by the parent window, which belongs to the engine, not to GTK.
+    s_fn.gtk_widget_realize(view->dialog);
+    if (GdkWindow *owner = s_fn.gdk_x11_window_foreign_new_for_display(
+            s_fn.gdk_display_get_default(), view->parent))
+    {
+        s_fn.gdk_window_set_transient_for(s_fn.gtk_widget_get_window(view->dialog), owner);
+        s_fn.g_object_unref(owner);
+    }
+    s_fn.gtk_widget_show_all(view->dialog);
+    return TRUE;
+}
+
 } // namespace
 
 HostWebView *HostWebViewCreate(uint64_t parent, const HostWebViewEvents &events)
@@ -412,6 +557,8 @@ HostWebView *HostWebViewCreate(uint64_t parent, const HostWebViewEvents &events)
     Connect(view->web, "load-failed", G_CALLBACK(LoadFailed), view);
     Connect(view->web, "create", G_CALLBACK(CreateWindow), view);
     Connect(view->web, "context-menu", G_CALLBACK(ContextMenu), view);
+    Connect(view->web, "authenticate", G_CALLBACK(Authenticate), view);
+    view->parent = Window(parent);
     Connect(view->content, "script-message-received", G_CALLBACK(ScriptMessage), view);
     s_fn.gtk_widget_realize(view->window);
     GdkWindow *gdk = s_fn.gtk_widget_get_window(view->window);
@@ -433,6 +580,7 @@ HostWebView *HostWebViewCreate(uint64_t parent, const HostWebViewEvents &events)
 void HostWebViewDestroy(HostWebView *view)
 {
     if (view == nullptr) return;
+    EndChallenge(view, false);
     // The destroyed window lets go of the view, whose signals end with it.
     s_fn.gtk_widget_destroy(view->window);
     delete[] view->names;

@@ -22,6 +22,8 @@ void HostWebKitDispatch(void);
 // For tests: the library file one of the bound names is opened from (0 WebKit, 1 JavaScriptCore,
 // 2 GTK, 3 GDK, 4 GObject, 5 GLib, 6 Xlib); null puts back its soname.
 void HostWebKitTestSetLibrary(int which, const char *file);
+// The prompt of the last credentials dialog shown, empty before the first.
+const char *HostWebKitTestLastPrompt(void);
 #endif
 
 enum HostWebLoad : uint32_t
