@@ -42,6 +42,10 @@ const char *const kSonames[kLibraryCount] = {
     "libX11.so.6",
 };
 
+// The one script message channel of every view: a page function posts its name, a line feed
+// and its arguments, so that any number of names costs one channel.
+constexpr const char *kChannel = "vantrelHandlerCall";
+
 // gdk_x11_* are declared by GDK's X11 header, which would bring Xlib's macros into GTK's; their
 // types are written out instead.
 using GdkX11WindowGetXid = unsigned long (*)(GdkWindow *);
@@ -67,7 +71,6 @@ using GdkX11WindowForeignNew = GdkWindow *(*)(GdkDisplay *, unsigned long);
     X(kWebKit, webkit_web_view_evaluate_javascript_finish)                                         \
     X(kWebKit, webkit_settings_set_user_agent)                                                     \
     X(kWebKit, webkit_user_content_manager_register_script_message_handler)                        \
-    X(kWebKit, webkit_user_content_manager_unregister_script_message_handler)                      \
     X(kWebKit, webkit_user_content_manager_add_script)                                             \
     X(kWebKit, webkit_user_content_manager_remove_all_scripts)                                     \
     X(kWebKit, webkit_user_script_new)                                                             \
@@ -323,9 +326,6 @@ struct HostWebView
     Display *display = nullptr;
     Window xid = 0;
     bool context_menu = true;
-    // The names registered as script message handlers.
-    std::string *names = nullptr;
-    uint32_t name_count = 0;
     // A load whose failure was raised raises nothing at its end.
     bool failed = false;
     Window parent = 0;
@@ -560,6 +560,7 @@ HostWebView *HostWebViewCreate(uint64_t parent, const HostWebViewEvents &events)
     Connect(view->web, "authenticate", G_CALLBACK(Authenticate), view);
     view->parent = Window(parent);
     Connect(view->content, "script-message-received", G_CALLBACK(ScriptMessage), view);
+    s_fn.webkit_user_content_manager_register_script_message_handler(view->content, kChannel);
     s_fn.gtk_widget_realize(view->window);
     GdkWindow *gdk = s_fn.gtk_widget_get_window(view->window);
     view->display = s_fn.gdk_x11_display_get_xdisplay(s_fn.gdk_display_get_default());
@@ -583,7 +584,6 @@ void HostWebViewDestroy(HostWebView *view)
     EndChallenge(view, false);
     // The destroyed window lets go of the view, whose signals end with it.
     s_fn.gtk_widget_destroy(view->window);
-    delete[] view->names;
     delete view;
     s_views--;
 }
@@ -720,42 +720,27 @@ void AppendLiteral(std::string &x_source, const std::string &text)
 }
 
 // Each name a global function that posts its name and its arguments, written as JSON, to the
-// view's handler; arguments JSON cannot write (a cycle) go as null.
+// channel; arguments JSON cannot write (a cycle) go as null.
 constexpr const char *kPageFunctions =
-    "(function(names){names.forEach(function(name){"
-    "var post=window.webkit.messageHandlers[name];if(!post)return;"
+    "(function(names){var channel=window.webkit.messageHandlers.vantrelHandlerCall;"
+    "names.forEach(function(name){if(name==='')return;"
     "window[name]=function(){var text=null;"
     "try{text=JSON.stringify(Array.prototype.slice.call(arguments));}catch(e){}"
-    "post.postMessage(name+'\\n'+(typeof text==='string'?text:'null'));};});})(";
+    "channel.postMessage(name+'\\n'+(typeof text==='string'?text:'null'));};});})(";
 
 } // namespace
 
 bool HostWebViewSetScriptNames(HostWebView *view, const char *const *names, uint32_t count)
 {
-    std::string *kept = new (std::nothrow) std::string[count > 0 ? count : 1];
-    if (kept == nullptr) return false;
-    for (uint32_t i = 0; i < view->name_count; i++)
-        s_fn.webkit_user_content_manager_unregister_script_message_handler(view->content,
-                                                                           view->names[i].c_str());
     s_fn.webkit_user_content_manager_remove_all_scripts(view->content);
     std::string source = kPageFunctions;
     source += '[';
-    uint32_t registered = 0;
     for (uint32_t i = 0; i < count; i++)
     {
-        // WebKit takes no empty name, nor one it has already.
-        if (names[i][0] == '\0' ||
-            !s_fn.webkit_user_content_manager_register_script_message_handler(view->content,
-                                                                              names[i]))
-            continue;
-        kept[registered++] = names[i];
-        if (registered > 1) source += ',';
+        if (i > 0) source += ',';
         AppendLiteral(source, names[i]);
     }
     source += "]);";
-    delete[] view->names;
-    view->names = kept;
-    view->name_count = registered;
     WebKitUserScript *script =
         s_fn.webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

@@ -338,6 +338,48 @@ TEST_F(WebKitView, ViewsMadeAndReleasedLeaveNoneAlive)
     EXPECT_EQ(again, factory);
 }
 
+// A link that asks for a new window loads in the same view, and no second view is made.
+TEST_F(WebKitView, ANewWindowLinkLoadsInTheSameView)
+{
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+    LoadFixture("opener.html");
+    events.clear();
+    // A real click: WebKit opens new windows only for a user's gesture.
+    Settle(0.3);
+    ASSERT_EQ(std::system("xdotool mousemove 50 50 click 1"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsComplete(events); })) << "the link did not load";
+    EXPECT_EQ(events.back().url, FixtureURL("colours.html"));
+    EXPECT_EQ(HostWebKitViewCount(), 1u);
+}
+
+// Page values that JSON cannot carry, or that are too deep for the reader, raise nothing; the
+// rest arrive whole.
+TEST_F(WebKitView, PageArgumentsThatCannotConvertRaiseNothing)
+{
+    ASSERT_TRUE(RyBrowserSetStringProperty(browser, kRyBrowserPropertyJavaScriptHandlers, "ping"));
+    LoadFixture("colours.html");
+    Evaluate("var deep = []; for (var i = 0; i < 1000; i++) deep = [deep];"
+             "ping(deep); ping(NaN); ping(undefined, function () {});"
+             "ping('x'.repeat(1000000), 7); 0");
+    ASSERT_TRUE(PumpUntil([&] { return !calls.empty(); }));
+    Settle(0.3);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].types, (std::vector<RyBrowserValueType>{kRyBrowserValueTypeUTF8String,
+                                                               kRyBrowserValueTypeInteger}));
+}
+
+// A hundred thousand names register as page functions without trouble.
+TEST_F(WebKitView, ManyHandlerNamesRegister)
+{
+    std::string names;
+    for (int i = 0; i < 100000; i++)
+        names += "f" + std::to_string(i) + "\n";
+    ASSERT_TRUE(
+        RyBrowserSetStringProperty(browser, kRyBrowserPropertyJavaScriptHandlers, names.c_str()));
+    LoadFixture("colours.html");
+    EXPECT_EQ(Evaluate("typeof f0 + ' ' + typeof f99999"), "function function");
+}
+
 // The binding refuses a library that lacks a function, or none at all, before anything starts.
 TEST(WebKitBinding, AMissingLibraryOrFunctionFindsNoFactory)
 {
