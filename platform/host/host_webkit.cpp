@@ -499,7 +499,11 @@ gboolean Authenticate(WebKitWebView *, WebKitAuthenticationRequest *challenge, g
     }
     std::string prompt = "To view this page, you must log into this area on ";
     prompt += host != nullptr ? host : "";
-    if (port != 0) prompt += ":" + std::to_string(port);
+    if (port != 0)
+    {
+        prompt += ':';
+        prompt += std::to_string(port);
+    }
     bool secure = https || scheme != WEBKIT_AUTHENTICATION_SCHEME_HTTP_BASIC;
     s_last_prompt = prompt;
 
