@@ -180,8 +180,17 @@ void BM_FiftyViews(benchmark::State &state)
 
 BENCHMARK(BM_EvaluateLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_EvaluatePython)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_LoadLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_LoadPython)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+// A load takes milliseconds and a Python pass a process start, so both sides run a fixed count.
+BENCHMARK(BM_LoadLibrary)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5);
+BENCHMARK(BM_LoadPython)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5);
 BENCHMARK(BM_FiftyViews)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void Start()
