@@ -2,7 +2,10 @@
 // was, and actions removed during a run are freed when a later run reaches them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "browser/browser.h"
@@ -161,6 +164,47 @@ TEST_F(BrowserHooks, WaitsEndWhenTheHostSaysSoOrAtTheLimit)
     RyBrowserTestSetWaitLimit(0.05);
     EXPECT_FALSE(RyBrowserWaitFor(NeverDone, nullptr));
     RyBrowserTestSetWaitLimit(0);
+}
+
+// A host's wait that sleeps until its break-wait is called, as the engine's does, giving up
+// (false) only after a long time.
+std::mutex s_mutex;
+std::condition_variable s_broken;
+bool s_woken = false;
+int s_passes = 0;
+
+bool SleepingWait(void)
+{
+    std::unique_lock<std::mutex> lock(s_mutex);
+    bool woken = s_broken.wait_for(lock, std::chrono::seconds(20), [] { return s_woken; });
+    s_woken = false;
+    s_passes++;
+    return woken;
+}
+
+void BreakSleepingWait(void)
+{
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_woken = true;
+    }
+    s_broken.notify_one();
+}
+
+bool AfterThreePasses(void *)
+{
+    return s_passes >= 3;
+}
+
+// Nothing else wakes the host's wait here: the blocking call's own ticker ends its passes.
+TEST_F(BrowserHooks, ABlockingCallEndsTheHostsPassesItself)
+{
+    s_passes = 0;
+    RyBrowserLibrarySetWaitFunction(SleepingWait);
+    RyBrowserLibrarySetBreakWaitFunction(BreakSleepingWait);
+    EXPECT_TRUE(RyBrowserWaitFor(AfterThreePasses, nullptr));
+    RyBrowserLibrarySetWaitFunction(nullptr);
+    RyBrowserLibrarySetBreakWaitFunction(nullptr);
 }
 
 } // namespace

@@ -212,6 +212,30 @@ TEST_F(WebKitView, ScriptsAnswerAsText)
     Evaluate("throw new Error('no')", false);
 }
 
+// The body's style decides the scrollbars, read and written by script requests.
+TEST_F(WebKitView, ScrollbarsFollowTheBodyStyle)
+{
+    LoadFixture("colours.html");
+    bool enabled = true;
+    ASSERT_TRUE(
+        RyBrowserSetBoolProperty(browser, kRyBrowserPropertyVerticalScrollbarEnabled, false));
+    ASSERT_TRUE(
+        RyBrowserGetBoolProperty(browser, kRyBrowserPropertyVerticalScrollbarEnabled, enabled));
+    EXPECT_FALSE(enabled);
+    Evaluate("document.body.style.overflowY = 'scroll'; 0");
+    ASSERT_TRUE(
+        RyBrowserGetBoolProperty(browser, kRyBrowserPropertyVerticalScrollbarEnabled, enabled));
+    EXPECT_TRUE(enabled);
+    // Properties the view does not have succeed and leave the value alone.
+    int32_t number = 17;
+    ASSERT_TRUE(RyBrowserGetIntegerProperty(browser, kRyBrowserPropertyDataDetectorTypes, number));
+    EXPECT_EQ(number, 17);
+    ASSERT_TRUE(RyBrowserSetStringProperty(browser, kRyBrowserPropertyUrl, "about:blank"));
+    char *url = nullptr;
+    ASSERT_TRUE(RyBrowserGetStringProperty(browser, kRyBrowserPropertyUrl, url));
+    EXPECT_EQ(Take(url), FixtureURL("colours.html"));
+}
+
 TEST_F(WebKitView, AScriptAnsweringPastTheLimitFailsAndTheNextOneWorks)
 {
     LoadFixture("colours.html");
