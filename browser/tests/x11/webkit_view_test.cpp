@@ -376,6 +376,47 @@ TEST_F(WebKitView, ANewWindowLinkLoadsInTheSameView)
     EXPECT_EQ(HostWebKitViewCount(), 1u);
 }
 
+// Menus are override-redirect windows: the mapped ones on the server.
+int MappedMenus(Display *display)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    int menus = 0;
+    for (unsigned i = 0; i < count; i++)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.override_redirect && attributes.map_state == IsViewable &&
+            attributes.width > 10 && attributes.height > 10)
+            menus++;
+    }
+    if (children != nullptr) XFree(children);
+    return menus;
+}
+
+// With the menu off a right click shows nothing; with it on, selected text gets a menu of its
+// editing commands.
+TEST_F(WebKitView, TheContextMenuFollowsItsProperty)
+{
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+    LoadFixture("text.html");
+    Evaluate("getSelection().selectAllChildren(document.getElementById('words')); 0");
+    Settle(0.3);
+    int before = MappedMenus(display);
+    for (bool enabled : {false, true})
+    {
+        SCOPED_TRACE(enabled);
+        ASSERT_TRUE(
+            RyBrowserSetBoolProperty(browser, kRyBrowserPropertyEnableContextMenu, enabled));
+        ASSERT_EQ(std::system("xdotool mousemove 40 25 click 3"), 0);
+        Settle(1.0);
+        EXPECT_EQ(MappedMenus(display), before + (enabled ? 1 : 0));
+        ASSERT_EQ(std::system("xdotool key Escape"), 0);
+        Settle(0.5);
+    }
+}
+
 // Page values that JSON cannot carry, or that are too deep for the reader, raise nothing; the
 // rest arrive whole.
 TEST_F(WebKitView, PageArgumentsThatCannotConvertRaiseNothing)
