@@ -1,6 +1,6 @@
 // A JSON reader that builds the library's own values directly. Whole numbers that fit 32 bits
-// become Integer, every other number Double; strings are decoded to UTF-8, a lone surrogate
-// becoming U+FFFD; every bound is checked before a byte is read.
+// become Integer, every other number Double (one past a double's range is refused); strings are
+// decoded to UTF-8, a lone surrogate becoming U+FFFD; every bound is checked before a byte is read.
 #include "browser/json_arguments.h"
 
 #include <cmath>
@@ -319,6 +319,8 @@ class Reader
         if (m_at - start > 400) return false;
         std::string digits(start, size_t(m_at - start));
         double number = std::strtod(digits.c_str(), nullptr);
+        // No page writes a number past a double's range; one that claims to is refused.
+        if (!std::isfinite(number)) return false;
         if (whole && number >= -2147483648.0 && number <= 2147483647.0)
             RyBrowserValueSetInteger(x_value, int32_t(number));
         else

@@ -57,7 +57,8 @@ TEST(BrowserJSONArguments, RefusesWholeTexts)
     for (const std::string &text :
          {std::string("[null]"), std::string("[1,]"), std::string("{}"), std::string("[1] x"),
           std::string("[\"a\x01\"]"), std::string("[01]"), std::string("[\"\\q\"]"),
-          std::string("[tru]"), std::string("[\"open"), std::string(""), deep + "]"})
+          std::string("[tru]"), std::string("[1e999]"), std::string("[\"open"), std::string(""),
+          deep + "]"})
     {
         SCOPED_TRACE(text.substr(0, 20));
         EXPECT_EQ(Read(text), nullptr);
