@@ -38,13 +38,13 @@ configure-tsan: deps
 	@cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRY_TSAN=ON -DRY_WERROR=ON \
 	  -DRY_TESTS=ON >/dev/null
 
-# The queues other threads post to and the payload's extraction threads, under
-# ThreadSanitizer: a data race fails the test that shows it. Built on request, apart from the
-# other builds.
+# The queues other threads post to, the payload's extraction threads and the browser values
+# that two threads release, under ThreadSanitizer: a data race fails the test that shows it.
+# Built on request, apart from the other builds.
 tsan: configure-tsan
-	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target objects_tests installer_tests
+	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target objects_tests installer_tests browser_tests
 	@cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) --output-on-failure \
-	  -R '^(NotificationQueueTest|EventQueueTest|PayloadManyFiles|PayloadManyFolders)[.]'
+	  -R '^(NotificationQueueTest|EventQueueTest|PayloadManyFiles|PayloadManyFolders|BrowserValues|BrowserHooks)[.]'
 
 configure-bench: deps-bench
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_WERROR=ON -DRY_TESTS=OFF -DRY_BENCH=ON >/dev/null
