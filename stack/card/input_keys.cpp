@@ -13,8 +13,10 @@
 #include "objects/engine/event_queue.h"
 #include "platform/interface/input_state.h"
 #include "script/parameter.h"
+#include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/object_messages.h"
+#include "stack/core/stack.h"
 
 namespace
 {
@@ -113,6 +115,19 @@ bool SendTyped(RyObject &object, const char *text, uint32_t key, uint16_t modifi
     return !typed.empty() && Taken(SendWithUTF8(object, "keyDown", typed.c_str()));
 }
 
+// A Tab no handler took moves the keyboard focus on the current card of the object's stack,
+// backwards with Shift.
+bool MoveFocus(RyObject &object, bool forward)
+{
+    RyObject *stack = object.GetStack();
+    RyCard *card = stack != nullptr && stack->GetType() == kRyTypeStack
+                       ? static_cast<RyStack *>(stack)->GetCurrentCard()
+                       : nullptr;
+    if (card == nullptr) return false;
+    (void)(forward ? card->FocusNext(false) : card->FocusPrevious(false));
+    return true;
+}
+
 // The key's own message, or the typed text's: whether a handler took it.
 bool SendKeyMessage(RyObject &object, const char *text, uint32_t key, uint16_t modifiers)
 {
@@ -121,7 +136,7 @@ bool SendKeyMessage(RyObject &object, const char *text, uint32_t key, uint16_t m
     case kBackSpace:
         return Send(object, (modifiers & kOption) != 0 ? "undoKey" : "backspaceKey");
     case kTab:
-        return Send(object, "tabKey");
+        return Send(object, "tabKey") || MoveFocus(object, (modifiers & kShift) == 0);
     case kInsert:
         if ((modifiers & kControl) != 0) return Send(object, "copyKey");
         if ((modifiers & kShift) != 0) return Send(object, "pasteKey");

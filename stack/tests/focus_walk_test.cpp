@@ -9,6 +9,7 @@
 #include "group_test_support.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/predefined_names.h"
+#include "stack/core/object_messages.h"
 
 namespace
 {
@@ -93,6 +94,25 @@ class FocusWalkTest : public GroupFixture
         return lines;
     }
 };
+
+// A Tab whose "tabKey" nobody takes moves the focus, backwards with Shift, wrapping.
+TEST_F(FocusWalkTest, AnUntakenTabKeyMovesTheFocus)
+{
+    (void)OnCard("A");
+    (void)OnCard("B");
+    (void)OnCard("C");
+    Open();
+    card->KeyFocusOut();
+    Lines seen;
+    for (uint16_t modifiers : {0, 0, 0, 0, 1, 1})
+    {
+        RyInputState.modifiers = modifiers;
+        EXPECT_TRUE(RyObjectSendKeyDown(*card, "", 0xFF09));
+        seen.push_back(Focused());
+    }
+    RyInputState.modifiers = 0;
+    EXPECT_EQ(seen, (Lines{"A", "B", "C", "A", "C", "B"}));
+}
 
 TEST_F(FocusWalkTest, TabWrapsAtBothEndsAndPassesThroughAGroup)
 {

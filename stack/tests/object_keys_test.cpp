@@ -95,7 +95,6 @@ TEST_F(ObjectKeysTest, EachKeySendsItsMessagesInOrder)
         {"Return", 0xFF0D, "", 0, "rawKeyDown 65293; returnKey"},
         {"Escape", 0xFF1B, "", 0, "rawKeyDown 65307; escapeKey"},
         {"Up", 0xFF52, "", 0, "rawKeyDown 65362; arrowKey up"},
-        {"Tab", 0xFF09, "", 0, "rawKeyDown 65289; tabKey"},
         {"Control+C", 'c', "c", kControl, "rawKeyDown 99; commandKeyDown c; copyKey"},
         {"Control+V", 'V', "V", kControl, "rawKeyDown 86; commandKeyDown V; pasteKey"},
         {"Control+X", 'x', "x", kControl, "rawKeyDown 120; commandKeyDown x; cutKey"},
