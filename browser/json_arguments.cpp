@@ -77,37 +77,47 @@ class Reader
         }
     }
 
-    bool ReadArray(RyBrowserValue &x_value, unsigned depth)
+    // The elements up to the closing bracket, separated by commas, the opening bracket being
+    // at the cursor; each element is read by the caller's step.
+    template <typename Step> bool ReadElements(char close, Step step)
     {
         m_at++;
+        SkipSpace();
+        if (Peek(close))
+        {
+            m_at++;
+            return true;
+        }
+        for (;;)
+        {
+            if (!step()) return false;
+            SkipSpace();
+            if (Peek(','))
+            {
+                m_at++;
+                continue;
+            }
+            if (!Peek(close)) return false;
+            m_at++;
+            return true;
+        }
+    }
+
+    bool ReadArray(RyBrowserValue &x_value, unsigned depth)
+    {
         RyBrowserList *list = nullptr;
         if (!RyBrowserListCreate(list, 0)) return false;
         RyBrowserHeld<RyBrowserList> held(list);
-        SkipSpace();
-        if (Peek(']'))
-        {
-            m_at++;
-        }
-        else
-        {
-            for (;;)
-            {
-                RyBrowserValue element{};
-                bool read = ReadValue(element, depth + 1);
-                bool kept = read && RyBrowserListAppendValue(list, element);
-                RyBrowserValueReset(element);
-                if (!kept) return false;
-                SkipSpace();
-                if (Peek(','))
-                {
-                    m_at++;
-                    continue;
-                }
-                if (!Peek(']')) return false;
-                m_at++;
-                break;
-            }
-        }
+        bool read = ReadElements(']',
+                                 [&]
+                                 {
+                                     RyBrowserValue element{};
+                                     bool kept = ReadValue(element, depth + 1) &&
+                                                 RyBrowserListAppendValue(list, element);
+                                     RyBrowserValueReset(element);
+                                     return kept;
+                                 });
+        if (!read) return false;
         x_value.type = kRyBrowserValueTypeList;
         x_value.list = held.Take();
         return true;
@@ -115,41 +125,26 @@ class Reader
 
     bool ReadObject(RyBrowserValue &x_value, unsigned depth)
     {
-        m_at++;
         RyBrowserDictionary *dictionary = nullptr;
         if (!RyBrowserDictionaryCreate(dictionary, 0)) return false;
         RyBrowserHeld<RyBrowserDictionary> held(dictionary);
-        SkipSpace();
-        if (Peek('}'))
-        {
-            m_at++;
-        }
-        else
-        {
-            for (;;)
-            {
-                SkipSpace();
-                std::string key;
-                if (!Peek('"') || !ReadString(key)) return false;
-                SkipSpace();
-                if (!Peek(':')) return false;
-                m_at++;
-                RyBrowserValue element{};
-                bool read = ReadValue(element, depth + 1);
-                bool kept = read && RyBrowserDictionarySetValue(dictionary, key.c_str(), element);
-                RyBrowserValueReset(element);
-                if (!kept) return false;
-                SkipSpace();
-                if (Peek(','))
-                {
-                    m_at++;
-                    continue;
-                }
-                if (!Peek('}')) return false;
-                m_at++;
-                break;
-            }
-        }
+        bool read = ReadElements('}',
+                                 [&]
+                                 {
+                                     SkipSpace();
+                                     std::string key;
+                                     if (!Peek('"') || !ReadString(key)) return false;
+                                     SkipSpace();
+                                     if (!Peek(':')) return false;
+                                     m_at++;
+                                     RyBrowserValue element{};
+                                     bool kept = ReadValue(element, depth + 1) &&
+                                                 RyBrowserDictionarySetValue(dictionary,
+                                                                             key.c_str(), element);
+                                     RyBrowserValueReset(element);
+                                     return kept;
+                                 });
+        if (!read) return false;
         x_value.type = kRyBrowserValueTypeDictionary;
         x_value.dictionary = held.Take();
         return true;

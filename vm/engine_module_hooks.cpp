@@ -3,43 +3,22 @@
 // handler fails with a clear error.
 #include "vm/engine_module_hooks.h"
 
-#include "foundation/strings/strings.h"
-#include "foundation/types/typeinfo.h"
-#include "foundation/values/error.h"
+#include "vm/module_hooks_unset.h"
 
 namespace
 {
 
-template <typename Hook> struct Unset;
-template <typename Result, typename... Arguments> struct Unset<Result (*)(Arguments...)>
-{
-    static Result Call(Arguments...)
-    {
-        RyErrorThrowGeneric(RySTR("engine module not installed"));
-        return Result();
-    }
-};
-template <typename Hook> constexpr Hook kUnset = Unset<Hook>::Call;
-#define RY_UNSET(field) .field = kUnset<decltype(RyEngineModuleHooks::field)>
-
-bool NothingToStart(void)
-{
-    return true;
-}
-
-void NothingToStop(void) {}
-
-RyTypeInfoRef NullType(void)
-{
-    return kRyNullTypeInfo;
-}
+constexpr char kNotInstalled[] = "engine module not installed";
 
 } // namespace
 
+#define RY_UNSET(field)                                                                            \
+    .field = RyUnsetModuleHook<kNotInstalled, decltype(RyEngineModuleHooks::field)>::Call
+
 RyEngineModuleHooks RyEngineModuleLayer = {
-    .initialize = NothingToStart,
-    .finalize = NothingToStop,
-    .script_object_type_info = NullType,
+    .initialize = RyUnsetModuleStart,
+    .finalize = RyUnsetModuleStop,
+    .script_object_type_info = RyUnsetModuleType,
     RY_UNSET(resolve_script_object),
     RY_UNSET(script_object_exists),
     RY_UNSET(script_object_does_not_exist),

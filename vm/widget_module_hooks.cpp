@@ -3,43 +3,22 @@
 // handler fails with a clear error.
 #include "vm/widget_module_hooks.h"
 
-#include "foundation/strings/strings.h"
-#include "foundation/types/typeinfo.h"
-#include "foundation/values/error.h"
+#include "vm/module_hooks_unset.h"
 
 namespace
 {
 
-template <typename Hook> struct Unset;
-template <typename Result, typename... Arguments> struct Unset<Result (*)(Arguments...)>
-{
-    static Result Call(Arguments...)
-    {
-        RyErrorThrowGeneric(RySTR("widget module not installed"));
-        return Result();
-    }
-};
-template <typename Hook> constexpr Hook kUnset = Unset<Hook>::Call;
-#define RY_UNSET(field) .field = kUnset<decltype(RyWidgetModuleHooks::field)>
-
-bool NothingToStart(void)
-{
-    return true;
-}
-
-void NothingToStop(void) {}
-
-RyTypeInfoRef NullType(void)
-{
-    return kRyNullTypeInfo;
-}
+constexpr char kNotInstalled[] = "widget module not installed";
 
 } // namespace
 
+#define RY_UNSET(field)                                                                            \
+    .field = RyUnsetModuleHook<kNotInstalled, decltype(RyWidgetModuleHooks::field)>::Call
+
 RyWidgetModuleHooks RyWidgetModuleLayer = {
-    .initialize = NothingToStart,
-    .finalize = NothingToStop,
-    .type_info = NullType,
+    .initialize = RyUnsetModuleStart,
+    .finalize = RyUnsetModuleStop,
+    .type_info = RyUnsetModuleType,
     RY_UNSET(exec_redraw_all),
     RY_UNSET(exec_schedule_timer_in),
     RY_UNSET(exec_cancel_timer),
