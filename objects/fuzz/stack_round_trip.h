@@ -9,8 +9,12 @@
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/appearance/logical_font_table.h"
 #include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/engine/startup.h"
 #include "objects/io/primitives.h"
 #include "objects/io/stack_file_format.h"
+#include "script/diagnostic_list.h"
 #include "stack/core/stack.h"
 
 // The bytes a writer gives, or nothing when it failed.
@@ -82,4 +86,27 @@ inline void RyFuzzStackRoundTrip(const std::string &bytes)
         RyDispatcher->DestroyStack(again);
     }
     RyDispatcher->DestroyStack(stack);
+}
+
+// The start of a fuzz target of whole stack files read as the engine reads them: the engine's
+// globals and names, its stack files' byte order, the control kinds the target registers and a
+// dispatch root. False when any of it cannot be had.
+inline bool RyFuzzStackFilesStart(void (*register_kinds)())
+{
+    if (!RyFoundationStartup()) return false;
+    RyParseErrors = new RyDiagnosticList;
+    RyExecErrors = new RyDiagnosticList;
+    if (!RyEngineGlobalsInitialize() || !RyPredefinedNamesInitialize()) return false;
+    RyEngineSetStackFileByteOrder();
+    register_kinds();
+    RyDispatcher = new RyDispatch;
+    return true;
+}
+
+// One input of such a target, round-tripped; inputs stay small, so that one run stays short.
+inline void RyFuzzStackFilesInput(const uint8_t *data, size_t size)
+{
+    if (size > 65536) return;
+    RyFuzzStackRoundTrip(std::string(reinterpret_cast<const char *>(data), size));
+    RyErrorReset();
 }
