@@ -17,19 +17,9 @@ namespace
 
 using Lines = std::vector<std::string>;
 
-class CardToolsTest : public PointerFixture
+class CardToolsTest : public TwoControlsFixture
 {
   protected:
-    PointerControl *left = nullptr;
-    PointerControl *right = nullptr;
-
-    void SetUp() override
-    {
-        PointerFixture::SetUp();
-        left = AddPointerControl({100, 100, 40, 20});
-        right = AddPointerControl({200, 100, 40, 20});
-        MessageLog().clear();
-    }
     // What the card and its stack passed on, in order.
     static Lines CardHeard()
     {

@@ -53,24 +53,14 @@ class HandleRecorder : public NullContext
     }
 };
 
-class ControlSelectionTest : public PointerFixture
+class ControlSelectionTest : public TwoControlsFixture
 {
   protected:
-    PointerControl *left = nullptr;
-    PointerControl *right = nullptr;
-
-    void SetUp() override
-    {
-        PointerFixture::SetUp();
-        left = AddPointerControl({100, 100, 40, 20});
-        right = AddPointerControl({200, 100, 40, 20});
-        MessageLog().clear();
-    }
     void TearDown() override
     {
         RySelectionHandleColor = {0, 0, 0};
         RyHideSelectionHandles = false;
-        PointerFixture::TearDown();
+        TwoControlsFixture::TearDown();
     }
     // The selected property set as a script sets it.
     static void SetSelected(RyControl *control, bool selected)

@@ -91,3 +91,19 @@ class PointerFixture : public GroupFixture
         (void)card->MouseDown(1);
     }
 };
+
+// Two pointer controls side by side on the card, the log emptied after their making.
+class TwoControlsFixture : public PointerFixture
+{
+  protected:
+    PointerControl *left = nullptr;
+    PointerControl *right = nullptr;
+
+    void SetUp() override
+    {
+        PointerFixture::SetUp();
+        left = AddPointerControl({100, 100, 40, 20});
+        right = AddPointerControl({200, 100, 40, 20});
+        MessageLog().clear();
+    }
+};
