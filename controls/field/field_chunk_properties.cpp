@@ -730,8 +730,12 @@ void FormatRanges(RyExecContext &context, const void *value, RyStringRef &r_text
     auto ranges = static_cast<const RyFieldRanges *>(value);
     std::string text;
     for (uint32_t i = 0; i < ranges->count; i++)
-        text += (i != 0 ? "\n" : "") + std::to_string(ranges->ranges[i].first) + "," +
-                std::to_string(ranges->ranges[i].last);
+    {
+        if (i != 0) text += '\n';
+        text += std::to_string(ranges->ranges[i].first);
+        text += ',';
+        text += std::to_string(ranges->ranges[i].last);
+    }
     if (!RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), r_text))
     {
         RyErrorReset();
