@@ -216,7 +216,10 @@ struct Writer
         {
             out += " tabstops=\"";
             for (uint16_t i = 0; i < style.tab_stop_count; i++)
-                out += (i != 0 ? "," : "") + std::to_string(style.tab_stops[i]);
+            {
+                if (i != 0) out += ',';
+                out += std::to_string(style.tab_stops[i]);
+            }
             out += "\"";
         }
         if (b(0x1))

@@ -119,7 +119,10 @@ bool ExportParagraphStyle(RyArrayRef array, const RyParagraphStyle &style, bool 
     {
         std::string stops;
         for (uint16_t i = 0; i < style.tab_stop_count; i++)
-            stops += (i != 0 ? "," : "") + std::to_string(style.tab_stops[i]);
+        {
+            if (i != 0) stops += ',';
+            stops += std::to_string(style.tab_stops[i]);
+        }
         ok = ok && StoreText(array, "tabStops", stops);
     }
     if (b(0x1))
