@@ -93,14 +93,17 @@ class ImageAnimationTest : public testing::Test
         std::vector<int> shown = {image.GetCurrentFrame() + 1};
         for (int step = 0; step < changes; step++)
         {
+            // The next change is queued between these two clock readings, however long a
+            // loaded machine takes over the delivery.
+            double before = RyScreenGetCurrentTime();
             if (!Fire()) break;
+            double after = RyScreenGetCurrentTime();
             shown.push_back(image.GetCurrentFrame() + 1);
             if (screen.GetTimedMessages().empty()) break;
             double queued = screen.GetTimedMessages()[0].fire_time;
-            double delay = (queued - RyScreenGetCurrentTime()) * 1000;
             double expected = durations[size_t(image.GetCurrentFrame())];
-            EXPECT_LE(delay, expected + 0.5) << "step " << step;
-            EXPECT_GE(delay, expected - 50) << "step " << step;
+            EXPECT_LE((queued - after) * 1000, expected + 0.5) << "step " << step;
+            EXPECT_GE((queued - before) * 1000, expected - 50) << "step " << step;
         }
         return shown;
     }
