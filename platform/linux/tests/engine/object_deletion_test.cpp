@@ -29,6 +29,7 @@
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
 #include "stack/pickle/object_pickle.h"
+#include "stack/pickle/stack_paste.h"
 #include "stack/window/engine_view.h"
 #include "testing/temporary_folder.h"
 
@@ -599,6 +600,28 @@ TEST_F(ObjectDeletionTest, ObjectsPasteInOrderUnderThePointerToolOrWhenForced)
         EXPECT_EQ(out, top);
         EXPECT_EQ(m_home->FindControlById(kRyTypeButton, top->GetId(), true), top);
     }
+    RyCurrentTool = saved_tool;
+    m_home->CloseWindow();
+    RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, ThePasteKeysPasteObjectsOnlyUnderThePointerTool)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyCard *card = m_home->GetCards();
+    TestButton *a = AddButton(card, "A", "");
+    CopyTwoButtons(a, AddButton(card, "B", ""));
+    m_home->OpenWindow(kRyStackModeEditable);
+    RyExecInstallStackPaste();
+    uint32_t saved_tool = RyCurrentTool;
+    std::string before = ControlNames(card);
+    RyCurrentTool = kRyToolBrowse;
+    RyStackPasteHook();
+    EXPECT_EQ(ControlNames(card), before);
+    RyCurrentTool = kRyToolPointer;
+    RyStackPasteHook();
+    EXPECT_EQ(ControlNames(card), before + " A B");
+    RyStackPasteHook = nullptr;
     RyCurrentTool = saved_tool;
     m_home->CloseWindow();
     RyClipboardsFree();
