@@ -17,11 +17,9 @@
 #include "script/chunk_level.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
-#include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/control/field_control.h"
 #include "stack/core/engine_lists.h"
-#include "stack/core/stack.h"
 #include "stack/pickle/object_pickle.h"
 
 namespace
@@ -119,55 +117,11 @@ void RyExecPasteboard::ExecCutTextOfField(RyExecContext &context, const RyObject
         context.SetTheResultToStaticCString("unable to write to clipboard");
 }
 
+// A script's paste places objects whatever the tool.
 void RyExecPasteboard::ExecPaste(RyExecContext &context)
 {
-    RyObject *target = RyObjectHandle::Get(RyDefaultStack);
-    RyOwned<RyData> pickle;
-    RyObject **objects = nullptr;
-    uint32_t count = 0;
-    if (target == nullptr || target->GetType() != kRyTypeStack || RyMainClipboard == nullptr ||
-        !RyMainClipboard->CopyAsObjects(pickle.out()) ||
-        !RyObjectPickleRead(pickle, static_cast<RyStack *>(target), objects, count))
+    RyObject *pasted = nullptr;
+    if (RyDispatcher == nullptr || !RyDispatcher->Paste(true, pasted))
         return context.SetTheResultToStaticCString(kNothingPasted);
-    auto *stack = static_cast<RyStack *>(target);
-    bool pasted = false;
-    for (uint32_t i = 0; i < count; i++)
-    {
-        RyObject *object = objects[i];
-        if (object->GetType() == kRyTypeStack)
-        {
-            // A stack becomes a main stack of its own under a free name, and opens.
-            auto *pasted_stack = static_cast<RyStack *>(object);
-            pasted_stack->AttachPasted();
-            if (RyDispatcher != nullptr && RyDispatcher->IsMainStack(pasted_stack))
-            {
-                ReportPasted(context, *pasted_stack);
-                pasted = true;
-                continue;
-            }
-        }
-        else if (object->GetType() == kRyTypeCard)
-        {
-            // A card joins the stack with new ids; one the stack cannot take is dropped.
-            auto *card = static_cast<RyCard *>(object);
-            card->Paste();
-            if (card->GetOwner() == stack)
-            {
-                ReportPasted(context, *card);
-                pasted = true;
-                continue;
-            }
-        }
-        else if (RyCard *card = stack->GetCurrentCard())
-        {
-            // The copy made onto the card takes new ids and puts its long id into "it".
-            RyObjectPart part{object, 0};
-            RyObjectPart destination{card, 0};
-            RyExecInterface::ExecCopyObjectsToContainer(context, &part, 1, destination);
-            pasted = pasted || context.Succeeded();
-        }
-        delete object;
-    }
-    delete[] objects;
-    if (!pasted) context.SetTheResultToStaticCString(kNothingPasted);
+    if (pasted != nullptr) ReportPasted(context, *pasted);
 }

@@ -58,8 +58,9 @@ struct RyExecPasteboard
                                     uint32_t start, uint32_t finish);
     static void ExecCutTextOfField(RyExecContext &context, const RyObjectPart &field,
                                    uint32_t start, uint32_t finish);
-    // The long id of the last object pasted goes into "it"; "can't paste (empty clipboard or
-    // locked destination)" when nothing can be pasted.
+    // The clipboard's text into the focused field, its picture into the edited image, else its
+    // objects whatever the tool; the long id of the last object pasted goes into "it"; "can't
+    // paste (empty clipboard or locked destination)" when nothing can be pasted.
     static void ExecPaste(RyExecContext &context);
 
     // The drag in progress: its action, whether a drop is accepted (any action but "none";

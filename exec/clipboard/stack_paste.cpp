@@ -1,16 +1,14 @@
-// A stack's paste keys run the paste command as if a script had, outside any handler: its
-// errors and "the result" are nobody's, so they are dropped.
+// A stack's paste keys paste as the user's own paste: into the focused field or the edited
+// image, and objects only under the pointer tool.
 #include "stack/pickle/stack_paste.h"
 #include "exec/clipboard/pasteboard.h"
-#include "foundation/values/error.h"
-#include "script/exec_context.h"
+#include "objects/dispatch/dispatch.h"
 
 void RyExecInstallStackPaste()
 {
     RyStackPasteHook = []
     {
-        RyExecContext scratch;
-        RyExecPasteboard::ExecPaste(scratch);
-        RyErrorReset();
+        RyObject *pasted = nullptr;
+        if (RyDispatcher != nullptr) (void)RyDispatcher->Paste(false, pasted);
     };
 }

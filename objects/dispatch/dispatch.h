@@ -93,6 +93,12 @@ class RyDispatch : public RyObject
     uint32_t DragMove(const RyPlatformWindow &window, int16_t x, int16_t y);
     void DragLeave(const RyPlatformWindow &window);
     uint32_t DragDrop(const RyPlatformWindow &window);
+    // Pastes the main clipboard (paste.cpp): its text over the selection of the field with the
+    // keyboard focus; else its picture into the image being edited; else, when forced or under
+    // the pointer tool, its objects onto the default stack's current card in order (cards join
+    // the stack, stacks become main stacks), the last of them the out object. False when
+    // nothing was pasted; damaged objects paste none of them.
+    bool Paste(bool force, RyObject *&r_out);
     // One step of the wheel, as the key code it reads as, to the control under the mouse in
     // the mouse stack, else to its card.
     static void MouseWheel(uint32_t key);

@@ -13,6 +13,9 @@ class RyImageControl : public RyControl
 
     // The image as encoded bytes, new data for the caller; false when it has none to give.
     [[nodiscard]] virtual bool CopyImageData(RyDataRef &r_data) = 0;
+    // Pastes the encoded picture into the image as a paint selection, entering editing first;
+    // false when the image takes no paste.
+    virtual bool PasteImageData(RyDataRef) { return false; }
 
   protected:
     RyImageControl() = default;

@@ -1,6 +1,6 @@
-// The paste keys of a stack (Shift+Insert, the paste key, Control+V) run the paste command,
-// which lives in the exec layer above this one; it installs the command here.
+// The paste keys of a stack (Shift+Insert, the paste key, Control+V) paste as the user would,
+// through the dispatch root; the exec layer above installs it here.
 #pragma once
 
-// Pastes the clipboard's objects into the default stack; null pastes nothing.
+// Pastes the clipboard as the paste keys do; null pastes nothing.
 extern void (*RyStackPasteHook)();

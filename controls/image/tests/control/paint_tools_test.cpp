@@ -23,6 +23,7 @@
 #include "controls/image/interface_settings.h"
 #include "controls/image/paint_tools.h"
 #include "objects/appearance/geometry.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/system/clipboard.h"
 #include "platform/host/host_faults.h"
@@ -30,6 +31,7 @@
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "stack/card/card.h"
+#include "stack/card/click_records.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
@@ -1061,3 +1063,43 @@ TEST_F(PaintToolsTest, APaintPressOnAFileReferencedImageDoesNothing)
 }
 
 } // namespace
+
+TEST_F(PaintToolsTest, APictureOnTheClipboardPastesIntoTheEditedImageAsASelection)
+{
+    ASSERT_TRUE(RyEngineListsCreate());
+    ASSERT_TRUE(RyClipboardsCreate());
+    ShowOpaque(0xFF000000);
+    // A 6 × 4 picture written by libpng, not the engine's writer.
+    std::vector<uint32_t> pixels(6 * 4, 0xFF2040C0);
+    png_image written{};
+    written.version = PNG_IMAGE_VERSION;
+    written.width = 6;
+    written.height = 4;
+    written.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&written, nullptr, &size, 0, pixels.data(), 0, nullptr));
+    std::vector<uint8_t> bytes(size);
+    ASSERT_TRUE(
+        png_image_write_to_memory(&written, bytes.data(), &size, 0, pixels.data(), 0, nullptr));
+    RyOwned<RyData> png;
+    ASSERT_TRUE(RyDataCreateWithBytes(bytes.data(), uint32_t(size), png.out()));
+    ASSERT_TRUE(RyMainClipboard->AddPNG(png));
+
+    RyDispatch root;
+    RyObject *out = nullptr;
+    // No image is being edited: with nothing else to take it, nothing is pasted.
+    EXPECT_FALSE(root.Paste(false, out));
+    RyObjectHandle::AssignFromObject(RyActiveImage, image);
+    EXPECT_TRUE(root.Paste(false, out));
+    EXPECT_EQ(out, nullptr);
+    ASSERT_TRUE(image->IsEditing());
+    ASSERT_TRUE(Rep()->HasSelection());
+    EXPECT_EQ(Rep()->GetSelectionRect().width, 6);
+    EXPECT_EQ(Rep()->GetSelectionRect().height, 4);
+    Rep()->DropSelection();
+    EXPECT_EQ(At(20, 15), 0xFF2040C0u);
+    EXPECT_EQ(At(0, 0), 0xFF000000u);
+    RyObjectHandle::AssignFromObject(RyActiveImage, nullptr);
+    RyClipboardsFree();
+    RyEngineListsFree();
+}

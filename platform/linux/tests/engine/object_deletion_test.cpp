@@ -1,10 +1,12 @@
-// Deleting objects, sorting cards, undoing a deletion and reverting a stack, run from a handler
-// of a button on a card of a real stack: what leaves the stack, which messages the deleted
-// objects get, when they are destroyed, how the cards are ordered and what a revert reloads.
+// Deleting objects, sorting cards, undoing a deletion, reverting a stack and pasting, run from a
+// handler of a button on a card of a real stack: what leaves the stack, which messages the
+// deleted objects get, when they are destroyed, how the cards are ordered, what a revert reloads
+// and where pasted text and objects go.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "exec/clipboard/pasteboard.h"
 #include "exec/interface/interface.h"
 #include "exec/tests/object_test_support.h"
 #include "objects/appearance/geometry.h"
@@ -17,13 +19,18 @@
 #include "objects/system/clipboard.h"
 #include "objects/system/facade.h"
 #include "platform/interface/screen_context.h"
+#include "script/chunk_level.h"
 #include "script/tests/command_run_support.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
+#include "stack/control/field_control.h"
 #include "stack/control/kinds.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
+#include "stack/pickle/object_pickle.h"
+#include "stack/pickle/stack_paste.h"
+#include "stack/window/engine_view.h"
 #include "testing/temporary_folder.h"
 
 namespace
@@ -489,6 +496,193 @@ TEST_F(ObjectDeletionTest, CopiedAndCutObjectsPasteBackAsNewObjects)
     EXPECT_EQ(RunInButton("paste\nput the result into gOut"),
               "can't paste (empty clipboard or locked destination)");
     EXPECT_EQ(ControlCount(card), 5u);
+    RyClipboardsFree();
+}
+
+// The field with the keyboard focus, as far as a paste asks of it: typed text replaces its
+// selection.
+class TypedField : public RyFieldControl
+{
+  public:
+    std::string text = "a[selected]b";
+    size_t selection_start = 1, selection_end = 11;
+
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyControl *Clone(bool, uint32_t, bool) override { return nullptr; }
+    bool TypeText(RyStringRef typed) override
+    {
+        if (RyFieldGetSelected() != this) return false;
+        std::string inserted = Utf8(typed);
+        text.replace(selection_start, selection_end - selection_start, inserted);
+        selection_start = selection_end = selection_start + inserted.size();
+        return true;
+    }
+    uint32_t GetTextLength(uint32_t) override { return 0; }
+    bool ExportText(uint32_t, RyStringRef &) override { return false; }
+    uint32_t ReplaceRange(uint32_t, int32_t, int32_t, RyStringRef, bool, uint32_t) override
+    {
+        return 0;
+    }
+    bool Find(uint32_t, uint32_t, RyStringRef, bool) override { return false; }
+    bool Matches(uint32_t, uint32_t, RyStringRef) override { return false; }
+    void ClearFound() override {}
+    uint32_t GetFormattedHeight(uint32_t) override { return 0; }
+    bool CopyRangeToClipboard(uint32_t, uint32_t, uint32_t, bool) override { return false; }
+    void GetFoundText(RyStringRef &) override {}
+    void GetFoundChunk(RyExecContext &, RyStringRef &) override {}
+    void GetFoundLine(RyExecContext &, RyStringRef &) override {}
+    void GetFoundLoc(RyStringRef &) override {}
+    void GetSelectedText(RyStringRef &) override {}
+    void GetSelectedChunk(RyExecContext &, RyStringRef &) override {}
+    void GetSelectedLine(RyExecContext &, RyStringRef &) override {}
+    void GetSelectedLoc(RyStringRef &) override {}
+};
+
+// The names of the card's controls from the bottom.
+std::string ControlNames(RyCard *card)
+{
+    std::string names;
+    RyCardControlRef *head = card->GetControls();
+    RyCardControlRef *entry = head;
+    if (entry != nullptr) do
+        {
+            names += (names.empty() ? "" : " ") + NameOf(entry->GetControl());
+            entry = entry->GetNext();
+        } while (entry != head);
+    return names;
+}
+
+// Two buttons copied in order, "A" then "B".
+void CopyTwoButtons(RyObject *a, RyObject *b)
+{
+    RyMainClipboard->Clear();
+    RyExecContext context;
+    RyObjectPart parts[] = {{a, 0}, {b, 0}};
+    RyExecPasteboard::ExecCopyObjects(context, parts, 2);
+    ASSERT_TRUE(RyMainClipboard->HasObjects());
+}
+
+TEST_F(ObjectDeletionTest, ObjectsPasteInOrderUnderThePointerToolOrWhenForced)
+{
+    struct Row
+    {
+        bool force;
+        uint32_t tool;
+        bool pasted;
+    };
+    const Row rows[] = {
+        {false, kRyToolBrowse, false},
+        {false, kRyToolPointer, true},
+        {true, kRyToolBrowse, true},
+    };
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyCard *card = m_home->GetCards();
+    TestButton *a = AddButton(card, "A", "");
+    CopyTwoButtons(a, AddButton(card, "B", ""));
+    m_home->OpenWindow(kRyStackModeEditable);
+    uint32_t saved_tool = RyCurrentTool;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.force ? "forced" : row.tool == kRyToolPointer ? "pointer" : "browse");
+        RyCurrentTool = row.tool;
+        std::string before = ControlNames(card);
+        RyObject *out = nullptr;
+        EXPECT_EQ(RyDispatcher->Paste(row.force, out), row.pasted);
+        if (!row.pasted)
+        {
+            EXPECT_EQ(out, nullptr);
+            EXPECT_EQ(ControlNames(card), before);
+            continue;
+        }
+        EXPECT_EQ(ControlNames(card), before + " A B");
+        // The last pasted, on top, is the out object, with an id of this stack.
+        RyControl *top = static_cast<RyCardControlRef *>(card->GetControls()->Prev())->GetControl();
+        EXPECT_EQ(out, top);
+        EXPECT_EQ(m_home->FindControlById(kRyTypeButton, top->GetId(), true), top);
+    }
+    RyCurrentTool = saved_tool;
+    m_home->CloseWindow();
+    RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, ThePasteKeysPasteObjectsOnlyUnderThePointerTool)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyCard *card = m_home->GetCards();
+    TestButton *a = AddButton(card, "A", "");
+    CopyTwoButtons(a, AddButton(card, "B", ""));
+    m_home->OpenWindow(kRyStackModeEditable);
+    RyExecInstallStackPaste();
+    uint32_t saved_tool = RyCurrentTool;
+    std::string before = ControlNames(card);
+    RyCurrentTool = kRyToolBrowse;
+    RyStackPasteHook();
+    EXPECT_EQ(ControlNames(card), before);
+    RyCurrentTool = kRyToolPointer;
+    RyStackPasteHook();
+    EXPECT_EQ(ControlNames(card), before + " A B");
+    RyStackPasteHook = nullptr;
+    RyCurrentTool = saved_tool;
+    m_home->CloseWindow();
+    RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, StrayBytesAfterTheObjectsPasteNoneOfThem)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyCard *card = m_home->GetCards();
+    RyObjectPickleContext *pickle = RyObjectPickleBegin(true);
+    ASSERT_NE(pickle, nullptr);
+    RyObjectPickleWrite(pickle, AddButton(card, "A", ""), 0);
+    RyObjectPickleWrite(pickle, AddButton(card, "B", ""), 0);
+    RyOwned<RyData> whole, stray, damaged;
+    ASSERT_TRUE(RyObjectPickleFinish(pickle, whole.out()));
+    ASSERT_TRUE(RyDataCreateWithBytes("\x01\x02\x03\x04\x05", 5, stray.out()));
+    ASSERT_TRUE(RyDataCreateWithData(whole, stray, damaged.out()));
+    RyMainClipboard->Clear();
+    ASSERT_TRUE(RyMainClipboard->AddObjects(damaged));
+    std::string before = ControlNames(card);
+    RyObject *out = nullptr;
+    EXPECT_FALSE(RyDispatcher->Paste(true, out));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(ControlNames(card), before);
+    // The command says so in the result; the whole pickle pastes both.
+    EXPECT_EQ(RunInButton("paste\nput the result into gOut"),
+              "can't paste (empty clipboard or locked destination)");
+    RyMainClipboard->Clear();
+    ASSERT_TRUE(RyMainClipboard->AddObjects(whole));
+    RunInButton("paste\nput it && the result into gOut");
+    EXPECT_EQ(ControlNames(card), before + " A B");
+    RyControl *top = static_cast<RyCardControlRef *>(card->GetControls()->Prev())->GetControl();
+    EXPECT_EQ(Global("gOut"), "button id " + std::to_string(top->GetId()) + " of card id " +
+                                  std::to_string(card->GetId()) + " of stack \"Home\" ");
+    RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, TextPastesOverTheFocusedFieldsSelectionBeforeAnyObject)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    TypedField field;
+    RyFieldSetSelected(&field);
+    RyCard *card = m_home->GetCards();
+    std::string before = ControlNames(card);
+    RyMainClipboard->Clear();
+    ASSERT_TRUE(RyMainClipboard->AddText(Text("new")));
+    RyObject *out = nullptr;
+    EXPECT_TRUE(RyDispatcher->Paste(false, out));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(field.text, "anewb");
+    // Objects on the clipboard are no text: forced, they go onto the card past the field.
+    TestButton *a = AddButton(card, "A", "");
+    CopyTwoButtons(a, AddButton(card, "B", ""));
+    EXPECT_TRUE(RyDispatcher->Paste(true, out));
+    EXPECT_EQ(field.text, "anewb");
+    EXPECT_EQ(ControlNames(card), before + " A B A B");
+    // An empty clipboard pastes nothing anywhere.
+    RyMainClipboard->Clear();
+    EXPECT_FALSE(RyDispatcher->Paste(true, out));
+    EXPECT_EQ(out, nullptr);
+    RyFieldSetSelected(nullptr);
     RyClipboardsFree();
 }
 
