@@ -299,4 +299,41 @@ TEST_F(MagnifierTest, TheRecordsAreTheObjectRecordAndThePalettesPropertySets)
     }
 }
 
+TEST_F(MagnifierTest, BothComeBackFromAWholeStackFile)
+{
+    auto *magnifier = AddKind<RyMagnifier>(kRyKindMagnifier, {5, 6, 160, 80});
+    auto *palette = AddKind<RyColorPalette>(kRyKindColorPalette, {7, 8, 64, 64});
+    bool was_swapped = RyIOByteOrderGetSwap();
+    RyEngineSetStackFileByteOrder();
+    RyDispatcher = new RyDispatch;
+    for (uint32_t version : {2400u, 8100u})
+    {
+        std::string bytes = Written([&](RyIOHandle *h)
+                                    { return RyDispatcher->WriteStackStream(stack, h, version); });
+        ReadHandle handle(bytes);
+        RyStack *read = nullptr;
+        const char *message = nullptr;
+        ASSERT_EQ(RyDispatcher->ReadStackStream(nullptr, handle, nullptr, read, message),
+                  kRyIOStatusNormal)
+            << version;
+        RyCard *read_card = read->GetCards();
+        ASSERT_NE(read_card, nullptr);
+        RyControl *read_magnifier =
+            read_card->FindControlById(magnifier->GetId(), kRyTypeMagnifier, 0);
+        RyControl *read_palette =
+            read_card->FindControlById(palette->GetId(), kRyTypeColorPalette, 0);
+        ASSERT_NE(read_magnifier, nullptr) << version;
+        ASSERT_NE(read_palette, nullptr) << version;
+        EXPECT_EQ(read_magnifier->GetRect().width, 160);
+        EXPECT_STREQ(read_palette->GetTypeName(), "colorPalette");
+        EXPECT_EQ(HexOf(Written([&](RyIOHandle *h)
+                                { return RyDispatcher->WriteStackStream(read, h, version); })),
+                  HexOf(bytes));
+        delete read;
+    }
+    delete RyDispatcher;
+    RyDispatcher = nullptr;
+    (void)RyIOByteOrderSwitch(was_swapped);
+}
+
 } // namespace
