@@ -3,10 +3,10 @@
 // its bands and ants frame drawn; and both records, alone and inside a whole stack file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <tuple>
 #include <vector>
 
+#include "controls/image/editable_image_rep.h"
 #include "controls/image/image.h"
 #include "controls/magnifier/magnifier.h"
 #include "objects/dispatch/dispatch.h"
@@ -334,6 +334,66 @@ TEST_F(MagnifierTest, BothComeBackFromAWholeStackFile)
     delete RyDispatcher;
     RyDispatcher = nullptr;
     (void)RyIOByteOrderSwitch(was_swapped);
+}
+
+TEST_F(MagnifierTest, MagnifyingSizesAndOpensThePaletteAndAnUnsuitableToolEndsIt)
+{
+    RyCurrentTool = kRyToolPencil;
+    auto *small = AddKind<RyImage>(kRyKindImage, {100, 100, 20, 10});
+    auto *large = AddKind<RyImage>(kRyKindImage, {10, 10, 100, 100});
+    // Without a "Magnify" stack nothing opens and no refresh is queued.
+    small->StartMagnify(10, 5);
+    EXPECT_FALSE(small->HasState(kRyImageStateMagnify));
+    EXPECT_TRUE(screen.GetTimedMessages().empty());
+
+    auto *palette = new RyStack;
+    palette->SetName(MakeName("Magnify"));
+    auto *palette_card = new RyCard;
+    palette_card->SetId(palette->NextObjectId());
+    palette->AddCard(palette_card);
+    palette->SetFlags(palette->GetFlags() | kRyObjectFlagVisible);
+    stack->AppendSubstack(palette);
+    struct Row
+    {
+        RyImage *image;
+        int16_t x, y;
+        uint16_t width, height;
+        RyRectangle area;
+    };
+    const Row rows[] = {
+        // The whole of a small image, eight times over.
+        {small, 10, 5, 160, 80, {0, 0, 20, 10}},
+        // 32 × 32 of a large one, moved left to stay inside it near its right edge.
+        {large, 95, 50, 256, 256, {68, 34, 32, 32}},
+    };
+    for (const Row &row : rows)
+    {
+        screen.ClearTimedMessages();
+        row.image->StartMagnify(row.x, row.y);
+        EXPECT_TRUE(row.image->HasState(kRyImageStateMagnify));
+        EXPECT_EQ(palette->GetMode(), uint32_t(kRyStackModePalette));
+        EXPECT_EQ(palette->GetRect().width, row.width);
+        EXPECT_EQ(palette->GetRect().height, row.height);
+        const RyRectangle &area = RyMagnifyStateGet().area;
+        EXPECT_EQ(std::make_tuple(area.x, area.y, area.width, area.height),
+                  std::make_tuple(row.area.x, row.area.y, row.area.width, row.area.height));
+        ASSERT_EQ(screen.GetTimedMessages().size(), 1u);
+        EXPECT_EQ(Text(RyNameGetString(screen.GetTimedMessages()[0].message)), "internal2");
+        EXPECT_EQ(RyMagnifyStateGet().image.Resolve(), row.image);
+    }
+    EXPECT_FALSE(small->HasState(kRyImageStateMagnify)) << "the second image stopped the first";
+    // A refresh moves the ants on and queues the next; the button tool ends magnifying.
+    uint8_t phase = RyPaintAntsPhase;
+    screen.ClearTimedMessages();
+    large->MagnifyTimer();
+    EXPECT_EQ(RyPaintAntsPhase, (phase + 1) % 8);
+    EXPECT_EQ(screen.GetTimedMessages().size(), 1u);
+    RyCurrentTool = kRyToolButton;
+    large->MagnifyTimer();
+    EXPECT_FALSE(large->HasState(kRyImageStateMagnify));
+    EXPECT_EQ(palette->GetMode(), uint32_t(kRyStackModeClosed));
+    EXPECT_EQ(RyMagnifyStateGet().image.Resolve(), nullptr);
+    screen.ClearTimedMessages();
 }
 
 } // namespace
