@@ -124,7 +124,7 @@ void RyMagnifier::Draw(RyContext &context, const RyRectangle &dirty, bool, bool)
         const RyRectangle &rect = image->GetRect();
         RyRectangle shown{int16_t(rect.x + area.x), int16_t(rect.y + area.y), area.width,
                           area.height};
-        picture.SetOrigin(shown.x, shown.y);
+        picture.SetOrigin(int16_t(-shown.x), int16_t(-shown.y));
         picture.ClipToRect(shown);
         image->Draw(picture, shown, true, false);
     }

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "controls/image/bitmap.h"
 #include "controls/image/editable_image_rep.h"
 #include "controls/image/image.h"
 #include "controls/magnifier/magnifier.h"
@@ -394,6 +395,27 @@ TEST_F(MagnifierTest, MagnifyingSizesAndOpensThePaletteAndAnUnsuitableToolEndsIt
     EXPECT_EQ(palette->GetMode(), uint32_t(kRyStackModeClosed));
     EXPECT_EQ(RyMagnifyStateGet().image.Resolve(), nullptr);
     screen.ClearTimedMessages();
+}
+
+TEST_F(MagnifierTest, TheMagnifierShowsTheMagnifiedAreaOfTheImageEightTimesOver)
+{
+    auto *image = AddKind<RyImage>(kRyKindImage, {100, 100, 4, 4});
+    RyBitmap *bitmap = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(4, 4, bitmap));
+    auto colour = [](uint32_t x, uint32_t y) { return 0xFF000000u | x * 60 << 16 | y * 60 << 8; };
+    for (uint32_t y = 0; y < 4; y++)
+        for (uint32_t x = 0; x < 4; x++)
+            RyBitmapRow(bitmap, y)[x] = colour(x, y);
+    ASSERT_TRUE(image->SetBitmap(bitmap, true));
+    RyBitmapDestroy(bitmap);
+    auto *magnifier = AddKind<RyMagnifier>(kRyKindMagnifier, {0, 0, 16, 16});
+    EXPECT_EQ(Drawn(*magnifier, 16, 16), std::vector<uint32_t>(256, 0)) << "nothing magnifies";
+    RyMagnifyStateGet().image = RyOwnedHandle::Retaining(image->GetHandle());
+    RyMagnifyStateGet().area = {1, 2, 2, 2};
+    std::vector<uint32_t> shown = Drawn(*magnifier, 16, 16);
+    for (uint32_t y = 0; y < 16; y++)
+        for (uint32_t x = 0; x < 16; x++)
+            ASSERT_EQ(shown[y * 16 + x], colour(1 + x / 8, 2 + y / 8)) << x << "," << y;
 }
 
 } // namespace
