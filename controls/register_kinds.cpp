@@ -8,6 +8,7 @@
 #include "controls/graphic/graphic.h"
 #include "controls/image/image.h"
 #include "controls/image/image_clipboard.h"
+#include "controls/magnifier/magnifier.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "controls/video_clip.h"
 #include "objects/io/hypercard_import.h"
@@ -20,6 +21,7 @@ void RyControlsRegisterKinds()
     RyGraphicRegisterKind();
     RyEPSRegisterKind();
     RyImageRegisterKind();
+    RyMagnifierRegisterKinds();
     RyAudioClipRegisterKind();
     RyVideoClipRegisterKind();
     // Classic stacks are converted into the kinds above.

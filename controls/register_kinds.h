@@ -5,6 +5,6 @@
 #pragma once
 
 // Registers the constructor of every control kind a stack file can hold and this library has a
-// class for: scrollbars, fields, buttons and images, and the audio and video clips a stack
-// keeps beside its controls.
+// class for: scrollbars, fields, buttons, images, magnifiers and colour palettes, and the audio and
+// video clips a stack keeps beside its controls.
 void RyControlsRegisterKinds();

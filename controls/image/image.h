@@ -249,6 +249,18 @@ class RyImage : public RyImageControl
     [[nodiscard]] bool BeginEditing();
     void EndEditing();
     void RedrawRectAndMagnifier(const RyRectangle &rect);
+    // Magnifying (image_magnify.cpp). Opens the "Magnify" palette stack on the point (relative
+    // to the image) and starts its "internal2" refresh; without that stack nothing happens.
+    void StartMagnify(int16_t x, int16_t y);
+    // Stops magnifying, closing the palette when asked.
+    void EndMagnify(bool close_palette);
+    // The ants frame around the magnified area.
+    void DrawMagnifyFrame(RyContext &context);
+    // Redraws the part of the magnifier that shows the card rectangle.
+    void RedrawMagnifier(const RyRectangle &card_rect);
+    // "internal2": an unsuitable tool ends magnifying, else the ants move on, the frame is
+    // redrawn and the next refresh queued.
+    void MagnifyTimer();
     // Takes the rectangle, redrawing where it was and where it is.
     void SetRectAndRedraw(const RyRectangle &rect);
     // While a paint selection exists: the ants move on a step, the selection is redrawn and

@@ -76,6 +76,11 @@ void RyImage::StartAnimationIfArmed()
 
 void RyImage::Timer(RyNameRef message, RyParameter *parameters)
 {
+    if (RyNameIsEqualTo(message, kRyInternal2Name, kRyStringOptionCaseless))
+    {
+        MagnifyTimer();
+        return;
+    }
     if (!RyNameIsEqualTo(message, kRyInternalName, kRyStringOptionCaseless))
     {
         RyImageControl::Timer(message, parameters);

@@ -254,6 +254,7 @@ void RyImage::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
         editing->SetImageRect(rect);
         editing->Draw(context);
     }
+    if (HasState(kRyImageStateMagnify)) DrawMagnifyFrame(context);
     if (border)
     {
         if ((GetFlags() & kRyObjectFlagThreeD) != 0)

@@ -92,6 +92,7 @@ void RyImage::EndEditing()
 void RyImage::RedrawRectAndMagnifier(const RyRectangle &rect)
 {
     if (GetOwner() != nullptr) RedrawRect(rect);
+    if (HasState(kRyImageStateMagnify)) RedrawMagnifier(rect);
 }
 
 void RyImage::SetRectAndRedraw(const RyRectangle &rect)

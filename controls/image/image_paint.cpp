@@ -107,8 +107,16 @@ bool RyImage::MouseDown(uint32_t button)
                            tool == kRyToolSpray;
     if (magnifying_tool && ControlDown())
     {
-        // Control toggles magnifying; opening the magnifier needs its "Magnify" stack.
-        SetState((GetState() & kRyImageStateMagnify) == 0, kRyImageStateMagnify);
+        // Control toggles magnifying; the magnifier opens only when there is a "Magnify" stack,
+        // but the image magnifies either way.
+        if (HasState(kRyImageStateMagnify))
+            EndMagnify(true);
+        else
+        {
+            SetState(true, kRyImageStateMagnify);
+            StartMagnify(int16_t(GetLastMouseX() - GetRect().x),
+                         int16_t(GetLastMouseY() - GetRect().y));
+        }
         return true;
     }
     RyEditableImageRep *rep = GetEditableRep();

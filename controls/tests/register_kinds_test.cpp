@@ -11,6 +11,7 @@
 #include "controls/field/field.h"
 #include "controls/graphic/graphic.h"
 #include "controls/image/image.h"
+#include "controls/magnifier/magnifier.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "controls/video_clip.h"
 #include "stack/control/kinds.h"
@@ -38,6 +39,10 @@ TEST(ControlKinds, EveryKindWithAClassMakesThatClass)
          [](RyControl *control) { return dynamic_cast<RyEPS *>(control) != nullptr; }},
         {"graphic", kRyKindGraphic,
          [](RyControl *control) { return dynamic_cast<RyGraphic *>(control) != nullptr; }},
+        {"magnifier", kRyKindMagnifier,
+         [](RyControl *control) { return dynamic_cast<RyMagnifier *>(control) != nullptr; }},
+        {"colour palette", kRyKindColorPalette,
+         [](RyControl *control) { return dynamic_cast<RyColorPalette *>(control) != nullptr; }},
     };
     for (const Row &row : rows)
     {
