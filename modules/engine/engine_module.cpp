@@ -192,4 +192,5 @@ void RyEngineModuleInstall()
     RyEngineFillMessageHooks(hooks);
     RyEngineFillServiceHooks(hooks);
     RyScriptInstallEngineModuleHooks(hooks);
+    RyEngineWebModulesInstall();
 }

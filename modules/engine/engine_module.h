@@ -90,3 +90,5 @@ RyValueRef RyEngineExecDescribeScriptOfScriptObject(RyCustomValueRef object, boo
 void RyEngineFillServiceHooks(struct RyEngineModuleHooks &x_hooks);
 void RyEngineFillObjectHooks(struct RyEngineModuleHooks &x_hooks);
 void RyEngineFillMessageHooks(struct RyEngineModuleHooks &x_hooks);
+// Fills the tables of the browser and JavaScript-object modules.
+void RyEngineWebModulesInstall();

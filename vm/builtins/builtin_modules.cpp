@@ -1,12 +1,14 @@
 // The modules compiled into the program, registered before the program entry runs. Every
 // descriptor is registered from this one file so that their order is fixed: a module comes
 // after the modules it uses.
+#include "browser/browser.h"
 #include "modules/arithmetic/math.h"
 #include "modules/canvas/canvas_module.h"
 #include "modules/system/foreign_module.h"
 #include "modules/system/java_module.h"
 #include "vm/builtins/builtin_shims.h"
 #include "vm/engine_module_hooks.h"
+#include "vm/web_module_hooks.h"
 #include "vm/widget_module_hooks.h"
 
 #define RY_BUILTIN_IMAGE(Name)                                                                     \
@@ -40,6 +42,8 @@ RY_BUILTIN_IMAGE(UnitTest)
 RY_BUILTIN_IMAGE(Canvas)
 RY_BUILTIN_IMAGE(Engine)
 RY_BUILTIN_IMAGE(Widget)
+RY_BUILTIN_IMAGE(JavaScript)
+RY_BUILTIN_IMAGE(Browser)
 #undef RY_BUILTIN_IMAGE
 
 namespace
@@ -82,6 +86,16 @@ void WidgetFinalizer(RyScriptModuleRef)
     RyScriptWidgetModuleFinalize();
 }
 
+bool BrowserInitializer(void)
+{
+    return RyBrowserLibraryInitialize();
+}
+
+void BrowserFinalizer(RyScriptModuleRef)
+{
+    RyBrowserLibraryFinalize();
+}
+
 RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
                            void (*finalizer)(RyScriptModuleRef))
 {
@@ -118,6 +132,9 @@ RyBuiltinModule s_modules[] = {
     Descriptor(kRyCanvasImage, kRyCanvasImageSize, RyCanvasModuleInitialize, CanvasFinalizer),
     Descriptor(kRyEngineImage, kRyEngineImageSize, RyScriptEngineModuleInitialize, EngineFinalizer),
     Descriptor(kRyWidgetImage, kRyWidgetImageSize, RyScriptWidgetModuleInitialize, WidgetFinalizer),
+    Descriptor(kRyJavaScriptImage, kRyJavaScriptImageSize, RyScriptJavaScriptModuleInitialize,
+               TrivialFinalizer),
+    Descriptor(kRyBrowserImage, kRyBrowserImageSize, BrowserInitializer, BrowserFinalizer),
 };
 
 struct Registration

@@ -26,7 +26,7 @@ const char *const kBuiltinNames[] = {
     "com.vantrel.file",     "com.vantrel.foreign",        "com.vantrel.java",
     "com.vantrel.stream",   "com.vantrel.system",         "com.vantrel.unittest.__impl",
     "com.vantrel.unittest", "com.vantrel.canvas",         "com.vantrel.engine",
-    "com.vantrel.widget"};
+    "com.vantrel.widget",   "com.vantrel.emscripten",     "com.vantrel.extensions.libbrowser"};
 constexpr int kBuiltinCount = int(std::size(kBuiltinNames));
 
 bool CountModule(void *context, RyScriptModuleRef module)
@@ -185,7 +185,7 @@ TEST_F(StartupTest, OnlyPlainDigitsBelowTheTableSizeNameAShim)
     const ShimRow rows[] = {
         {"a shim with a row", "14", true},
         {"leading zeros", "014", true},
-        {"an index without a row", "401", false},
+        {"an index without a row", "814", false},
         {"the table's size", "822", false},
         {"a sign", "+14", false},
         {"a space", " 14", false},
