@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/field/exchange/html.h"
+#include "controls/field/exchange/rtf.h"
 #include "controls/field/exchange/styled_text.h"
 #include "controls/field/field_chunk.h"
 #include "controls/field/field_export.h"
@@ -875,6 +876,23 @@ void RyFieldChunkAccessors::GetHtmlTextOf(Context &context, const Target &target
     if (!RyFieldExportHtml(field, field.GetCardParagraphs(target.part_id), whole ? 0 : target.start,
                            whole ? kRyFieldExportEnd : target.end, effective, html) ||
         !RyDataCreateWithBytes(html.data(), uint32_t(html.size()), data))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    *static_cast<RyValueRef *>(r_value) = RyValueOf(data);
+}
+
+void RyFieldChunkAccessors::GetRtfTextOf(Context &context, const Target &target, bool whole,
+                                         void *r_value)
+{
+    RyField &field = FieldOf(target);
+    std::string rtf;
+    RyDataRef data = nullptr;
+    if (!RyFieldExportRtf(field, field.GetCardParagraphs(target.part_id), whole ? 0 : target.start,
+                          whole ? kRyFieldExportEnd : target.end, rtf) ||
+        !RyDataCreateWithBytes(rtf.data(), uint32_t(rtf.size()), data))
     {
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);

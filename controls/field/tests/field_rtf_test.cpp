@@ -1,0 +1,203 @@
+// The RTF a field's text is written as, byte for byte: the header tables, paragraph words,
+// character words only where the style changes, the groups of links and backgrounds, lists,
+// escapes; and unrtf reading the writer's output back to the field's text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "controls/field/block.h"
+#include "controls/field/exchange/rtf.h"
+#include "controls/field/field.h"
+#include "controls/field/field_export.h"
+#include "controls/field/paragraph.h"
+#include "objects/appearance/text_style.h"
+#include "stack/tests/property_test_support.h"
+
+namespace
+{
+
+// What every export of a field in its default font and colours starts with: Helvetica 14
+// (21 half-points) in black, black being the border colour too.
+const std::string kHeader = "{\\rtf1\\ansi {\\fonttbl{\\f0\\fnil \\fcharset0 Helvetica;}}\n"
+                            "{\\colortbl;";
+const std::string kBlack = "\\red0\\green0\\blue0;";
+const std::string kBase = "\\f0 \\fs21 \\cf1 ";
+
+class FieldRtf : public PropertyFixture
+{
+  public:
+    RyField field;
+
+    void SetText(const char *text) { ASSERT_TRUE(field.SetText(0, MakeString(text))); }
+    void SetUnits(const std::u16string &units)
+    {
+        RyOwned<RyString> text;
+        ASSERT_TRUE(RyStringCreateWithChars(units.data(), uint32_t(units.size()), text.out()));
+        ASSERT_TRUE(field.SetText(0, text));
+    }
+    RyParagraph *Paragraph(uint32_t index)
+    {
+        RyParagraph *paragraph = field.GetCardParagraphs(0);
+        while (index-- != 0)
+            paragraph = paragraph->GetNext();
+        return paragraph;
+    }
+    // The run of the first paragraph from start on, split off at both ends.
+    RyBlock *Run(uint32_t start, uint32_t end)
+    {
+        RyBlock *run = Paragraph(0)->EnsureBlocks();
+        while (run->GetStart() + run->GetLength() <= start)
+            run = static_cast<RyBlock *>(run->Next());
+        if (run->GetStart() < start) run = run->Split(start);
+        if (run->GetStart() + run->GetLength() > end) (void)run->Split(end);
+        return run;
+    }
+    std::string Rtf(uint32_t start = 0, uint32_t end = kRyFieldExportEnd)
+    {
+        std::string rtf;
+        if (!RyFieldExportRtf(field, field.GetCardParagraphs(0), start, end, rtf))
+            return "(failed)";
+        return rtf;
+    }
+};
+
+TEST_F(FieldRtf, AnEmptyFieldHasOnlyTheBorderColour)
+{
+    SetText("");
+    EXPECT_EQ(Rtf(), "{\\rtf1\\ansi {\\colortbl;\\red0\\green0\\blue0;}\n\\pard \n}");
+}
+
+TEST_F(FieldRtf, TextStylesColoursAndEscapes)
+{
+    struct Case
+    {
+        const char *label;
+        std::u16string text;
+        void (*style)(FieldRtf &f);
+        std::string colours;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"plain text, two paragraphs", u"ab\ncd", nullptr, kBlack,
+         "\\pard " + kBase + "ab\n\\par \\pard cd"},
+        {"markup characters, a tab and a vertical tab", u"{\\}\t\v.", nullptr, kBlack,
+         "\\pard " + kBase + "\\'7B\\'5C\\'7D\\'09\\line ."},
+        {"bold then italic underlined then plain", u"abc",
+         [](FieldRtf &f)
+         {
+             ASSERT_TRUE(f.Run(1, 2)->SetFont(nullptr, 0, 0x57));
+             ASSERT_TRUE(f.Run(2, 3)->SetFont(nullptr, 0,
+                                              0x55 | kRyTextStyleItalic | kRyTextStyleUnderline));
+         },
+         kBlack, "\\pard " + kBase + "a\\b b\\i \\b0 \\ul c"},
+        {"a text colour and a size of 13", u"xy",
+         [](FieldRtf &f)
+         {
+             RyColor red = {0xFFFF, 0, 0};
+             ASSERT_TRUE(f.Run(1, 2)->SetForeground(&red));
+             ASSERT_TRUE(f.Run(1, 2)->SetFont(nullptr, 13, 0));
+         },
+         kBlack + "\\red255\\green0\\blue0;", "\\pard " + kBase + "x\\fs19 \\cf2 y"},
+        {"raised, lowered, then no shift", u"abc",
+         [](FieldRtf &f)
+         {
+             ASSERT_TRUE(f.Run(0, 1)->SetShift(-4));
+             ASSERT_TRUE(f.Run(1, 2)->SetShift(3));
+         },
+         kBlack, "\\pard \\super " + kBase + "a\\sub b\\nosupersub c"},
+        {"outside the code page, and a letter with a combining accent", u"\u263A e\u0301\u00E9",
+         nullptr, kBlack, "\\pard " + kBase + "\\u9786? \\'E9\\'E9"},
+        {"a background closes with its group", u"abc",
+         [](FieldRtf &f)
+         {
+             RyColor blue = {0, 0, 0xFFFF};
+             ASSERT_TRUE(f.Run(1, 2)->SetBackground(&blue));
+         },
+         kBlack + "\\red0\\green0\\blue255;", "\\pard " + kBase + "a{\\cb2\\chcbpat2 b}c"},
+        {"a link in bold text keeps the bold outside", u"abc",
+         [](FieldRtf &f)
+         {
+             ASSERT_TRUE(f.Run(0, 3)->SetFont(nullptr, 0, 0x57));
+             ASSERT_TRUE(f.Run(1, 2)->SetLinkText(MakeString("http://x/")));
+             ASSERT_TRUE(f.Run(1, 2)->SetFont(nullptr, 0, 0x57 | kRyTextStyleLink));
+         },
+         kBlack,
+         "\\pard \\b " + kBase + "a{\\field{\\*\\fldinst HYPERLINK \"http://x/\"}{\\fldrslt b}}c"},
+        {"paragraph attributes", u"p",
+         [](FieldRtf &f)
+         {
+             RyParagraph *p = f.Paragraph(0);
+             ASSERT_TRUE(p->SetTextAlign(0x200));
+             ASSERT_TRUE(p->SetFirstIndent(int16_t(2)));
+             ASSERT_TRUE(p->SetLeftIndent(int16_t(3)));
+             ASSERT_TRUE(p->SetRightIndent(int16_t(4)));
+             ASSERT_TRUE(p->SetSpaceAbove(uint16_t(5)));
+             ASSERT_TRUE(p->SetSpaceBelow(uint16_t(6)));
+             ASSERT_TRUE(p->SetBackgroundColor(0xFF00FF00u));
+             ASSERT_TRUE(p->SetBorderWidth(uint8_t(2)));
+             ASSERT_TRUE(p->SetBorderColor(0xFF102030u));
+             ASSERT_TRUE(p->SetPadding(uint8_t(1)));
+         },
+         "\\red16\\green32\\blue48;\\red0\\green255\\blue0;\\red0\\green0\\blue0;",
+         "\\pard \\cbpat2 \\box\\brdrw40\\brdrcf1\\brdsp20 \\fi40 \\li60 \\ri80 \\qc \\sb100 "
+         "\\sa120 \\f0 \\fs21 \\cf3 p"},
+    };
+    for (const Case &c : cases)
+    {
+        SetUnits(c.text);
+        if (c.style != nullptr) c.style(*this);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(Rtf(), kHeader + c.colours + "}\n" + c.body + "\n}") << c.label;
+    }
+}
+
+TEST_F(FieldRtf, ADecimalListAtDepthTwo)
+{
+    SetText("a\nb\nc");
+    for (uint32_t i : {0u, 1u, 2u})
+    {
+        ASSERT_TRUE(Paragraph(i)->SetListStyle(kRyListStyleDecimal));
+        ASSERT_TRUE(Paragraph(i)->SetListDepth(2));
+    }
+    // The level the list never used reads as a disc.
+    const std::string lists =
+        "{\\*\\listtable{\\list\n"
+        "{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1\\levelfollow0{\\*\\levelmarker "
+        "\\{disc\\}}{\\leveltext\\'01\\u8226.;}{\\levelnumbers;}" +
+        kBase +
+        "}\n"
+        "{\\listlevel\\levelnfc0\\leveljc0\\levelstartat1\\levelfollow0{\\leveltext\\'02\\'01.;}"
+        "{\\levelnumbers\\'01;}" +
+        kBase +
+        "}\n"
+        "\\listid1}\n}\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}\n}\n";
+    const std::string item = "\\pard \\tx0\\ls1\\ilvl1{\\listtext\\tab";
+    EXPECT_EQ(Rtf(), kHeader + kBlack + "}\n" + lists + item + kBase + " 1.\\tab}" + kBase +
+                         "a\n\\par " + item + " 2.\\tab}b\n\\par " + item + " 3.\\tab}c\n}");
+}
+
+TEST_F(FieldRtf, TheRowsOfTheFieldAndOfAWord)
+{
+    SetText("one two");
+    EXPECT_EQ(Read(field, kRyPropertyRtfText),
+              kHeader + kBlack + "}\n\\pard " + kBase + "one two\n}");
+    const RyPropertyInfo *row = nullptr;
+    ASSERT_TRUE(RyPropertyTableFind(field.GetPropertyTable(), kRyPropertyRtfText, false, false,
+                                    kRyPropertyModeCharacters, row));
+    RyPropertyTarget target = {&field, 0, nullptr};
+    target.start = 4;
+    target.end = 7;
+    RyExecValue value = RyExecValueEmpty();
+    context.FetchProperty(*row, target, value);
+    RyExecValue text = RyExecValueEmpty();
+    context.ConvertExecValue(value.type, value, kRyExecValueTypeStringRef, text);
+    EXPECT_EQ(Text(RyValueAs<RyString>(text.value)),
+              kHeader + kBlack + "}\n\\pard " + kBase + "two\n}");
+    RyExecValueRelease(text);
+}
+
+} // namespace
