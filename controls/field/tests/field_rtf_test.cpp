@@ -201,3 +201,45 @@ TEST_F(FieldRtf, TheRowsOfTheFieldAndOfAWord)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldRtf, UnrtfReadsTheExportBackToTheFieldsText)
+{
+    SetUnits(u"plain bold\u00E9 \u263A e\u0301 link\tend {braces} back\\slash\n"
+             u"item one\nitem two\nsmall colours\n\u20AC last");
+    RyBlock *bold = Run(6, 11);
+    ASSERT_TRUE(bold->SetFont(MakeName("Serif").get(), 18, 0x57 | kRyTextStyleItalic));
+    RyBlock *link = Run(17, 21);
+    ASSERT_TRUE(link->SetLinkText(MakeString("http://example.org/")));
+    ASSERT_TRUE(link->SetFont(nullptr, 0, kRyTextStyleLink));
+    RyColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    RyBlock *coloured = Run(26, 34);
+    ASSERT_TRUE(coloured->SetForeground(&red));
+    ASSERT_TRUE(coloured->SetBackground(&blue));
+    ASSERT_TRUE(coloured->SetShift(-2));
+    ASSERT_TRUE(coloured->SetMetadata(MakeString("m")));
+    ASSERT_TRUE(Paragraph(0)->SetTextAlign(0x200));
+    ASSERT_TRUE(Paragraph(0)->SetBorderWidth(uint8_t(1)));
+    ASSERT_TRUE(Paragraph(1)->SetFirstIndent(int16_t(-5)));
+    ASSERT_TRUE(Paragraph(2)->SetRightIndent(int16_t(7)));
+    ASSERT_TRUE(Paragraph(3)->SetBackgroundColor(0xFF102030u));
+    ASSERT_TRUE(Paragraph(3)->SetSpaceAbove(uint16_t(4)));
+
+    std::filesystem::create_directories(RY_FIELD_TEST_OUTPUT);
+    std::string path = std::string(RY_FIELD_TEST_OUTPUT) + "/export.rtf";
+    std::ofstream(path, std::ios::binary) << Rtf();
+    FILE *pipe = popen((std::string(RY_PYTHON) + " " + RY_UNRTF_READER + " " + path).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string read;
+    char buffer[512];
+    while (size_t count = fread(buffer, 1, sizeof buffer, pipe))
+        read.append(buffer, count);
+    ASSERT_EQ(pclose(pipe), 0) << read;
+    // The letter with its accent is written as the composed letter.
+    EXPECT_EQ(read, "plain bold\u00E9 \u263A \u00E9 link\tend {braces} back\\slash\n"
+                    "item one\nitem two\nsmall colours\n\u20AC last");
+}
+
+} // namespace
