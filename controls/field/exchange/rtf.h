@@ -20,3 +20,20 @@ class RyParagraph;
 // length in units either way (at least 1 when count is not 0).
 bool RyUnicodeToNativeChunk(const char16_t *units, uint32_t count, std::string &x_bytes,
                             uint32_t &r_consumed);
+
+struct RyImportParagraph;
+struct RyImportRun;
+class RyDListNode;
+
+// Where a reader hands what it read: a paragraph record alone starts a paragraph, a run
+// record alone adds a run. False stops the reading.
+using RyRtfSink = bool (*)(void *context, const RyImportParagraph *paragraph,
+                           const RyImportRun *run);
+
+// Reads the RTF bytes through the sink; false after an error (bad escapes, an unmatched group
+// close, overlong words or numbers, a refusing sink), what was handed over staying.
+bool RyImportRtf(const char *bytes, uint32_t count, RyRtfSink sink, void *sink_context);
+
+// A paragraph list of the field's own read from RTF; a reading error keeps what was read
+// before it. Null only when memory ran out.
+RyDListNode *RyFieldImportRtf(RyField &field, const std::string &bytes);

@@ -3,6 +3,7 @@
 // escapes; and unrtf reading the writer's output back to the field's text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +241,126 @@ TEST_F(FieldRtf, UnrtfReadsTheExportBackToTheFieldsText)
     // The letter with its accent is written as the composed letter.
     EXPECT_EQ(read, "plain bold\u00E9 \u263A \u00E9 link\tend {braces} back\\slash\n"
                     "item one\nitem two\nsmall colours\n\u20AC last");
+}
+
+} // namespace
+
+namespace
+{
+
+class FieldRtfImport : public FieldRtf
+{
+  public:
+    // The RTF read into the field, as its text with "|" between paragraphs.
+    std::string Import(const std::string &rtf)
+    {
+        RyDListNode *list = RyFieldImportRtf(field, rtf);
+        if (list == nullptr || !field.SetParagraphs(0, list)) return "(failed)";
+        RyOwned<RyString> text;
+        if (!field.ExportText(0, text.out())) return "(failed)";
+        std::string utf8 = Text(text);
+        std::replace(utf8.begin(), utf8.end(), '\n', '|');
+        return utf8;
+    }
+    uint16_t StyleAt(uint32_t paragraph, uint32_t index)
+    {
+        RyBlock *run = Paragraph(paragraph)->EnsureBlocks();
+        while (run->GetStart() + run->GetLength() <= index)
+            run = static_cast<RyBlock *>(run->Next());
+        RyTextAttributes attributes;
+        run->GetStyleAttributes(attributes);
+        return (attributes.mask & RyTextAttributes::kTextStyle) != 0 ? attributes.text_style : 0;
+    }
+};
+
+TEST_F(FieldRtfImport, TextParagraphsAndEscapes)
+{
+    struct Case
+    {
+        const char *label;
+        std::string rtf;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a paragraph break in the document group", "{\\rtf1 a\\par b}", "a|b"},
+        {"a soft line break is a paragraph break", "{\\rtf1 a\\line b}", "a|b"},
+        {"a bullet skips its fallback character", "{\\rtf1 \\u8226?x}", "\xE2\x80\xA2x"},
+        {"a bullet before a group close", "{\\rtf1 {\\u8226}x}", "\xE2\x80\xA2x"},
+        {"a hexadecimal escape in a Western font",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset0 A;}}\\f0 \\'e9}", "\xC3\xA9"},
+        {"symbol-font text disappears", "{\\rtf1{\\fonttbl{\\f3\\fcharset2 S;}}a{\\f3 bc}d}", "ad"},
+        {"a row of two cells", "{\\rtf1 one\\cell two\\cell\\row}", "one\ttwo"},
+        {"quotes and bullets as words", "{\\rtf1 \\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
+         "\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA2"},
+        {"hard spaces, hyphens and unknown words insert nothing", "{\\rtf1 a\\~\\-\\_\\zzz b}",
+         "ab"},
+        {"a stray group close keeps what was read", "{\\rtf1 kept}} lost", "kept"},
+        {"a bad hexadecimal digit keeps what was read", "{\\rtf1 kept\\par x\\'zz}", "kept|x"},
+        {"a backslash at the end", "{\\rtf1 ab\\", "ab"},
+        {"a control word too long", "{\\rtf1 ab\\abcdefghijklmnopqrstuvwxyzabcdefgh c}", "ab"},
+        {"an empty input gives one empty paragraph", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Import(c.rtf), c.text) << c.label;
+}
+
+TEST_F(FieldRtfImport, StylesFieldsAndLists)
+{
+    EXPECT_EQ(Import("{\\rtf1 {\\b bold}plain}"), "boldplain");
+    EXPECT_EQ(StyleAt(0, 0), 0x57) << "bold";
+    EXPECT_EQ(StyleAt(0, 4), 0x55) << "the group close restores the format";
+
+    EXPECT_EQ(Import("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://a/\"}{\\fldrslt go}}!}"),
+              "go!");
+    EXPECT_EQ(StyleAt(0, 0), 0x55 | kRyTextStyleLink);
+    EXPECT_EQ(Import("{\\rtf1 {\\field{\\*\\fldinst VNANCHOR \"n\"}{\\fldrslt go}}}"), "go");
+    EXPECT_EQ(StyleAt(0, 0), 0x55) << "an anchor has no link style";
+
+    // Alignment in mid-paragraph applies before any run was handed over, and carries on.
+    EXPECT_EQ(Import("{\\rtf1 ab\\qc cd\\par ef}"), "abcd|ef");
+    EXPECT_EQ(Paragraph(0)->GetTextAlign(), 0x200u);
+    EXPECT_EQ(Paragraph(1)->GetTextAlign(), 0x200u);
+
+    EXPECT_EQ(Import("{\\rtf1 {\\pn\\pnlvlblt{\\pntxtb\\'B7}}item}"), "item");
+    EXPECT_EQ(Paragraph(0)->GetListStyle(), uint32_t(kRyListStyleDisc));
+}
+
+TEST_F(FieldRtfImport, TheWritersOutputComesBackTheSame)
+{
+    SetUnits(u"plain bold\u00E9 \u263A link\tend {b} back\\slash\n"
+             u"one\ntwo\nthree\n\u20AC last");
+    ASSERT_TRUE(Run(6, 11)->SetFont(MakeName("Serif").get(), 18, 0x57 | kRyTextStyleItalic));
+    RyBlock *link = Run(14, 18);
+    ASSERT_TRUE(link->SetLinkText(MakeString("http://example.org/")));
+    ASSERT_TRUE(link->SetFont(nullptr, 0, 0x55 | kRyTextStyleLink));
+    RyColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    RyBlock *coloured = Run(23, 26);
+    ASSERT_TRUE(coloured->SetForeground(&red));
+    ASSERT_TRUE(coloured->SetBackground(&blue));
+    ASSERT_TRUE(coloured->SetShift(-4));
+    ASSERT_TRUE(coloured->SetMetadata(MakeString("m")));
+    ASSERT_TRUE(Paragraph(0)->SetTextAlign(0x400));
+    ASSERT_TRUE(Paragraph(0)->SetBorderWidth(uint8_t(1)));
+    ASSERT_TRUE(Paragraph(0)->SetLeftIndent(int16_t(3)));
+    for (uint32_t i : {1u, 2u, 3u})
+        ASSERT_TRUE(Paragraph(i)->SetListStyle(kRyListStyleDecimal));
+    ASSERT_TRUE(Paragraph(3)->SetListDepth(2));
+    ASSERT_TRUE(Paragraph(4)->SetBackgroundColor(0xFF102030u));
+    ASSERT_TRUE(Paragraph(4)->SetSpaceBelow(uint16_t(4)));
+    std::string before = Rtf();
+    EXPECT_EQ(Import(before), "plain bold\xC3\xA9 \xE2\x98\xBA link\tend {b} back\\slash|"
+                              "one|two|three|\xE2\x82\xAC last");
+    EXPECT_EQ(Rtf(), before);
+}
+
+TEST_F(FieldRtfImport, SettingTheRow)
+{
+    SetText("x");
+    ASSERT_TRUE(Write(field, kRyPropertyRtfText, "{\\rtf1 {\\i new}\\par two}"));
+    RyOwned<RyString> text;
+    ASSERT_TRUE(field.ExportText(0, text.out()));
+    EXPECT_EQ(Text(text), "new\ntwo");
+    EXPECT_EQ(StyleAt(0, 0), 0x55 | kRyTextStyleItalic);
 }
 
 } // namespace
