@@ -139,30 +139,6 @@ std::u16string Units(RyStringRef string)
     return units;
 }
 
-// UTF-8 of units, for names and links, which are written as they are.
-std::string Utf8(const std::u16string &units)
-{
-    std::string out;
-    for (size_t i = 0; i < units.size(); i++)
-    {
-        uint32_t c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        if (c < 0x80)
-            out += char(c);
-        else if (c < 0x800)
-            out += char(0xC0 | c >> 6), out += char(0x80 | (c & 0x3F));
-        else if (c < 0x10000)
-            out += char(0xE0 | c >> 12), out += char(0x80 | ((c >> 6) & 0x3F)),
-                out += char(0x80 | (c & 0x3F));
-        else
-            out += char(0xF0 | c >> 18), out += char(0x80 | ((c >> 12) & 0x3F)),
-                out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 std::string Format(const char *format, int64_t a, int64_t b = 0, int64_t c = 0)
 {
     // Room for the longest list level word with its numbers.
@@ -183,6 +159,18 @@ void WriteNative(std::string &x_out, const char *bytes, uint32_t count)
         else
             x_out += Format("\\'%02llX", byte);
     }
+}
+
+// A font name, link or metadata as native characters through the native escaping, so that
+// braces and backslashes in it cannot end its group; what the code page lacks is a "?".
+std::string Escaped(const std::u16string &units)
+{
+    std::string bytes;
+    for (char16_t unit : units)
+        if (!Converts(unit, bytes)) bytes += '?';
+    std::string out;
+    WriteNative(out, bytes.data(), uint32_t(bytes.size()));
+    return out;
 }
 
 void WriteCharFormat(std::string &x_out, const CharState &from, const CharState &to)
@@ -351,7 +339,7 @@ struct Writer
         {
             out += "{\\fonttbl";
             for (size_t i = 0; i < fonts.size(); i++)
-                out += Format("{\\f%lld\\fnil \\fcharset0 ", int64_t(i)) + Utf8(fonts[i]) + ";}";
+                out += Format("{\\f%lld\\fnil \\fcharset0 ", int64_t(i)) + Escaped(fonts[i]) + ";}";
             out += "}\n";
         }
         if (!colors.empty())
@@ -484,7 +472,7 @@ struct Writer
         {
             out += std::string("{\\field{\\*\\fldinst ") +
                    ((state.flags & kLink) != 0 ? "HYPERLINK" : "VNANCHOR") + " \"" +
-                   Utf8(state.link) + "\"}{\\fldrslt ";
+                   Escaped(state.link) + "\"}{\\fldrslt ";
             CharState top = stack[depth];
             top.has_link = true;
             top.link = state.link;
@@ -492,7 +480,8 @@ struct Writer
         }
         if (state.has_metadata && !state.SameMetadata(stack[depth]))
         {
-            out += "{\\field{\\*\\fldinst VNMETADATA \"" + Utf8(state.metadata) + "\"}{\\fldrslt ";
+            out +=
+                "{\\field{\\*\\fldinst VNMETADATA \"" + Escaped(state.metadata) + "\"}{\\fldrslt ";
             CharState top = stack[depth];
             top.has_metadata = true;
             top.metadata = state.metadata;
