@@ -185,6 +185,7 @@ struct Reader
     uint32_t pending_encoding = 0;
     std::u16string pending;
     bool format_changed = true, paragraph_pending = true, cell_pending = false;
+    bool paragraph_ended = false, paragraph_begun = false;
     RunRecord current;
     bool blank_label = true;
     int32_t level_counter = 0;
@@ -432,6 +433,8 @@ struct Reader
         if (!FlushRun(true)) return false;
         if (paragraph_pending && !FlushParagraph()) return false;
         paragraph_pending = true;
+        paragraph_ended = true;
+        paragraph_begun = false;
         return true;
     }
     bool Insert(char16_t unit)
@@ -553,7 +556,11 @@ struct Reader
         if (w == "uc" && p)
             s.skip = clamp(std::max<int64_t>(n, 0));
         else if (w == "pard")
+        {
             s.paragraph = Paragraph();
+            // A paragraph begun after the last break is one, even when nothing follows.
+            paragraph_begun = paragraph_pending && paragraph_ended;
+        }
         else if (w == "ql")
             s.paragraph.alignment = 0;
         else if (w == "qc")
@@ -825,6 +832,13 @@ struct Reader
     bool Close()
     {
         if (states.empty()) return Fail(2), false;
+        // The document's end: an empty paragraph begun since the last break takes the
+        // document's properties before they go.
+        if (states.size() == 1 && paragraph_pending && paragraph_begun)
+        {
+            if (!FlushRun(true)) return false;
+            if (paragraph_pending && !FlushParagraph()) return false;
+        }
         State popped = std::move(states.back());
         states.pop_back();
         static const State kStart;
@@ -895,7 +909,8 @@ struct Reader
             if (!Handle(t)) return false;
         }
         if (states.empty()) states.emplace_back();
-        return FlushRun(true);
+        if (!FlushRun(true)) return false;
+        return !(paragraph_pending && paragraph_begun) || FlushParagraph();
     }
 };
 

@@ -350,8 +350,9 @@ struct Writer
                               (rgb >> 8) & 0xFF, rgb & 0xFF);
             out += "}\n";
         }
-        if (lists.empty()) return;
+        // Skip paragraphs write list labels without any list, so this is taken either way.
         default_state = ComputeState(data, false);
+        if (lists.empty()) return;
         out += "{\\*\\listtable";
         for (size_t list = 0; list < lists.size(); list++)
         {

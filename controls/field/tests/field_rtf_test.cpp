@@ -364,3 +364,37 @@ TEST_F(FieldRtfImport, SettingTheRow)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldRtfImport, EmptyLastAndSkipParagraphsComeBack)
+{
+    struct Case
+    {
+        const char *label;
+        const char *text;
+        int32_t skip; // the paragraph made a skip paragraph, or -1
+    };
+    const Case cases[] = {
+        {"an empty last paragraph", "a\n", -1},
+        {"an empty skip paragraph last", "a\n", 1},
+        {"a skip paragraph with text", "a\nb\nc", 1},
+    };
+    for (const Case &c : cases)
+    {
+        SetText(c.text);
+        if (c.skip >= 0)
+        {
+            ASSERT_TRUE(Paragraph(uint32_t(c.skip))->SetListStyle(kRyListStyleSkip));
+        }
+        std::string before = Rtf();
+        EXPECT_EQ(before.find("\\f-1"), std::string::npos) << c.label << ": " << before;
+        std::string text = c.text;
+        std::replace(text.begin(), text.end(), '\n', '|');
+        EXPECT_EQ(Import(before), text) << c.label;
+        EXPECT_EQ(Rtf(), before) << c.label;
+    }
+}
+
+} // namespace
