@@ -1,6 +1,8 @@
 // The RTF reader: one forward pass of a tokenizer over 8-bit characters, a stack of group
 // states, a handler per destination, and two flush steps handing paragraph and run records
 // to the sink, runs only when their format changes.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -284,17 +286,37 @@ struct Reader
         return token;
     }
 
-    // Pending bytes of one encoding to UTF-16.
+    // Pending bytes of one encoding to UTF-16: the native code page and Mac Roman by their
+    // own maps, other Windows code pages through ICU, in bulk so that a character of two
+    // bytes given as two escapes is read whole.
     void ConvertPending()
     {
+        uint32_t e = pending_encoding;
+        if (e >= kWindows && e != kWindows + 1252)
+        {
+            char name[32];
+            uint32_t page = e - kWindows;
+            std::snprintf(name, sizeof name, page == 437 || page == 850 ? "ibm-%u" : "windows-%u",
+                          page);
+            std::u16string units(pending_bytes.size() + 1, u'\0');
+            int32_t count =
+                RyUnicodeDecodeCodePage(name, pending_bytes.data(), uint32_t(pending_bytes.size()),
+                                        units.data(), uint32_t(units.size()));
+            if (count >= 0)
+            {
+                pending.append(units.data(),
+                               size_t(std::min<int32_t>(count, int32_t(units.size()))));
+                pending_bytes.clear();
+                return;
+            }
+        }
         for (uint8_t byte : pending_bytes)
         {
-            uint32_t e = pending_encoding;
             if (e == kMacRoman)
                 pending += char16_t(RyUnicodeMapFromMacRoman(byte));
-            else if (e >= kMacRoman)
-                // Other code pages than these have no converter here yet; they read as the
-                // native one rather than losing the text.
+            else if (e > kMacRoman)
+                // A code page without a converter reads as the native one rather than losing
+                // the text.
                 pending += char16_t(RyUnicodeMapFromWindows1252(byte));
         }
         pending_bytes.clear();
