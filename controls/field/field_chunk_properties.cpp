@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/field/exchange/html.h"
+#include "controls/field/exchange/rtf.h"
 #include "controls/field/exchange/styled_text.h"
 #include "controls/field/field_chunk.h"
 #include "controls/field/field_export.h"
@@ -885,6 +886,66 @@ void RyFieldChunkAccessors::GetHtmlTextOf(Context &context, const Target &target
         return;
     }
     *static_cast<RyValueRef *>(r_value) = RyValueOf(data);
+}
+
+void RyFieldChunkAccessors::GetRtfTextOf(Context &context, const Target &target, bool whole,
+                                         void *r_value)
+{
+    RyField &field = FieldOf(target);
+    std::string rtf;
+    RyDataRef data = nullptr;
+    if (!RyFieldExportRtf(field, field.GetCardParagraphs(target.part_id), whole ? 0 : target.start,
+                          whole ? kRyFieldExportEnd : target.end, rtf) ||
+        !RyDataCreateWithBytes(rtf.data(), uint32_t(rtf.size()), data))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    *static_cast<RyValueRef *>(r_value) = RyValueOf(data);
+}
+
+void RyFieldChunkAccessors::SetRtfTextOf(Context &context, const Target &target, bool whole,
+                                         const void *value)
+{
+    RyField &field = FieldOf(target);
+    // RTF is 8-bit: data as it is, text as native characters.
+    RyValueRef given = *static_cast<const RyValueRef *>(value);
+    std::string bytes;
+    if (given != nullptr && RyValueGetTypeCode(given) == kRyValueTypeCodeData)
+    {
+        RyDataRef data = RyValueAs<RyData>(given);
+        bytes.assign(reinterpret_cast<const char *>(RyDataGetBytePtr(data)), RyDataGetLength(data));
+    }
+    else if (given != nullptr && (RyValueGetTypeCode(given) == kRyValueTypeCodeString ||
+                                  RyValueGetTypeCode(given) == kRyValueTypeCodeName))
+    {
+        RyStringRef text = RyValueGetTypeCode(given) == kRyValueTypeCodeName
+                               ? RyNameGetString(RyValueAs<RyName>(given))
+                               : RyValueAs<RyString>(given);
+        char *chars = nullptr;
+        uint32_t length = 0;
+        if (!RyStringConvertToNative(text, chars, length))
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        bytes.assign(chars, length);
+        RyMemoryDeallocate(chars);
+    }
+    field.SetImporting(true);
+    RyDListNode *paragraphs = RyFieldImportRtf(field, bytes);
+    bool done = paragraphs != nullptr &&
+                (whole ? field.SetParagraphs(target.part_id, paragraphs)
+                       : field.ReplaceRangeWithParagraphs(target.part_id, target.start, target.end,
+                                                          paragraphs));
+    field.SetImporting(false);
+    if (!done)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
 }
 
 void RyFieldChunkAccessors::GetFormattedOf(Context &, const Target &target, uint32_t part,

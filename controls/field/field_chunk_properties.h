@@ -117,6 +117,18 @@ struct RyFieldChunkAccessors
     {
         SetHtmlTextOf(context, target, Whole, value);
     }
+    // The RTF of the range, or of the whole text, as data; and RTF read into paragraphs that
+    // take the range's place, or the whole text's.
+    template <bool Whole>
+    static void GetRtfText(Context &context, const Target &target, void *r_value)
+    {
+        GetRtfTextOf(context, target, Whole, r_value);
+    }
+    template <bool Whole>
+    static void SetRtfText(Context &context, const Target &target, const void *value)
+    {
+        SetRtfTextOf(context, target, Whole, value);
+    }
     // The flagged stretches of the range in characters relative to its start, and setting
     // them: the range unflagged, then each stretch flagged. With Whole, of the whole text.
     template <bool Whole>
@@ -153,6 +165,8 @@ struct RyFieldChunkAccessors
                                void *r_value);
     static void GetHtmlTextOf(Context &context, const Target &target, bool whole, bool effective,
                               void *r_value);
+    static void GetRtfTextOf(Context &context, const Target &target, bool whole, void *r_value);
+    static void SetRtfTextOf(Context &context, const Target &target, bool whole, const void *value);
     static void SetHtmlTextOf(Context &context, const Target &target, bool whole,
                               const void *value);
     static void GetFlaggedRangesOf(Context &context, const Target &target, bool whole,

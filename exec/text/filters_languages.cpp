@@ -9,6 +9,7 @@
 
 #include "exec/text/filters.h"
 #include "foundation/strings/string_compare.h"
+#include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
@@ -104,13 +105,10 @@ class Converter
 // Bytes of a code page to UTF-16 in host order; false when ICU cannot convert them.
 bool CodePageToUTF16(uint32_t charset, RyDataRef bytes, RyDataRef &r_units)
 {
-    Converter converter(charset);
-    if (converter.Get() == nullptr) return false;
     const char *source = reinterpret_cast<const char *>(RyDataGetBytePtr(bytes));
-    int32_t size = int32_t(RyDataGetLength(bytes));
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t count = ucnv_toUChars(converter.Get(), nullptr, 0, source, size, &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
+    uint32_t size = RyDataGetLength(bytes);
+    int32_t count = RyUnicodeDecodeCodePage(kCodePages[charset - 1], source, size, nullptr, 0);
+    if (count < 0) return false;
     if (count == 0)
     {
         r_units = RyValueRetain(kRyEmptyData);
@@ -119,11 +117,8 @@ bool CodePageToUTF16(uint32_t charset, RyDataRef bytes, RyDataRef &r_units)
     if (count > int32_t(UINT32_MAX / 4)) return false;
     void *buffer = nullptr;
     if (!RyMemoryAllocate(size_t(count + 1) * sizeof(UChar), buffer)) return false;
-    status = U_ZERO_ERROR;
-    ucnv_reset(converter.Get());
-    (void)ucnv_toUChars(converter.Get(), static_cast<UChar *>(buffer), count + 1, source, size,
-                        &status);
-    if (U_FAILURE(status) ||
+    if (RyUnicodeDecodeCodePage(kCodePages[charset - 1], source, size,
+                                static_cast<char16_t *>(buffer), uint32_t(count) + 1) != count ||
         !RyDataCreateWithBytesAndRelease(buffer, uint32_t(count) * sizeof(UChar), r_units))
     {
         RyMemoryDeallocate(buffer);

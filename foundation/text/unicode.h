@@ -154,6 +154,11 @@ RY_API [[nodiscard]] bool RyUnicodeComposeToWindows1252(uint32_t base, uint32_t 
 RY_API uint32_t RyUnicodeMapFromMacRoman(uint8_t byte);
 RY_API [[nodiscard]] bool RyUnicodeMapToMacRoman(uint32_t codepoint, uint8_t &r_byte);
 RY_API [[nodiscard]] bool RyUnicodeComposeToMacRoman(uint32_t base, uint32_t mark, uint8_t &r_byte);
+// Bytes of the code page ICU knows by converter_name as UTF-16: the units written (at most
+// capacity; units may be null to measure), or -1 when there is no such converter. What the
+// code page cannot map becomes its substitution character.
+RY_API int32_t RyUnicodeDecodeCodePage(const char *converter_name, const char *bytes,
+                                       uint32_t count, char16_t *units, uint32_t capacity);
 RY_API [[nodiscard]] bool RyUnicodeMapToISO885915(uint32_t codepoint, uint8_t &r_byte);
 RY_API [[nodiscard]] bool RyUnicodeComposeToISO885915(uint32_t base, uint32_t mark,
                                                       uint8_t &r_byte);

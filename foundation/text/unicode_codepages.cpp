@@ -114,6 +114,22 @@ bool RyUnicodeComposeToWindows1252(uint32_t base, uint32_t mark, uint8_t &r_byte
     return true;
 }
 
+int32_t RyUnicodeDecodeCodePage(const char *converter_name, const char *bytes, uint32_t count,
+                                char16_t *units, uint32_t capacity)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *converter = ucnv_open(converter_name, &status);
+    if (U_FAILURE(status)) return -1;
+    if (count > uint32_t(INT32_MAX)) count = uint32_t(INT32_MAX);
+    if (capacity > uint32_t(INT32_MAX)) capacity = uint32_t(INT32_MAX);
+    int32_t written =
+        ucnv_toUChars(converter, reinterpret_cast<UChar *>(units),
+                      units != nullptr ? int32_t(capacity) : 0, bytes, int32_t(count), &status);
+    ucnv_close(converter);
+    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) return -1;
+    return written;
+}
+
 uint32_t RyUnicodeMapFromMacRoman(uint8_t byte)
 {
     return byte < 0x80 ? byte : MacRoman().codepoints[byte - 0x80];

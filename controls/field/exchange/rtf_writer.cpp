@@ -1,0 +1,619 @@
+// The RTF writer over two export walks: the first collects fonts, colours and the structure
+// of each list; the second writes the header from them and then the document, keeping a
+// stack of character states for the link, metadata and background groups a run opens.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "controls/field/block.h"
+#include "controls/field/exchange/rtf.h"
+#include "controls/field/field.h"
+#include "controls/field/field_export.h"
+#include "controls/field/paragraph.h"
+#include "foundation/strings/strings.h"
+#include "foundation/text/unicode.h"
+#include "objects/appearance/text_style.h"
+#include "objects/properties/custom_types.h"
+#include "script/exec_context.h"
+
+namespace
+{
+
+bool Converts(char16_t unit, std::string &x_bytes)
+{
+    if (unit < 128 || (unit >= 160 && unit < 256))
+    {
+        x_bytes += char(unit);
+        return true;
+    }
+    uint8_t byte;
+    if (!RyUnicodeMapToWindows1252(unit, byte)) return false;
+    x_bytes += char(byte);
+    return true;
+}
+
+bool IsMark(char16_t unit)
+{
+    return unit >= 768 && RyUnicodeIsCombiningMark(unit);
+}
+
+// One group from units: its length, and whether (and to what) it converts.
+uint32_t Group(const char16_t *units, uint32_t count, std::string &x_bytes, bool &r_converts)
+{
+    uint32_t length = 1;
+    while (length < count && IsMark(units[length]))
+        length++;
+    r_converts = false;
+    if (length == 1)
+        r_converts = Converts(units[0], x_bytes);
+    else if (length == 2 && units[0] >= 'A' && units[0] <= 'z' && units[1] <= 807)
+    {
+        uint8_t byte;
+        r_converts = RyUnicodeComposeToWindows1252(units[0], units[1], byte);
+        if (r_converts) x_bytes += char(byte);
+    }
+    return length;
+}
+
+} // namespace
+
+bool RyUnicodeToNativeChunk(const char16_t *units, uint32_t count, std::string &x_bytes,
+                            uint32_t &r_consumed)
+{
+    r_consumed = 0;
+    if (count == 0) return false;
+    std::string bytes;
+    bool first = false;
+    r_consumed = Group(units, count, bytes, first);
+    while (r_consumed < count)
+    {
+        std::string more;
+        bool converts = false;
+        uint32_t length = Group(units + r_consumed, count - r_consumed, more, converts);
+        if (converts != first) break;
+        bytes += more;
+        r_consumed += length;
+    }
+    if (first) x_bytes += bytes;
+    return first;
+}
+
+namespace
+{
+
+enum : uint8_t
+{
+    kItalic = 0x01,
+    kBold = 0x02,
+    kStrike = 0x04,
+    kUnderline = 0x08,
+    kLowered = 0x10,
+    kRaised = 0x20,
+    kLink = 0x40,
+};
+
+struct CharState
+{
+    uint8_t flags = 0;
+    int32_t font = -1;
+    int32_t size = -1;
+    int32_t color = -1;
+    int32_t background = -1;
+    bool has_link = false;
+    std::u16string link;
+    bool has_metadata = false;
+    std::u16string metadata;
+
+    bool SameLink(const CharState &other) const
+    {
+        return has_link == other.has_link && link == other.link;
+    }
+    bool SameMetadata(const CharState &other) const
+    {
+        return has_metadata == other.has_metadata && metadata == other.metadata;
+    }
+};
+
+// The structure of one list: bits 0-3 its levels, then three bits per level of its style
+// less one.
+uint32_t Levels(uint32_t signature)
+{
+    return signature & 0xF;
+}
+uint32_t LevelStyle(uint32_t signature, uint32_t level)
+{
+    return ((signature >> (4 + 3 * level)) & 0x7) + 1;
+}
+
+std::u16string Units(RyStringRef string)
+{
+    std::u16string units;
+    if (string == nullptr) return units;
+    uint32_t length = RyStringGetLength(string);
+    units.reserve(length);
+    for (uint32_t i = 0; i < length; i++)
+        units += RyStringGetCharAtIndex(string, i);
+    return units;
+}
+
+std::string Format(const char *format, int64_t a, int64_t b = 0, int64_t c = 0)
+{
+    // Room for the longest list level word with its numbers.
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, a, b, c);
+    return buffer;
+}
+
+void WriteNative(std::string &x_out, const char *bytes, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; i++)
+    {
+        uint8_t byte = uint8_t(bytes[i]);
+        if (byte >= 32 && byte <= 127 && byte != '\\' && byte != '{' && byte != '}')
+            x_out += char(byte);
+        else if (byte == 11)
+            x_out += "\\line ";
+        else
+            x_out += Format("\\'%02llX", byte);
+    }
+}
+
+// A font name, link or metadata as native characters through the native escaping, so that
+// braces and backslashes in it cannot end its group; what the code page lacks is a "?".
+std::string Escaped(const std::u16string &units)
+{
+    std::string bytes;
+    for (char16_t unit : units)
+        if (!Converts(unit, bytes)) bytes += '?';
+    std::string out;
+    WriteNative(out, bytes.data(), uint32_t(bytes.size()));
+    return out;
+}
+
+void WriteCharFormat(std::string &x_out, const CharState &from, const CharState &to)
+{
+    auto flag = [&](uint8_t bit, const char *on, const char *off)
+    {
+        if (((from.flags ^ to.flags) & bit) != 0) x_out += (to.flags & bit) != 0 ? on : off;
+    };
+    flag(kItalic, "\\i ", "\\i0 ");
+    flag(kBold, "\\b ", "\\b0 ");
+    flag(kStrike, "\\strike ", "\\strike0 ");
+    flag(kUnderline, "\\ul ", "\\ul0 ");
+    if (((from.flags ^ to.flags) & (kLowered | kRaised)) != 0)
+        x_out += (to.flags & kLowered) != 0  ? "\\sub "
+                 : (to.flags & kRaised) != 0 ? "\\super "
+                                             : "\\nosupersub ";
+    if (from.font != to.font) x_out += Format("\\f%lld ", to.font);
+    if (from.size != to.size) x_out += Format("\\fs%lld ", to.size);
+    if (from.color != to.color) x_out += Format("\\cf%lld ", to.color + 1);
+    if (from.background != to.background && to.background != -1)
+        x_out += Format("\\cb%lld\\chcbpat%lld ", to.background + 1, to.background + 1);
+}
+
+struct Writer
+{
+    std::vector<std::u16string> fonts;
+    std::vector<uint32_t> colors;
+    std::vector<uint32_t> lists;
+    std::vector<uint32_t> list_ids;
+    uint32_t signature = 0;
+    std::string out;
+    CharState default_state;
+    CharState stack[4];
+    uint32_t depth = 0;
+    uint32_t paragraphs = 0;
+    bool collecting = true;
+    // The field's own font and colours, which runs without their own inherit.
+    std::u16string field_face;
+    uint16_t field_size = 0;
+    uint16_t field_style = kRyTextStylePlain;
+    bool field_has_color = false;
+    uint32_t field_color = 0;
+    uint32_t field_border_color = 0;
+
+    int32_t AddFont(const std::u16string &name)
+    {
+        for (size_t i = 0; i < fonts.size(); i++)
+            if (fonts[i] == name) return int32_t(i);
+        fonts.push_back(name);
+        return int32_t(fonts.size() - 1);
+    }
+    int32_t AddColor(uint32_t rgb)
+    {
+        rgb &= 0xFFFFFF;
+        for (size_t i = 0; i < colors.size(); i++)
+            if (colors[i] == rgb) return int32_t(i);
+        colors.push_back(rgb);
+        return int32_t(colors.size() - 1);
+    }
+    void StoreSignature()
+    {
+        if (signature == 0) return;
+        bool stored = false;
+        for (uint32_t list : lists)
+            stored = stored || list == signature;
+        if (!stored) lists.push_back(signature);
+        signature = 0;
+    }
+
+    // The effective style of a piece; with add, its font and colours join the tables.
+    CharState ComputeState(const RyFieldExportData &data, bool add)
+    {
+        RyTextAttributes own;
+        if (data.run != nullptr) data.run->GetStyleAttributes(own);
+        auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
+        uint16_t style = has(RyTextAttributes::kTextStyle) ? own.text_style : field_style;
+        CharState state;
+        if ((style & (kRyTextStyleItalic | kRyTextStyleOblique)) != 0) state.flags |= kItalic;
+        if (RyTextStyleGetWeight(style) == 7) state.flags |= kBold;
+        if ((style & kRyTextStyleStrikeout) != 0) state.flags |= kStrike;
+        if ((style & kRyTextStyleUnderline) != 0) state.flags |= kUnderline;
+        if ((style & kRyTextStyleLink) != 0) state.flags |= kLink;
+        if (has(RyTextAttributes::kTextShift) && own.text_shift > 0) state.flags |= kLowered;
+        if (has(RyTextAttributes::kTextShift) && own.text_shift < 0) state.flags |= kRaised;
+        std::u16string face = has(RyTextAttributes::kFontName) ? Units(own.font_name) : field_face;
+        uint16_t size = has(RyTextAttributes::kTextSize) ? own.text_size : field_size;
+        state.size = int32_t(size) * 24 / 16;
+        bool has_color = has(RyTextAttributes::kForeground) || field_has_color;
+        uint32_t color = has(RyTextAttributes::kForeground) ? own.foreground : field_color;
+        state.font = 0;
+        state.color = 0;
+        if (add)
+        {
+            state.font = AddFont(face);
+            if (has_color) state.color = AddColor(color);
+            if (has(RyTextAttributes::kBackground)) state.background = AddColor(own.background);
+        }
+        else
+        {
+            for (size_t i = 0; i < fonts.size(); i++)
+                if (fonts[i] == face) state.font = int32_t(i);
+            auto find = [&](uint32_t rgb)
+            {
+                for (size_t i = 0; i < colors.size(); i++)
+                    if (colors[i] == (rgb & 0xFFFFFF)) return int32_t(i);
+                return int32_t(0);
+            };
+            if (has_color) state.color = find(color);
+            if (has(RyTextAttributes::kBackground)) state.background = find(own.background);
+        }
+        if (has(RyTextAttributes::kLinkText))
+        {
+            state.has_link = true;
+            state.link = Units(own.link_text);
+        }
+        if (has(RyTextAttributes::kMetadata))
+        {
+            state.has_metadata = true;
+            state.metadata = Units(own.metadata);
+        }
+        return state;
+    }
+
+    static void ListStyle(const RyFieldExportData &data, uint32_t &r_style, uint32_t &r_level)
+    {
+        const RyParagraphStyle &style = data.paragraph_style;
+        r_style = (style.packed >> 2) & 0xF;
+        r_level = std::min<uint32_t>((style.packed >> 6) & 0xF, 8);
+    }
+    uint32_t BorderColor(const RyFieldExportData &data) const
+    {
+        return (data.paragraph_style.present_b & 0x40) != 0 ? data.paragraph_style.border_color
+                                                            : field_border_color;
+    }
+
+    void CollectParagraph(const RyFieldExportData &data)
+    {
+        AddColor(BorderColor(data));
+        if ((data.paragraph_style.present_b & 0x2) != 0)
+            AddColor(data.paragraph_style.background_color);
+        uint32_t style, level;
+        ListStyle(data, style, level);
+        if (style == kRyListStyleSkip)
+        {
+        }
+        else if (style == 0)
+            StoreSignature();
+        else if (Levels(signature) < level + 1)
+        {
+            signature = (signature & ~0xFu) | (level + 1);
+            signature |= (style - 1) << (4 + 3 * level);
+        }
+        else if (LevelStyle(signature, level) != style)
+        {
+            // The list that begins here starts empty: its own level is recorded only when a
+            // later paragraph extends it.
+            StoreSignature();
+        }
+        list_ids.push_back(style != 0 ? uint32_t(lists.size()) + 1 : 0);
+    }
+
+    void WriteHeader(const RyFieldExportData &data)
+    {
+        out += "{\\rtf1\\ansi ";
+        if (!fonts.empty())
+        {
+            out += "{\\fonttbl";
+            for (size_t i = 0; i < fonts.size(); i++)
+                out += Format("{\\f%lld\\fnil \\fcharset0 ", int64_t(i)) + Escaped(fonts[i]) + ";}";
+            out += "}\n";
+        }
+        if (!colors.empty())
+        {
+            out += "{\\colortbl;";
+            for (uint32_t rgb : colors)
+                out += Format("\\red%lld\\green%lld\\blue%lld;", (rgb >> 16) & 0xFF,
+                              (rgb >> 8) & 0xFF, rgb & 0xFF);
+            out += "}\n";
+        }
+        // Skip paragraphs write list labels without any list, so this is taken either way.
+        default_state = ComputeState(data, false);
+        if (lists.empty()) return;
+        out += "{\\*\\listtable";
+        for (size_t list = 0; list < lists.size(); list++)
+        {
+            out += "{\\list\n";
+            for (uint32_t level = 0; level < Levels(lists[list]); level++)
+            {
+                uint32_t style = LevelStyle(lists[list], level);
+                if (style <= kRyListStyleSquare)
+                {
+                    static const char *const kNames[] = {"disc", "circle", "square"};
+                    static const int64_t kBullets[] = {8226, 9702, 9642};
+                    out +=
+                        std::string("{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1"
+                                    "\\levelfollow0{\\*\\levelmarker \\{") +
+                        kNames[style - 1] + "\\}}" +
+                        Format("{\\leveltext\\'01\\u%lld.;}{\\levelnumbers;}", kBullets[style - 1]);
+                }
+                else
+                {
+                    // Decimal, lower latin, upper latin, lower roman, upper roman.
+                    static const int64_t kFormats[] = {0, 4, 3, 2, 1};
+                    out += Format("{\\listlevel\\levelnfc%lld\\leveljc0\\levelstartat1"
+                                  "\\levelfollow0{\\leveltext\\'02\\'0%lld.;}"
+                                  "{\\levelnumbers\\'01;}",
+                                  kFormats[std::min<uint32_t>(style - 4, 4)], level);
+                }
+                WriteCharFormat(out, CharState(), default_state);
+                out += "}\n";
+            }
+            out += Format("\\listid%lld}\n", int64_t(list + 1));
+        }
+        out += "}\n{\\*\\listoverridetable";
+        for (size_t list = 0; list < lists.size(); list++)
+            out += Format("{\\listoverride\\listid%lld\\listoverridecount0\\ls%lld}\n",
+                          int64_t(list + 1), int64_t(list + 1));
+        out += "}\n";
+    }
+
+    void BeginParagraph(const RyFieldExportData &data)
+    {
+        if (data.is_first_paragraph)
+            WriteHeader(data);
+        else
+            out += "\\par ";
+        out += "\\pard ";
+        const RyParagraphStyle &style = data.paragraph_style;
+        auto color_number = [&](uint32_t rgb)
+        {
+            for (size_t i = 0; i < colors.size(); i++)
+                if (colors[i] == (rgb & 0xFFFFFF)) return int64_t(i + 1);
+            return int64_t(0);
+        };
+        if ((style.present_b & 0x2) != 0)
+            out += Format("\\cbpat%lld ", color_number(style.background_color));
+        if (style.border_width != 0)
+            out += Format("\\box\\brdrw%lld\\brdrcf%lld\\brdsp%lld ", style.border_width * 20,
+                          color_number(BorderColor(data)), style.padding * 20);
+        uint32_t list_style, level;
+        ListStyle(data, list_style, level);
+        int64_t first = style.first_indent, left = style.left_indent;
+        if (list_style != 0 && (style.present_b & 0x8) != 0)
+        {
+            int64_t indent = style.list_indent;
+            first = -std::abs(indent);
+            left = style.left_indent + (int64_t(level) + 1) * indent;
+        }
+        else if (list_style != 0)
+            first = -std::abs(first);
+        if (first != 0) out += Format("\\fi%lld ", first * 20);
+        if (left != 0) out += Format("\\li%lld ", left * 20);
+        if (style.right_indent != 0) out += Format("\\ri%lld ", int64_t(style.right_indent) * 20);
+        uint32_t list_id = paragraphs < list_ids.size() ? list_ids[paragraphs] : 0;
+        if (list_id != 0)
+        {
+            out += Format("\\tx%lld\\ls%lld\\ilvl%lld", std::abs(first) * 20, list_id, level);
+            out += "{\\listtext\\tab";
+            WriteCharFormat(out, stack[depth], default_state);
+            if (list_style <= kRyListStyleSquare)
+                out += Format("\\u%lld.\\tab}", list_style == kRyListStyleDisc     ? 8226
+                                                : list_style == kRyListStyleCircle ? 9702
+                                                                                   : 9642);
+            else if (list_style == kRyListStyleSkip)
+                out += "\\tab}";
+            else
+                out += " " + RyListLabelText(list_style, uint32_t(data.list_number)) + "\\tab}";
+        }
+        uint32_t align = style.packed & 0x3;
+        if (align == 1) out += "\\qc ";
+        if (align == 2) out += "\\qr ";
+        if (style.space_above != 0) out += Format("\\sb%lld ", int64_t(style.space_above) * 20);
+        if (style.space_below != 0) out += Format("\\sa%lld ", int64_t(style.space_below) * 20);
+        paragraphs++;
+    }
+
+    void CloseGroups()
+    {
+        for (; depth > 0; depth--)
+        {
+            const CharState &level = stack[depth], &below = stack[depth - 1];
+            if (!level.SameMetadata(below)) out += "}}";
+            if (!level.SameLink(below)) out += "}}";
+            if (level.background != below.background) out += "}";
+        }
+    }
+    void Push(const CharState &state)
+    {
+        stack[depth + 1] = state;
+        depth++;
+    }
+
+    void Piece(const RyFieldExportData &data, bool unicode)
+    {
+        CharState state = ComputeState(data, false);
+        if (!state.SameLink(stack[depth]) || !state.SameMetadata(stack[depth]) ||
+            state.background != stack[depth].background)
+            CloseGroups();
+        if (state.has_link && !state.SameLink(stack[depth]))
+        {
+            out += std::string("{\\field{\\*\\fldinst ") +
+                   ((state.flags & kLink) != 0 ? "HYPERLINK" : "VNANCHOR") + " \"" +
+                   Escaped(state.link) + "\"}{\\fldrslt ";
+            CharState top = stack[depth];
+            top.has_link = true;
+            top.link = state.link;
+            Push(top);
+        }
+        if (state.has_metadata && !state.SameMetadata(stack[depth]))
+        {
+            out +=
+                "{\\field{\\*\\fldinst VNMETADATA \"" + Escaped(state.metadata) + "\"}{\\fldrslt ";
+            CharState top = stack[depth];
+            top.has_metadata = true;
+            top.metadata = state.metadata;
+            Push(top);
+        }
+        if (state.background != stack[depth].background && state.background != -1)
+        {
+            out += "{";
+            Push(stack[depth]);
+        }
+        WriteCharFormat(out, stack[depth], state);
+        stack[depth] = state;
+        if (!unicode)
+        {
+            std::string bytes;
+            bytes.reserve(data.length);
+            for (uint32_t i = 0; i < data.length; i++)
+                bytes += RyStringGetNativeCharAtIndex(data.text, data.start + i);
+            WriteNative(out, bytes.data(), uint32_t(bytes.size()));
+            return;
+        }
+        std::u16string units;
+        units.reserve(data.length);
+        for (uint32_t i = 0; i < data.length; i++)
+            units += RyStringGetCharAtIndex(data.text, data.start + i);
+        for (uint32_t at = 0; at < units.size();)
+        {
+            std::string bytes;
+            uint32_t consumed = 0;
+            if (RyUnicodeToNativeChunk(units.data() + at, uint32_t(units.size() - at), bytes,
+                                       consumed))
+                WriteNative(out, bytes.data(), uint32_t(bytes.size()));
+            else
+                for (uint32_t i = 0; i < consumed; i++)
+                    out += Format("\\u%lld?", units[at + i]);
+            at += consumed;
+        }
+    }
+
+    void Collect(RyFieldExportEvent event, const RyFieldExportData &data)
+    {
+        if (event == kRyFieldExportBeginParagraph) CollectParagraph(data);
+        if (event == kRyFieldExportNativeText || event == kRyFieldExportUnicodeText)
+            (void)ComputeState(data, true);
+    }
+    void Write(RyFieldExportEvent event, const RyFieldExportData &data)
+    {
+        switch (event)
+        {
+        case kRyFieldExportBeginParagraph:
+            BeginParagraph(data);
+            break;
+        case kRyFieldExportNativeText:
+        case kRyFieldExportUnicodeText:
+            Piece(data, event == kRyFieldExportUnicodeText);
+            break;
+        case kRyFieldExportEndParagraph:
+            CloseGroups();
+            if (!data.is_last_paragraph) out += "\n";
+            break;
+        case kRyFieldExportLineBreak:
+            break;
+        }
+    }
+};
+
+bool Event(void *context, RyFieldExportEvent event, const RyFieldExportData &data)
+{
+    auto &writer = *static_cast<Writer *>(context);
+    try
+    {
+        if (writer.collecting)
+            writer.Collect(event, data);
+        else
+            writer.Write(event, data);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+    return true;
+}
+
+uint32_t EffectiveColor(RyField &field, uint32_t property, bool &r_has)
+{
+    RyExecContext context;
+    RyNamedColor color = {nullptr, {0, 0, 0}, true};
+    r_has = field.GetColor(context, property, true, color, false) && !color.empty;
+    if (color.name != nullptr) RyValueRelease(color.name);
+    if (!r_has) return 0;
+    return uint32_t(color.color.red >> 8) << 16 | uint32_t(color.color.green >> 8) << 8 |
+           (color.color.blue >> 8);
+}
+
+} // namespace
+
+bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
+                      std::string &r_rtf)
+{
+    Writer writer;
+    auto &object = const_cast<RyField &>(field);
+    RyNameRef face = nullptr;
+    (void)object.GetEffectiveFontAttrs(face, writer.field_size, writer.field_style);
+    writer.field_face = face != nullptr ? Units(RyNameGetString(face)) : std::u16string();
+    writer.field_style = field.GetEffectiveTextStyle();
+    writer.field_color = EffectiveColor(object, kRyPropertyForeColor, writer.field_has_color);
+    bool has_border = false;
+    writer.field_border_color = EffectiveColor(object, kRyPropertyBorderColor, has_border);
+    uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns | kRyFieldExportParagraphStyles |
+                     kRyFieldExportRunStyles | kRyFieldExportEffective;
+    try
+    {
+        if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer))
+            return false;
+        writer.StoreSignature();
+        // A walk that visits nothing still writes one empty paragraph, in the field's colours.
+        RyFieldExportData empty;
+        empty.is_first_paragraph = true;
+        empty.is_last_paragraph = true;
+        if (writer.list_ids.empty()) writer.CollectParagraph(empty);
+        writer.collecting = false;
+        if (!RyFieldExportParagraphs(&field, flags | kRyFieldExportListNumbers, first, start, end,
+                                     Event, &writer))
+            return false;
+        if (writer.paragraphs == 0) writer.BeginParagraph(empty);
+        writer.out += "\n}";
+        r_rtf = std::move(writer.out);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+    return true;
+}

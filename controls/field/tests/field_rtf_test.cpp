@@ -1,0 +1,403 @@
+// The RTF a field's text is written as, byte for byte: the header tables, paragraph words,
+// character words only where the style changes, the groups of links and backgrounds, lists,
+// escapes; and unrtf reading the writer's output back to the field's text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "controls/field/block.h"
+#include "controls/field/exchange/rtf.h"
+#include "controls/field/field.h"
+#include "controls/field/field_export.h"
+#include "controls/field/paragraph.h"
+#include "objects/appearance/text_style.h"
+#include "stack/tests/property_test_support.h"
+
+namespace
+{
+
+// What every export of a field in its default font and colours starts with: Helvetica 14
+// (21 half-points) in black, black being the border colour too.
+const std::string kHeader = "{\\rtf1\\ansi {\\fonttbl{\\f0\\fnil \\fcharset0 Helvetica;}}\n"
+                            "{\\colortbl;";
+const std::string kBlack = "\\red0\\green0\\blue0;";
+const std::string kBase = "\\f0 \\fs21 \\cf1 ";
+
+class FieldRtf : public PropertyFixture
+{
+  public:
+    RyField field;
+
+    void SetText(const char *text) { ASSERT_TRUE(field.SetText(0, MakeString(text))); }
+    void SetUnits(const std::u16string &units)
+    {
+        RyOwned<RyString> text;
+        ASSERT_TRUE(RyStringCreateWithChars(units.data(), uint32_t(units.size()), text.out()));
+        ASSERT_TRUE(field.SetText(0, text));
+    }
+    RyParagraph *Paragraph(uint32_t index)
+    {
+        RyParagraph *paragraph = field.GetCardParagraphs(0);
+        while (index-- != 0)
+            paragraph = paragraph->GetNext();
+        return paragraph;
+    }
+    // The run of the first paragraph from start on, split off at both ends.
+    RyBlock *Run(uint32_t start, uint32_t end)
+    {
+        RyBlock *run = Paragraph(0)->EnsureBlocks();
+        while (run->GetStart() + run->GetLength() <= start)
+            run = static_cast<RyBlock *>(run->Next());
+        if (run->GetStart() < start) run = run->Split(start);
+        if (run->GetStart() + run->GetLength() > end) (void)run->Split(end);
+        return run;
+    }
+    std::string Rtf(uint32_t start = 0, uint32_t end = kRyFieldExportEnd)
+    {
+        std::string rtf;
+        if (!RyFieldExportRtf(field, field.GetCardParagraphs(0), start, end, rtf))
+            return "(failed)";
+        return rtf;
+    }
+};
+
+TEST_F(FieldRtf, AnEmptyFieldHasOnlyTheBorderColour)
+{
+    SetText("");
+    EXPECT_EQ(Rtf(), "{\\rtf1\\ansi {\\colortbl;\\red0\\green0\\blue0;}\n\\pard \n}");
+}
+
+TEST_F(FieldRtf, TextStylesColoursAndEscapes)
+{
+    struct Case
+    {
+        const char *label;
+        std::u16string text;
+        void (*style)(FieldRtf &f);
+        std::string colours;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"plain text, two paragraphs", u"ab\ncd", nullptr, kBlack,
+         "\\pard " + kBase + "ab\n\\par \\pard cd"},
+        {"markup characters, a tab and a vertical tab", u"{\\}\t\v.", nullptr, kBlack,
+         "\\pard " + kBase + "\\'7B\\'5C\\'7D\\'09\\line ."},
+        {"bold then italic underlined then plain", u"abc",
+         [](FieldRtf &f)
+         {
+             ASSERT_TRUE(f.Run(1, 2)->SetFont(nullptr, 0, 0x57));
+             ASSERT_TRUE(f.Run(2, 3)->SetFont(nullptr, 0,
+                                              0x55 | kRyTextStyleItalic | kRyTextStyleUnderline));
+         },
+         kBlack, "\\pard " + kBase + "a\\b b\\i \\b0 \\ul c"},
+        {"a text colour and a size of 13", u"xy",
+         [](FieldRtf &f)
+         {
+             RyColor red = {0xFFFF, 0, 0};
+             ASSERT_TRUE(f.Run(1, 2)->SetForeground(&red));
+             ASSERT_TRUE(f.Run(1, 2)->SetFont(nullptr, 13, 0));
+         },
+         kBlack + "\\red255\\green0\\blue0;", "\\pard " + kBase + "x\\fs19 \\cf2 y"},
+        {"raised, lowered, then no shift", u"abc",
+         [](FieldRtf &f)
+         {
+             ASSERT_TRUE(f.Run(0, 1)->SetShift(-4));
+             ASSERT_TRUE(f.Run(1, 2)->SetShift(3));
+         },
+         kBlack, "\\pard \\super " + kBase + "a\\sub b\\nosupersub c"},
+        {"outside the code page, and a letter with a combining accent", u"\u263A e\u0301\u00E9",
+         nullptr, kBlack, "\\pard " + kBase + "\\u9786? \\'E9\\'E9"},
+        {"a background closes with its group", u"abc",
+         [](FieldRtf &f)
+         {
+             RyColor blue = {0, 0, 0xFFFF};
+             ASSERT_TRUE(f.Run(1, 2)->SetBackground(&blue));
+         },
+         kBlack + "\\red0\\green0\\blue255;", "\\pard " + kBase + "a{\\cb2\\chcbpat2 b}c"},
+        {"a link in bold text keeps the bold outside", u"abc",
+         [](FieldRtf &f)
+         {
+             ASSERT_TRUE(f.Run(0, 3)->SetFont(nullptr, 0, 0x57));
+             ASSERT_TRUE(f.Run(1, 2)->SetLinkText(MakeString("http://x/")));
+             ASSERT_TRUE(f.Run(1, 2)->SetFont(nullptr, 0, 0x57 | kRyTextStyleLink));
+         },
+         kBlack,
+         "\\pard \\b " + kBase + "a{\\field{\\*\\fldinst HYPERLINK \"http://x/\"}{\\fldrslt b}}c"},
+        {"paragraph attributes", u"p",
+         [](FieldRtf &f)
+         {
+             RyParagraph *p = f.Paragraph(0);
+             ASSERT_TRUE(p->SetTextAlign(0x200));
+             ASSERT_TRUE(p->SetFirstIndent(int16_t(2)));
+             ASSERT_TRUE(p->SetLeftIndent(int16_t(3)));
+             ASSERT_TRUE(p->SetRightIndent(int16_t(4)));
+             ASSERT_TRUE(p->SetSpaceAbove(uint16_t(5)));
+             ASSERT_TRUE(p->SetSpaceBelow(uint16_t(6)));
+             ASSERT_TRUE(p->SetBackgroundColor(0xFF00FF00u));
+             ASSERT_TRUE(p->SetBorderWidth(uint8_t(2)));
+             ASSERT_TRUE(p->SetBorderColor(0xFF102030u));
+             ASSERT_TRUE(p->SetPadding(uint8_t(1)));
+         },
+         "\\red16\\green32\\blue48;\\red0\\green255\\blue0;\\red0\\green0\\blue0;",
+         "\\pard \\cbpat2 \\box\\brdrw40\\brdrcf1\\brdsp20 \\fi40 \\li60 \\ri80 \\qc \\sb100 "
+         "\\sa120 \\f0 \\fs21 \\cf3 p"},
+    };
+    for (const Case &c : cases)
+    {
+        SetUnits(c.text);
+        if (c.style != nullptr) c.style(*this);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(Rtf(), kHeader + c.colours + "}\n" + c.body + "\n}") << c.label;
+    }
+}
+
+TEST_F(FieldRtf, ADecimalListAtDepthTwo)
+{
+    SetText("a\nb\nc");
+    for (uint32_t i : {0u, 1u, 2u})
+    {
+        ASSERT_TRUE(Paragraph(i)->SetListStyle(kRyListStyleDecimal));
+        ASSERT_TRUE(Paragraph(i)->SetListDepth(2));
+    }
+    // The level the list never used reads as a disc.
+    const std::string lists =
+        "{\\*\\listtable{\\list\n"
+        "{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1\\levelfollow0{\\*\\levelmarker "
+        "\\{disc\\}}{\\leveltext\\'01\\u8226.;}{\\levelnumbers;}" +
+        kBase +
+        "}\n"
+        "{\\listlevel\\levelnfc0\\leveljc0\\levelstartat1\\levelfollow0{\\leveltext\\'02\\'01.;}"
+        "{\\levelnumbers\\'01;}" +
+        kBase +
+        "}\n"
+        "\\listid1}\n}\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}\n}\n";
+    const std::string item = "\\pard \\tx0\\ls1\\ilvl1{\\listtext\\tab";
+    EXPECT_EQ(Rtf(), kHeader + kBlack + "}\n" + lists + item + kBase + " 1.\\tab}" + kBase +
+                         "a\n\\par " + item + " 2.\\tab}b\n\\par " + item + " 3.\\tab}c\n}");
+}
+
+TEST_F(FieldRtf, TheRowsOfTheFieldAndOfAWord)
+{
+    SetText("one two");
+    EXPECT_EQ(Read(field, kRyPropertyRtfText),
+              kHeader + kBlack + "}\n\\pard " + kBase + "one two\n}");
+    const RyPropertyInfo *row = nullptr;
+    ASSERT_TRUE(RyPropertyTableFind(field.GetPropertyTable(), kRyPropertyRtfText, false, false,
+                                    kRyPropertyModeCharacters, row));
+    RyPropertyTarget target = {&field, 0, nullptr};
+    target.start = 4;
+    target.end = 7;
+    RyExecValue value = RyExecValueEmpty();
+    context.FetchProperty(*row, target, value);
+    RyExecValue text = RyExecValueEmpty();
+    context.ConvertExecValue(value.type, value, kRyExecValueTypeStringRef, text);
+    EXPECT_EQ(Text(RyValueAs<RyString>(text.value)),
+              kHeader + kBlack + "}\n\\pard " + kBase + "two\n}");
+    RyExecValueRelease(text);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FieldRtf, UnrtfReadsTheExportBackToTheFieldsText)
+{
+    SetUnits(u"plain bold\u00E9 \u263A e\u0301 link\tend {braces} back\\slash\n"
+             u"item one\nitem two\nsmall colours\n\u20AC last");
+    RyBlock *bold = Run(6, 11);
+    ASSERT_TRUE(bold->SetFont(MakeName("Serif").get(), 18, 0x57 | kRyTextStyleItalic));
+    RyBlock *link = Run(17, 21);
+    ASSERT_TRUE(link->SetLinkText(MakeString("http://example.org/")));
+    ASSERT_TRUE(link->SetFont(nullptr, 0, kRyTextStyleLink));
+    RyColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    RyBlock *coloured = Run(26, 34);
+    ASSERT_TRUE(coloured->SetForeground(&red));
+    ASSERT_TRUE(coloured->SetBackground(&blue));
+    ASSERT_TRUE(coloured->SetShift(-2));
+    ASSERT_TRUE(coloured->SetMetadata(MakeString("m")));
+    ASSERT_TRUE(Paragraph(0)->SetTextAlign(0x200));
+    ASSERT_TRUE(Paragraph(0)->SetBorderWidth(uint8_t(1)));
+    ASSERT_TRUE(Paragraph(1)->SetFirstIndent(int16_t(-5)));
+    ASSERT_TRUE(Paragraph(2)->SetRightIndent(int16_t(7)));
+    ASSERT_TRUE(Paragraph(3)->SetBackgroundColor(0xFF102030u));
+    ASSERT_TRUE(Paragraph(3)->SetSpaceAbove(uint16_t(4)));
+
+    std::filesystem::create_directories(RY_FIELD_TEST_OUTPUT);
+    std::string path = std::string(RY_FIELD_TEST_OUTPUT) + "/export.rtf";
+    std::ofstream(path, std::ios::binary) << Rtf();
+    FILE *pipe = popen((std::string(RY_PYTHON) + " " + RY_UNRTF_READER + " " + path).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string read;
+    char buffer[512];
+    while (size_t count = fread(buffer, 1, sizeof buffer, pipe))
+        read.append(buffer, count);
+    ASSERT_EQ(pclose(pipe), 0) << read;
+    // The letter with its accent is written as the composed letter.
+    EXPECT_EQ(read, "plain bold\u00E9 \u263A \u00E9 link\tend {braces} back\\slash\n"
+                    "item one\nitem two\nsmall colours\n\u20AC last");
+}
+
+} // namespace
+
+namespace
+{
+
+class FieldRtfImport : public FieldRtf
+{
+  public:
+    // The RTF read into the field, as its text with "|" between paragraphs.
+    std::string Import(const std::string &rtf)
+    {
+        RyDListNode *list = RyFieldImportRtf(field, rtf);
+        if (list == nullptr || !field.SetParagraphs(0, list)) return "(failed)";
+        RyOwned<RyString> text;
+        if (!field.ExportText(0, text.out())) return "(failed)";
+        std::string utf8 = Text(text);
+        std::replace(utf8.begin(), utf8.end(), '\n', '|');
+        return utf8;
+    }
+    uint16_t StyleAt(uint32_t paragraph, uint32_t index)
+    {
+        RyBlock *run = Paragraph(paragraph)->EnsureBlocks();
+        while (run->GetStart() + run->GetLength() <= index)
+            run = static_cast<RyBlock *>(run->Next());
+        RyTextAttributes attributes;
+        run->GetStyleAttributes(attributes);
+        return (attributes.mask & RyTextAttributes::kTextStyle) != 0 ? attributes.text_style : 0;
+    }
+};
+
+TEST_F(FieldRtfImport, TextParagraphsAndEscapes)
+{
+    struct Case
+    {
+        const char *label;
+        std::string rtf;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a paragraph break in the document group", "{\\rtf1 a\\par b}", "a|b"},
+        {"a soft line break is a paragraph break", "{\\rtf1 a\\line b}", "a|b"},
+        {"a bullet skips its fallback character", "{\\rtf1 \\u8226?x}", "\xE2\x80\xA2x"},
+        {"a bullet before a group close", "{\\rtf1 {\\u8226}x}", "\xE2\x80\xA2x"},
+        {"a hexadecimal escape in a Western font",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset0 A;}}\\f0 \\'e9}", "\xC3\xA9"},
+        {"two escapes in a Japanese font are one character",
+         "{\\rtf1{\\fonttbl{\\f1\\fcharset128 J;}}\\f1 \\'82\\'a0}", "\xE3\x81\x82"},
+        {"a document code page", "{\\rtf1\\ansi\\ansicpg1251 \\'c4}", "\xD0\x94"},
+        {"symbol-font text disappears", "{\\rtf1{\\fonttbl{\\f3\\fcharset2 S;}}a{\\f3 bc}d}", "ad"},
+        {"a row of two cells", "{\\rtf1 one\\cell two\\cell\\row}", "one\ttwo"},
+        {"quotes and bullets as words", "{\\rtf1 \\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
+         "\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA2"},
+        {"hard spaces, hyphens and unknown words insert nothing", "{\\rtf1 a\\~\\-\\_\\zzz b}",
+         "ab"},
+        {"a stray group close keeps what was read", "{\\rtf1 kept}} lost", "kept"},
+        {"a bad hexadecimal digit keeps what was read", "{\\rtf1 kept\\par x\\'zz}", "kept|x"},
+        {"a backslash at the end", "{\\rtf1 ab\\", "ab"},
+        {"a control word too long", "{\\rtf1 ab\\abcdefghijklmnopqrstuvwxyzabcdefgh c}", "ab"},
+        {"an empty input gives one empty paragraph", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Import(c.rtf), c.text) << c.label;
+}
+
+TEST_F(FieldRtfImport, StylesFieldsAndLists)
+{
+    EXPECT_EQ(Import("{\\rtf1 {\\b bold}plain}"), "boldplain");
+    EXPECT_EQ(StyleAt(0, 0), 0x57) << "bold";
+    EXPECT_EQ(StyleAt(0, 4), 0x55) << "the group close restores the format";
+
+    EXPECT_EQ(Import("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://a/\"}{\\fldrslt go}}!}"),
+              "go!");
+    EXPECT_EQ(StyleAt(0, 0), 0x55 | kRyTextStyleLink);
+    EXPECT_EQ(Import("{\\rtf1 {\\field{\\*\\fldinst VNANCHOR \"n\"}{\\fldrslt go}}}"), "go");
+    EXPECT_EQ(StyleAt(0, 0), 0x55) << "an anchor has no link style";
+
+    // Alignment in mid-paragraph applies before any run was handed over, and carries on.
+    EXPECT_EQ(Import("{\\rtf1 ab\\qc cd\\par ef}"), "abcd|ef");
+    EXPECT_EQ(Paragraph(0)->GetTextAlign(), 0x200u);
+    EXPECT_EQ(Paragraph(1)->GetTextAlign(), 0x200u);
+
+    EXPECT_EQ(Import("{\\rtf1 {\\pn\\pnlvlblt{\\pntxtb\\'B7}}item}"), "item");
+    EXPECT_EQ(Paragraph(0)->GetListStyle(), uint32_t(kRyListStyleDisc));
+}
+
+TEST_F(FieldRtfImport, TheWritersOutputComesBackTheSame)
+{
+    SetUnits(u"plain bold\u00E9 \u263A link\tend {b} back\\slash\n"
+             u"one\ntwo\nthree\n\u20AC last");
+    ASSERT_TRUE(Run(6, 11)->SetFont(MakeName("Serif").get(), 18, 0x57 | kRyTextStyleItalic));
+    RyBlock *link = Run(14, 18);
+    ASSERT_TRUE(link->SetLinkText(MakeString("http://example.org/")));
+    ASSERT_TRUE(link->SetFont(nullptr, 0, 0x55 | kRyTextStyleLink));
+    RyColor red = {0xFFFF, 0, 0}, blue = {0, 0, 0xFFFF};
+    RyBlock *coloured = Run(23, 26);
+    ASSERT_TRUE(coloured->SetForeground(&red));
+    ASSERT_TRUE(coloured->SetBackground(&blue));
+    ASSERT_TRUE(coloured->SetShift(-4));
+    ASSERT_TRUE(coloured->SetMetadata(MakeString("m")));
+    ASSERT_TRUE(Paragraph(0)->SetTextAlign(0x400));
+    ASSERT_TRUE(Paragraph(0)->SetBorderWidth(uint8_t(1)));
+    ASSERT_TRUE(Paragraph(0)->SetLeftIndent(int16_t(3)));
+    for (uint32_t i : {1u, 2u, 3u})
+        ASSERT_TRUE(Paragraph(i)->SetListStyle(kRyListStyleDecimal));
+    ASSERT_TRUE(Paragraph(3)->SetListDepth(2));
+    ASSERT_TRUE(Paragraph(4)->SetBackgroundColor(0xFF102030u));
+    ASSERT_TRUE(Paragraph(4)->SetSpaceBelow(uint16_t(4)));
+    std::string before = Rtf();
+    EXPECT_EQ(Import(before), "plain bold\xC3\xA9 \xE2\x98\xBA link\tend {b} back\\slash|"
+                              "one|two|three|\xE2\x82\xAC last");
+    EXPECT_EQ(Rtf(), before);
+}
+
+TEST_F(FieldRtfImport, SettingTheRow)
+{
+    SetText("x");
+    ASSERT_TRUE(Write(field, kRyPropertyRtfText, "{\\rtf1 {\\i new}\\par two}"));
+    RyOwned<RyString> text;
+    ASSERT_TRUE(field.ExportText(0, text.out()));
+    EXPECT_EQ(Text(text), "new\ntwo");
+    EXPECT_EQ(StyleAt(0, 0), 0x55 | kRyTextStyleItalic);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FieldRtfImport, EmptyLastAndSkipParagraphsComeBack)
+{
+    struct Case
+    {
+        const char *label;
+        const char *text;
+        int32_t skip; // the paragraph made a skip paragraph, or -1
+    };
+    const Case cases[] = {
+        {"an empty last paragraph", "a\n", -1},
+        {"an empty skip paragraph last", "a\n", 1},
+        {"a skip paragraph with text", "a\nb\nc", 1},
+    };
+    for (const Case &c : cases)
+    {
+        SetText(c.text);
+        if (c.skip >= 0)
+        {
+            ASSERT_TRUE(Paragraph(uint32_t(c.skip))->SetListStyle(kRyListStyleSkip));
+        }
+        std::string before = Rtf();
+        EXPECT_EQ(before.find("\\f-1"), std::string::npos) << c.label << ": " << before;
+        std::string text = c.text;
+        std::replace(text.begin(), text.end(), '\n', '|');
+        EXPECT_EQ(Import(before), text) << c.label;
+        EXPECT_EQ(Rtf(), before) << c.label;
+    }
+}
+
+} // namespace
