@@ -437,7 +437,11 @@ struct Writer
             else if (list_style == kRyListStyleSkip)
                 out += "\\tab}";
             else
-                out += " " + RyListLabelText(list_style, uint32_t(data.list_number)) + "\\tab}";
+            {
+                out += ' ';
+                out += RyListLabelText(list_style, uint32_t(data.list_number));
+                out += "\\tab}";
+            }
         }
         uint32_t align = style.packed & 0x3;
         if (align == 1) out += "\\qc ";
@@ -471,9 +475,11 @@ struct Writer
             CloseGroups();
         if (state.has_link && !state.SameLink(stack[depth]))
         {
-            out += std::string("{\\field{\\*\\fldinst ") +
-                   ((state.flags & kLink) != 0 ? "HYPERLINK" : "VNANCHOR") + " \"" +
-                   Escaped(state.link) + "\"}{\\fldrslt ";
+            out += "{\\field{\\*\\fldinst ";
+            out += (state.flags & kLink) != 0 ? "HYPERLINK" : "VNANCHOR";
+            out += " \"";
+            out += Escaped(state.link);
+            out += "\"}{\\fldrslt ";
             CharState top = stack[depth];
             top.has_link = true;
             top.link = state.link;
