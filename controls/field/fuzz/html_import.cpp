@@ -7,14 +7,9 @@
 #include "controls/field/exchange/html.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
+#include "controls/field/fuzz/field_on_card.h"
 #include "controls/field/paragraph.h"
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/object/deletion_pool.h"
-#include "stack/card/card.h"
-#include "stack/card/data.h"
-#include "stack/core/engine_lists.h"
-#include "stack/core/stack.h"
-#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -39,19 +34,9 @@ void Read(RyField &field, const std::string &html, bool utf8)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0 || size > 8192) return 0;
-    RyFuzzStartFoundation();
-    RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
-    RyStackGlobalsReset();
-    RyParagraphRegisterOperations();
     {
-        RyStack stack;
-        stack.SetId(1000);
-        auto *card = new RyCard;
-        card->SetId(stack.NextObjectId());
-        stack.AddCard(card);
-        auto *field = new RyField;
-        field->SetId(stack.NextObjectId());
-        card->AttachControl(field, nullptr);
+        RyFuzzFieldOnCard on_card;
+        RyField *field = &on_card.Field();
         bool utf8 = (data[0] & 1) != 0;
         bool effective = (data[0] & 2) != 0;
         // The input alone, in storage of its own size, so a read past it is caught.
@@ -63,9 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Read(*field, second, false);
         RY_FUZZ_CHECK(Written(*field, effective) == second);
     }
-    RyParagraphOperationsRegister(nullptr);
-    RyDeletionPoolsFinalize();
-    RyStackGlobalsReset();
-    RyFuzzDropError();
     return 0;
 }

@@ -6,14 +6,9 @@
 #include "controls/field/exchange/rtf.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
+#include "controls/field/fuzz/field_on_card.h"
 #include "controls/field/paragraph.h"
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/object/deletion_pool.h"
-#include "stack/card/card.h"
-#include "stack/card/data.h"
-#include "stack/core/engine_lists.h"
-#include "stack/core/stack.h"
-#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -37,19 +32,9 @@ void Read(RyField &field, const std::string &rtf)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > 8192) return 0;
-    RyFuzzStartFoundation();
-    RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
-    RyStackGlobalsReset();
-    RyParagraphRegisterOperations();
     {
-        RyStack stack;
-        stack.SetId(1000);
-        auto *card = new RyCard;
-        card->SetId(stack.NextObjectId());
-        stack.AddCard(card);
-        auto *field = new RyField;
-        field->SetId(stack.NextObjectId());
-        card->AttachControl(field, nullptr);
+        RyFuzzFieldOnCard on_card;
+        RyField *field = &on_card.Field();
         // The input alone, in storage of its own size, so a read past it is caught.
         std::string bytes(reinterpret_cast<const char *>(data), size);
         Read(*field, bytes);
@@ -59,9 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Read(*field, second);
         RY_FUZZ_CHECK(Written(*field) == second);
     }
-    RyParagraphOperationsRegister(nullptr);
-    RyDeletionPoolsFinalize();
-    RyStackGlobalsReset();
-    RyFuzzDropError();
     return 0;
 }

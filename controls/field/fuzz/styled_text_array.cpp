@@ -9,16 +9,11 @@
 #include "controls/field/exchange/styled_text.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
+#include "controls/field/fuzz/field_on_card.h"
 #include "controls/field/paragraph.h"
 #include "foundation/collections/array.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/strings/string_compare.h"
-#include "objects/object/deletion_pool.h"
-#include "stack/card/card.h"
-#include "stack/card/data.h"
-#include "stack/core/engine_lists.h"
-#include "stack/core/stack.h"
-#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -146,19 +141,9 @@ void Read(RyField &field, RyArrayRef array)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > 4096) return 0;
-    RyFuzzStartFoundation();
-    RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
-    RyStackGlobalsReset();
-    RyParagraphRegisterOperations();
     {
-        RyStack stack;
-        stack.SetId(1000);
-        auto *card = new RyCard;
-        card->SetId(stack.NextObjectId());
-        stack.AddCard(card);
-        auto *field = new RyField;
-        field->SetId(stack.NextObjectId());
-        card->AttachControl(field, nullptr);
+        RyFuzzFieldOnCard on_card;
+        RyField *field = &on_card.Field();
         RyFuzzInput input(data, size);
         bool effective = input.Flag();
         RyOwned<RyArray> array = Decode(input);
@@ -171,9 +156,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             RY_FUZZ_CHECK(Same(RyValueOf(first.get()), RyValueOf(second.get())));
         }
     }
-    RyParagraphOperationsRegister(nullptr);
-    RyDeletionPoolsFinalize();
-    RyStackGlobalsReset();
-    RyFuzzDropError();
     return 0;
 }
