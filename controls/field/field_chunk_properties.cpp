@@ -57,6 +57,77 @@ void Change(RyExecContext &context, const RyPropertyTarget &target, bool relayou
                           target.end, write, layout_on_split);
 }
 
+// A flag of every run in the range, on or off as the scalar says.
+void SetBlockFlag(RyExecContext &context, const RyPropertyTarget &target, uint32_t flag,
+                  const void *value)
+{
+    bool on = static_cast<const RyPropertyScalar *>(value)->flag;
+    Change(
+        context, target, false,
+        [on, flag](RyBlock &block)
+        {
+            block.SetFlag(flag, on);
+            return true;
+        },
+        true);
+}
+
+// The bytes of a value set as RTF or HTML: data as it is, native text as its characters, other
+// text as UTF-8 where that is allowed, else as native characters. False, with the status at
+// error, when the text cannot be converted.
+bool ImportedBytes(RyExecContext &context, RyValueRef given, bool allow_utf8, std::string &r_bytes,
+                   bool &r_utf8)
+{
+    r_utf8 = false;
+    if (given != nullptr && RyValueGetTypeCode(given) == kRyValueTypeCodeData)
+    {
+        RyDataRef data = RyValueAs<RyData>(given);
+        r_bytes.assign(reinterpret_cast<const char *>(RyDataGetBytePtr(data)),
+                       RyDataGetLength(data));
+        return true;
+    }
+    if (given == nullptr || (RyValueGetTypeCode(given) != kRyValueTypeCodeString &&
+                             RyValueGetTypeCode(given) != kRyValueTypeCodeName))
+        return true;
+    RyStringRef text = RyValueGetTypeCode(given) == kRyValueTypeCodeName
+                           ? RyNameGetString(RyValueAs<RyName>(given))
+                           : RyValueAs<RyString>(given);
+    char *chars = nullptr;
+    uint32_t length = 0;
+    r_utf8 = allow_utf8 && !RyStringIsNative(text);
+    bool converted = r_utf8 ? RyStringConvertToUTF8(text, chars, length)
+                            : RyStringConvertToNative(text, chars, length);
+    if (!converted)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    r_bytes.assign(chars, length);
+    RyMemoryDeallocate(chars);
+    return true;
+}
+
+// The imported paragraphs made the part's whole text, or put in place of the range; the field
+// is importing meanwhile.
+template <typename Import>
+void PutImported(RyExecContext &context, const RyPropertyTarget &target, bool whole, Import import)
+{
+    RyField &field = FieldOf(target);
+    field.SetImporting(true);
+    RyDListNode *paragraphs = import(field);
+    bool done = paragraphs != nullptr &&
+                (whole ? field.SetParagraphs(target.part_id, paragraphs)
+                       : field.ReplaceRangeWithParagraphs(target.part_id, target.start, target.end,
+                                                          paragraphs));
+    field.SetImporting(false);
+    if (!done)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
 // Each writer reports a shortage of memory through the context.
 template <typename Write> auto Reporting(RyExecContext &context, Write write)
 {
@@ -475,15 +546,7 @@ void RyFieldChunkAccessors::GetFlagged(Context &context, const Target &target, v
 
 void RyFieldChunkAccessors::SetFlagged(Context &context, const Target &target, const void *value)
 {
-    bool on = static_cast<const RyPropertyScalar *>(value)->flag;
-    Change(
-        context, target, false,
-        [on](RyBlock &block)
-        {
-            block.SetFlag(kRyBlockFlagged, on);
-            return true;
-        },
-        true);
+    SetBlockFlag(context, target, kRyBlockFlagged, value);
 }
 
 void RyFieldChunkAccessors::GetVisited(Context &context, const Target &target, void *r_value)
@@ -497,15 +560,7 @@ void RyFieldChunkAccessors::GetVisited(Context &context, const Target &target, v
 
 void RyFieldChunkAccessors::SetVisited(Context &context, const Target &target, const void *value)
 {
-    bool on = static_cast<const RyPropertyScalar *>(value)->flag;
-    Change(
-        context, target, false,
-        [on](RyBlock &block)
-        {
-            block.SetFlag(kRyBlockVisited, on);
-            return true;
-        },
-        true);
+    SetBlockFlag(context, target, kRyBlockVisited, value);
 }
 
 void RyFieldChunkAccessors::GetLinkText(Context &context, const Target &target, void *r_value)
@@ -908,44 +963,13 @@ void RyFieldChunkAccessors::GetRtfTextOf(Context &context, const Target &target,
 void RyFieldChunkAccessors::SetRtfTextOf(Context &context, const Target &target, bool whole,
                                          const void *value)
 {
-    RyField &field = FieldOf(target);
     // RTF is 8-bit: data as it is, text as native characters.
-    RyValueRef given = *static_cast<const RyValueRef *>(value);
     std::string bytes;
-    if (given != nullptr && RyValueGetTypeCode(given) == kRyValueTypeCodeData)
-    {
-        RyDataRef data = RyValueAs<RyData>(given);
-        bytes.assign(reinterpret_cast<const char *>(RyDataGetBytePtr(data)), RyDataGetLength(data));
-    }
-    else if (given != nullptr && (RyValueGetTypeCode(given) == kRyValueTypeCodeString ||
-                                  RyValueGetTypeCode(given) == kRyValueTypeCodeName))
-    {
-        RyStringRef text = RyValueGetTypeCode(given) == kRyValueTypeCodeName
-                               ? RyNameGetString(RyValueAs<RyName>(given))
-                               : RyValueAs<RyString>(given);
-        char *chars = nullptr;
-        uint32_t length = 0;
-        if (!RyStringConvertToNative(text, chars, length))
-        {
-            RyErrorReset();
-            context.SetStatus(kRyExecStatusError);
-            return;
-        }
-        bytes.assign(chars, length);
-        RyMemoryDeallocate(chars);
-    }
-    field.SetImporting(true);
-    RyDListNode *paragraphs = RyFieldImportRtf(field, bytes);
-    bool done = paragraphs != nullptr &&
-                (whole ? field.SetParagraphs(target.part_id, paragraphs)
-                       : field.ReplaceRangeWithParagraphs(target.part_id, target.start, target.end,
-                                                          paragraphs));
-    field.SetImporting(false);
-    if (!done)
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-    }
+    bool utf8 = false;
+    if (!ImportedBytes(context, *static_cast<const RyValueRef *>(value), false, bytes, utf8))
+        return;
+    PutImported(context, target, whole,
+                [&bytes](RyField &into) { return RyFieldImportRtf(into, bytes); });
 }
 
 void RyFieldChunkAccessors::GetFormattedOf(Context &, const Target &target, uint32_t part,
@@ -1011,44 +1035,9 @@ void RyFieldChunkAccessors::SetHtmlTextOf(Context &context, const Target &target
         return;
     }
     // Data and native text are read as 8-bit characters, other text as UTF-8.
-    RyValueRef given = *static_cast<const RyValueRef *>(value);
     std::string bytes;
     bool utf8 = false;
-    if (given != nullptr && RyValueGetTypeCode(given) == kRyValueTypeCodeData)
-    {
-        RyDataRef data = RyValueAs<RyData>(given);
-        bytes.assign(reinterpret_cast<const char *>(RyDataGetBytePtr(data)), RyDataGetLength(data));
-    }
-    else if (given != nullptr && (RyValueGetTypeCode(given) == kRyValueTypeCodeString ||
-                                  RyValueGetTypeCode(given) == kRyValueTypeCodeName))
-    {
-        RyStringRef text = RyValueGetTypeCode(given) == kRyValueTypeCodeName
-                               ? RyNameGetString(RyValueAs<RyName>(given))
-                               : RyValueAs<RyString>(given);
-        char *chars = nullptr;
-        uint32_t length = 0;
-        utf8 = !RyStringIsNative(text);
-        bool converted = utf8 ? RyStringConvertToUTF8(text, chars, length)
-                              : RyStringConvertToNative(text, chars, length);
-        if (!converted)
-        {
-            RyErrorReset();
-            context.SetStatus(kRyExecStatusError);
-            return;
-        }
-        bytes.assign(chars, length);
-        RyMemoryDeallocate(chars);
-    }
-    field.SetImporting(true);
-    RyDListNode *paragraphs = RyFieldImportHtml(field, bytes, utf8);
-    bool done = paragraphs != nullptr &&
-                (whole ? field.SetParagraphs(target.part_id, paragraphs)
-                       : field.ReplaceRangeWithParagraphs(target.part_id, target.start, target.end,
-                                                          paragraphs));
-    field.SetImporting(false);
-    if (!done)
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-    }
+    if (!ImportedBytes(context, *static_cast<const RyValueRef *>(value), true, bytes, utf8)) return;
+    PutImported(context, target, whole,
+                [&bytes, utf8](RyField &into) { return RyFieldImportHtml(into, bytes, utf8); });
 }

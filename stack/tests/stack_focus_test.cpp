@@ -11,6 +11,7 @@
 #include "platform/interface/screen_context.h"
 #include "stack/control/field_control.h"
 #include "stack/core/engine_lists.h"
+#include "stack/tests/inert_field.h"
 #include "stack_test_support.h"
 #include "window_screen.h"
 
@@ -130,7 +131,7 @@ namespace
 
 // The field that holds the selection, as far as the focus asks of it: losing the focus drops
 // the selection.
-class SelectedField : public RyFieldControl
+class SelectedField : public InertField
 {
   public:
     const char *GetTypeName() const override { return "field"; }
@@ -141,25 +142,6 @@ class SelectedField : public RyFieldControl
         MessageLog().push_back("field focusOut");
         if (RyFieldGetSelected() == this) RyFieldSetSelected(nullptr);
     }
-    uint32_t GetTextLength(uint32_t) override { return 0; }
-    bool ExportText(uint32_t, RyStringRef &) override { return false; }
-    uint32_t ReplaceRange(uint32_t, int32_t, int32_t, RyStringRef, bool, uint32_t) override
-    {
-        return 0;
-    }
-    bool Find(uint32_t, uint32_t, RyStringRef, bool) override { return false; }
-    bool Matches(uint32_t, uint32_t, RyStringRef) override { return false; }
-    void ClearFound() override {}
-    uint32_t GetFormattedHeight(uint32_t) override { return 0; }
-    bool CopyRangeToClipboard(uint32_t, uint32_t, uint32_t, bool) override { return false; }
-    void GetFoundText(RyStringRef &) override {}
-    void GetFoundChunk(RyExecContext &, RyStringRef &) override {}
-    void GetFoundLine(RyExecContext &, RyStringRef &) override {}
-    void GetFoundLoc(RyStringRef &) override {}
-    void GetSelectedText(RyStringRef &) override {}
-    void GetSelectedChunk(RyExecContext &, RyStringRef &) override {}
-    void GetSelectedLine(RyExecContext &, RyStringRef &) override {}
-    void GetSelectedLoc(RyStringRef &) override {}
 };
 
 class StackFocusControl : public StackFixture

@@ -30,6 +30,7 @@
 #include "stack/group/group.h"
 #include "stack/pickle/object_pickle.h"
 #include "stack/pickle/stack_paste.h"
+#include "stack/tests/inert_field.h"
 #include "stack/window/engine_view.h"
 #include "testing/temporary_folder.h"
 
@@ -501,7 +502,7 @@ TEST_F(ObjectDeletionTest, CopiedAndCutObjectsPasteBackAsNewObjects)
 
 // The field with the keyboard focus, as far as a paste asks of it: typed text replaces its
 // selection.
-class TypedField : public RyFieldControl
+class TypedField : public InertField
 {
   public:
     std::string text = "a[selected]b";
@@ -517,25 +518,6 @@ class TypedField : public RyFieldControl
         selection_start = selection_end = selection_start + inserted.size();
         return true;
     }
-    uint32_t GetTextLength(uint32_t) override { return 0; }
-    bool ExportText(uint32_t, RyStringRef &) override { return false; }
-    uint32_t ReplaceRange(uint32_t, int32_t, int32_t, RyStringRef, bool, uint32_t) override
-    {
-        return 0;
-    }
-    bool Find(uint32_t, uint32_t, RyStringRef, bool) override { return false; }
-    bool Matches(uint32_t, uint32_t, RyStringRef) override { return false; }
-    void ClearFound() override {}
-    uint32_t GetFormattedHeight(uint32_t) override { return 0; }
-    bool CopyRangeToClipboard(uint32_t, uint32_t, uint32_t, bool) override { return false; }
-    void GetFoundText(RyStringRef &) override {}
-    void GetFoundChunk(RyExecContext &, RyStringRef &) override {}
-    void GetFoundLine(RyExecContext &, RyStringRef &) override {}
-    void GetFoundLoc(RyStringRef &) override {}
-    void GetSelectedText(RyStringRef &) override {}
-    void GetSelectedChunk(RyExecContext &, RyStringRef &) override {}
-    void GetSelectedLine(RyExecContext &, RyStringRef &) override {}
-    void GetSelectedLoc(RyStringRef &) override {}
 };
 
 // The names of the card's controls from the bottom.
