@@ -4,7 +4,9 @@
 #include "controls/button/button.h"
 #include "controls/classic/stack_builder.h"
 #include "controls/eps/eps.h"
+#include "controls/field/exchange/clipboard_texts.h"
 #include "controls/field/field.h"
+#include "controls/field/styled_text_holder.h"
 #include "controls/graphic/graphic.h"
 #include "controls/image/image.h"
 #include "controls/image/image_clipboard.h"
@@ -17,6 +19,7 @@ void RyControlsRegisterKinds()
 {
     RyScrollbarRegisterKind();
     RyFieldRegisterKind();
+    RyStyledTextRegisterKind();
     RyButtonRegisterKind();
     RyGraphicRegisterKind();
     RyEPSRegisterKind();
@@ -28,4 +31,6 @@ void RyControlsRegisterKinds()
     RyHyperCardSetBuilder(RyHyperCardBuildStack);
     // The clipboards check and convert images with the image codecs.
     RyImageInstallClipboardCodecs();
+    // They convert styled text with the fields' text exchange.
+    RyFieldInstallClipboardTexts();
 }

@@ -7,6 +7,7 @@
 
 #include "controls/field/card_data_ring.h"
 #include "controls/field/paragraph.h"
+#include "controls/field/styled_text_holder.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
@@ -200,8 +201,9 @@ void RyFieldRegisterKind()
     RyLogicalFontTableSetTextFonts(
         [](RyObject *object)
         {
-            auto *field = dynamic_cast<RyField *>(object);
-            return field == nullptr || field->AddFontsToTable();
+            if (auto *field = dynamic_cast<RyField *>(object)) return field->AddFontsToTable();
+            auto *holder = dynamic_cast<RyStyledText *>(object);
+            return holder == nullptr || holder->AddFontsToTable();
         });
 }
 

@@ -104,7 +104,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     // in the text as it was. A locked field or a stack that cannot change refuses both; the
     // move always frees the paragraphs, the paste when asked.
     bool InsertParagraphs(const RyDListNode *paragraphs);
-    bool PasteParagraphs(RyDListNode *paragraphs, bool free_them);
+    bool PasteParagraphs(RyDListNode *paragraphs, bool free_them) override;
     bool MoveParagraphs(RyDListNode *paragraphs, uint32_t destination);
     // Copies of the paragraphs' parts in [from, to), null when memory ran out.
     RyDListNode *CopyRangeParagraphs(uint32_t part_id, uint32_t from, uint32_t to);
@@ -143,6 +143,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Removes the selected characters, leaving one deletion record on the undo list; false
     // when there are none or memory ran out.
     bool DeleteSelectedText();
+    // The selected paragraphs pickled in a styled-text holder; false without a selection.
+    [[nodiscard]] bool PickleSelection(RyDataRef &r_styled);
     bool CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t end, bool cut) override;
     // The character under the mouse's last position: empty where no character lies; false
     // when memory ran out.

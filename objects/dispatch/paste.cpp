@@ -1,6 +1,6 @@
-// Pasting from the main clipboard: text into the field that has the keyboard focus, a picture
-// into the image being edited, else, under the pointer tool or when forced, the clipboard's
-// objects onto the default stack, each the way its kind joins a stack.
+// Pasting from the main clipboard: styled or plain text into the field that has the keyboard
+// focus, a picture into the image being edited, else, under the pointer tool or when forced,
+// the clipboard's objects onto the default stack, each the way its kind joins a stack.
 #include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/object/handle.h"
@@ -23,13 +23,13 @@ bool PasteIntoField(RyClipboard &board)
 {
     RyFieldControl *field = RyFieldGetSelected();
     if (field == nullptr || !board.HasTextOrCompatible()) return false;
-    RyOwned<RyString> text;
-    if (!board.CopyAsText(text.out()))
+    RyDListNode *paragraphs = board.CopyAsParagraphs(*field);
+    if (paragraphs == nullptr)
     {
         RyErrorReset();
         return false;
     }
-    return field->TypeText(text);
+    return field->PasteParagraphs(paragraphs, true);
 }
 
 bool PasteIntoImage(RyClipboard &board)

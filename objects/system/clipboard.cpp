@@ -1,13 +1,14 @@
 // The clipboards over their boards. Every add, test and copy runs between a lock and an unlock,
 // so the system's contents are read once per outermost lock and the engine's changes reach the
-// system whole at the last unlock. Conversions between styled text and RTF or HTML belong to the
-// field text, which does not give them yet: they answer false.
+// system whole at the last unlock. Styled text is converted to and from its other forms by the
+// fields' text exchange.
 #include "objects/system/clipboard.h"
 
 #include <cstring>
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/mutable_strings.h"
@@ -27,6 +28,7 @@ uint32_t RyDragImage = 0;
 int16_t RyDragImageOffsetX = 0;
 int16_t RyDragImageOffsetY = 0;
 RyClipboardImageCodecs RyClipboardImages;
+RyClipboardTextConversions RyClipboardTexts;
 
 namespace
 {
@@ -43,6 +45,13 @@ class Locked
   private:
     RyClipboard &m_board;
 };
+
+// A conversion the fields give; false while they have given none.
+template <typename Conversion, typename... Arguments>
+bool Convert(Conversion *conversion, Arguments &&...arguments)
+{
+    return conversion != nullptr && conversion(std::forward<Arguments>(arguments)...);
+}
 
 bool DataOfBytes(const std::string &bytes, RyDataRef &r_data)
 {
@@ -262,25 +271,36 @@ bool RyClipboard::AddObjects(RyDataRef pickle)
 
 bool RyClipboard::AddStyledText(RyDataRef styled)
 {
-    // The RTF, HTML and plain forms come from the field text's export, which is not there yet:
-    // the styled form goes on and the first conversion fails.
-    if (!AddType(kRyClipboardTypeStyledText, styled)) return false;
-    return false;
+    // Other programs read the RTF, HTML and plain forms, each made from the styled one; the
+    // first that cannot be made or added stops the rest.
+    Locked lock(*this);
+    RyOwned<RyData> rtf;
+    RyOwned<RyString> html, text;
+    if (!AddType(kRyClipboardTypeStyledText, styled) ||
+        !Convert(RyClipboardTexts.styled_to_rtf, styled, rtf.out()) || !AddRTFText(rtf) ||
+        !Convert(RyClipboardTexts.styled_to_html, styled, html.out()) || !AddHTMLText(html) ||
+        !Convert(RyClipboardTexts.styled_to_text, styled, text.out()))
+        return false;
+    RyRawClipboardItem *item = BeginAdd();
+    return item != nullptr && AddTextTo(*item, text);
 }
 
-bool RyClipboard::AddStyledTextArray(RyArrayRef)
+bool RyClipboard::AddStyledTextArray(RyArrayRef array)
 {
-    return false;
+    RyOwned<RyData> styled;
+    return Convert(RyClipboardTexts.array_to_styled, array, styled.out()) && AddStyledText(styled);
 }
 
-bool RyClipboard::AddRTF(RyDataRef)
+bool RyClipboard::AddRTF(RyDataRef rtf)
 {
-    return false;
+    RyOwned<RyData> styled;
+    return Convert(RyClipboardTexts.rtf_to_styled, rtf, styled.out()) && AddStyledText(styled);
 }
 
-bool RyClipboard::AddHTML(RyStringRef)
+bool RyClipboard::AddHTML(RyStringRef html)
 {
-    return false;
+    RyOwned<RyData> styled;
+    return Convert(RyClipboardTexts.html_to_styled, html, styled.out()) && AddStyledText(styled);
 }
 
 bool RyClipboard::AddRTFText(RyDataRef rtf)
@@ -461,24 +481,36 @@ bool RyClipboard::CopyAsObjects(RyDataRef &r_pickle)
 
 bool RyClipboard::CopyAsStyledText(RyDataRef &r_styled)
 {
-    // RTF, HTML and plain text become styled text through the field text's import, which is not
-    // there yet.
-    return CopyType(kRyClipboardTypeStyledText, r_styled);
+    Locked lock(*this);
+    if (CopyType(kRyClipboardTypeStyledText, r_styled)) return true;
+    RyOwned<RyData> rtf;
+    if (Holds(kRyClipboardTypeRTF))
+        return CopyAsRTFText(rtf.out()) && Convert(RyClipboardTexts.rtf_to_styled, rtf, r_styled);
+    RyOwned<RyString> text;
+    if (Holds(kRyClipboardTypeHTML))
+        return CopyAsHTMLText(text.out()) &&
+               Convert(RyClipboardTexts.html_to_styled, text, r_styled);
+    return CopyAsText(text.out()) && Convert(RyClipboardTexts.text_to_styled, text, r_styled);
 }
 
-bool RyClipboard::CopyAsStyledTextArray(RyArrayRef &)
+bool RyClipboard::CopyAsStyledTextArray(RyArrayRef &r_array)
 {
-    return false;
+    RyOwned<RyData> styled;
+    return CopyAsStyledText(styled.out()) &&
+           Convert(RyClipboardTexts.styled_to_array, styled, r_array);
 }
 
-bool RyClipboard::CopyAsRTF(RyDataRef &)
+bool RyClipboard::CopyAsRTF(RyDataRef &r_rtf)
 {
-    return false;
+    RyOwned<RyData> styled;
+    return CopyAsStyledText(styled.out()) && Convert(RyClipboardTexts.styled_to_rtf, styled, r_rtf);
 }
 
-bool RyClipboard::CopyAsHTML(RyStringRef &)
+bool RyClipboard::CopyAsHTML(RyStringRef &r_html)
 {
-    return false;
+    RyOwned<RyData> styled;
+    return CopyAsStyledText(styled.out()) &&
+           Convert(RyClipboardTexts.styled_to_html, styled, r_html);
 }
 
 bool RyClipboard::CopyAsRTFText(RyDataRef &r_rtf)
@@ -547,6 +579,19 @@ bool RyClipboard::CopyAsImage(RyDataRef &r_image)
 {
     Locked lock(*this);
     return CopyAsPNG(r_image) || CopyAsJPEG(r_image) || CopyAsGIF(r_image) || CopyAsBMP(r_image);
+}
+
+RyDListNode *RyClipboard::CopyAsParagraphs(RyFieldControl &field)
+{
+    Locked lock(*this);
+    RyOwned<RyData> styled;
+    if (HasStyledTextOrCompatible() && CopyAsStyledText(styled.out()))
+        return RyClipboardTexts.styled_to_paragraphs != nullptr
+                   ? RyClipboardTexts.styled_to_paragraphs(field, styled)
+                   : nullptr;
+    RyOwned<RyString> text;
+    if (!CopyAsText(text.out()) || RyClipboardTexts.text_to_paragraphs == nullptr) return nullptr;
+    return RyClipboardTexts.text_to_paragraphs(field, text);
 }
 
 bool RyClipboard::CopyPrivateData(RyValueRef &r_data)

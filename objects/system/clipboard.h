@@ -15,6 +15,9 @@
 #include "foundation/values/value.h"
 #include "objects/system/raw_clipboard.h"
 
+class RyDListNode;
+class RyFieldControl;
+
 class RyClipboard
 {
   public:
@@ -104,6 +107,9 @@ class RyClipboard
     [[nodiscard]] bool CopyAsWinEnhMetafile(RyDataRef &r_metafile);
     // PNG, else JPEG, else GIF, else BMP.
     [[nodiscard]] bool CopyAsImage(RyDataRef &r_image);
+    // The styled text read into paragraphs of the field's own, else the plain text made into
+    // paragraphs; null when the board holds neither or memory ran out.
+    RyDListNode *CopyAsParagraphs(RyFieldControl &field);
     [[nodiscard]] bool CopyPrivateData(RyValueRef &r_data);
 
   private:
@@ -134,6 +140,24 @@ struct RyClipboardImageCodecs
     bool (*to_png)(RyDataRef image, RyDataRef &r_png) = nullptr;
 };
 extern RyClipboardImageCodecs RyClipboardImages;
+
+// Styled text travels as a pickled styled-text holder; its other forms are converted from and
+// to it by the fields' text exchange, given at start-up (all null before, when they fail).
+struct RyClipboardTextConversions
+{
+    bool (*styled_to_text)(RyDataRef styled, RyStringRef &r_text) = nullptr;
+    bool (*styled_to_rtf)(RyDataRef styled, RyDataRef &r_rtf) = nullptr;
+    bool (*styled_to_html)(RyDataRef styled, RyStringRef &r_html) = nullptr;
+    bool (*styled_to_array)(RyDataRef styled, RyArrayRef &r_array) = nullptr;
+    bool (*rtf_to_styled)(RyDataRef rtf, RyDataRef &r_styled) = nullptr;
+    bool (*html_to_styled)(RyStringRef html, RyDataRef &r_styled) = nullptr;
+    bool (*array_to_styled)(RyArrayRef array, RyDataRef &r_styled) = nullptr;
+    bool (*text_to_styled)(RyStringRef text, RyDataRef &r_styled) = nullptr;
+    // Paragraphs for the field, null when they cannot be made.
+    RyDListNode *(*styled_to_paragraphs)(RyFieldControl &field, RyDataRef styled) = nullptr;
+    RyDListNode *(*text_to_paragraphs)(RyFieldControl &field, RyStringRef text) = nullptr;
+};
+extern RyClipboardTextConversions RyClipboardTexts;
 
 // The three boards, made by start-up; null before it and after shut-down.
 extern RyClipboard *RyMainClipboard;

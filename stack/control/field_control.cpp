@@ -1,5 +1,6 @@
 #include "stack/control/field_control.h"
 
+#include "objects/object/dlist_node.h"
 #include "objects/object/handle.h"
 
 namespace
@@ -33,4 +34,11 @@ RyFieldControl *RyFieldGetSelected()
 void RyFieldSetSelected(RyFieldControl *field)
 {
     RyObjectHandle::AssignFromObject(s_selected_field, field);
+}
+
+bool RyFieldControl::PasteParagraphs(RyDListNode *paragraphs, bool free_them)
+{
+    while (free_them && paragraphs != nullptr)
+        delete RyDListNode::RemoveFrom(paragraphs, paragraphs);
+    return false;
 }

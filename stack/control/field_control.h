@@ -131,6 +131,9 @@ class RyFieldControl : public RyControl
     virtual void StopComposition(bool, bool) {}
     virtual void SetCompositionCursor(uint32_t) {}
     virtual bool TypeText(RyStringRef) { return false; }
+    // The paragraphs in place of the selection, as one edit; false when the field takes no
+    // paste. With free_them the list is deleted whatever the answer.
+    virtual bool PasteParagraphs(RyDListNode *paragraphs, bool free_them);
     virtual bool GetCompositionPoint(RyRectangle &, int32_t) { return false; }
 
   protected:

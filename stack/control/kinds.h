@@ -31,6 +31,7 @@ enum RyObjectKind : uint8_t
     kRyKindAudioClip = 20,
     kRyKindVideoClip = 21,
     kRyKindPlayer = 23,
+    kRyKindStyledText = 25,
     kRyKindWidget = 28,
 };
 

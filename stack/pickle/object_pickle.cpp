@@ -28,6 +28,8 @@ struct RyObjectPickleContext
 namespace
 {
 
+RyObjectPickleStyledTextMaker s_styled_text_maker = nullptr;
+
 constexpr uint32_t kOldestFormat = 2700;
 constexpr uint32_t kNewestFormat = 8100;
 constexpr uint32_t kMultiFormats[] = {2700, 5500, 7000};
@@ -95,6 +97,11 @@ RyObject *ReadRecord(RyIOHandle *handle, uint32_t version, uint32_t card_id)
             card->LoadControls(handle, version) != kRyIOStatusNormal)
             return nullptr;
     }
+    else if (kind == kRyKindStyledText)
+    {
+        object.reset(s_styled_text_maker != nullptr ? s_styled_text_maker() : nullptr);
+        if (object == nullptr || object->Load(handle, version) != kRyIOStatusNormal) return nullptr;
+    }
     else
     {
         RyControl *control =
@@ -117,6 +124,11 @@ void DeleteAll(RyObject **objects, uint32_t count)
 }
 
 } // namespace
+
+void RyObjectPickleSetStyledTextMaker(RyObjectPickleStyledTextMaker make)
+{
+    s_styled_text_maker = make;
+}
 
 RyObjectPickleContext *RyObjectPickleBegin(bool multi_format)
 {

@@ -28,6 +28,11 @@ void RyObjectPickleWrite(RyObjectPickleContext *context, RyObject *object, uint3
 [[nodiscard]] bool RyObjectPickleRead(RyDataRef data, RyStack *destination, RyObject **&r_objects,
                                       uint32_t &r_count);
 
+// Makes the holder of a styled-text record; the fields give it at start-up, and until then such
+// a record does not read.
+using RyObjectPickleStyledTextMaker = RyObject *(*)();
+void RyObjectPickleSetStyledTextMaker(RyObjectPickleStyledTextMaker make);
+
 // Empties the main clipboard and puts the pickle on it as its objects; a lone image among them
 // also goes as a picture other programs can paste (an image without data sends only the
 // objects). False when the board cannot be had or a store fails.

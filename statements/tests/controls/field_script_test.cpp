@@ -651,8 +651,13 @@ TEST_F(FieldScriptTest, CopyingAndCuttingARangeOfAFieldPutsItsTextOnTheClipboard
     const Row rows[] = {
         {"a range of characters is copied",
          "copy char 2 to 6 of field \"Notes\"\nput the clipboardData[\"text\"] into gOut", "ne tw"},
-        {"the board holds only the copied text", "put the keys of the fullClipboardData into gOut",
-         "text"},
+        {"the board holds the copied text in every text form",
+         "put the keys of the fullClipboardData into gOut",
+         "text\nrtftext\nhtmltext\nstyles\nstyledtext\nrtf\nhtml"},
+        {"the styled forms hold the copied text",
+         "put (the fullClipboardData[\"rtftext\"] contains \"ne tw\") && "
+         "(the fullClipboardData[\"htmltext\"] contains \"ne tw\") into gOut",
+         "true true"},
         {"an empty range leaves the board alone",
          "copy char 5 to 4 of field \"Notes\"\nput the clipboardData into gOut", "ne tw"},
         {"a line crosses no paragraph break",

@@ -3,15 +3,19 @@
 // that deleting and typing leave, undone and redone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "controls/field/block.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
+#include "foundation/collections/data.h"
 #include "foundation/strings/strings.h"
+#include "objects/system/clipboard.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
+#include "testing/test_text.h"
 
 namespace
 {
@@ -322,6 +326,76 @@ TEST_F(FieldEdit, ABoldWordCopiedAndPastedStaysBoldAndUndoesAtOnce)
     EXPECT_EQ(Record()->kind, uint32_t(kRyUndoTextTyped));
     ASSERT_TRUE(RyUndo->Undo());
     EXPECT_EQ(Styled(), "one *two* three");
+}
+
+// The clipboard carries a copy as styled text with its RTF, HTML and plain forms, and a paste
+// takes the styled form back whole; text another program put there arrives styled too.
+TEST_F(FieldEdit, AWordCopiedThroughTheClipboardKeepsItsStylesInEveryForm)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    Put(u"one two three");
+    Embolden(*First(), 4, 7);
+    ASSERT_TRUE(field->CopyRangeToClipboard(0, 4, 7, false));
+    RyOwned<RyString> text, html;
+    RyOwned<RyData> rtf;
+    ASSERT_TRUE(RyMainClipboard->CopyAsText(text.out()));
+    EXPECT_EQ(Utf8(text), "two");
+    ASSERT_TRUE(RyMainClipboard->CopyAsRTFText(rtf.out()));
+    std::string rtf_bytes(reinterpret_cast<const char *>(RyDataGetBytePtr(rtf)),
+                          RyDataGetLength(rtf));
+    // Bold set before the word's text, the font words between.
+    size_t bold = rtf_bytes.find("\\b "), word = rtf_bytes.find(" two\n");
+    EXPECT_LT(bold, word) << rtf_bytes;
+    EXPECT_NE(word, std::string::npos) << rtf_bytes;
+    ASSERT_TRUE(RyMainClipboard->CopyAsHTMLText(html.out()));
+    EXPECT_NE(Utf8(html).find("<b>two</b>"), std::string::npos) << Utf8(html);
+
+    field->SelectRange(0, 0, 3);
+    ASSERT_TRUE(field->PasteParagraphs(RyMainClipboard->CopyAsParagraphs(*field), true));
+    EXPECT_EQ(Styled(), "*two* *two* three");
+    RyClipboardsFree();
+}
+
+TEST_F(FieldEdit, TextFromAnotherProgramPastesStyledOrCutAtLineFeeds)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    struct Row
+    {
+        const char *name;
+        std::function<bool(RyClipboard &)> put;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {"rtf",
+         [](RyClipboard &board)
+         {
+             RyOwned<RyData> rtf;
+             const char bytes[] = "{\\rtf1\\ansi a {\\b b}\\par c}";
+             return RyDataCreateWithBytes(bytes, sizeof bytes - 1, rtf.out()) &&
+                    board.AddRTFText(rtf);
+         },
+         "a *b*|c"},
+        {"html",
+         [](RyClipboard &board)
+         { return board.AddHTMLText(MakeText(u"<p>a <b>b</b></p><p>c</p>")); },
+         "a *b*|c"},
+        {"plain text", [](RyClipboard &board) { return board.AddText(MakeText(u"a b\nc")); },
+         "a b|c"},
+    };
+    for (const Row &row : rows)
+    {
+        Put(u"xy");
+        RyMainClipboard->Clear();
+        ASSERT_TRUE(row.put(*RyMainClipboard)) << row.name;
+        field->SelectRange(0, 0, 2);
+        ASSERT_TRUE(field->PasteParagraphs(RyMainClipboard->CopyAsParagraphs(*field), true))
+            << row.name;
+        EXPECT_EQ(Styled(), row.expected) << row.name;
+    }
+    // An empty board gives nothing to paste.
+    RyMainClipboard->Clear();
+    EXPECT_EQ(RyMainClipboard->CopyAsParagraphs(*field), nullptr);
+    RyClipboardsFree();
 }
 
 TEST_F(FieldEdit, ALockedFieldOrAFixedStackRefusesPasteAndMove)

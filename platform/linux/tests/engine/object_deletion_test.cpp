@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "controls/field/field.h"
+#include "controls/field/paragraph.h"
 #include "exec/clipboard/pasteboard.h"
 #include "exec/interface/interface.h"
 #include "exec/tests/object_test_support.h"
@@ -500,20 +502,26 @@ TEST_F(ObjectDeletionTest, CopiedAndCutObjectsPasteBackAsNewObjects)
     RyClipboardsFree();
 }
 
-// The field with the keyboard focus, as far as a paste asks of it: typed text replaces its
-// selection.
-class TypedField : public InertField
+// The field with the keyboard focus, as far as a paste asks of it: the pasted paragraphs
+// replace its selection.
+class TypedField : public RyField
 {
   public:
     std::string text = "a[selected]b";
     size_t selection_start = 1, selection_end = 11;
 
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-    RyControl *Clone(bool, uint32_t, bool) override { return nullptr; }
-    bool TypeText(RyStringRef typed) override
+    bool PasteParagraphs(RyDListNode *paragraphs, bool free_them) override
     {
+        EXPECT_TRUE(free_them);
+        std::string inserted;
+        for (RyDListNode *node = paragraphs; node != nullptr;)
+        {
+            if (!inserted.empty()) inserted += '\n';
+            inserted += Utf8(static_cast<RyParagraph *>(node)->GetText());
+            delete RyDListNode::RemoveFrom(node, paragraphs);
+            node = paragraphs;
+        }
         if (RyFieldGetSelected() != this) return false;
-        std::string inserted = Utf8(typed);
         text.replace(selection_start, selection_end - selection_start, inserted);
         selection_start = selection_end = selection_start + inserted.size();
         return true;
@@ -972,8 +980,25 @@ TEST_F(ObjectDeletionTest, TheClipboardDataConvertsTextAndKeepsRawTypesAsGiven)
          "set the clipboardData[\"unicode\"] to the clipboardData[\"unicode\"]\n"
          "put the clipboardData into gOut",
          "hi", ""},
-        {"styled forms wait for the field text",
+        {"an empty board has no styled forms",
          "put the clipboardData[\"rtf\"] & \"|\" & the result into gOut", "|format not available",
+         ""},
+        {"html gives its text and RTF",
+         "set the clipboardData[\"html\"] to \"<p>a <b>b</b></p>\"\nput the clipboardData & "
+         "\"|\" & (the clipboardData[\"rtf\"] contains \"\\b \") into gOut",
+         "a b|true", ""},
+        {"RTF gives its HTML",
+         "set the clipboardData[\"rtf\"] to \"{\\rtf1 one {\\b two}}\"\n"
+         "put the clipboardData[\"html\"] into gOut",
+         "<p>one <b>two</b></p>", ""},
+        {"a styled-text array goes round",
+         "set the clipboardData[\"html\"] to \"<p>x<i>y</i></p>\"\n"
+         "put the clipboardData[\"styledText\"] into tStyled\n"
+         "set the clipboardData[\"styledText\"] to tStyled\n"
+         "put the clipboardData[\"html\"] into gOut",
+         "<p>x<i>y</i></p>", ""},
+        {"plain text is styled text too",
+         "set the clipboardData to \"x\"\nput the clipboardData[\"html\"] into gOut", "<p>x</p>",
          ""},
         {"private data is the only kind",
          "set the clipboardData[\"private\"] to \"mine\"\nput the clipboard & \"|\" & "
