@@ -298,6 +298,19 @@ class RyField : public RyFieldControl, public RyParagraphField
     void ExtendSelection(int16_t x, int16_t y);
     void EndSelection();
     bool IsDragPending() const { return m_drag_pending; }
+    // Dragging (field_drag.cpp): a press in the selection that becomes a drag puts the
+    // selection on the drag board as styled text, unless a "dragStart" handler took the drag;
+    // a locked field only sends the message.
+    void DragStart() override;
+    bool BeginDropTarget() override;
+    void EndDropTarget() override;
+    bool IsDropTarget() const override { return m_drop_target; }
+    bool IsDropInSelection() const override;
+    bool DropText(RyClipboard &board, bool own, bool move) override;
+    bool IsDraggingText() const override { return m_dragging_text; }
+    void EndTextDrag() override;
+    bool DeleteDraggedText() override;
+    void GetDropChunk(RyExecContext &context, RyStringRef &r_text) override;
     // Presses (field_press.cpp): the link under the mouse in a locked field is hilited while
     // pressed; its release marks it visited and sends "linkClicked" with its link text, or
     // the text it covers, answering that message's status.
@@ -430,6 +443,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     void OfferSelection();
     void WithdrawSelection();
     void PostDragScroll();
+    // The drop position under the point, and the drag's action for a drop there.
+    void PlaceDropCaret(int16_t x, int16_t y);
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
 
@@ -479,6 +494,13 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool m_mouse_selecting = false;
     bool m_drag_pending = false;
     uint32_t m_mouse_anchor = 0;
+    // Where a drop over the field would put the text; the selection a drag carries.
+    bool m_drop_target = false;
+    uint32_t m_drop_offset = 0;
+    bool m_dragging_text = false;
+    uint32_t m_drag_part = 0;
+    uint32_t m_drag_start = 0;
+    uint32_t m_drag_end = 0;
     // The link a press hilited, as a range of the shown text, and a press below a list's lines.
     bool m_link_pressed = false;
     bool m_pressed_below = false;

@@ -24,7 +24,11 @@ bool RyField::MouseMove(int16_t x, int16_t y)
         return false;
     if (ScrollbarMouseMove(x, y, m_h_scrollbar, m_v_scrollbar)) return true;
     if (m_mouse_selecting) ExtendSelection(x, y);
-    return RyControl::MouseMove(x, y);
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    bool inside = RyControl::MouseMove(x, y);
+    // Over a field that takes a drop, the drop position follows the pointer.
+    if (RyObjectHandle::IsValid(self) && m_drop_target) PlaceDropCaret(x, y);
+    return inside;
 }
 
 bool RyField::MouseDown(uint32_t button)

@@ -1,11 +1,16 @@
-// The drag-and-drop properties of scripts: the drag's action and what its source allows, kept
-// where the drag code reads them.
+// The drag-and-drop properties and functions of scripts: the drag's action and what its source
+// allows, kept where the drag code reads them, and the objects the drag is between.
 #include <iterator>
 
 #include "exec/clipboard/pasteboard.h"
+#include "foundation/values/error.h"
+#include "objects/object/handle.h"
 #include "objects/system/clipboard.h"
 #include "platform/interface/screen_types.h"
 #include "script/enum_tables.h"
+#include "script/property_ids.h"
+#include "stack/control/field_control.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -26,6 +31,43 @@ const RyEnumTable kRyPasteboardDragActionEnum = {"Pasteboard.DragAction", std::s
                                                  kDragActions};
 const RyEnumTable kRyPasteboardAllowableDragActionsSet = {
     "Pasteboard.AllowableDragActions", std::size(kAllowableDragActions), kAllowableDragActions};
+
+namespace
+{
+
+void LongIdOf(RyExecContext &context, RyObjectHandle *handle, RyStringRef &r_text)
+{
+    RyObject *object = RyObjectHandle::Get(handle);
+    if (object == nullptr)
+        r_text = RyValueRetain(kRyEmptyString);
+    else if (!object->FormatNameProperty(kRyPropertyLongId, 0, r_text))
+    {
+        RyErrorReset();
+        r_text = RyValueRetain(kRyEmptyString);
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+} // namespace
+
+void RyExecPasteboard::EvalDragSource(RyExecContext &context, RyStringRef &r_source)
+{
+    LongIdOf(context, RyDragSource, r_source);
+}
+
+void RyExecPasteboard::EvalDragDestination(RyExecContext &context, RyStringRef &r_destination)
+{
+    LongIdOf(context, RyDragDestination, r_destination);
+}
+
+void RyExecPasteboard::EvalDropChunk(RyExecContext &context, RyStringRef &r_chunk)
+{
+    RyObject *field = RyObjectHandle::Get(RyDropChunkField);
+    if (field == nullptr || field->GetType() != kRyTypeField)
+        r_chunk = RyValueRetain(kRyEmptyString);
+    else
+        static_cast<RyFieldControl *>(field)->GetDropChunk(context, r_chunk);
+}
 
 void RyExecPasteboard::GetDragAction(RyExecContext &, uint32_t &r_action)
 {

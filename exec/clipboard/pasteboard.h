@@ -63,6 +63,12 @@ struct RyExecPasteboard
     // paste (empty clipboard or locked destination)" when nothing can be pasted.
     static void ExecPaste(RyExecContext &context);
 
+    // The drag's source and the control under it as long ids, empty when there is none; the
+    // empty chunk at the drop position of the field the drag is over ("char 6 to 5 of field
+    // 2"), empty when none takes it.
+    static void EvalDragSource(RyExecContext &context, RyStringRef &r_source);
+    static void EvalDragDestination(RyExecContext &context, RyStringRef &r_destination);
+    static void EvalDropChunk(RyExecContext &context, RyStringRef &r_chunk);
     // The drag in progress: its action, whether a drop is accepted (any action but "none";
     // accepting sets "copy", refusing "none") and the actions the source allows.
     static void GetDragAction(RyExecContext &context, uint32_t &r_action);

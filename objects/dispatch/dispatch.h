@@ -250,6 +250,13 @@ class RyDispatch : public RyObject
                                  RyExecStatus status, bool &x_passed);
 
     RyStack *FindMainStack(RyNameRef name) const;
+    // The end of a drop (drop.cpp), from the source's side once the platform's drag returns
+    // and from the drop's side: "dragDrop" to the control under the drop, the dropped text
+    // into a field that takes it (a field's own text moved within it), "dragEnd" once to the
+    // source, and a move's dragged text out of the field it came from.
+    void CompleteDrop(bool from_source, uint32_t action);
+    // "dragEnd" to the drag's source, once; false when it was told already.
+    bool SendDragEnd(RyObject &source, RyExecStatus &r_status);
 
     RyDListNode *m_stacks = nullptr;
     RyDListNode *m_internal_stacks = nullptr;

@@ -1,12 +1,12 @@
 // Another program's drag over the engine's windows: while it is over them the drag flag is set,
 // so that the cards and controls under it hear "dragEnter", "dragMove" and "dragLeave" in place
 // of the mouse's messages, and the drag board, which holds what the drag offers, stays locked.
-// A drop the handlers accepted reaches the control under the drag as "dragDrop".
+// A drop the handlers accepted is completed there (drop.cpp).
 #include "objects/dispatch/dispatch.h"
 #include "objects/object/handle.h"
 #include "objects/system/clipboard.h"
 #include "platform/interface/screen_context.h"
-#include "stack/core/object_messages.h"
+#include "stack/control/field_control.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -78,20 +78,14 @@ uint32_t RyDispatch::DragDrop(const RyPlatformWindow &window)
     RyStack *stack = FindStackByWindowId(window);
     if (stack == nullptr || !RyDragging) return kDragActionNone;
     uint32_t action = RyDragAction;
-    if (action != kDragActionNone)
-    {
-        if (RyObject *destination = RyObjectHandle::Get(RyDragDestination))
-            RyObjectSend(*destination, "dragDrop");
-        // A drag of the engine's own hears of its end from the drop.
-        if (RyObject *source = m_drag_source ? RyObjectHandle::Get(RyDragSource) : nullptr;
-            source != nullptr && !m_drag_end_sent)
-        {
-            m_drag_end_sent = true;
-            RyObjectSend(*source, "dragEnd");
-        }
-    }
+    if (action != kDragActionNone) CompleteDrop(false, action);
+    // A field the drag was over stops following the pointer, whatever the drop did.
+    if (RyObject *destination = RyObjectHandle::Get(RyDragDestination);
+        destination != nullptr && destination->GetType() == kRyTypeField)
+        static_cast<RyFieldControl *>(destination)->EndDropTarget();
     RyObjectHandle::AssignFromObject(m_drag_target, nullptr);
     RyObjectHandle::AssignFromObject(RyDragDestination, nullptr);
+    RyObjectHandle::AssignFromObject(RyDropChunkField, nullptr);
     m_drag_moved = false;
     RyDragging = false;
     // No leave follows a drop: the lock the enter took ends here.

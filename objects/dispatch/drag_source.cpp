@@ -10,7 +10,6 @@
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/lock_state.h"
-#include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -53,12 +52,7 @@ void RyDispatch::DoDragSource(const RyPlatformWindow &window)
     // The drag image is the screen's to show; none of this platform's screens draws one yet.
     RyDragAction = RyScreenContextGet().DoDragDrop(RyAllowableDragActions, nullptr, nullptr);
     // A drop inside the engine told the source already; any other end is told here.
-    if (!m_drag_end_sent)
-        if (RyObject *ended = RyObjectHandle::Get(source))
-        {
-            m_drag_end_sent = true;
-            RyObjectSend(*ended, "dragEnd");
-        }
+    CompleteDrop(true, RyDragAction);
     RyDragBoard->Clear();
     (void)RyDragBoard->Unlock();
     RyObjectHandle::AssignFromObject(RyDragSource, nullptr);

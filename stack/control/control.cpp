@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <new>
 
+#include "objects/system/clipboard.h"
 #include "objects/utilities/utilities.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "stack/card/card.h"
+#include "stack/control/field_control.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
@@ -340,8 +342,14 @@ void RyControl::MouseEnter()
     {
         if (RyDragging)
         {
+            // What the last control answered is no answer for this one.
+            RyDragAction = 0;
             RyObjectHandle::AssignFromObject(RyDragDestination, this);
-            RyObjectSend(*this, "dragEnter");
+            RyExecStatus status = RyObjectSend(*this, "dragEnter");
+            // A field whose handlers left the drag alone takes the text where it is dropped.
+            if ((status == kRyExecStatusPass || status == kRyExecStatusNotHandled) &&
+                RyObjectHandle::IsValid(self) && GetType() == kRyTypeField)
+                (void)static_cast<RyFieldControl *>(this)->BeginDropTarget();
         }
         else
             RyObjectSend(*this, "mouseEnter");
@@ -362,8 +370,11 @@ void RyControl::ReleaseMouseControl()
     RyObject *control = RyObjectHandle::Get(handle);
     if (RyDragging)
     {
+        if (control != nullptr && control->GetType() == kRyTypeField)
+            static_cast<RyFieldControl *>(control)->EndDropTarget();
         if (control != nullptr) RyObjectSend(*control, "dragLeave");
         RyObjectHandle::AssignFromObject(RyDragDestination, nullptr);
+        RyDragAction = 0;
     }
     else if (control != nullptr)
         RyObjectSend(*control, "mouseLeave");

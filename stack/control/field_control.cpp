@@ -42,3 +42,8 @@ bool RyFieldControl::PasteParagraphs(RyDListNode *paragraphs, bool free_them)
         delete RyDListNode::RemoveFrom(paragraphs, paragraphs);
     return false;
 }
+
+void RyFieldControl::GetDropChunk(RyExecContext &, RyStringRef &r_text)
+{
+    r_text = RyValueRetain(kRyEmptyString);
+}

@@ -9,6 +9,7 @@
 #include "foundation/values/value.h"
 #include "stack/control/control.h"
 
+class RyClipboard;
 class RyExecContext;
 class RyFieldControl;
 
@@ -134,6 +135,24 @@ class RyFieldControl : public RyControl
     // The paragraphs in place of the selection, as one edit; false when the field takes no
     // paste. With free_them the list is deleted whatever the answer.
     virtual bool PasteParagraphs(RyDListNode *paragraphs, bool free_them);
+
+    // Text dragged and dropped. A field whose "dragEnter" no handler took becomes the drop
+    // target of a drag that holds text, unless its text is locked; the drop position and the
+    // drag's action then follow the pointer over it.
+    virtual bool BeginDropTarget() { return false; }
+    virtual void EndDropTarget() {}
+    virtual bool IsDropTarget() const { return false; }
+    virtual bool IsDropInSelection() const { return false; }
+    // Puts the dropped text in at the drop position and selects it: the board's, or with own
+    // the field's own dragged text, taken from where it was with move. False when none went in.
+    virtual bool DropText(RyClipboard &, bool, bool) { return false; }
+    // A field whose selection a drag carries as text, until the drag ends; with a move onto
+    // another field the dragged text goes.
+    virtual bool IsDraggingText() const { return false; }
+    virtual void EndTextDrag() {}
+    virtual bool DeleteDraggedText() { return false; }
+    // The empty chunk at the drop position ("char 6 to 5 of field 2"), empty with none.
+    virtual void GetDropChunk(RyExecContext &, RyStringRef &r_text);
     virtual bool GetCompositionPoint(RyRectangle &, int32_t) { return false; }
 
   protected:

@@ -36,3 +36,23 @@ class RyClipboardFunction : public RyQueryFunction<RyStringRef>
   public:
     RyClipboardFunction();
 };
+
+// The drag in progress: the long ids of its source and of the control under it, and the empty
+// chunk where the text would drop in the field it is over.
+class RyDragSourceFunction : public RyQueryFunction<RyStringRef>
+{
+  public:
+    RyDragSourceFunction();
+};
+
+class RyDragDestinationFunction : public RyQueryFunction<RyStringRef>
+{
+  public:
+    RyDragDestinationFunction();
+};
+
+class RyDropChunkFunction : public RyQueryFunction<RyStringRef>
+{
+  public:
+    RyDropChunkFunction();
+};

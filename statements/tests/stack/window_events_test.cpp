@@ -12,27 +12,10 @@
 #include "stack/core/engine_lists.h"
 #include "stack/tests/plain_control.h"
 #include "statements/tests/stack/card_stack_fixture.h"
+#include "statements/tests/stack/drag_screen.h"
 
 namespace
 {
-
-// Runs the drag as a platform would: the test says what happens meanwhile and which action
-// the drag ends with.
-class DragScreen final : public RyScreenContext
-{
-  public:
-    uint32_t DoDragDrop(uint32_t allowed, RyDragData *, RyImage *) override
-    {
-        drags += 1;
-        offered = allowed;
-        board_locked = RyDragBoard->IsLocked();
-        if (during) during();
-        return answer;
-    }
-    std::function<void()> during;
-    uint32_t answer = 0, drags = 0, offered = 0;
-    bool board_locked = false;
-};
 
 class WindowEventsTest : public CardStackTest
 {
