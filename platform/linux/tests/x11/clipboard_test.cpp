@@ -1,7 +1,6 @@
 // The clipboards on a real X server, against xclip as the other program and a manager of the
 // test's own: text, images and file lists both ways, transfers past the server's request size,
 // private data, an owner that never answers, and the hand-over to a clipboard manager.
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,9 +26,8 @@
 #include "objects/system/clipboard.h"
 #include "platform/host/host_x11_selection.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
+#include "platform/linux/tests/x11/xclip_support.h"
 #include "script/diagnostic_list.h"
-
-extern char **environ;
 
 namespace
 {
@@ -50,28 +48,6 @@ std::string ReadFile(const std::string &path)
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-// Starts xclip with its standard input and output on files.
-pid_t StartXclip(const std::vector<std::string> &arguments, const std::string &input,
-                 const std::string &output)
-{
-    std::vector<std::string> words = {"xclip", "-quiet"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
-                                     O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = 0;
-    int failed = posix_spawnp(&pid, "xclip", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed == 0 ? pid : 0;
 }
 
 std::string BoardUtf8(RyStringRef string)
@@ -533,6 +509,48 @@ TEST_F(ClipboardX11Test, AtShutDownAClipboardManagerIsAskedToSaveTheText)
                            CurrentTime);
         XSync(client, False);
     }
+}
+
+// The engine itself, a script run by the script runner on the same server: the styled text the
+// script puts on the clipboard reaches xclip as text, HTML and RTF, and a clipboard manager
+// saves the text as the engine quits, so that it outlives the engine.
+TEST_F(ClipboardX11Test, AScriptsStyledTextReachesOtherProgramsAndOutlivesTheEngine)
+{
+    Manager manager(display_name, true);
+    std::string script = TempPath("script"), stop = TempPath("stop");
+    std::remove(stop.c_str());
+    WriteFile(script, "script \"Clip\"\non startUp\n"
+                      "set the clipboardData[\"html\"] to \"<p>kept <b>bold</b></p>\"\n"
+                      "repeat until there is a file \"" +
+                          stop +
+                          "\"\nwait 20 milliseconds with messages\nend repeat\n"
+                          "quit\nend startUp\n");
+    std::string runner = RY_SCRIPT_RUNNER_PATH;
+    std::vector<char *> argv = {runner.data(), script.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, runner.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    Atom clipboard = XInternAtom(client, "CLIPBOARD", False);
+    ASSERT_TRUE(PumpUntil([&] { return XGetSelectionOwner(client, clipboard) != None; }));
+
+    EXPECT_EQ(ReadWithXclip({"-t", "UTF8_STRING"}), "kept bold");
+    std::string targets = ReadWithXclip({"-t", "TARGETS"});
+    EXPECT_NE(targets.find("text/html\n"), std::string::npos) << targets;
+    EXPECT_NE(targets.find("text/rtf\n"), std::string::npos) << targets;
+    std::string html = ReadWithXclip({"-t", "text/html"});
+    EXPECT_NE(html.find("<b>bold</b>"), std::string::npos) << html;
+    std::string rtf = ReadWithXclip({"-t", "text/rtf"});
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << rtf;
+    EXPECT_LT(rtf.find("\\b "), rtf.find("bold")) << rtf;
+
+    WriteFile(stop, "");
+    int status = -1;
+    EXPECT_TRUE(PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    manager.Stop();
+    EXPECT_TRUE(manager.asked());
+    EXPECT_EQ(manager.saved(), "kept bold");
+    std::remove(stop.c_str());
+    std::remove(script.c_str());
 }
 
 } // namespace

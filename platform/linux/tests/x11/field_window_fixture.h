@@ -22,6 +22,10 @@ class X11FieldWindow : public X11Fixture
         field->SetId(stack->NextObjectId());
         field->SetRect({20, 30, 200, 100});
         card->AttachControl(field, nullptr);
+        // The face the text measures in, where the test program has the graphics library.
+        RyOwned<RyName> face;
+        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
+        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
         window = OpenStack(kRyStackModeTopLevel, {100, 100, 300, 200});
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(WaitUntilViewable(window));
