@@ -51,10 +51,7 @@ RY_AVX2 inline __m256i Apply(__m256i x, [[maybe_unused]] __m256i y, [[maybe_unus
         return _mm256_xor_si256(_mm256_and_si256(x, y), ones);
     else if constexpr (kOperation == kRyRasterSet)
         return ones;
-    // The average rounded down: the rounding-up average less the odd bit.
-    else if constexpr (kOperation == kRyRasterBlend)
-        return _mm256_sub_epi8(_mm256_avg_epu8(x, y),
-                               _mm256_and_si256(_mm256_xor_si256(x, y), _mm256_set1_epi8(1)));
+    // Blend's average is made in the row, together with the opaque alpha byte.
     else if constexpr (kOperation == kRyRasterAddPin)
         return _mm256_adds_epu8(x, y);
     else if constexpr (kOperation == kRyRasterAddOver)
@@ -119,7 +116,7 @@ RY_AVX2 uint32_t Row(uint32_t *destination, const uint32_t *source, uint32_t wid
     const __m256i zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0xFF);
     const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000)), one = _mm256_set1_epi32(1);
     const __m256i spread = Shuffle(kAlpha), green = Shuffle(kGreen), red = Shuffle(kRed);
-    const __m256i opacity = _mm256_set1_epi16(int16_t(o));
+    const __m256i opacity = _mm256_set1_epi16(int16_t(o)), odd = _mm256_set1_epi32(0x010101);
     const __m256 scale = _mm256_set1_ps(255.0f + 1.0f / 1024);
     uint32_t x = 0;
     for (; x + 8 <= width; x += 8)
@@ -142,7 +139,14 @@ RY_AVX2 uint32_t Row(uint32_t *destination, const uint32_t *source, uint32_t wid
             blank =
                 _mm256_andnot_si256(_mm256_cmpeq_epi32(sa, low), _mm256_cmpeq_epi32(colour, zero));
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(destination + x));
-        __m256i f = _mm256_or_si256(Apply<kOperation>(colour, d, blank), alpha);
+        __m256i f;
+        // The average rounded down: the rounding-up one, made opaque, less the odd bit of the
+        // colour bytes; the two halves run side by side, which keeps blend's chain short.
+        if constexpr (kOperation == kRyRasterBlend)
+            f = _mm256_sub_epi8(_mm256_or_si256(_mm256_avg_epu8(colour, d), alpha),
+                                _mm256_and_si256(_mm256_xor_si256(colour, d), odd));
+        else
+            f = _mm256_or_si256(Apply<kOperation>(colour, d, blank), alpha);
         __m256i d_low = _mm256_unpacklo_epi8(d, zero), d_high = _mm256_unpackhi_epi8(d, zero);
         __m256i r_low =
             Lay(_mm256_unpacklo_epi8(f, zero), d_low, _mm256_unpacklo_epi8(sa_bytes, zero), k);

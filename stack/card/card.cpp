@@ -114,7 +114,63 @@ RyStack *RyCard::GetCardStack() const
                                                                 : nullptr;
 }
 
-void RyCard::LayerAdded(RyControl *control, RyCardControlRef *below, RyCardControlRef *above)
+namespace
+{
+
+// The neighbours of the control and everything in it, looked up only while the stack keeps a
+// tile cache: nothing else reads them, and finding them would give a closed card handles.
+struct LayerNeighbours
+{
+    RyControl *below = nullptr;
+    RyControl *above = nullptr;
+};
+
+LayerNeighbours FindLayerNeighbours(RyStack *stack, RyControl *control)
+{
+    if (stack == nullptr || control == nullptr || !stack->HasTileCache()) return {};
+    return {control->GetLayerBelow(), control->GetTopmostDescendant()->GetLayerAbove()};
+}
+
+// The nearest layer at or below that is not a container group's; null when none is left.
+RyControl *NonContainerAtOrBelow(RyControl *below)
+{
+    while (below != nullptr && below->GetEffectiveLayerMode() == kRyLayerModeContainer)
+        below = below->GetLayerBelow();
+    return below;
+}
+
+// Gives up the tiles of the control's layer, and of its children's when it is a container;
+// answers whether any of them was scenery.
+bool DropLayers(RyStack &stack, RyControl &control)
+{
+    bool scenery = false;
+    if (RyGroup *group = RyObjectAsGroup(&control);
+        group != nullptr && control.GetEffectiveLayerMode() == kRyLayerModeContainer)
+        if (RyControl *first = group->GetChildList())
+        {
+            RyControl *child = first;
+            do
+            {
+                scenery |= DropLayers(stack, *child);
+                child = static_cast<RyControl *>(child->Next());
+            } while (child != first);
+        }
+    uint32_t id = control.GetLayerId();
+    if (id != 0 && control.IsLayerSprite())
+        RyTileCacheRemoveSprite(stack.GetTileCache(), id);
+    else if (id != 0)
+    {
+        RyTileCacheRemoveScenery(stack.GetTileCache(), id,
+                                 RyRedrawDeviceRect(stack, control.GetEffectiveRect()));
+        scenery = true;
+    }
+    control.ResetLayerAttributes();
+    return scenery;
+}
+
+} // namespace
+
+void RyCard::LayerAdded(RyControl *control, RyControl *below, RyControl *above)
 {
     m_layers_added++;
     RyStack *stack = GetCardStack();
@@ -123,14 +179,7 @@ void RyCard::LayerAdded(RyControl *control, RyCardControlRef *below, RyCardContr
     control->ResetLayerAttributes();
     control->ComputeLayerAttributes(true);
     if (control->IsLayerSprite() || below == nullptr || above == nullptr) return;
-    // The layer directly below: a container group's topmost descendant.
-    RyControl *under = below->GetControl();
-    while (under != nullptr && under->GetEffectiveLayerMode() == kRyLayerModeContainer)
-    {
-        RyGroup *group = RyObjectAsGroup(under);
-        RyControl *first = group != nullptr ? group->GetControls() : nullptr;
-        under = first != nullptr ? static_cast<RyControl *>(first->Prev()) : nullptr;
-    }
+    RyControl *under = NonContainerAtOrBelow(below);
     if (under == nullptr || under->GetLayerId() == 0 || under->IsLayerSprite()) return;
     RyTileCacheInsertScenery(stack->GetTileCache(), under->GetLayerId(),
                              RyRedrawDeviceRect(*stack, control->GetEffectiveRect()));
@@ -138,41 +187,23 @@ void RyCard::LayerAdded(RyControl *control, RyCardControlRef *below, RyCardContr
         control->SetLayerId(under->GetLayerId());
 }
 
-namespace
-{
-
-// Gives up the tiles of the control's layer, and of its children's when it is a container.
-void DropLayers(RyStack &stack, RyControl &control)
-{
-    if (RyGroup *group = RyObjectAsGroup(&control);
-        group != nullptr && control.GetEffectiveLayerMode() == kRyLayerModeContainer)
-        if (RyControl *first = group->GetControls())
-        {
-            RyControl *child = first;
-            do
-            {
-                DropLayers(stack, *child);
-                child = static_cast<RyControl *>(child->Next());
-            } while (child != first);
-        }
-    uint32_t id = control.GetLayerId();
-    if (id != 0 && control.IsLayerSprite())
-        RyTileCacheRemoveSprite(stack.GetTileCache(), id);
-    else if (id != 0)
-        RyTileCacheRemoveScenery(stack.GetTileCache(), id,
-                                 RyRedrawDeviceRect(stack, control.GetEffectiveRect()));
-    control.ResetLayerAttributes();
-}
-
-} // namespace
-
-void RyCard::LayerRemoved(RyControl *control, RyCardControlRef *, RyCardControlRef *)
+void RyCard::LayerRemoved(RyControl *control, RyControl *below, RyControl *above)
 {
     m_layers_removed++;
     RyStack *stack = GetCardStack();
     if (control == nullptr || stack == nullptr || !stack->HasTileCache()) return;
     stack->DirtyRect(control->GetEffectiveRect());
-    DropLayers(*stack, *control);
+    if (!DropLayers(*stack, *control)) return;
+    // Layers above that have no id yet continue the one below, so the next frame matches its
+    // tiles across the gap; the removal gave up every tile whose span held the removed layer.
+    RyControl *under = NonContainerAtOrBelow(below);
+    if (under == nullptr || under->GetLayerId() == 0 || under->IsLayerSprite()) return;
+    for (RyControl *over = above; over != nullptr; over = over->GetLayerAbove())
+    {
+        if (over->GetEffectiveLayerMode() == kRyLayerModeContainer) continue;
+        if (over->IsLayerSprite() || over->GetLayerId() != 0) break;
+        over->SetLayerId(under->GetLayerId());
+    }
 }
 
 // Places the entry directly below the control's entry, or on top when it is not on the card.
@@ -197,7 +228,8 @@ RyCardControlRef *RyCard::AddControlOnTop(RyControl *control)
     entry->SetCard(this);
     entry->SetControl(control);
     InsertEntry(entry, nullptr);
-    LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(), nullptr);
+    LayerNeighbours around = FindLayerNeighbours(GetCardStack(), control);
+    LayerAdded(control, around.below, around.above);
     if (GetOpenCount() > 0)
         control->Open();
     else
@@ -215,8 +247,8 @@ void RyCard::AttachControl(RyControl *control, RyControl *before)
     entry->SetCard(this);
     entry->SetControl(control);
     InsertEntry(entry, before);
-    LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
-               entry->GetNext() == m_controls ? nullptr : entry->GetNext());
+    LayerNeighbours around = FindLayerNeighbours(stack, control);
+    LayerAdded(control, around.below, around.above);
     // A closed card holds no control alive between operations. Placing the entry looked
     // nothing up, so only the new entry's handle is dropped: sweeping the whole list here
     // made building a card of n controls take n^2 steps.
@@ -238,15 +270,14 @@ void RyCard::DetachControl(RyControl *control)
 {
     RyCardControlRef *entry = GetControlRef(control);
     if (entry == nullptr) return;
-    RyCardControlRef *below = entry == m_controls ? nullptr : entry->GetPrev();
-    RyCardControlRef *above = entry->GetNext() == m_controls ? nullptr : entry->GetNext();
+    LayerNeighbours around = FindLayerNeighbours(GetCardStack(), control);
     ClearPointersTo(entry);
     RyDListNode *head = m_controls;
     delete RyDListNode::RemoveFrom(entry, head);
     m_controls = AsEntry(head);
     RyStack *stack = GetCardStack();
     if (stack != nullptr) stack->RemoveControl(control);
-    LayerRemoved(control, below, above);
+    LayerRemoved(control, around.below, around.above);
 }
 
 void RyCard::MoveControl(RyControl *control, RyControl *before)
@@ -257,15 +288,14 @@ void RyCard::MoveControl(RyControl *control, RyControl *before)
     // Already directly below: the order stays and the layer hooks hear nothing.
     if (target != nullptr && entry->GetNext() == target && target != m_controls) return;
     if (target == nullptr && entry->GetNext() == m_controls) return;
-    RyCardControlRef *below = entry == m_controls ? nullptr : entry->GetPrev();
-    RyCardControlRef *above = entry->GetNext() == m_controls ? nullptr : entry->GetNext();
+    LayerNeighbours around = FindLayerNeighbours(GetCardStack(), control);
     RyDListNode *head = m_controls;
     RyDListNode::RemoveFrom(entry, head);
     m_controls = AsEntry(head);
-    LayerRemoved(control, below, above);
+    LayerRemoved(control, around.below, around.above);
     InsertEntry(entry, before);
-    LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
-               entry->GetNext() == m_controls ? nullptr : entry->GetNext());
+    around = FindLayerNeighbours(GetCardStack(), control);
+    LayerAdded(control, around.below, around.above);
     SyncNativeLayers();
 }
 
@@ -306,12 +336,11 @@ bool RyCard::RemoveControl(RyControl *control, bool clear_pointers)
         ClearPointersTo(entry);
     else
         s_removed_entry = entry;
-    RyCardControlRef *below = entry == m_controls ? nullptr : entry->GetPrev();
-    RyCardControlRef *above = entry->GetNext() == m_controls ? nullptr : entry->GetNext();
+    LayerNeighbours around = FindLayerNeighbours(GetCardStack(), control);
     RyDListNode *head = m_controls;
     delete RyDListNode::RemoveFrom(entry, head);
     m_controls = AsEntry(head);
-    LayerRemoved(control, below, above);
+    LayerRemoved(control, around.below, around.above);
     if (GetOpenCount() > 0)
     {
         control->Close();
@@ -444,8 +473,8 @@ bool RyCard::SetControlLayer(RyControl *control, uint16_t layer)
     else
         place->InsertAfter(entry);
     m_controls = AsEntry(head);
-    LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
-               entry->GetNext() == m_controls ? nullptr : entry->GetNext());
+    LayerNeighbours around = FindLayerNeighbours(GetCardStack(), control);
+    LayerAdded(control, around.below, around.above);
     HandOverRefPointers(old_entry, entry);
     return true;
 }

@@ -228,9 +228,10 @@ class RyCard : public RyObject
     // and under the mouse; null when the card's stack is gone or this build has no images.
     RyControl *GetPaintImage();
 
-    // The tile-cache hooks, told the neighbours a control had or now has.
-    void LayerAdded(RyControl *control, RyCardControlRef *below, RyCardControlRef *above);
-    void LayerRemoved(RyControl *control, RyCardControlRef *below, RyCardControlRef *above);
+    // The tile-cache hooks, told the layers directly below and above what joined or left:
+    // the control and, for a group, everything in it.
+    void LayerAdded(RyControl *control, RyControl *below, RyControl *above);
+    void LayerRemoved(RyControl *control, RyControl *below, RyControl *above);
     // The card's layers for the stack's tile-cache frame, topmost first: its border and
     // selection, every control by its layer mode (descending into container groups), its
     // background (stack/compositing/card_layers.cpp).

@@ -93,6 +93,13 @@ void RyStack::SetCompositorTileSize(uint32_t size)
     DirtyAll();
 }
 
+bool RyStack::GetCompositorStatistics(RyTileCacheStatistics &r_statistics) const
+{
+    if (m_tile_cache == nullptr) return false;
+    r_statistics = RyTileCacheGetStatistics(m_tile_cache);
+    return true;
+}
+
 bool RyStack::IsValidCompositorTileSize(uint32_t size)
 {
     return size >= 16 && size <= 256 && (size & (size - 1)) == 0;

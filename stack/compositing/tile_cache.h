@@ -96,6 +96,29 @@ uint32_t RyTileCacheGetTextureBytes(const RyTileCache *cache);
 
 void RyTileCacheFlush(RyTileCache *cache);
 
+// What the cache holds now and what its last frame did, for a script to see how well its window
+// is cached.
+struct RyTileCacheStatistics
+{
+    uint32_t tile_size;
+    uint32_t cache_limit;
+    uint32_t texture_bytes;
+    // Tiles of the in-use list, those among them holding a texture and those of one colour.
+    uint32_t cached_tiles;
+    uint32_t textures;
+    uint32_t solid_tiles;
+    // Tiles given up and waiting for the next frame to destroy them, and records freed for
+    // new tiles to take again.
+    uint32_t discarded_tiles;
+    uint32_t free_tiles;
+    uint32_t sprites;
+    // The last frame's scenery layers and the tiles it rendered.
+    uint32_t scenery_layers;
+    uint32_t rendered_scenery_tiles;
+    uint32_t rendered_sprite_tiles;
+};
+RyTileCacheStatistics RyTileCacheGetStatistics(const RyTileCache *cache);
+
 void RyTileCacheBeginFrame(RyTileCache *cache);
 void RyTileCacheRenderScenery(RyTileCache *cache, RyTileCacheLayer &x_layer);
 void RyTileCacheRenderSprite(RyTileCache *cache, RyTileCacheLayer &x_layer);

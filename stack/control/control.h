@@ -334,6 +334,14 @@ class RyControl : public RyObject, private RyNativeViewOwner
         r_clip = m_layer_clip;
         return m_has_layer_clip;
     }
+    // Neighbours in the card's layer order, bottom to top with each group followed by its
+    // children: below is the group itself for its first child, else the topmost descendant of
+    // the previous sibling; above is a group's first child, else the next sibling of the
+    // nearest owner that has one. Null past either end of the card and for a stack's control.
+    RyControl *GetLayerBelow();
+    RyControl *GetLayerAbove();
+    // A group's last child, repeated while that is a group with children; else the control.
+    RyControl *GetTopmostDescendant();
     // Moves a scrolling layer's content by the change of its scroll, in card units, without
     // drawing it again.
     void ScrollLayer(int32_t dx, int32_t dy);

@@ -2,15 +2,20 @@
 // the view's full-screen and scale settings, whether it is laid out for printing, the external
 // libraries it names and what the loaded ones offer, and the object properties a stack has not.
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
+#include "foundation/collections/array.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/number.h"
+#include "foundation/values/owned.h"
 #include "objects/externals/external.h"
 #include "objects/properties/property_table.h"
 #include "script/enum_tables.h"
 #include "script/error_numbers.h"
 #include "script/exec_context.h"
+#include "stack/compositing/tile_cache.h"
 #include "stack/control/properties.h"
 #include "stack/core/decorations.h"
 #include "stack/core/property_accessors.h"
@@ -197,6 +202,61 @@ void SetCompositorTileSize(RyExecContext &context, const RyPropertyTarget &targe
         return;
     }
     StackOf(target).SetCompositorTileSize(size);
+}
+
+// The tile cache's counts by name, or the one the key names; empty without a cache or for a
+// name that is none of them.
+void GetCompositorStatistics(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyValueRef &r_slot = *static_cast<RyValueRef *>(r_value);
+    RyTileCacheStatistics statistics;
+    if (!StackOf(target).GetCompositorStatistics(statistics))
+    {
+        r_slot = RyValueRetain(RyValueOf(kRyEmptyString));
+        return;
+    }
+    const struct
+    {
+        const char *name;
+        uint32_t value;
+    } counts[] = {
+        {"tileSize", statistics.tile_size},
+        {"cacheLimit", statistics.cache_limit},
+        {"textureBytes", statistics.texture_bytes},
+        {"cachedTiles", statistics.cached_tiles},
+        {"textures", statistics.textures},
+        {"solidTiles", statistics.solid_tiles},
+        {"discardedTiles", statistics.discarded_tiles},
+        {"freeTiles", statistics.free_tiles},
+        {"sprites", statistics.sprites},
+        {"sceneryLayers", statistics.scenery_layers},
+        {"renderedSceneryTiles", statistics.rendered_scenery_tiles},
+        {"renderedSpriteTiles", statistics.rendered_sprite_tiles},
+    };
+    RyOwned<RyArray> array;
+    bool ok = RyArrayCreateMutable(array.out());
+    for (const auto &count : counts)
+    {
+        RyOwned<RyName> name;
+        RyOwned<RyNumber> number;
+        ok = ok &&
+             RyNameCreateWithNativeChars(count.name, uint32_t(std::strlen(count.name)),
+                                         name.out()) &&
+             RyNumberCreateWithUnsignedInteger(count.value, number.out()) &&
+             RyArrayStoreValue(array.get(), false, name.get(), RyValueOf(number.get()));
+    }
+    if (!ok)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyValueRef element = nullptr;
+    if (target.key == nullptr || RyNameIsEmpty(target.key))
+        r_slot = RyValueOf(array.take());
+    else if (RyArrayFetchValue(array.get(), false, target.key, element))
+        r_slot = RyValueRetain(element);
+    else
+        r_slot = RyValueRetain(RyValueOf(kRyEmptyString));
 }
 
 const RyEnumElement kStyles[] = {
@@ -423,6 +483,8 @@ constexpr RyPropertyInfo kStackRows[] = {
                   GetCompositorSetting<&RyStack::GetCompositorCacheLimit>, SetCompositorCacheLimit),
     RyPropertyRow(kRyPropertyCompositorTileSize, kRyPropertyTypeOptionalUInt32, nullptr,
                   GetCompositorSetting<&RyStack::GetCompositorTileSize>, SetCompositorTileSize),
+    RyEffectRow(kRyPropertyCompositorStatistics, true, GetCompositorStatistics, nullptr),
+    RyEffectRow(kRyPropertyCompositorStatistics, false, GetCompositorStatistics, nullptr),
     RyPropertyRow(kRyPropertyFormatForPrinting, kRyPropertyTypeBool, nullptr, GetFormatForPrinting,
                   SetFormatForPrinting),
     RyPropertyRow(kRyPropertyExternals, kRyPropertyTypeString, nullptr, GetExternals, SetExternals),

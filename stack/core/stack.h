@@ -23,6 +23,7 @@ class RyControl;
 class RyStackIdCache;
 class RyStackSurface;
 struct RyTileCache;
+struct RyTileCacheStatistics;
 struct RyGRegion;
 struct RyMinMaxInfo;
 struct RyWindowLimitsPlace;
@@ -621,6 +622,8 @@ class RyStack : public RyObject
     void SetCompositorCacheLimit(uint32_t bytes);
     uint32_t GetCompositorTileSize() const;
     void SetCompositorTileSize(uint32_t size);
+    // The tile cache's counts; false without a cache.
+    bool GetCompositorStatistics(RyTileCacheStatistics &r_statistics) const;
     // A power of two from 16 to 256.
     static bool IsValidCompositorTileSize(uint32_t size);
     // Only none and the software compositor are here.

@@ -2,11 +2,25 @@
 // removes the cache, the compositor types there are, and the settings refused.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "foundation/collections/array.h"
 #include "script/property_ids.h"
+#include "stack/compositing/tile_cache.h"
 #include "stack/tests/property_test_support.h"
 
 namespace
 {
+
+class RedControl : public TestControl
+{
+  public:
+    void Draw(RyContext &context, const RyRectangle &, bool, bool) override
+    {
+        context.SetForeground({0xFFFF, 0, 0});
+        context.FillRect(GetRect(), false);
+    }
+};
 
 class CompositorPropertiesTest : public PropertyFixture
 {
@@ -66,6 +80,52 @@ TEST_F(CompositorPropertiesTest, TheCacheIsMadeSizedAndRemovedByItsProperties)
                             Read(*stack, kLimit) + "," + Read(*stack, kTileSize);
         EXPECT_EQ(state, row.state);
     }
+}
+
+// The cache's counts by name: what a frame rendered and what the cache keeps, agreeing with the
+// cache's own byte count; empty without a cache and for a name that is none of them.
+TEST_F(CompositorPropertiesTest, TheStatisticsCountWhatTheCacheHoldsAndTheLastFrameRendered)
+{
+    constexpr uint32_t kStatistics = kRyPropertyCompositorStatistics;
+    EXPECT_EQ(Read(*stack, kStatistics), "");
+    EXPECT_EQ(Read(*stack, kStatistics, false, "textures"), "");
+    stack->SetCurrentCard(card);
+    // Three columns and two rows of 32-pixel tiles.
+    stack->SetRequestedRect({0, 0, 96, 64});
+    ASSERT_TRUE(Write(*stack, kRyPropertyAcceleratedRendering, "true"));
+    auto *control = new RedControl;
+    control->SetId(stack->NextObjectId());
+    control->SetRect({24, 8, 16, 16});
+    card->AttachControl(control, nullptr);
+    control->Open();
+
+    auto counts = [&]
+    {
+        std::string line;
+        for (const char *key : {"tileSize", "cacheLimit", "cachedTiles", "textures", "solidTiles",
+                                "renderedSceneryTiles", "renderedSpriteTiles", "sprites"})
+            line += Read(*stack, kStatistics, false, key) + ",";
+        return line;
+    };
+    EXPECT_EQ(counts(), "32,33554432,0,0,0,0,0,0,");
+    stack->RenderTileCacheFrame();
+    // The tiles the control crosses hold pixels; the rest of the card is one colour.
+    EXPECT_EQ(counts(), "32,33554432,6,2,4,6,0,0,");
+    EXPECT_EQ(Read(*stack, kStatistics, false, "textureBytes"), std::to_string(2 * 32 * 32 * 4));
+    EXPECT_EQ(Read(*stack, kStatistics, false, "textureBytes"),
+              std::to_string(RyTileCacheGetTextureBytes(stack->GetTileCache())));
+    stack->RenderTileCacheFrame();
+    EXPECT_EQ(counts(), "32,33554432,6,2,4,0,0,0,") << "an unchanged frame renders nothing";
+    EXPECT_EQ(Read(*stack, kStatistics, false, "no such count"), "");
+
+    context.SetStatus(kRyExecStatusNormal);
+    RyExecValue value = RyExecValueEmpty();
+    ASSERT_TRUE(stack->GetProperty(context, 0, kStatistics, nullptr, false, value));
+    bool array = value.value != nullptr && RyValueGetTypeCode(value.value) == kRyValueTypeCodeArray;
+    EXPECT_TRUE(array);
+    EXPECT_EQ(array ? RyArrayGetCount(RyValueAs<RyArray>(value.value)) : 0u, 12u);
+    RyExecValueRelease(value);
+    stack->SetCurrentCard(nullptr);
 }
 
 } // namespace

@@ -301,4 +301,47 @@ TEST_F(StackGroupTileCacheTest, LayerModeChangesMoveAControlBetweenSceneryAndSpr
     }
 }
 
+// What leaves the card hands its place in the layer order on: layers above it that have no id
+// yet (a control put on top after the last frame) take the id of the layer below, and a group
+// leaves with its children, none of which keeps an id.
+TEST_F(StackGroupTileCacheTest, ARemovedLayerHandsItsPlaceToTheLayersAboveWithoutAnId)
+{
+    for (bool remove_group : {false, true})
+    {
+        SCOPED_TRACE(remove_group ? "a container group" : "a control");
+        BlendControl *bottom = Place({0xFFFF, 0x8000, 0}, {0, 0, 120, 90});
+        RyControl *removed = nullptr;
+        std::vector<RyControl *> children;
+        if (remove_group)
+        {
+            RyGroup *group = AddGroup({10, 10, 80, 60});
+            children = {AddChild(group, {0, 0, 0xFFFF}, {10, 10, 40, 30}),
+                        AddChild(group, {0, 0xFFFF, 0}, {40, 30, 40, 30})};
+            group->SetStoredLayerMode(kRyLayerModeContainer);
+            group->Open();
+            removed = group;
+        }
+        else
+            removed = Place({0, 0, 0xFFFF}, {20, 20, 50, 30});
+        EXPECT_EQ(RenderFromTiles(), RenderDirectly());
+        ASSERT_NE(bottom->GetLayerId(), 0u);
+        for (RyControl *child : children)
+            ASSERT_NE(child->GetLayerId(), 0u);
+        BlendControl *top = Place({0xFFFF, 0, 0xFFFF}, {30, 40, 60, 30});
+        ASSERT_EQ(top->GetLayerId(), 0u);
+
+        card->DetachControl(removed);
+        EXPECT_EQ(removed->GetLayerId(), 0u);
+        for (RyControl *child : children)
+            EXPECT_EQ(child->GetLayerId(), 0u);
+        EXPECT_EQ(top->GetLayerId(), bottom->GetLayerId());
+        EXPECT_EQ(RenderFromTiles(), RenderDirectly());
+        delete removed;
+        card->DetachControl(top);
+        card->DetachControl(bottom);
+        delete top;
+        delete bottom;
+    }
+}
+
 } // namespace
