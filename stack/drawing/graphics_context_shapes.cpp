@@ -5,6 +5,8 @@
 // trigonometry and the same shape lands on the same pixels wherever it is drawn.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "foundation/strings/strings.h"
 #include "graphics/path.h"
@@ -146,11 +148,14 @@ void RyGraphicsContext::FillRects(const RyRectangle *rects, uint32_t count)
 void RyGraphicsContext::FillPolygon(const RyPoint *points, uint16_t count)
 {
     if (count == 0) return;
-    std::vector<RyGPoint> offset(count);
+    // Borders and bevels are a few points each: those go through a buffer on the stack.
+    RyGPoint local[16];
+    std::vector<RyGPoint> heap(count > std::size(local) ? count : 0);
+    RyGPoint *offset = heap.empty() ? local : heap.data();
     for (uint16_t i = 0; i < count; i++)
         offset[i] = {points[i].x + 0.25f, points[i].y + 0.25f};
     RyGContextBeginPath(m_context);
-    RyGContextAddPolygon(m_context, offset.data(), count);
+    RyGContextAddPolygon(m_context, offset, count);
     RyGContextFill(m_context);
 }
 
