@@ -89,13 +89,18 @@ void AppendPolygon(RyGPathRef path, const RyGPoint *points, uint32_t count, bool
         path->valid = false;
         return;
     }
-    AppendMove(path, points[0]);
+    // As AppendMove, the lines and AppendClose would write them, without asking for room again.
+    path->last_move_index = static_cast<int32_t>(path->point_count);
+    path->commands[path->command_count++] = kRyGPathCommandMoveTo;
+    path->points[path->point_count++] = points[0];
     for (uint32_t i = 1; i < count; i++)
     {
         path->commands[path->command_count++] = kRyGPathCommandLineTo;
         path->points[path->point_count++] = points[i];
     }
-    if (close) AppendClose(path);
+    if (!close) return;
+    path->commands[path->command_count++] = kRyGPathCommandClose;
+    path->last_move_index = ~path->last_move_index;
 }
 
 // Appends other's commands; other may be the path itself, so it is read by index.
