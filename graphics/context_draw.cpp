@@ -581,6 +581,11 @@ void RyGContextAddRectangle(RyGContextRef context, RyGRectangle rect)
     PathStep(context, [&](RyGPathRef path) { RyGPathAddRectangle(path, rect); });
 }
 
+void RyGContextAddRectangles(RyGContextRef context, const RyGRectangle *rects, uint32_t count)
+{
+    PathStep(context, [&](RyGPathRef path) { RyGPathAddRectangles(path, rects, count); });
+}
+
 void RyGContextAddRoundedRectangle(RyGContextRef context, RyGRectangle rect, RyGSize radii)
 {
     PathStep(context, [&](RyGPathRef path) { RyGPathAddRoundedRectangle(path, rect, radii); });

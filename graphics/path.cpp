@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/values/memory.h"
 #include "graphics/geometry_internal.h"
@@ -444,6 +445,22 @@ void RyGPathAddRectangle(RyGPathRef path, RyGRectangle rect)
     float bottom = rect.y + rect.height;
     RyGPoint corners[4] = {{rect.x, rect.y}, {right, rect.y}, {right, bottom}, {rect.x, bottom}};
     AppendPolygon(path, corners, 4, true);
+}
+
+void RyGPathAddRectangles(RyGPathRef path, const RyGRectangle *rects, uint32_t count)
+{
+    if (!RyGPathBeginChange(path) || count == 0) return;
+    // The room for all of them at once: a move, three lines and a close each.
+    if (count > (UINT32_MAX - path->command_count) / 5 ||
+        count > (UINT32_MAX - path->point_count) / 4 ||
+        !Reserve(path->commands, path->command_capacity, path->command_count + 5 * count) ||
+        !Reserve(path->points, path->point_capacity, path->point_count + 4 * count))
+    {
+        path->valid = false;
+        return;
+    }
+    for (uint32_t i = 0; i < count; i++)
+        RyGPathAddRectangle(path, rects[i]);
 }
 
 void RyGPathAddRoundedRectangle(RyGPathRef path, RyGRectangle rect, RyGSize radii)

@@ -138,8 +138,16 @@ void RyGraphicsContext::FillRect(const RyRectangle &rect, bool adjust)
 void RyGraphicsContext::FillRects(const RyRectangle *rects, uint32_t count)
 {
     RyGContextBeginPath(m_context);
-    for (uint32_t i = 0; i < count; i++)
-        RyGContextAddRectangle(m_context, FillInset(rects[i], false));
+    // A batch at a time, each added to the path in one call.
+    RyGRectangle batch[64];
+    for (uint32_t done = 0; done < count;)
+    {
+        uint32_t n = std::min<uint32_t>(count - done, uint32_t(std::size(batch)));
+        for (uint32_t i = 0; i < n; i++)
+            batch[i] = FillInset(rects[done + i], false);
+        RyGContextAddRectangles(m_context, batch, n);
+        done += n;
+    }
     RyGContextFill(m_context);
 }
 
