@@ -19,6 +19,22 @@ RyGAffineTransform RyGAffineTransformFromCairoMatrix(const cairo_matrix_t &m)
                               static_cast<float>(m.x0), static_cast<float>(m.y0)};
 }
 
+namespace
+{
+
+// Whether the commands from `i` are a move, three lines and a close along the sides of a
+// rectangle whose first side runs level, as a rectangle added to a path is.
+bool IsRectangleAt(RyGPathRef path, uint32_t i, const RyGPoint *p)
+{
+    const uint8_t *c = path->commands + i;
+    return i + 4 < path->command_count && c[1] == kRyGPathCommandLineTo &&
+           c[2] == kRyGPathCommandLineTo && c[3] == kRyGPathCommandLineTo &&
+           c[4] == kRyGPathCommandClose && p[1].y == p[0].y && p[2].x == p[1].x &&
+           p[3].y == p[2].y && p[3].x == p[0].x;
+}
+
+} // namespace
+
 void RyGPathEmit(cairo_t *cr, RyGPathRef path)
 {
     cairo_new_path(cr);
@@ -29,6 +45,17 @@ void RyGPathEmit(cairo_t *cr, RyGPathRef path)
         switch (path->commands[i])
         {
         case kRyGPathCommandMoveTo:
+            // Cairo traces the same outline from one call, much cheaper than five: the sides'
+            // lengths are exact in double precision, so the corners land where the points are.
+            if (IsRectangleAt(path, i, p))
+            {
+                cairo_rectangle(cr, p[0].x, p[0].y, double(p[1].x) - double(p[0].x),
+                                double(p[2].y) - double(p[1].y));
+                current = p[0];
+                p += 4;
+                i += 4;
+                break;
+            }
             cairo_move_to(cr, p[0].x, p[0].y);
             current = p[0];
             p += 1;

@@ -277,6 +277,13 @@ RyGAffineTransform RyGContextGetTotalTransform(RyGContextRef context)
 bool RyGContextSyncTransform(RyGContextRef context)
 {
     cairo_matrix_t matrix = RyGAffineTransformToCairoMatrix(RyGContextGetTotalTransform(context));
+    // Most draws come under the matrix the last one set; Cairo refuses a matrix that has no
+    // inverse, so the one it holds already needs no second look.
+    cairo_matrix_t current;
+    cairo_get_matrix(context->layer->cr, &current);
+    if (matrix.xx == current.xx && matrix.yx == current.yx && matrix.xy == current.xy &&
+        matrix.yy == current.yy && matrix.x0 == current.x0 && matrix.y0 == current.y0)
+        return true;
     cairo_matrix_t inverse = matrix;
     if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return false;
     cairo_set_matrix(context->layer->cr, &matrix);

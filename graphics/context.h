@@ -124,6 +124,8 @@ RY_API RyGIntegerRectangle RyGContextGetDeviceClipBounds(RyGContextRef context);
 RY_API void RyGContextBeginPath(RyGContextRef context);
 RY_API [[nodiscard]] bool RyGContextCopyPath(RyGContextRef context, RyGPathRef &r_path);
 RY_API void RyGContextAddRectangle(RyGContextRef context, RyGRectangle rect);
+RY_API void RyGContextAddRectangles(RyGContextRef context, const RyGRectangle *rects,
+                                    uint32_t count);
 RY_API void RyGContextAddRoundedRectangle(RyGContextRef context, RyGRectangle rect, RyGSize radii);
 RY_API void RyGContextAddEllipse(RyGContextRef context, RyGPoint centre, RyGSize radii,
                                  float rotation);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,9 +78,17 @@ void SetSource(cairo_t *cr, const DrawSource &source)
         cairo_set_source(cr, source.paint.shader);
         return;
     }
+    // Each byte's fraction comes from a table: four divisions a fill showed in the profile.
+    static const auto kFractions = []
+    {
+        std::array<double, 256> fractions{};
+        for (uint32_t i = 0; i < 256; i++)
+            fractions[i] = i / 255.0;
+        return fractions;
+    }();
     uint32_t c = source.paint.colour;
-    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
-                          (c & 0xFF) / 255.0, source.alpha / 255.0);
+    cairo_set_source_rgba(cr, kFractions[(c >> 16) & 0xFF], kFractions[(c >> 8) & 0xFF],
+                          kFractions[c & 0xFF], kFractions[source.alpha]);
 }
 
 // The alpha still to apply when the source is set: a shader's, since a colour carries its own.
@@ -570,6 +579,11 @@ bool RyGContextCopyPath(RyGContextRef context, RyGPathRef &r_path)
 void RyGContextAddRectangle(RyGContextRef context, RyGRectangle rect)
 {
     PathStep(context, [&](RyGPathRef path) { RyGPathAddRectangle(path, rect); });
+}
+
+void RyGContextAddRectangles(RyGContextRef context, const RyGRectangle *rects, uint32_t count)
+{
+    PathStep(context, [&](RyGPathRef path) { RyGPathAddRectangles(path, rects, count); });
 }
 
 void RyGContextAddRoundedRectangle(RyGContextRef context, RyGRectangle rect, RyGSize radii)

@@ -75,12 +75,6 @@ bool CopyArray(const void *source, size_t size, void *&r_copy)
 
 } // namespace
 
-uint8_t RyGColorComponentToByte(float component)
-{
-    float value = std::max(std::min(component * 255.0f, 255.0f), 0.0f);
-    return value >= 0 ? static_cast<uint8_t>(value) : 0;
-}
-
 RyGGradientRamp::~RyGGradientRamp()
 {
     RyMemoryDeallocate(offsets);

@@ -1,6 +1,8 @@
 // The paint class tree and the records behind ramps and dashes.
 #pragma once
 
+#include <algorithm>
+
 #include "graphics/cairo_backend.h"
 #include "graphics/object_internal.h"
 #include "graphics/paint.h"
@@ -156,5 +158,9 @@ struct RyGDashes : RyGObject
 // strokes solid.
 bool RyGDashesApply(RyGDashesRef dashes, cairo_t *cr);
 
-// Packs a colour component in 0..1 into a byte.
-uint8_t RyGColorComponentToByte(float component);
+// Packs a colour component in 0..1 into a byte; inline, since every colour set packs four.
+inline uint8_t RyGColorComponentToByte(float component)
+{
+    float value = std::max(std::min(component * 255.0f, 255.0f), 0.0f);
+    return value >= 0 ? static_cast<uint8_t>(value) : 0;
+}

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/values/memory.h"
 #include "graphics/geometry_internal.h"
@@ -89,13 +90,18 @@ void AppendPolygon(RyGPathRef path, const RyGPoint *points, uint32_t count, bool
         path->valid = false;
         return;
     }
-    AppendMove(path, points[0]);
+    // As AppendMove, the lines and AppendClose would write them, without asking for room again.
+    path->last_move_index = static_cast<int32_t>(path->point_count);
+    path->commands[path->command_count++] = kRyGPathCommandMoveTo;
+    path->points[path->point_count++] = points[0];
     for (uint32_t i = 1; i < count; i++)
     {
         path->commands[path->command_count++] = kRyGPathCommandLineTo;
         path->points[path->point_count++] = points[i];
     }
-    if (close) AppendClose(path);
+    if (!close) return;
+    path->commands[path->command_count++] = kRyGPathCommandClose;
+    path->last_move_index = ~path->last_move_index;
 }
 
 // Appends other's commands; other may be the path itself, so it is read by index.
@@ -439,6 +445,22 @@ void RyGPathAddRectangle(RyGPathRef path, RyGRectangle rect)
     float bottom = rect.y + rect.height;
     RyGPoint corners[4] = {{rect.x, rect.y}, {right, rect.y}, {right, bottom}, {rect.x, bottom}};
     AppendPolygon(path, corners, 4, true);
+}
+
+void RyGPathAddRectangles(RyGPathRef path, const RyGRectangle *rects, uint32_t count)
+{
+    if (!RyGPathBeginChange(path) || count == 0) return;
+    // The room for all of them at once: a move, three lines and a close each.
+    if (count > (UINT32_MAX - path->command_count) / 5 ||
+        count > (UINT32_MAX - path->point_count) / 4 ||
+        !Reserve(path->commands, path->command_capacity, path->command_count + 5 * count) ||
+        !Reserve(path->points, path->point_capacity, path->point_count + 4 * count))
+    {
+        path->valid = false;
+        return;
+    }
+    for (uint32_t i = 0; i < count; i++)
+        RyGPathAddRectangle(path, rects[i]);
 }
 
 void RyGPathAddRoundedRectangle(RyGPathRef path, RyGRectangle rect, RyGSize radii)

@@ -81,9 +81,15 @@ void RyScrollbar::Draw(RyContext &context, const RyRectangle &, bool isolated, b
         else
             (void)context.Begin(false);
     }
-    RyThemeDrawInfo info;
-    GetThemeState(info);
-    if (RyThemeEmulatedLook != 0 && context.DrawTheme(GetThemeWidgetType(), info))
+    // The theme's state is gathered only when a theme draws.
+    bool themed = false;
+    if (RyThemeEmulatedLook != 0)
+    {
+        RyThemeDrawInfo info;
+        GetThemeState(info);
+        themed = context.DrawTheme(GetThemeWidgetType(), info);
+    }
+    if (themed)
     {
         if (ShowsValue()) DrawValueText(context, GetThumbRect(m_thumb_pos));
     }

@@ -55,16 +55,15 @@ uint32_t CountCards(RyCard *first)
 }
 
 // Whether the stack's ring of cards from the start is still the cards keyed, in the order they
-// were keyed: one walk, comparing pointers only, so a card deleted meanwhile is never touched.
+// were keyed, comparing pointers only. Each card read is one the ring has reached so far, so a
+// card deleted meanwhile is never touched; the expected successor is known beforehand, so the
+// reads need not wait for one another as a walk along the ring would.
 bool SameCards(RyCard *start, const RyKeyedSortItem *records, uint32_t count)
 {
-    RyCard *card = start;
-    for (uint32_t i = 0; i < count; i += 1)
-    {
-        if (records[i].item != card) return false;
-        card = static_cast<RyCard *>(card->Next());
-    }
-    return card == start;
+    if (records[0].item != start) return false;
+    for (uint32_t i = 0; i + 1 < count; i += 1)
+        if (static_cast<RyCard *>(records[i].item)->Next() != records[i + 1].item) return false;
+    return static_cast<RyCard *>(records[count - 1].item)->Next() == start;
 }
 
 // Evaluates every key with its card current; the default stack is the sorted stack meanwhile.

@@ -461,6 +461,63 @@ bool SortIndices(ValueKeys &x_keys, RyExecStrings::IndexCompare compare, bool de
     return true;
 }
 
+// The records' numbers with their places, sorted stably: a run is put in order by insertion,
+// then runs are merged, each record going before another only when its number does. Reading
+// each key once keeps the comparisons off the key objects, which lie scattered in memory.
+template <typename Before>
+void MergeNumberRecords(NumberRecord *x_records, uint32_t count, NumberRecord *x_scratch,
+                        Before before)
+{
+    constexpr uint32_t kRun = 16;
+    if (count <= kRun)
+    {
+        for (uint32_t i = 1; i < count; i += 1)
+        {
+            NumberRecord record = x_records[i];
+            uint32_t j = i;
+            for (; j > 0 && before(record, x_records[j - 1]); j -= 1)
+                x_records[j] = x_records[j - 1];
+            x_records[j] = record;
+        }
+        return;
+    }
+    uint32_t half = count / 2;
+    MergeNumberRecords(x_records, half, x_scratch, before);
+    MergeNumberRecords(x_records + half, count - half, x_scratch, before);
+    if (!before(x_records[half], x_records[half - 1])) return;
+    std::copy(x_records, x_records + half, x_scratch);
+    uint32_t left = 0, right = half, out = 0;
+    while (left < half && right < count)
+        x_records[out++] =
+            before(x_records[right], x_scratch[left]) ? x_records[right++] : x_scratch[left++];
+    while (left < half)
+        x_records[out++] = x_scratch[left++];
+}
+
+// The keyed sort of number keys through records of their own; false, nothing moved, when memory
+// runs out.
+bool SortNumberItems(RyKeyedSortItem *x_records, uint32_t count, bool descending)
+{
+    std::unique_ptr<NumberRecord[]> numbers(new (std::nothrow) NumberRecord[count]);
+    std::unique_ptr<NumberRecord[]> scratch(new (std::nothrow) NumberRecord[count / 2 + 1]);
+    std::unique_ptr<RyKeyedSortItem[]> sorted(new (std::nothrow) RyKeyedSortItem[count]);
+    if (numbers == nullptr || scratch == nullptr || sorted == nullptr) return false;
+    for (uint32_t i = 0; i < count; i += 1)
+        numbers[i] = NumberRecord{KeyNumber(x_records[i].key), i};
+    if (descending)
+        MergeNumberRecords(numbers.get(), count, scratch.get(),
+                           [](const NumberRecord &a, const NumberRecord &b)
+                           { return a.number > b.number; });
+    else
+        MergeNumberRecords(numbers.get(), count, scratch.get(),
+                           [](const NumberRecord &a, const NumberRecord &b)
+                           { return a.number < b.number; });
+    for (uint32_t i = 0; i < count; i += 1)
+        sorted[i] = x_records[numbers[i].index];
+    std::copy(sorted.get(), sorted.get() + count, x_records);
+    return true;
+}
+
 } // namespace
 
 void RyExecStrings::MakeSortKey(RyExecContext &context, RyKeyedSortItem *x_records,
@@ -521,6 +578,9 @@ void RyExecStrings::SortKeyedItems(RyKeyedSortItem *x_records, uint32_t count, u
                                    uint32_t kind, RyStringOptions options)
 {
     if (count < 2) return;
+    if ((kind == kSortNumeric || kind == kSortDateTime) &&
+        SortNumberItems(x_records, count, direction == kSortDescending))
+        return;
     // The scratch only borrows keys while records pass through it.
     RyKeyedSortItem *scratch = new (std::nothrow) RyKeyedSortItem[count]();
     if (scratch == nullptr) return;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "exec/engine/engine_hooks.h"
@@ -285,6 +286,33 @@ TEST_F(ExecSort, KeyedSorts)
     {
         RyExecContext context;
         EXPECT_EQ(KeyedOrder(context, row.texts, row.direction, row.kind), row.order) << row.name;
+    }
+}
+
+// Long runs of tied numbers through both directions: the order is a stable sort's, ties in
+// their first order, whichever of the run and merge steps handled them.
+TEST_F(ExecSort, KeyedNumbersKeepTiesInOrder)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1000; i += 1)
+        texts.push_back(i % 97 == 0 ? "none" : std::to_string(int(random() % 40) - 20));
+    std::vector<const char *> chars;
+    for (const std::string &text : texts)
+        chars.push_back(text.c_str());
+    auto number = [&](int i) { return texts[i] == "none" ? -1e300 : std::stod(texts[i]); };
+    for (uint32_t direction : {S::kSortAscending, S::kSortDescending})
+    {
+        std::vector<int> expected(texts.size());
+        for (size_t i = 0; i < expected.size(); i += 1)
+            expected[i] = int(i);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int a, int b) {
+                             return direction == S::kSortAscending ? number(a) < number(b)
+                                                                   : number(a) > number(b);
+                         });
+        RyExecContext context;
+        EXPECT_EQ(KeyedOrder(context, chars, direction, S::kSortNumeric), expected) << direction;
     }
 }
 

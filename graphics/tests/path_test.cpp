@@ -197,6 +197,33 @@ TEST(GraphicsPath, SubpathsAreCopiedByIndex)
     }
 }
 
+// Several rectangles in one call make the path that one call for each makes, whatever comes
+// before and after them.
+TEST(GraphicsPath, RectanglesInOneCallAsOneByOne)
+{
+    const RyGRectangle rects[] = {{0, 0, 5, 5}, {10.5f, 2, -3, 4}, {1, 1, 0, 0}};
+    for (uint32_t count : {0u, 1u, 3u})
+    {
+        PathHolder batched, single;
+        for (RyGPathRef path : {RyGPathRef(batched), RyGPathRef(single)})
+            RyGPathAddLine(path, {1, 2}, {3, 4});
+        RyGPathAddRectangles(batched, rects, count);
+        for (uint32_t i = 0; i < count; i++)
+            RyGPathAddRectangle(single, rects[i]);
+        for (RyGPathRef path : {RyGPathRef(batched), RyGPathRef(single)})
+            RyGPathLineTo(path, {7, 8});
+        EXPECT_TRUE(RyGPathIsEqual(batched, single)) << count;
+    }
+    // As a single rectangle would, they leave an immutable path invalid.
+    PathHolder source;
+    RyGPathAddRectangle(source, {0, 0, 1, 1});
+    RyGPathRef frozen = nullptr;
+    ASSERT_TRUE(RyGPathCopy(source, frozen));
+    RyGPathAddRectangles(frozen, rects, 2);
+    EXPECT_FALSE(RyGPathIsValid(frozen));
+    RyGPathRelease(frozen);
+}
+
 TEST(GraphicsPath, AddingAnInvalidPathInvalidates)
 {
     PathHolder path, other;

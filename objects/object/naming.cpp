@@ -39,10 +39,15 @@ void RyObject::GetTypeText(char (&r_text)[32]) const
 
 bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef &r_out)
 {
-    char type[32];
-    GetTypeText(type);
     RyNameRef name = GetName();
     bool unnamed = IsEmptyName(name);
+    // The forms without the type word come first: a sort by short name formats one per object.
+    if (property == kRyPropertyShortName && !unnamed)
+        return RyStringCopy(RyNameGetString(name), r_out);
+    if (property == kRyPropertyId || property == kRyPropertyShortId)
+        return RyStringFormat(r_out, "%u", m_id);
+    char type[32];
+    GetTypeText(type);
     switch (property)
     {
     case kRyPropertyName:
@@ -50,11 +55,7 @@ bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef 
         if (unnamed) return FormatNameProperty(kRyPropertyAbbreviatedId, part, r_out);
         return RyStringFormat(r_out, "%s \"%@\"", type, RyNameGetString(name));
     case kRyPropertyShortName:
-        if (unnamed) return FormatNameProperty(kRyPropertyAbbreviatedId, part, r_out);
-        return RyStringCopy(RyNameGetString(name), r_out);
-    case kRyPropertyId:
-    case kRyPropertyShortId:
-        return RyStringFormat(r_out, "%u", m_id);
+        return FormatNameProperty(kRyPropertyAbbreviatedId, part, r_out);
     case kRyPropertyAbbreviatedId:
         return RyStringFormat(r_out, "%s id %d", type, int32_t(m_id));
     case kRyPropertyLongName:

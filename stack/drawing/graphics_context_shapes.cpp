@@ -5,6 +5,8 @@
 // trigonometry and the same shape lands on the same pixels wherever it is drawn.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "foundation/strings/strings.h"
 #include "graphics/path.h"
@@ -136,8 +138,16 @@ void RyGraphicsContext::FillRect(const RyRectangle &rect, bool adjust)
 void RyGraphicsContext::FillRects(const RyRectangle *rects, uint32_t count)
 {
     RyGContextBeginPath(m_context);
-    for (uint32_t i = 0; i < count; i++)
-        RyGContextAddRectangle(m_context, FillInset(rects[i], false));
+    // A batch at a time, each added to the path in one call.
+    RyGRectangle batch[64];
+    for (uint32_t done = 0; done < count;)
+    {
+        uint32_t n = std::min<uint32_t>(count - done, uint32_t(std::size(batch)));
+        for (uint32_t i = 0; i < n; i++)
+            batch[i] = FillInset(rects[done + i], false);
+        RyGContextAddRectangles(m_context, batch, n);
+        done += n;
+    }
     RyGContextFill(m_context);
 }
 
@@ -146,11 +156,14 @@ void RyGraphicsContext::FillRects(const RyRectangle *rects, uint32_t count)
 void RyGraphicsContext::FillPolygon(const RyPoint *points, uint16_t count)
 {
     if (count == 0) return;
-    std::vector<RyGPoint> offset(count);
+    // Borders and bevels are a few points each: those go through a buffer on the stack.
+    RyGPoint local[16];
+    std::vector<RyGPoint> heap(count > std::size(local) ? count : 0);
+    RyGPoint *offset = heap.empty() ? local : heap.data();
     for (uint16_t i = 0; i < count; i++)
         offset[i] = {points[i].x + 0.25f, points[i].y + 0.25f};
     RyGContextBeginPath(m_context);
-    RyGContextAddPolygon(m_context, offset.data(), count);
+    RyGContextAddPolygon(m_context, offset, count);
     RyGContextFill(m_context);
 }
 

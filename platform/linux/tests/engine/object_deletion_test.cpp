@@ -418,6 +418,18 @@ TEST_F(CardSortTest, MarkedCardsComeFirstAndTheOthersKeepTheirOrderFromTheCurren
     EXPECT_EQ(CardNames(m_deck), "9 100 b a 1 10");
 }
 
+TEST_F(CardSortTest, AKeyThatDeletesACardLeavesTheOthersWhereTheyWere)
+{
+    m_home->SetScript(Text("function dropA p\n"
+                           "  if p is \"9\" then delete card \"a\" of stack \"Deck\"\n"
+                           "  return p\n"
+                           "end dropA"));
+    ASSERT_TRUE(m_home->ParseScript());
+    RunInButton("sort cards of stack \"Deck\" numeric by dropA(the short name of this card)");
+    EXPECT_EQ(CardNames(m_deck), "1 10 9 100 b");
+    EXPECT_EQ(m_deck->GetCurrentCard(), m_deck->GetCards());
+}
+
 TEST_F(CardSortTest, TheDefaultStackIsSortedAndBadOperandsAre551)
 {
     AddCard(m_home, "Z");
