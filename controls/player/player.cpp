@@ -114,12 +114,12 @@ RyPlayer::RyPlayer() : m_dont_use_qt(RyPlayerDontUseQTDefault)
 
 RyPlayer::RyPlayer(const RyPlayer &source)
     : RyControl(source), m_file_name(RyValueRetain(source.m_file_name.get())),
-      m_resolved_path(RyValueRetain(source.m_resolved_path.get())),
-      m_play_rate(source.m_play_rate), m_start_time(source.m_start_time),
-      m_end_time(source.m_end_time), m_callbacks(RyValueRetain(source.m_callbacks.get())),
-      m_loudness(source.m_loudness), m_last_time(source.m_last_time),
-      m_dont_use_qt(source.m_dont_use_qt), m_left_balance(source.m_left_balance),
-      m_right_balance(source.m_right_balance), m_audio_pan(source.m_audio_pan)
+      m_resolved_path(RyValueRetain(source.m_resolved_path.get())), m_play_rate(source.m_play_rate),
+      m_start_time(source.m_start_time), m_end_time(source.m_end_time),
+      m_callbacks(RyValueRetain(source.m_callbacks.get())), m_loudness(source.m_loudness),
+      m_last_time(source.m_last_time), m_dont_use_qt(source.m_dont_use_qt),
+      m_left_balance(source.m_left_balance), m_right_balance(source.m_right_balance),
+      m_audio_pan(source.m_audio_pan)
 {
     JoinList();
 }
@@ -186,8 +186,9 @@ void RyPlayer::RemoveTemporaryFile()
 
 uint64_t RyPlayer::GetDuration()
 {
-    return HasMovie() ? Platform<uint64_t>(kRyPlatformPlayerDuration, kRyPlatformPropertyTypeTime, 0)
-                      : 0;
+    return HasMovie()
+               ? Platform<uint64_t>(kRyPlatformPlayerDuration, kRyPlatformPropertyTypeTime, 0)
+               : 0;
 }
 
 uint64_t RyPlayer::GetTimeScale()
@@ -215,8 +216,7 @@ void RyPlayer::SetCurrentTime(uint64_t time, bool notify)
 {
     time = std::min(time, GetDuration());
     m_last_time = time;
-    if (HasMovie())
-        SendPlatform(kRyPlatformPlayerCurrentTime, kRyPlatformPropertyTypeTime, time);
+    if (HasMovie()) SendPlatform(kRyPlatformPlayerCurrentTime, kRyPlatformPropertyTypeTime, time);
     if (notify) CurrentTimeChanged();
 }
 
@@ -224,10 +224,10 @@ void RyPlayer::SyncSelection(bool notify)
 {
     if (HasMovie())
     {
-        uint64_t start = Platform<uint64_t>(kRyPlatformPlayerStartTime,
-                                            kRyPlatformPropertyTypeTime, 0);
-        uint64_t finish = Platform<uint64_t>(kRyPlatformPlayerFinishTime,
-                                             kRyPlatformPropertyTypeTime, 0);
+        uint64_t start =
+            Platform<uint64_t>(kRyPlatformPlayerStartTime, kRyPlatformPropertyTypeTime, 0);
+        uint64_t finish =
+            Platform<uint64_t>(kRyPlatformPlayerFinishTime, kRyPlatformPropertyTypeTime, 0);
         if (start != m_start_time || finish != m_end_time)
         {
             bool unset = m_start_time == kRyPlayerNoTime || m_end_time == kRyPlayerNoTime;
@@ -420,9 +420,8 @@ bool RyPlayer::GetTracks(RyStringRef &r_text)
 
 RyPlatformConstraints RyPlayer::GetConstraints()
 {
-    return Platform<RyPlatformConstraints>(kRyPlatformPlayerConstraints,
-                                           kRyPlatformPropertyTypeConstraints,
-                                           RyPlatformConstraints{});
+    return Platform<RyPlatformConstraints>(
+        kRyPlatformPlayerConstraints, kRyPlatformPropertyTypeConstraints, RyPlatformConstraints{});
 }
 
 RyRectangle RyPlayer::GetControllerRect() const
@@ -457,5 +456,6 @@ void RyPlayer::RedrawIfVisible()
 
 void RyPlayerRegisterKind()
 {
-    RyControlKindRegister(kRyKindPlayer, []() -> RyControl * { return new (std::nothrow) RyPlayer; });
+    RyControlKindRegister(kRyKindPlayer,
+                          []() -> RyControl * { return new (std::nothrow) RyPlayer; });
 }

@@ -31,9 +31,8 @@ RyIOStatus RyPlayer::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
     RY_IO_TRY(RyIOWriteStringRef(m_file_name, handle, unicode, 2));
     RY_IO_TRY(RyIOWriteUInt32(uint32_t(m_start_time), handle));
     RY_IO_TRY(RyIOWriteUInt32(uint32_t(m_end_time), handle));
-    double rate = std::isfinite(m_play_rate)
-                      ? std::clamp(m_play_rate, -kLargestRate, kLargestRate)
-                      : 0.0;
+    double rate =
+        std::isfinite(m_play_rate) ? std::clamp(m_play_rate, -kLargestRate, kLargestRate) : 0.0;
     RY_IO_TRY(RyIOWriteInt32(int32_t(std::trunc(rate / kLargestRate * kRateUnit)), handle));
     RY_IO_TRY(RyIOWriteStringRef(m_callbacks, handle, unicode, 2));
     return GetCustomPropertySets().SaveCustomPropertySets(handle, version);

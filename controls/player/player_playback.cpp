@@ -3,8 +3,8 @@
 // get, the callbacks text and its timed messages, the platform's reports, where the frames go
 // and how the player draws them, and its presses.
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "controls/image/bitmap.h"
@@ -18,6 +18,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/number.h"
 #include "graphics/image.h"
+#include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
 #include "objects/utilities/numbers.h"
 #include "platform/interface/screen_context.h"
@@ -27,7 +28,6 @@
 #include "script/variable.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
-#include "objects/object/owned_handle.h"
 #include "stack/drawing/context.h"
 #include "stack/drawing/image_descriptor.h"
 #include "stack/window/engine_view.h"
@@ -95,8 +95,8 @@ uint64_t TimeOfNumber(double value)
 bool MakeName(const std::string &text, RyOwned<RyName> &r_name)
 {
     RyOwned<RyString> string;
-    return RyStringCreateWithBytes(text.data(), uint32_t(text.size()), kRyStringEncodingUTF8,
-                                   false, string.out()) &&
+    return RyStringCreateWithBytes(text.data(), uint32_t(text.size()), kRyStringEncodingUTF8, false,
+                                   string.out()) &&
            RyNameCreate(string, r_name.out());
 }
 
@@ -187,12 +187,13 @@ bool RyPlayer::Prepare()
     // Until players get native views the frames are drawn into the card, so no window is given.
     if (!m_platform_player->SetParentView(nullptr)) return false;
     RyOwned<RyString> resolved;
-    bool resolved_ok = !RyStringIsEmpty(m_file_name) && ResolveFileName(m_file_name, resolved.out());
+    bool resolved_ok =
+        !RyStringIsEmpty(m_file_name) && ResolveFileName(m_file_name, resolved.out());
     // Network names obey the network permission and the rest the disk permission: a refused
     // name is not handed to the platform at all.
     if (resolved_ok)
-        resolved_ok = IsNetworkUrl(resolved) ? RySecureModeCanAccessNetwork()
-                                             : RySecureModeCanAccessDisk();
+        resolved_ok =
+            IsNetworkUrl(resolved) ? RySecureModeCanAccessNetwork() : RySecureModeCanAccessDisk();
     m_resolved_path.reset(resolved_ok ? resolved.take() : RyValueRetain(kRyEmptyString));
     if (RyStringIsEmpty(m_file_name)) return true;
     if (resolved_ok)
@@ -255,8 +256,7 @@ void RyPlayer::FitToNaturalBounds(const RyRectangle &bounds)
     }
     else
         rect.height = kRyPlayerControllerHeight;
-    if (rect.x == old.x && rect.y == old.y && rect.width == old.width &&
-        rect.height == old.height)
+    if (rect.x == old.x && rect.y == old.y && rect.width == old.width && rect.height == old.height)
         return;
     RyControl::SetRect(rect);
     RedrawForRectChange(old, false);
@@ -340,8 +340,7 @@ void RyPlayer::PlayStop()
     RedrawController();
     RemoveTemporaryFile();
     // The play command's player goes with its play; never while it is being deleted already.
-    if (m_made_by_play_command && IsLive() && !HasState(kRyPlayerStateClosing))
-        (void)Delete(false);
+    if (m_made_by_play_command && IsLive() && !HasState(kRyPlayerStateClosing)) (void)Delete(false);
 }
 
 void RyPlayer::SetFileName(RyStringRef name)
@@ -514,8 +513,7 @@ void RyPlayer::RemoveReferences()
 
 bool RyPlayer::MouseDown(uint32_t button)
 {
-    if (HasState(kRyControlStatePressed) || (GetFlags() & kRyObjectFlagDisabled) != 0)
-        return false;
+    if (HasState(kRyControlStatePressed) || (GetFlags() & kRyObjectFlagDisabled) != 0) return false;
     uint32_t tool = GetEffectiveTool();
     if (button == 1 && tool != kRyToolBrowse && tool != kRyToolHelp && tool != kRyToolPointer &&
         tool != kRyToolPlayer)
@@ -572,10 +570,9 @@ void RyPlayer::DrawFrame(RyContext &context)
             RyImageDescriptor descriptor{};
             descriptor.filter = kRyGImageFilterNone;
             descriptor.image = image;
-            context.DrawImage(descriptor, 0, 0,
-                              uint16_t(std::min<uint32_t>(bitmap->width, video.width)),
-                              uint16_t(std::min<uint32_t>(bitmap->height, video.height)), video.x,
-                              video.y);
+            context.DrawImage(
+                descriptor, 0, 0, uint16_t(std::min<uint32_t>(bitmap->width, video.width)),
+                uint16_t(std::min<uint32_t>(bitmap->height, video.height)), video.x, video.y);
             RyGImageRelease(image);
         }
         else

@@ -38,8 +38,8 @@ const RyEnumElement kStatuses[] = {
 const RyEnumTable kStatusEnum = {"Interface.PlayerStatus", std::size(kStatuses), kStatuses};
 
 // Set members by bit number; "sprite" and "flash" name one bit.
-const RyEnumElement kMediaTypes[] = {{"video", 0, false}, {"audio", 1, false},
-                                     {"text", 2, false},  {"qtvr", 3, false},
+const RyEnumElement kMediaTypes[] = {{"video", 0, false},  {"audio", 1, false},
+                                     {"text", 2, false},   {"qtvr", 3, false},
                                      {"sprite", 4, false}, {"flash", 4, false}};
 const RyEnumTable kMediaTypeSet = {"Interface.MediaTypes", std::size(kMediaTypes), kMediaTypes};
 
@@ -166,7 +166,8 @@ void SetPlayRate(RyExecContext &, const RyPropertyTarget &t, const void *value)
     PlayerOf(t).ApplyPlayRate();
 }
 
-template <bool Start> void GetSelectionEnd(RyExecContext &, const RyPropertyTarget &t, void *r_value)
+template <bool Start>
+void GetSelectionEnd(RyExecContext &, const RyPropertyTarget &t, void *r_value)
 {
     RyPlayer &player = PlayerOf(t);
     double *&slot = *static_cast<double **>(r_value);
@@ -330,9 +331,7 @@ void GetStatus(RyExecContext &, const RyPropertyTarget &t, void *r_value)
 {
     RyPlayer &player = PlayerOf(t);
     uint64_t loaded = player.GetLoadedTime();
-    uint32_t status = loaded != 0 && loaded < player.GetDuration() ? 1
-                      : player.IsStopped()                        ? 3
-                                                                  : 2;
+    uint32_t status = loaded != 0 && loaded < player.GetDuration() ? 1 : player.IsStopped() ? 3 : 2;
     *static_cast<uint32_t *>(r_value) = status;
 }
 
@@ -362,15 +361,14 @@ constexpr RyPropertyInfo kPlayerRows[] = {
                   GetFlagRow<kRyPlayerFlagPlaySelection>, SetPlaySelection),
     RyPropertyRow(kRyPropertyShowSelection, kRyPropertyTypeBool, nullptr,
                   GetFlagRow<kRyPlayerFlagShowSelection>, SetShowSelection),
-    RyPropertyRow(kRyPropertyCallbacks, kRyPropertyTypeString, nullptr, GetCallbacks,
-                  SetCallbacks),
+    RyPropertyRow(kRyPropertyCallbacks, kRyPropertyTypeString, nullptr, GetCallbacks, SetCallbacks),
     RyPropertyRow(kRyPropertyMovieControllerId, kRyPropertyTypeInt32, nullptr, GetZero, Ignore),
     RyPropertyRow(kRyPropertyMediaTypes, kRyPropertyTypeSet, &kMediaTypeSet, GetMediaTypes,
                   nullptr),
-    RyPropertyRow(kRyPropertyCurrentNode, kRyPropertyTypeUInt, nullptr, GetCurrentNode,
+    RyPropertyRow(kRyPropertyCurrentNode, kRyPropertyTypeUInt32, nullptr, GetCurrentNode,
                   SetCurrentNode),
-    RyPropertyRow(kRyPropertyPan, kRyPropertyTypeDouble, nullptr,
-                  GetPanorama<kRyPlatformPlayerPan>, SetPanorama<kRyPlatformPlayerPan>),
+    RyPropertyRow(kRyPropertyPan, kRyPropertyTypeDouble, nullptr, GetPanorama<kRyPlatformPlayerPan>,
+                  SetPanorama<kRyPlatformPlayerPan>),
     RyPropertyRow(kRyPropertyTilt, kRyPropertyTypeDouble, nullptr,
                   GetPanorama<kRyPlatformPlayerTilt>, SetPanorama<kRyPlatformPlayerTilt>),
     RyPropertyRow(kRyPropertyZoom, kRyPropertyTypeDouble, nullptr,
@@ -379,15 +377,14 @@ constexpr RyPropertyInfo kPlayerRows[] = {
     RyPropertyRow(kRyPropertyTrackCount, kRyPropertyTypeUInt, nullptr, GetTrackCount, nullptr),
     RyPropertyRow(kRyPropertyNodes, kRyPropertyTypeString, nullptr, GetEmpty, nullptr),
     RyPropertyRow(kRyPropertyHotSpots, kRyPropertyTypeString, nullptr, GetEmpty, nullptr),
-    RyPropertyRow(kRyPropertyConstraints, kRyPropertyTypeString, nullptr, GetConstraints,
-                  nullptr),
-    RyPropertyRow(kRyPropertyPlayLoudness, kRyPropertyTypeUInt, nullptr, GetPlayLoudness,
+    RyPropertyRow(kRyPropertyConstraints, kRyPropertyTypeString, nullptr, GetConstraints, nullptr),
+    RyPropertyRow(kRyPropertyPlayLoudness, kRyPropertyTypeUInt32, nullptr, GetPlayLoudness,
                   SetPlayLoudness),
     RyPropertyRow(kRyPropertyTimeScale, kRyPropertyTypeDouble, nullptr, GetTimeScale, nullptr),
-    RyPropertyRow(kRyPropertyFormattedHeight, kRyPropertyTypeInt32, nullptr,
-                  GetFormattedSize<true>, nullptr),
-    RyPropertyRow(kRyPropertyFormattedWidth, kRyPropertyTypeInt32, nullptr,
-                  GetFormattedSize<false>, nullptr),
+    RyPropertyRow(kRyPropertyFormattedHeight, kRyPropertyTypeInt32, nullptr, GetFormattedSize<true>,
+                  nullptr),
+    RyPropertyRow(kRyPropertyFormattedWidth, kRyPropertyTypeInt32, nullptr, GetFormattedSize<false>,
+                  nullptr),
     RyPropertyRow(kRyPropertyDontUseQT, kRyPropertyTypeBool, nullptr, GetDontUseQT, SetDontUseQT),
     RyPropertyRow(kRyPropertyLeftBalance, kRyPropertyTypeDouble, nullptr,
                   GetAudioValue<kRyPlatformPlayerLeftBalance>,
