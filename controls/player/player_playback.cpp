@@ -225,8 +225,8 @@ bool RyPlayer::Prepare()
     SendPlatform(kRyPlatformPlayerPlaySelection, kRyPlatformPropertyTypeBool,
                  (flags & kRyPlayerFlagPlaySelection) != 0);
     ParseCallbacks();
-    SendPlatform(kRyPlatformPlayerOffscreen, kRyPlatformPropertyTypeBool,
-                 (flags & kRyPlayerFlagAlwaysBuffer) != 0);
+    // Where the frames go: the always-buffer setting, and without native views the card.
+    SyncOffscreen(nullptr);
     RedrawAll();
     ChangeState(true, kRyPlayerStatePrepared | kRyPlayerStatePaused);
     ApplyLoudness();

@@ -196,18 +196,33 @@ void GStreamerPlayer::Step(int32_t frames)
     if (!playing) (void)HostMoviePause(m_movie);
 }
 
-bool GStreamerPlayer::LockFrameBitmap(const RyPlatformFrameSize &, RyBitmap *&r_bitmap)
+bool GStreamerPlayer::LockFrameBitmap(const RyPlatformFrameSize &size, RyBitmap *&r_bitmap)
 {
-    if (m_movie == nullptr) return false;
+    if (m_movie == nullptr || size.width == 0 || size.height == 0) return false;
     HostMovieFrame frame{};
     if (!HostMovieLockFrame(m_movie, frame)) return false;
-    // BGRA in memory is 0xAARRGGBB as a native word: the rows copy as they are.
+    // BGRA in memory is 0xAARRGGBB as a native word: at the movie's size the rows copy as they
+    // are, at another size each pixel takes its nearest source pixel. Either way one copy.
     RyBitmap *bitmap = nullptr;
-    bool made = RyBitmapCreate(frame.width, frame.height, bitmap);
-    if (made)
+    bool made = RyBitmapCreate(size.width, size.height, bitmap);
+    if (made && size.width == frame.width && size.height == frame.height)
         for (uint32_t y = 0; y < frame.height; y++)
             std::memcpy(RyBitmapRow(bitmap, y), frame.pixels + size_t(y) * frame.stride,
                         size_t(frame.width) * 4);
+    else if (made)
+    {
+        std::vector<uint32_t> columns(size.width);
+        for (uint32_t x = 0; x < size.width; x++)
+            columns[x] = uint32_t(uint64_t(x) * frame.width / size.width);
+        for (uint32_t y = 0; y < size.height; y++)
+        {
+            const auto *source = reinterpret_cast<const uint32_t *>(
+                frame.pixels + size_t(uint64_t(y) * frame.height / size.height) * frame.stride);
+            uint32_t *row = RyBitmapRow(bitmap, y);
+            for (uint32_t x = 0; x < size.width; x++)
+                row[x] = source[columns[x]];
+        }
+    }
     else
         RyErrorReset();
     HostMovieUnlockFrame(frame);

@@ -4,8 +4,18 @@
 // wall clock beyond a bound that only stops a hung test.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controls/image/bitmap.h"
@@ -13,8 +23,10 @@
 #include "platform/interface/screen_context.h"
 #include "script/property_ids.h"
 #include "script/result_variable.h"
+#include "script/secure_mode_mask.h"
 #include "script/variable.h"
 #include "stack/control/kinds.h"
+#include "stack/drawing/graphics_context.h"
 #include "stack/tests/property_test_support.h"
 #include "testing/temporary_folder.h"
 
@@ -228,6 +240,183 @@ TEST_F(GStreamerPlayerTest, AFileGStreamerRefusesGivesTheMovieError)
     ASSERT_TRUE(Write(*player, kRyPropertyFileName, text.c_str()));
     EXPECT_EQ(Result(), "could not create movie reference");
     EXPECT_FALSE(player->IsPrepared());
+}
+
+// Serves one file over HTTP on a loopback port to every request, counting them.
+class LoopbackServer
+{
+  public:
+    explicit LoopbackServer(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        m_body = bytes.str();
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            listen(m_socket, 8) != 0 ||
+            getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~LoopbackServer()
+    {
+        m_stopping = true;
+        shutdown(m_socket, SHUT_RDWR);
+        close(m_socket);
+        if (m_thread.joinable()) m_thread.join();
+    }
+    uint16_t port = 0;
+    std::atomic<int> requests{0};
+
+  private:
+    void Serve()
+    {
+        while (!m_stopping)
+        {
+            int client = accept(m_socket, nullptr, nullptr);
+            if (client < 0) return;
+            char request[4096];
+            ssize_t got = recv(client, request, sizeof request, 0);
+            if (got > 0)
+            {
+                requests++;
+                // GStreamer's HTTP source seeks with ranges: "bytes=N-" is served from N.
+                std::string text(request, size_t(got));
+                size_t from = 0;
+                size_t range = text.find("Range: bytes=");
+                if (range != std::string::npos) from = std::stoul(text.substr(range + 13));
+                from = std::min(from, m_body.size());
+                std::string head =
+                    (range != std::string::npos
+                         ? "HTTP/1.1 206 Partial Content\r\n"
+                           "Content-Range: bytes " +
+                               std::to_string(from) + "-" + std::to_string(m_body.size() - 1) +
+                               "/" + std::to_string(m_body.size()) + "\r\n"
+                         : std::string("HTTP/1.1 200 OK\r\n")) +
+                    "Content-Type: application/ogg\r\nAccept-Ranges: bytes\r\nContent-Length: " +
+                    std::to_string(m_body.size() - from) + "\r\nConnection: close\r\n\r\n";
+                std::string reply = head + m_body.substr(from);
+                size_t sent = 0;
+                while (sent < reply.size())
+                {
+                    ssize_t wrote =
+                        send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+                    if (wrote <= 0) break;
+                    sent += size_t(wrote);
+                }
+            }
+            close(client);
+        }
+    }
+    std::string m_body;
+    int m_socket = -1;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+};
+
+TEST_F(GStreamerPlayerTest, RatesLoopingAndAStartTimeShapeThePlay)
+{
+    struct Row
+    {
+        const char *name;
+        const char *property;
+        const char *value;
+    };
+    // Each row sets one property before play starts.
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, TheMovies().tone.c_str()));
+    ASSERT_TRUE(Write(*player, kRyPropertyCurrentTime, "1500"));
+    ASSERT_TRUE(Write(*player, kRyPropertyPaused, "false"));
+    ASSERT_TRUE(RunUntil("playStopped"));
+    std::vector<uint64_t> ticks = Ticks();
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_GE(ticks.front(), 1500u) << "play goes on from the time set";
+    arrivals.clear();
+
+    ASSERT_TRUE(Write(*player, kRyPropertyPlayRate, "2"));
+    EXPECT_EQ(Read(*player, kRyPropertyPlayRate), "2");
+    ASSERT_TRUE(RunUntil("playStopped"));
+    EXPECT_NEAR(double(arrivals.back().time), 2000, 100) << "at twice the rate, to the end";
+    arrivals.clear();
+
+    ASSERT_TRUE(Write(*player, kRyPropertyLooping, "true"));
+    ASSERT_TRUE(Write(*player, kRyPropertyPlayRate, "1"));
+    int falls = 0;
+    uint64_t last = 0;
+    while (falls < 2 && RunUntil("currentTimeChanged", 10))
+    {
+        uint64_t now = Ticks().back();
+        if (now < last && now < 500) falls++;
+        last = now;
+    }
+    EXPECT_EQ(falls, 2) << "looping falls back to the start twice";
+    for (const std::string &line : Lines())
+        EXPECT_NE(line, "playStopped");
+    ASSERT_TRUE(Write(*player, kRyPropertyPaused, "true"));
+}
+
+TEST_F(GStreamerPlayerTest, AStepMovesOneFrame)
+{
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, TheMovies().bars.c_str()));
+    ASSERT_TRUE(Write(*player, kRyPropertyCurrentTime, "500"));
+    uint64_t before = player->GetCurrentTime();
+    player->StepForward();
+    uint64_t after = player->GetCurrentTime();
+    EXPECT_NEAR(double(after - before), 33.3, 2) << before << " " << after;
+}
+
+TEST_F(GStreamerPlayerTest, URLsPlayUnlessTheNetworkIsRefused)
+{
+    std::string file_url = "file://" + TheMovies().tone;
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, file_url.c_str()));
+    EXPECT_TRUE(player->IsPrepared()) << Result();
+    LoopbackServer server(TheMovies().tone);
+    ASSERT_NE(server.port, 0);
+    std::string http = "http://127.0.0.1:" + std::to_string(server.port) + "/tone.ogg";
+    RySecureModeMask = 1u << kRySecureModeNetwork;
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, http.c_str()));
+    RySecureModeMask = 0;
+    EXPECT_EQ(Result(), "could not create movie reference");
+    EXPECT_EQ(server.requests, 0) << "nothing is fetched";
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, ""));
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, http.c_str()));
+    EXPECT_TRUE(player->IsPrepared()) << Result();
+    EXPECT_GE(server.requests, 1);
+    ASSERT_TRUE(Write(*player, kRyPropertyPaused, "false"));
+    EXPECT_TRUE(RunUntil("playStopped"));
+}
+
+TEST_F(GStreamerPlayerTest, OffscreenFramesAreDrawnIntoTheVideoRectangle)
+{
+    player->SetRect({0, 0, 320, 240});
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, TheMovies().bars.c_str()));
+    ASSERT_TRUE(player->IsPrepared()) << Result();
+    EXPECT_EQ(Read(*player, kRyPropertyFormattedWidth), "320");
+    EXPECT_EQ(Read(*player, kRyPropertyFormattedHeight), "240");
+    ASSERT_TRUE(Write(*player, kRyPropertyShowController, "true"));
+    EXPECT_EQ(Read(*player, kRyPropertyFormattedHeight), "266");
+    ASSERT_TRUE(Write(*player, kRyPropertyShowController, "false"));
+    std::vector<uint32_t> pixels(size_t(400) * 300, 0);
+    {
+        RyGraphicsContext context(400, 300, true, pixels.data(), 400 * 4);
+        player->Draw(context, {0, 0, 400, 300}, false, false);
+    }
+    auto At = [&](int x, int y) { return pixels[size_t(y) * 400 + size_t(x)] & 0xFFFFFF; };
+    auto Near = [](uint32_t pixel, uint32_t expected)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((pixel >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 12)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(Near(At(4, 60), 0xFFFFFF)) << std::hex << At(4, 60);
+    EXPECT_TRUE(Near(At(315, 60), 0x0000FF)) << std::hex << At(315, 60);
+    EXPECT_EQ(At(360, 60), 0u) << "nothing outside the player";
 }
 
 } // namespace
