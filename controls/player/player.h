@@ -51,6 +51,27 @@ constexpr int16_t kRyPlayerControllerHeight = 26;
 // The selection end that means there is no selection.
 constexpr uint64_t kRyPlayerNoTime = 0xFFFFFFFFu;
 
+// The parts of the controller bar, as hit testing names them.
+enum RyPlayerControllerPart : uint32_t
+{
+    kRyPlayerPartNone = 0,
+    kRyPlayerPartVolumeButton = 1,
+    kRyPlayerPartVolumeArea = 2,
+    kRyPlayerPartVolumeBar = 3,
+    kRyPlayerPartVolumeKnob = 4,
+    kRyPlayerPartPlay = 8,
+    kRyPlayerPartStepBack = 9,
+    kRyPlayerPartStepForward = 10,
+    kRyPlayerPartPlayhead = 11,
+    kRyPlayerPartWell = 12,
+    kRyPlayerPartSelectionStart = 13,
+    kRyPlayerPartSelectionEnd = 14,
+    kRyPlayerPartSelection = 15,
+    kRyPlayerPartVolumeLevel = 16,
+    kRyPlayerPartPlayed = 17,
+    kRyPlayerPartLoaded = 18,
+};
+
 // One parsed line of the callbacks text.
 struct RyPlayerCallback
 {
@@ -177,6 +198,15 @@ class RyPlayer : public RyControl
     RyRectangle GetVideoRect() const;
     void RedrawController();
     void RedrawIfVisible();
+
+    // The controller bar (player_controller.cpp): a part's rectangle, empty where the part does
+    // not apply; the part under a point; the bar's drawing; a press and a release on it.
+    RyRectangle GetPartRect(uint32_t part);
+    uint32_t PartAt(int16_t x, int16_t y);
+    void DrawController(RyContext &context);
+    void PressController(int16_t x, int16_t y);
+    void ReleaseController();
+    uint32_t GetPressedPart() const { return m_pressed_part; }
 
   private:
     RyPlayer(const RyPlayer &source);

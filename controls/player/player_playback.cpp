@@ -527,6 +527,9 @@ bool RyPlayer::MouseDown(uint32_t button)
         return handled;
     }
     if (button == 1 && tool == kRyToolHelp) return true;
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    if (button == 1) PressController(GetLastMouseX(), GetLastMouseY());
+    if (!RyObjectHandle::IsValid(self)) return true;
     (void)RyObjectSendWithText(*this, "mouseDown", button == 2 ? "2" : button == 3 ? "3" : "1");
     return true;
 }
@@ -544,10 +547,12 @@ bool RyPlayer::MouseUp(uint32_t button, bool released_outside)
         return true;
     }
     bool inside = !released_outside && Intersects({GetLastMouseX(), GetLastMouseY(), 1, 1});
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     (void)RyObjectSendWithText(*this, inside ? "mouseUp" : "mouseRelease",
                                button == 2   ? "2"
                                : button == 3 ? "3"
                                              : "1");
+    if (button == 1 && RyObjectHandle::IsValid(self)) ReleaseController();
     return true;
 }
 
@@ -589,6 +594,7 @@ void RyPlayer::DrawFrame(RyContext &context)
 void RyPlayer::Draw(RyContext &context, const RyRectangle &, bool, bool)
 {
     if (HasMovie() && IsOffscreen()) DrawFrame(context);
+    if ((GetFlags() & kRyPlayerFlagShowController) != 0) DrawController(context);
     if ((GetFlags() & kRyObjectFlagShowBorder) != 0)
     {
         if ((GetFlags() & kRyObjectFlagThreeD) != 0)
