@@ -1,6 +1,7 @@
 // Sound files into an audio clip: the AU, AIFF and WAV headers read straight from the file's
 // bytes with every size and offset checked against them, raw bytes taken as they are, and a rate
 // too high for the clip's 16-bit field brought down by averaging runs of frames.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -29,14 +30,20 @@ struct Layout
     uint64_t rate = kRawRate;
 };
 
-// The whole file's bytes.
+// The bytes read of the file, its first ones or all of them, and the file's whole size: the
+// headers are read from the bytes, the samples they point at are checked against the size.
 struct FileBytes
 {
     const uint8_t *bytes;
     size_t count;
+    uint64_t total;
     const uint8_t *data() const { return bytes; }
     size_t size() const { return count; }
 };
+
+// What is read first: enough for the headers of every file but those with long chunks before
+// their samples, which are read again whole.
+constexpr size_t kHeadBytes = 65536;
 
 uint32_t Big32(const uint8_t *p)
 {
@@ -82,9 +89,9 @@ bool ReadAU(const FileBytes &file, Layout &r_layout)
     const uint8_t *p = file.data();
     uint32_t header = Big32(p + 4), encoding = Big32(p + 12);
     // A header that claims more than the file holds has no samples to give.
-    if (header < 24 || header > file.size()) return false;
+    if (header < 24 || header > file.total) return false;
     r_layout.offset = header;
-    r_layout.count = file.size() - header;
+    r_layout.count = file.total - header;
     r_layout.rate = Big32(p + 16);
     r_layout.channels = Big32(p + 20);
     switch (encoding)
@@ -132,7 +139,7 @@ bool ReadAIFF(const FileBytes &file, Layout &r_layout)
         else if (Is(file, size_t(at), "SSND"))
         {
             // The offset and block size come before the samples.
-            if (!common || size < 8 || at + 8 + size > file.size()) return false;
+            if (!common || size < 8 || at + 8 + size > file.total) return false;
             r_layout.offset = at + 16;
             r_layout.count = size - 8;
             return true;
@@ -160,7 +167,7 @@ bool ReadWAV(const FileBytes &file, Layout &r_layout)
         else if (Is(file, size_t(at), "data"))
         {
             // Samples the header promises beyond the file's end are not there to read.
-            if (!format || at + 8 + size > file.size()) return false;
+            if (!format || at + 8 + size > file.total) return false;
             r_layout.offset = at + 8;
             r_layout.count = size;
             r_layout.format = kRyAudioFormatWave;
@@ -223,6 +230,17 @@ uint64_t JoinFrames(uint8_t *samples, uint64_t count, const Layout &layout, uint
     return joined * frame;
 }
 
+// The layout of the file by its first bytes; raw bytes are the whole file.
+bool ReadLayout(const FileBytes &file, Layout &r_layout)
+{
+    r_layout = Layout();
+    if (Is(file, 0, ".snd")) return ReadAU(file, r_layout);
+    if (Is(file, 0, "FORM") || Is(file, 8, "AIFF")) return ReadAIFF(file, r_layout);
+    if (Is(file, 0, "RIFF") && Is(file, 8, "WAVE")) return ReadWAV(file, r_layout);
+    r_layout.count = file.total;
+    return true;
+}
+
 } // namespace
 
 bool RyAudioClip::Import(RyStringRef path, RyIOHandle *stream)
@@ -231,31 +249,50 @@ bool RyAudioClip::Import(RyStringRef path, RyIOHandle *stream)
     int64_t position = RyIOHandleTell(stream);
     if (size <= 0 || position < 0 || position >= size || uint64_t(size - position) > UINT32_MAX)
         return false;
-    size_t file_size = size_t(size - position);
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[file_size]);
-    if (bytes == nullptr) return RyErrorThrowOutOfMemory();
-    if (RyIOReadBytes(bytes.get(), file_size, stream) != kRyIOStatusNormal) return false;
-    const FileBytes file{bytes.get(), file_size};
+    uint64_t total = uint64_t(size - position);
+    size_t head_size = size_t(std::min<uint64_t>(total, kHeadBytes));
+    std::unique_ptr<uint8_t[]> head(new (std::nothrow) uint8_t[head_size]);
+    if (head == nullptr) return RyErrorThrowOutOfMemory();
+    if (RyIOReadBytes(head.get(), head_size, stream) != kRyIOStatusNormal) return false;
+    FileBytes file{head.get(), head_size, total};
     Layout layout;
-    bool read = true;
-    if (Is(file, 0, ".snd"))
-        read = ReadAU(file, layout);
-    else if (Is(file, 0, "FORM") || Is(file, 8, "AIFF"))
-        read = ReadAIFF(file, layout);
-    else if (Is(file, 0, "RIFF") && Is(file, 8, "WAVE"))
-        read = ReadWAV(file, layout);
-    else
-        layout.count = file.size();
+    bool read = ReadLayout(file, layout);
+    // Headers that run past the first bytes are read again from the whole file.
+    std::unique_ptr<uint8_t[]> whole;
+    if (!read && head_size < total)
+    {
+        whole.reset(new (std::nothrow) uint8_t[size_t(total)]);
+        if (whole == nullptr) return RyErrorThrowOutOfMemory();
+        std::memcpy(whole.get(), head.get(), head_size);
+        if (RyIOReadBytes(whole.get() + head_size, size_t(total - head_size), stream) !=
+            kRyIOStatusNormal)
+            return false;
+        file = {whole.get(), size_t(total), total};
+        read = ReadLayout(file, layout);
+    }
     // A clip without channels, samples of no width or no rate cannot be played or timed.
     if (!read || layout.channels == 0 || layout.channels > 65535 || layout.width == 0 ||
         layout.rate == 0)
         return false;
+    // The samples are copied from what was read and read from the stream after it: one pass
+    // over the file.
     std::unique_ptr<uint8_t[]> samples;
     if (layout.count != 0)
     {
         samples.reset(new (std::nothrow) uint8_t[size_t(layout.count)]);
         if (samples == nullptr) return RyErrorThrowOutOfMemory();
-        std::memcpy(samples.get(), file.data() + layout.offset, size_t(layout.count));
+        uint64_t have = layout.offset < file.size()
+                            ? std::min<uint64_t>(file.size() - layout.offset, layout.count)
+                            : 0;
+        if (have != 0) std::memcpy(samples.get(), file.data() + layout.offset, size_t(have));
+        if (have < layout.count)
+        {
+            if (RyIOHandleSeekSet(stream, position + int64_t(layout.offset + have)) !=
+                    kRyIOStatusNormal ||
+                RyIOReadBytes(samples.get() + have, size_t(layout.count - have), stream) !=
+                    kRyIOStatusNormal)
+                return false;
+        }
     }
     uint64_t count = layout.count;
     // The stored rate is 16 bits: a higher one is divided by the smallest whole factor that
@@ -266,8 +303,6 @@ bool RyAudioClip::Import(RyStringRef path, RyIOHandle *stream)
         count = JoinFrames(samples.get(), count, layout, factor);
         layout.rate /= factor;
     }
-    SetSamples(std::move(samples), uint32_t(count), layout.format, uint16_t(layout.channels),
-               uint16_t(layout.width), uint16_t(layout.rate));
     uint32_t length = RyStringGetLength(path), slash = 0;
     uint32_t start =
         RyStringLastIndexOfChar(path, '/', length, kRyStringOptionExact, slash) ? slash + 1 : 0;
@@ -276,6 +311,8 @@ bool RyAudioClip::Import(RyStringRef path, RyIOHandle *stream)
     if (!RyStringCopySubstring(path, {start, length - start}, tail.out()) ||
         !RyNameCreate(tail, name.out()))
         return false;
+    SetSamples(std::move(samples), uint32_t(count), layout.format, uint16_t(layout.channels),
+               uint16_t(layout.width), uint16_t(layout.rate));
     SetName(name);
     return true;
 }

@@ -137,6 +137,19 @@ TEST_F(AudioClipImportTest, DamagedHeadersFailWithoutTouchingTheClip)
         EXPECT_EQ(clip.GetRate(), 8000) << row.name;
         EXPECT_EQ(clip.GetName(), before) << row.name;
     }
+    // Samples far into the file, after a long chunk, and longer than the first bytes read.
+    std::string list(70000, 'L');
+    std::string data(100000, '\0');
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = char(i * 7 + i / 256);
+    std::string far = "RIFF" + le32(100) + "WAVE" + fmt + "LIST" + le32(uint32_t(list.size())) +
+                      list + "data" + le32(uint32_t(data.size())) + data;
+    RyAudioClip wav;
+    ASSERT_TRUE(Import(wav, far, "far.wav"));
+    ASSERT_EQ(wav.GetByteCount(), data.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(wav.GetSamples()), data.size()), data);
+    RyAudioClip short_data;
+    EXPECT_FALSE(Import(short_data, far.substr(0, far.size() - 1), "short.wav"));
     // The same AIFF with its samples is read.
     RyAudioClip clip;
     ASSERT_TRUE(Import(clip,
