@@ -101,8 +101,8 @@ class RyPlayer : public RyControl
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
 
-    // Kind 23 past the kind byte; a player made by the play command writes only its custom
-    // property sets.
+    // Kind 23 with its kind byte, read past it; a player made by the play command writes
+    // nothing.
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;
     RyIOStatus Load(RyIOHandle *handle, uint32_t version) override;

@@ -1,6 +1,6 @@
 // The player's record in a stack file: kind byte 23, the control record, the file name, the two
 // ends of the selection, the play rate in tenths of the i32 range, the callbacks text and the
-// custom property sets. A player of the play command writes only its custom property sets.
+// custom property sets. A player of the play command writes nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -23,8 +23,9 @@ constexpr double kLargestRate = 10.0;
 RyIOStatus RyPlayer::Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                           uint32_t version)
 {
-    if (m_made_by_play_command)
-        return GetCustomPropertySets().SaveCustomPropertySets(handle, version);
+    // The play command's player is transient and goes when its play stops: it writes nothing,
+    // since property sets without the record's kind byte would be read as the next record.
+    if (m_made_by_play_command) return kRyIOStatusNormal;
     bool unicode = version >= kUnicodeFormat;
     RY_IO_TRY(RyIOWriteUInt8(kRyKindPlayer, handle));
     RY_IO_TRY(RyControl::Save(handle, part, force_extensions, version));

@@ -1,6 +1,6 @@
 // The player's record against bytes worked out by hand at a native and a Unicode format, read
 // back to the same fields (the unset ends and the rate's rounding), the rate clamped when it
-// would overflow, the play command's player writing only its property sets, and cut records.
+// would overflow, the play command's player writing nothing, and cut records.
 #include <gtest/gtest.h>
 
 #include "controls/player/tests/player_test_support.h"
@@ -74,7 +74,9 @@ TEST_F(PlayerRecordTest, TheRecordMatchesBytesWorkedOutByHand)
     {
         RyPlayer player;
         player.InitForPlayCommand(MakeString("/m.mov"), false);
-        // A player of the play command writes only its sets; a plain one the whole record.
+        ASSERT_TRUE(Write(player, kRyPropertyCallbacks, "100,foo"));
+        // A player of the play command writes nothing, not even a custom property set that
+        // would be read as the next record; a plain one the whole record.
         EXPECT_EQ(HexOf(Saved(player, row.version)), "") << row.version;
         RyPlayer saved;
         ASSERT_TRUE(Write(saved, kRyPropertyCallbacks, "100,foo"));
