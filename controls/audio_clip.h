@@ -1,7 +1,8 @@
 // An audio clip: sampled sound a stack keeps beside its cards, not a control. The stack's audio
 // clip list owns it and gives it its id. A clip holds its samples with their encoding, channels,
 // bytes per sample and rate, its loudness and its temporary mark, and its stack-file record (kind
-// 20): importing sound files and playing come later, and nothing here opens a sound device.
+// 20), and the import of AU, AIFF, WAV and raw sound files: playing comes later, and nothing
+// here opens a sound device.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,13 @@ class RyAudioClip final : public RyObject
     RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
                               uint32_t byte_count) override;
 
+    // Reads a whole sound file from the stream: AU, AIFF (and other IFF forms) and WAV by their
+    // headers, anything else as raw 8-bit signed mono at 11000 a second. Every size and offset
+    // is checked against the file's bytes; a header that points past them, a WAV without "fmt "
+    // or "data", or an AIFF without "COMM" or "SSND" fails, changing nothing. A rate above
+    // 65535 is brought within the stored field by averaging whole runs of frames. The clip is
+    // named after the path's last part.
+    [[nodiscard]] bool Import(RyStringRef path, RyIOHandle *stream);
     // A clip the play command made from a file; it goes once its playing ends.
     void MarkTemporary() { m_temporary = true; }
     bool IsTemporary() const { return m_temporary; }

@@ -11,6 +11,7 @@
 #include "controls/image/image.h"
 #include "controls/image/image_clipboard.h"
 #include "controls/magnifier/magnifier.h"
+#include "controls/player/player.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "controls/video_clip.h"
 #include "objects/io/hypercard_import.h"
@@ -25,6 +26,7 @@ void RyControlsRegisterKinds()
     RyEPSRegisterKind();
     RyImageRegisterKind();
     RyMagnifierRegisterKinds();
+    RyPlayerRegisterKind();
     RyAudioClipRegisterKind();
     RyVideoClipRegisterKind();
     // Classic stacks are converted into the kinds above.

@@ -41,10 +41,12 @@ RyStack *NewStack(const char *name)
 class StackQueriesTest : public HomeStackTest
 {
   protected:
-    // Registered first, so that the templates include a button.
+    // Registered first, so that the templates include a button; the player's class is taken
+    // away, so that one template is missing.
     void SetUp() override
     {
         RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new TestButton; });
+        RyControlKindRegister(kRyKindPlayer, nullptr);
         HomeStackTest::SetUp();
     }
     void TearDown() override

@@ -1,0 +1,182 @@
+// The controller bar over the recording platform player: its parts' geometry at the widths
+// where parts come and go, the ends of the playhead and the volume knob, the hit test's order,
+// what it draws (read back from pixels), and presses on the play, step and well parts.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "controls/player/tests/player_test_support.h"
+#include "stack/drawing/graphics_context.h"
+#include "stack/window/engine_view.h"
+
+namespace
+{
+
+std::tuple<int, int, int, int> Box(const RyRectangle &rect)
+{
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+class PlayerControllerTest : public PlayerFixture
+{
+  protected:
+    RyPlayer *player = nullptr;
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        Preset() = {{kRyPlatformPlayerDuration, 2000}, {kRyPlatformPlayerTimeScale, 1000}};
+        player = AddPlayer({0, 100, 200, 26});
+        player->SetFlag(false, kRyObjectFlagShowBorder);
+        player->SetFlag(true, kRyPlayerFlagShowController);
+        ASSERT_TRUE(Write(*player, kRyPropertyFileName, "/media/clip.ogg"));
+        // No video: the player is the bar alone.
+        ASSERT_EQ(Box(player->GetRect()), std::make_tuple(0, 100, 200, 26));
+    }
+    void Resize(int width)
+    {
+        RyRectangle rect = player->GetRect();
+        rect.width = uint16_t(width);
+        player->SetRect(rect);
+    }
+};
+
+TEST_F(PlayerControllerTest, PartsComeAndGoWithTheWidth)
+{
+    using B = std::tuple<int, int, int, int>;
+    struct Row
+    {
+        int width;
+        B step_back, step_forward, well;
+    };
+    const B none{0, 0, 0, 0};
+    const Row rows[] = {
+        {200, {148, 100, 26, 26}, {174, 100, 26, 26}, {52, 100, 96, 26}},
+        {156, {104, 100, 26, 26}, {130, 100, 26, 26}, {52, 100, 52, 26}},
+        {155, none, none, {52, 100, 103, 26}},
+        {78, none, none, {52, 100, 26, 26}},
+        {77, none, none, none},
+    };
+    for (const Row &row : rows)
+    {
+        Resize(row.width);
+        EXPECT_EQ(Box(player->GetPartRect(kRyPlayerPartStepBack)), row.step_back) << row.width;
+        EXPECT_EQ(Box(player->GetPartRect(kRyPlayerPartStepForward)), row.step_forward)
+            << row.width;
+        EXPECT_EQ(Box(player->GetPartRect(kRyPlayerPartWell)), row.well) << row.width;
+        EXPECT_EQ(Box(player->GetPartRect(kRyPlayerPartPlay)), B(26, 100, 26, 26));
+        EXPECT_EQ(Box(player->GetPartRect(kRyPlayerPartVolumeButton)), B(0, 100, 26, 26));
+        if (std::get<2>(row.well) == 0)
+        {
+            EXPECT_EQ(Box(player->GetPartRect(kRyPlayerPartPlayhead)), none);
+            EXPECT_EQ(Box(player->GetPartRect(kRyPlayerPartSelectionEnd)), none);
+        }
+    }
+}
+
+TEST_F(PlayerControllerTest, ThePlayheadAndTheKnobMeetTheirEnds)
+{
+    FakePlatformPlayer &platform = Platform(player);
+    platform.times[kRyPlatformPlayerCurrentTime] = 2000;
+    // Well at 52, 96 wide: the playhead runs over 96 - 13 pixels from 54.
+    EXPECT_EQ(player->GetPartRect(kRyPlayerPartPlayhead).x, 54 + 83);
+    platform.times[kRyPlatformPlayerCurrentTime] = 1000;
+    EXPECT_EQ(player->GetPartRect(kRyPlayerPartPlayhead).x, 54 + 41);
+    platform.times[kRyPlatformPlayerDuration] = 0;
+    EXPECT_EQ(player->GetPartRect(kRyPlayerPartPlayhead).x, 54) << "no duration";
+    EXPECT_EQ(player->GetPartRect(kRyPlayerPartSelectionEnd).x, 52 + 96 - 13);
+    RyRectangle bar = player->GetPartRect(kRyPlayerPartVolumeBar);
+    player->SetLoudness(0);
+    EXPECT_EQ(player->GetPartRect(kRyPlayerPartVolumeKnob).y, bar.y + bar.height - 13);
+    player->SetLoudness(100);
+    EXPECT_EQ(player->GetPartRect(kRyPlayerPartVolumeKnob).y, bar.y);
+}
+
+TEST_F(PlayerControllerTest, TheHitTestTakesPartsInItsOrder)
+{
+    FakePlatformPlayer &platform = Platform(player);
+    platform.times[kRyPlatformPlayerCurrentTime] = 0;
+    ASSERT_TRUE(Set(*player, kRyPropertyShowSelection, "true"));
+    ASSERT_TRUE(Set(*player, kRyPropertyStartTime, "0"));
+    ASSERT_TRUE(Set(*player, kRyPropertyEndTime, "1000"));
+    struct Row
+    {
+        int x, y;
+        uint32_t part;
+    };
+    const Row rows[] = {
+        {30, 110, kRyPlayerPartPlay},
+        {5, 110, kRyPlayerPartVolumeButton},
+        {150, 110, kRyPlayerPartStepBack},
+        {190, 110, kRyPlayerPartStepForward},
+        // The playhead at 54 over the start handle at 52: its grip is the playhead.
+        {56, 110, kRyPlayerPartPlayhead},
+        {63, 102, kRyPlayerPartSelectionStart},
+        {100, 110, kRyPlayerPartSelectionEnd},
+        {130, 110, kRyPlayerPartWell},
+        // The volume parts answer only while the popup is open.
+        {12, 80, kRyPlayerPartNone},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(player->PartAt(int16_t(row.x), int16_t(row.y)), row.part)
+            << row.x << "," << row.y;
+    player->SetControllerFlags(player->GetControllerFlags() | kRyPlayerControllerVolumeOpen);
+    EXPECT_EQ(player->PartAt(12, 80), uint32_t(kRyPlayerPartVolumeBar));
+}
+
+TEST_F(PlayerControllerTest, TheBarDrawsItsBackgroundPlayIconAndPlayedRange)
+{
+    FakePlatformPlayer &platform = Platform(player);
+    platform.times[kRyPlatformPlayerCurrentTime] = 1000;
+    auto Draw = [&]
+    {
+        std::vector<uint32_t> pixels(size_t(200) * 130, 0);
+        {
+            RyGraphicsContext context(200, 130, true, pixels.data(), 200 * 4);
+            player->Draw(context, {0, 0, 200, 130}, false, false);
+        }
+        return pixels;
+    };
+    auto At = [](const std::vector<uint32_t> &pixels, int x, int y)
+    { return pixels[size_t(y) * 200 + size_t(x)] & 0xFFFFFF; };
+    std::vector<uint32_t> stopped = Draw();
+    EXPECT_EQ(At(stopped, 2, 101), 0x222222u) << "the bar's background";
+    // The triangle's middle, right of its left edge at 0.35 of the button.
+    EXPECT_EQ(At(stopped, 26 + 12, 113), 0xFFFFFFu);
+    // The played range: from the well's start to the playhead's middle, in the hilite colour.
+    EXPECT_EQ(At(stopped, 70, 112), 0x000080u);
+    EXPECT_NE(At(stopped, 140, 112), 0x000080u) << "not beyond the current time";
+    ASSERT_TRUE(Set(*player, kRyPropertyPaused, "false"));
+    std::vector<uint32_t> playing = Draw();
+    // Two bars at 0.3 and 0.55 of the button, the gap between them left as background.
+    EXPECT_EQ(At(playing, 26 + 9, 113), 0xFFFFFFu);
+    EXPECT_EQ(At(playing, 26 + 13, 113), 0x222222u);
+    EXPECT_EQ(At(playing, 26 + 16, 113), 0xFFFFFFu);
+}
+
+TEST_F(PlayerControllerTest, PressesPlayStepAndSeek)
+{
+    RyCurrentTool = kRyToolBrowse;
+    FakePlatformPlayer &platform = Platform(player);
+    auto Click = [&](int16_t x, int16_t y)
+    {
+        (void)player->MouseMove(x, y);
+        ASSERT_TRUE(player->MouseDown(1));
+        ASSERT_TRUE(player->MouseUp(1, false));
+    };
+    MessageLog().clear();
+    Click(30, 110);
+    EXPECT_TRUE(platform.playing);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"playStarted", "mouseDown 1", "mouseUp 1"}));
+    Click(30, 110);
+    EXPECT_FALSE(platform.playing);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"playPaused", "mouseDown 1", "mouseUp 1"}));
+    platform.calls.clear();
+    Click(190, 110);
+    EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "step 1"), 1);
+    EXPECT_FALSE(platform.playing) << "a stopped movie stays stopped";
+    // The well's middle: half the duration.
+    Click(52 + 48, 110);
+    EXPECT_EQ(platform.times[kRyPlatformPlayerCurrentTime], 1000u);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// GStreamer, for playing movies and sounds. The libraries (core, app, video and pbutils) are
+// bound by name on the first open, never linked, so a process that plays nothing maps none of
+// them. A movie is one playbin over a URI: video goes to an app sink as 32-bit BGRA frames
+// (through a flip stage for mirroring), audio to the desktop's sink or, without a device, to a
+// clock-synchronised fake sink, so time runs as it would. Everything here is called on the main
+// thread; GStreamer's own threads only wake the caller's wait.
+#pragma once
+
+#include <cstdint>
+
+struct HostMovie;
+
+// Whether the libraries are bound and GStreamer started; the first call tries once.
+bool HostMediaStart(void);
+
+// What wakes the engine's wait from GStreamer's threads: a message arrived, or a tick is due.
+void HostMediaSetWakeCallback(void (*wake)(void));
+
+// Opens the file path (absolute, UTF-8) or URI and waits, at most 5 seconds, for the first
+// frame; null when GStreamer is missing or refuses the media.
+HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri);
+void HostMovieClose(HostMovie *movie);
+
+// Media of the movie.
+bool HostMovieHasVideo(HostMovie *movie);
+bool HostMovieHasAudio(HostMovie *movie);
+void HostMovieGetSize(HostMovie *movie, uint32_t &r_width, uint32_t &r_height);
+// Nanoseconds of one frame, 0 when unknown.
+uint64_t HostMovieGetFrameDuration(HostMovie *movie);
+
+// Times in nanoseconds; false when GStreamer cannot tell.
+bool HostMovieGetDuration(HostMovie *movie, uint64_t &r_time);
+bool HostMovieGetPosition(HostMovie *movie, uint64_t &r_time);
+
+// Runs or pauses; both wait for the state at most 5 seconds.
+bool HostMoviePlay(HostMovie *movie, double rate);
+bool HostMoviePause(HostMovie *movie);
+bool HostMovieIsPlaying(HostMovie *movie);
+// A flushing, accurate seek to the position, playing on at the rate up to stop (0: the end);
+// waits at most 5 seconds for the frame there.
+bool HostMovieSeek(HostMovie *movie, uint64_t position, uint64_t stop, double rate);
+void HostMovieSetVolume(HostMovie *movie, double volume);
+void HostMovieSetMirrored(HostMovie *movie, bool mirrored);
+
+// What happened since the last poll.
+enum : uint32_t
+{
+    kHostMovieEventEnd = 1u << 0,
+    kHostMovieEventError = 1u << 1,
+    kHostMovieEventTick = 1u << 2,
+};
+uint32_t HostMoviePoll(HostMovie *movie);
+
+// The frame showing now as BGRA pixels, valid until the unlock; false without one.
+struct HostMovieFrame
+{
+    const uint8_t *pixels;
+    uint32_t width;
+    uint32_t height;
+    uint32_t stride;
+    // GStreamer's sample and mapping, given back by the unlock.
+    void *sample;
+    void *map;
+};
+bool HostMovieLockFrame(HostMovie *movie, HostMovieFrame &r_frame);
+void HostMovieUnlockFrame(HostMovieFrame &frame);
