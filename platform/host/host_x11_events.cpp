@@ -107,6 +107,7 @@ void Translate(XEvent &event)
 {
     HostX11State &x = g_host_x11;
     Window root = DefaultRootWindow(x.display);
+    HostX11GrabFollowEvent(event);
     // A new screen size, or a change of a crtc, an output or a monitor's resources.
     if (x.has_randr && (event.type == x.randr_event_base + RRScreenChangeNotify ||
                         event.type == x.randr_event_base + RRNotify))
