@@ -141,6 +141,9 @@ void HostX11MoveResizeWindow(uint64_t window, int32_t x, int32_t y, uint32_t wid
 // The window's inner rectangle on the root; false when it is gone.
 bool HostX11GetWindowRect(uint64_t window, int32_t &r_x, int32_t &r_y, uint32_t &r_width,
                           uint32_t &r_height);
+// The size of one of the engine's windows as the server last told it, with no round trip; another
+// window's is asked for. False when it is gone.
+bool HostX11GetWindowSize(uint64_t window, uint32_t &r_width, uint32_t &r_height);
 // Whether the window is mapped (viewable or not).
 bool HostX11IsMapped(uint64_t window);
 void HostX11SetFocus(uint64_t window);

@@ -77,6 +77,17 @@ struct HostX11State
     // the number of the last balloon message sent to the tray.
     Window tray_icon = 0;
     uint32_t tray_message = 0;
+    // The engine's windows' sizes as made, asked for, or configured, so that an update needs no
+    // round trip to learn them; a configuration the server told of before the last request for
+    // a size (an older serial number) is out of date.
+    struct Size
+    {
+        uint32_t width, height;
+        unsigned long serial;
+    };
+    std::map<Window, Size> window_sizes;
+    // The type of the event that tells a shared-memory put done, 0 until one is asked for.
+    int put_done_event = 0;
     // The window holding the pointer grab, 0 for none, and the serial number of the request
     // that made it.
     Window grab_window = 0;
