@@ -57,7 +57,8 @@ uint64_t HostX11GrabWindow(void)
 void HostX11GrabFollowEvent(const XEvent &event)
 {
     HostX11State &x = g_host_x11;
-    if (x.grab_window == 0 || event.xany.window != x.grab_window) return;
+    // Only the server's word ends a grab: another client may send any event it likes.
+    if (x.grab_window == 0 || event.xany.window != x.grab_window || event.xany.send_event) return;
     switch (event.type)
     {
     case UnmapNotify:

@@ -118,6 +118,24 @@ TEST_F(X11PointerGrab, TheWindowUnmappedUnderTheGrabEndsThePressAndForgetsTheGra
     EXPECT_EQ(MessageLog(), kLoss);
 }
 
+TEST_F(X11PointerGrab, AnotherClientsMadeUpEventsEndNoGrab)
+{
+    PressAndGrab();
+    XEvent unmap = {};
+    unmap.xunmap.type = UnmapNotify;
+    unmap.xunmap.event = unmap.xunmap.window = window;
+    XEvent leave = {};
+    leave.xcrossing.type = LeaveNotify;
+    leave.xcrossing.window = window;
+    leave.xcrossing.mode = NotifyUngrab;
+    for (XEvent *event : {&unmap, &leave})
+        XSendEvent(client, window, False, StructureNotifyMask | LeaveWindowMask, event);
+    Settle();
+    EXPECT_EQ(MessageLog(), Lines{"press 1"});
+    EXPECT_TRUE(screen.IsPointerGrabbed());
+    EXPECT_EQ(HostX11GrabWindow(), window);
+}
+
 TEST_F(X11PointerGrab, AGrabTheEngineEndsIsNoLoss)
 {
     const struct
