@@ -141,6 +141,9 @@ void HostX11MoveResizeWindow(uint64_t window, int32_t x, int32_t y, uint32_t wid
 // The window's inner rectangle on the root; false when it is gone.
 bool HostX11GetWindowRect(uint64_t window, int32_t &r_x, int32_t &r_y, uint32_t &r_width,
                           uint32_t &r_height);
+// The size of one of the engine's windows as the server last told it, with no round trip; another
+// window's is asked for. False when it is gone.
+bool HostX11GetWindowSize(uint64_t window, uint32_t &r_width, uint32_t &r_height);
 // Whether the window is mapped (viewable or not).
 bool HostX11IsMapped(uint64_t window);
 void HostX11SetFocus(uint64_t window);
@@ -224,6 +227,14 @@ bool HostX11TrayShowMessage(uint64_t window, const std::string &text, uint32_t t
 // Pointer.
 bool HostX11QueryPointer(int32_t &r_x, int32_t &r_y);
 void HostX11WarpPointer(int32_t x, int32_t y);
+// The grab: every pointer event goes to the window, in its pixels, wherever the pointer is, until
+// it is ungrabbed. False when the server refuses (another client holds a grab, or the window is
+// not viewable). When the grab ends without being asked (the window unmapped or gone, the server
+// ending it), the window is sent kHostMessageCaptureChanged, once.
+bool HostX11GrabPointer(uint64_t window);
+void HostX11UngrabPointer(void);
+// The window holding the grab, 0 for none.
+uint64_t HostX11GrabWindow(void);
 // The topmost mapped top-level window under the root point among the ones given, 0 for none.
 uint64_t HostX11WindowAtPoint(int32_t x, int32_t y, const std::vector<uint64_t> &candidates);
 

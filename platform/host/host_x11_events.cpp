@@ -107,6 +107,7 @@ void Translate(XEvent &event)
 {
     HostX11State &x = g_host_x11;
     Window root = DefaultRootWindow(x.display);
+    HostX11GrabFollowEvent(event);
     // A new screen size, or a change of a crtc, an output or a monitor's resources.
     if (x.has_randr && (event.type == x.randr_event_base + RRScreenChangeNotify ||
                         event.type == x.randr_event_base + RRNotify))
@@ -161,6 +162,10 @@ void Translate(XEvent &event)
         break;
     case ConfigureNotify:
         if (event.xconfigure.window != event.xconfigure.event) break;
+        if (auto known = x.window_sizes.find(event.xconfigure.window);
+            known != x.window_sizes.end() && event.xconfigure.serial >= known->second.serial)
+            known->second = {uint32_t(event.xconfigure.width), uint32_t(event.xconfigure.height),
+                             event.xconfigure.serial};
         Post(event.xconfigure.window, kHostMessageMove, 0, 0);
         Post(event.xconfigure.window, kHostMessageSize, kHostSizeRestored,
              int64_t(uint16_t(event.xconfigure.width)) | int64_t(uint16_t(event.xconfigure.height))
@@ -185,6 +190,7 @@ void Translate(XEvent &event)
             Post(event.xclient.window, kHostMessageClose, 0, 0);
         break;
     case DestroyNotify:
+        x.window_sizes.erase(event.xdestroywindow.window);
         HostX11ForgetContext(event.xdestroywindow.window);
         HostX11DragForget(event.xdestroywindow.window);
         break;
@@ -211,6 +217,8 @@ bool HostX11Drain(void)
             continue;
         }
         if (HostX11SelectionHandleEvent(event)) continue;
+        // A put's completion has served by being read: the connection knows how far the server is.
+        if (g_host_x11.put_done_event != 0 && event.type == g_host_x11.put_done_event) continue;
         Translate(event);
         posted = true;
     }

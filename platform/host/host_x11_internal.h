@@ -77,6 +77,21 @@ struct HostX11State
     // the number of the last balloon message sent to the tray.
     Window tray_icon = 0;
     uint32_t tray_message = 0;
+    // The engine's windows' sizes as made, asked for, or configured, so that an update needs no
+    // round trip to learn them; a configuration the server told of before the last request for
+    // a size (an older serial number) is out of date.
+    struct Size
+    {
+        uint32_t width, height;
+        unsigned long serial;
+    };
+    std::map<Window, Size> window_sizes;
+    // The type of the event that tells a shared-memory put done, 0 until one is asked for.
+    int put_done_event = 0;
+    // The window holding the pointer grab, 0 for none, and the serial number of the request
+    // that made it.
+    Window grab_window = 0;
+    unsigned long grab_serial = 0;
     // The windows that take drops, and the drag over one of them.
     std::set<Window> drop_targets;
     HostX11Drag drag;
@@ -103,5 +118,7 @@ void HostX11DragMarkTarget(Window window);
 void HostX11DragForget(Window window);
 // A tray manager announcing itself (host_x11_tray.cpp): true when the event was its message.
 bool HostX11TrayHandleMessage(const XClientMessageEvent &event);
+// An event that may end the pointer grab (host_x11_grab.cpp): a loss is told to the window.
+void HostX11GrabFollowEvent(const XEvent &event);
 // Gives back the pixel buffer, before the connection closes.
 void HostX11ReleasePixelBuffer(void);

@@ -47,6 +47,7 @@
     X(XFreeStringList)                                                                             \
     X(XGetAtomName)                                                                                \
     X(XGetImage)                                                                                   \
+    X(XGetGeometry)                                                                                \
     X(XGetIMValues)                                                                                \
     X(XGetInputFocus)                                                                              \
     X(XGetKeyboardControl)                                                                         \
@@ -107,6 +108,7 @@
     X(XShapeQueryExtension)                                                                        \
     X(XShmAttach)                                                                                  \
     X(XShmDetach)                                                                                  \
+    X(XShmGetEventBase)                                                                            \
     X(XShmPutImage)                                                                                \
     X(XShmQueryExtension)
 

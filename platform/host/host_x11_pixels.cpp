@@ -83,6 +83,7 @@ bool ShareSegment(Display *display, size_t size)
         return false;
     }
     s_buffer.shared = true;
+    g_host_x11.put_done_event = g_x11.XShmGetEventBase(display) + ShmCompletion;
     return true;
 }
 
@@ -155,7 +156,10 @@ bool HostX11PutPixels(uint64_t window, int32_t x, int32_t y, uint32_t width, uin
     {
         image.obdata = reinterpret_cast<char *>(&s_buffer.segment);
         s_buffer.last_put = NextRequest(display);
-        g_x11.XShmPutImage(display, Window(window), gc, &image, x, y, x, y, width, height, False);
+        // The completion event the server sends once it has read the pixels tells the
+        // connection how far the server is, so that the next update, after the pump has read
+        // it, finds the segment free without a round trip of its own.
+        g_x11.XShmPutImage(display, Window(window), gc, &image, x, y, x, y, width, height, True);
         return true;
     }
     if (g_x11.XInitImage(&image) == 0) return false;

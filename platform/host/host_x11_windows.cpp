@@ -75,6 +75,7 @@ Window MakeWindow(int32_t x, int32_t y, uint32_t width, uint32_t height, const c
     hints.height = int(height);
     g_x11.XSetWMNormalHints(display, window, &hints);
     if (alpha) state.alpha_windows.insert(window);
+    state.window_sizes[window] = {width == 0 ? 1 : width, height == 0 ? 1 : height, 0};
     HostX11DragMarkTarget(window);
     return window;
 }
@@ -139,6 +140,7 @@ void HostX11DestroyWindow(uint64_t window)
     if (x.display == nullptr || window == 0) return;
     HostX11ForgetContext(Window(window));
     x.alpha_windows.erase(Window(window));
+    x.window_sizes.erase(Window(window));
     HostX11DragForget(Window(window));
     g_x11.XDestroyWindow(x.display, Window(window));
     g_x11.XFlush(x.display);
@@ -179,6 +181,9 @@ void HostX11MoveResizeWindow(uint64_t window, int32_t x, int32_t y, uint32_t wid
 {
     Display *display = g_host_x11.display;
     if (display == nullptr || window == 0) return;
+    if (auto known = g_host_x11.window_sizes.find(Window(window));
+        known != g_host_x11.window_sizes.end())
+        known->second = {width == 0 ? 1 : width, height == 0 ? 1 : height, NextRequest(display)};
     g_x11.XMoveResizeWindow(display, Window(window), x, y, width == 0 ? 1 : width,
                             height == 0 ? 1 : height);
     g_x11.XFlush(display);
@@ -200,6 +205,28 @@ bool HostX11GetWindowRect(uint64_t window, int32_t &r_x, int32_t &r_y, uint32_t 
     r_y = y;
     r_width = uint32_t(attributes.width);
     r_height = uint32_t(attributes.height);
+    return true;
+}
+
+bool HostX11GetWindowSize(uint64_t window, uint32_t &r_width, uint32_t &r_height)
+{
+    HostX11State &x = g_host_x11;
+    if (x.display == nullptr || window == 0) return false;
+    auto known = x.window_sizes.find(Window(window));
+    if (known != x.window_sizes.end())
+    {
+        r_width = known->second.width;
+        r_height = known->second.height;
+        return true;
+    }
+    Window root = 0;
+    int left = 0, top = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (g_x11.XGetGeometry(x.display, Window(window), &root, &left, &top, &width, &height, &border,
+                           &depth) == 0)
+        return false;
+    r_width = width;
+    r_height = height;
     return true;
 }
 

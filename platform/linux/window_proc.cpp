@@ -97,19 +97,21 @@ void CharacterText(char16_t unit, char (&r_text)[8])
     r_text[RyUnicodeCharsToUTF8(units, 1, r_text, sizeof r_text - 1)] = '\0';
 }
 
-// The capture and the held buttons follow the presses even while input waits in the queue.
-void TrackButton(const RyPumpState &state, void *window, uint32_t message)
+// The capture and the held buttons follow the presses even while input waits in the queue. A
+// pointer grab holds the mouse for its window, whatever is pressed meanwhile.
+void TrackButton(const RyPumpState &state, bool grabbed, void *window, uint32_t message)
 {
     uint32_t button = ButtonOf(message);
     uint16_t bit = uint16_t(1u << (button - 1));
+    bool takes_capture = state.fresh != 0 && !grabbed;
     if (ButtonKind(message) == 1)
     {
-        if (state.fresh != 0) s_tracking.capture_window = nullptr;
+        if (takes_capture) s_tracking.capture_window = nullptr;
         s_tracking.capture_button = 0;
         RyMouseButtons &= uint16_t(~bit);
         return;
     }
-    if (state.fresh != 0)
+    if (takes_capture)
     {
         s_tracking.capture_window = window;
         s_tracking.capture_button = button;
@@ -397,6 +399,20 @@ RyRectangle ExposedRect(RyWindowsScreen &screen, uint64_t wparam)
     return logical;
 }
 
+// The window system ended the pointer grab. The stack hears the held button let go, so the
+// button no longer reads down: its real release goes wherever the pointer is by then, perhaps to
+// no window of the engine's.
+void LoseGrab(RyWindowsScreen &screen, const RyPlatformWindow &window)
+{
+    uint32_t button = s_tracking.capture_button;
+    s_tracking.capture_window = nullptr;
+    if (RyCurrentPumpState->fresh == 0 || !screen.IsPointerGrabbed()) return;
+    screen.ForgetPointerGrab();
+    s_tracking.capture_button = 0;
+    if (button != 0) RyMouseButtons &= uint16_t(~(1u << (button - 1)));
+    if (RyStack *stack = RyDispatcher->FindStackByWindowId(window)) stack->PointerGrabLost(button);
+}
+
 // The window's own changes, which the stack takes whether or not the pump dispatches.
 bool DispatchWindowChange(RyWindowsScreen &screen, uint32_t message, void *handle, uint64_t wparam,
                           int64_t lparam)
@@ -429,18 +445,21 @@ bool DispatchWindowChange(RyWindowsScreen &screen, uint32_t message, void *handl
             stack->DirtyWindowRect(ExposedRect(screen, wparam));
         return true;
     case kHostMessageCaptureChanged:
-        s_tracking.capture_window = nullptr;
+        LoseGrab(screen, window);
         return true;
     case kHostMessageSetCursor:
         // Over the frame or the title the window system shows its own cursor.
-        if (RyCurrentPumpState->fresh != 0 && (lparam & 0xFFFF) != kHostHitClient) return false;
+        if (RyCurrentPumpState->fresh != 0 && !screen.IsPointerGrabbed() &&
+            (lparam & 0xFFFF) != kHostHitClient)
+            return false;
         if (RyDispatcher->WindowSetCursor(window)) screen.StartMouseTracking();
         return true;
     case kHostMessageTimer:
     case kHostMessageApp:
         // The pointer may have left the window without a move telling of it; a held press
         // keeps the window its own. While it is still over the window, it is asked again.
-        if (s_tracking.capture_window == nullptr && RyDispatch::TrackMouse())
+        if (s_tracking.capture_window == nullptr && !screen.IsPointerGrabbed() &&
+            RyDispatch::TrackMouse())
             screen.StartMouseTracking();
         return true;
     default:
@@ -516,7 +535,7 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
     }
     if (RyWindowProcInputMethod(window, message, wparam, lparam)) return 0;
     if (!IsInput(message)) return 0;
-    if (IsButton(message)) TrackButton(state, window, message);
+    if (IsButton(message)) TrackButton(state, screen.IsPointerGrabbed(), window, message);
     HostMessage input = {window, message, wparam, lparam, RyMessageTime};
     if (state.dispatch == 0)
     {

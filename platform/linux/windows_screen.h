@@ -151,6 +151,15 @@ class RyWindowsScreen : public RyScreenContext
     // _NET_WM_WINDOW_OPACITY: the alpha over 255, none when opaque.
     void SetWindowOpacity(const RyPlatformWindow &window, uint8_t alpha) override;
     void Sync() override;
+    // The pointer grab: while it holds, every pointer event goes to the window it was made for,
+    // wherever the pointer is. Made without a window, or refused by the server, it only raises
+    // the flag. When the server ends it unasked (the window unmapped, another client's grab),
+    // the window procedure tells the window's stack and forgets the grab.
+    void GrabPointer(const RyPlatformWindow &window) override;
+    void UngrabPointer() override { ReleasePointer(); }
+    void ReleasePointer() override;
+    bool IsPointerGrabbed() const { return m_pointer_grabbed; }
+    void ForgetPointerGrab() { m_pointer_grabbed = false; }
     void QueryMouse(int16_t &r_x, int16_t &r_y) override;
     void SetMouse(int16_t x, int16_t y) override;
     RyStack *GetStackAtPoint(int16_t x, int16_t y) override;
@@ -289,6 +298,7 @@ class RyWindowsScreen : public RyScreenContext
     std::atomic<uint32_t> m_tracking_timer{0};
     uint64_t m_main_thread = 0;
     bool m_synthetic_input = false;
+    bool m_pointer_grabbed = false;
     double m_last_abort_check = 0;
     RyPoint m_click_position = {0, 0};
     bool m_display_open = false;

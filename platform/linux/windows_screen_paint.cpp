@@ -68,9 +68,8 @@ void RyWindowsScreen::PaintWindow(const RyPlatformWindow &window, RyGRegion *reg
     uint64_t id = IdOf(window);
     if (!m_display_open || id == 0 || RyDispatcher == nullptr || RyGRegionIsEmpty(region)) return;
     RyStack *stack = RyDispatcher->FindStackByWindowId(window);
-    int32_t x = 0, y = 0;
     uint32_t width = 0, height = 0;
-    if (stack == nullptr || !HostX11GetWindowRect(id, x, y, width, height)) return;
+    if (stack == nullptr || !HostX11GetWindowSize(id, width, height)) return;
     Scaling scaling = {nullptr, GetPixelScale()};
     auto soft = m_soft_shapes.find(id);
     RyGRaster mask = {kRyGRasterFormatA8, 0, 0, 0, nullptr};

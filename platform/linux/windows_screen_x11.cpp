@@ -394,6 +394,18 @@ void RyWindowsScreen::Sync()
     if (m_display_open) HostX11Sync();
 }
 
+void RyWindowsScreen::GrabPointer(const RyPlatformWindow &window)
+{
+    if (m_display_open && IdOf(window) != 0) (void)HostX11GrabPointer(IdOf(window));
+    m_pointer_grabbed = true;
+}
+
+void RyWindowsScreen::ReleasePointer()
+{
+    m_pointer_grabbed = false;
+    if (m_display_open) HostX11UngrabPointer();
+}
+
 void RyWindowsScreen::QueryMouse(int16_t &r_x, int16_t &r_y)
 {
     int32_t x = 0, y = 0;

@@ -318,6 +318,11 @@ class RyStack : public RyObject
     bool DoubleUp(uint32_t button);
     // The mouse entered the window: "mouseEnter" to the current card.
     void EnterWindow();
+    // The window system ended the window's pointer grab: what was under way ends as if the user
+    // had let go and pressed Escape. A release of the button held (0: none), Escape down and up
+    // with messages locked (menus and tools give up, scripts hear nothing), then the mouse
+    // leaves. Each step is skipped once a handler has deleted the stack.
+    void PointerGrabLost(uint32_t button);
     // The window gained or lost the keyboard focus: the stack becomes the focused stack, or
     // stops being it, the current card's focus follows, and a gained focus shows the stack's
     // menu bar.

@@ -22,6 +22,9 @@
 namespace
 {
 
+constexpr const char *kEscapeText = "\033";
+constexpr uint32_t kEscapeKey = 0xFF1B;
+
 RyCard *InputCard(RyStack &stack)
 {
     return stack.GetOpenCount() != 0 ? stack.GetCurrentCard() : nullptr;
@@ -117,6 +120,19 @@ bool RyStack::DoubleUp(uint32_t button)
 void RyStack::EnterWindow()
 {
     if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "mouseEnter");
+}
+
+void RyStack::PointerGrabLost(uint32_t button)
+{
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    if (button != 0) MouseUp(button, false);
+    if (!self.IsValid()) return;
+    bool lock_messages = RyLockMessages;
+    RyLockMessages = true;
+    KeyDown(kEscapeText, kEscapeKey);
+    if (self.IsValid()) KeyUp(kEscapeText, kEscapeKey);
+    RyLockMessages = lock_messages;
+    if (self.IsValid()) MouseLeave();
 }
 
 void RyStack::KeyFocusIn()

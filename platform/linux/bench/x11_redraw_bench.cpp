@@ -3,9 +3,11 @@
 // the window as the screen does it (XSync after each frame),
 // beside a bare loop doing the same fills with Cairo into an image surface painted onto a Cairo
 // Xlib surface of a plain window. Then an update of 1% of the window, whose cost should follow
-// the dirty area, down to the floor of one round trip to the server, measured last. Needs an X
-// server: `make bench` starts one (tools/x11-server); without DISPLAY the benchmarks say so and
-// skip.
+// the dirty area, down to the floor of one round trip to the server, measured last. The same
+// two updates also go the engine's whole way, through the screen's update of a stack's window
+// with the drawing as its paint callback, so that what the screen adds to a frame shows. Needs
+// an X server: `make bench` starts one (tools/x11-server); without DISPLAY the benchmarks say so
+// and skip.
 #include <benchmark/benchmark.h>
 
 #include <cairo-xlib.h>
@@ -13,7 +15,15 @@
 
 #include "graphics/context.h"
 #include "graphics/region.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
+#include "objects/object/deletion_pool.h"
+#include "objects/system/screen_engine.h"
 #include "platform/host/host_x11.h"
+#include "platform/linux/windows_screen.h"
+#include "script/diagnostic_list.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
 #include "stack/window/window_surface.h"
 #include "testing/bench_main.h"
 
@@ -95,6 +105,93 @@ void Update(Server &server, RyGIntegerRectangle area, double frame)
     RyGRegionDestroy(region);
 }
 
+// The engine's screen on the same server, with a stack whose window is the card's size; made
+// once and kept, since the connection is the one the other benchmarks use.
+struct Engine
+{
+    RyWindowsScreen *screen = nullptr;
+    RyStack *stack = nullptr;
+};
+
+Engine &TheEngine()
+{
+    static Engine engine;
+    if (engine.screen != nullptr || TheServer().display == nullptr) return engine;
+    RyBenchRequire(RyDeletionPoolsInitialize());
+    engine.screen = new RyWindowsScreen;
+    RyBenchRequire(engine.screen->Open() && engine.screen->HasDisplay());
+    RyScreenContextSet(engine.screen);
+    RyDispatcher = new RyDispatch;
+    engine.stack = new RyStack;
+    auto *card = new RyCard;
+    card->SetId(engine.stack->NextObjectId());
+    engine.stack->AddCard(card);
+    RyDispatcher->AppendInternalStack(engine.stack);
+    engine.stack->SetRect({0, 0, int16_t(kWidth), int16_t(kHeight)});
+    engine.stack->OpenWindow(kRyStackModeTopLevel);
+    engine.screen->Sync();
+    for (int pass = 0; pass < 50; pass++)
+        engine.screen->Wait(0.01, true, false);
+    return engine;
+}
+
+struct Frame
+{
+    double value;
+    RyGIntegerRectangle area;
+};
+
+bool PaintControls(RyStackSurface &surface, const void *context)
+{
+    const Frame &frame = *static_cast<const Frame *>(context);
+    RyGContextRef graphics;
+    RyStackSurfacePixels pixels;
+    if (!surface.LockGraphics(frame.area, graphics, pixels)) return false;
+    DrawControls(graphics, frame.value, frame.area);
+    surface.UnlockGraphics(graphics, pixels);
+    return true;
+}
+
+// One update of the area through the screen, ended as the other frames are.
+void ScreenUpdate(Engine &engine, RyGIntegerRectangle area, double value)
+{
+    RyGRegionRef region = nullptr;
+    RyBenchRequire(RyGRegionCreate(region) && RyGRegionSetRect(region, area));
+    Frame frame = {value, area};
+    engine.screen->UpdateWindowWithCallback(*engine.stack->GetWindow(), region, PaintControls,
+                                            &frame);
+    XSync(TheServer().display, False);
+    RyGRegionDestroy(region);
+}
+
+void BM_ScreenFullRedraw(benchmark::State &state)
+{
+    Engine &engine = TheEngine();
+    if (engine.screen == nullptr)
+    {
+        state.SkipWithError("no X server (DISPLAY)");
+        return;
+    }
+    double frame = 0;
+    for (auto _ : state)
+        ScreenUpdate(engine, {0, 0, int32_t(kWidth), int32_t(kHeight)}, frame += 0.01);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ScreenOnePercent(benchmark::State &state)
+{
+    Engine &engine = TheEngine();
+    if (engine.screen == nullptr)
+    {
+        state.SkipWithError("no X server (DISPLAY)");
+        return;
+    }
+    double frame = 0;
+    for (auto _ : state)
+        ScreenUpdate(engine, {100, 100, 80, 60}, frame += 0.01);
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_StackSurfaceFullRedraw(benchmark::State &state)
 {
     Server &server = TheServer();
@@ -169,6 +266,9 @@ void BM_BareCairoRedrawBaseline(benchmark::State &state)
 }
 BENCHMARK(BM_BareCairoRedrawBaseline)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
+BENCHMARK(BM_ScreenFullRedraw)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenOnePercent)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
 // The floor of every frame above: one round trip to the server.
 void BM_XSyncRoundTripBaseline(benchmark::State &state)
 {
@@ -188,5 +288,14 @@ BENCHMARK(BM_XSyncRoundTripBaseline)->Iterations(5000)->Unit(benchmark::kMicrose
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(argc, argv);
+    return RyBenchmarkMain(
+        argc, argv,
+        []
+        {
+            RyScreenInstallEngineHooks();
+            RyParseErrors = new RyDiagnosticList;
+            RyExecErrors = new RyDiagnosticList;
+            RyBenchRequire(RyEngineGlobalsInitialize());
+        },
+        [] {});
 }
