@@ -11,6 +11,7 @@
 #include "stack/control/button_control.h"
 
 struct RyCardData;
+class RyField;
 
 // Button flag bits of the object flags word.
 enum : uint32_t
@@ -244,6 +245,9 @@ class RyButton : public RyButtonControl
     // generated menu stays while the text is empty.
     void DetachMenu(bool also_when_empty);
     RyStack *GetMenuStack() const;
+    // The list field of a combo box's or Windows 95 option menu's list menu; null for other
+    // menus and before the menu is built.
+    RyField *GetListField() const;
     uint8_t GetItemKind() const { return m_item_kind; }
     bool PicksByName() const { return m_pick_by_name; }
     // What a pick of this item reports: its name when picks are by name, else its label.
@@ -316,6 +320,16 @@ class RyButton : public RyButtonControl
     // The pulldown of the card after (or before) this one that takes over the open menu bar.
     RyButton *NextPulldown(bool forward);
     void SwitchMenuTo(RyButton &next);
+    // Combo boxes, and option buttons in the Windows 95 look, show their lines in one list
+    // field (button_list_menu.cpp).
+    bool UsesListMenu() const;
+    void BuildListMenu(RyStringRef text);
+    // A press at the list's scrollbar, at the right of the button's span, goes to the list.
+    bool ListMenuPressesScrollbar() const;
+    // The line under the point (in the menu's coordinates) hilited; held outside the list, the
+    // press scrolls it by a line.
+    void ListMenuMouseMove(RyField &list, RyPoint point);
+    void ListMenuMoveHilite(RyField &list, bool forward);
     // A press turns the hilite over at once (Motif, icons, push buttons) rather than on the
     // release inside (check boxes and radio buttons in the other looks).
     bool PressToggles() const;
@@ -354,6 +368,8 @@ class RyButton : public RyButtonControl
     bool m_suppress_pick = false;
     // A pulldown released once on itself stays open; the second click closes it.
     bool m_second_click = false;
+    // The press went to the menu stack (a list's scrollbar): its moves and release follow it.
+    bool m_forwarded = false;
     // The open-menu depth when this button's menu opened.
     uint32_t m_open_depth = 0;
     RyButtonPickHandler *m_pick_handler = nullptr;

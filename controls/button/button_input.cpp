@@ -182,7 +182,8 @@ bool RyButton::MouseDown(uint32_t button)
     if (HasState(kRyButtonStateMenuOpen)) return MenuMouseDown(button);
     if (HasState(kRyControlStatePressed) || (GetFlags() & kRyObjectFlagDisabled) != 0) return false;
     SetState(true, kRyControlStatePressed);
-    if (IsMenuPress(button) && m_menu_mode != kRyMenuModeComboBox)
+    // A combo box has no entry field of its own yet, so its whole face opens the list.
+    if (IsMenuPress(button))
     {
         (void)RyObjectSendWithText(*this, "mouseDown", NumberText(button));
         if (IsTabbed())

@@ -3,6 +3,7 @@
 // button follows the mouse over the menu; an option menu puts its chosen item over the button.
 // Closing lets the pointer go and closes the menu stack, a submenu under the mouse first.
 #include "controls/button/button.h"
+#include "controls/field/field.h"
 #include "foundation/strings/strings.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
@@ -117,6 +118,8 @@ void RyButton::OpenMenu(bool grab)
     }
     (void)menu->OpenWindow(at, RyStackWindowMode(m_menu_mode), nullptr, 0, 0);
     RyModeMenuOpened(menu);
+    if (RyField *list = GetListField(); list != nullptr && m_menu_mode == kRyMenuModeOption)
+        list->HiliteMenuListLine(m_menu_history);
 
     RyPoint point = PointInMenu(*menu);
     (void)menu->MouseMove(point.x, point.y);

@@ -73,12 +73,16 @@ void RyButton::SetStyle(uint32_t style)
 void RyButton::SetMenuMode(uint8_t mode)
 {
     if (mode == m_menu_mode) return;
+    // The menu of the old mode is built for it: the next need builds the new mode's.
+    DetachMenu(true);
     m_menu_mode = mode;
     RedrawAll();
 }
 
 void RyButton::SetMenuLines(const uint16_t *lines)
 {
-    m_menu_lines = lines != nullptr ? *lines : kRyButtonDefaultMenuLines;
+    uint16_t menu_lines = lines != nullptr ? *lines : kRyButtonDefaultMenuLines;
+    if (menu_lines != m_menu_lines) DetachMenu(true);
+    m_menu_lines = menu_lines;
     SetFlag(lines != nullptr, kRyButtonFlagMenuLines);
 }
