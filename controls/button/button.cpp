@@ -71,8 +71,10 @@ RyStringRef RyButton::GetLabel() const
 void RyButton::SetLabel(RyStringRef label)
 {
     if (RyStringIsEqualTo(label, GetLabel(), kRyStringOptionExact)) return;
+    UnregisterMnemonic();
     m_label.reset(RyValueRetain(label));
     SetFlag(!RyStringIsEmpty(GetLabel()), kRyButtonFlagLabel);
+    RegisterMnemonic();
     RedrawAll();
 }
 

@@ -221,7 +221,10 @@ class RyButton : public RyButtonControl
     uint8_t GetAcceleratorModifiers() const { return m_accelerator_modifiers; }
     void SetAcceleratorModifiers(uint8_t modifiers) { m_accelerator_modifiers = modifiers; }
     uint8_t GetMnemonic() const { return m_mnemonic; }
-    void SetMnemonic(uint8_t mnemonic) { m_mnemonic = mnemonic; }
+    // The mnemonic is entered in the open stacks' tables while the button is open.
+    void SetMnemonic(uint8_t mnemonic);
+    uint32_t Open() override;
+    uint32_t Close() override;
     uint32_t GetIconGravity() const { return m_icon_gravity; }
     void SetIconGravity(uint32_t gravity) { m_icon_gravity = gravity & 0x1F; }
     // The icon ids, null while the button has none; SetIcons(null) removes them.
@@ -319,6 +322,9 @@ class RyButton : public RyButtonControl
     RyPoint PointInMenu(RyStack &menu) const;
     // The pulldown of the card after (or before) this one that takes over the open menu bar.
     RyButton *NextPulldown(bool forward);
+    // Alt and a key no item of the open menu has: the menu of the button whose mnemonic it is
+    // opens in this one's place; false when no visible, enabled button has it.
+    bool OpenMenuOf(uint32_t key);
     void SwitchMenuTo(RyButton &next);
     // Combo boxes, and option buttons in the Windows 95 look, show their lines in one list
     // field (button_list_menu.cpp).
@@ -330,6 +336,10 @@ class RyButton : public RyButtonControl
     // press scrolls it by a line.
     void ListMenuMouseMove(RyField &list, RyPoint point);
     void ListMenuMoveHilite(RyField &list, bool forward);
+    // The label's character at the mnemonic in the open stacks' tables (button_mnemonic.cpp);
+    // buttons with a menu are also in the menu mnemonics.
+    void RegisterMnemonic();
+    void UnregisterMnemonic();
     // A press turns the hilite over at once (Motif, icons, push buttons) rather than on the
     // release inside (check boxes and radio buttons in the other looks).
     bool PressToggles() const;
@@ -377,9 +387,6 @@ class RyButton : public RyButtonControl
 
     friend class RyButtonMenuBuilder;
 };
-
-// The button whose menu opened first, while menus are open.
-extern RyObjectHandle *RyMenuButton;
 
 // Makes the stack-file readers build buttons for their kind byte.
 void RyButtonRegisterKind();

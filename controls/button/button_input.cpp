@@ -6,6 +6,7 @@
 // tabbed button chooses the tab under the press.
 #include "controls/button/button.h"
 #include "foundation/values/error.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
@@ -377,4 +378,6 @@ void RyButton::Activate(uint32_t key)
         RedrawAll();
     }
     (void)RyObjectSendWithText(*this, "mouseUp", "1");
+    // A button activated from inside an open menu (a menu stack's own button) ends that menu.
+    if (RyDispatcher != nullptr) RyDispatcher->CloseMenuButtonMenu();
 }

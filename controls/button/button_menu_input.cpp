@@ -9,8 +9,10 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "foundation/strings/strings.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "stack/card/card.h"
+#include "stack/core/engine_lists.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 
@@ -235,6 +237,22 @@ void RyButton::TakeMenuChoice(RyStringRef pick, uint16_t item)
     SendMenuPick(pick);
 }
 
+bool RyButton::OpenMenuOf(uint32_t key)
+{
+    if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
+    auto *other = RyOpenStacks != nullptr
+                      ? dynamic_cast<RyButton *>(RyOpenStacks->FindMenuMnemonic(key))
+                      : nullptr;
+    if (other == nullptr || other == this || !other->IsShown() ||
+        (other->GetFlags() & kRyObjectFlagDisabled) != 0)
+        return false;
+    CloseMenu(true, true);
+    ReleaseMenuButton(this);
+    (void)RyObjectSendWithIntegers(*other, "mouseDown", {int32_t(other->m_menu_mouse_button)});
+    other->OpenMenu(true);
+    return true;
+}
+
 RyButton *RyButton::NextPulldown(bool forward)
 {
     RyCard *card = GetCard();
@@ -335,7 +353,7 @@ bool RyButton::MenuKeyDown(const char *text, uint32_t key)
     }
     RyControl *found = menu->FindMnemonicButton(key);
     auto *mnemonic = dynamic_cast<RyButton *>(found);
-    if (mnemonic == nullptr) return false;
+    if (mnemonic == nullptr) return (RyInputState.modifiers & kModifierAlt) != 0 && OpenMenuOf(key);
     if (mnemonic->GetItemKind() == kRyButtonItemKindNone)
     {
         // An item of a stack named as the menu acts as if clicked.

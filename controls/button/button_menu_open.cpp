@@ -14,8 +14,6 @@
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
-RyObjectHandle *RyMenuButton = nullptr;
-
 namespace
 {
 
@@ -96,7 +94,7 @@ void RyButton::OpenMenu(bool grab)
     {
         if (const RyPlatformWindow *window = placement->GetWindow())
             RyScreenContextGet().GrabPointer(*window);
-        if (RyDispatcher != nullptr) RyDispatcher->SetMenuStack(own);
+        if (RyDispatcher != nullptr) RyDispatcher->SetMenuStack(own, this);
     }
 
     RyRectangle at = OnScreen(*own, GetRect());

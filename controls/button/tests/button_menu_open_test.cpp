@@ -10,6 +10,7 @@
 #include "controls/button/menu_string.h"
 #include "controls/field/field.h"
 #include "objects/appearance/geometry.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/mouse_state.h"
 #include "stack/tests/pointer_test_support.h"
@@ -596,4 +597,77 @@ TEST_F(ButtonMenuOpenTest, TheWheelAndAPressHeldOutsideScrollAComboList)
     EXPECT_TRUE(button->KeyDown("", 0xFF1C));
     EXPECT_GT(list->GetVScroll(), 0) << "a wheel step scrolls the list";
     EXPECT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+}
+
+TEST_F(ButtonMenuOpenTest, AltAndAnotherButtonsMnemonicOpensItsMenuInThisOnesPlace)
+{
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    RyButton *file = AddMenu(kRyMenuModePulldown, "New\nOpen", {10, 10, 60, 20});
+    file->SetLabel(MakeString("File"));
+    file->SetMnemonic(1);
+    RyButton *edit = AddMenu(kRyMenuModePulldown, "Undo\nRedo", {80, 10, 60, 20});
+    edit->SetLabel(MakeString("Edit"));
+    edit->SetMnemonic(1);
+    EXPECT_EQ(RyOpenStacks->FindMenuMnemonic('e'), edit);
+    Press(20, 20);
+    Release();
+    ASSERT_TRUE(file->HasState(kRyButtonStateMenuOpen));
+
+    struct
+    {
+        uint32_t key;
+        uint16_t modifiers;
+        RyButton *open;
+    } steps[] = {{'e', 0, file},
+                 {'x', kRyMenuModifierAlt, file},
+                 {'E', kRyMenuModifierAlt, edit},
+                 {'f', kRyMenuModifierAlt, file}};
+    for (const auto &step : steps)
+    {
+        RyInputState.modifiers = step.modifiers;
+        // The button whose menu is open hears the key.
+        RyButton *holder = file->HasState(kRyButtonStateMenuOpen) ? file : edit;
+        (void)holder->KeyDown("", step.key);
+        EXPECT_EQ(file->HasState(kRyButtonStateMenuOpen), step.open == file) << char(step.key);
+        EXPECT_EQ(edit->HasState(kRyButtonStateMenuOpen), step.open == edit) << char(step.key);
+        EXPECT_EQ(RyObjectHandle::Get(RyMenuButton), step.open) << char(step.key);
+    }
+    EXPECT_EQ(RyMenuDepth, 1u);
+
+    // A closed button's mnemonic leaves the tables.
+    RyInputState.modifiers = 0;
+    file->CloseMenu(false, true);
+    (void)edit->Close();
+    EXPECT_EQ(RyOpenStacks->FindMenuMnemonic('e'), nullptr);
+    (void)edit->Open();
+    EXPECT_EQ(RyOpenStacks->FindMenuMnemonic('e'), edit);
+    RyOpenStacks->Remove(stack);
+}
+
+TEST_F(ButtonMenuOpenTest, ActivatingAButtonClosesTheOpenMenu)
+{
+    // The dispatcher records whose menu is open.
+    ASSERT_EQ(RyDispatcher, nullptr);
+    RyDispatcher = new RyDispatch;
+    RyButton *file = AddMenu(kRyMenuModePulldown, "New\nOpen");
+    auto *push = new RyButton;
+    push->SetId(stack->NextObjectId());
+    card->AttachControl(push, nullptr);
+    push->SetRect({200, 10, 80, 20});
+    (void)push->Open();
+    buttons.push_back(push);
+    Press(20, 20);
+    Release();
+    ASSERT_TRUE(file->HasState(kRyButtonStateMenuOpen));
+    ASSERT_EQ(RyObjectHandle::Get(RyMenuButton), file);
+    MessageLog().clear();
+    push->Activate();
+    EXPECT_FALSE(file->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(file->GetMenuStack()->GetOpenCount(), 0u);
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuButton), nullptr);
+    EXPECT_EQ(RyMenuDepth, 0u);
+    EXPECT_EQ(Heard(), "mouseUp 1");
+    EXPECT_EQ(RyDispatcher->GetMenuStack(), nullptr);
+    file->DetachMenu(true);
+    delete RyDispatcher;
 }

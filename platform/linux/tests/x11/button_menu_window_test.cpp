@@ -3,6 +3,7 @@
 // another beside it, and each window read back with XGetImage equals its menu stack drawn
 // into a memory surface. The release off every item closes both.
 #include "controls/button/button.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/mouse_state.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 
