@@ -294,6 +294,9 @@ class RyButton : public RyButtonControl
     void DrawFace(DrawState &state);
     void DrawLabel(DrawState &state);
     void DrawIndicator(DrawState &state);
+    // The sunken frame with the drop-down arrow at its right end, of combo boxes and of
+    // option menus in the Windows 95 look.
+    void DrawComboFrame(DrawState &state);
     // One line of the label at its baseline, with the accelerator text and the mnemonic's
     // underline; characters_before counts the label's characters on the lines above.
     void DrawLabelLine(RyContext &context, RyFont *font, int16_t x, int16_t y,
