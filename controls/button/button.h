@@ -259,6 +259,11 @@ class RyButton : public RyButtonControl
                              bool &r_disabled) override;
     const RyPropertyTable *GetPropertyTable() const override;
     RyCardData *GetCardData() const { return m_card_data; }
+    // What the content asks for (formattedWidth, formattedHeight); 0 while closed.
+    uint32_t GetFormattedWidth();
+    uint32_t GetFormattedHeight();
+    // The width of a tabbed button's row of tabs.
+    int32_t GetTabsWidth();
 
     void KeyFocusIn() override;
     void KeyFocusOut() override;
