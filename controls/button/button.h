@@ -225,6 +225,10 @@ class RyButton : public RyButtonControl
     void SetMnemonic(uint8_t mnemonic);
     uint32_t Open() override;
     uint32_t Close() override;
+    // The rectangle, and a combo box's entry field laid out inside it.
+    void SetRect(const RyRectangle &rect) override;
+    // A combo box's entry field while the button is open; null otherwise.
+    RyField *GetComboField() const { return m_combo_field; }
     uint32_t GetIconGravity() const { return m_icon_gravity; }
     void SetIconGravity(uint32_t gravity) { m_icon_gravity = gravity & 0x1F; }
     // The icon ids, null while the button has none; SetIcons(null) removes them.
@@ -344,6 +348,13 @@ class RyButton : public RyButtonControl
     // press scrolls it by a line.
     void ListMenuMouseMove(RyField &list, RyPoint point);
     void ListMenuMoveHilite(RyField &list, bool forward);
+    // The entry field of an open combo box (button_combo_field.cpp), over the face but for the
+    // arrow's square; the label follows what is typed into it.
+    void CreateComboField();
+    void DestroyComboField();
+    void LayoutComboField();
+    void SyncLabelFromField();
+    bool ComboFieldContains(int16_t x, int16_t y) const;
     // The label's character at the mnemonic in the open stacks' tables (button_mnemonic.cpp);
     // buttons with a menu are also in the menu mnemonics.
     void RegisterMnemonic();
@@ -392,6 +403,7 @@ class RyButton : public RyButtonControl
     uint32_t m_open_depth = 0;
     RyButtonPickHandler *m_pick_handler = nullptr;
     RyObjectHandle *m_menu_stack = nullptr;
+    RyField *m_combo_field = nullptr;
 
     friend class RyButtonMenuBuilder;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/button/button.h"
+#include "controls/field/field.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/engine/event_queue.h"
 #include "stack/card/card.h"
@@ -60,7 +61,7 @@ bool RyButton::IsCurrentDefault()
     return card != nullptr && card->GetDefaultButton() == this;
 }
 
-void RyButton::Draw(RyContext &context, const RyRectangle &, bool isolated, bool sprite)
+void RyButton::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite)
 {
     if (!isolated)
     {
@@ -117,8 +118,13 @@ void RyButton::Draw(RyContext &context, const RyRectangle &, bool isolated, bool
         state.press_offset = 1;
 
     DrawFace(state);
-    DrawLabel(state);
-    DrawIndicator(state);
+    if (m_combo_field != nullptr)
+        m_combo_field->Draw(context, dirty, false, false);
+    else
+    {
+        DrawLabel(state);
+        DrawIndicator(state);
+    }
     if (!isolated) context.Restore();
 }
 

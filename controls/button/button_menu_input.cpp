@@ -9,6 +9,7 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "stack/card/card.h"
@@ -230,6 +231,7 @@ void RyButton::TakeMenuChoice(RyStringRef pick, uint16_t item)
     if (m_menu_mode == kRyMenuModeOption || m_menu_mode == kRyMenuModeComboBox)
     {
         SetLabel(pick);
+        if (m_combo_field != nullptr && !m_combo_field->SetText(0, pick, false)) RyErrorReset();
         DeliverPick(pick, true);
         RedrawAll();
         return;

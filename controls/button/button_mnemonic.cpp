@@ -16,19 +16,6 @@ uint32_t Lowered(uint32_t character)
 
 } // namespace
 
-uint32_t RyButton::Open()
-{
-    uint32_t count = RyButtonControl::Open();
-    if (count == 1) RegisterMnemonic();
-    return count;
-}
-
-uint32_t RyButton::Close()
-{
-    if (GetOpenCount() == 1) UnregisterMnemonic();
-    return RyButtonControl::Close();
-}
-
 void RyButton::SetMnemonic(uint8_t mnemonic)
 {
     UnregisterMnemonic();

@@ -65,6 +65,10 @@ void RyButton::SetStyle(uint32_t style)
         // Radio buttons keep a hilite per card, which is what lets them make one choice there.
         if (style == kRyButtonStyleRadio) flags &= ~uint32_t(kRyButtonFlagSharedHilite);
         SetFlags(flags);
+        if ((flags & kRyButtonStyleMask) == kRyButtonStyleMenu)
+            CreateComboField();
+        else
+            DestroyComboField();
         RedrawAll();
         return;
     }
@@ -75,7 +79,9 @@ void RyButton::SetMenuMode(uint8_t mode)
     if (mode == m_menu_mode) return;
     // The menu of the old mode is built for it: the next need builds the new mode's.
     DetachMenu(true);
+    DestroyComboField();
     m_menu_mode = mode;
+    CreateComboField();
     RedrawAll();
 }
 

@@ -148,6 +148,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool GetMenuListLine(const RyPoint *point, RyStringRef &r_text, uint16_t &r_line);
     // Hilites the one line, scrolled into view.
     void HiliteMenuListLine(uint32_t line);
+    // The entry field of a combo box: under the button's owner, id and name, one line of the
+    // text that takes the keys.
+    void InitAsComboEntry(RyControl &button, RyStringRef text);
     // Removes the selected characters, leaving one deletion record on the undo list; false
     // when there are none or memory ran out.
     bool DeleteSelectedText();

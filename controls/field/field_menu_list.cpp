@@ -1,11 +1,14 @@
-// A field shown alone in a menu stack as the list of a combo box or of an option menu in the
-// Windows 95 look: a locked list of one line per item whose lines the menu's button hilites
-// under the pointer or from the keyboard and reports as picks.
+// The fields that serve a button's menu. The list of a combo box or of an option menu in the
+// Windows 95 look is shown alone in a menu stack: a locked list of one line per item whose
+// lines the menu's button hilites under the pointer or from the keyboard and reports as picks.
+// A combo box's entry field is the typed part of the button itself, under its name.
 #include <algorithm>
 
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "foundation/values/error.h"
+#include "objects/appearance/font_cache.h"
+#include "stack/window/engine_view.h"
 
 void RyField::InitAsMenuList(RyStringRef text, uint16_t text_height, bool with_scrollbar)
 {
@@ -71,4 +74,26 @@ void RyField::HiliteMenuListLine(uint32_t line)
     else if (top + height > scroll + shown)
         scroll = top + height - std::max<int64_t>(shown, height);
     if (scroll != m_v_scroll) (void)SetVScroll(int32_t(std::clamp<int64_t>(scroll, 0, INT32_MAX)));
+}
+
+void RyField::InitAsComboEntry(RyControl &button, RyStringRef text)
+{
+    SetOwner(button.GetOwner());
+    SetId(button.GetId());
+    SetName(button.GetName());
+    SetBorderWidth(0);
+    if (RyLookAndFeel == kRyLookWindows95)
+    {
+        RyFont *font = button.GetFont();
+        float ascent = font != nullptr ? RyFontGetAscent(font) : 0;
+        if (font != nullptr) RyFontRelease(font);
+        SetMargin(2, ascent < 11 ? 9 : 5);
+        SetMargin(0, 4);
+    }
+    else
+        SetMargin(2, 6);
+    SetFlags(kRyFieldFlagSharedText | kRyFieldFlagFixedLineHeight | kRyFieldFlagDontWrap |
+             kRyFieldFlagAutoTab | kRyObjectFlagTraversalOn | kRyObjectFlagVisible |
+             kRyObjectFlagThreeD | kRyObjectFlagOpaque | kRyObjectFlagShowBorder);
+    if (!SetText(0, text, false)) RyErrorReset();
 }

@@ -220,10 +220,11 @@ TEST_P(QuickReleaseTest, KeepsTheMenuOpen)
 {
     const QuickRelease &row = GetParam();
     RyButton *button = AddMenu(row.mode, "One\nTwo\nThree");
-    Press(20, 20);
+    // At the right end, where a combo box has its arrow.
+    Press(85, 20);
     ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen));
     RyInputState.last_event_time += row.held_ms;
-    Move({int16_t(20 + row.moved), 20});
+    Move({int16_t(85 + row.moved), 20});
     Release();
     EXPECT_EQ(button->HasState(kRyButtonStateMenuOpen), row.stays_open);
     EXPECT_EQ(button->GetMenuStack()->GetOpenCount() != 0, row.stays_open);
@@ -521,7 +522,7 @@ RyPoint OverLine(RyButton *button, uint32_t line, const RyStack *own)
 TEST_F(ButtonMenuOpenTest, AComboBoxDropsItsListAndTheLineReleasedOnBecomesTheLabel)
 {
     RyButton *button = AddMenu(kRyMenuModeComboBox, "Red\nGreen\nBlue", {10, 10, 120, 20});
-    Press(20, 20);
+    Press(125, 20);
     ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen));
     RyStack *menu = button->GetMenuStack();
     EXPECT_EQ(menu->GetMode(), uint32_t(kRyStackModeComboBox));
@@ -575,7 +576,7 @@ TEST_F(ButtonMenuOpenTest, TheWheelAndAPressHeldOutsideScrollAComboList)
     RyButton *button = AddMenu(kRyMenuModeComboBox, text.c_str(), {10, 10, 120, 20});
     const uint16_t three = 3;
     button->SetMenuLines(&three);
-    Press(20, 20);
+    Press(125, 20);
     RyField *list = button->GetListField();
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->GetVScrollbar(), nullptr);
@@ -670,4 +671,41 @@ TEST_F(ButtonMenuOpenTest, ActivatingAButtonClosesTheOpenMenu)
     EXPECT_EQ(RyDispatcher->GetMenuStack(), nullptr);
     file->DetachMenu(true);
     delete RyDispatcher;
+}
+
+TEST_F(ButtonMenuOpenTest, TextTypedIntoAComboBoxIsItsLabelAndAPickedLineReplacesIt)
+{
+    RyButton *button = AddMenu(kRyMenuModeComboBox, "Red\nGreen\nBlue", {10, 10, 120, 20});
+    RyField *entry = button->GetComboField();
+    ASSERT_NE(entry, nullptr) << "an open combo box has its entry field";
+    // Inside the border, short of the arrow's square.
+    RyRectangle rect = entry->GetRect();
+    EXPECT_EQ(rect.x, 12);
+    EXPECT_EQ(rect.y, 12);
+    EXPECT_EQ(rect.width, 120 - 4 - 20);
+    EXPECT_EQ(rect.height, 16);
+
+    Press(30, 20);
+    Release();
+    EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen)) << "a press in the entry types there";
+    ASSERT_TRUE(button->HasState(kRyControlStateFocused));
+    for (const char *typed : {"T", "a", "n"})
+        EXPECT_TRUE(button->KeyDown(typed, uint32_t(typed[0])));
+    EXPECT_EQ(Text(button->GetLabel()), "Tan");
+
+    RyInputState.last_event_time += 1000;
+    Press(120, 20);
+    ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen)) << "the arrow's square opens the list";
+    RyInputState.last_event_time += 1000;
+    Move(OverLine(button, 3, stack));
+    Release();
+    EXPECT_EQ(Text(button->GetLabel()), "Blue");
+    RyOwned<RyString> shown;
+    ASSERT_TRUE(entry->ExportText(0, shown.out()));
+    EXPECT_EQ(Text(shown.get()), "Blue") << "the entry shows the pick";
+
+    (void)button->Close();
+    EXPECT_EQ(button->GetComboField(), nullptr) << "closed, the entry goes";
+    EXPECT_EQ(RyFieldGetSelected(), nullptr);
+    (void)button->Open();
 }

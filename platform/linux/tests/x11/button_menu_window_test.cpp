@@ -146,7 +146,8 @@ TEST_F(X11ButtonMenus, AScriptedClickLeavesAPulldownOpenAndDropsAComboList)
     button->CloseMenu(false, true);
     RyObjectHandle::AssignFromObject(RyMenuButton, nullptr);
 
-    RyExecInterface::ExecClick(context, 1, {150, 20}, 0);
+    // On the arrow's square at the right end.
+    RyExecInterface::ExecClick(context, 1, {250, 20}, 0);
     ASSERT_TRUE(combo->HasState(kRyButtonStateMenuOpen));
     RyStack *list = combo->GetMenuStack();
     ASSERT_NE(combo->GetListField(), nullptr);
