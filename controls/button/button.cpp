@@ -44,7 +44,29 @@ RyButton::~RyButton()
     // A button deleted with its menu open lets the pointer and the menu go first.
     CloseMenu(false, false);
     DetachMenu(true);
+    DestroyComboField();
     RyCardData::DeleteRing(m_card_data);
+}
+
+uint32_t RyButton::Open()
+{
+    uint32_t count = RyButtonControl::Open();
+    if (count == 1)
+    {
+        RegisterMnemonic();
+        CreateComboField();
+    }
+    return count;
+}
+
+uint32_t RyButton::Close()
+{
+    if (GetOpenCount() == 1)
+    {
+        UnregisterMnemonic();
+        DestroyComboField();
+    }
+    return RyButtonControl::Close();
 }
 
 RyStringRef RyButton::GetText() const
@@ -71,8 +93,10 @@ RyStringRef RyButton::GetLabel() const
 void RyButton::SetLabel(RyStringRef label)
 {
     if (RyStringIsEqualTo(label, GetLabel(), kRyStringOptionExact)) return;
+    UnregisterMnemonic();
     m_label.reset(RyValueRetain(label));
     SetFlag(!RyStringIsEmpty(GetLabel()), kRyButtonFlagLabel);
+    RegisterMnemonic();
     RedrawAll();
 }
 

@@ -11,6 +11,7 @@
 #include "stack/control/button_control.h"
 
 struct RyCardData;
+class RyField;
 
 // Button flag bits of the object flags word.
 enum : uint32_t
@@ -220,7 +221,14 @@ class RyButton : public RyButtonControl
     uint8_t GetAcceleratorModifiers() const { return m_accelerator_modifiers; }
     void SetAcceleratorModifiers(uint8_t modifiers) { m_accelerator_modifiers = modifiers; }
     uint8_t GetMnemonic() const { return m_mnemonic; }
-    void SetMnemonic(uint8_t mnemonic) { m_mnemonic = mnemonic; }
+    // The mnemonic is entered in the open stacks' tables while the button is open.
+    void SetMnemonic(uint8_t mnemonic);
+    uint32_t Open() override;
+    uint32_t Close() override;
+    // The rectangle, and a combo box's entry field laid out inside it.
+    void SetRect(const RyRectangle &rect) override;
+    // A combo box's entry field while the button is open; null otherwise.
+    RyField *GetComboField() const { return m_combo_field; }
     uint32_t GetIconGravity() const { return m_icon_gravity; }
     void SetIconGravity(uint32_t gravity) { m_icon_gravity = gravity & 0x1F; }
     // The icon ids, null while the button has none; SetIcons(null) removes them.
@@ -244,6 +252,9 @@ class RyButton : public RyButtonControl
     // generated menu stays while the text is empty.
     void DetachMenu(bool also_when_empty);
     RyStack *GetMenuStack() const;
+    // The list field of a combo box's or Windows 95 option menu's list menu; null for other
+    // menus and before the menu is built.
+    RyField *GetListField() const;
     uint8_t GetItemKind() const { return m_item_kind; }
     bool PicksByName() const { return m_pick_by_name; }
     // What a pick of this item reports: its name when picks are by name, else its label.
@@ -252,6 +263,11 @@ class RyButton : public RyButtonControl
                              bool &r_disabled) override;
     const RyPropertyTable *GetPropertyTable() const override;
     RyCardData *GetCardData() const { return m_card_data; }
+    // What the content asks for (formattedWidth, formattedHeight); 0 while closed.
+    uint32_t GetFormattedWidth();
+    uint32_t GetFormattedHeight();
+    // The width of a tabbed button's row of tabs.
+    int32_t GetTabsWidth();
 
     void KeyFocusIn() override;
     void KeyFocusOut() override;
@@ -287,6 +303,9 @@ class RyButton : public RyButtonControl
     void DrawFace(DrawState &state);
     void DrawLabel(DrawState &state);
     void DrawIndicator(DrawState &state);
+    // The sunken frame with the drop-down arrow at its right end, of combo boxes and of
+    // option menus in the Windows 95 look.
+    void DrawComboFrame(DrawState &state);
     // One line of the label at its baseline, with the accelerator text and the mnemonic's
     // underline; characters_before counts the label's characters on the lines above.
     void DrawLabelLine(RyContext &context, RyFont *font, int16_t x, int16_t y,
@@ -315,7 +334,31 @@ class RyButton : public RyButtonControl
     RyPoint PointInMenu(RyStack &menu) const;
     // The pulldown of the card after (or before) this one that takes over the open menu bar.
     RyButton *NextPulldown(bool forward);
+    // Alt and a key no item of the open menu has: the menu of the button whose mnemonic it is
+    // opens in this one's place; false when no visible, enabled button has it.
+    bool OpenMenuOf(uint32_t key);
     void SwitchMenuTo(RyButton &next);
+    // Combo boxes, and option buttons in the Windows 95 look, show their lines in one list
+    // field (button_list_menu.cpp).
+    bool UsesListMenu() const;
+    void BuildListMenu(RyStringRef text);
+    // A press at the list's scrollbar, at the right of the button's span, goes to the list.
+    bool ListMenuPressesScrollbar() const;
+    // The line under the point (in the menu's coordinates) hilited; held outside the list, the
+    // press scrolls it by a line.
+    void ListMenuMouseMove(RyField &list, RyPoint point);
+    void ListMenuMoveHilite(RyField &list, bool forward);
+    // The entry field of an open combo box (button_combo_field.cpp), over the face but for the
+    // arrow's square; the label follows what is typed into it.
+    void CreateComboField();
+    void DestroyComboField();
+    void LayoutComboField();
+    void SyncLabelFromField();
+    bool ComboFieldContains(int16_t x, int16_t y) const;
+    // The label's character at the mnemonic in the open stacks' tables (button_mnemonic.cpp);
+    // buttons with a menu are also in the menu mnemonics.
+    void RegisterMnemonic();
+    void UnregisterMnemonic();
     // A press turns the hilite over at once (Motif, icons, push buttons) rather than on the
     // release inside (check boxes and radio buttons in the other looks).
     bool PressToggles() const;
@@ -354,16 +397,16 @@ class RyButton : public RyButtonControl
     bool m_suppress_pick = false;
     // A pulldown released once on itself stays open; the second click closes it.
     bool m_second_click = false;
+    // The press went to the menu stack (a list's scrollbar): its moves and release follow it.
+    bool m_forwarded = false;
     // The open-menu depth when this button's menu opened.
     uint32_t m_open_depth = 0;
     RyButtonPickHandler *m_pick_handler = nullptr;
     RyObjectHandle *m_menu_stack = nullptr;
+    RyField *m_combo_field = nullptr;
 
     friend class RyButtonMenuBuilder;
 };
-
-// The button whose menu opened first, while menus are open.
-extern RyObjectHandle *RyMenuButton;
 
 // Makes the stack-file readers build buttons for their kind byte.
 void RyButtonRegisterKind();

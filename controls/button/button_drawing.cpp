@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/button/button.h"
+#include "controls/field/field.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/engine/event_queue.h"
 #include "stack/card/card.h"
@@ -60,7 +61,7 @@ bool RyButton::IsCurrentDefault()
     return card != nullptr && card->GetDefaultButton() == this;
 }
 
-void RyButton::Draw(RyContext &context, const RyRectangle &, bool isolated, bool sprite)
+void RyButton::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite)
 {
     if (!isolated)
     {
@@ -117,8 +118,13 @@ void RyButton::Draw(RyContext &context, const RyRectangle &, bool isolated, bool
         state.press_offset = 1;
 
     DrawFace(state);
-    DrawLabel(state);
-    DrawIndicator(state);
+    if (m_combo_field != nullptr)
+        m_combo_field->Draw(context, dirty, false, false);
+    else
+    {
+        DrawLabel(state);
+        DrawIndicator(state);
+    }
     if (!isolated) context.Restore();
 }
 
@@ -228,6 +234,36 @@ void RyButton::DrawFace(DrawState &state)
         if (border_width != 0 && (border || (state.armed && motif)))
             RyObject::Draw3DBorder(context, face, kRaised, border_width);
     }
+    else if (style == kRyButtonStyleMenu && UsesListMenu())
+        DrawComboFrame(state);
+}
+
+void RyButton::DrawComboFrame(DrawState &state)
+{
+    RyContext &context = state.context;
+    const RyRectangle &face = state.face;
+    int32_t border = GetBorderWidth();
+    int32_t right = face.x + int32_t(face.width);
+    int32_t square = face.height;
+    if (RyLookAndFeel == kRyLookMotif)
+    {
+        SetDrawingColor(context, kRyColorBack, false, false, false);
+        context.FillRect({I16(right - square), face.y, face.height, face.height}, false);
+        int32_t size = square - 2 * border - 6;
+        if (size > 0)
+            DrawArrow(context, I16(right + border - square), I16(face.y + 2 * border + 1),
+                      uint16_t(size), kRyArrowDown, false, state.hilited);
+    }
+    else if (RyLookAndFeel == kRyLookWindows95)
+    {
+        int32_t size = square - 2 * border;
+        if (size > 0)
+            DrawArrow(context, I16(right + border - square), I16(face.y + border), uint16_t(size),
+                      kRyArrowDown, true, state.hilited);
+    }
+    else
+        return;
+    RyObject::Draw3DBorder(context, face, kSunken, uint16_t(border));
 }
 
 void RyButton::DrawLabel(DrawState &state)

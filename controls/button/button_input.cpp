@@ -5,7 +5,9 @@
 // pointer is over them; Space, and Return on an armed or default button, act as a click; a
 // tabbed button chooses the tab under the press.
 #include "controls/button/button.h"
+#include "controls/field/field.h"
 #include "foundation/values/error.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
@@ -85,6 +87,7 @@ void RyButton::KeyFocusIn()
 {
     if (!CanFocus() || HasState(kRyControlStateFocused)) return;
     SetState(true, uint32_t(kRyButtonStateArmed) | kRyControlStateFocused);
+    if (m_combo_field != nullptr) m_combo_field->KeyFocusIn();
     RedrawAll();
     (void)RyObjectSend(*this, "focusIn");
 }
@@ -95,6 +98,11 @@ void RyButton::KeyFocusOut()
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0 && HasState(kRyButtonStateArmed))
         SetState(false, kRyControlStatePressed);
     SetState(false, uint32_t(kRyButtonStateArmed) | kRyControlStateFocused);
+    if (m_combo_field != nullptr)
+    {
+        m_combo_field->KeyFocusOut();
+        m_combo_field->ClearSelection();
+    }
     RedrawAll();
     (void)RyObjectSend(*this, "focusOut");
 }
@@ -102,6 +110,13 @@ void RyButton::KeyFocusOut()
 bool RyButton::KeyDown(const char *text, uint32_t key)
 {
     if (HasState(kRyButtonStateMenuOpen)) return MenuKeyDown(text, key);
+    if (m_combo_field != nullptr)
+    {
+        // The typed text is the combo box's label.
+        bool taken = m_combo_field->KeyDown(text, key);
+        SyncLabelFromField();
+        return taken;
+    }
     bool focused = HasState(kRyControlStateFocused);
     if (focused && (m_menu_mode == kRyMenuModeOption || m_menu_mode == kRyMenuModeCascade) &&
         (key == kKeySpace || key == kKeyReturn || key == kKeyRight || key == kKeyEnter) &&
@@ -182,7 +197,15 @@ bool RyButton::MouseDown(uint32_t button)
     if (HasState(kRyButtonStateMenuOpen)) return MenuMouseDown(button);
     if (HasState(kRyControlStatePressed) || (GetFlags() & kRyObjectFlagDisabled) != 0) return false;
     SetState(true, kRyControlStatePressed);
-    if (IsMenuPress(button) && m_menu_mode != kRyMenuModeComboBox)
+    // A press in a combo box's entry field puts the keys there; the arrow's square opens the
+    // list.
+    if (button == 1 && ComboFieldContains(GetLastMouseX(), GetLastMouseY()))
+    {
+        TakeFocus();
+        (void)RyObjectSendWithText(*this, "mouseDown", NumberText(button));
+        return true;
+    }
+    if (IsMenuPress(button))
     {
         (void)RyObjectSendWithText(*this, "mouseDown", NumberText(button));
         if (IsTabbed())
@@ -376,4 +399,6 @@ void RyButton::Activate(uint32_t key)
         RedrawAll();
     }
     (void)RyObjectSendWithText(*this, "mouseUp", "1");
+    // A button activated from inside an open menu (a menu stack's own button) ends that menu.
+    if (RyDispatcher != nullptr) RyDispatcher->CloseMenuButtonMenu();
 }

@@ -252,12 +252,15 @@ void RyButtonMenuBuilder::FinishLevel()
     level.items.clear();
     if (RyDispatcher != nullptr) RyDispatcher->AppendButtonMenuStack(stack);
     RyButton *owner = level.owner;
-    RyObjectHandle::AssignFromObject(owner->m_menu_stack, stack);
-    if (!stack->AddMenuButton(owner)) RyErrorReset();
     if (depth > 0)
     {
         owner->SetFlags((owner->GetFlags() & ~kRyButtonStyleMask) | kRyButtonStyleMenu);
         owner->SetMenuMode(kRyMenuModeCascade);
+    }
+    RyObjectHandle::AssignFromObject(owner->m_menu_stack, stack);
+    if (!stack->AddMenuButton(owner)) RyErrorReset();
+    if (depth > 0)
+    {
         if (style == kRyButtonStyleCheckbox || style == kRyButtonStyleRadio)
             owner->SetMargin(0, int16_t(owner->GetMargins()[0] + margins[0] + kCheckRoom));
     }
@@ -298,9 +301,13 @@ bool RyButton::FindMenu()
     if (GetMenuStack() != nullptr) return true;
     RyStringRef text = GetText();
     if (RyStringIsEmpty(text) || (GetFlags() & kRyButtonStyleMask) != kRyButtonStyleMenu ||
-        m_menu_mode == kRyMenuModeTabbed || m_menu_mode == kRyMenuModeComboBox ||
-        !RyNameIsEmpty(GetMenuName()))
+        m_menu_mode == kRyMenuModeTabbed || !RyNameIsEmpty(GetMenuName()))
         return false;
+    if (UsesListMenu())
+    {
+        BuildListMenu(text);
+        return GetMenuStack() != nullptr;
+    }
     uint32_t flags = kItemFlags;
     if (HasCheckLines(text)) flags = (flags & ~kRyButtonStyleMask) | kRyButtonStyleCheckbox;
     RyButtonMenuBuilder builder(*this, flags);

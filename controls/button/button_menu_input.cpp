@@ -7,9 +7,13 @@
 #include <utility>
 
 #include "controls/button/button.h"
+#include "controls/field/field.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "stack/card/card.h"
+#include "stack/core/engine_lists.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 
@@ -27,6 +31,8 @@ enum : uint32_t
     kKeyRight = 0xFF53,
     kKeyDown = 0xFF54,
     kKeyEnter = 0xFF8D,
+    kKeyWheelFirst = 0xFF1C,
+    kKeyWheelLast = 0xFF1F,
     kModifierAlt = 4,
 };
 
@@ -90,6 +96,14 @@ bool RyButton::MenuMouseDown(uint32_t button)
     RyStack *menu = GetMenuStack();
     if (menu == nullptr) return false;
     if (m_menu_mouse_button != 0 && m_menu_mouse_button != button) return true;
+    if (ListMenuPressesScrollbar())
+    {
+        RyPoint point = PointInMenu(*menu);
+        m_forwarded = true;
+        (void)menu->MouseMove(point.x, point.y);
+        (void)menu->MouseDown(button);
+        return true;
+    }
     // A press in the menu ends the keyboard's highlight: the pointer leads again.
     menu->KeyFocusLost();
     return MenuMouseMove(GetLastMouseX(), GetLastMouseY());
@@ -113,6 +127,8 @@ bool RyButton::MenuMouseMove(int16_t x, int16_t y)
             cascade->CloseMenu(false, true);
     }
     bool taken = menu->MouseMove(point.x, point.y);
+    if (RyField *list = GetListField(); list != nullptr && !m_forwarded)
+        ListMenuMouseMove(*list, point);
     if (!taken && m_menu_mode == kRyMenuModePulldown)
     {
         RyCard *card = GetCard();
@@ -137,6 +153,12 @@ bool RyButton::MenuMouseUp(uint32_t button)
     RyStack *menu = GetMenuStack();
     if (menu == nullptr) return false;
     bool inside = Inside(GetRect(), GetLastMouseX(), GetLastMouseY());
+    if (m_forwarded)
+    {
+        m_forwarded = false;
+        (void)menu->MouseUp(button, false);
+        return true;
+    }
     if (RyMenuDepth > m_open_depth)
     {
         // A submenu is open: its item takes the release.
@@ -181,7 +203,9 @@ bool RyButton::MenuMouseUp(uint32_t button)
     uint16_t item = 0;
     if (m_suppress_pick)
         CloseMenu(true, true);
-    else if (menu->MenuMouseUp(point.x, point.y, pick.out(), item))
+    else if (RyField *list = GetListField();
+             list != nullptr ? list->GetMenuListLine(&point, pick.out(), item)
+                             : menu->MenuMouseUp(point.x, point.y, pick.out(), item))
     {
         CloseMenu(true, true);
         TakeMenuChoice(pick, item);
@@ -207,11 +231,28 @@ void RyButton::TakeMenuChoice(RyStringRef pick, uint16_t item)
     if (m_menu_mode == kRyMenuModeOption || m_menu_mode == kRyMenuModeComboBox)
     {
         SetLabel(pick);
+        if (m_combo_field != nullptr && !m_combo_field->SetText(0, pick, false)) RyErrorReset();
         DeliverPick(pick, true);
         RedrawAll();
         return;
     }
     SendMenuPick(pick);
+}
+
+bool RyButton::OpenMenuOf(uint32_t key)
+{
+    if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
+    auto *other = RyOpenStacks != nullptr
+                      ? dynamic_cast<RyButton *>(RyOpenStacks->FindMenuMnemonic(key))
+                      : nullptr;
+    if (other == nullptr || other == this || !other->IsShown() ||
+        (other->GetFlags() & kRyObjectFlagDisabled) != 0)
+        return false;
+    CloseMenu(true, true);
+    ReleaseMenuButton(this);
+    (void)RyObjectSendWithIntegers(*other, "mouseDown", {int32_t(other->m_menu_mouse_button)});
+    other->OpenMenu(true);
+    return true;
 }
 
 RyButton *RyButton::NextPulldown(bool forward)
@@ -265,7 +306,9 @@ bool RyButton::MenuKeyDown(const char *text, uint32_t key)
     case kKeyReturn:
     case kKeyEnter:
     {
-        bool chosen = menu->MenuKeyDown(pick.out(), item);
+        RyField *list = GetListField();
+        bool chosen = list != nullptr ? list->GetMenuListLine(nullptr, pick.out(), item)
+                                      : menu->MenuKeyDown(pick.out(), item);
         CloseMenu(false, true);
         if (!chosen)
             (void)RyObjectSendWithIntegers(*this, "mouseRelease", {int32_t(m_menu_mouse_button)});
@@ -297,14 +340,22 @@ bool RyButton::MenuKeyDown(const char *text, uint32_t key)
         return true;
     case kKeyUp:
     case kKeyDown:
-        if (!menu->KeyDown(text, key)) (void)menu->MoveMenuHighlight(key == kKeyDown);
+        if (RyField *list = GetListField())
+            ListMenuMoveHilite(*list, key == kKeyDown);
+        else if (!menu->KeyDown(text, key))
+            (void)menu->MoveMenuHighlight(key == kKeyDown);
         return true;
     default:
         break;
     }
+    if (key >= kKeyWheelFirst && key <= kKeyWheelLast)
+    {
+        RyField *list = GetListField();
+        return list != nullptr && list->KeyDown(text, key);
+    }
     RyControl *found = menu->FindMnemonicButton(key);
     auto *mnemonic = dynamic_cast<RyButton *>(found);
-    if (mnemonic == nullptr) return false;
+    if (mnemonic == nullptr) return (RyInputState.modifiers & kModifierAlt) != 0 && OpenMenuOf(key);
     if (mnemonic->GetItemKind() == kRyButtonItemKindNone)
     {
         // An item of a stack named as the menu acts as if clicked.

@@ -3,6 +3,7 @@
 // button follows the mouse over the menu; an option menu puts its chosen item over the button.
 // Closing lets the pointer go and closes the menu stack, a submenu under the mouse first.
 #include "controls/button/button.h"
+#include "controls/field/field.h"
 #include "foundation/strings/strings.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
@@ -12,8 +13,6 @@
 #include "stack/card/card.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
-
-RyObjectHandle *RyMenuButton = nullptr;
 
 namespace
 {
@@ -95,7 +94,7 @@ void RyButton::OpenMenu(bool grab)
     {
         if (const RyPlatformWindow *window = placement->GetWindow())
             RyScreenContextGet().GrabPointer(*window);
-        if (RyDispatcher != nullptr) RyDispatcher->SetMenuStack(own);
+        if (RyDispatcher != nullptr) RyDispatcher->SetMenuStack(own, this);
     }
 
     RyRectangle at = OnScreen(*own, GetRect());
@@ -117,6 +116,8 @@ void RyButton::OpenMenu(bool grab)
     }
     (void)menu->OpenWindow(at, RyStackWindowMode(m_menu_mode), nullptr, 0, 0);
     RyModeMenuOpened(menu);
+    if (RyField *list = GetListField(); list != nullptr && m_menu_mode == kRyMenuModeOption)
+        list->HiliteMenuListLine(m_menu_history);
 
     RyPoint point = PointInMenu(*menu);
     (void)menu->MouseMove(point.x, point.y);

@@ -108,6 +108,14 @@ void SetMenuHistory(RyExecContext &, const RyPropertyTarget &target, const void 
     ButtonOf(target).SetMenuHistory(history > 0xFFFF ? 0xFFFF : history);
 }
 
+template <bool Width>
+void GetFormatted(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    RyButton &button = ButtonOf(target);
+    *static_cast<int32_t *>(r_value) =
+        int32_t(Width ? button.GetFormattedWidth() : button.GetFormattedHeight());
+}
+
 void GetMenuLines(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
     **static_cast<RyPropertyOptionalSlot<uint32_t> *>(r_value) = ButtonOf(target).GetMenuLines();
@@ -344,6 +352,10 @@ constexpr RyPropertyInfo kButtonRows[] = {
                   SetState<kRyButtonStateVisited>),
     RyPropertyRow(kRyPropertyMenuHistory, kRyPropertyTypeUInt32, nullptr, GetMenuHistory,
                   SetMenuHistory),
+    RyPropertyRow(kRyPropertyFormattedWidth, kRyPropertyTypeInt32, nullptr, GetFormatted<true>,
+                  nullptr),
+    RyPropertyRow(kRyPropertyFormattedHeight, kRyPropertyTypeInt32, nullptr, GetFormatted<false>,
+                  nullptr),
     RyPropertyRow(kRyPropertyMenuLines, kRyPropertyTypeOptionalUInt32, nullptr, GetMenuLines,
                   SetMenuLines),
     RyPropertyRow(kRyPropertyMenuMouseButton, kRyPropertyTypeUInt32, nullptr, GetMenuMouseButton,

@@ -65,6 +65,10 @@ void RyButton::SetStyle(uint32_t style)
         // Radio buttons keep a hilite per card, which is what lets them make one choice there.
         if (style == kRyButtonStyleRadio) flags &= ~uint32_t(kRyButtonFlagSharedHilite);
         SetFlags(flags);
+        if ((flags & kRyButtonStyleMask) == kRyButtonStyleMenu)
+            CreateComboField();
+        else
+            DestroyComboField();
         RedrawAll();
         return;
     }
@@ -73,12 +77,18 @@ void RyButton::SetStyle(uint32_t style)
 void RyButton::SetMenuMode(uint8_t mode)
 {
     if (mode == m_menu_mode) return;
+    // The menu of the old mode is built for it: the next need builds the new mode's.
+    DetachMenu(true);
+    DestroyComboField();
     m_menu_mode = mode;
+    CreateComboField();
     RedrawAll();
 }
 
 void RyButton::SetMenuLines(const uint16_t *lines)
 {
-    m_menu_lines = lines != nullptr ? *lines : kRyButtonDefaultMenuLines;
+    uint16_t menu_lines = lines != nullptr ? *lines : kRyButtonDefaultMenuLines;
+    if (menu_lines != m_menu_lines) DetachMenu(true);
+    m_menu_lines = menu_lines;
     SetFlag(lines != nullptr, kRyButtonFlagMenuLines);
 }

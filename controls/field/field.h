@@ -140,6 +140,17 @@ class RyField : public RyFieldControl, public RyParagraphField
     // A list's hilited lines by number from 1; other fields have none.
     void SetHilitedLines(const uint32_t *numbers, uint32_t count);
     std::vector<uint32_t> GetHilitedLines();
+    // The list of a button's menu (field_menu_list.cpp): a locked list of the text, one line an
+    // item, with fixed lines of the height and a vertical scrollbar when asked.
+    void InitAsMenuList(RyStringRef text, uint16_t text_height, bool with_scrollbar);
+    // The line under the point of the card, or without one the first hilited line: its text
+    // and its number from 1; false where there is none.
+    bool GetMenuListLine(const RyPoint *point, RyStringRef &r_text, uint16_t &r_line);
+    // Hilites the one line, scrolled into view.
+    void HiliteMenuListLine(uint32_t line);
+    // The entry field of a combo box: under the button's owner, id and name, one line of the
+    // text that takes the keys.
+    void InitAsComboEntry(RyControl &button, RyStringRef text);
     // Removes the selected characters, leaving one deletion record on the undo list; false
     // when there are none or memory ran out.
     bool DeleteSelectedText();

@@ -9,12 +9,14 @@
 #include "exec/interface/interface.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/context_stack.h"
+#include "objects/engine/event_queue.h"
 #include "objects/engine/mouse_state.h"
 #include "objects/engine/state.h"
 #include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "script/result_variable.h"
+#include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
@@ -302,7 +304,18 @@ void RyExecInterface::ExecPopupButton(RyExecContext &context, RyObject *button,
         RyMouseLocY = point->y;
     }
     if (button == nullptr || button->GetType() != kRyTypeButton) return;
-    static_cast<RyButton *>(button)->SetMenuMode(kRyMenuModePopup);
+    auto *shown = static_cast<RyButton *>(button);
+    shown->SetMenuMode(kRyMenuModePopup);
+    if (!shown->FindMenu()) return;
+    // The press that led here is released first, so that it does not stay pending.
+    uint32_t part = 0;
+    if (auto *target = dynamic_cast<RyControl *>(RyTarget.Resolve(part)))
+        for (uint32_t number = 1; number <= 16; number++)
+            if ((RyInputState.buttons & (1u << (number - 1))) != 0)
+                (void)target->MouseUp(number, false);
+    // The menu opens at the mouse, which the point moved.
+    shown->SetLastMouse(RyMouseLocX, RyMouseLocY);
+    shown->OpenMenu(true);
 }
 
 void RyExecInterface::ExecPopupWidget(RyExecContext &context, RyNameRef, const RyPoint *point,

@@ -54,6 +54,7 @@ RyDispatch::~RyDispatch()
     while (m_stacks != nullptr)
         delete static_cast<RyStack *>(RyDListNode::RemoveFrom(m_stacks, m_stacks));
     RyObjectHandle::Release(m_menu_stack);
+    RyObjectHandle::Release(m_menu_button);
     RyObjectHandle::Release(m_drag_target);
     delete m_externals;
     FlushPlatformFonts();

@@ -117,10 +117,13 @@ class RyDispatch : public RyObject
     // The user asked to close the window: "closeStackRequest" to the stack's current card,
     // and the stack closes unless a handler took the message without passing it.
     void WindowCloseRequest(const RyPlatformWindow &window);
-    // The stack shown as the open menu, or none.
-    void SetMenuStack(RyStack *stack);
+    // The stack shown as the open menu, or none, and the button whose menu it is.
+    void SetMenuStack(RyStack *stack, RyObject *button = nullptr);
     void ClearMenuStack();
     RyStack *GetMenuStack() const;
+    // Closes the menu of the button recorded with the menu stack; the engine's menu button
+    // is let go when it is that button.
+    void CloseMenuButtonMenu();
     // The short names of the main stacks, one a line.
     [[nodiscard]] bool GetMainStackNames(RyStringRef &r_names) const;
     // Removes the stack (and its substacks) and deletes it; the home and default stack move
@@ -262,6 +265,7 @@ class RyDispatch : public RyObject
     RyDListNode *m_internal_stacks = nullptr;
     RyDListNode *m_button_menu_stacks = nullptr;
     RyObjectHandle *m_menu_stack = nullptr;
+    RyObjectHandle *m_menu_button = nullptr;
     // The stack a drag from another program is over, and its last move's point, modifiers and
     // answer.
     RyObjectHandle *m_drag_target = nullptr;
@@ -290,6 +294,8 @@ extern RyDispatch *RyDispatcher;
 extern bool (*RyDispatchDiskCheck)();
 // Set whenever the main-stack list changes.
 extern bool RyStackListChanged;
+// The button whose menu opened first, while button menus are open.
+extern RyObjectHandle *RyMenuButton;
 // The thread's stack position recorded at start-up, from which the root measures recursion;
 // null until recorded, when the root does not check.
 extern char *RyStackBase;

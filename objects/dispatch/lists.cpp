@@ -3,7 +3,10 @@
 // the menu stack is held by handle, since its button may delete it while it is shown.
 #include "objects/dispatch/dispatch.h"
 #include "objects/object/handle.h"
+#include "objects/object/owned_handle.h"
 #include "stack/core/stack.h"
+
+RyObjectHandle *RyMenuButton = nullptr;
 
 namespace
 {
@@ -62,14 +65,27 @@ bool RyDispatch::IsButtonMenuStack(RyStack *stack) const
     return InRing(m_button_menu_stacks, stack);
 }
 
-void RyDispatch::SetMenuStack(RyStack *stack)
+void RyDispatch::SetMenuStack(RyStack *stack, RyObject *button)
 {
     RyObjectHandle::AssignFromObject(m_menu_stack, stack);
+    RyObjectHandle::AssignFromObject(m_menu_button, button);
 }
 
 void RyDispatch::ClearMenuStack()
 {
     RyObjectHandle::AssignFromObject(m_menu_stack, nullptr);
+    RyObjectHandle::AssignFromObject(m_menu_button, nullptr);
+}
+
+void RyDispatch::CloseMenuButtonMenu()
+{
+    RyObject *button = RyObjectHandle::Get(m_menu_button);
+    if (button == nullptr) return;
+    // The closing forgets the record; the handle keeps the button known until it is done.
+    RyOwnedHandle held = RyOwnedHandle::Retaining(m_menu_button);
+    button->CloseMenu(true, true);
+    if (held.IsValid() && RyObjectHandle::Get(RyMenuButton) == button)
+        RyObjectHandle::AssignFromObject(RyMenuButton, nullptr);
 }
 
 RyStack *RyDispatch::GetMenuStack() const

@@ -50,9 +50,12 @@ void RyStackList::ReleaseBindings()
         RyObjectHandle::Release(entry.stack);
     }
     m_accelerators.clear();
-    for (Mnemonic &entry : m_mnemonics)
-        RyObjectHandle::Release(entry.button);
-    m_mnemonics.clear();
+    for (std::vector<Mnemonic> *table : {&m_mnemonics, &m_menu_mnemonics})
+    {
+        for (Mnemonic &entry : *table)
+            RyObjectHandle::Release(entry.button);
+        table->clear();
+    }
 }
 
 void RyStackList::PurgeBindings()
@@ -65,13 +68,14 @@ void RyStackList::PurgeBindings()
                       RyObjectHandle::Release(entry.stack);
                       return true;
                   });
-    std::erase_if(m_mnemonics,
-                  [](Mnemonic &entry)
-                  {
-                      if (RyObjectHandle::IsValid(entry.button)) return false;
-                      RyObjectHandle::Release(entry.button);
-                      return true;
-                  });
+    for (std::vector<Mnemonic> *table : {&m_mnemonics, &m_menu_mnemonics})
+        std::erase_if(*table,
+                      [](Mnemonic &entry)
+                      {
+                          if (RyObjectHandle::IsValid(entry.button)) return false;
+                          RyObjectHandle::Release(entry.button);
+                          return true;
+                      });
 }
 
 bool RyStackList::AddAccelerator(RyObject *button, RyStack *stack, uint32_t key, uint8_t modifiers)
@@ -200,6 +204,43 @@ bool RyStackList::HandleMnemonic(uint32_t character)
         return true;
     }
     return false;
+}
+
+bool RyStackList::AddMenuMnemonic(RyObject *button, uint32_t character)
+{
+    if (button == nullptr) return false;
+    try
+    {
+        m_menu_mnemonics.push_back({RyObjectHandle::Retain(button->GetHandle()), character});
+        return true;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
+void RyStackList::RemoveMenuMnemonic(RyObject *button)
+{
+    for (auto entry = m_menu_mnemonics.begin(); entry != m_menu_mnemonics.end(); ++entry)
+        if (RyObjectHandle::Get(entry->button) == button)
+        {
+            RyObjectHandle::Release(entry->button);
+            m_menu_mnemonics.erase(entry);
+            return;
+        }
+}
+
+RyObject *RyStackList::FindMenuMnemonic(uint32_t character)
+{
+    PurgeBindings();
+    for (const Mnemonic &entry : m_menu_mnemonics)
+    {
+        RyObject *button = RyObjectHandle::Get(entry.button);
+        if (entry.character == character && Find(static_cast<RyStack *>(button->GetStack())))
+            return button;
+    }
+    return nullptr;
 }
 
 uint32_t RyStackList::GetAcceleratorCount()

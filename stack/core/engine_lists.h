@@ -92,6 +92,11 @@ class RyStackList
     // The first visible, enabled button of the character in the table's order is activated;
     // false when there is none.
     bool HandleMnemonic(uint32_t character);
+    // The mnemonics of buttons with menus, which Alt and the key open from another open menu:
+    // the first button of the character whose stack is open, null for none.
+    [[nodiscard]] bool AddMenuMnemonic(RyObject *button, uint32_t character);
+    void RemoveMenuMnemonic(RyObject *button);
+    RyObject *FindMenuMnemonic(uint32_t character);
     uint32_t GetAcceleratorCount();
     uint32_t GetMnemonicCount();
 
@@ -120,6 +125,7 @@ class RyStackList
     RyDListNode *m_head = nullptr;
     std::vector<Accelerator> m_accelerators;
     std::vector<Mnemonic> m_mnemonics;
+    std::vector<Mnemonic> m_menu_mnemonics;
     bool m_changed = false;
     bool m_application_active = true;
     bool m_track_top;

@@ -89,6 +89,7 @@ RyRectangle RyPlaceStackWindow(const RyRectangle &rect, uint32_t mode, uint32_t 
     switch (mode)
     {
     case kRyStackModePulldown:
+    case kRyStackModeComboBox:
     case kRyStackModeToolTip:
         return DropFrom(rect, place);
     case kRyStackModePopup:

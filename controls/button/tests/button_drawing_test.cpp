@@ -148,3 +148,26 @@ TEST_F(ButtonDrawingTest, RadioIndicatorInTheWindows95Look)
 }
 
 } // namespace
+
+TEST_F(ButtonDrawingTest, ComboBoxesShowASunkenFrameWithTheirDropDownArrow)
+{
+    for (uint8_t mode : {kRyMenuModeComboBox, kRyMenuModeOption})
+    {
+        SCOPED_TRACE(int(mode));
+        RyLookAndFeel = kRyLookWindows95;
+        RyButton *button = AddButton(kRyButtonStyleMenu, {2, 2, 40, 16});
+        button->SetMenuMode(mode);
+        ASSERT_EQ(button->GetBorderWidth(), 2);
+        Canvas canvas;
+        button->Draw(canvas.Context(), button->GetRect(), true, false);
+        EXPECT_EQ(canvas.At(10, 2), kBlack) << "sunken: the top edge in the bottom colour";
+        EXPECT_EQ(canvas.At(2, 10), kBlack);
+        EXPECT_EQ(canvas.At(10, 17), kWhite) << "the bottom edge in the top colour";
+        EXPECT_EQ(canvas.At(41, 10), kWhite);
+        // The arrow's raised square of 12 at (28, 4), its wedge from (31, 8) to (35, 8) down
+        // to (33, 10).
+        EXPECT_EQ(canvas.At(29, 5), kWhite) << "the square's raised border";
+        EXPECT_EQ(canvas.At(31, 6), Slot(button, kRyColorBack)) << "inside the square";
+        EXPECT_EQ(canvas.At(33, 9), kBlack) << "the wedge";
+    }
+}

@@ -8,7 +8,9 @@
 
 #include "controls/button/button.h"
 #include "controls/button/menu_string.h"
+#include "controls/field/field.h"
 #include "objects/appearance/geometry.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/mouse_state.h"
 #include "stack/tests/pointer_test_support.h"
@@ -218,10 +220,11 @@ TEST_P(QuickReleaseTest, KeepsTheMenuOpen)
 {
     const QuickRelease &row = GetParam();
     RyButton *button = AddMenu(row.mode, "One\nTwo\nThree");
-    Press(20, 20);
+    // At the right end, where a combo box has its arrow.
+    Press(85, 20);
     ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen));
     RyInputState.last_event_time += row.held_ms;
-    Move({int16_t(20 + row.moved), 20});
+    Move({int16_t(85 + row.moved), 20});
     Release();
     EXPECT_EQ(button->HasState(kRyButtonStateMenuOpen), row.stays_open);
     EXPECT_EQ(button->GetMenuStack()->GetOpenCount() != 0, row.stays_open);
@@ -231,6 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
     Menus, QuickReleaseTest,
     testing::Values(QuickRelease{"option_within_250_ms", kRyMenuModeOption, 249, 0, true},
                     QuickRelease{"option_at_250_ms", kRyMenuModeOption, 250, 0, false},
+                    QuickRelease{"combo_within_250_ms", kRyMenuModeComboBox, 249, 0, true},
+                    QuickRelease{"combo_at_250_ms", kRyMenuModeComboBox, 250, 0, false},
                     QuickRelease{"popup_within_4_px", kRyMenuModePopup, 1000, 3, true},
                     QuickRelease{"popup_4_px_away", kRyMenuModePopup, 1000, 4, false},
                     QuickRelease{"popup_left_within_4_px", kRyMenuModePopup, 1000, -3, true}),
@@ -248,6 +253,7 @@ TEST_F(ButtonMenuOpenTest, AnOptionMenuPutsItsChosenItemOverTheButtonAndTakesThe
         RyStack *menu = button->GetMenuStack();
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(menu->GetMode(), uint32_t(kRyStackModeOption));
+        EXPECT_EQ(button->GetListField(), nullptr) << "generated items outside Windows 95";
         RyRectangle item = Item(menu, 1)->GetRect();
         EXPECT_EQ(menu->GetRect().y + item.y + item.height / 2, stack->GetRect().y + 70)
             << "look " << chosen_look;
@@ -443,3 +449,263 @@ TEST_F(ButtonMenuOpenTest, ClosedButtonsAndButtonsWithoutAMenuDoNotOpen)
 }
 
 } // namespace
+
+struct ListMenuRow
+{
+    const char *name;
+    uint8_t mode;
+    uint32_t look;
+    uint32_t lines;
+    uint16_t menu_lines;
+    uint32_t shown;
+    bool scrollbar;
+    int16_t inset;
+};
+
+class ListMenuTest : public ButtonMenuOpenTest, public testing::WithParamInterface<ListMenuRow>
+{
+};
+
+TEST_P(ListMenuTest, HoldsOneListFieldOfTheShownLines)
+{
+    const ListMenuRow &row = GetParam();
+    RyLookAndFeel = row.look;
+    std::string text = "Line 1";
+    for (uint32_t n = 2; n <= row.lines; n++)
+        text += "\nLine " + std::to_string(n);
+    RyButton *button = AddMenu(row.mode, text.c_str(), {10, 10, 120, 20});
+    button->SetMenuLines(&row.menu_lines);
+    ASSERT_TRUE(button->FindMenu());
+    RyStack *menu = button->GetMenuStack();
+    RyField *list = button->GetListField();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(menu->GetCurrentCard()->GetControls()->GetNext()->GetControl(), list)
+        << "the list is the menu's only control";
+    uint32_t line_height = button->GetEffectiveTextHeight();
+    EXPECT_EQ(menu->GetRect().width, 120);
+    EXPECT_EQ(menu->GetRect().height, row.shown * line_height + 4);
+    EXPECT_EQ(list->GetVScrollbar() != nullptr, row.scrollbar);
+    RyRectangle inner = list->GetRect();
+    EXPECT_EQ(inner.x, row.inset);
+    EXPECT_EQ(inner.y, row.inset);
+    EXPECT_EQ(inner.width, 120 - 2 * row.inset);
+    EXPECT_EQ(inner.height, row.shown * line_height + 4 - 2 * row.inset);
+    EXPECT_NE(list->GetFlags() & kRyFieldFlagListBehavior, 0u);
+    EXPECT_EQ(list->GetFixedLineHeight(), 0) << "laid out only when the menu opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, ListMenuTest,
+    testing::Values(ListMenuRow{"combo_of_10_lines_shows_5_and_scrolls", kRyMenuModeComboBox,
+                                kRyLookWindows95, 10, 5, 5, true, 1},
+                    ListMenuRow{"combo_of_10_lines_shows_10", kRyMenuModeComboBox, kRyLookWindows95,
+                                10, 10, 10, false, 1},
+                    ListMenuRow{"combo_of_10_lines_shows_10_of_12", kRyMenuModeComboBox,
+                                kRyLookWindows95, 10, 12, 10, false, 1},
+                    ListMenuRow{"motif_combo_insets_by_2", kRyMenuModeComboBox, kRyLookMotif, 3, 5,
+                                3, false, 2},
+                    ListMenuRow{"windows_95_option", kRyMenuModeOption, kRyLookWindows95, 3, 5, 3,
+                                false, 1}),
+    [](const testing::TestParamInfo<ListMenuRow> &info) { return info.param.name; });
+
+// The centre of a list menu's line, in the button stack's coordinates.
+RyPoint OverLine(RyButton *button, uint32_t line, const RyStack *own)
+{
+    RyStack *menu = button->GetMenuStack();
+    RyField *list = button->GetListField();
+    uint32_t height = list->GetFixedLineHeight();
+    return {int16_t(menu->GetRect().x + list->GetRect().x + 20 - own->GetRect().x),
+            int16_t(menu->GetRect().y + list->GetTextOriginY() + (line - 1) * height + height / 2 -
+                    own->GetRect().y)};
+}
+
+TEST_F(ButtonMenuOpenTest, AComboBoxDropsItsListAndTheLineReleasedOnBecomesTheLabel)
+{
+    RyButton *button = AddMenu(kRyMenuModeComboBox, "Red\nGreen\nBlue", {10, 10, 120, 20});
+    Press(125, 20);
+    ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+    RyStack *menu = button->GetMenuStack();
+    EXPECT_EQ(menu->GetMode(), uint32_t(kRyStackModeComboBox));
+    EXPECT_EQ(menu->GetRect().x, stack->GetRect().x + 10);
+    EXPECT_EQ(menu->GetRect().y, stack->GetRect().y + 30) << "under the button";
+    RyField *list = button->GetListField();
+    EXPECT_EQ(list->GetFixedLineHeight(), button->GetEffectiveTextHeight());
+
+    RyInputState.last_event_time += 1000;
+    Move(OverLine(button, 2, stack));
+    EXPECT_EQ(list->GetHilitedLines(), std::vector<uint32_t>{2}) << "the line under the pointer";
+    Move(OverLine(button, 3, stack));
+    EXPECT_EQ(list->GetHilitedLines(), std::vector<uint32_t>{3});
+    Move(OverLine(button, 2, stack));
+    Release();
+    EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(menu->GetOpenCount(), 0u);
+    EXPECT_EQ(Text(button->GetLabel()), "Green");
+    EXPECT_EQ(button->GetMenuHistory(), 2);
+    EXPECT_EQ(Heard(), "menuPick Green, mouseUp 1");
+}
+
+TEST_F(ButtonMenuOpenTest, AWindows95OptionListOpensOnItsHistoryAndFollowsTheArrowKeys)
+{
+    RyButton *button = AddMenu(kRyMenuModeOption, "One\nTwo\nThree", {10, 10, 120, 20});
+    button->SetMenuHistory(2);
+    MessageLog().clear();
+    button->OpenMenu(true);
+    RyField *list = button->GetListField();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetHilitedLines(), std::vector<uint32_t>{2});
+    const std::pair<uint32_t, uint32_t> steps[] = {
+        {kDown, 3}, {kDown, 3}, {kUp, 2}, {kUp, 1}, {kUp, 1}};
+    for (auto [key, hilited] : steps)
+    {
+        EXPECT_TRUE(button->KeyDown("", key));
+        EXPECT_EQ(list->GetHilitedLines(), std::vector<uint32_t>{hilited});
+    }
+    EXPECT_TRUE(button->KeyDown("", kReturn));
+    EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(Text(button->GetLabel()), "One");
+    EXPECT_EQ(button->GetMenuHistory(), 1);
+    EXPECT_EQ(Heard(), "menuPick One, mouseUp 1");
+}
+
+TEST_F(ButtonMenuOpenTest, TheWheelAndAPressHeldOutsideScrollAComboList)
+{
+    std::string text = "1";
+    for (int n = 2; n <= 10; n++)
+        text += "\n" + std::to_string(n);
+    RyButton *button = AddMenu(kRyMenuModeComboBox, text.c_str(), {10, 10, 120, 20});
+    const uint16_t three = 3;
+    button->SetMenuLines(&three);
+    Press(125, 20);
+    RyField *list = button->GetListField();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetVScrollbar(), nullptr);
+    int32_t line = list->GetFixedLineHeight();
+    RyInputState.last_event_time += 1000;
+    RyStack *menu = button->GetMenuStack();
+    int16_t below = int16_t(menu->GetRect().y + menu->GetRect().height + 10 - stack->GetRect().y);
+    Move({20, below});
+    EXPECT_EQ(list->GetVScroll(), line) << "held below the list: down a line";
+    Move({20, below});
+    EXPECT_EQ(list->GetVScroll(), 2 * line);
+    Move({20, 15});
+    EXPECT_EQ(list->GetVScroll(), line) << "above the button's bottom edge: up a line";
+    Release();
+    EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen)) << "released off the list";
+
+    button->OpenMenu(true);
+    (void)list->SetVScroll(0);
+    EXPECT_TRUE(button->KeyDown("", 0xFF1C));
+    EXPECT_GT(list->GetVScroll(), 0) << "a wheel step scrolls the list";
+    EXPECT_TRUE(button->HasState(kRyButtonStateMenuOpen));
+}
+
+TEST_F(ButtonMenuOpenTest, AltAndAnotherButtonsMnemonicOpensItsMenuInThisOnesPlace)
+{
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    RyButton *file = AddMenu(kRyMenuModePulldown, "New\nOpen", {10, 10, 60, 20});
+    file->SetLabel(MakeString("File"));
+    file->SetMnemonic(1);
+    RyButton *edit = AddMenu(kRyMenuModePulldown, "Undo\nRedo", {80, 10, 60, 20});
+    edit->SetLabel(MakeString("Edit"));
+    edit->SetMnemonic(1);
+    EXPECT_EQ(RyOpenStacks->FindMenuMnemonic('e'), edit);
+    Press(20, 20);
+    Release();
+    ASSERT_TRUE(file->HasState(kRyButtonStateMenuOpen));
+
+    struct
+    {
+        uint32_t key;
+        uint16_t modifiers;
+        RyButton *open;
+    } steps[] = {{'e', 0, file},
+                 {'x', kRyMenuModifierAlt, file},
+                 {'E', kRyMenuModifierAlt, edit},
+                 {'f', kRyMenuModifierAlt, file}};
+    for (const auto &step : steps)
+    {
+        RyInputState.modifiers = step.modifiers;
+        // The button whose menu is open hears the key.
+        RyButton *holder = file->HasState(kRyButtonStateMenuOpen) ? file : edit;
+        (void)holder->KeyDown("", step.key);
+        EXPECT_EQ(file->HasState(kRyButtonStateMenuOpen), step.open == file) << char(step.key);
+        EXPECT_EQ(edit->HasState(kRyButtonStateMenuOpen), step.open == edit) << char(step.key);
+        EXPECT_EQ(RyObjectHandle::Get(RyMenuButton), step.open) << char(step.key);
+    }
+    EXPECT_EQ(RyMenuDepth, 1u);
+
+    // A closed button's mnemonic leaves the tables.
+    RyInputState.modifiers = 0;
+    file->CloseMenu(false, true);
+    (void)edit->Close();
+    EXPECT_EQ(RyOpenStacks->FindMenuMnemonic('e'), nullptr);
+    (void)edit->Open();
+    EXPECT_EQ(RyOpenStacks->FindMenuMnemonic('e'), edit);
+    RyOpenStacks->Remove(stack);
+}
+
+TEST_F(ButtonMenuOpenTest, ActivatingAButtonClosesTheOpenMenu)
+{
+    // The dispatcher records whose menu is open.
+    ASSERT_EQ(RyDispatcher, nullptr);
+    RyDispatcher = new RyDispatch;
+    RyButton *file = AddMenu(kRyMenuModePulldown, "New\nOpen");
+    auto *push = new RyButton;
+    push->SetId(stack->NextObjectId());
+    card->AttachControl(push, nullptr);
+    push->SetRect({200, 10, 80, 20});
+    (void)push->Open();
+    buttons.push_back(push);
+    Press(20, 20);
+    Release();
+    ASSERT_TRUE(file->HasState(kRyButtonStateMenuOpen));
+    ASSERT_EQ(RyObjectHandle::Get(RyMenuButton), file);
+    MessageLog().clear();
+    push->Activate();
+    EXPECT_FALSE(file->HasState(kRyButtonStateMenuOpen));
+    EXPECT_EQ(file->GetMenuStack()->GetOpenCount(), 0u);
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuButton), nullptr);
+    EXPECT_EQ(RyMenuDepth, 0u);
+    EXPECT_EQ(Heard(), "mouseUp 1");
+    EXPECT_EQ(RyDispatcher->GetMenuStack(), nullptr);
+    file->DetachMenu(true);
+    delete RyDispatcher;
+}
+
+TEST_F(ButtonMenuOpenTest, TextTypedIntoAComboBoxIsItsLabelAndAPickedLineReplacesIt)
+{
+    RyButton *button = AddMenu(kRyMenuModeComboBox, "Red\nGreen\nBlue", {10, 10, 120, 20});
+    RyField *entry = button->GetComboField();
+    ASSERT_NE(entry, nullptr) << "an open combo box has its entry field";
+    // Inside the border, short of the arrow's square.
+    RyRectangle rect = entry->GetRect();
+    EXPECT_EQ(rect.x, 12);
+    EXPECT_EQ(rect.y, 12);
+    EXPECT_EQ(rect.width, 120 - 4 - 20);
+    EXPECT_EQ(rect.height, 16);
+
+    Press(30, 20);
+    Release();
+    EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen)) << "a press in the entry types there";
+    ASSERT_TRUE(button->HasState(kRyControlStateFocused));
+    for (const char *typed : {"T", "a", "n"})
+        EXPECT_TRUE(button->KeyDown(typed, uint32_t(typed[0])));
+    EXPECT_EQ(Text(button->GetLabel()), "Tan");
+
+    RyInputState.last_event_time += 1000;
+    Press(120, 20);
+    ASSERT_TRUE(button->HasState(kRyButtonStateMenuOpen)) << "the arrow's square opens the list";
+    RyInputState.last_event_time += 1000;
+    Move(OverLine(button, 3, stack));
+    Release();
+    EXPECT_EQ(Text(button->GetLabel()), "Blue");
+    RyOwned<RyString> shown;
+    ASSERT_TRUE(entry->ExportText(0, shown.out()));
+    EXPECT_EQ(Text(shown.get()), "Blue") << "the entry shows the pick";
+
+    (void)button->Close();
+    EXPECT_EQ(button->GetComboField(), nullptr) << "closed, the entry goes";
+    EXPECT_EQ(RyFieldGetSelected(), nullptr);
+    (void)button->Open();
+}

@@ -292,3 +292,49 @@ TEST_F(ButtonPropertiesTest, ACopyOnAnotherCardKeepsOneHiliteThere)
 }
 
 } // namespace
+
+TEST_F(ButtonPropertiesTest, FormattedSizesFollowTheLabelTheIndicatorAndTheMenu)
+{
+    RyButton *closed = Add("Go");
+    EXPECT_EQ(Read(*closed, kRyPropertyFormattedWidth), "0") << "a closed button asks for none";
+    EXPECT_EQ(Read(*closed, kRyPropertyFormattedHeight), "0");
+    std::vector<RyButton *> opened;
+    auto open = [&](uint32_t style, uint8_t mode, const char *text)
+    {
+        RyButton *button = Add("Go");
+        button->SetStyle(style);
+        button->SetMenuMode(mode);
+        button->SetText(MakeString(text));
+        (void)button->Open();
+        opened.push_back(button);
+        return button;
+    };
+    auto width = [&](RyButton *button)
+    { return std::stoi(Read(*button, kRyPropertyFormattedWidth)); };
+    auto height = [&](RyButton *button)
+    { return std::stoi(Read(*button, kRyPropertyFormattedHeight)); };
+    RyButton *push = open(kRyButtonStyleStandard, 0, "");
+    const int16_t(&margins)[4] = push->GetMargins();
+    int32_t go = push->MeasureText(MakeString("Go")).width;
+    EXPECT_EQ(width(push), go + margins[0] + margins[1]);
+    EXPECT_EQ(height(push), push->MeasureText(MakeString("")).height + margins[2] + margins[3]);
+
+    RyButton *check = open(kRyButtonStyleCheckbox, 0, "");
+    EXPECT_EQ(width(check), width(push) + 13 + check->GetMargins()[0]) << "the indicator";
+    EXPECT_EQ(height(check), std::max(height(push), 13));
+    EXPECT_EQ(width(open(kRyButtonStyleMenu, kRyMenuModeOption, "a\nb")), width(push) + 18);
+
+    RyButton *two_lines = open(kRyButtonStyleStandard, 0, "");
+    two_lines->SetLabel(MakeString("Go\nGone away"));
+    EXPECT_EQ(width(two_lines),
+              push->MeasureText(MakeString("Gone away")).width + margins[0] + margins[1])
+        << "the widest line";
+
+    RyButton *tabs = open(kRyButtonStyleMenu, kRyMenuModeTabbed, "One\n(Two");
+    EXPECT_EQ(width(tabs), push->MeasureText(MakeString("One")).width +
+                               push->MeasureText(MakeString("(Two")).width + 2 * 12)
+        << "each tab's text and its room";
+    EXPECT_EQ(height(tabs), height(push) + 8);
+    for (RyButton *button : opened)
+        (void)button->Close();
+}

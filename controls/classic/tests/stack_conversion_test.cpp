@@ -22,6 +22,7 @@
 #include "stack/core/stack.h"
 #include "stack/core/templates.h"
 #include "stack/group/group.h"
+#include "stack/window/engine_view.h"
 #include "testing/test_text.h"
 
 namespace
@@ -191,6 +192,45 @@ TEST_F(StackConversionTest, ButtonStylesGiveTheirFlags)
     EXPECT_EQ(popup->GetMenuHistory(), 3);
     // No icon for a pop-up, though the word that holds one is non-zero.
     EXPECT_EQ(popup->GetIcons(), nullptr);
+}
+
+TEST_F(StackConversionTest, APopUpButtonShowsItsContentAsARealOptionMenu)
+{
+    classic::Part part;
+    part.id = 2;
+    part.style = 11;
+    part.title_width = 40;
+    part.icon = 2;
+    part.low = 0x40; // shared hilite: the content is the button's own
+    RyStack *stack = Import(Stack({part}, {{-2, "Red\rGreen\rBlue", {}}}));
+    auto *popup = dynamic_cast<RyButton *>(stack->FindControlById(kRyTypeButton, 102, false));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(Utf8(popup->GetText()), "Red\nGreen\nBlue");
+    popup->UpdateLabelFromHistory();
+    EXPECT_EQ(Utf8(popup->GetLabel()), "Green") << "the label is line menuHistory";
+    uint32_t look = RyLookAndFeel;
+    for (uint32_t each : {uint32_t(kRyLookMotif), uint32_t(kRyLookWindows95)})
+    {
+        SCOPED_TRACE(each);
+        RyLookAndFeel = each;
+        popup->DetachMenu(true);
+        ASSERT_TRUE(popup->FindMenu());
+        RyCardControlRef *first = popup->GetMenuStack()->GetCurrentCard()->GetControls();
+        std::vector<std::string> shown;
+        RyCardControlRef *ref = first;
+        do
+        {
+            if (auto *item = dynamic_cast<RyButton *>(ref->GetControl()))
+                shown.push_back(Utf8(item->GetDisplayLabel()));
+            ref = ref->GetNext();
+        } while (ref != first);
+        if (each == kRyLookWindows95)
+            EXPECT_NE(popup->GetListField(), nullptr) << "a list of the lines";
+        else
+            EXPECT_EQ(shown, (std::vector<std::string>{"Red", "Green", "Blue"}));
+    }
+    popup->DetachMenu(true);
+    RyLookAndFeel = look;
 }
 
 TEST_F(StackConversionTest, ButtonHilitesAndIcons)

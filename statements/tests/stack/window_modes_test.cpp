@@ -536,6 +536,32 @@ TEST_F(WindowModeTest, APopupButtonNeedsAMouseStack)
     }
 }
 
+TEST_F(WindowModeTest, APopupButtonShowsItsMenuAtThePoint)
+{
+    auto *button = new RyButton;
+    button->SetId(stack->NextObjectId());
+    a->AttachControl(button, nullptr);
+    button->SetRect({200, 150, 80, 20});
+    button->SetStyle(kRyButtonStyleMenu);
+    button->SetText(MakeString("Cut\nCopy\nPaste"));
+    if (button->GetOpenCount() == 0) (void)button->Open();
+    RyObjectHandle::AssignFromObject(RyMouseStack, stack);
+    RyPoint point = {30, 40};
+    RyExecInterface::ExecPopupButton(context, button, &point);
+    EXPECT_EQ(ExecErrorText(), "");
+    RyStack *menu = button->GetMenuStack();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetOpenCount(), 1u);
+    EXPECT_EQ(menu->GetMode(), uint32_t(kRyStackModePopup));
+    EXPECT_EQ(menu->GetRect().x, stack->GetRect().x + 30) << "at the point, not the button";
+    EXPECT_EQ(menu->GetRect().y, stack->GetRect().y + 40);
+    EXPECT_NE(button->GetState() & kRyButtonStateMenuOpen, 0u);
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuButton), button);
+    button->CloseMenu(false, true);
+    RyObjectHandle::AssignFromObject(RyMenuButton, nullptr);
+    EXPECT_EQ(menu->GetOpenCount(), 0u);
+}
+
 TEST_F(WindowModeTest, APopupWidgetThatClosesEmptyIsCancel)
 {
     // The handler's own context runs the routine, so that `it` is the handler's.

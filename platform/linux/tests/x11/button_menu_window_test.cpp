@@ -3,6 +3,9 @@
 // another beside it, and each window read back with XGetImage equals its menu stack drawn
 // into a memory surface. The release off every item closes both.
 #include "controls/button/button.h"
+#include "controls/field/field.h"
+#include "exec/interface/interface.h"
+#include "objects/dispatch/dispatch.h"
 #include "objects/engine/mouse_state.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 
@@ -113,6 +116,51 @@ TEST_F(X11ButtonMenus, AnOpenPulldownAndItsSubmenuEachShowAsTheirOwnWindow)
     (void)card->MouseUp(1, false);
     EXPECT_FALSE(button->HasState(kRyButtonStateMenuOpen));
     EXPECT_TRUE(PumpUntil([&] { return !Viewable(menu_window) && !Viewable(submenu_window); }));
+}
+
+TEST_F(X11ButtonMenus, AScriptedClickLeavesAPulldownOpenAndDropsAComboList)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {60, 60, 320, 200});
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntilViewable(window));
+    auto *combo = new RyButton;
+    combo->SetId(stack->NextObjectId());
+    card->AttachControl(combo, nullptr);
+    combo->SetRect({120, 10, 140, 20});
+    combo->SetStyle(kRyButtonStyleMenu);
+    combo->SetMenuMode(kRyMenuModeComboBox);
+    combo->SetText(MakeString("Red\nGreen\nBlue\nCyan\nMagenta"));
+    const uint16_t three = 3;
+    combo->SetMenuLines(&three);
+    (void)combo->Open();
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    // The pointer is elsewhere: the click alone says which stack it is over.
+    RyObjectHandle::AssignFromObject(RyMouseStack, nullptr);
+    RyExecContext context;
+
+    RyExecInterface::ExecClick(context, 1, {20, 20}, 0);
+    EXPECT_TRUE(button->HasState(kRyButtonStateMenuOpen)) << "the first click leaves it open";
+    RyStack *menu = button->GetMenuStack();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(WaitUntilViewable(WindowOf(menu)));
+    button->CloseMenu(false, true);
+    RyObjectHandle::AssignFromObject(RyMenuButton, nullptr);
+
+    // On the arrow's square at the right end.
+    RyExecInterface::ExecClick(context, 1, {250, 20}, 0);
+    ASSERT_TRUE(combo->HasState(kRyButtonStateMenuOpen));
+    RyStack *list = combo->GetMenuStack();
+    ASSERT_NE(combo->GetListField(), nullptr);
+    ASSERT_NE(combo->GetListField()->GetVScrollbar(), nullptr);
+    EXPECT_EQ(list->GetRect().x, stack->GetRect().x + 120);
+    EXPECT_EQ(list->GetRect().y, stack->GetRect().y + 30) << "under the combo box";
+    ASSERT_TRUE(WaitUntilViewable(WindowOf(list)));
+    EXPECT_EQ(Differing(list, "button_menu_combo_list"), 0u);
+    combo->CloseMenu(false, true);
+    RyObjectHandle::AssignFromObject(RyMenuButton, nullptr);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+    while (combo->GetOpenCount() != 0)
+        (void)combo->Close();
 }
 
 } // namespace
