@@ -261,14 +261,19 @@ void BM_LayoutOneParagraph(benchmark::State &state)
 }
 BENCHMARK(BM_LayoutOneParagraph)->Unit(benchmark::kMicrosecond);
 
-// A base letter carrying 10,000 and 100,000 combining acute accents, then a word: the cost
-// per mark stays the same when there are ten times as many.
+// A base letter carrying 10,000 and 100,000 combining acute accents, then a word, with the
+// width cache emptied first: the cost per mark stays the same when there are ten times as many.
 void BM_LayoutCombiningMarks(benchmark::State &state)
 {
-    std::u16string text = u"a" + std::u16string(size_t(state.range(0)), u'\u0301') + u" b";
+    std::u16string text(1, u'a');
+    text.append(size_t(state.range(0)), u'\u0301');
+    text.append(u" b");
     Paragraphs paragraphs({text});
     for (auto _ : state)
+    {
+        RyGFlushCaches();
         (void)paragraphs.All()[0]->LayoutIfNeeded(true, false);
+    }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_LayoutCombiningMarks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
