@@ -444,6 +444,32 @@ TEST_F(FieldLayout, ABaseLetterWithAHundredThousandMarksLaysOut)
     }
 }
 
+// Marks past the first 32 over a letter are shaped apart from it: every one keeps its glyph,
+// and none adds to the width.
+TEST_F(FieldLayout, LongMarkRunsKeepEveryGlyphAndNoWidth)
+{
+    for (size_t marks : {size_t(1), size_t(32), size_t(33), size_t(100)})
+    {
+        SCOPED_TRACE(marks);
+        const std::u16string text = u"a" + std::u16string(marks, u'\u0301');
+        EXPECT_FLOAT_EQ(Width(text), Width(u"a"));
+        uint32_t glyphs = 0;
+        RyOwned<RyString> string = MakeText(text);
+        ASSERT_TRUE(RyFontShapeTextSubstring(
+            field->GetOpenFont(), string, {0, uint32_t(text.size())}, {0, 0}, false, false,
+            [](void *data, const RyGShapedRun &run, RyGPoint)
+            {
+                for (uint32_t i = 0; i < run.glyph_count; i++)
+                    EXPECT_NE(run.glyphs[i].index, 0u);
+                *static_cast<uint32_t *>(data) += run.glyph_count;
+                return true;
+            },
+            &glyphs));
+        // The letter and its first accent compose into one glyph.
+        EXPECT_EQ(glyphs, marks);
+    }
+}
+
 TEST_F(FieldLayout, EmbeddingsPastTheDeepestLevelLayOut)
 {
     // Each embedding one deeper than the last, 130 of them, a letter of its direction in each.
