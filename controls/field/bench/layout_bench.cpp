@@ -276,7 +276,12 @@ void BM_LayoutCombiningMarks(benchmark::State &state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_LayoutCombiningMarks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// From 40,000 on the run is too long for the width cache, so each of its measures shapes it.
+BENCHMARK(BM_LayoutCombiningMarks)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kScreenLines = 40;
 constexpr int kLineHeight = 15;
