@@ -274,6 +274,32 @@ LineDirection DirectionOf(const char16_t *line, int32_t length)
     return LineDirection::kRightToLeft;
 }
 
+// The shaper attaches each mark by looking back over the marks before it, so a base carrying
+// many thousands of marks costs it time in their square. A piece is cut after every 32
+// combining marks in a row: the rest shape on their own, each at no advance as before.
+constexpr int32_t kMarksPerShaping = 32;
+
+void CutLongMarkRuns(const char16_t *line, std::vector<Piece> &x_pieces)
+{
+    static std::vector<Piece> cut;
+    cut.clear();
+    for (const Piece &piece : x_pieces)
+    {
+        int32_t from = piece.start, marks = 0;
+        const int32_t end = piece.start + piece.length;
+        for (int32_t i = piece.start; i < end; i++)
+        {
+            marks = u_getCombiningClass(line[i]) != 0 ? marks + 1 : 0;
+            if (marks <= kMarksPerShaping) continue;
+            cut.push_back({from, i - from, piece.face, piece.script});
+            from = i;
+            marks = 1;
+        }
+        cut.push_back({from, end - from, piece.face, piece.script});
+    }
+    x_pieces.swap(cut);
+}
+
 // Shapes text[start, start + length) as one run of the direction, its pieces in visual order.
 void ShapeRun(const char16_t *line, int32_t length, int32_t start, int32_t run_length, bool rtl,
               int32_t trailing_start, const RyGTextFormat &format, RyGTextLayout &x_layout,
@@ -281,6 +307,7 @@ void ShapeRun(const char16_t *line, int32_t length, int32_t start, int32_t run_l
 {
     std::vector<Piece> &pieces = Pieces();
     Itemize(line, start, run_length, format, pieces);
+    CutLongMarkRuns(line, pieces);
     for (size_t p = 0; p < pieces.size(); p++)
         ShapePiece(line, length, pieces[rtl ? pieces.size() - 1 - p : p], rtl, trailing_start,
                    format, x_layout, x_metrics);

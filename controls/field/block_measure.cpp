@@ -252,31 +252,38 @@ uint32_t RyBlock::HitTest(float x, bool at_boundary, bool snap, bool fine)
         float threshold = at_boundary ? to : (from + to) / 2;
         return IsRightToLeft() ? threshold <= x : threshold > x;
     };
-    uint32_t hit = GetEnd();
-    uint32_t at = m_start;
-    float at_x = GetCharX(at);
-    while (at < GetEnd())
+    // The first of count positions whose threshold to the next lies past x, else the last.
+    // Each x measures a prefix, so the positions are searched by halves: the x of a later
+    // position is never less, which keeps a long run's hit test from measuring every prefix.
+    auto first_before = [&](uint32_t count, auto position)
+    {
+        uint32_t low = 0, high = count - 1;
+        while (low < high)
+        {
+            uint32_t middle = low + (high - low) / 2;
+            if (before(GetCharX(position(middle)), GetCharX(position(middle + 1))))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    std::vector<uint32_t> boundaries{m_start};
+    for (uint32_t at = m_start; at < GetEnd();)
     {
         int32_t boundary = RyStringNextGraphemeBoundary(text, at);
-        uint32_t next =
-            boundary < 0 || uint32_t(boundary) > GetEnd() ? GetEnd() : uint32_t(boundary);
-        float next_x = GetCharX(next);
-        if (before(at_x, next_x))
-        {
-            hit = at;
-            // Inside the grapheme, unit by unit.
-            if (fine)
-                for (uint32_t unit = at + 1; unit < next; unit++)
-                {
-                    float unit_x = GetCharX(unit);
-                    if (before(at_x, unit_x)) break;
-                    hit = unit;
-                    at_x = unit_x;
-                }
-            break;
-        }
-        at = next;
-        at_x = next_x;
+        at = boundary < 0 || uint32_t(boundary) > GetEnd() ? GetEnd() : uint32_t(boundary);
+        boundaries.push_back(at);
+    }
+    uint32_t grapheme = first_before(uint32_t(boundaries.size()),
+                                     [&](uint32_t index) { return boundaries[index]; });
+    uint32_t hit = boundaries[grapheme];
+    // Inside the grapheme, unit by unit.
+    if (fine && hit != GetEnd())
+    {
+        uint32_t from = hit;
+        hit += first_before(boundaries[grapheme + 1] - from,
+                            [from](uint32_t index) { return from + index; });
     }
     if (snap && hit == GetEnd() && hit != RyStringGetLength(text))
     {

@@ -11,6 +11,7 @@
 #include "foundation/values/error.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/object/object.h"
+#include "platform/interface/native_theme.h"
 #include "stack/drawing/context.h"
 
 namespace
@@ -157,7 +158,11 @@ void RyParagraph::DrawCompositionUnderline(RyContext &context, RyLine *line, int
     underline(drawing.composition_from, drawing.composition_to);
     context.SetLineAttributes(kConvertingWidth, style, cap, join);
     context.SetForeground(kConvertingColor);
-    underline(drawing.converting_from, drawing.converting_to);
+    // Without a converting part, a look of kind 7 marks the whole composition thick instead.
+    if (drawing.converting_from == drawing.converting_to && RyNativeThemeGet().GetThemeId() == 7)
+        underline(drawing.composition_from, drawing.composition_to);
+    else
+        underline(drawing.converting_from, drawing.converting_to);
     context.SetLineAttributes(0, style, cap, join);
     if (m_parent != nullptr)
         m_parent->SetDrawingColor(context, kColorForeground, false, false, false);

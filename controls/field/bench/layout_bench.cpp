@@ -2,9 +2,9 @@
 // at 320 pixels in DejaVu Sans 12, with the width cache emptied before each pass (cold) and
 // kept (warm), beside HarfBuzz shaping the same paragraphs on the same face in the same run;
 // the cold pass at 100 KiB, 1 MiB and 4 MiB to show the cost grows with the text; and a pass
-// over 10,000 laid-out paragraphs of which none, or one, needs layout again; and drawing a
-// screenful of 40 of those lines into a raster beside HarfBuzz shaping them and Cairo showing
-// the glyphs.
+// over 10,000 laid-out paragraphs of which none, or one, needs layout again; a letter with 10,000
+// and 100,000 combining marks; and drawing a screenful of 40 of those lines into a raster beside
+// HarfBuzz shaping them and Cairo showing the glyphs.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -260,6 +260,28 @@ void BM_LayoutOneParagraph(benchmark::State &state)
         (void)paragraphs.All()[0]->LayoutIfNeeded(true, false);
 }
 BENCHMARK(BM_LayoutOneParagraph)->Unit(benchmark::kMicrosecond);
+
+// A base letter carrying 10,000 and 100,000 combining acute accents, then a word, with the
+// width cache emptied first: the cost per mark stays the same when there are ten times as many.
+void BM_LayoutCombiningMarks(benchmark::State &state)
+{
+    std::u16string text(1, u'a');
+    text.append(size_t(state.range(0)), u'\u0301');
+    text.append(u" b");
+    Paragraphs paragraphs({text});
+    for (auto _ : state)
+    {
+        RyGFlushCaches();
+        (void)paragraphs.All()[0]->LayoutIfNeeded(true, false);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+// From 40,000 on the run is too long for the width cache, so each of its measures shapes it.
+BENCHMARK(BM_LayoutCombiningMarks)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kScreenLines = 40;
 constexpr int kLineHeight = 15;

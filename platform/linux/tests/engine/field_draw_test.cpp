@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/field/block.h"
@@ -20,6 +21,7 @@
 #include "objects/appearance/text_style.h"
 #include "objects/io/handle.h"
 #include "objects/system/facade.h"
+#include "platform/interface/native_theme.h"
 #include "platform/interface/system_services.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/control/scrollbar_control.h"
@@ -38,6 +40,7 @@ constexpr int32_t kTop = 10;
 struct Line
 {
     int x1, y1, x2, y2;
+    uint16_t width;
 };
 
 // A white raster that also keeps the lines it was asked to draw.
@@ -47,7 +50,9 @@ class Canvas : public RyGraphicsContext
     Canvas() : Canvas(std::vector<uint32_t>(size_t(kWidth) * kHeight, kWhite)) {}
     void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override
     {
-        lines.push_back({x1, y1, x2, y2});
+        uint16_t width = 0, style = 0, cap = 0, join = 0;
+        GetLineAttributes(width, style, cap, join);
+        lines.push_back({x1, y1, x2, y2, width});
         RyGraphicsContext::DrawLine(x1, y1, x2, y2);
     }
     uint32_t At(int x, int y)
@@ -364,6 +369,63 @@ TEST_F(FieldDraw, TheFoundBoxAndTheCompositionUnderline)
         underline = underline ||
                     (each.y1 == kTop + height - 1 && each.x1 >= three - 1 && each.x2 > each.x1);
     EXPECT_TRUE(underline) << "the composition, along the line's bottom row";
+}
+
+// A look of kind 7 marks a composition without a converting part thick along its whole span.
+TEST_F(FieldDraw, TheConvertingUnderlineFollowsTheLooksKind)
+{
+    class KindSeven : public RyNativeTheme
+    {
+        uint32_t GetThemeId() const override { return 7; }
+    };
+    struct Row
+    {
+        const char *name;
+        bool kind_seven;
+        uint32_t converting_from, converting_to;
+        // The span of the thick line in units, none when from equals to.
+        uint32_t thick_from, thick_to;
+    };
+    const Row rows[] = {
+        {"no converting part", false, 0, 0, 0, 0},
+        {"no converting part under kind 7", true, 0, 0, 2, 6},
+        {"a converting part", false, 3, 5, 3, 5},
+        {"a converting part under kind 7", true, 3, 5, 3, 5},
+    };
+    RyParagraph &paragraph = Make({u"HHHHHHHH"});
+    Open(paragraph);
+    RyNativeTheme &previous = RyNativeThemeGet();
+    KindSeven kind_seven;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyNativeThemeSet(row.kind_seven ? &kind_seven : &previous);
+        Canvas canvas;
+        RyParagraphDrawing drawing = Drawing(paragraph);
+        drawing.composition_from = 2;
+        drawing.composition_to = 6;
+        drawing.converting_from = row.converting_from;
+        drawing.converting_to = row.converting_to;
+        paragraph.Draw(canvas, drawing);
+        RyLine *line = paragraph.GetLines();
+        int bottom = kTop + RyParagraph::GetLineHeight(*line, 0) - 1;
+        std::vector<std::pair<int, int>> thick, thin;
+        for (const Line &each : canvas.lines)
+            if (each.y1 == bottom && each.y2 == bottom)
+                (each.width == 2 ? thick : thin).emplace_back(each.x1, each.x2);
+        auto span = [&](uint32_t from, uint32_t to)
+        {
+            return std::make_pair(kLeft + int(std::floor(line->GetIndexX(from, true))),
+                                  kLeft + int(std::ceil(line->GetIndexX(to, false))));
+        };
+        EXPECT_EQ(thin, (std::vector<std::pair<int, int>>{span(2, 6)}));
+        if (row.thick_from == row.thick_to)
+            EXPECT_TRUE(thick.empty());
+        else
+            EXPECT_EQ(thick,
+                      (std::vector<std::pair<int, int>>{span(row.thick_from, row.thick_to)}));
+    }
+    RyNativeThemeSet(&previous);
 }
 
 TEST_F(FieldDraw, AGridCellClipsAtItsRightEdge)

@@ -12,6 +12,7 @@
 #include "controls/field/field.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
+#include "graphics/text.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/appearance/text_style.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
@@ -65,8 +66,58 @@ class FieldLayout : public DejaVuFieldFixture
         return texts;
     }
 
+    // Checks that the lines follow each other over the whole text and the height adds up;
+    // answers how many there are.
+    static uint32_t CheckLinesTile(RyParagraph &paragraph)
+    {
+        (void)paragraph.LayoutIfNeeded(false, false);
+        RyLine *first = paragraph.GetLines();
+        uint32_t count = 0, end = 0;
+        int32_t height = paragraph.GetTopSpace() + paragraph.GetBottomSpace();
+        for (RyLine *line = first; line != nullptr;)
+        {
+            uint32_t start = 0, length = 0;
+            line->GetRange(start, length);
+            EXPECT_EQ(start, end) << "line " << count;
+            end = start + length;
+            height += RyParagraph::GetLineHeight(*line, 0);
+            count++;
+            line = static_cast<RyLine *>(line->Next());
+            if (line == first) break;
+        }
+        EXPECT_EQ(end, paragraph.GetLength());
+        EXPECT_EQ(paragraph.GetHeight(0), height);
+        return count;
+    }
+
     std::vector<std::unique_ptr<RyParagraph>> m_paragraphs;
 };
+
+// Han and Hangul are not in DejaVu Sans: they come from the fallback face, one em wide each
+// as hb-shape measures that face.
+TEST_F(FieldLayout, HanAndHangulComeFromTheFallbackFace)
+{
+    for (const std::u16string &text :
+         {std::u16string(u"\u6F22\u5B57"), std::u16string(u"\uD55C\uAD6D")})
+    {
+        EXPECT_FLOAT_EQ(Width(text), 24);
+        std::vector<std::string> families;
+        RyOwned<RyString> string = MakeText(text);
+        ASSERT_TRUE(RyFontShapeTextSubstring(
+            field->GetOpenFont(), string, {0, uint32_t(text.size())}, {0, 0}, false, false,
+            [](void *data, const RyGShapedRun &run, RyGPoint)
+            {
+                for (uint32_t i = 0; i < run.glyph_count; i++)
+                    EXPECT_NE(run.glyphs[i].index, 0u) << "a glyph of the face, not a box";
+                const char *family = RyGFaceGetFamilyName(run.face);
+                static_cast<std::vector<std::string> *>(data)->push_back(family != nullptr ? family
+                                                                                           : "");
+                return true;
+            },
+            &families));
+        EXPECT_EQ(families, std::vector<std::string>{"WenQuanYi Micro Hei"});
+    }
+}
 
 TEST_F(FieldLayout, LinesBreakWhereTheTextAllows)
 {
@@ -90,6 +141,20 @@ TEST_F(FieldLayout, LinesBreakWhereTheTextAllows)
         {"a line tabulation forces a break", u"ab\vcd", 500, {u"ab\v", u"cd"}},
         {"width 1 gives a word a line", u"ab cd", 1, {u"ab ", u"cd"}},
         {"everything fits", u"one two", 500, {u"one two"}},
+        // Two ideographs' room: ideographs break between any two, but an ideographic comma
+        // stays with the one before it and an opening corner bracket with the one after.
+        {"no break before an ideographic comma",
+         u"\u6F22\u5B57\u3001\u5B57",
+         int32_t((Width(u"\u6F22\u5B57") + Width(u"\u6F22\u5B57\u5B57")) / 2),
+         {u"\u6F22", u"\u5B57\u3001", u"\u5B57"}},
+        {"no break after an opening corner bracket",
+         u"\u6F22\u300C\u5B57\u6F22",
+         int32_t((Width(u"\u6F22\u5B57") + Width(u"\u6F22\u5B57\u5B57")) / 2),
+         {u"\u6F22", u"\u300C\u5B57", u"\u6F22"}},
+        {"Hangul syllables break like ideographs",
+         u"\uD55C\uAD6D\uC5B4",
+         int32_t((Width(u"\uD55C\uAD6D") + Width(u"\uD55C\uAD6D\uC5B4")) / 2),
+         {u"\uD55C\uAD6D", u"\uC5B4"}},
     };
     for (const Row &row : rows)
     {
@@ -360,6 +425,121 @@ TEST_F(FieldLayout, APointSelectsInTheParagraphThatTakesIt)
     EXPECT_EQ(range(), std::make_pair(2u, 8u));
     EXPECT_EQ(paragraph.SetSelectionFromPoint(int32_t(Width(u"alpha beta ga")), 5, 0, extend), 0);
     EXPECT_EQ(range(), std::make_pair(8u, 13u));
+}
+
+// Text no one would type still lays out, in lines that tile it, and answers points.
+TEST_F(FieldLayout, ABaseLetterWithAHundredThousandMarksLaysOut)
+{
+    const std::u16string text = u"a" + std::u16string(100000, u'\u0301') + u" b";
+    for (int32_t width : {1, 320})
+    {
+        SCOPED_TRACE(width);
+        SetTextWidth(width);
+        RyParagraph &paragraph = Make(text);
+        EXPECT_EQ(CheckLinesTile(paragraph), width == 1 ? 2u : 1u);
+        uint32_t start = 99, end = 99;
+        paragraph.GetCharAtPoint(1, 5, 0, start, end, false, false);
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 100001u) << "the letter and its marks are one character";
+    }
+}
+
+// Marks past the first 32 over a letter are shaped apart from it: every one keeps its glyph,
+// and none adds to the width.
+TEST_F(FieldLayout, LongMarkRunsKeepEveryGlyphAndNoWidth)
+{
+    for (size_t marks : {size_t(1), size_t(32), size_t(33), size_t(100)})
+    {
+        SCOPED_TRACE(marks);
+        const std::u16string text = u"a" + std::u16string(marks, u'\u0301');
+        EXPECT_FLOAT_EQ(Width(text), Width(u"a"));
+        uint32_t glyphs = 0;
+        RyOwned<RyString> string = MakeText(text);
+        ASSERT_TRUE(RyFontShapeTextSubstring(
+            field->GetOpenFont(), string, {0, uint32_t(text.size())}, {0, 0}, false, false,
+            [](void *data, const RyGShapedRun &run, RyGPoint)
+            {
+                for (uint32_t i = 0; i < run.glyph_count; i++)
+                    EXPECT_NE(run.glyphs[i].index, 0u);
+                *static_cast<uint32_t *>(data) += run.glyph_count;
+                return true;
+            },
+            &glyphs));
+        // The letter and its first accent compose into one glyph.
+        EXPECT_EQ(glyphs, marks);
+    }
+}
+
+TEST_F(FieldLayout, EmbeddingsPastTheDeepestLevelLayOut)
+{
+    // Each embedding one deeper than the last, 130 of them, a letter of its direction in each.
+    std::u16string text = u"a";
+    for (int depth = 1; depth <= 130; depth++)
+        text += depth % 2 != 0 ? u"\u202B\u05D0" : u"\u202Aa";
+    for (int32_t width : {1, 40, 320})
+    {
+        SCOPED_TRACE(width);
+        SetTextWidth(width);
+        RyParagraph &paragraph = Make(text);
+        ASSERT_TRUE(paragraph.ComputeLevels());
+        uint8_t deepest = 0;
+        RyBlock *first = paragraph.GetBlocks();
+        for (RyBlock *block = first;;)
+        {
+            deepest = std::max(deepest, block->GetLevel());
+            block = block->GetNext();
+            if (block == first) break;
+        }
+        // Letters of the other direction sit one above the deepest embedding.
+        EXPECT_GE(deepest, 125);
+        EXPECT_LE(deepest, 126);
+        (void)CheckLinesTile(paragraph);
+        int32_t y = RyParagraph::GetLineHeight(*paragraph.GetLines(), 0) / 2;
+        for (int32_t x : {0, 5, 50, 500})
+        {
+            uint32_t start = 0, end = 0;
+            paragraph.GetCharAtPoint(x, y, 0, start, end, false, false);
+            EXPECT_LT(start, end);
+            EXPECT_LE(end, text.size());
+        }
+    }
+}
+
+TEST_F(FieldLayout, AParagraphOfAMillionUnitsLaysOut)
+{
+    std::u16string words;
+    while (words.size() < 1000000)
+        words += u"abc ";
+    const float n = Width(u"n");
+    struct Row
+    {
+        const char *name;
+        std::u16string text;
+        // A point on the last line and the character it must hit, with how many lines.
+        int32_t x;
+        uint32_t line_count;
+        uint32_t hit;
+        uint32_t hit_end;
+    };
+    const Row rows[] = {
+        {"words", words, 1, 25000u, 999960u, 999961u},
+        // The hit test of one long run, far from either end of it.
+        {"one word", std::u16string(1000000, u'n'), int32_t(n * 1000 + n / 4), 1u, 1000u, 1001u},
+        // Left of a right-to-left run is its logical end, the last place its hit test reaches.
+        {"one right-to-left word", std::u16string(1000000, u'\u05D0'), 1, 1u, 1000000u, 1000000u},
+    };
+    SetTextWidth(int32_t(Width(u"abc abc abc abc abc abc abc abc abc abc ")) + 1);
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyParagraph &paragraph = Make(row.text);
+        EXPECT_EQ(CheckLinesTile(paragraph), row.line_count);
+        int32_t y = paragraph.GetHeight(0) - paragraph.GetBottomSpace() - 2;
+        uint32_t start = 0, end = 0;
+        paragraph.GetCharAtPoint(row.x, y, 0, start, end, false, false);
+        EXPECT_EQ(start, row.hit);
+        EXPECT_EQ(end, row.hit_end);
+    }
 }
 
 } // namespace
