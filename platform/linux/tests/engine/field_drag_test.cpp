@@ -9,6 +9,7 @@
 #include "controls/field/paragraph.h"
 #include "graphics/library.h"
 #include "objects/system/clipboard.h"
+#include "stack/window/engine_view.h"
 #include "statements/tests/stack/card_stack_fixture.h"
 #include "statements/tests/stack/drag_screen.h"
 
@@ -163,6 +164,17 @@ TEST_F(FieldDragTest, ADragDropHandlerTakesTheDropOverAndSeesWhereItWouldGo)
     // Once the drag is over no drag is named.
     RunTestHandlerIn(a, "put the dropChunk & the dragSource & the dragDestination into gOut");
     EXPECT_EQ(Global("gOut"), "");
+}
+
+TEST_F(FieldDragTest, TheSourceOfADragThatWasDeletedIsNoneAndNoObject)
+{
+    RyObjectHandle::AssignFromObject(RyDragSource, right);
+    RunTestHandlerIn(a, "put word 1 of the dragSource into gOut");
+    EXPECT_EQ(Global("gOut"), "field");
+    RunTestHandlerIn(a, "delete field \"Right\"\nput the dragSource into gOut\n"
+                        "try\nget the name of the dragSource\ncatch tError\n"
+                        "put \"|\" & item 1 of line 1 of tError after gOut\nend try");
+    EXPECT_EQ(Global("gOut"), "|92");
 }
 
 } // namespace
