@@ -164,10 +164,27 @@ inline bool TakesValue(RyScriptDirectShim &x_direct, uint32_t index, RyValueRef 
     return Conforms(own, x_direct.named[index], x_direct.concrete[index]);
 }
 
+// The descriptor a scalar or C value of a type imports by, as the general path asks it, kept
+// for the next value of that type. The type is held, so that no other can come at its address.
+[[gnu::noinline]] const RyForeignTypeDescriptor *Importer(RyScriptDirectShim &x_direct,
+                                                          uint32_t index, RyTypeInfoRef type)
+{
+    const RyForeignTypeDescriptor *descriptor =
+        RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(type));
+    if (descriptor == nullptr || descriptor->bridge == kRyNullTypeInfo ||
+        descriptor->import_value == nullptr)
+        return nullptr;
+    if (x_direct.imported[index] != nullptr) RyValueRelease(x_direct.imported[index]);
+    x_direct.imported[index] = RyValueRetain(type);
+    x_direct.importers[index] = descriptor;
+    return descriptor;
+}
+
 // The value an in register passes to a value parameter, with a reference of its own: the
 // register's value, or the plain value a scalar or C value of a bridging type imports to, as the
 // general path passes it.
-inline bool InValue(RyScriptFrame *frame, uint32_t reg, RyValueRef &r_value)
+inline bool InValue(RyScriptDirectShim &x_direct, uint32_t index, RyScriptFrame *frame,
+                    uint32_t reg, RyValueRef &r_value)
 {
     RyValueRef slot = frame->slots[reg];
     if (slot == nullptr) return false;
@@ -188,12 +205,11 @@ inline bool InValue(RyScriptFrame *frame, uint32_t reg, RyValueRef &r_value)
         r_value = RyScriptHold(slot);
         return true;
     }
-    const RyForeignTypeDescriptor *descriptor =
-        RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(type));
-    if (descriptor == nullptr || descriptor->bridge == kRyNullTypeInfo ||
-        descriptor->import_value == nullptr)
-        return false;
-    return descriptor->import_value(descriptor, const_cast<void *>(contents), false, r_value);
+    const RyForeignTypeDescriptor *descriptor = type == x_direct.imported[index]
+                                                    ? x_direct.importers[index]
+                                                    : Importer(x_direct, index, type);
+    return descriptor != nullptr &&
+           descriptor->import_value(descriptor, const_cast<void *>(contents), false, r_value);
 }
 
 // A scalar argument as the general path takes it: the register's scalar or C value, else a plain
@@ -263,7 +279,8 @@ RyScriptDirectResult RyScriptCallValueShim(RyScriptExecution &x_execution,
     for (uint32_t mask = direct.in_values; mask != 0; mask &= mask - 1)
     {
         uint32_t i = uint32_t(std::countr_zero(mask));
-        if (!InValue(frame, registers[i], values[i]) || !TakesValue(direct, i, values[i]))
+        if (!InValue(direct, i, frame, registers[i], values[i]) ||
+            !TakesValue(direct, i, values[i]))
         {
             RyErrorReset();
             for (uint32_t held = direct.in_values; held != 0; held &= held - 1)
@@ -405,6 +422,8 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
     for (uint32_t i = 0; i < parameters; i++)
     {
         direct.taken_kinds[i] = kNoKindTaken;
+        direct.imported[i] = nullptr;
+        direct.importers[i] = nullptr;
         uint16_t bit = uint16_t(1u << i);
         if (direct.modes[i] != kRyHandlerTypeFieldModeIn) direct.outputs |= bit;
         if (!direct.value[i]) continue;

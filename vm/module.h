@@ -175,6 +175,8 @@ constexpr uint32_t kRyScriptDirectShimArgumentLimit = 8;
 
 struct RyScriptSpareValues;
 
+struct RyForeignTypeDescriptor;
+
 // What a direct shim call needs per parameter, then for the result (size 0: returns nothing).
 struct RyScriptDirectShim
 {
@@ -202,6 +204,10 @@ struct RyScriptDirectShim
     // The kind of the last value a value parameter took as of exactly its type, when that kind
     // has one type for all its values (those up to proper lists); 0xFF before any.
     uint8_t taken_kinds[kRyScriptDirectShimArgumentLimit];
+    // The C type an in value parameter last imported a scalar or C value of, and the descriptor
+    // that imports it; null before any.
+    RyTypeInfoRef imported[kRyScriptDirectShimArgumentLimit];
+    const RyForeignTypeDescriptor *importers[kRyScriptDirectShimArgumentLimit];
     bool has_values;
     // Whether any parameter is out or in-out, whose register then takes a result too.
     bool has_outputs;
