@@ -176,6 +176,7 @@ constexpr uint32_t kRyScriptDirectShimArgumentLimit = 8;
 struct RyScriptSpareValues;
 
 struct RyForeignTypeDescriptor;
+struct RyBuiltinShapedShim;
 
 // What a direct shim call needs per parameter, then for the result (size 0: returns nothing).
 struct RyScriptDirectShim
@@ -267,6 +268,9 @@ struct RyScriptForeignHandlerDefinition
     void *function;
     // For a builtin shim of the binary shape, its binary form (see RyBuiltinBinaryShim).
     RyBuiltinBinaryShim binary_function;
+    // For a builtin shim with values, the caller made for its signature (see
+    // shaped_shim_call.h); dropped when the shim is decided unless the handler's type fits it.
+    const RyBuiltinShapedShim *shaped;
     // The libffi call interface, owned by the handler type that the module's built types keep
     // alive; null for variadic types, whose interface is prepared per call.
     void *call_interface;
@@ -413,6 +417,7 @@ struct RyScriptModule
     void (*finalizer)(RyScriptModule *module);
     const RyBuiltinShim *shim_table;
     const RyBuiltinBinaryShim *binary_shim_table;
+    const RyBuiltinShapedShim *shaped_shim_table;
     RyScriptLibraryCacheEntry *libraries;
     uint32_t library_count;
     // One entry per value, made at the first constant assigned into a typed register.

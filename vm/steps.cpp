@@ -13,6 +13,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "vm/interpreter.h"
+#include "vm/shaped_shim_call.h"
 
 namespace
 {
@@ -685,6 +686,17 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
     }
 }
 
+inline RyScriptDirectResult InvokeValueShim(RyScriptExecution &x_execution,
+                                            RyScriptForeignHandlerDefinition *foreign,
+                                            const RyScriptDecodedInstruction *instruction)
+{
+    if (foreign->shaped != nullptr)
+        return foreign->shaped->call(x_execution, foreign, instruction->operands[1],
+                                     instruction->operands + 2);
+    return RyScriptCallValueShim(x_execution, foreign, instruction->operands[1],
+                                 instruction->operands + 2, instruction->count - 2u);
+}
+
 // The usual way for a value shim's step whose registers hold what it cannot take, kept out of
 // the loop, which has the usual way inline for its own step already.
 [[gnu::noinline]] void InvokeValueShimTheUsualWay(RyScriptExecution &x_execution)
@@ -1070,13 +1082,12 @@ invoke_binary_in_place:
     RunOutside(x_execution, cursor, InvokeBinary);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_value_shim:
-    // A builtin shim with values: called here, the usual case, and the usual way when its
-    // registers hold what it cannot take.
-    switch (RyScriptCallValueShim(x_execution,
-                                  RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
-                                      cursor.instruction->target->definition),
-                                  cursor.instruction->operands[1], cursor.instruction->operands + 2,
-                                  cursor.instruction->count - 2u))
+    // A builtin shim with values: called here, the usual case, by the caller made for its
+    // signature where it has one, and the usual way when its registers hold what it cannot take.
+    switch (InvokeValueShim(x_execution,
+                            RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                                cursor.instruction->target->definition),
+                            cursor.instruction))
     {
     case kRyScriptDirectDone:
         goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
