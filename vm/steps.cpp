@@ -831,7 +831,7 @@ inline void InvokeBinary(RyScriptExecution &x_execution)
 
 // The builtin counted repeat on an unboxed counter, which a loop's counter is after the first
 // pass, which cannot fail (true); any other case takes the general call, which answers alike.
-inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
+inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor, bool &r_repeat)
 {
     RyScriptFrame *frame = x_cursor.frame;
     const uint32_t *operands = x_cursor.instruction->operands;
@@ -852,7 +852,19 @@ inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
     uint64_t more = 0;
     std::memcpy(&more, &repeat, sizeof repeat);
     RyScriptSetUnboxed(frame, operands[1], direct.made[1], more);
+    r_repeat = repeat;
     return true;
+}
+
+// A counted repeat's answer is mostly tested by a conditional jump right after it, which is then
+// taken here on the answer just stored rather than as a step of its own.
+inline void TakeCountedBranch(Cursor &x_cursor, bool repeat)
+{
+    const RyScriptDecodedInstruction &branch = x_cursor.decoded[x_cursor.next];
+    if (branch.opcode != kRyScriptOpcodeJumpIfFalse ||
+        branch.operands[0] != x_cursor.instruction->operands[1])
+        return;
+    x_cursor.next = repeat ? branch.next : branch.operands[1];
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)
@@ -1060,9 +1072,16 @@ invoke_foreign:
     RunOutside(x_execution, cursor, InvokeForeign);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 repeat_counted:
-    if (RepeatCounted(x_execution, cursor))
+{
+    bool repeat;
+    if (RepeatCounted(x_execution, cursor, repeat))
+    {
+        // A budgeted run counts each instruction, the jump too.
+        if constexpr (!kBudgeted) TakeCountedBranch(cursor, repeat);
         goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    }
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+}
 invoke_binary:
     RunOutside(x_execution, cursor, InvokeBinary);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];

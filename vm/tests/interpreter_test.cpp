@@ -3,6 +3,7 @@
 // across frames and the bounds on nesting.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/collections/array.h"
@@ -53,6 +54,19 @@ TEST_F(InterpreterTest, RepeatCountedCallsTheBodyTenTimes)
     RyOwned<RyValue> result;
     ASSERT_TRUE(Call(module, "CountTen", {}, result)) << TakeErrorMessage();
     EXPECT_EQ(s_ticks, 10);
+}
+
+TEST_F(InterpreterTest, AJumpAfterACountedRepeatTestsItsOwnRegister)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("loops.vma"));
+    for (auto [other, ticks] : {std::pair{true, 4}, std::pair{false, 0}})
+    {
+        s_ticks = 0;
+        RyOwned<RyValue> result, argument(RyValueRetain(other ? kRyTrue : kRyFalse));
+        ASSERT_TRUE(Call(module, "CountsPastAnotherTest", {argument}, result))
+            << TakeErrorMessage();
+        EXPECT_EQ(s_ticks, ticks) << other;
+    }
 }
 
 TEST_F(InterpreterTest, AForeignResultNeverChangesAValueSomethingElseHolds)
