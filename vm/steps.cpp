@@ -861,10 +861,11 @@ inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor, bool
 inline void TakeCountedBranch(Cursor &x_cursor, bool repeat)
 {
     const RyScriptDecodedInstruction &branch = x_cursor.decoded[x_cursor.next];
-    if (branch.opcode != kRyScriptOpcodeJumpIfFalse ||
+    bool when_true = branch.opcode == kRyScriptOpcodeJumpIfTrue;
+    if ((!when_true && branch.opcode != kRyScriptOpcodeJumpIfFalse) ||
         branch.operands[0] != x_cursor.instruction->operands[1])
         return;
-    x_cursor.next = repeat ? branch.next : branch.operands[1];
+    x_cursor.next = repeat == when_true ? branch.operands[1] : branch.next;
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)

@@ -58,14 +58,25 @@ TEST_F(InterpreterTest, RepeatCountedCallsTheBodyTenTimes)
 
 TEST_F(InterpreterTest, AJumpAfterACountedRepeatTestsItsOwnRegister)
 {
+    struct Row
+    {
+        const char *handler;
+        bool other;
+        int ticks;
+    };
+    const Row rows[] = {
+        {"CountsPastAnotherTest", true, 4},
+        {"CountsPastAnotherTest", false, 0},
+        {"CountsPastAnotherTrueTest", true, 4},
+        {"CountsPastAnotherTrueTest", false, 0},
+    };
     RyScriptModuleRef module = LoadUsable(FixtureText("loops.vma"));
-    for (auto [other, ticks] : {std::pair{true, 4}, std::pair{false, 0}})
+    for (const Row &row : rows)
     {
         s_ticks = 0;
-        RyOwned<RyValue> result, argument(RyValueRetain(other ? kRyTrue : kRyFalse));
-        ASSERT_TRUE(Call(module, "CountsPastAnotherTest", {argument}, result))
-            << TakeErrorMessage();
-        EXPECT_EQ(s_ticks, ticks) << other;
+        RyOwned<RyValue> result, argument(RyValueRetain(row.other ? kRyTrue : kRyFalse));
+        ASSERT_TRUE(Call(module, row.handler, {argument}, result)) << TakeErrorMessage();
+        EXPECT_EQ(s_ticks, row.ticks) << row.handler << " " << row.other;
     }
 }
 

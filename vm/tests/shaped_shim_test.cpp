@@ -1,9 +1,11 @@
 // The callers made per shim signature against the general value path: each library call of the
 // table answers the same (its result, or its error's message) with the callers in place and with
 // every builtin handler's caller taken away, and the calls of the table do take their callers.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/strings.h"
