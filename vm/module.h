@@ -205,10 +205,6 @@ struct RyScriptDirectShim
     // The kind of the last value a value parameter took as of exactly its type, when that kind
     // has one type for all its values (those up to proper lists); 0xFF before any.
     uint8_t taken_kinds[kRyScriptDirectShimArgumentLimit];
-    // The C type an in value parameter last imported a scalar or C value of, and the descriptor
-    // that imports it; null before any.
-    RyTypeInfoRef imported[kRyScriptDirectShimArgumentLimit];
-    const RyForeignTypeDescriptor *importers[kRyScriptDirectShimArgumentLimit];
     bool has_values;
     // Whether any parameter is out or in-out, whose register then takes a result too.
     bool has_outputs;
@@ -216,6 +212,10 @@ struct RyScriptDirectShim
     bool repeat_counted;
     // Two in parameters and an out one, returning nothing: the arithmetic and comparisons.
     bool binary;
+    // The C type an in value parameter last imported a scalar or C value of, and the descriptor
+    // that imports it; null before any.
+    RyTypeInfoRef imported[kRyScriptDirectShimArgumentLimit];
+    const RyForeignTypeDescriptor *importers[kRyScriptDirectShimArgumentLimit];
 };
 
 struct RyScriptHandlerDefinition
@@ -268,9 +268,6 @@ struct RyScriptForeignHandlerDefinition
     void *function;
     // For a builtin shim of the binary shape, its binary form (see RyBuiltinBinaryShim).
     RyBuiltinBinaryShim binary_function;
-    // For a builtin shim with values, the caller made for its signature (see
-    // shaped_shim_call.h); dropped when the shim is decided unless the handler's type fits it.
-    const RyBuiltinShapedShim *shaped;
     // The libffi call interface, owned by the handler type that the module's built types keep
     // alive; null for variadic types, whose interface is prepared per call.
     void *call_interface;
@@ -279,6 +276,9 @@ struct RyScriptForeignHandlerDefinition
     // Decided at the first call of a builtin shim: whether its parameters and result are all
     // plain C scalars, which later calls then pass without the general conversions.
     RyScriptDirectShim direct;
+    // For a builtin shim with values, the caller made for its signature (see
+    // shaped_shim_call.h); dropped when the shim is decided unless the handler's type fits it.
+    const RyBuiltinShapedShim *shaped;
 };
 
 struct RyScriptPropertyDefinition
