@@ -13,6 +13,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "vm/interpreter.h"
+#include "vm/shaped_shim_call.h"
 
 namespace
 {
@@ -231,6 +232,10 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
         handler->function = reinterpret_cast<void *>(module->shim_table[index]);
         handler->binary_function =
             module->binary_shim_table != nullptr ? module->binary_shim_table[index] : nullptr;
+        handler->shaped =
+            module->shaped_shim_table != nullptr && module->shaped_shim_table[index].call != nullptr
+                ? &module->shaped_shim_table[index]
+                : nullptr;
         handler->binding_kind = kRyScriptBindingKindBuiltinShim;
         r_bound = true;
         return true;

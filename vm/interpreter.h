@@ -211,8 +211,11 @@ RyScriptTransferResult RyScriptTransferConverting(RyTypeInfoRef type, RyValueRef
 // A value's type, read in place for foreign values, which registers hold most.
 inline RyTypeInfoRef RyScriptTypeOfValue(RyValueRef value)
 {
-    if (RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue)
-        return static_cast<RyForeignValueRef>(value)->type;
+    uint32_t kind = RyValueTypeCodeOf(value);
+    if (kind == kRyValueTypeCodeForeignValue) return static_cast<RyForeignValueRef>(value)->type;
+    // Lists and strings, which library calls hand back most, have one type each.
+    if (kind == kRyValueTypeCodeProperList) return kRyProperListTypeInfo;
+    if (kind == kRyValueTypeCodeString) return kRyStringTypeInfo;
     return RyValueGetTypeInfo(value);
 }
 // A reference more, taken in place as the foundation's retain takes it, since every register

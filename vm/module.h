@@ -175,6 +175,9 @@ constexpr uint32_t kRyScriptDirectShimArgumentLimit = 8;
 
 struct RyScriptSpareValues;
 
+struct RyForeignTypeDescriptor;
+struct RyBuiltinShapedShim;
+
 // What a direct shim call needs per parameter, then for the result (size 0: returns nothing).
 struct RyScriptDirectShim
 {
@@ -209,6 +212,10 @@ struct RyScriptDirectShim
     bool repeat_counted;
     // Two in parameters and an out one, returning nothing: the arithmetic and comparisons.
     bool binary;
+    // The C type an in value parameter last imported a scalar or C value of, and the descriptor
+    // that imports it; null before any.
+    RyTypeInfoRef imported[kRyScriptDirectShimArgumentLimit];
+    const RyForeignTypeDescriptor *importers[kRyScriptDirectShimArgumentLimit];
 };
 
 struct RyScriptHandlerDefinition
@@ -269,6 +276,9 @@ struct RyScriptForeignHandlerDefinition
     // Decided at the first call of a builtin shim: whether its parameters and result are all
     // plain C scalars, which later calls then pass without the general conversions.
     RyScriptDirectShim direct;
+    // For a builtin shim with values, the caller made for its signature (see
+    // shaped_shim_call.h); dropped when the shim is decided unless the handler's type fits it.
+    const RyBuiltinShapedShim *shaped;
 };
 
 struct RyScriptPropertyDefinition
@@ -407,6 +417,7 @@ struct RyScriptModule
     void (*finalizer)(RyScriptModule *module);
     const RyBuiltinShim *shim_table;
     const RyBuiltinBinaryShim *binary_shim_table;
+    const RyBuiltinShapedShim *shaped_shim_table;
     RyScriptLibraryCacheEntry *libraries;
     uint32_t library_count;
     // One entry per value, made at the first constant assigned into a typed register.

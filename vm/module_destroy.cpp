@@ -20,9 +20,15 @@ void RyScriptDestroyModule(RyScriptModule *module)
     RyMemoryDeleteArray(module->constants);
     for (uint32_t i = 0; i < module->record.definition_count; i++)
         if (module->record.definitions[i]->kind == kRyScriptDefinitionKindForeignHandler)
-            RyMemoryDeleteArray(RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
-                                    module->record.definitions[i])
-                                    ->resolved_types);
+        {
+            auto *handler = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                module->record.definitions[i]);
+            RyMemoryDeleteArray(handler->resolved_types);
+            if (handler->direct.state == kRyScriptDirectShimUsable)
+                for (uint32_t parameter = 0; parameter < handler->direct.count; parameter++)
+                    if (handler->direct.imported[parameter] != nullptr)
+                        RyValueRelease(handler->direct.imported[parameter]);
+        }
     if (g_ry_script.current == module) g_ry_script.current = nullptr;
     RyPickleRelease(&kRyScriptModuleRecordPickleInfo, &module->record);
 }

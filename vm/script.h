@@ -9,6 +9,7 @@
 struct RyScriptModule;
 struct RyScriptInstance;
 struct RyScriptDefinition;
+struct RyBuiltinShapedShim;
 typedef RyScriptModule *RyScriptModuleRef;
 typedef RyScriptInstance *RyScriptInstanceRef;
 typedef void *RyScriptObjectRef;
@@ -32,6 +33,8 @@ struct RyBuiltinModule
     const RyBuiltinShim *shim_table;
     // Beside the shim table: a binary shim for each row of that shape, or null for none.
     const RyBuiltinBinaryShim *binary_shim_table;
+    // And a caller made for each row's signature of values and scalars (a null call for none).
+    const RyBuiltinShapedShim *shaped_shim_table;
 };
 
 typedef bool (*RyScriptLoadLibraryCallback)(RyScriptModuleRef module, RyStringRef name,

@@ -102,6 +102,7 @@ bool ReadBuiltin(RyBuiltinModule *descriptor)
     module->finalizer = descriptor->finalizer;
     module->shim_table = descriptor->shim_table;
     module->binary_shim_table = descriptor->binary_shim_table;
+    module->shaped_shim_table = descriptor->shaped_shim_table;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "vm/interpreter.h"
+#include "vm/shaped_shim_call.h"
 
 namespace
 {
@@ -685,6 +686,17 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
     }
 }
 
+inline RyScriptDirectResult InvokeValueShim(RyScriptExecution &x_execution,
+                                            RyScriptForeignHandlerDefinition *foreign,
+                                            const RyScriptDecodedInstruction *instruction)
+{
+    if (foreign->shaped != nullptr)
+        return foreign->shaped->call(x_execution, foreign, instruction->operands[1],
+                                     instruction->operands + 2);
+    return RyScriptCallValueShim(x_execution, foreign, instruction->operands[1],
+                                 instruction->operands + 2, instruction->count - 2u);
+}
+
 // The usual way for a value shim's step whose registers hold what it cannot take, kept out of
 // the loop, which has the usual way inline for its own step already.
 [[gnu::noinline]] void InvokeValueShimTheUsualWay(RyScriptExecution &x_execution)
@@ -819,7 +831,7 @@ inline void InvokeBinary(RyScriptExecution &x_execution)
 
 // The builtin counted repeat on an unboxed counter, which a loop's counter is after the first
 // pass, which cannot fail (true); any other case takes the general call, which answers alike.
-inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
+inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor, bool &r_repeat)
 {
     RyScriptFrame *frame = x_cursor.frame;
     const uint32_t *operands = x_cursor.instruction->operands;
@@ -840,7 +852,20 @@ inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
     uint64_t more = 0;
     std::memcpy(&more, &repeat, sizeof repeat);
     RyScriptSetUnboxed(frame, operands[1], direct.made[1], more);
+    r_repeat = repeat;
     return true;
+}
+
+// A counted repeat's answer is mostly tested by a conditional jump right after it, which is then
+// taken here on the answer just stored rather than as a step of its own.
+inline void TakeCountedBranch(Cursor &x_cursor, bool repeat)
+{
+    const RyScriptDecodedInstruction &branch = x_cursor.decoded[x_cursor.next];
+    bool when_true = branch.opcode == kRyScriptOpcodeJumpIfTrue;
+    if ((!when_true && branch.opcode != kRyScriptOpcodeJumpIfFalse) ||
+        branch.operands[0] != x_cursor.instruction->operands[1])
+        return;
+    x_cursor.next = repeat == when_true ? branch.operands[1] : branch.next;
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)
@@ -1048,9 +1073,16 @@ invoke_foreign:
     RunOutside(x_execution, cursor, InvokeForeign);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 repeat_counted:
-    if (RepeatCounted(x_execution, cursor))
+{
+    bool repeat;
+    if (RepeatCounted(x_execution, cursor, repeat))
+    {
+        // A budgeted run counts each instruction, the jump too.
+        if constexpr (!kBudgeted) TakeCountedBranch(cursor, repeat);
         goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    }
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+}
 invoke_binary:
     RunOutside(x_execution, cursor, InvokeBinary);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
@@ -1070,13 +1102,12 @@ invoke_binary_in_place:
     RunOutside(x_execution, cursor, InvokeBinary);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_value_shim:
-    // A builtin shim with values: called here, the usual case, and the usual way when its
-    // registers hold what it cannot take.
-    switch (RyScriptCallValueShim(x_execution,
-                                  RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
-                                      cursor.instruction->target->definition),
-                                  cursor.instruction->operands[1], cursor.instruction->operands + 2,
-                                  cursor.instruction->count - 2u))
+    // A builtin shim with values: called here, the usual case, by the caller made for its
+    // signature where it has one, and the usual way when its registers hold what it cannot take.
+    switch (InvokeValueShim(x_execution,
+                            RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                                cursor.instruction->target->definition),
+                            cursor.instruction))
     {
     case kRyScriptDirectDone:
         goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];

@@ -124,6 +124,10 @@ RY_API [[nodiscard]] bool RyStringFirstIndexOf(RyStringRef string, RyStringRef p
 RY_API [[nodiscard]] bool RyStringFirstIndexOfStringInRange(RyStringRef string, RyStringRef pattern,
                                                             RyRange range, RyStringOptions options,
                                                             uint32_t &r_index);
+// The first exact occurrence starting at or after a code-unit offset: the same answer as the
+// search in the range from there to the end, with a direct path for two native strings.
+RY_API [[nodiscard]] bool RyStringFirstIndexOfUnitsFrom(RyStringRef string, RyStringRef pattern,
+                                                        uint32_t from, uint32_t &r_index);
 RY_API [[nodiscard]] bool RyStringLastIndexOf(RyStringRef string, RyStringRef pattern,
                                               uint32_t before, RyStringOptions options,
                                               uint32_t &r_index);

@@ -279,6 +279,35 @@ bool RyStringFirstIndexOfStringInRange(RyStringRef string, RyStringRef pattern, 
     return IndexOfStringInRange(string, pattern, range, options, false, r_index);
 }
 
+bool RyStringFirstIndexOfUnitsFrom(RyStringRef string, RyStringRef pattern, uint32_t from,
+                                   uint32_t &r_index)
+{
+    RyStringText whole = RyStringTextOf(string);
+    RyStringText needle = RyStringTextOf(pattern);
+    if (!whole.native || !needle.native || needle.length == 0)
+        return IndexOfStringInRange(string, pattern, {from, 0xFFFFFFFF}, kRyStringOptionExact,
+                                    false, r_index);
+    // Byte for byte: each place where the first byte occurs is a candidate for the rest.
+    if (from >= whole.length || needle.length > whole.length - from) return false;
+    const char *text = whole.Native();
+    const char *pattern_bytes = needle.Native();
+    const char *at = text + from;
+    const char *last = text + (whole.length - needle.length);
+    while (at <= last)
+    {
+        const char *hit =
+            static_cast<const char *>(std::memchr(at, pattern_bytes[0], size_t(last - at) + 1));
+        if (hit == nullptr) return false;
+        if (needle.length == 1 || std::memcmp(hit + 1, pattern_bytes + 1, needle.length - 1) == 0)
+        {
+            r_index = uint32_t(hit - text);
+            return true;
+        }
+        at = hit + 1;
+    }
+    return false;
+}
+
 bool RyStringLastIndexOfStringInRange(RyStringRef string, RyStringRef pattern, RyRange range,
                                       RyStringOptions options, uint32_t &r_index)
 {

@@ -352,6 +352,47 @@ TEST(StringCompare, IndexSearches)
                                            kRyStringOptionExact));
 }
 
+// The direct search from an offset answers as the range search from there to the end, over both
+// storage forms, empty strings, repeated first bytes and surrogate pairs.
+TEST(StringCompare, UnitSearchFromAnOffsetEqualsTheRangeSearch)
+{
+    struct Row
+    {
+        RyOwned<RyString> subject;
+        RyOwned<RyString> pattern;
+    };
+    Row rows[] = {
+        {MakeNative("abcabcab"), MakeNative("b")},
+        {MakeNative("abcabcab"), MakeNative("cab")},
+        {MakeNative("aaab"), MakeNative("aab")},
+        {MakeNative("abc"), MakeNative("abcd")},
+        {MakeNative("abc"), MakeNative("")},
+        {MakeNative(""), MakeNative("a")},
+        {MakeNative(""), MakeNative("")},
+        {MakeNative("Abc"), MakeNative("a")},
+        {MakeNative("caf\xE9 caf\xE9"), MakeNative("\xE9")},
+        {MakeUnicode(u"caf\u00E9 cafe\u0301"), MakeNative("caf\xE9")},
+        {MakeUnicode(u"a\U0001F600b\U0001F600"), MakeUnicode(u"\U0001F600")},
+        {MakeUnicode(u"a\U0001F600b\U0001F600"), MakeUnicode(u"\xDE00")},
+        {MakeUnicode(u"a\U0001F600b"), MakeNative("b")},
+        {MakeNative("ab"), MakeUnicode(u"\U0001F600")},
+        {MakeUnicode(u"\u4E00a\u4E00a"), MakeUnicode(u"\u4E00a")},
+    };
+    for (Row &row : rows)
+        for (uint32_t from = 0; from <= RyStringGetLength(row.subject) + 1; from++)
+        {
+            uint32_t expected = 0xFFFFFFFF, index = 0xFFFFFFFF;
+            bool found = RyStringFirstIndexOfStringInRange(
+                row.subject, row.pattern, {from, 0xFFFFFFFF}, kRyStringOptionExact, expected);
+            EXPECT_EQ(RyStringFirstIndexOfUnitsFrom(row.subject, row.pattern, from, index), found)
+                << RyStringGetLength(row.subject) << " units, from " << from;
+            if (found)
+            {
+                EXPECT_EQ(index, expected) << "from " << from;
+            }
+        }
+}
+
 TEST(StringCompare, CodepointSearches)
 {
     struct Row

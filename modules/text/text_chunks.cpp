@@ -96,6 +96,14 @@ bool RyTextOffset(bool characters, RyTextSearch search, bool is_last, RyStringRe
     }
     r_output = 0;
     uint32_t index;
+    if (!characters && !last && search != RyTextSearch::Before)
+    {
+        // Forwards to the end in code units, as compiled code mostly asks.
+        if (RyStringGetLength(needle) != 0 &&
+            RyStringFirstIndexOfUnitsFrom(target, needle, from, index))
+            r_output = index + 1;
+        return true;
+    }
     if (RyStringGetLength(needle) == 0 || to <= from ||
         !(last ? RyStringLastIndexOfStringInRange(target, needle, {from, to - from},
                                                   kRyStringOptionExact, index)

@@ -99,8 +99,15 @@ void BrowserFinalizer(RyScriptModuleRef)
 RyBuiltinModule Descriptor(const uint8_t *image, size_t size, bool (*initializer)(void),
                            void (*finalizer)(RyScriptModuleRef))
 {
-    return {nullptr,     nullptr,   image,           size,
-            initializer, finalizer, kRyBuiltinShims, kRyBuiltinBinaryShims};
+    return {nullptr,
+            nullptr,
+            image,
+            size,
+            initializer,
+            finalizer,
+            kRyBuiltinShims,
+            kRyBuiltinBinaryShims,
+            kRyBuiltinShapedShims};
 }
 
 RyBuiltinModule s_modules[] = {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "vm/script.h"
+#include "vm/shaped_shim_call.h"
 
 constexpr uint32_t kRyBuiltinShimCount = 822;
 
 extern const RyBuiltinShim kRyBuiltinShims[kRyBuiltinShimCount];
 extern const RyBuiltinBinaryShim kRyBuiltinBinaryShims[kRyBuiltinShimCount];
+extern const RyBuiltinShapedShim kRyBuiltinShapedShims[kRyBuiltinShimCount];

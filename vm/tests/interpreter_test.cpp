@@ -3,6 +3,7 @@
 // across frames and the bounds on nesting.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/collections/array.h"
@@ -53,6 +54,30 @@ TEST_F(InterpreterTest, RepeatCountedCallsTheBodyTenTimes)
     RyOwned<RyValue> result;
     ASSERT_TRUE(Call(module, "CountTen", {}, result)) << TakeErrorMessage();
     EXPECT_EQ(s_ticks, 10);
+}
+
+TEST_F(InterpreterTest, AJumpAfterACountedRepeatTestsItsOwnRegister)
+{
+    struct Row
+    {
+        const char *handler;
+        bool other;
+        int ticks;
+    };
+    const Row rows[] = {
+        {"CountsPastAnotherTest", true, 4},
+        {"CountsPastAnotherTest", false, 0},
+        {"CountsPastAnotherTrueTest", true, 4},
+        {"CountsPastAnotherTrueTest", false, 0},
+    };
+    RyScriptModuleRef module = LoadUsable(FixtureText("loops.vma"));
+    for (const Row &row : rows)
+    {
+        s_ticks = 0;
+        RyOwned<RyValue> result, argument(RyValueRetain(row.other ? kRyTrue : kRyFalse));
+        ASSERT_TRUE(Call(module, row.handler, {argument}, result)) << TakeErrorMessage();
+        EXPECT_EQ(s_ticks, row.ticks) << row.handler << " " << row.other;
+    }
 }
 
 TEST_F(InterpreterTest, AForeignResultNeverChangesAValueSomethingElseHolds)

@@ -1,6 +1,8 @@
 // The list module through the VM: pushes and pops on an in-out list, fetches and stores by
 // the position rules, a repeat that ends at once over the empty list, a refused store that
-// leaves the caller's list alone, and pops in a loop that fail once the list is empty.
+// leaves the caller's list alone, pops in a loop that fail once the list is empty, and scalars
+// of several types pushed through one parameter.
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -61,6 +63,18 @@ TEST_F(LibraryListTest, PopsInALoopStopAtTheEmptyListWithTheCallersListWhole)
     EXPECT_FALSE(Run("PoppedTimes", {target, Integer(5)}, result));
     EXPECT_EQ(TakeErrorMessage(), "pop from empty list");
     EXPECT_EQ(Integers(target), (std::vector<int64_t>{1, 2, 3}));
+}
+
+TEST_F(LibraryListTest, ScalarsOfSeveralTypesThroughOneParameterKeepTheirOwnValues)
+{
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Run("PushedScalars", {Integer(3), Integer(-2), Real(0.5)}, result))
+        << TakeErrorMessage();
+    RyProperListRef list = RyValueAs<RyProperList>(result);
+    const double expected[] = {3, -2, 0.5, 3, -2};
+    ASSERT_EQ(RyProperListGetLength(list), std::size(expected));
+    for (uint32_t i = 0; i < std::size(expected); i++)
+        EXPECT_EQ(RealOf(RyProperListFetchElementAtIndex(list, i)), expected[i]) << i;
 }
 
 TEST_F(LibraryListTest, ElementsFollowThePositionRules)

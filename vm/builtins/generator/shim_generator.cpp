@@ -1,7 +1,7 @@
 // Writes the builtin call shims from the shim table: one function per row that unpacks the
 // argument pointers and calls its engine function, and the table of all 822 entries, with no
 // shim where the table has no row; beside it the table of binary forms, for the rows of that
-// shape only.
+// shape only, and the table of callers made per signature, for the rows with values.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -68,6 +68,46 @@ std::string BinaryShim(const RyShimRow &row)
            " *>(r_output));\n}\n\n";
 }
 
+// How each parameter passes, as the shaped callers name it: a word scalar or a value, by
+// reference where the row marks it.
+std::string Part(const std::string &type)
+{
+    if (!RyShimParameterIsReference(type))
+        return IsWordScalar(type) ? "RyShimPart::Scalar" : "RyShimPart::Value";
+    return IsWordScalar(type.substr(0, type.size() - 1)) ? "RyShimPart::ScalarReference"
+                                                         : "RyShimPart::ValueReference";
+}
+
+bool IsValue(const std::string &type)
+{
+    std::string plain = RyShimParameterIsReference(type) ? type.substr(0, type.size() - 1) : type;
+    return plain != "void" && !IsWordScalar(plain);
+}
+
+// The row's entry in the table of shaped callers: the caller of its signature with the shape it
+// was made for, for a row with a value among its parameters or as its result; none for others.
+std::string ShapedEntry(const RyShimRow &row)
+{
+    constexpr size_t kParameterLimit = 8;
+    bool values = IsValue(row.return_type);
+    for (const std::string &type : row.parameters)
+        values = values || IsValue(type);
+    if (!values || row.parameters.size() > kParameterLimit) return "    {},\n";
+    std::string caller =
+        std::string("RyScriptShapedCall<") + (IsValue(row.return_type) ? "true" : "false");
+    uint32_t value_bits = 0, reference_bits = 0;
+    for (size_t i = 0; i < row.parameters.size(); i++)
+    {
+        caller += ", " + Part(row.parameters[i]);
+        if (IsValue(row.parameters[i])) value_bits |= 1u << i;
+        if (RyShimParameterIsReference(row.parameters[i])) reference_bits |= 1u << i;
+    }
+    caller += ">";
+    return "    {" + caller + ", " + std::to_string(value_bits) + ", " +
+           std::to_string(reference_bits) + ", " + std::to_string(row.parameters.size()) + ", " +
+           (IsValue(row.return_type) ? "true" : "false") + "},\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -119,6 +159,15 @@ int main(int argc, char **argv)
             }
         }
         text += "    nullptr,\n";
+    }
+    text += "};\n\nconst RyBuiltinShapedShim kRyBuiltinShapedShims[kRyBuiltinShimCount] = {\n";
+    next = 0;
+    for (uint32_t i = 0; i < 822; i++)
+    {
+        if (next < table.rows.size() && table.rows[next].index == i)
+            text += ShapedEntry(table.rows[next++]);
+        else
+            text += "    {},\n";
     }
     text += "};\n";
     std::ofstream output(argv[2]);
