@@ -303,14 +303,8 @@ bool RyAudioClip::Import(RyStringRef path, RyIOHandle *stream)
         count = JoinFrames(samples.get(), count, layout, factor);
         layout.rate /= factor;
     }
-    uint32_t length = RyStringGetLength(path), slash = 0;
-    uint32_t start =
-        RyStringLastIndexOfChar(path, '/', length, kRyStringOptionExact, slash) ? slash + 1 : 0;
-    RyOwned<RyString> tail;
     RyOwned<RyName> name;
-    if (!RyStringCopySubstring(path, {start, length - start}, tail.out()) ||
-        !RyNameCreate(tail, name.out()))
-        return false;
+    if (!RyObjectNameOfFile(path, name.out())) return false;
     SetSamples(std::move(samples), uint32_t(count), layout.format, uint16_t(layout.channels),
                uint16_t(layout.width), uint16_t(layout.rate));
     SetName(name);

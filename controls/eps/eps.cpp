@@ -202,15 +202,8 @@ bool RyEPS::Import(RyStringRef path, RyIOHandle *stream)
     if (!text.empty() && RyIOReadBytes(text.data(), text.size(), stream) != kRyIOStatusNormal)
         return false;
     m_postscript = std::move(text);
-    uint32_t slash = 0;
-    uint32_t length = RyStringGetLength(path);
-    uint32_t start =
-        RyStringLastIndexOfChar(path, '/', length, kRyStringOptionExact, slash) ? slash + 1 : 0;
-    RyOwned<RyString> tail;
     RyOwned<RyName> name;
-    if (!RyStringCopySubstring(path, {start, length - start}, tail.out()) ||
-        !RyNameCreate(tail, name.out()))
-        return false;
+    if (!RyObjectNameOfFile(path, name.out())) return false;
     SetName(name);
     ScanHeader();
     SizeToPage();

@@ -4,6 +4,7 @@
 
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/owned.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/object/object.h"
 
@@ -151,4 +152,14 @@ void RyObject::Align(const RyRectangle &rect, uint32_t horizontal, uint32_t vert
     }
     RyRectangle moved = {int16_t(x), int16_t(y), m_rect.width, m_rect.height};
     SetRect(moved);
+}
+
+bool RyObjectNameOfFile(RyStringRef path, RyNameRef &r_name)
+{
+    uint32_t length = RyStringGetLength(path), slash = 0;
+    uint32_t start =
+        RyStringLastIndexOfChar(path, '/', length, kRyStringOptionExact, slash) ? slash + 1 : 0;
+    RyOwned<RyString> tail;
+    return RyStringCopySubstring(path, {start, length - start}, tail.out()) &&
+           RyNameCreate(tail, r_name);
 }

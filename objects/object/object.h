@@ -878,3 +878,6 @@ extern bool RyBehaviorsNeedResolving;
 
 // Tells the behaviour table how to reach objects; once at start-up.
 void RyObjectInstallBehaviorHooks();
+// The name an object made from the file at the path takes: the path's last part. False when
+// memory ran out.
+[[nodiscard]] bool RyObjectNameOfFile(RyStringRef path, RyNameRef &r_name);

@@ -11,22 +11,18 @@
 namespace
 {
 
-class PlayerPlaybackTest : public PlayerFixture
+class PlayerPlaybackTest : public LoadedPlayerFixture
 {
   protected:
-    RyPlayer *player = nullptr;
     void SetUp() override
     {
-        PlayerFixture::SetUp();
-        Preset() = {{kRyPlatformPlayerDuration, 2000}, {kRyPlatformPlayerTimeScale, 1000}};
-        player = AddPlayer();
-        ASSERT_TRUE(Write(*player, kRyPropertyFileName, "/media/clip.ogv"));
+        LoadedPlayerFixture::SetUp();
         MessageLog().clear();
     }
     void TearDown() override
     {
         RySecureModeMask = 0;
-        PlayerFixture::TearDown();
+        LoadedPlayerFixture::TearDown();
     }
 };
 

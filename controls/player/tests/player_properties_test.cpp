@@ -8,18 +8,7 @@
 namespace
 {
 
-class PlayerPropertiesTest : public PlayerFixture
-{
-  protected:
-    RyPlayer *player = nullptr;
-    void SetUp() override
-    {
-        PlayerFixture::SetUp();
-        Preset() = {{kRyPlatformPlayerDuration, 2000}, {kRyPlatformPlayerTimeScale, 1000}};
-        player = AddPlayer();
-        ASSERT_TRUE(Write(*player, kRyPropertyFileName, "/media/clip.ogv"));
-    }
-};
+using PlayerPropertiesTest = LoadedPlayerFixture;
 
 TEST_F(PlayerPropertiesTest, ANewPlayerHasItsDefaults)
 {

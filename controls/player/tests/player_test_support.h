@@ -182,3 +182,17 @@ class PlayerFixture : public PropertyFixture
         return Utf8(TextOf(RyValueAs<RyString>(value)));
     }
 };
+
+// A player whose file the fake platform answers as two seconds long in milliseconds.
+class LoadedPlayerFixture : public PlayerFixture
+{
+  protected:
+    RyPlayer *player = nullptr;
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        Preset() = {{kRyPlatformPlayerDuration, 2000}, {kRyPlatformPlayerTimeScale, 1000}};
+        player = AddPlayer();
+        ASSERT_TRUE(Write(*player, kRyPropertyFileName, "/media/clip.ogv"));
+    }
+};
