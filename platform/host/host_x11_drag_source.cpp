@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr Clock::duration kReplyTimeout = std::chrono::seconds(2);
 // How deep the windows under the pointer are searched for one that takes drops.
 constexpr int kMaxDepth = 32;
+constexpr unsigned int kButtons =
+    Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
 
 uint32_t ActionOf(Atom atom)
 {
@@ -73,28 +75,26 @@ class Run
     {
         if (!Grab()) return 0;
         Offer();
-        uint32_t result = 0;
-        bool done = false;
-        while (!done)
+        Start();
+        while (!m_cancelled && !m_released)
         {
             XEvent event;
             if (!Next(event, Clock::time_point::max())) continue;
-            if (event.type == MotionNotify)
-                Move(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.state,
-                     event.xmotion.time);
-            else
+            if (event.type != MotionNotify)
+            {
                 Handle(event);
-            if (m_cancelled)
-            {
-                Leave();
-                done = true;
+                continue;
             }
-            else if (m_released)
-            {
-                result = Drop();
-                done = true;
-            }
+            Move(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.state,
+                 event.xmotion.time);
+            // A release the grab came too late for: no button is held any longer.
+            m_released = (event.xmotion.state & kButtons) == 0;
         }
+        uint32_t result = 0;
+        if (m_cancelled)
+            Leave();
+        else
+            result = Drop();
         Release();
         return result;
     }
@@ -111,6 +111,19 @@ class Run
         m_keys = g_x11.XGrabKeyboard(m_display, m_source, False, GrabModeAsync, GrabModeAsync,
                                      CurrentTime) == GrabSuccess;
         return true;
+    }
+
+    // Where the drag starts; one whose button was let go before the grab drops there at once.
+    void Start()
+    {
+        Window root = 0, child = 0;
+        int root_x = 0, root_y = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (!g_x11.XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &root_x,
+                                 &root_y, &x, &y, &mask))
+            return;
+        Move(root_x, root_y, mask, CurrentTime);
+        m_released = (mask & kButtons) == 0;
     }
 
     void Release()

@@ -394,4 +394,19 @@ TEST_F(X11DragSource, ADropOnTheEnginesOwnWindowGoesThroughItsHandlers)
     EXPECT_FALSE(HostX11SelectionIsOwned("XdndSelection"));
 }
 
+TEST_F(X11DragSource, AButtonLetGoBeforeTheDragBeganDropsWhereThePointerIs)
+{
+    control->allowed = kMove | kCopy;
+    XTestFakeMotionEvent(client, -1, 150, 150, CurrentTime);
+    XTestFakeButtonEvent(client, 1, True, CurrentTime);
+    Settle();
+    // The release reaches the server before the drag grabs the pointer.
+    XTestFakeButtonEvent(client, 1, False, CurrentTime);
+    XSync(client, False);
+    RyDispatcher->DoDragSource(*stack->GetWindow());
+    EXPECT_EQ(RyDragAction, kCopy);
+    EXPECT_EQ(control->dropped, "dragged text");
+    EXPECT_EQ(DragEnds(), 1u);
+}
+
 } // namespace
