@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,28 @@ bool HostX11DragOffer(uint64_t window, std::vector<std::string> &r_types, uint32
 void HostX11DragStatus(uint64_t window, uint32_t action);
 // Ends the drop on the window with the action taken (none: refused) and forgets the drag.
 void HostX11DragFinish(uint64_t window, uint32_t action);
+
+// A drag out of the engine: the types it offers (in order) and each one's bytes when a target
+// asks for them, the actions it allows, and what its moves over the engine's own windows do
+// there, which the protocol does not carry: an enter, each move (answering the action a drop
+// would take, none refusing), a leave, and the drop (answering the action taken).
+struct HostX11DragSource
+{
+    std::vector<std::string> types;
+    std::function<bool(const std::string &type, std::vector<uint8_t> &r_bytes)> provide;
+    uint32_t allowed = 0;
+    std::function<void(uint64_t window)> enter;
+    std::function<uint32_t(uint64_t window, int32_t x, int32_t y, uint64_t modifiers)> move;
+    std::function<void(uint64_t window)> leave;
+    std::function<uint32_t(uint64_t window, int32_t x, int32_t y, uint64_t modifiers)> drop;
+};
+// Runs the drag from the window until the button is let go or Escape is pressed: the pointer
+// and keyboard grabbed, the window taking drops under the pointer told of it as it moves, and
+// the one under the release given the drop. Answers the action taken: none when the drop was
+// refused, nothing took drops there, Escape cancelled, the grabs were refused, or the target
+// did not finish within two seconds. Other events wait their turn meanwhile; requests for the
+// drag's selection are served.
+uint32_t HostX11RunDrag(uint64_t window, const HostX11DragSource &drag);
 
 // The system tray: the manager owning _NET_SYSTEM_TRAY_S<screen> embeds a window of the
 // engine's (XEmbed) as the status icon. Docking asks the manager to take the window, and asks

@@ -201,6 +201,20 @@ void Translate(XEvent &event)
 
 } // namespace
 
+bool HostX11HandleEvent(XEvent &event)
+{
+    if (g_x11.XFilterEvent(&event, None))
+    {
+        if (event.type == KeyPress) HostX11KeyFiltered(event.xkey);
+        return false;
+    }
+    if (HostX11SelectionHandleEvent(event)) return false;
+    // A put's completion has served by being read: the connection knows how far the server is.
+    if (g_host_x11.put_done_event != 0 && event.type == g_host_x11.put_done_event) return false;
+    Translate(event);
+    return true;
+}
+
 bool HostX11Drain(void)
 {
     Display *display = g_host_x11.display;
@@ -211,16 +225,7 @@ bool HostX11Drain(void)
     {
         XEvent event;
         g_x11.XNextEvent(display, &event);
-        if (g_x11.XFilterEvent(&event, None))
-        {
-            if (event.type == KeyPress) HostX11KeyFiltered(event.xkey);
-            continue;
-        }
-        if (HostX11SelectionHandleEvent(event)) continue;
-        // A put's completion has served by being read: the connection knows how far the server is.
-        if (g_host_x11.put_done_event != 0 && event.type == g_host_x11.put_done_event) continue;
-        Translate(event);
-        posted = true;
+        posted |= HostX11HandleEvent(event);
     }
     return posted;
 }

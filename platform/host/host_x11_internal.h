@@ -120,5 +120,8 @@ void HostX11DragForget(Window window);
 bool HostX11TrayHandleMessage(const XClientMessageEvent &event);
 // An event that may end the pointer grab (host_x11_grab.cpp): a loss is told to the window.
 void HostX11GrabFollowEvent(const XEvent &event);
+// An event read from the connection, as the reader handles it: filtered, served or posted;
+// answers whether a message was posted.
+bool HostX11HandleEvent(XEvent &event);
 // Gives back the pixel buffer, before the connection closes.
 void HostX11ReleasePixelBuffer(void);

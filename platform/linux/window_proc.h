@@ -29,6 +29,11 @@ bool RyWindowProcInputMethod(void *window, uint32_t message, uint64_t wparam, in
 // carries, as the modifier state, and puts the state back after. False for any other message.
 bool RyWindowProcDrag(RyWindowsScreen &screen, void *window, uint32_t message, uint64_t wparam,
                       int64_t lparam);
+// The engine's own drag over one of its windows, as the dispatch root's drag operations: the
+// message is the drag message it stands for, the point in window pixels. A move answers the
+// action a drop would take, the drop the action taken; the drag board stays the drag's.
+uint32_t RyWindowOwnDrag(RyWindowsScreen &screen, void *window, uint32_t message,
+                         uint64_t modifiers, int32_t x, int32_t y);
 
 // Whether a key-down message is the abort key: Control+Break, or Control+period.
 bool RyIsAbortKey(uint32_t message, uint64_t wparam);

@@ -128,3 +128,26 @@ bool RyWindowProcDrag(RyWindowsScreen &screen, void *window, uint32_t message, u
     }
     return true;
 }
+
+uint32_t RyWindowOwnDrag(RyWindowsScreen &screen, void *window, uint32_t message,
+                         uint64_t modifiers, int32_t x, int32_t y)
+{
+    if (RyDispatcher == nullptr) return kActionNone;
+    RyPlatformWindow platform = {0, window};
+    DragModifiers held(screen, modifiers);
+    RyPoint point = screen.ScreenToLogicalPoint({int16_t(x), int16_t(y)});
+    switch (message)
+    {
+    case kHostMessageDragEnter:
+        RyDispatcher->DragEnter(platform);
+        return kActionNone;
+    case kHostMessageDragOver:
+        return RyDispatcher->DragMove(platform, point.x, point.y);
+    case kHostMessageDragLeave:
+        RyDispatcher->DragLeave(platform);
+        return kActionNone;
+    default:
+        (void)RyDispatcher->DragMove(platform, point.x, point.y);
+        return DropAnswer(RyDispatcher->DragDrop(platform));
+    }
+}
