@@ -120,10 +120,12 @@ void SetStrokeStyle(RyGContextRef context, cairo_t *cr, RyGPathRef path)
 {
     const RyGContextState &state = *context->state;
     cairo_set_line_width(cr, state.stroke_width > 0 ? state.stroke_width : 1);
-    // Without joins the miter limit changes nothing drawn, and the back end strokes straight
-    // lines its quick way only under a limit that keeps right-angled miters.
+    // A solid line without joins draws the same under any miter limit, and the back end
+    // strokes straight lines its quick way only under one that keeps right-angled miters.
+    // Dashes are left alone: the quick way cuts the tiniest of them differently.
     double limit = state.miter_limit >= 0 ? state.miter_limit : 4;
-    cairo_set_miter_limit(cr, limit < 10 && HasNoJoins(path) ? 10 : limit);
+    bool solid = state.dashes == nullptr || state.dashes->count == 0;
+    cairo_set_miter_limit(cr, limit < 10 && solid && HasNoJoins(path) ? 10 : limit);
     switch (state.join_style)
     {
     case kRyGJoinStyleBevel:
