@@ -129,17 +129,16 @@ template <typename Make> void SetMadePaint(RyGContextRef context, const PaintSid
     slot = paint;
 }
 
-void SetColor(RyGContextRef context, const PaintSide &side, float red, float green, float blue,
-              float alpha)
+void SetColor(RyGContextRef context, const PaintSide &side, uint32_t colour)
 {
     // A colour change per fill is common: the state's own solid paint takes the new colour
     // rather than a new paint being made for it.
     if (RyGContextIsValid(context) &&
-        RyGPaintRecolourUnshared(context->state->*side.paint, red, green, blue, alpha))
+        RyGPaintRecolourUnsharedPacked(context->state->*side.paint, colour))
         return;
     SetMadePaint(context, side,
                  [&](RyGPaintRef &r_paint)
-                 { return RyGPaintCreateWithSolidColor(red, green, blue, alpha, r_paint); });
+                 { return RyGPaintCreateWithPackedColour(colour, r_paint); });
 }
 
 void SetPattern(RyGContextRef context, const PaintSide &side, RyGImageRef image,
@@ -457,7 +456,15 @@ void RyGContextSetFillNone(RyGContextRef context)
 void RyGContextSetFillRGBAColor(RyGContextRef context, float red, float green, float blue,
                                 float alpha)
 {
-    SetColor(context, kFill, red, green, blue, alpha);
+    SetColor(context, kFill, RyGPaintPackColour(red, green, blue, alpha));
+}
+
+void RyGContextSetFillAndStrokeRGBAColor(RyGContextRef context, float red, float green, float blue,
+                                         float alpha)
+{
+    uint32_t colour = RyGPaintPackColour(red, green, blue, alpha);
+    SetColor(context, kFill, colour);
+    SetColor(context, kStroke, colour);
 }
 
 void RyGContextSetFillPattern(RyGContextRef context, RyGImageRef image,
@@ -498,7 +505,7 @@ void RyGContextSetStrokeNone(RyGContextRef context)
 void RyGContextSetStrokeRGBAColor(RyGContextRef context, float red, float green, float blue,
                                   float alpha)
 {
-    SetColor(context, kStroke, red, green, blue, alpha);
+    SetColor(context, kStroke, RyGPaintPackColour(red, green, blue, alpha));
 }
 
 void RyGContextSetStrokePattern(RyGContextRef context, RyGImageRef image,

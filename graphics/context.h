@@ -86,6 +86,9 @@ RY_API void RyGContextSetStrokePaint(RyGContextRef context, RyGPaintRef paint);
 RY_API void RyGContextSetStrokeNone(RyGContextRef context);
 RY_API void RyGContextSetStrokeRGBAColor(RyGContextRef context, float red, float green, float blue,
                                          float alpha);
+// The fill and the stroke set to one colour, packed once: a foreground that both draw with.
+RY_API void RyGContextSetFillAndStrokeRGBAColor(RyGContextRef context, float red, float green,
+                                                float blue, float alpha);
 RY_API void RyGContextSetStrokePattern(RyGContextRef context, RyGImageRef image,
                                        RyGAffineTransform transform, RyGImageFilter filter);
 RY_API void RyGContextSetStrokeGradient(RyGContextRef context, RyGGradientFunction kind,

@@ -103,11 +103,29 @@ cairo_fill_rule_t FillRule(RyGContextRef context)
                                                             : CAIRO_FILL_RULE_WINDING;
 }
 
-void SetStrokeStyle(RyGContextRef context, cairo_t *cr)
+// Whether no subpath of the path has two segments to join: each is a move and at most one
+// line, never closed.
+bool HasNoJoins(RyGPathRef path)
+{
+    uint32_t lines = 0;
+    for (uint32_t i = 0; i < path->command_count; i++)
+        if (path->commands[i] == kRyGPathCommandMoveTo)
+            lines = 0;
+        else if (path->commands[i] != kRyGPathCommandLineTo || ++lines > 1)
+            return false;
+    return true;
+}
+
+void SetStrokeStyle(RyGContextRef context, cairo_t *cr, RyGPathRef path)
 {
     const RyGContextState &state = *context->state;
     cairo_set_line_width(cr, state.stroke_width > 0 ? state.stroke_width : 1);
-    cairo_set_miter_limit(cr, state.miter_limit >= 0 ? state.miter_limit : 4);
+    // A solid line without joins draws the same under any miter limit, and the back end
+    // strokes straight lines its quick way only under one that keeps right-angled miters.
+    // Dashes are left alone: the quick way cuts the tiniest of them differently.
+    double limit = state.miter_limit >= 0 ? state.miter_limit : 4;
+    bool solid = state.dashes == nullptr || state.dashes->count == 0;
+    cairo_set_miter_limit(cr, limit < 10 && solid && HasNoJoins(path) ? 10 : limit);
     switch (state.join_style)
     {
     case kRyGJoinStyleBevel:
@@ -146,6 +164,13 @@ void StrokeInPenSpace(RyGContextRef context, cairo_t *cr)
     }
     cairo_matrix_t saved;
     cairo_get_matrix(cr, &saved);
+    // A translation leaves the pen as it is: under a plain offset, the common case on screen,
+    // the pen is the device's already.
+    if (saved.xx == 1 && saved.yy == 1 && saved.xy == 0 && saved.yx == 0)
+    {
+        cairo_stroke(cr);
+        return;
+    }
     cairo_identity_matrix(cr);
     cairo_stroke(cr);
     cairo_set_matrix(cr, &saved);
@@ -173,6 +198,8 @@ RyGIntegerBounds DeviceBoundsOfRectangle(RyGRectangle rect, RyGAffineTransform t
     RyGRectangle mapped = RyGRectangleApplyAffineTransform(rect, total);
     return RoundOut(mapped.x, mapped.y, mapped.x + mapped.width, mapped.y + mapped.height);
 }
+
+constexpr uint32_t kNoColour = 0;
 
 bool StatusOk(cairo_t *cr)
 {
@@ -243,6 +270,56 @@ bool DrawStippled(RyGContextRef context, const DrawSource &source, RyGIntegerBou
     cairo_destroy(mask_cr);
     cairo_surface_destroy(surface);
     return done;
+}
+
+// A stipple of an opaque colour without smoothing, drawn over what lies below, is the colour on
+// every other pixel the path covers: the path is filled at once through a two-pixel
+// checkerboard in device space whose phase is that of the mask the general way would make.
+// False, with nothing drawn, for any other stipple.
+bool FillStippledDirectly(RyGContextRef context, const DrawSource &source, RyGIntegerBounds bounds,
+                          RyGPathRef path)
+{
+    if (source.paint.shader != nullptr || source.alpha != 255 ||
+        source.antialias != CAIRO_ANTIALIAS_NONE || source.op != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_t *cr = context->layer->cr;
+    bounds = RyGIntegerBoundsIntersection(bounds, RyGCairoGetDeviceClipBounds(cr));
+    if (int64_t{bounds.right} - bounds.left <= 0 || int64_t{bounds.bottom} - bounds.top <= 0)
+        return true;
+    cairo_surface_t *tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+    if (cairo_surface_status(tile) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(tile);
+        return false;
+    }
+    // The mask's corner pixel is dropped, its neighbours kept: the colour opaque, premultiplied
+    // is itself.
+    cairo_surface_flush(tile);
+    auto *texels = reinterpret_cast<uint8_t *>(cairo_image_surface_get_data(tile));
+    int stride = cairo_image_surface_get_stride(tile);
+    uint32_t colour = source.paint.colour | 0xFF000000u;
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 2; x++)
+            std::memcpy(texels + y * stride + x * 4, (x + y) % 2 == 1 ? &colour : &kNoColour, 4);
+    cairo_surface_mark_dirty(tile);
+    cairo_pattern_t *checker = cairo_pattern_create_for_surface(tile);
+    cairo_surface_destroy(tile);
+    cairo_pattern_set_extend(checker, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(checker, CAIRO_FILTER_NEAREST);
+    // The pattern's space is the device's moved to the mask's corner.
+    cairo_matrix_t matrix, corner;
+    cairo_get_matrix(cr, &matrix);
+    cairo_matrix_init_translate(&corner, -double(bounds.left), -double(bounds.top));
+    cairo_matrix_multiply(&matrix, &matrix, &corner);
+    cairo_pattern_set_matrix(checker, &matrix);
+    cairo_set_source(cr, checker);
+    cairo_pattern_destroy(checker);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    RyGPathEmit(cr, path);
+    cairo_set_fill_rule(cr, FillRule(context));
+    cairo_fill(cr);
+    return true;
 }
 
 // Fills the path now on cr with the source: a plain fill where the back end's result is the
@@ -732,6 +809,7 @@ bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
             device = i == 0 ? point : RyGIntegerBoundsUnion(device, point);
         }
         cairo_fill_rule_t rule = FillRule(context);
+        if (FillStippledDirectly(context, source, device, path)) return StatusOk(cr);
         return DrawStippled(context, source, device, true,
                             [&](cairo_t *mcr)
                             {
@@ -758,7 +836,7 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
         return false;
     cairo_t *cr = context->layer->cr;
     if (!RyGDashesApply(state.dashes, cr)) return false;
-    SetStrokeStyle(context, cr);
+    SetStrokeStyle(context, cr, path);
     RyGPathEmit(cr, path);
     if (source.stippled)
     {
@@ -774,7 +852,7 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
                             [&](cairo_t *mcr)
                             {
                                 RyGDashesApply(state.dashes, mcr);
-                                SetStrokeStyle(context, mcr);
+                                SetStrokeStyle(context, mcr, path);
                                 RyGPathEmit(mcr, path);
                                 StrokeInPenSpace(context, mcr);
                             });

@@ -208,10 +208,7 @@ bool RyGSweepGradientPaint::Apply(cairo_t *cr, RyGPaintSource &r_source)
     return cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS;
 }
 
-namespace
-{
-
-uint32_t PackColour(float red, float green, float blue, float alpha)
+uint32_t RyGPaintPackColour(float red, float green, float blue, float alpha)
 {
     return static_cast<uint32_t>(RyGColorComponentToByte(alpha)) << 24 |
            static_cast<uint32_t>(RyGColorComponentToByte(red)) << 16 |
@@ -219,20 +216,28 @@ uint32_t PackColour(float red, float green, float blue, float alpha)
            RyGColorComponentToByte(blue);
 }
 
-} // namespace
+bool RyGPaintCreateWithPackedColour(uint32_t colour, RyGPaintRef &r_paint)
+{
+    return CreatePaint<RyGSolidPaint>(r_paint, colour);
+}
 
 bool RyGPaintCreateWithSolidColor(float red, float green, float blue, float alpha,
                                   RyGPaintRef &r_paint)
 {
-    return CreatePaint<RyGSolidPaint>(r_paint, PackColour(red, green, blue, alpha));
+    return RyGPaintCreateWithPackedColour(RyGPaintPackColour(red, green, blue, alpha), r_paint);
+}
+
+bool RyGPaintRecolourUnsharedPacked(RyGPaintRef paint, uint32_t colour)
+{
+    RyGSolidPaint *solid = paint != nullptr ? paint->AsSolid() : nullptr;
+    if (solid == nullptr || solid->GetReferences() != 1) return false;
+    solid->colour = colour;
+    return true;
 }
 
 bool RyGPaintRecolourUnshared(RyGPaintRef paint, float red, float green, float blue, float alpha)
 {
-    RyGSolidPaint *solid = paint != nullptr ? paint->AsSolid() : nullptr;
-    if (solid == nullptr || solid->GetReferences() != 1) return false;
-    solid->colour = PackColour(red, green, blue, alpha);
-    return true;
+    return RyGPaintRecolourUnsharedPacked(paint, RyGPaintPackColour(red, green, blue, alpha));
 }
 
 bool RyGPaintCreateWithPattern(RyGImageRef image, RyGAffineTransform transform,

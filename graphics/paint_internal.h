@@ -52,6 +52,12 @@ struct RyGSolidPaint : RyGPaint
 // Gives a solid paint that nothing but its one holder has seen another colour, as a new paint
 // of that colour would have it; false for any other paint, which stays as it was.
 bool RyGPaintRecolourUnshared(RyGPaintRef paint, float red, float green, float blue, float alpha);
+// The same for a colour already packed as 0xAARRGGBB.
+bool RyGPaintRecolourUnsharedPacked(RyGPaintRef paint, uint32_t colour);
+// A solid paint of a colour packed as 0xAARRGGBB.
+bool RyGPaintCreateWithPackedColour(uint32_t colour, RyGPaintRef &r_paint);
+// A colour's components in 0..1 packed as 0xAARRGGBB, as the solid paints keep it.
+uint32_t RyGPaintPackColour(float red, float green, float blue, float alpha);
 
 struct RyGPatternPaint : RyGPaint
 {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -465,6 +467,120 @@ TEST_F(GraphicsContextDraw, StipplePhaseFollowsEachShape)
             EXPECT_EQ(Alpha(11 + x, y), on);
         }
 }
+
+// An opaque stipple drawn over what lies below takes a shorter way than the mask the other
+// blend modes go through; on an opaque background source-atop draws what source-over does, so
+// the two ways must leave the same pixels.
+struct StippleCase
+{
+    const char *name;
+    RyGAffineTransform transform;
+    RyGRectangle clip;
+    std::vector<RyGPoint> polygon;
+};
+
+class StippleShortWay : public testing::TestWithParam<StippleCase>
+{
+};
+
+TEST_P(StippleShortWay, LeavesThePixelsOfTheMask)
+{
+    const StippleCase &c = GetParam();
+    constexpr uint32_t kSide = 40;
+    std::vector<uint32_t> pixels[2];
+    for (RyGBlendMode mode : {kRyGBlendModeSourceAtop, kRyGBlendModeSourceOver})
+    {
+        RyGContextRef g = nullptr;
+        ASSERT_TRUE(RyGContextCreate(kSide, kSide, true, g));
+        RyGContextSetFillRGBAColor(g, 1, 1, 1, 1);
+        RyGContextAddRectangle(g, {0, 0, kSide, kSide});
+        RyGContextFill(g);
+        RyGContextConcatCTM(g, c.transform);
+        RyGContextClipToRect(g, c.clip);
+        RyGContextSetBlendMode(g, mode);
+        RyGContextSetFillRGBAColor(g, 0.2f, 0.4f, 0.6f, 1);
+        RyGContextSetFillPaintStyle(g, kRyGPaintStyleStippled);
+        RyGContextAddPolygon(g, c.polygon.data(), uint32_t(c.polygon.size()));
+        RyGContextFill(g);
+        ASSERT_TRUE(RyGContextIsValid(g));
+        const auto *p = static_cast<const uint32_t *>(RyGContextGetPixels(g));
+        pixels[mode == kRyGBlendModeSourceOver].assign(p, p + kSide * kSide);
+        RyGContextRelease(g);
+    }
+    EXPECT_EQ(pixels[0], pixels[1]);
+    EXPECT_NE(std::count(pixels[1].begin(), pixels[1].end(), 0xFF336699u), 0);
+    EXPECT_NE(std::count(pixels[1].begin(), pixels[1].end(), 0xFFFFFFFFu), 0);
+}
+
+const RyGAffineTransform kIdentity = {1, 0, 0, 1, 0, 0};
+const std::vector<RyGPoint> kSquare = {{3, 5}, {13, 5}, {13, 12}, {3, 12}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StippleShortWay,
+    testing::Values(
+        StippleCase{"Rectangle", kIdentity, {0, 0, 40, 40}, kSquare},
+        StippleCase{"OddCorner", kIdentity, {0, 0, 40, 40}, {{4, 3}, {19, 3}, {19, 20}, {4, 20}}},
+        StippleCase{"Moved", {1, 0, 0, 1, 1, 2}, {0, 0, 40, 40}, kSquare},
+        StippleCase{"Scaled", {2, 0, 0, 2, 1, 0}, {0, 0, 40, 40}, kSquare},
+        StippleCase{
+            "ClipMovesThePhase", kIdentity, {6, 7, 11, 9}, {{0, 0}, {30, 0}, {30, 30}, {0, 30}}},
+        StippleCase{
+            "Triangle", kIdentity, {0, 0, 40, 40}, {{2.3f, 30}, {20.6f, 1.2f}, {37, 33.5f}}}),
+    [](const testing::TestParamInfo<StippleCase> &info) { return info.param.name; });
+
+// A single straight segment is stroked under a miter limit of the back end's choosing, since
+// it has no join the limit could change; cut in two collinear halves under a limit of zero it
+// takes the general way, and must cover the same pixels.
+struct LineCase
+{
+    const char *name;
+    RyGPoint from, to;
+    float width;
+    RyGCapStyle cap;
+};
+
+class StraightLineStroke : public testing::TestWithParam<LineCase>
+{
+};
+
+TEST_P(StraightLineStroke, CoversThePixelsOfTheGeneralWay)
+{
+    const LineCase &c = GetParam();
+    constexpr uint32_t kSide = 40;
+    std::vector<uint32_t> pixels[2];
+    for (bool halves : {false, true})
+    {
+        RyGContextRef g = nullptr;
+        ASSERT_TRUE(RyGContextCreate(kSide, kSide, true, g));
+        RyGContextSetStrokeRGBAColor(g, 0, 0, 1, 1);
+        RyGContextSetStrokeWidth(g, c.width);
+        RyGContextSetStrokeCapStyle(g, c.cap);
+        RyGContextSetStrokeJoinStyle(g, kRyGJoinStyleMiter);
+        RyGContextSetStrokeMiterLimit(g, 0);
+        RyGPoint middle = {(c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2};
+        RyGContextMoveTo(g, c.from);
+        if (halves) RyGContextLineTo(g, middle);
+        RyGContextLineTo(g, c.to);
+        RyGContextStroke(g);
+        ASSERT_TRUE(RyGContextIsValid(g));
+        const auto *p = static_cast<const uint32_t *>(RyGContextGetPixels(g));
+        pixels[halves].assign(p, p + kSide * kSide);
+        RyGContextRelease(g);
+    }
+    EXPECT_EQ(pixels[0], pixels[1]);
+    EXPECT_NE(std::count(pixels[0].begin(), pixels[0].end(), 0xFF0000FFu), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StraightLineStroke,
+    testing::Values(LineCase{"HairlineAcross", {2.5f, 10.5f}, {30.5f, 10.5f}, 0, kRyGCapStyleButt},
+                    LineCase{"HairlineDown", {7.5f, 3.5f}, {7.5f, 31.5f}, 0, kRyGCapStyleButt},
+                    LineCase{"HairlineBackwards", {30.5f, 4.5f}, {2.5f, 4.5f}, 0, kRyGCapStyleButt},
+                    LineCase{"OnPixelEdges", {2, 20}, {30, 20}, 1, kRyGCapStyleButt},
+                    LineCase{"WideSquareCaps", {5.5f, 12.5f}, {5.5f, 28.5f}, 3, kRyGCapStyleSquare},
+                    LineCase{"EvenWidth", {3, 6}, {33, 6}, 2, kRyGCapStyleButt},
+                    LineCase{"Slanted", {2.5f, 2.5f}, {30.5f, 20.5f}, 1, kRyGCapStyleButt}),
+    [](const testing::TestParamInfo<LineCase> &info) { return info.param.name; });
 
 TEST_F(GraphicsContextDraw, StippledStrokesStartTheirPhaseAtTheStrokesCorner)
 {

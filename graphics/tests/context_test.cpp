@@ -155,6 +155,30 @@ TEST_F(GraphicsContext, MisuseInvalidatesForGood)
     RyGPaintRelease(paint);
 }
 
+TEST_F(GraphicsContext, OneColourForFillAndStrokeLeavesASharedPaintAlone)
+{
+    auto colour = [](RyGPaintRef paint) { return static_cast<RyGSolidPaint *>(paint)->colour; };
+    RyGPaintRef shared;
+    ASSERT_TRUE(RyGPaintCreateWithSolidColor(0, 1, 0, 1, shared));
+    RyGContextSetFillPaint(m_context, shared);
+    RyGContextSetStrokePaint(m_context, shared);
+    RyGContextSetFillAndStrokeRGBAColor(m_context, 1, 0.5f, 0, 1);
+    const RyGContextState &state = *m_context->state;
+    EXPECT_EQ(colour(shared), 0xFF00FF00u);
+    EXPECT_NE(state.fill_paint, shared);
+    EXPECT_NE(state.stroke_paint, state.fill_paint);
+    EXPECT_EQ(colour(state.fill_paint), 0xFFFF7F00u);
+    EXPECT_EQ(colour(state.stroke_paint), 0xFFFF7F00u);
+    // Once each side holds a paint of its own, the next colour goes into it.
+    RyGPaintRef fill = state.fill_paint;
+    RyGContextSetFillAndStrokeRGBAColor(m_context, 0, 0, 1, 0.5f);
+    EXPECT_EQ(state.fill_paint, fill);
+    EXPECT_EQ(colour(state.fill_paint), 0x7F0000FFu);
+    EXPECT_EQ(colour(state.stroke_paint), 0x7F0000FFu);
+    EXPECT_EQ(shared->GetReferences(), 1u);
+    RyGPaintRelease(shared);
+}
+
 TEST_F(GraphicsContext, OpacitiesAreClamped)
 {
     struct Case

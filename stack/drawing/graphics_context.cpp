@@ -268,9 +268,8 @@ void RyGraphicsContext::SetOpacity(uint8_t opacity)
 
 void RyGraphicsContext::SetForeground(const RyColor &color)
 {
-    RyGContextSetFillRGBAColor(m_context, Unit(color.red), Unit(color.green), Unit(color.blue), 1);
-    RyGContextSetStrokeRGBAColor(m_context, Unit(color.red), Unit(color.green), Unit(color.blue),
-                                 1);
+    RyGContextSetFillAndStrokeRGBAColor(m_context, Unit(color.red), Unit(color.green),
+                                        Unit(color.blue), 1);
 }
 
 void RyGraphicsContext::SetDashes(uint16_t offset, const uint8_t *lengths, uint16_t count)

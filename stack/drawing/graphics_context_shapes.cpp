@@ -69,14 +69,17 @@ void RyGraphicsContext::DrawLines(const RyPoint *points, uint16_t count, bool cl
         RyGContextRestore(m_context);
         return;
     }
-    std::vector<RyGPoint> centres(count);
+    // Bevels, wedges and ticks are a few points each: those go through a buffer on the stack.
+    RyGPoint local[16];
+    std::vector<RyGPoint> heap(count > std::size(local) ? count : 0);
+    RyGPoint *centres = heap.empty() ? local : heap.data();
     for (uint16_t i = 0; i < count; i++)
         centres[i] = Centre(points[i]);
     RyGContextBeginPath(m_context);
     if (closed)
-        RyGContextAddPolygon(m_context, centres.data(), count);
+        RyGContextAddPolygon(m_context, centres, count);
     else
-        RyGContextAddPolyline(m_context, centres.data(), count);
+        RyGContextAddPolyline(m_context, centres, count);
     RyGContextStroke(m_context);
 }
 
