@@ -349,8 +349,9 @@ struct RyExecInterface
     static void EvalClickLine(RyExecContext &context, RyStringRef &r_text);
     static void EvalSelectedImage(RyExecContext &context, RyStringRef &r_image);
     // Image editing (image_editing.cpp): crop an image to a rectangle, flip it whole or flip the
-    // active image's selection (true horizontally), rotate it or the selection by degrees. No
-    // image here keeps pixels it could edit in place, so each leaves its image as it is.
+    // active image's selection (true horizontally), rotate it or the selection by degrees. An
+    // image that shows a file is not cropped (136) or rotated (514), and the selection of one is
+    // not flipped (211); a whole image edited is stored again unless it was being edited.
     static void ExecCropImage(RyExecContext &context, RyObject *image,
                               const RyRectangle *rectangle);
     static void ExecFlipImage(RyExecContext &context, RyObject *image, bool horizontal);
