@@ -379,8 +379,11 @@ struct RyExecInterface
     static void ExecImportWidget(RyExecContext &context, RyArrayRef array, RyObject *container);
     // Export: the pixels of a snapshot or an image (the first selected object, else the first
     // image of the current card, when null) encoded into data or to a file and its mask file
-    // (null for none). No snapshot or encoding is made here, so the data stays null and no file
-    // is written. A widget answers its "$kind" and "$state"; any other object an empty array.
+    // (null for none). An object is drawn off screen at scale 1 (635 when nothing of it can be
+    // drawn); an image must be open (191) and an image (192), and one without area gives empty
+    // data. A file that cannot be opened is 189; a failed encoding is 190 and leaves no file.
+    // The screen is not read back here, so a screen or window snapshot gives no data. A widget
+    // answers its "$kind" and "$state"; any other object an empty array.
     static void ExecExportSnapshot(RyExecContext &context, const RySnapshotArea &area,
                                    const RyExportEncoding &encoding, RyDataRef &r_data);
     static void ExecExportSnapshotToFile(RyExecContext &context, const RySnapshotArea &area,

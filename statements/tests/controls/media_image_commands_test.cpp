@@ -322,4 +322,66 @@ TEST_F(ImageCommandsTest, TheSelectionFormsChangeTheActiveImagesSelection)
     RyObjectHandle::AssignFromObject(RyActiveImage, nullptr);
 }
 
+// The bytes of the raw export, ARGB, as the places of its pixels, and what reached gOut.
+TEST_F(ImageCommandsTest, AnImageAndAnObjectSnapshotExportTheirPixels)
+{
+    RyImage *image = AddImage(2, 1);
+    (void)image->Open();
+    std::string id = std::to_string(image->GetId());
+    const struct
+    {
+        std::string script;
+        const char *out;
+    } rows[] = {
+        {"export image id " + id + " to tData as argb", "8:255,0,1,1,255,0,2,1"},
+        {"export snapshot from image id " + id + " to tData as argb", "8:255,0,1,1,255,0,2,1"},
+        {"export snapshot from image id " + id + " at size 1,1 to tData as rgba", "4:"},
+        {"export image id " + id + " to tData as png", "png"},
+    };
+    for (const auto &row : rows)
+    {
+        std::string out = RunInButton(
+            row.script + "\nif byte 2 to 4 of tData is \"PNG\" then put \"png\" into gOut\n"
+                         "else\nput the number of bytes in tData & \":\" into gOut\n"
+                         "repeat with i = 1 to the number of bytes in tData\n"
+                         "put byteToNum(byte i of tData) & \",\" after gOut\nend repeat\n"
+                         "delete last char of gOut\nend if");
+        EXPECT_EQ(FirstExecError(), "") << row.script;
+        // The byte count leads, so a prefix pins the whole; the scaled pixel is a blend.
+        EXPECT_EQ(out.substr(0, std::string(row.out).size()), row.out) << row.script;
+    }
+    // An image that shows nothing exports empty data; nothing to draw is 635, no file 189, a
+    // closed object 191.
+    RyImage *empty = AddImage(1, 1);
+    empty->SetRect({0, 0, 0, 0});
+    (void)empty->Open();
+    EXPECT_EQ(RunInButton("put \"x\" into tData\nexport image id " +
+                          std::to_string(empty->GetId()) +
+                          " to tData as png\nput the number of bytes in tData into gOut"),
+              "0");
+    EXPECT_EQ(FirstExecError(), "");
+    const struct
+    {
+        std::string script;
+        const char *code;
+    } errors[] = {
+        {"export snapshot from this stack to tData as png", "635"},
+        {"export snapshot from image id " + id + " to file \"/nowhere/x.png\" as png", "189"},
+        {"export image id " + id + " to file \"/nowhere/x.png\" as png", "189"},
+        {"export button 1 to tData as png", "191"},
+    };
+    for (const auto &row : errors)
+    {
+        RunInButton(row.script);
+        EXPECT_EQ(FirstExecError().substr(0, 3), row.code) << row.script;
+    }
+    // Open, the button is still no image.
+    (void)m_button->Open();
+    RunInButton("export button 1 to tData as png");
+    EXPECT_EQ(FirstExecError().substr(0, 3), "192");
+    m_button->Close();
+    image->Close();
+    empty->Close();
+}
+
 } // namespace
