@@ -20,11 +20,6 @@ void RyExecInterface::ExecImportSnapshotOfWindow(RyExecContext &, RyStringRef, R
 {
 }
 
-void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &, RyObject *, const RySnapshotArea &,
-                                               bool)
-{
-}
-
 void RyExecInterface::ExecImportAudioClip(RyExecContext &, RyStringRef) {}
 
 void RyExecInterface::ExecImportVideoClip(RyExecContext &, RyStringRef) {}

@@ -384,4 +384,36 @@ TEST_F(ImageCommandsTest, AnImageAndAnObjectSnapshotExportTheirPixels)
     empty->Close();
 }
 
+TEST_F(ImageCommandsTest, AnObjectsSnapshotImportsAsANewImage)
+{
+    RyImage *image = AddImage(2, 1);
+    (void)image->Open();
+    std::string id = std::to_string(image->GetId());
+    EXPECT_EQ(RunInButton("import snapshot from image id " + id +
+                          "\nput (word 1 of it is \"image\") && the number of images into gOut"),
+              "true 2");
+    EXPECT_EQ(FirstExecError(), "");
+    auto *made = dynamic_cast<RyImage *>(m_card->FindControlByNumber(2, kRyTypeImage, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, image);
+    EXPECT_EQ(Places(*made), "1121");
+    EXPECT_EQ(made->GetRect().width, 2);
+    EXPECT_EQ(made->GetRect().height, 1);
+    const struct
+    {
+        const char *script, *code;
+    } rows[] = {
+        {"import snapshot from this stack", "636"},
+        {"set the cantModify of this stack to true\nimport snapshot from image 1", "264"},
+    };
+    for (const auto &row : rows)
+    {
+        RunInButton(row.script);
+        EXPECT_EQ(FirstExecError().substr(0, 3), row.code) << row.script;
+    }
+    m_home->SetFlags(m_home->GetFlags() & ~uint32_t(kRyStackFlagCantModify));
+    EXPECT_EQ(RunInButton("put the number of images into gOut"), "2");
+    image->Close();
+}
+
 } // namespace

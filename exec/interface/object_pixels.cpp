@@ -1,6 +1,8 @@
-// Exports of pixels: an object drawn off screen, or an image's picture, encoded in the export's
-// format into data or into a file with an optional mask file.
+// The pixels of objects and images: an object drawn off screen, or an image's picture, encoded
+// in the export's format into data or into a file with an optional mask file; and an object's
+// snapshot imported as a new image.
 #include <cstdlib>
+#include <new>
 
 #include "controls/image/bitmap.h"
 #include "controls/image/image.h"
@@ -196,6 +198,16 @@ bool ImagePixels(RyImage &image, RyBitmap *&r_bitmap)
     return made;
 }
 
+// A copy of the image template, so that what scripts set on it carries over.
+RyImage *NewImage()
+{
+    RyObject *model = RyTemplateGet(kRyTemplateImage);
+    auto *image = dynamic_cast<RyImage *>(model);
+    RyControl *copy = image != nullptr ? image->Clone(false, 0, false) : new (std::nothrow) RyImage;
+    if (copy == nullptr) RyErrorReset();
+    return dynamic_cast<RyImage *>(copy);
+}
+
 bool Dithers(const RyImage &image)
 {
     return (image.GetFlags() & kRyImageFlagDontDither) == 0;
@@ -253,4 +265,39 @@ void RyExecInterface::ExecExportImageToFile(RyExecContext &context, RyObject *ob
     OwnedBitmap bitmap;
     if (!ImagePixels(*image, bitmap.out())) return context.Throw(kRyExecErrorExportPut);
     ExportBitmapToFile(context, bitmap.get(), encoding, Dithers(*image), path, mask);
+}
+
+void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &context, RyObject *object,
+                                               const RySnapshotArea &area, bool with_effects)
+{
+    RyObject *found = RyObjectHandle::Get(RyDefaultStack);
+    RyStack *stack = found != nullptr && found->GetType() == kRyTypeStack
+                         ? static_cast<RyStack *>(found)
+                         : nullptr;
+    if (stack == nullptr || stack->CantModify())
+        return context.Throw(kRyExecErrorImportNotModifiable);
+    RyCard *card = stack->GetCurrentCard();
+    OwnedBitmap bitmap;
+    if (object == nullptr || card == nullptr ||
+        !TakeObjectSnapshot(*object, area, with_effects, bitmap.out()))
+        return context.Throw(kRyExecErrorImportObjectSnapshot);
+    RyImage *image = NewImage();
+    if (image == nullptr || !image->SetBitmap(bitmap.get(), true))
+    {
+        delete image;
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    if (!image->AttachAsNew(*card, *stack, false))
+    {
+        delete image;
+        return context.Throw(kRyExecErrorImportNotModifiable);
+    }
+    RyOwned<RyString> id;
+    if (!image->FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+    {
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    context.SetItToValue(RyValueOf(id.get()));
 }
