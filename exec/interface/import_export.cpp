@@ -1,6 +1,7 @@
-// The import and export routines. This build takes no snapshots and has no decoders for clips
-// or widgets, so imports make nothing and exports produce no data; the palette records are
-// built in full, as the colour lists a script gives must be checked either way.
+// The import and export routines. This build takes no screen snapshots and has no decoders for
+// clips or widgets, so imports make nothing and screen exports produce no data; the palette
+// records are built in full, as the colour lists a script gives must be checked either way.
+// Objects and images export their pixels (image_export.cpp).
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -16,11 +17,6 @@ void RyExecInterface::ExecImportSnapshot(RyExecContext &, const RySnapshotArea &
 
 void RyExecInterface::ExecImportSnapshotOfWindow(RyExecContext &, RyStringRef, RyStringRef,
                                                  const RySnapshotArea &)
-{
-}
-
-void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &, RyObject *, const RySnapshotArea &,
-                                               bool)
 {
 }
 
@@ -54,30 +50,6 @@ void RyExecInterface::ExecExportWindowSnapshotToFile(RyExecContext &, RyStringRe
                                                      const RySnapshotArea &,
                                                      const RyExportEncoding &, RyStringRef,
                                                      RyStringRef)
-{
-}
-
-void RyExecInterface::ExecExportObjectSnapshot(RyExecContext &, RyObject *, const RySnapshotArea &,
-                                               bool, const RyExportEncoding &, RyDataRef &r_data)
-{
-    r_data = nullptr;
-}
-
-void RyExecInterface::ExecExportObjectSnapshotToFile(RyExecContext &, RyObject *,
-                                                     const RySnapshotArea &, bool,
-                                                     const RyExportEncoding &, RyStringRef,
-                                                     RyStringRef)
-{
-}
-
-void RyExecInterface::ExecExportImage(RyExecContext &, RyObject *, const RyExportEncoding &,
-                                      RyDataRef &r_data)
-{
-    r_data = nullptr;
-}
-
-void RyExecInterface::ExecExportImageToFile(RyExecContext &, RyObject *, const RyExportEncoding &,
-                                            RyStringRef, RyStringRef)
 {
 }
 

@@ -349,8 +349,9 @@ struct RyExecInterface
     static void EvalClickLine(RyExecContext &context, RyStringRef &r_text);
     static void EvalSelectedImage(RyExecContext &context, RyStringRef &r_image);
     // Image editing (image_editing.cpp): crop an image to a rectangle, flip it whole or flip the
-    // active image's selection (true horizontally), rotate it or the selection by degrees. No
-    // image here keeps pixels it could edit in place, so each leaves its image as it is.
+    // active image's selection (true horizontally), rotate it or the selection by degrees. An
+    // image that shows a file is not cropped (136) or rotated (514), and the selection of one is
+    // not flipped (211); a whole image edited is stored again unless it was being edited.
     static void ExecCropImage(RyExecContext &context, RyObject *image,
                               const RyRectangle *rectangle);
     static void ExecFlipImage(RyExecContext &context, RyObject *image, bool horizontal);
@@ -363,8 +364,11 @@ struct RyExecInterface
     static void ExecPrepareImageFile(RyExecContext &context, RyStringRef path);
     // Import (import_export.cpp): a new image from a snapshot of the screen, of a window or of
     // an object, or from an image file with its mask, in the container (the current card when
-    // null); a clip or an EPS object from a file; a widget from its array. This build neither
-    // takes snapshots nor decodes clips, EPS or widgets, so each makes nothing.
+    // null); a clip or an EPS object from a file; a widget from its array. An object's snapshot
+    // (object_pixels.cpp) becomes a copy of the image template on the default stack's current
+    // card, its long id in "it" (264 when the stack cannot be changed, 636 when nothing of the
+    // object can be drawn). The screen is not read back and clips, EPS and widgets are not
+    // decoded here, so the other forms make nothing.
     static void ExecImportSnapshot(RyExecContext &context, const RySnapshotArea &area);
     static void ExecImportSnapshotOfWindow(RyExecContext &context, RyStringRef window,
                                            RyStringRef display, const RySnapshotArea &area);
@@ -378,8 +382,11 @@ struct RyExecInterface
     static void ExecImportWidget(RyExecContext &context, RyArrayRef array, RyObject *container);
     // Export: the pixels of a snapshot or an image (the first selected object, else the first
     // image of the current card, when null) encoded into data or to a file and its mask file
-    // (null for none). No snapshot or encoding is made here, so the data stays null and no file
-    // is written. A widget answers its "$kind" and "$state"; any other object an empty array.
+    // (null for none). An object is drawn off screen at scale 1 (635 when nothing of it can be
+    // drawn); an image must be open (191) and an image (192), and one without area gives empty
+    // data. A file that cannot be opened is 189; a failed encoding is 190 and leaves no file.
+    // The screen is not read back here, so a screen or window snapshot gives no data. A widget
+    // answers its "$kind" and "$state"; any other object an empty array.
     static void ExecExportSnapshot(RyExecContext &context, const RySnapshotArea &area,
                                    const RyExportEncoding &encoding, RyDataRef &r_data);
     static void ExecExportSnapshotToFile(RyExecContext &context, const RySnapshotArea &area,

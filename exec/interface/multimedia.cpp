@@ -1,13 +1,132 @@
-// Starting and stopping media, with nothing that plays in this build.
+// Starting, stopping and stepping players, and the players the play command made for video
+// clips. There is no sound output in this build, so audio clips only stop what plays.
 #include "exec/interface/multimedia.h"
+#include "controls/player/player.h"
+#include "controls/video_clip.h"
+#include "foundation/collections/list.h"
+#include "foundation/values/error.h"
+#include "objects/object/owned_handle.h"
+#include "objects/system/facade.h"
+#include "objects/utilities/numbers.h"
+#include "script/error_numbers.h"
+#include "stack/card/card.h"
+#include "stack/control/kinds.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+#include "stack/core/templates.h"
 
-void RyExecMultimedia::ExecStartPlayer(RyExecContext &, RyObject *) {}
+namespace
+{
+
+enum : uint32_t
+{
+    kActionPlay = 0,
+    kActionStepBack = 2,
+    kActionStepForward = 3,
+    kActionPause = 6,
+    kActionResume = 8,
+    kActionStop = 10,
+};
+
+constexpr uint32_t kPlayerById = 27;
+
+RyPlayer *PlayerOf(RyObject *object)
+{
+    return dynamic_cast<RyPlayer *>(object);
+}
+
+// Stops a player the play command made, which goes with it; pauses any other.
+void StopPlayer(RyPlayer &player)
+{
+    if (player.IsMadeByPlayCommand())
+        player.PlayStop();
+    else
+        (void)player.PlayPause(true);
+}
+
+void ApplyPlayerAction(RyExecContext &context, RyPlayer *player, uint32_t action)
+{
+    if (player == nullptr)
+    {
+        context.SetTheResultToStaticCString("videoClip is not playing");
+        return;
+    }
+    switch (action)
+    {
+    case kActionPlay:
+    case kActionResume:
+        if (!player->PlayStart()) player->PlayStop();
+        return;
+    case kActionStepBack:
+        return player->StepBackward();
+    case kActionStepForward:
+        return player->StepForward();
+    case kActionPause:
+        (void)player->PlayPause(true);
+        return;
+    case kActionStop:
+        return StopPlayer(*player);
+    default:
+        return;
+    }
+}
+
+// The players the play command made, newest first, that have not gone.
+RyPlayer *NextPlayingVideoClip(RyPlayer *from)
+{
+    for (RyPlayer *player = from; player != nullptr; player = player->GetNextPlayer())
+        if (player->IsLive() && player->IsMadeByPlayCommand()) return player;
+    return nullptr;
+}
+
+// A played video clip by its name, caselessly, or by its player's id.
+RyPlayer *FindPlayingVideoClip(uint32_t clip_by, RyStringRef name)
+{
+    uint32_t id = 0;
+    bool by_id = clip_by == kPlayerById;
+    if (by_id && !RyParseUInt32(name, id)) return nullptr;
+    for (RyPlayer *player = NextPlayingVideoClip(RyPlayerListFirst()); player != nullptr;
+         player = NextPlayingVideoClip(player->GetNextPlayer()))
+        if (by_id ? player->GetId() == id
+                  : RyStringIsEqualTo(name, RyNameGetString(player->GetName()),
+                                      kRyStringOptionCaseless))
+            return player;
+    return nullptr;
+}
+
+// A copy of the template player, so that what scripts set on it carries over.
+RyPlayer *NewPlayer()
+{
+    RyObject *model = RyTemplateGet(kRyTemplatePlayer);
+    RyControl *copy = model != nullptr && model->GetType() == kRyTypePlayer
+                          ? static_cast<RyControl *>(model)->Clone(false, 0, false)
+                          : RyControlKindCreate(kRyKindPlayer);
+    if (copy == nullptr) RyErrorReset();
+    return PlayerOf(copy);
+}
+
+RyStack *StackOrDefault(RyObject *stack)
+{
+    if (stack == nullptr) stack = RyObjectHandle::Get(RyDefaultStack);
+    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
+                                                                : nullptr;
+}
+
+} // namespace
+
+void RyExecMultimedia::ExecStartPlayer(RyExecContext &, RyObject *object)
+{
+    if (RyPlayer *player = PlayerOf(object)) (void)player->PlayStart();
+}
 
 void RyExecMultimedia::ExecStopPlaying(RyExecContext &) {}
 
-void RyExecMultimedia::ExecStopPlayer(RyExecContext &context, RyObject *)
+void RyExecMultimedia::ExecStopPlayer(RyExecContext &context, RyObject *object)
 {
-    ExecStopPlaying(context);
+    if (RyPlayer *player = PlayerOf(object))
+        StopPlayer(*player);
+    else
+        ExecStopPlaying(context);
 }
 
 void RyExecMultimedia::ExecStopRecording(RyExecContext &) {}
@@ -19,30 +138,107 @@ void RyExecMultimedia::ExecPlayAudioClip(RyExecContext &context, RyObject *, uin
     ExecStopPlaying(context);
 }
 
-void RyExecMultimedia::ExecPlayVideoClip(RyExecContext &, RyObject *, uint32_t, RyStringRef, bool,
-                                         const RyPoint *, RyStringRef)
+void RyExecMultimedia::ExecPlayVideoClip(RyExecContext &context, RyObject *stack, uint32_t clip_by,
+                                         RyStringRef name, bool looping, const RyPoint *at,
+                                         RyStringRef options)
 {
+    // One already playing under that name or id plays on.
+    if (RyPlayer *playing = FindPlayingVideoClip(clip_by, name))
+    {
+        ApplyPlayerAction(context, playing, kActionPlay);
+        return;
+    }
+    PlayVideoClip(context, stack, clip_by, name, looping, at, options, false);
 }
 
-void RyExecMultimedia::ExecPrepareVideoClip(RyExecContext &, RyObject *, uint32_t, RyStringRef,
-                                            bool, const RyPoint *, RyStringRef)
+void RyExecMultimedia::ExecPrepareVideoClip(RyExecContext &context, RyObject *stack,
+                                            uint32_t clip_by, RyStringRef name, bool looping,
+                                            const RyPoint *at, RyStringRef options)
 {
+    PlayVideoClip(context, stack, clip_by, name, looping, at, options, true);
 }
 
-void RyExecMultimedia::ExecPlayVideoClipAction(RyExecContext &context, RyObject *, uint32_t,
-                                               RyStringRef, uint32_t action)
+void RyExecMultimedia::PlayVideoClip(RyExecContext &context, RyObject *stack_object,
+                                     uint32_t clip_by, RyStringRef name, bool looping,
+                                     const RyPoint *at, RyStringRef, bool prepare)
 {
-    ExecPlayLastVideoClipAction(context, action);
+    RyStack *stack = StackOrDefault(stack_object);
+    RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    if (card == nullptr) return;
+    RyObject *clip = nullptr;
+    uint32_t id = 0;
+    RyOwned<RyName> clip_name;
+    if (clip_by == kPlayerById && RyParseUInt32(name, id))
+        clip = stack->FindObjectById(kRyTypeVideoClip, id);
+    else if (RyNameCreate(name, clip_name.out()))
+        clip = stack->FindObjectByName(kRyTypeVideoClip, clip_name);
+    RyErrorReset();
+    RyOwned<RyString> path;
+    bool temporary = clip != nullptr;
+    if (clip != nullptr)
+    {
+        if (!static_cast<RyVideoClip *>(clip)->WriteTempFile(path.out()))
+            return context.SetTheResultToStaticCString("error writing videoClip");
+    }
+    else if (RySystemFileExists(name, true))
+        path.reset(RyValueRetain(name));
+    else
+        // Movie data in the text or behind a URL would need a file of its own written first.
+        return context.SetTheResultToStaticCString("no data in videoClip");
+    RyPlayer *player = NewPlayer();
+    if (player == nullptr)
+    {
+        if (temporary) (void)RySystemDeleteFile(path);
+        return context.SetStatus(kRyExecStatusError);
+    }
+    player->InitForPlayCommand(path, temporary);
+    if (clip_name != nullptr) player->SetName(clip_name);
+    player->SetId(stack->NextObjectId());
+    RyPoint where = {int16_t(card->GetRect().x + card->GetRect().width / 2),
+                     int16_t(card->GetRect().y + card->GetRect().height / 2)};
+    if (at != nullptr) where = *at;
+    player->SetRect({where.x, where.y, 1, 1});
+    if (prepare) player->SetFlags(player->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
+    player->SetLooping(looping);
+    card->AttachControl(player, nullptr);
+    (void)player->Open();
+    RyOwnedHandle self = RyOwnedHandle::Retaining(player->GetHandle());
+    if (prepare ? player->Prepare() : player->PlayStart()) return;
+    // A movie that would not play leaves nothing behind: neither its player nor its file.
+    if (RyObjectHandle::IsValid(self)) (void)player->Delete(false);
+    if (temporary) (void)RySystemDeleteFile(path);
 }
 
-void RyExecMultimedia::ExecPlayLastVideoClipAction(RyExecContext &context, uint32_t)
+void RyExecMultimedia::ExecPlayVideoClipAction(RyExecContext &context, RyObject *, uint32_t clip_by,
+                                               RyStringRef name, uint32_t action)
 {
-    context.SetTheResultToStaticCString("videoClip is not playing");
+    uint32_t id = 0;
+    if (clip_by == kPlayerById && !RyParseUInt32(name, id))
+        return context.Throw(kRyExecErrorPlayOperand);
+    ApplyPlayerAction(context, FindPlayingVideoClip(clip_by, name), action);
 }
 
-void RyExecMultimedia::ExecPlayPlayer(RyExecContext &, RyObject *, uint32_t, RyStringRef, uint32_t,
-                                      uint32_t)
+void RyExecMultimedia::ExecPlayLastVideoClipAction(RyExecContext &context, uint32_t action)
 {
+    ApplyPlayerAction(context, NextPlayingVideoClip(RyPlayerListFirst()), action);
+}
+
+void RyExecMultimedia::ExecPlayPlayer(RyExecContext &context, RyObject *stack, uint32_t player_by,
+                                      RyStringRef name, uint32_t owner_kind, uint32_t action)
+{
+    RyStack *target = StackOrDefault(stack);
+    RyCard *card = target != nullptr ? target->GetCurrentCard() : nullptr;
+    RyControl *control = nullptr;
+    if (card != nullptr)
+    {
+        // A number names the player by its layer among the players, as "player 2" does.
+        int32_t number = 0;
+        if (player_by != kPlayerById && RyParseInt32(name, number))
+            control = card->FindControlByNumber(number, kRyTypePlayer, owner_kind);
+        else
+            control = card->FindControl(player_by, name, kRyTypePlayer, owner_kind);
+    }
+    ApplyPlayerAction(context, PlayerOf(control), action);
 }
 
 void RyExecMultimedia::ExecRecordSound(RyExecContext &context, RyStringRef)
@@ -60,9 +256,24 @@ void RyExecMultimedia::EvalSound(RyExecContext &, RyStringRef &r_sound)
     r_sound = RyValueRetain(RySTR("done"));
 }
 
-void RyExecMultimedia::EvalMovies(RyExecContext &, RyStringRef &r_movies)
+void RyExecMultimedia::EvalMovies(RyExecContext &context, RyStringRef &r_movies)
 {
-    r_movies = RyValueRetain(RySTR("done"));
+    RyPlayer *player = NextPlayingVideoClip(RyPlayerListFirst());
+    if (player == nullptr)
+    {
+        r_movies = RyValueRetain(RySTR("done"));
+        return;
+    }
+    RyOwned<RyList> names;
+    bool made = RyListCreateMutable('\n', names.out());
+    for (; made && player != nullptr; player = NextPlayingVideoClip(player->GetNextPlayer()))
+        made = RyListAppend(names, RyValueOf(RyNameGetString(player->GetName())));
+    if (!made || !RyListCopyAsString(names, r_movies))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        r_movies = RyValueRetain(kRyEmptyString);
+    }
 }
 
 void RyExecMultimedia::EvalQtEffects(RyExecContext &, RyStringRef &r_effects)

@@ -1,5 +1,5 @@
-// The runtime library's media routines that the start and stop commands call. This build has
-// no platform player, sound channel or recorder: starting and stopping find nothing playing.
+// The runtime library's media routines that the play, start and stop commands call: players
+// through their platform player; this build has no sound channel or recorder.
 #pragma once
 
 #include "script/exec_context.h"
@@ -8,18 +8,19 @@ class RyObject;
 
 struct RyExecMultimedia
 {
-    // "start player": the player's platform start.
+    // "start player": the player prepares and starts.
     static void ExecStartPlayer(RyExecContext &context, RyObject *player);
     // "stop playing" without an object: the current sound stops.
     static void ExecStopPlaying(RyExecContext &context);
-    // "stop playing" or "stop player" with an object: a player pauses, any other object stops
-    // the current sound.
+    // "stop playing" or "stop player" with an object: a video clip's player closes, another
+    // player pauses, any other object stops the current sound.
     static void ExecStopPlayer(RyExecContext &context, RyObject *object);
     static void ExecStopRecording(RyExecContext &context);
     // "play" and "prepare" of a clip of the stack (the default stack when null) by name or by
-    // id (27), or of a file or URL of that name. With no sound output an audio clip only stops
-    // the sound that plays; with no platform player a video clip and a player show nothing, and
-    // an action on a video clip finds none playing ("videoClip is not playing").
+    // id (27), or of a file of that name. With no sound output an audio clip only stops the
+    // sound that plays. A video clip or movie file plays in a new player copied from the template
+    // player, 1 by 1 at the point or the card's centre (hidden when prepared), which goes when it
+    // stops or fails to play; "no data in videoClip" when there is neither clip nor file.
     static void ExecPlayAudioClip(RyExecContext &context, RyObject *stack, uint32_t clip_by,
                                   RyStringRef name, bool looping);
     static void ExecPlayVideoClip(RyExecContext &context, RyObject *stack, uint32_t clip_by,
@@ -28,7 +29,14 @@ struct RyExecMultimedia
     static void ExecPrepareVideoClip(RyExecContext &context, RyObject *stack, uint32_t clip_by,
                                      RyStringRef name, bool looping, const RyPoint *at,
                                      RyStringRef options);
-    // Actions: 0 play, 2 step back, 3 step forward, 6 pause, 8 resume, 10 stop.
+    // The body of both: a clip's data goes to a temporary file the player deletes when done.
+    static void PlayVideoClip(RyExecContext &context, RyObject *stack, uint32_t clip_by,
+                              RyStringRef name, bool looping, const RyPoint *at,
+                              RyStringRef options, bool prepare);
+    // Actions: 0 play, 2 step back, 3 step forward, 6 pause, 8 resume, 10 stop. The action goes
+    // to the played video clip of that name or player id, the newest without one, or the card's
+    // player: play and resume start it (and close it when it cannot), stop closes a video
+    // clip's player and pauses any other; with none the result is "videoClip is not playing".
     static void ExecPlayVideoClipAction(RyExecContext &context, RyObject *stack, uint32_t clip_by,
                                         RyStringRef name, uint32_t action);
     static void ExecPlayLastVideoClipAction(RyExecContext &context, uint32_t action);
@@ -43,10 +51,10 @@ struct RyExecMultimedia
     // cancelled at once.
     static void ExecAnswerEffect(RyExecContext &context);
     static void ExecAnswerRecord(RyExecContext &context);
-    // The legacy media queries: the sound that plays and the players that play video clips
-    // ("done" for none, which is always so here), the effects and version of a platform player
-    // there is none of (empty), and the recorder's formats and loudness, empty and 0 with
-    // "not supported" in the result.
+    // The legacy media queries: the sound that plays ("done", as none ever does here) and the
+    // names of the players that play video clips, a line each ("done" for none), the effects and
+    // version of a platform player there is none of (empty), and the recorder's formats and
+    // loudness, empty and 0 with "not supported" in the result.
     static void EvalSound(RyExecContext &context, RyStringRef &r_sound);
     static void EvalMovies(RyExecContext &context, RyStringRef &r_movies);
     static void EvalQtEffects(RyExecContext &context, RyStringRef &r_effects);

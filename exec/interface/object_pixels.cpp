@@ -1,0 +1,303 @@
+// The pixels of objects and images: an object drawn off screen, or an image's picture, encoded
+// in the export's format into data or into a file with an optional mask file; and an object's
+// snapshot imported as a new image.
+#include <cstdlib>
+#include <new>
+
+#include "controls/image/bitmap.h"
+#include "controls/image/image.h"
+#include "controls/image/image_export.h"
+#include "exec/interface/interface.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "graphics/image.h"
+#include "objects/io/handle.h"
+#include "objects/system/facade.h"
+#include "script/error_numbers.h"
+#include "stack/card/card.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+#include "stack/core/templates.h"
+
+namespace
+{
+
+// Owns a bitmap for the length of an export.
+class OwnedBitmap
+{
+  public:
+    OwnedBitmap() = default;
+    OwnedBitmap(const OwnedBitmap &) = delete;
+    OwnedBitmap &operator=(const OwnedBitmap &) = delete;
+    ~OwnedBitmap() { RyBitmapDestroy(m_bitmap); }
+    RyBitmap *&out() { return m_bitmap; }
+    RyBitmap *get() const { return m_bitmap; }
+
+  private:
+    RyBitmap *m_bitmap = nullptr;
+};
+
+// The object drawn at scale 1 as plain pixels; false when nothing of it could be drawn.
+bool TakeObjectSnapshot(RyObject &object, const RySnapshotArea &area, bool with_effects,
+                        RyBitmap *&r_bitmap)
+{
+    RyGImageRef image = object.Snapshot(area.rectangle, area.size, 1.0f, with_effects);
+    if (image == nullptr)
+    {
+        RyErrorReset();
+        return false;
+    }
+    RyGRaster raster;
+    bool made = RyGImageGetRaster(image, raster) &&
+                RyBitmapCreateWithPixels(raster.pixels, raster.stride, raster.width, raster.height,
+                                         r_bitmap);
+    RyGImageRelease(image);
+    if (!made)
+    {
+        RyErrorReset();
+        return false;
+    }
+    if (raster.format == kRyGRasterFormatXRGB)
+        for (uint32_t y = 0; y < r_bitmap->height; y++)
+            for (uint32_t x = 0; x < r_bitmap->width; x++)
+                RyBitmapSetPixel(r_bitmap, x, y, RyBitmapGetPixel(r_bitmap, x, y) | 0xFF000000u);
+    else if (raster.format == kRyGRasterFormatARGB)
+        RyBitmapUnpremultiply(r_bitmap);
+    RyBitmapCheckTransparency(r_bitmap);
+    return true;
+}
+
+RyExportPalette PaletteOf(const RyExecPalette &palette)
+{
+    switch (palette.kind)
+    {
+    case 2:
+        return {kRyExportPaletteOptimal, nullptr, palette.count};
+    case 3:
+        return {kRyExportPaletteGiven, palette.colors, palette.count};
+    default:
+        return {kRyExportPaletteWeb, nullptr, 0};
+    }
+}
+
+bool Encode(RyExecContext &context, const RyBitmap *bitmap, const RyExportEncoding &encoding,
+            bool dither, RyIOHandle *stream, RyIOHandle *mask_stream)
+{
+    RyImageMetadata metadata = {};
+    if (encoding.metadata != nullptr)
+        (void)RyImageMetadataFromArray(context, encoding.metadata, metadata);
+    RyExportPalette palette = {kRyExportPaletteNone, nullptr, 0};
+    if (encoding.palette != nullptr) palette = PaletteOf(*encoding.palette);
+    bool written =
+        RyImageExport(bitmap, encoding.format, &palette, dither, &metadata, stream, mask_stream);
+    if (!written) RyErrorReset();
+    return written;
+}
+
+void ExportBitmapToData(RyExecContext &context, const RyBitmap *bitmap,
+                        const RyExportEncoding &encoding, bool dither, RyDataRef &r_data)
+{
+    r_data = nullptr;
+    RyIOHandle *stream = nullptr;
+    if (!RyIOHandleCreateMemory(stream))
+    {
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    if (!Encode(context, bitmap, encoding, dither, stream, nullptr))
+    {
+        RyIOHandleClose(stream);
+        return context.Throw(kRyExecErrorExportPut);
+    }
+    void *bytes = nullptr;
+    uint32_t size = 0;
+    if (RyIOHandleCloseTakingBuffer32(stream, bytes, size) != kRyIOStatusNormal ||
+        !RyDataCreateWithBytesAndRelease(bytes, size, r_data))
+    {
+        std::free(bytes);
+        RyErrorReset();
+        r_data = nullptr;
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+// The mask file first, then the file; a failed encoding leaves neither behind.
+void ExportBitmapToFile(RyExecContext &context, const RyBitmap *bitmap,
+                        const RyExportEncoding &encoding, bool dither, RyStringRef path,
+                        RyStringRef mask)
+{
+    if (!context.EnsureDiskAccessIsAllowed()) return;
+    bool has_mask = mask != nullptr && !RyStringIsEmpty(mask);
+    RyIOHandle *mask_stream =
+        has_mask ? RySystemOpenFile(mask, kRySystemOpenWrite, false, false, 0) : nullptr;
+    if (has_mask && mask_stream == nullptr)
+    {
+        RyErrorReset();
+        return context.Throw(kRyExecErrorExportFileOpen);
+    }
+    RyIOHandle *stream = RySystemOpenFile(path, kRySystemOpenWrite, false, false, 0);
+    if (stream == nullptr)
+    {
+        RyErrorReset();
+        if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
+        return context.Throw(kRyExecErrorExportFileOpen);
+    }
+    bool written = Encode(context, bitmap, encoding, dither, stream, mask_stream);
+    RyIOHandleClose(stream);
+    if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
+    if (written) return;
+    (void)RySystemDeleteFile(path);
+    if (has_mask) (void)RySystemDeleteFile(mask);
+    context.Throw(kRyExecErrorExportPut);
+}
+
+// Snapshots dither as the image template says.
+bool SnapshotDithers()
+{
+    RyObject *model = RyTemplateGet(kRyTemplateImage);
+    return model == nullptr || (model->GetFlags() & kRyImageFlagDontDither) == 0;
+}
+
+bool ObjectPixels(RyExecContext &context, RyObject *object, const RySnapshotArea &area,
+                  bool with_effects, RyBitmap *&r_bitmap)
+{
+    if (object != nullptr && TakeObjectSnapshot(*object, area, with_effects, r_bitmap)) return true;
+    context.Throw(kRyExecErrorExportObjectSnapshot);
+    return false;
+}
+
+// The image named, else the first selected object, else the first image of the default stack's
+// current card; it must be open (191) and an image (192).
+RyImage *ExportImage(RyExecContext &context, RyObject *object)
+{
+    if (object == nullptr && RySelection != nullptr) object = RySelection->First();
+    if (object == nullptr)
+    {
+        RyObject *found = RyObjectHandle::Get(RyDefaultStack);
+        RyCard *card = found != nullptr && found->GetType() == kRyTypeStack
+                           ? static_cast<RyStack *>(found)->GetCurrentCard()
+                           : nullptr;
+        if (card != nullptr) object = card->FindControlByNumber(1, kRyTypeImage, 0);
+    }
+    if (object == nullptr || object->GetOpenCount() == 0)
+    {
+        context.Throw(kRyExecErrorExportOperand);
+        return nullptr;
+    }
+    auto *image = dynamic_cast<RyImage *>(object);
+    if (image == nullptr) context.Throw(kRyExecErrorExportNoImage);
+    return image;
+}
+
+bool ImagePixels(RyImage &image, RyBitmap *&r_bitmap)
+{
+    image.OpenRep();
+    bool made = image.CopyBitmap(false, r_bitmap);
+    image.CloseRep();
+    if (!made) RyErrorReset();
+    return made;
+}
+
+// A copy of the image template, so that what scripts set on it carries over.
+RyImage *NewImage()
+{
+    RyObject *model = RyTemplateGet(kRyTemplateImage);
+    auto *image = dynamic_cast<RyImage *>(model);
+    RyControl *copy = image != nullptr ? image->Clone(false, 0, false) : new (std::nothrow) RyImage;
+    if (copy == nullptr) RyErrorReset();
+    return dynamic_cast<RyImage *>(copy);
+}
+
+bool Dithers(const RyImage &image)
+{
+    return (image.GetFlags() & kRyImageFlagDontDither) == 0;
+}
+
+} // namespace
+
+void RyExecInterface::ExecExportObjectSnapshot(RyExecContext &context, RyObject *object,
+                                               const RySnapshotArea &area, bool with_effects,
+                                               const RyExportEncoding &encoding, RyDataRef &r_data)
+{
+    r_data = nullptr;
+    OwnedBitmap bitmap;
+    if (ObjectPixels(context, object, area, with_effects, bitmap.out()))
+        ExportBitmapToData(context, bitmap.get(), encoding, SnapshotDithers(), r_data);
+}
+
+void RyExecInterface::ExecExportObjectSnapshotToFile(RyExecContext &context, RyObject *object,
+                                                     const RySnapshotArea &area, bool with_effects,
+                                                     const RyExportEncoding &encoding,
+                                                     RyStringRef path, RyStringRef mask)
+{
+    OwnedBitmap bitmap;
+    if (ObjectPixels(context, object, area, with_effects, bitmap.out()))
+        ExportBitmapToFile(context, bitmap.get(), encoding, SnapshotDithers(), path, mask);
+}
+
+void RyExecInterface::ExecExportImage(RyExecContext &context, RyObject *object,
+                                      const RyExportEncoding &encoding, RyDataRef &r_data)
+{
+    r_data = nullptr;
+    RyImage *image = ExportImage(context, object);
+    if (image == nullptr) return;
+    // An image without area exports no bytes at all.
+    if (image->GetRect().width == 0 || image->GetRect().height == 0)
+    {
+        if (!RyDataCreateWithBytes(nullptr, 0, r_data))
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+        }
+        return;
+    }
+    OwnedBitmap bitmap;
+    if (!ImagePixels(*image, bitmap.out())) return context.Throw(kRyExecErrorExportPut);
+    ExportBitmapToData(context, bitmap.get(), encoding, Dithers(*image), r_data);
+}
+
+void RyExecInterface::ExecExportImageToFile(RyExecContext &context, RyObject *object,
+                                            const RyExportEncoding &encoding, RyStringRef path,
+                                            RyStringRef mask)
+{
+    RyImage *image = ExportImage(context, object);
+    if (image == nullptr) return;
+    OwnedBitmap bitmap;
+    if (!ImagePixels(*image, bitmap.out())) return context.Throw(kRyExecErrorExportPut);
+    ExportBitmapToFile(context, bitmap.get(), encoding, Dithers(*image), path, mask);
+}
+
+void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &context, RyObject *object,
+                                               const RySnapshotArea &area, bool with_effects)
+{
+    RyObject *found = RyObjectHandle::Get(RyDefaultStack);
+    RyStack *stack = found != nullptr && found->GetType() == kRyTypeStack
+                         ? static_cast<RyStack *>(found)
+                         : nullptr;
+    if (stack == nullptr || stack->CantModify())
+        return context.Throw(kRyExecErrorImportNotModifiable);
+    RyCard *card = stack->GetCurrentCard();
+    OwnedBitmap bitmap;
+    if (object == nullptr || card == nullptr ||
+        !TakeObjectSnapshot(*object, area, with_effects, bitmap.out()))
+        return context.Throw(kRyExecErrorImportObjectSnapshot);
+    RyImage *image = NewImage();
+    if (image == nullptr || !image->SetBitmap(bitmap.get(), true))
+    {
+        delete image;
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    if (!image->AttachAsNew(*card, *stack, false))
+    {
+        delete image;
+        return context.Throw(kRyExecErrorImportNotModifiable);
+    }
+    RyOwned<RyString> id;
+    if (!image->FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+    {
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    context.SetItToValue(RyValueOf(id.get()));
+}
