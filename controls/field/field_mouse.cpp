@@ -2,8 +2,9 @@
 // the bar's until the release, wherever the mouse goes meanwhile. A press on the text of an
 // unlocked field puts the caret there (Shift extends the selection) and a drag extends it; a
 // double click takes the word, a triple click the paragraph with its break. A press inside
-// the selection keeps it, for a drag of the text. Links, list presses below the lines and the
-// middle button are field_press.cpp's.
+// the selection keeps it, for a drag of the text. A press on a list hilites lines
+// (field_list.cpp); links, list presses below the lines and the middle button are
+// field_press.cpp's.
 #include <algorithm>
 
 #include "controls/field/block.h"
@@ -14,6 +15,7 @@
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -24,6 +26,7 @@ bool RyField::MouseMove(int16_t x, int16_t y)
         return false;
     if (ScrollbarMouseMove(x, y, m_h_scrollbar, m_v_scrollbar)) return true;
     if (m_mouse_selecting) ExtendSelection(x, y);
+    if (m_list_selecting) ExtendListSelection(y);
     RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     bool inside = RyControl::MouseMove(x, y);
     // Over a field that takes a drop, the drop position follows the pointer.
@@ -61,7 +64,14 @@ bool RyField::MouseDown(uint32_t button)
             ChangeState(true, kRyControlStatePressed);
             return true;
         }
-        if (TakesMouseSelection())
+        if (list)
+        {
+            RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+            if ((GetFlags() & kRyObjectFlagTraversalOn) != 0 && !TakeFocusFromPress()) return true;
+            StartListSelection(GetLastMouseY(), RyScreenContextGet().GetModifierState());
+            if (!RyObjectHandle::IsValid(self)) return true;
+        }
+        else if (TakesMouseSelection())
         {
             if (!TakeFocusFromPress()) return true;
             StartSelection(GetLastMouseX(), GetLastMouseY(),
@@ -80,6 +90,19 @@ bool RyField::MouseUp(uint32_t button, bool released_outside)
         return true;
     }
     EndSelection();
+    if (button == 1 && (m_list_selecting || m_list_toggled))
+    {
+        m_list_selecting = m_list_toggled = false;
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+        RyObjectSend(*this, "selectionChanged");
+        if (!RyObjectHandle::IsValid(self)) return true;
+        // An editable list says nothing more of the click.
+        if ((GetFlags() & kRyFieldFlagLockText) == 0)
+        {
+            ChangeState(false, kRyControlStatePressed);
+            return true;
+        }
+    }
     if (!HasState(kRyControlStatePressed)) return RyControl::MouseUp(button, released_outside);
     bool inside = !released_outside && Intersects({GetLastMouseX(), GetLastMouseY(), 1, 1});
     if (button == 2 && (GetFlags() & kRyFieldFlagLockText) == 0 &&
@@ -128,12 +151,17 @@ bool RyField::MouseDoubleDown(uint32_t button)
         return true;
     if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TakesMouseSelection())
         StartSelection(GetLastMouseX(), GetLastMouseY(), false, 2);
+    // A list that turns lines over takes a quick second press as one more press.
+    if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TogglesOnDoubleClick())
+        return MouseDown(button);
     return RyControl::MouseDoubleDown(button);
 }
 
 bool RyField::MouseDoubleUp(uint32_t button)
 {
     if (ScrollbarDoubleUp(button, m_h_scrollbar, m_v_scrollbar)) return true;
+    if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TogglesOnDoubleClick())
+        return MouseUp(button, false);
     return RyControl::MouseDoubleUp(button);
 }
 
@@ -153,6 +181,12 @@ bool RyField::TakeFocusFromPress()
     card->SetFocusedControl(this);
     KeyFocusIn();
     return RyObjectHandle::IsValid(self);
+}
+
+bool RyField::TogglesOnDoubleClick() const
+{
+    constexpr uint32_t kToggling = kRyFieldFlagListBehavior | kRyFieldFlagToggleHilites;
+    return GetOpenCount() != 0 && (GetFlags() & kToggling) == kToggling;
 }
 
 bool RyField::TakesMouseSelection() const
