@@ -514,7 +514,10 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool m_selection_moves_start = false;
     bool m_mouse_selecting = false;
     bool m_drag_pending = false;
+    // Where the press's first word or paragraph starts and ends, and its click count.
     uint32_t m_mouse_anchor = 0;
+    uint32_t m_mouse_anchor_end = 0;
+    uint32_t m_mouse_clicks = 1;
     // A list press: the line it started from, the line a Shift or drag reached, and whether
     // it turned a single line over (and so does not follow the mouse).
     bool m_list_selecting = false;

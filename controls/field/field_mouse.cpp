@@ -15,6 +15,7 @@
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/engine_lists.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
@@ -74,8 +75,10 @@ bool RyField::MouseDown(uint32_t button)
         else if (TakesMouseSelection())
         {
             if (!TakeFocusFromPress()) return true;
-            StartSelection(GetLastMouseX(), GetLastMouseY(),
-                           (RyScreenContextGet().GetModifierState() & 1) != 0, 1);
+            // The third press of a quick run takes the paragraph.
+            RyScreenContext &screen = RyScreenContextGet();
+            StartSelection(GetLastMouseX(), GetLastMouseY(), (screen.GetModifierState() & 1) != 0,
+                           screen.IsTripleClick() ? 3 : 1);
             if (m_mouse_selecting) PostDragScroll();
         }
     }
@@ -88,6 +91,14 @@ bool RyField::MouseUp(uint32_t button, bool released_outside)
     {
         ChangeState(false, kRyControlStatePressed);
         return true;
+    }
+    if (button == 1 && m_mouse_selecting)
+    {
+        EndSelection();
+        if (RyUndo != nullptr) RyUndo->FreeAll();
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+        RyObjectSend(*this, "selectionChanged");
+        if (!RyObjectHandle::IsValid(self)) return true;
     }
     EndSelection();
     if (button == 1 && (m_list_selecting || m_list_toggled))
@@ -159,6 +170,14 @@ bool RyField::MouseDoubleDown(uint32_t button)
 
 bool RyField::MouseDoubleUp(uint32_t button)
 {
+    if (button == 1 && m_mouse_selecting)
+    {
+        // The word the second press took is the selection now.
+        EndSelection();
+        if (RyUndo != nullptr) RyUndo->FreeAll();
+        RyObjectSend(*this, "selectionChanged");
+        return true;
+    }
     if (ScrollbarDoubleUp(button, m_h_scrollbar, m_v_scrollbar)) return true;
     if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TogglesOnDoubleClick())
         return MouseUp(button, false);
@@ -252,25 +271,33 @@ void RyField::StartSelection(int16_t x, int16_t y, bool extend, uint32_t clicks)
         return;
     }
     m_mouse_selecting = true;
+    m_mouse_clicks = clicks;
     if (extend && selected)
     {
         uint32_t anchor = m_selection_moves_start ? m_selection_end : m_selection_start;
         SelectRange(0, std::min(anchor, offset), std::max(anchor, offset));
         m_selection_moves_start = offset < anchor;
-        m_mouse_anchor = anchor;
+        m_mouse_anchor = m_mouse_anchor_end = anchor;
+        m_mouse_clicks = 1;
         return;
     }
     SelectRange(0, offset, std::max(offset, end));
     m_mouse_anchor = offset;
+    m_mouse_anchor_end = std::max(offset, end);
 }
 
 void RyField::ExtendSelection(int16_t x, int16_t y)
 {
     if (!m_mouse_selecting || RyFieldGetSelected() != this) return;
+    // After a double or triple press the drag goes by whole words or paragraphs, the first
+    // one staying selected.
     uint32_t end = 0;
-    uint32_t offset = OffsetAtPoint(x, y, 1, end);
-    SelectRange(0, std::min(m_mouse_anchor, offset), std::max(m_mouse_anchor, offset));
-    m_selection_moves_start = offset < m_mouse_anchor;
+    uint32_t offset = OffsetAtPoint(x, y, m_mouse_clicks, end);
+    end = std::max(offset, m_mouse_clicks == 1 ? offset : end);
+    bool before = offset < m_mouse_anchor;
+    SelectRange(0, before ? offset : m_mouse_anchor,
+                before ? m_mouse_anchor_end : std::max(end, m_mouse_anchor_end));
+    m_selection_moves_start = before;
 }
 
 void RyField::EndSelection()

@@ -424,6 +424,52 @@ TEST_F(FieldMouseSelection, ADragExtendsAndAPressInsideTheSelectionKeepsIt)
     EXPECT_EQ(Selection(), std::make_pair(2u, 14u)) << "Shift extends";
 }
 
+TEST_F(FieldMouseSelection, DragsAfterADoubleOrTriplePressGoByWordsOrParagraphs)
+{
+    using Pair = std::pair<uint32_t, uint32_t>;
+    struct Row
+    {
+        uint32_t at, clicks, to;
+        Pair selected;
+    };
+    // "one two|three four|last": paragraphs at 0, 8 and 19.
+    const Row rows[] = {
+        {5, 2, 15, {4, 18}}, {5, 2, 1, {0, 7}},  {5, 2, 5, {4, 7}},
+        {9, 3, 20, {8, 23}}, {9, 3, 2, {0, 19}}, {2, 1, 11, {2, 11}},
+    };
+    for (const Row &row : rows)
+    {
+        Put(u"one two\nthree four\nlast", 0, 0);
+        RyPoint from = PointOf(row.at), to = PointOf(row.to);
+        field->SelectRange(0, 0, 0);
+        field->StartSelection(from.x, from.y, false, row.clicks);
+        field->ExtendSelection(to.x, to.y);
+        field->EndSelection();
+        EXPECT_EQ(Selection(), row.selected)
+            << row.at << " clicks " << row.clicks << " to " << row.to;
+    }
+}
+
+TEST_F(FieldMouseSelection, ADoubleClickThroughTheMouseSelectsTheWordAndEndsThere)
+{
+    Put(u"one two\nthree four\nlast", 0, 0);
+    RyPoint word = PointOf(5), away = PointOf(15);
+    field->SelectRange(0, 0, 0);
+    (void)field->MouseMove(word.x, word.y);
+    (void)field->MouseDown(1);
+    (void)field->MouseUp(1, false);
+    (void)field->MouseDoubleDown(1);
+    MessageLog().clear();
+    (void)field->MouseDoubleUp(1);
+    EXPECT_EQ(Selection(), std::make_pair(4u, 7u));
+    bool changed = false;
+    for (const std::string &line : MessageLog())
+        changed = changed || line == "root selectionChanged";
+    EXPECT_TRUE(changed);
+    (void)field->MouseMove(away.x, away.y);
+    EXPECT_EQ(Selection(), std::make_pair(4u, 7u)) << "a move after the release selects nothing";
+}
+
 } // namespace
 
 namespace
