@@ -191,6 +191,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t GetLayoutCount() const { return m_layout_count; }
     // Edits that laid out only the paragraphs they made.
     uint32_t GetPartialLayoutCount() const { return m_layout_replaced_count; }
+    // How many edits redrew only their paragraph rather than the whole field.
+    uint32_t GetParagraphRedrawCount() const { return m_paragraph_redraw_count; }
     int32_t GetHScroll() const { return m_h_scroll; }
     int32_t GetVScroll() const { return m_v_scroll; }
     // Scrolls by the delta within the limits; answers normal when nothing moved, else the
@@ -338,6 +340,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     // The background, base lines, paragraphs and grids inside the text area, then the bars.
     void DrawContent(RyContext &context, const RyRectangle &dirty);
+    // The band of the text area the paragraph is drawn in, when it is shown.
+    void RedrawParagraph(RyParagraph *target);
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
@@ -492,6 +496,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint16_t m_line_height = 0;
     uint32_t m_layout_count = 0;
     uint32_t m_layout_replaced_count = 0;
+    uint32_t m_paragraph_redraw_count = 0;
     // Where the last edit started, in the ring with that head, while the rings' generation
     // is the one noted.
     struct LocateHint
