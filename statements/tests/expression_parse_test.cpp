@@ -86,7 +86,7 @@ const ShapeRow kShapeRows[] = {
     {"ExpressionEndsAtAWord", u"x y", false, false, "x", "y"},
     {"CloseParenthesisBelongsToCaller", u"x)", false, false, "x", ")"},
     {"LeadingCommaIsAnEmptyOperand", u",x", false, false, "", ","},
-    {"UnknownFunctionFormIsAWord", u"dragsource", false, false, "dragsource", ""},
+    {"AWordNoFunctionNamesIsAWord", u"dragsources", false, false, "dragsources", ""},
     {"PropertyWordIsAWord", u"short", false, false, "short", ""},
 };
 

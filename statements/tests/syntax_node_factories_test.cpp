@@ -285,11 +285,9 @@ TEST(SyntaxNodeFactories, ShellsFailWithoutAnErrorOfTheirOwn)
     RyParseErrors->Clear();
     RyTokenScanner scanner;
     StartScanner(scanner, u"1 + 2");
-    // Every command now has its own node: the handler words and the drag functions remain.
+    // Every command and function now has its own node: only the handler words remain.
     std::unique_ptr<RyStatement> handler_word = Command("on");
-    std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("dragsource")));
     EXPECT_EQ(handler_word->Parse(scanner), kRyParseStatusError);
-    EXPECT_EQ(function->Parse(scanner, false), kRyParseStatusError);
     EXPECT_TRUE(RyParseErrors->IsEmpty());
 }
 
