@@ -33,7 +33,11 @@ enum : uint32_t
     kRyFieldFlagListBehavior = 0x200000,
     kRyFieldFlagHScrollbar = 0x400000,
     kRyFieldFlagVScrollbar = 0x800000,
+    kRyFieldFlagMultipleHilites = 0x1000000,
+    kRyFieldFlagNonContiguousHilites = 0x2000000,
     kRyFieldFlagTabStops = 0x4000000,
+    kRyFieldFlagAutoHiliteOff = 0x10000000,
+    kRyFieldFlagToggleHilites = 0x20000000,
 };
 
 // Field run-time state: text is being read into paragraphs, and the text was edited since the
@@ -198,6 +202,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t GetLayoutCount() const { return m_layout_count; }
     // Edits that laid out only the paragraphs they made.
     uint32_t GetPartialLayoutCount() const { return m_layout_replaced_count; }
+    // How many edits redrew only their paragraph rather than the whole field.
+    uint32_t GetParagraphRedrawCount() const { return m_paragraph_redraw_count; }
     int32_t GetHScroll() const { return m_h_scroll; }
     int32_t GetVScroll() const { return m_v_scroll; }
     // Scrolls by the delta within the limits; answers normal when nothing moved, else the
@@ -309,6 +315,12 @@ class RyField : public RyFieldControl, public RyParagraphField
     void ExtendSelection(int16_t x, int16_t y);
     void EndSelection();
     bool IsDragPending() const { return m_drag_pending; }
+    // A list's lines under the mouse (field_list.cpp), y in card coordinates: a press hilites
+    // its line alone; with Shift in a list of multipleHilites the lines from the last line
+    // pressed to it; with Control in one of noncontiguousHilites, or in one of toggleHilites,
+    // it turns its line's hilite over. A drag carries the press on to the line under it.
+    void StartListSelection(int16_t y, uint16_t modifiers);
+    void ExtendListSelection(int16_t y);
     // Dragging (field_drag.cpp): a press in the selection that becomes a drag puts the
     // selection on the drag board as styled text, unless a "dragStart" handler took the drag;
     // a locked field only sends the message.
@@ -339,6 +351,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     // The background, base lines, paragraphs and grids inside the text area, then the bars.
     void DrawContent(RyContext &context, const RyRectangle &dirty);
+    // The band of the text area the paragraph is drawn in, when it is shown.
+    void RedrawParagraph(RyParagraph *target);
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
@@ -413,6 +427,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     void AdoptScrollbar(RyScrollbarControl *bar);
     bool RefusesEdits();
     bool TakesMouseSelection() const;
+    bool TogglesOnDoubleClick() const;
     // A press on a field that does not have the keyboard focus gives it the focus, through its
     // card; false when the focus messages took the field away.
     bool TakeFocusFromPress();
@@ -430,6 +445,16 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool TabKey(RyStringRef text, bool shift);
     void MoveKey(uint32_t action, bool shift);
     void ScrollKey(uint32_t action);
+    // The card's focus moves on: to its first or last control that takes it (17, 18), or to
+    // the next or previous one from the focused control (19, 20).
+    void FocusKey(uint32_t action);
+    // Whether a line of the caret's height would not fit below the caret within the content.
+    bool CaretOnLastVisibleLine();
+    // The list line under the y, clamped to the first and last; -1 for a closed field.
+    int64_t ListLineAt(int16_t y);
+    // Hilites the lines [from, to] and unhilites the rest, or with keep_others leaves the
+    // rest as they are; redraws when a line changed.
+    void HiliteListLines(uint32_t from, uint32_t to, bool keep_others);
     // Where the move takes the offset; up and down aim at the remembered column.
     uint32_t MovedOffset(uint32_t offset, uint32_t action);
     uint32_t VerticalOffset(const struct RyFieldLocated &at, uint32_t action);
@@ -482,6 +507,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint16_t m_line_height = 0;
     uint32_t m_layout_count = 0;
     uint32_t m_layout_replaced_count = 0;
+    uint32_t m_paragraph_redraw_count = 0;
     // Where the last edit started, in the ring with that head, while the rings' generation
     // is the one noted.
     struct LocateHint
@@ -504,7 +530,16 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool m_selection_moves_start = false;
     bool m_mouse_selecting = false;
     bool m_drag_pending = false;
+    // Where the press's first word or paragraph starts and ends, and its click count.
     uint32_t m_mouse_anchor = 0;
+    uint32_t m_mouse_anchor_end = 0;
+    uint32_t m_mouse_clicks = 1;
+    // A list press: the line it started from, the line a Shift or drag reached, and whether
+    // it turned a single line over (and so does not follow the mouse).
+    bool m_list_selecting = false;
+    bool m_list_toggled = false;
+    uint32_t m_list_anchor = 0;
+    uint32_t m_list_extent = 0;
     // Where a drop over the field would put the text; the selection a drag carries.
     bool m_drop_target = false;
     uint32_t m_drop_offset = 0;

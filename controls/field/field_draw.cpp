@@ -126,6 +126,10 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
             composed_from = composition.start;
             composed_to = uint64_t(composition.start) + composition.length;
         }
+        // The selection of an editable text, which each paragraph draws its part of in the
+        // hilite colour for the time of its drawing; a list's lines carry their own hilites.
+        bool selected = !list && RyFieldGetSelected() == this && m_selection_part == TextId(0) &&
+                        m_selection_start < m_selection_end;
         uint64_t start = 0;
         if (RyParagraph *first = Paragraphs(0))
         {
@@ -158,7 +162,22 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
                     drawing.area_x = list ? area.x : int32_t(text_x);
                     drawing.area_width = list ? area.width : drawing.wrap_width;
                     drawing.style = uint16_t(GetEffectiveTextStyle());
+                    // From the break before and on over the break after, the paragraph fills
+                    // the room beside its lines too.
+                    bool before = selected && m_selection_start < start && m_selection_end >= start;
+                    bool after = selected && m_selection_start <= end && m_selection_end > end &&
+                                 paragraph->GetNext() != first;
+                    uint64_t from = std::clamp<uint64_t>(m_selection_start, start, end) - start;
+                    uint64_t to = std::clamp<uint64_t>(m_selection_end, start, end) - start;
+                    bool marks = selected && (before || after || from < to);
+                    uint32_t caret = paragraph->GetCaret();
+                    if (marks) paragraph->SetSelection(uint32_t(from), uint32_t(to), before, after);
                     paragraph->Draw(context, drawing);
+                    if (marks)
+                    {
+                        paragraph->SetSelection(kRyParagraphUnset, kRyParagraphUnset, false, false);
+                        paragraph->SetCaret(caret);
+                    }
                 }
                 y += height;
                 last_height = height;
@@ -212,4 +231,23 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
         bar->Draw(context, meet, true, false);
         context.Restore();
     }
+}
+
+void RyField::RedrawParagraph(RyParagraph *target)
+{
+    RyParagraph *first = Paragraphs(0);
+    if (first == nullptr || !IsShown()) return;
+    int64_t top = GetTextOriginY();
+    for (RyParagraph *paragraph = first; paragraph != target; paragraph = paragraph->GetNext())
+    {
+        top += paragraph->GetHeight(m_line_height);
+        if (paragraph->GetNext() == first) return;
+    }
+    RyRectangle area = GetTextArea();
+    if ((GetFlags() & kRyObjectFlagShowBorder) == 0)
+        area = RyRectangleInset(area, -kNoBorderGrowth);
+    RyRectangle band = Rect(area.x, top, area.width, target->GetHeight(m_line_height));
+    band = RyRectangleIntersect(band, area);
+    m_paragraph_redraw_count++;
+    if (!IsEmpty(band)) RedrawRect(band);
 }

@@ -178,6 +178,7 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
     // Swap the built paragraphs in for the old ones from the range's first to its last.
     bool was_head = at.paragraph == first;
     bool whole = end.paragraph->GetNext() == at.paragraph;
+    bool one_for_one = at.paragraph == end.paragraph && built == built_last;
     RyParagraph *after = end.paragraph->GetNext();
     for (RyParagraph *paragraph = at.paragraph;;)
     {
@@ -196,8 +197,16 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
     r_end = uint32_t(std::min<uint64_t>(caret, UINT32_MAX));
     if (shown)
     {
+        uint32_t partial = m_layout_replaced_count;
+        uint16_t width = m_text_width;
         RelayoutReplaced(static_cast<RyParagraph *>(built), built_last, replaced);
-        RedrawAll();
+        // A paragraph edited in place that kept its height and the text's width leaves the
+        // rest of the field as it was drawn.
+        if (one_for_one && m_layout_replaced_count != partial && m_text_width == width &&
+            built_last->GetHeight(m_line_height) == replaced.height)
+            RedrawParagraph(built_last);
+        else
+            RedrawAll();
     }
     return true;
 }

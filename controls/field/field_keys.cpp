@@ -1,7 +1,8 @@
 // Keys in a field: the two key-binding tables, and the actions they name carried out on the
 // selected field's selection (offsets into its text), the caret being the selection's moving
 // end. Deleting at a paragraph's edge joins it with its neighbour and remembers the break;
-// vertical moves keep the column the last other move left the caret in.
+// vertical moves keep the column the last other move left the caret in. Focus keys, a Tab no
+// tab stop takes and a Return on an autoTab field's last visible line move the card's focus.
 #include "controls/field/field_keys.h"
 
 #include <algorithm>
@@ -19,8 +20,10 @@
 #include "objects/object/owned_handle.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
+#include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/object_messages.h"
+#include "stack/core/stack.h"
 
 namespace
 {
@@ -186,6 +189,12 @@ bool RyField::KeyAction(uint32_t action, RyStringRef text, uint16_t modifiers)
         return true;
     case kRyKeyActionTab:
         return TabKey(text, shift);
+    case kRyKeyActionFocusFirst:
+    case kRyKeyActionFocusLast:
+    case kRyKeyActionFocusNext:
+    case kRyKeyActionFocusPrevious:
+        FocusKey(action);
+        return true;
     case kRyKeyActionReturn:
         ReturnKey();
         return true;
@@ -285,6 +294,11 @@ void RyField::DeleteKey(uint32_t action)
 void RyField::ReturnKey()
 {
     if (RyFieldGetSelected() != this) return;
+    if ((GetFlags() & kRyFieldFlagAutoTab) != 0 && CaretOnLastVisibleLine())
+    {
+        FocusKey(kRyKeyActionFocusNext);
+        return;
+    }
     (void)DeleteSelectedText();
     // A break typed leaves no record of its own.
     uint32_t caret = m_selection_end;
@@ -308,9 +322,34 @@ bool RyField::TabKey(RyStringRef text, bool shift)
         constexpr char16_t kTab = u'\t';
         return RyStringCreateWithChars(&kTab, 1, tab.out()) && TypeText(tab);
     }
-    // The focus moves on (back with Shift) through the card.
-    (void)shift;
-    return false;
+    FocusKey(shift ? kRyKeyActionFocusPrevious : kRyKeyActionFocusNext);
+    return true;
+}
+
+void RyField::FocusKey(uint32_t action)
+{
+    RyStack *stack = GetControlStack();
+    RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    if (card == nullptr) return;
+    bool from_edge = action == kRyKeyActionFocusFirst || action == kRyKeyActionFocusLast;
+    if (action == kRyKeyActionFocusFirst || action == kRyKeyActionFocusNext)
+        (void)card->FocusNext(from_edge);
+    else
+        (void)card->FocusPrevious(from_edge);
+}
+
+bool RyField::CaretOnLastVisibleLine()
+{
+    RyParagraph *first = Paragraphs(m_selection_part);
+    if (first == nullptr || GetOpenCount() == 0) return false;
+    RyFieldLocated at = RyFieldLocate(first, m_selection_end);
+    int64_t top = GetTextOriginY();
+    for (RyParagraph *paragraph = first; paragraph != at.paragraph;
+         paragraph = paragraph->GetNext())
+        top += paragraph->GetHeight(m_line_height);
+    RyRectangle caret = at.paragraph->GetCaretRect(at.index, m_line_height, false, 0);
+    // No room below the caret's line for another of its height.
+    return int64_t(GetRect().y) + GetContentHeight() < top + caret.y + 2 * int64_t(caret.height);
 }
 
 uint32_t RyField::MovedOffset(uint32_t offset, uint32_t action)

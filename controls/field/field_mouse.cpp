@@ -2,8 +2,9 @@
 // the bar's until the release, wherever the mouse goes meanwhile. A press on the text of an
 // unlocked field puts the caret there (Shift extends the selection) and a drag extends it; a
 // double click takes the word, a triple click the paragraph with its break. A press inside
-// the selection keeps it, for a drag of the text. Links, list presses below the lines and the
-// middle button are field_press.cpp's.
+// the selection keeps it, for a drag of the text. A press on a list hilites lines
+// (field_list.cpp); links, list presses below the lines and the middle button are
+// field_press.cpp's.
 #include <algorithm>
 
 #include "controls/field/block.h"
@@ -14,6 +15,8 @@
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -24,6 +27,7 @@ bool RyField::MouseMove(int16_t x, int16_t y)
         return false;
     if (ScrollbarMouseMove(x, y, m_h_scrollbar, m_v_scrollbar)) return true;
     if (m_mouse_selecting) ExtendSelection(x, y);
+    if (m_list_selecting) ExtendListSelection(y);
     RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     bool inside = RyControl::MouseMove(x, y);
     // Over a field that takes a drop, the drop position follows the pointer.
@@ -61,11 +65,20 @@ bool RyField::MouseDown(uint32_t button)
             ChangeState(true, kRyControlStatePressed);
             return true;
         }
-        if (TakesMouseSelection())
+        if (list)
+        {
+            RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+            if ((GetFlags() & kRyObjectFlagTraversalOn) != 0 && !TakeFocusFromPress()) return true;
+            StartListSelection(GetLastMouseY(), RyScreenContextGet().GetModifierState());
+            if (!RyObjectHandle::IsValid(self)) return true;
+        }
+        else if (TakesMouseSelection())
         {
             if (!TakeFocusFromPress()) return true;
-            StartSelection(GetLastMouseX(), GetLastMouseY(),
-                           (RyScreenContextGet().GetModifierState() & 1) != 0, 1);
+            // The third press of a quick run takes the paragraph.
+            RyScreenContext &screen = RyScreenContextGet();
+            StartSelection(GetLastMouseX(), GetLastMouseY(), (screen.GetModifierState() & 1) != 0,
+                           screen.IsTripleClick() ? 3 : 1);
             if (m_mouse_selecting) PostDragScroll();
         }
     }
@@ -79,7 +92,28 @@ bool RyField::MouseUp(uint32_t button, bool released_outside)
         ChangeState(false, kRyControlStatePressed);
         return true;
     }
+    if (button == 1 && m_mouse_selecting)
+    {
+        EndSelection();
+        if (RyUndo != nullptr) RyUndo->FreeAll();
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+        RyObjectSend(*this, "selectionChanged");
+        if (!RyObjectHandle::IsValid(self)) return true;
+    }
     EndSelection();
+    if (button == 1 && (m_list_selecting || m_list_toggled))
+    {
+        m_list_selecting = m_list_toggled = false;
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+        RyObjectSend(*this, "selectionChanged");
+        if (!RyObjectHandle::IsValid(self)) return true;
+        // An editable list says nothing more of the click.
+        if ((GetFlags() & kRyFieldFlagLockText) == 0)
+        {
+            ChangeState(false, kRyControlStatePressed);
+            return true;
+        }
+    }
     if (!HasState(kRyControlStatePressed)) return RyControl::MouseUp(button, released_outside);
     bool inside = !released_outside && Intersects({GetLastMouseX(), GetLastMouseY(), 1, 1});
     if (button == 2 && (GetFlags() & kRyFieldFlagLockText) == 0 &&
@@ -128,12 +162,25 @@ bool RyField::MouseDoubleDown(uint32_t button)
         return true;
     if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TakesMouseSelection())
         StartSelection(GetLastMouseX(), GetLastMouseY(), false, 2);
+    // A list that turns lines over takes a quick second press as one more press.
+    if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TogglesOnDoubleClick())
+        return MouseDown(button);
     return RyControl::MouseDoubleDown(button);
 }
 
 bool RyField::MouseDoubleUp(uint32_t button)
 {
+    if (button == 1 && m_mouse_selecting)
+    {
+        // The word the second press took is the selection now.
+        EndSelection();
+        if (RyUndo != nullptr) RyUndo->FreeAll();
+        RyObjectSend(*this, "selectionChanged");
+        return true;
+    }
     if (ScrollbarDoubleUp(button, m_h_scrollbar, m_v_scrollbar)) return true;
+    if (button == 1 && GetEffectiveTool() == kRyToolBrowse && TogglesOnDoubleClick())
+        return MouseUp(button, false);
     return RyControl::MouseDoubleUp(button);
 }
 
@@ -153,6 +200,12 @@ bool RyField::TakeFocusFromPress()
     card->SetFocusedControl(this);
     KeyFocusIn();
     return RyObjectHandle::IsValid(self);
+}
+
+bool RyField::TogglesOnDoubleClick() const
+{
+    constexpr uint32_t kToggling = kRyFieldFlagListBehavior | kRyFieldFlagToggleHilites;
+    return GetOpenCount() != 0 && (GetFlags() & kToggling) == kToggling;
 }
 
 bool RyField::TakesMouseSelection() const
@@ -218,25 +271,33 @@ void RyField::StartSelection(int16_t x, int16_t y, bool extend, uint32_t clicks)
         return;
     }
     m_mouse_selecting = true;
+    m_mouse_clicks = clicks;
     if (extend && selected)
     {
         uint32_t anchor = m_selection_moves_start ? m_selection_end : m_selection_start;
         SelectRange(0, std::min(anchor, offset), std::max(anchor, offset));
         m_selection_moves_start = offset < anchor;
-        m_mouse_anchor = anchor;
+        m_mouse_anchor = m_mouse_anchor_end = anchor;
+        m_mouse_clicks = 1;
         return;
     }
     SelectRange(0, offset, std::max(offset, end));
     m_mouse_anchor = offset;
+    m_mouse_anchor_end = std::max(offset, end);
 }
 
 void RyField::ExtendSelection(int16_t x, int16_t y)
 {
     if (!m_mouse_selecting || RyFieldGetSelected() != this) return;
+    // After a double or triple press the drag goes by whole words or paragraphs, the first
+    // one staying selected.
     uint32_t end = 0;
-    uint32_t offset = OffsetAtPoint(x, y, 1, end);
-    SelectRange(0, std::min(m_mouse_anchor, offset), std::max(m_mouse_anchor, offset));
-    m_selection_moves_start = offset < m_mouse_anchor;
+    uint32_t offset = OffsetAtPoint(x, y, m_mouse_clicks, end);
+    end = std::max(offset, m_mouse_clicks == 1 ? offset : end);
+    bool before = offset < m_mouse_anchor;
+    SelectRange(0, before ? offset : m_mouse_anchor,
+                before ? m_mouse_anchor_end : std::max(end, m_mouse_anchor_end));
+    m_selection_moves_start = before;
 }
 
 void RyField::EndSelection()

@@ -554,6 +554,64 @@ TEST_F(WholeFieldDraw, TheFoundTextIsFramedAndTheComposedTextUnderlined)
     EXPECT_TRUE(underlined(marked));
 }
 
+// A selection made with Shift and the arrows, or by a drag, from inside the first paragraph
+// over its break into the second: the hilite fills its characters and the room after the
+// first line, and nothing else.
+TEST_F(WholeFieldDraw, ASelectionOverTwoParagraphsDrawsInTheHiliteColour)
+{
+    struct Row
+    {
+        const char *name;
+        bool drag;
+    };
+    for (const Row &row : {Row{"field_selection_keys", false}, Row{"field_selection_drag", true}})
+    {
+        SCOPED_TRACE(row.name);
+        const RyParagraph *first = field->GetParagraphListHead();
+        RyLine *text = first->GetLines();
+        int left = int(field->GetTextOriginX()), top = int(field->GetTextOriginY());
+        int height = const_cast<RyParagraph *>(first)->GetHeight(field->GetFixedLineHeight());
+        auto x_of = [&](uint32_t index) { return left + int(text->GetIndexX(index, false)); };
+        // Halfway across a character, above the glyphs' tops.
+        auto at = [&](uint32_t index, int line) -> RyPoint {
+            return {int16_t((x_of(index) + x_of(index + 1)) / 2), int16_t(top + 1 + line * height)};
+        };
+        if (row.drag)
+        {
+            field->SelectRange(0, 0, 0);
+            field->StartSelection(int16_t(x_of(2)), int16_t(top + height / 2), false, 1);
+            field->ExtendSelection(int16_t(x_of(2)), int16_t(top + height + height / 2));
+            field->EndSelection();
+        }
+        else
+        {
+            field->SelectRange(0, 2, 2);
+            for (int i = 0; i < 5; i++)
+                ASSERT_TRUE(field->KeyAction(28, MakeText(u""), 1));
+        }
+        uint32_t start = 0, end = 0;
+        ASSERT_TRUE(field->GetSelectionRange(false, start, end));
+        ASSERT_EQ(std::make_pair(start, end), std::make_pair(2u, 7u));
+        Canvas canvas;
+        Draw(canvas);
+        canvas.Save(row.name);
+        auto colour = [&](RyPoint point) { return canvas.At(point.x, point.y); };
+        uint32_t hilite = canvas.At(x_of(4) + 20, top + 1);
+        EXPECT_NE(hilite, kWhite) << "after the first line, its break selected";
+        EXPECT_EQ(colour(at(2, 0)), hilite);
+        EXPECT_EQ(colour(at(3, 0)), hilite);
+        EXPECT_EQ(colour(at(0, 1)), hilite);
+        EXPECT_EQ(colour(at(1, 1)), hilite);
+        EXPECT_EQ(colour(at(1, 0)), kWhite) << "before the selection";
+        EXPECT_EQ(colour(at(2, 1)), kWhite) << "after the selection";
+        EXPECT_EQ(canvas.At(x_of(4) + 20, top + 1 + height), kWhite) << "after the second line";
+        field->ClearSelection();
+        Canvas cleared;
+        Draw(cleared);
+        EXPECT_EQ(cleared.At(x_of(4) + 20, top + 1), kWhite) << "gone with the selection";
+    }
+}
+
 TEST_F(WholeFieldDraw, ScrollingMovesTheTextUp)
 {
     ASSERT_TRUE(field->SetText(0, MakeText(u"A\nA\nA\nHHHH\nA\nA\nA\nA\nA")));

@@ -492,4 +492,35 @@ TEST_F(FieldEdit, TypingLaysOutOnlyItsParagraphAndKeepsTheMeasuresOfTheWhole)
     EXPECT_LT(field->GetTextWidth(), width);
 }
 
+// An edit that keeps its paragraph's height redraws that paragraph's band alone; one that
+// adds a paragraph, wraps onto a new line or changes the text's width redraws the field.
+TEST_F(FieldEdit, TypingRedrawsOnlyItsParagraphWhileItsLinesHold)
+{
+    std::u16string text;
+    for (int i = 0; i < 20; i++)
+        text += u"line of text\n";
+    Put(text + u"the longest line of all of them here");
+    struct Row
+    {
+        uint32_t at;
+        std::u16string typed;
+        bool alone;
+    };
+    const Row rows[] = {
+        {13 * 5 + 4, u"x", true},
+        {13 * 5 + 4, u"\n", false},
+        {UINT32_MAX, u" ever", false},
+        {13 * 2, u"a long run of words that wraps past the field's width onto more lines", false},
+    };
+    for (const Row &row : rows)
+    {
+        uint32_t before = field->GetParagraphRedrawCount();
+        // The end is the widest line's.
+        uint32_t at = row.at == UINT32_MAX ? field->GetTextLength(0) : row.at;
+        field->SelectRange(0, at, at);
+        Type(row.typed);
+        EXPECT_EQ(field->GetParagraphRedrawCount(), before + (row.alone ? 1 : 0)) << row.at;
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // Keys in an open field in DejaVu Sans: both key tables, caret moves with and without Shift,
 // vertical moves keeping their column, deleting across a paragraph break with its undo, the
-// wheel, tab and a locked field.
+// wheel, tab and a locked field; focus keys walking the card.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -239,7 +239,7 @@ TEST_F(FieldKeys, ALockedFieldTakesEditingKeysAndChangesNothing)
 TEST_F(FieldKeys, TabTypesATabOnlyWithStops)
 {
     Put(u"ab", 1, 1);
-    EXPECT_FALSE(field->KeyAction(kRyKeyActionTab, MakeText(u"\t"), 0));
+    EXPECT_TRUE(field->KeyAction(kRyKeyActionTab, MakeText(u"\t"), 0)) << "the focus moves";
     EXPECT_EQ(Text(), u"ab");
     const uint16_t stops[] = {40};
     ASSERT_TRUE(field->SetTabStops(stops, 1));
@@ -422,6 +422,136 @@ TEST_F(FieldMouseSelection, ADragExtendsAndAPressInsideTheSelectionKeepsIt)
     field->SelectRange(0, 2, 11);
     field->StartSelection(outside.x, outside.y, true, 1);
     EXPECT_EQ(Selection(), std::make_pair(2u, 14u)) << "Shift extends";
+}
+
+TEST_F(FieldMouseSelection, DragsAfterADoubleOrTriplePressGoByWordsOrParagraphs)
+{
+    using Pair = std::pair<uint32_t, uint32_t>;
+    struct Row
+    {
+        uint32_t at, clicks, to;
+        Pair selected;
+    };
+    // "one two|three four|last": paragraphs at 0, 8 and 19.
+    const Row rows[] = {
+        {5, 2, 15, {4, 18}}, {5, 2, 1, {0, 7}},  {5, 2, 5, {4, 7}},
+        {9, 3, 20, {8, 23}}, {9, 3, 2, {0, 19}}, {2, 1, 11, {2, 11}},
+    };
+    for (const Row &row : rows)
+    {
+        Put(u"one two\nthree four\nlast", 0, 0);
+        RyPoint from = PointOf(row.at), to = PointOf(row.to);
+        field->SelectRange(0, 0, 0);
+        field->StartSelection(from.x, from.y, false, row.clicks);
+        field->ExtendSelection(to.x, to.y);
+        field->EndSelection();
+        EXPECT_EQ(Selection(), row.selected)
+            << row.at << " clicks " << row.clicks << " to " << row.to;
+    }
+}
+
+TEST_F(FieldMouseSelection, ADoubleClickThroughTheMouseSelectsTheWordAndEndsThere)
+{
+    Put(u"one two\nthree four\nlast", 0, 0);
+    RyPoint word = PointOf(5), away = PointOf(15);
+    field->SelectRange(0, 0, 0);
+    (void)field->MouseMove(word.x, word.y);
+    (void)field->MouseDown(1);
+    (void)field->MouseUp(1, false);
+    (void)field->MouseDoubleDown(1);
+    MessageLog().clear();
+    (void)field->MouseDoubleUp(1);
+    EXPECT_EQ(Selection(), std::make_pair(4u, 7u));
+    bool changed = false;
+    for (const std::string &line : MessageLog())
+        changed = changed || line == "root selectionChanged";
+    EXPECT_TRUE(changed);
+    (void)field->MouseMove(away.x, away.y);
+    EXPECT_EQ(Selection(), std::make_pair(4u, 7u)) << "a move after the release selects nothing";
+}
+
+} // namespace
+
+namespace
+{
+
+// The card holds a, the field, b and c in that order, and the field has the focus.
+class FieldFocusMoves : public FieldKeys
+{
+  protected:
+    void SetUp() override
+    {
+        FieldKeys::SetUp();
+        a = Make(field);
+        b = Make(nullptr);
+        c = Make(nullptr);
+        Put(u"one", 1, 1);
+        card->FocusControl(field);
+        ASSERT_EQ(card->GetFocusedControl(), field);
+    }
+    TestControl *Make(RyControl *before)
+    {
+        auto *control = new TestControl;
+        control->SetId(stack->NextObjectId());
+        control->SetRect({0, 120, 10, 10});
+        control->SetFlag(true, kRyObjectFlagTraversalOn);
+        card->AttachControl(control, before);
+        OpenInOrder({control});
+        return control;
+    }
+    TestControl *a = nullptr, *b = nullptr, *c = nullptr;
+};
+
+TEST_F(FieldFocusMoves, FocusKeysWalkTheCardFromTheFieldOrFromAnEnd)
+{
+    struct Row
+    {
+        uint32_t action;
+        uint16_t modifiers;
+        const char *name;
+    };
+    const Row rows[] = {
+        {kRyKeyActionFocusFirst, 0, "a"}, {kRyKeyActionFocusLast, 0, "c"},
+        {kRyKeyActionFocusNext, 0, "b"},  {kRyKeyActionFocusPrevious, 0, "a"},
+        {kRyKeyActionTab, 0, "b"},        {kRyKeyActionTab, kShift, "a"},
+    };
+    const std::pair<const char *, RyControl *> names[] = {{"a", a}, {"b", b}, {"c", c}};
+    for (const Row &row : rows)
+    {
+        card->FocusControl(field);
+        Act(row.action, row.modifiers, row.action == kRyKeyActionTab ? u"\t" : u"");
+        RyControl *focused = card->GetFocusedControl();
+        const char *name = "none";
+        for (const auto &[label, control] : names)
+            if (control == focused) name = label;
+        EXPECT_STREQ(name, row.name) << "action " << row.action << " modifiers " << row.modifiers;
+        EXPECT_EQ(Text(), u"one");
+    }
+}
+
+TEST_F(FieldFocusMoves, ReturnOnAnAutotabFieldsLastVisibleLineMovesTheFocus)
+{
+    field->SetFlags(field->GetFlags() | kRyFieldFlagAutoTab);
+    std::u16string text = u"1";
+    for (int i = 2; i <= 20; i++)
+        text += u"\n" + std::u16string(1, char16_t(u'a' + i));
+    // The last line the text area shows whole, below the top margin.
+    uint32_t height = uint32_t(field->GetFixedLineHeight());
+    ASSERT_GT(height, 0u);
+    uint32_t last = (field->GetTextArea().height - uint32_t(field->GetMargins()[2])) / height - 1;
+    ASSERT_GE(last, 2u);
+    ASSERT_LT(last, 19u);
+    const std::pair<uint32_t, bool> rows[] = {
+        {0, false}, {last - 1, false}, {last, true}, {19, true}};
+    for (const auto &[line, moves] : rows)
+    {
+        card->FocusControl(field);
+        Put(text, line * 2, line * 2);
+        Act(kRyKeyActionReturn);
+        EXPECT_EQ(card->GetFocusedControl(), moves ? static_cast<RyControl *>(b) : field)
+            << "line " << line;
+        EXPECT_EQ(Text().size(), text.size() + (moves ? 0 : 1)) << "line " << line;
+    }
 }
 
 } // namespace

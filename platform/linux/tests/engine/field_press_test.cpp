@@ -1,6 +1,6 @@
 // Presses on an open field in DejaVu Sans beyond selecting: a link in a locked field, a click
-// below a list's lines, the middle button's paste from the selection board and the timed
-// scroll of a drag outside the text.
+// below a list's lines, list lines hilited by presses and drags, the middle button's paste
+// from the selection board and the timed scroll of a drag outside the text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,11 +124,88 @@ TEST_F(FieldPress, AClickBelowALockedListsLastLineIsReleasedThere)
     Click(below);
     EXPECT_EQ(Sent(), (Messages{"mouseDown 1", "mouseRelease 1"}));
     Click(PointAt(1));
-    EXPECT_EQ(Sent(), (Messages{"mouseDown 1", "mouseUp 1"})) << "on a line";
+    EXPECT_EQ(Sent(), (Messages{"focusIn", "mouseDown 1", "selectionChanged", "mouseUp 1"}))
+        << "on a line, which takes the focus and hilites it";
+    EXPECT_EQ(field->GetHilitedLines(), std::vector<uint32_t>{1});
     field->SetFlags(field->GetFlags() & ~kRyFieldFlagLockText);
     Click(below);
     EXPECT_EQ(Sent(), Messages{}) << "an editable list says nothing below its lines";
     EXPECT_FALSE(field->HasState(kRyControlStatePressed));
+}
+
+// Presses and drags over a list of five lines, from none hilited, with the flags of the row.
+TEST_F(FieldPress, ListPressesAndDragsHiliteLines)
+{
+    constexpr uint16_t kShift = 1, kControl = 2;
+    constexpr uint32_t kMultiple = kRyFieldFlagMultipleHilites,
+                       kScattered = kRyFieldFlagNonContiguousHilites,
+                       kToggle = kRyFieldFlagToggleHilites;
+    struct Step
+    {
+        bool drag;
+        uint32_t line;
+        uint16_t modifiers;
+    };
+    struct Row
+    {
+        const char *name;
+        uint32_t flags;
+        std::vector<Step> steps;
+        std::vector<uint32_t> hilited;
+    };
+    const Row rows[] = {
+        {"a press takes its line alone", 0, {{false, 2, 0}, {false, 4, 0}}, {4}},
+        {"Shift spans from the last press",
+         kMultiple,
+         {{false, 2, 0}, {false, 4, kShift}},
+         {2, 3, 4}},
+        {"Shift back over the press",
+         kMultiple,
+         {{false, 2, 0}, {false, 4, kShift}, {false, 1, kShift}},
+         {1, 2}},
+        {"Shift in a list of one line", 0, {{false, 2, 0}, {false, 4, kShift}}, {4}},
+        {"Control adds and takes away",
+         kMultiple | kScattered,
+         {{false, 1, 0}, {false, 3, kControl}, {false, 5, kControl}, {false, 1, kControl}},
+         {3, 5}},
+        {"Control keeps the span apart",
+         kMultiple | kScattered,
+         {{false, 1, 0}, {false, 3, kControl}, {false, 5, kShift}},
+         {1, 3, 4, 5}},
+        {"Control without noncontiguous", kMultiple, {{false, 1, 0}, {false, 3, kControl}}, {3}},
+        {"toggling turns the line over",
+         kToggle,
+         {{false, 2, 0}, {false, 2, 0}, {false, 3, 0}, {false, 4, 0}},
+         {4}},
+        {"a drag spans", kMultiple, {{false, 2, 0}, {true, 4, 0}}, {2, 3, 4}},
+        {"a drag back", kMultiple, {{false, 2, 0}, {true, 4, 0}, {true, 1, 0}}, {1, 2}},
+        {"a drag in a list of one line moves it", 0, {{false, 2, 0}, {true, 4, 0}}, {4}},
+        {"a drag after unhiliting does nothing",
+         kToggle,
+         {{false, 2, 0}, {false, 2, 0}, {true, 4, 0}},
+         {}},
+        {"past the last line the last", 0, {{false, 9, 0}}, {5}},
+        {"without autohilite nothing", kRyFieldFlagAutoHiliteOff, {{false, 2, 0}}, {}},
+    };
+    constexpr uint32_t kBase = kRyFieldFlagListBehavior | kRyFieldFlagLockText;
+    for (const Row &row : rows)
+    {
+        field->SetFlags(
+            (field->GetFlags() & ~(kMultiple | kScattered | kToggle | kRyFieldFlagAutoHiliteOff)) |
+            kBase | row.flags);
+        Put(u"one\ntwo\nthree\nfour\nfive");
+        int32_t height = First()->GetHeight(field->GetFixedLineHeight());
+        for (const Step &step : row.steps)
+        {
+            auto y =
+                int16_t(field->GetTextOriginY() + (int64_t(step.line) - 1) * height + height / 2);
+            if (step.drag)
+                field->ExtendListSelection(y);
+            else
+                field->StartListSelection(y, step.modifiers);
+        }
+        EXPECT_EQ(field->GetHilitedLines(), row.hilited) << row.name;
+    }
 }
 
 TEST_F(FieldPress, TheMiddleButtonTypesTheSelectionBoardsTextWhereItIsReleased)

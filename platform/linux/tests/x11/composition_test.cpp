@@ -3,13 +3,17 @@
 // spot of a method that draws the composition itself; and a real XIM server's Hangul engine.
 #include "platform/linux/tests/x11/field_window_fixture.h"
 
+#include <algorithm>
+
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "objects/engine/predefined_names.h"
 #include "platform/interface/input_state.h"
+#include "stack/core/engine_lists.h"
 
 namespace
 {
@@ -136,6 +140,8 @@ class X11HangulComposition : public X11Composition
   protected:
     pid_t server = -1;
     std::string home;
+    bool made_undo = false;
+    bool made_names = false;
 
     void SetUp() override
     {
@@ -155,10 +161,30 @@ class X11HangulComposition : public X11Composition
         ASSERT_TRUE(WaitForServer(display));
         setenv("XMODIFIERS", "@im=uim", 1);
         X11Composition::SetUp();
+        // Typing keeps its records on the engine's undo list, made for the test when missing
+        // with the names its "undoChanged" needs.
+        if (kRyUndoChangedName == nullptr)
+        {
+            ASSERT_TRUE(RyPredefinedNamesInitialize());
+            made_names = true;
+        }
+        if (RyUndo == nullptr)
+        {
+            RyUndo = new RyUndoList;
+            made_undo = true;
+        }
+        RyUndo->FreeAll();
     }
     void TearDown() override
     {
+        if (RyUndo != nullptr) RyUndo->FreeAll();
+        if (made_undo)
+        {
+            delete RyUndo;
+            RyUndo = nullptr;
+        }
         X11Composition::TearDown();
+        if (made_names) RyPredefinedNamesFinalize();
         unsetenv("XMODIFIERS");
         if (server > 0)
         {
@@ -239,6 +265,15 @@ TEST_F(X11HangulComposition, TheHangulEngineComposesASyllableInline)
     EXPECT_FALSE(RyFieldGetComposition().active);
     EXPECT_EQ(FieldText().substr(0, 5), "ab\xED\x95\x9C");
     EXPECT_GE(TextChanges(), 1);
+    // The composed and committed syllable is one typing, which one undo takes away.
+    const RyUndoRecord *record = RyUndo->FirstRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(RyUndo->FirstObject(), field);
+    EXPECT_EQ(record->kind, uint32_t(kRyUndoTextTyped));
+    ASSERT_TRUE(RyUndo->Undo());
+    std::string undone = FieldText();
+    undone.erase(std::remove(undone.begin(), undone.end(), '\n'), undone.end());
+    EXPECT_EQ(undone, "abcd");
 }
 
 // Without inline input the server draws the composition over the spot the engine sets.
