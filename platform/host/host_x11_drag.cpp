@@ -34,22 +34,6 @@ int64_t Point(int x, int y)
     return int64_t(uint16_t(int16_t(x))) | int64_t(uint16_t(int16_t(y))) << 16;
 }
 
-uint32_t ActionOf(Atom atom)
-{
-    if (atom == HostX11Atom("XdndActionCopy")) return kHostX11DragCopy;
-    if (atom == HostX11Atom("XdndActionMove")) return kHostX11DragMove;
-    if (atom == HostX11Atom("XdndActionLink")) return kHostX11DragLink;
-    return 0;
-}
-
-Atom AtomOf(uint32_t action)
-{
-    if (action == kHostX11DragMove) return HostX11Atom("XdndActionMove");
-    if (action == kHostX11DragLink) return HostX11Atom("XdndActionLink");
-    if (action == kHostX11DragCopy) return HostX11Atom("XdndActionCopy");
-    return None;
-}
-
 // The atoms of a 32-bit property of the source, at most the limit.
 std::vector<Atom> ListedAtoms(Window source, const char *name, uint32_t limit)
 {
@@ -141,7 +125,7 @@ void Enter(const XClientMessageEvent &event)
             types.push_back(Atom(type));
     drag.types = TypeNames(types);
     for (Atom action : ListedAtoms(source, "XdndActionList", kMaxListedActions))
-        drag.listed |= ActionOf(action);
+        drag.listed |= HostX11DragActionOfAtom(action);
     (void)HostMessagesPost(Handle(event.window), kHostMessageDragEnter, Modifiers(), 0);
 }
 
@@ -163,7 +147,7 @@ void Position(const XClientMessageEvent &event)
                                 &x, &y, &child);
     drag.x = x;
     drag.y = y;
-    drag.asked = ActionOf(Atom(event.data.l[4]));
+    drag.asked = HostX11DragActionOfAtom(Atom(event.data.l[4]));
     (void)HostMessagesPost(Handle(event.window), kHostMessageDragOver, Modifiers(), Point(x, y));
 }
 
@@ -223,12 +207,28 @@ void HostX11DragStatus(uint64_t window, uint32_t action)
 {
     if (g_host_x11.display == nullptr || window == 0 || Drag().session.Target() != window) return;
     // Bit 1: every move is wanted, so each one is answered by the engine's handlers.
-    Send("XdndStatus", (action != 0 ? 1 : 0) | 2, 0, 0, long(AtomOf(action)));
+    Send("XdndStatus", (action != 0 ? 1 : 0) | 2, 0, 0, long(HostX11DragAtomOfAction(action)));
 }
 
 void HostX11DragFinish(uint64_t window, uint32_t action)
 {
     if (g_host_x11.display == nullptr || window == 0 || Drag().session.Target() != window) return;
-    Send("XdndFinished", action != 0 ? 1 : 0, long(AtomOf(action)), 0, 0);
+    Send("XdndFinished", action != 0 ? 1 : 0, long(HostX11DragAtomOfAction(action)), 0, 0);
     Drag() = {};
+}
+
+uint32_t HostX11DragActionOfAtom(Atom atom)
+{
+    if (atom == HostX11Atom("XdndActionCopy")) return kHostX11DragCopy;
+    if (atom == HostX11Atom("XdndActionMove")) return kHostX11DragMove;
+    if (atom == HostX11Atom("XdndActionLink")) return kHostX11DragLink;
+    return 0;
+}
+
+Atom HostX11DragAtomOfAction(uint32_t action)
+{
+    if (action == kHostX11DragMove) return HostX11Atom("XdndActionMove");
+    if (action == kHostX11DragLink) return HostX11Atom("XdndActionLink");
+    if (action == kHostX11DragCopy) return HostX11Atom("XdndActionCopy");
+    return None;
 }

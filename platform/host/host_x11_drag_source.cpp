@@ -29,22 +29,6 @@ constexpr int kMaxDepth = 32;
 constexpr unsigned int kButtons =
     Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
 
-uint32_t ActionOf(Atom atom)
-{
-    if (atom == HostX11Atom("XdndActionCopy")) return kHostX11DragCopy;
-    if (atom == HostX11Atom("XdndActionMove")) return kHostX11DragMove;
-    if (atom == HostX11Atom("XdndActionLink")) return kHostX11DragLink;
-    return 0;
-}
-
-Atom AtomOf(uint32_t action)
-{
-    if (action == kHostX11DragMove) return HostX11Atom("XdndActionMove");
-    if (action == kHostX11DragLink) return HostX11Atom("XdndActionLink");
-    if (action == kHostX11DragCopy) return HostX11Atom("XdndActionCopy");
-    return None;
-}
-
 uint64_t Modifiers(unsigned int state)
 {
     return ((state & ShiftMask) != 0 ? 1 : 0) | ((state & ControlMask) != 0 ? 2 : 0) |
@@ -145,7 +129,7 @@ class Run
                               int(m_types.size()));
         std::vector<Atom> actions;
         for (uint32_t action : {kHostX11DragCopy, kHostX11DragMove, kHostX11DragLink})
-            if ((m_drag.allowed & action) != 0) actions.push_back(AtomOf(action));
+            if ((m_drag.allowed & action) != 0) actions.push_back(HostX11DragAtomOfAction(action));
         g_x11.XChangeProperty(m_display, m_source, HostX11Atom("XdndActionList"), XA_ATOM, 32,
                               PropModeReplace, reinterpret_cast<unsigned char *>(actions.data()),
                               int(actions.size()));
@@ -219,7 +203,7 @@ class Run
             if (m_dropped && m_out.ReadFinished(items, accepted, action))
             {
                 m_finished = true;
-                m_result = accepted ? ActionOf(Atom(action)) : 0;
+                m_result = accepted ? HostX11DragActionOfAtom(Atom(action)) : 0;
             }
             return true;
         }
@@ -301,7 +285,8 @@ class Run
         m_out.Sent();
         long point = long(uint16_t(int16_t(m_x))) << 16 | long(uint16_t(int16_t(m_y)));
         uint32_t action = HostX11DragOut::Preferred(m_drag.allowed, (m_modifiers & 2) != 0);
-        Send(Window(m_out.Target()), "XdndPosition", 0, point, long(m_time), long(AtomOf(action)));
+        Send(Window(m_out.Target()), "XdndPosition", 0, point, long(m_time),
+             long(HostX11DragAtomOfAction(action)));
     }
 
     // The pointer in the target's own pixels.

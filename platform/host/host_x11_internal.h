@@ -125,3 +125,6 @@ void HostX11GrabFollowEvent(const XEvent &event);
 bool HostX11HandleEvent(XEvent &event);
 // Gives back the pixel buffer, before the connection closes.
 void HostX11ReleasePixelBuffer(void);
+// The drag actions of the drag protocol and their atoms: 0 and None for anything else.
+uint32_t HostX11DragActionOfAtom(Atom atom);
+Atom HostX11DragAtomOfAction(uint32_t action);
