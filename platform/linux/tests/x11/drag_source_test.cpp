@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -206,12 +207,13 @@ class DropTarget
 };
 
 // A control over the whole card that, as a script would, puts "dragged text" on the drag board
-// with the actions allowed at its "dragStart", answers each "dragMove" with copy and reads the
-// drag board's text at the drop.
+// (plain, or styled with its RTF and HTML forms) with the actions allowed at its "dragStart",
+// answers each "dragMove" with copy and reads the drag board's text at the drop.
 class DragControl : public TestControl
 {
   public:
     uint32_t allowed = 0;
+    bool styled = false;
     std::string dropped;
 
     RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
@@ -220,10 +222,11 @@ class DragControl : public TestControl
         std::string name = Utf8(TextOf(RyNameGetString(message)));
         if (name == "dragStart")
         {
+            const char *given = styled ? "<p>dragged <b>text</b></p>" : "dragged text";
             RyOwned<RyString> text;
-            if (RyStringCreateWithBytes("dragged text", 12, kRyStringEncodingUTF8, false,
-                                        text.out()))
-                (void)RyDragBoard->AddText(text);
+            if (RyStringCreateWithBytes(given, uint32_t(std::strlen(given)), kRyStringEncodingUTF8,
+                                        false, text.out()))
+                (void)(styled ? RyDragBoard->AddHTML(text) : RyDragBoard->AddText(text));
             RyAllowableDragActions = allowed;
         }
         if (name == "dragMove") RyDragAction = kCopy;
@@ -355,6 +358,20 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetRow{"Refused", "", kMove | kCopy, kNone, "XdndActionMove"},
                     TargetRow{"CopyOnly", "XdndActionCopy", kCopy, kCopy, "XdndActionCopy"}),
     [](const testing::TestParamInfo<TargetRow> &info) { return std::string(info.param.name); });
+
+// Styled text goes with its other forms: more types than the enter message holds, which the
+// target reads from the source window's type list.
+TEST_F(X11DragSource, MoreTypesThanTheEnterHoldsAreListedOnTheSourceWindow)
+{
+    control->styled = true;
+    DropTarget target(display_name, "XdndActionCopy", true);
+    EXPECT_EQ(Drag(kCopy, 550, 200, End::kRelease), kCopy);
+    DropTarget::Seen seen = target.seen();
+    EXPECT_GT(seen.types.size(), 3u) << testing::PrintToString(seen.types);
+    for (const char *type : {"UTF8_STRING", "text/html", "text/rtf"})
+        EXPECT_NE(std::find(seen.types.begin(), seen.types.end(), type), seen.types.end()) << type;
+    EXPECT_EQ(seen.text, "dragged text");
+}
 
 TEST_F(X11DragSource, EscapeCancelsWithALeaveAndNoAction)
 {
