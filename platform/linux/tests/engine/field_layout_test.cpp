@@ -323,6 +323,51 @@ TEST_F(FieldLayout, CaretAndCharacterAtAPointInvertEachOther)
     }
 }
 
+// A range's horizontal extent reaches from the leftmost to the rightmost caret place inside it
+// over every line it lies on, a right-to-left run's too; an empty range is where it lies.
+TEST_F(FieldLayout, ARangesExtentSpansItsCaretPlacesOnEveryLine)
+{
+    struct Row
+    {
+        const char *name;
+        std::u16string text;
+        int32_t width;
+        uint32_t from, to;
+    };
+    const Row rows[] = {
+        {"a word", u"abc def", 500, 0, 3},
+        {"the second word", u"abc def", 500, 4, 7},
+        {"a right-to-left run", u"ab \u05D0\u05D1\u05D2 cd", 500, 3, 6},
+        {"across the direction change", u"ab \u05D0\u05D1\u05D2 cd", 500, 1, 5},
+        {"an empty range", u"abc def", 500, 4, 4},
+        {"over three wrapped lines", u"one two three", 40, 0, 13},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetTextWidth(row.width);
+        RyParagraph &paragraph = Make(row.text);
+        (void)paragraph.LayoutIfNeeded(false, false);
+        int32_t least = INT32_MAX, most = INT32_MIN;
+        for (uint32_t index = row.from; index <= row.to; index++)
+        {
+            int32_t x = 0, y = 0;
+            paragraph.GetCaretX(index, 0, x, y);
+            least = std::min(least, x);
+            most = std::max(most, x);
+        }
+        int32_t left = 0, right = 0;
+        ASSERT_TRUE(paragraph.GetRangeXExtent(row.from, row.to, left, right));
+        EXPECT_NEAR(left, least, 1);
+        EXPECT_NEAR(right, most, 1);
+        if (row.from == row.to)
+        {
+            EXPECT_LE(right - left, 1);
+        }
+        paragraph.Close();
+    }
+}
+
 TEST_F(FieldLayout, ADirectionBoundaryHasTwoHalfCarets)
 {
     const std::u16string text = u"ab\u05D0\u05D1";
