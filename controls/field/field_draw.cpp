@@ -130,6 +130,12 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
         // hilite colour for the time of its drawing; a list's lines carry their own hilites.
         bool selected = !list && RyFieldGetSelected() == this && m_selection_part == TextId(0) &&
                         m_selection_start < m_selection_end;
+        // The caret of the focused editable field in its shown phase, where the empty
+        // selection is.
+        bool caret = !list && (GetFlags() & kRyFieldFlagLockText) == 0 &&
+                     HasState(kRyControlStateFocused) && RyFieldIsCaretShown() &&
+                     RyFieldGetSelected() == this && m_selection_part == TextId(0) &&
+                     m_selection_start == m_selection_end;
         uint64_t start = 0;
         if (RyParagraph *first = Paragraphs(0))
         {
@@ -170,13 +176,22 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
                     uint64_t from = std::clamp<uint64_t>(m_selection_start, start, end) - start;
                     uint64_t to = std::clamp<uint64_t>(m_selection_end, start, end) - start;
                     bool marks = selected && (before || after || from < to);
-                    uint32_t caret = paragraph->GetCaret();
+                    uint32_t kept_caret = paragraph->GetCaret();
                     if (marks) paragraph->SetSelection(uint32_t(from), uint32_t(to), before, after);
                     paragraph->Draw(context, drawing);
                     if (marks)
                     {
                         paragraph->SetSelection(kRyParagraphUnset, kRyParagraphUnset, false, false);
-                        paragraph->SetCaret(caret);
+                        paragraph->SetCaret(kept_caret);
+                    }
+                    if (caret && m_selection_start >= start && m_selection_start <= end)
+                    {
+                        RyRectangle bar = paragraph->GetCaretRect(
+                            uint32_t(m_selection_start - start), m_line_height, false, 0);
+                        bar.x = int16_t(std::clamp<int64_t>(text_x + bar.x, INT16_MIN, INT16_MAX));
+                        bar.y = int16_t(std::clamp<int64_t>(y + bar.y, INT16_MIN, INT16_MAX));
+                        SetDrawingColor(context, kRyColorFore, false, false, false);
+                        context.FillRect(bar, false);
                     }
                 }
                 y += height;

@@ -612,6 +612,47 @@ TEST_F(WholeFieldDraw, ASelectionOverTwoParagraphsDrawsInTheHiliteColour)
     }
 }
 
+// The focused editable field shows its caret where the empty selection is, in the shown phase
+// of its blink only, and a locked field shows none.
+TEST_F(WholeFieldDraw, TheFocusedFieldsCaretBlinksAtTheEmptySelection)
+{
+    ASSERT_TRUE(field->SetText(0, MakeText(u"a   b")));
+    field->KeyFocusIn();
+    ASSERT_TRUE(RyFieldIsCaretShown());
+    field->SelectRange(0, 2, 2);
+    const RyParagraph *first = field->GetParagraphListHead();
+    int height = const_cast<RyParagraph *>(first)->GetHeight(field->GetFixedLineHeight());
+    // Between two spaces, where only the caret can be ink.
+    int x = int(field->GetTextOriginX()) + int(first->GetLines()->GetIndexX(2, false));
+    int y = int(field->GetTextOriginY()) + height / 2;
+    auto caret_drawn = [&]
+    {
+        Canvas canvas;
+        Draw(canvas);
+        return canvas.At(x, y) != kWhite;
+    };
+    EXPECT_TRUE(caret_drawn()) << "shown";
+    EXPECT_FALSE(
+        [&]
+        {
+            Canvas canvas;
+            Draw(canvas);
+            return canvas.At(x + 3, y) != kWhite;
+        }())
+        << "one pixel wide";
+    RyOwned<RyName> blink;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("internal", 8, blink.out()));
+    field->Timer(blink, nullptr);
+    EXPECT_FALSE(caret_drawn()) << "the hidden phase";
+    field->Timer(blink, nullptr);
+    EXPECT_TRUE(caret_drawn()) << "shown again";
+    field->SetFlag(true, kRyFieldFlagLockText);
+    EXPECT_FALSE(caret_drawn()) << "locked";
+    field->SetFlag(false, kRyFieldFlagLockText);
+    field->KeyFocusOut();
+    EXPECT_FALSE(caret_drawn()) << "without the focus";
+}
+
 TEST_F(WholeFieldDraw, ScrollingMovesTheTextUp)
 {
     ASSERT_TRUE(field->SetText(0, MakeText(u"A\nA\nA\nHHHH\nA\nA\nA\nA\nA")));
