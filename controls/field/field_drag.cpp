@@ -61,18 +61,23 @@ bool RyField::BeginDropTarget()
     m_drop_target = true;
     RyObjectHandle::AssignFromObject(RyDropChunkField, this);
     PlaceDropCaret(GetLastMouseX(), GetLastMouseY());
+    RedrawAll();
     return true;
 }
 
 void RyField::EndDropTarget()
 {
+    if (!m_drop_target) return;
     m_drop_target = false;
+    RedrawAll();
 }
 
 void RyField::PlaceDropCaret(int16_t x, int16_t y)
 {
     uint32_t end = 0;
-    m_drop_offset = OffsetAtPoint(x, y, 1, end);
+    uint32_t offset = OffsetAtPoint(x, y, 1, end);
+    if (m_drop_target && offset != m_drop_offset) RedrawAll();
+    m_drop_offset = offset;
     uint16_t modifiers = RyScreenContextGet().GetModifierState();
     bool ours = RyDispatcher != nullptr && RyDispatcher->IsDragSource();
     bool copies = ours ? (modifiers & kControlKey) != 0 : (modifiers & kAltKey) == 0;

@@ -131,11 +131,13 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
         bool selected = !list && RyFieldGetSelected() == this && m_selection_part == TextId(0) &&
                         m_selection_start < m_selection_end;
         // The caret of the focused editable field in its shown phase, where the empty
-        // selection is.
+        // selection is; over a field that takes a drop, where the text would go.
         bool caret = !list && (GetFlags() & kRyFieldFlagLockText) == 0 &&
                      HasState(kRyControlStateFocused) && RyFieldIsCaretShown() &&
                      RyFieldGetSelected() == this && m_selection_part == TextId(0) &&
                      m_selection_start == m_selection_end;
+        uint64_t caret_at = m_drop_target ? m_drop_offset : m_selection_start;
+        caret = caret || m_drop_target;
         uint64_t start = 0;
         if (RyParagraph *first = Paragraphs(0))
         {
@@ -184,10 +186,10 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
                         paragraph->SetSelection(kRyParagraphUnset, kRyParagraphUnset, false, false);
                         paragraph->SetCaret(kept_caret);
                     }
-                    if (caret && m_selection_start >= start && m_selection_start <= end)
+                    if (caret && caret_at >= start && caret_at <= end)
                     {
-                        RyRectangle bar = paragraph->GetCaretRect(
-                            uint32_t(m_selection_start - start), m_line_height, false, 0);
+                        RyRectangle bar = paragraph->GetCaretRect(uint32_t(caret_at - start),
+                                                                  m_line_height, false, 0);
                         bar.x = int16_t(std::clamp<int64_t>(text_x + bar.x, INT16_MIN, INT16_MAX));
                         bar.y = int16_t(std::clamp<int64_t>(y + bar.y, INT16_MIN, INT16_MAX));
                         SetDrawingColor(context, kRyColorFore, false, false, false);

@@ -20,6 +20,7 @@
 #include "objects/appearance/font_cache.h"
 #include "objects/appearance/text_style.h"
 #include "objects/io/handle.h"
+#include "objects/system/clipboard.h"
 #include "objects/system/facade.h"
 #include "platform/interface/native_theme.h"
 #include "platform/interface/system_services.h"
@@ -613,7 +614,8 @@ TEST_F(WholeFieldDraw, ASelectionOverTwoParagraphsDrawsInTheHiliteColour)
 }
 
 // The focused editable field shows its caret where the empty selection is, in the shown phase
-// of its blink only, and a locked field shows none.
+// of its blink only, and a locked field shows none; a field under a drag shows where the text
+// would drop.
 TEST_F(WholeFieldDraw, TheFocusedFieldsCaretBlinksAtTheEmptySelection)
 {
     ASSERT_TRUE(field->SetText(0, MakeText(u"a   b")));
@@ -651,6 +653,15 @@ TEST_F(WholeFieldDraw, TheFocusedFieldsCaretBlinksAtTheEmptySelection)
     field->SetFlag(false, kRyFieldFlagLockText);
     field->KeyFocusOut();
     EXPECT_FALSE(caret_drawn()) << "without the focus";
+    // A field under a drag of text shows where the text would go.
+    ASSERT_TRUE(RyClipboardsCreate());
+    ASSERT_TRUE(RyDragBoard->AddText(MakeText(u"dropped")));
+    (void)field->MouseMove(int16_t(x + 1), int16_t(y));
+    ASSERT_TRUE(field->BeginDropTarget());
+    EXPECT_TRUE(caret_drawn()) << "at the drop";
+    field->EndDropTarget();
+    EXPECT_FALSE(caret_drawn()) << "the drag gone";
+    RyClipboardsFree();
 }
 
 TEST_F(WholeFieldDraw, ScrollingMovesTheTextUp)
