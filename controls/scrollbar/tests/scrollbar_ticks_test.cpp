@@ -1,6 +1,7 @@
 // A scale's ticks stroked in batches paint the same pixels as the same ticks drawn one line at a
-// time: in both own looks that draw ticks, across sizes and tick densities (ticks one, two and
-// many pixels apart), smoothed or not, half transparent, and for bars that draw no ticks.
+// time: in both own looks that draw ticks, across sizes and tick densities (ticks that coincide,
+// one or two and many pixels apart), smoothed or not, half transparent, and for bars that draw no
+// ticks.
 #include <vector>
 
 #include "controls/scrollbar/scrollbar.h"
@@ -61,8 +62,9 @@ TEST_F(ScrollbarTicksTest, BatchedTicksPaintTheSamePixelsAsOneLineAtATime)
     };
     const Row rows[] = {
         {"a dozen ticks", kRyLookWindows95, {0, 0, 200, 24}, "100", 1, 10, false},
-        {"ticks two pixels apart", kRyLookWindows95, {0, 0, 200, 24}, "100", 1, 2, false},
-        {"ticks a pixel apart", kRyLookWindows95, {0, 0, 200, 24}, "400", 1, 2, false},
+        {"ticks a few pixels apart", kRyLookWindows95, {0, 0, 200, 24}, "50", 1, 2, false},
+        {"ticks one or two pixels apart", kRyLookWindows95, {0, 0, 200, 24}, "100", 1, 2, false},
+        {"ticks that coincide", kRyLookWindows95, {0, 0, 200, 24}, "400", 1, 2, false},
         {"more ticks than pixels", kRyLookWindows95, {0, 0, 120, 30}, "5000", 1, 2, false},
         {"a short scale", kRyLookWindows95, {0, 0, 40, 24}, "10", 1, 2, false},
         {"with a value label", kRyLookWindows95, {0, 0, 200, 40}, "100", 1, 10, true},
