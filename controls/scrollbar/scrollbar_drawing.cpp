@@ -542,18 +542,36 @@ void RyScrollbar::DrawTicks(RyContext &context, const RyRectangle &thumb)
     int32_t a = mac ? rect.x + 1 : rect.x;
     int32_t h = thumb_width / 2;
     int32_t l = thumb.y + thumb.height + 2;
+    // The ticks go to the context in batches, each stroked as one shape. A tick within a pixel
+    // of one already in the batch starts a new batch, so that every pixel is painted as often as
+    // one line at a time would paint it.
+    RyPoint batch[64];
+    uint16_t count = 0;
+    int32_t low = 0, high = 0;
+    auto tick = [&](int32_t x, int32_t length)
+    {
+        if (count != 0 && (count == std::size(batch) / 2 || (x > low - 2 && x < high + 2)))
+        {
+            context.DrawCentredSegments(batch, count);
+            count = 0;
+        }
+        if (count == 0) low = high = x;
+        low = std::min(low, x);
+        high = std::max(high, x);
+        batch[2 * count] = Pt(x, l);
+        batch[2 * count + 1] = Pt(x, l + length);
+        count++;
+    };
     double step = std::fabs(m_page_increment - m_line_increment);
     if (step != 0)
     {
-        int32_t count = int32_t(std::fabs(m_end_value - m_start_value) / step) + 1;
-        for (int32_t i = 1; i < count; i++)
-        {
-            int32_t x = a + h + (rect.width - thumb_width + 1) * i / count;
-            Line(context, x, l, x, l + 3);
-        }
+        int32_t ticks = int32_t(std::fabs(m_end_value - m_start_value) / step) + 1;
+        for (int32_t i = 1; i < ticks; i++)
+            tick(a + h + (rect.width - thumb_width + 1) * i / ticks, 3);
     }
-    Line(context, a + h, l, a + h, l + 4);
-    Line(context, a + rect.width - h, l, a + rect.width - h, l + 4);
+    tick(a + h, 4);
+    tick(a + rect.width - h, 4);
+    context.DrawCentredSegments(batch, count);
 }
 
 void RyScrollbar::DrawValueText(RyContext &context, const RyRectangle &thumb)

@@ -117,6 +117,14 @@ class RyContext
     virtual void DrawLines(const RyPoint *points, uint16_t count, bool closed) = 0;
     // Separate lines, each a pair of points.
     virtual void DrawSegments(const RyPoint *points, uint16_t count) = 0;
+    // Separate lines through pixel centres, as DrawLine draws them, each a pair of points. A
+    // context may paint them as one shape, so a pixel two of them touch is painted once: callers
+    // keep lines that come within a pixel of each other in separate calls.
+    virtual void DrawCentredSegments(const RyPoint *points, uint16_t count)
+    {
+        for (uint16_t i = 0; i < count; i++)
+            DrawLine(points[2 * i].x, points[2 * i].y, points[2 * i + 1].x, points[2 * i + 1].y);
+    }
     // Text in the font and the foreground colour from x along the baseline y: the whole string,
     // or a range of its code units. With box the text's box (its width by the font's ascent and
     // descent) is filled in the background colour first. Segmented, long text goes to the

@@ -60,6 +60,8 @@ class RyGraphicsContext : public RyContext
     void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override;
     void DrawLines(const RyPoint *points, uint16_t count, bool closed) override;
     void DrawSegments(const RyPoint *points, uint16_t count) override;
+    // One path of all the segments, stroked once.
+    void DrawCentredSegments(const RyPoint *points, uint16_t count) override;
     void DrawText(float x, int16_t y, RyStringRef string, RyFont *font, bool box, bool segmented,
                   bool right_to_left, bool opaque_box) override;
     // The library tells from its own layers whether what lies behind the text is opaque, so

@@ -94,6 +94,17 @@ void RyGraphicsContext::DrawSegments(const RyPoint *points, uint16_t count)
     RyGContextStroke(m_context);
 }
 
+void RyGraphicsContext::DrawCentredSegments(const RyPoint *points, uint16_t count)
+{
+    if (count == 0) return;
+    RyGContextBeginPath(m_context);
+    for (uint16_t i = 0; i < count; i++)
+    {
+        RyGContextAddLine(m_context, Centre(points[2 * i]), Centre(points[2 * i + 1]));
+    }
+    RyGContextStroke(m_context);
+}
+
 void RyGraphicsContext::DrawText(float x, int16_t y, RyStringRef string, RyFont *font, bool box,
                                  bool segmented, bool right_to_left, bool opaque_box)
 {
