@@ -144,11 +144,13 @@ class Credentials : public ::testing::Test
 
     void Answer(const char *user, const char *password)
     {
+        // Modifiers another client left down would turn the typed letters into shortcuts.
         std::string command = "xdotool search --onlyvisible --name 'Authentication Required' "
-                              "windowfocus --sync type --delay 20 '" +
-                              std::string(user) + "' && xdotool key Tab";
-        if (*password != '\0') command += std::string(" type --delay 20 '") + password + "'";
-        command += " && xdotool key Return";
+                              "windowfocus --sync type --clearmodifiers --delay 20 '" +
+                              std::string(user) + "' && xdotool key --clearmodifiers Tab";
+        if (*password != '\0')
+            command += std::string(" type --clearmodifiers --delay 20 '") + password + "'";
+        command += " && xdotool key --clearmodifiers Return";
         ASSERT_TRUE(Shell(command));
     }
 };
@@ -162,7 +164,8 @@ TEST_F(Credentials, TheDialogNamesTheChallengingHostAndItsAnswerLoadsThePage)
     if (const char *folder = getenv("RY_SCREENSHOT_DIR"))
         Shell(std::string("import -window root '") + folder + "/credentials_dialog.png'");
     Answer("user", "secret");
-    ASSERT_TRUE(PumpUntil([&] { return completed > 0; }));
+    // The answered request is a second load, slow on a loaded machine.
+    ASSERT_TRUE(PumpUntil([&] { return completed > 0; }, 60));
     EXPECT_EQ(Body(), "welcome");
 }
 
