@@ -5,7 +5,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "browser/browser.h"
+#include "browser/tests/x11/view_loop.h"
 #include "foundation/values/memory.h"
 #include "platform/host/host_webkit.h"
 
@@ -46,12 +46,7 @@ class Credentials : public ::testing::Test
 
     void SetUp() override
     {
-        const char *file = getenv("RY_X11_DISPLAY_FILE");
-        ASSERT_NE(file, nullptr) << "no X server: run through ctest";
-        std::ifstream in(file);
-        std::string name;
-        std::getline(in, name);
-        setenv("DISPLAY", name.c_str(), 1);
+        ASSERT_FALSE(TestDisplay().empty()) << "no X server: run through ctest";
         if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "xdotool is not installed";
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
@@ -102,21 +97,6 @@ class Credentials : public ::testing::Test
             XDestroyWindow(display, parent);
             XCloseDisplay(display);
         }
-    }
-
-    template <typename Done> bool PumpUntil(Done done, double seconds = 20)
-    {
-        RyBrowserRunloopCallback run = nullptr;
-        void *context = nullptr;
-        if (!RyBrowserLibraryGetRunloopCallback(run, context)) return false;
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > end) return false;
-            HostWebKitIterate(0.05);
-            run(context);
-        }
-        return true;
     }
 
     // Waits, pumping, for the dialog's window to be on the server.

@@ -12,6 +12,7 @@
 
 #include "browser/browser.h"
 #include "browser/hooks.h"
+#include "browser/tests/x11/view_loop.h"
 #include "foundation/values/memory.h"
 #include "platform/host/host_webkit.h"
 
@@ -21,17 +22,6 @@
 
 namespace
 {
-
-std::string TestDisplay()
-{
-    const char *file = getenv("RY_X11_DISPLAY_FILE");
-    if (file == nullptr) return "";
-    std::ifstream in(file);
-    std::string display;
-    std::getline(in, display);
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    return display;
-}
 
 std::string Take(char *text)
 {
@@ -134,22 +124,6 @@ class WebKitView : public ::testing::Test
             XDestroyWindow(display, parent);
             XCloseDisplay(display);
         }
-    }
-
-    // Runs the loop as the engine's wait does: GLib's context, then the library's actions.
-    template <typename Done> bool PumpUntil(Done done, double seconds = 20)
-    {
-        RyBrowserRunloopCallback run = nullptr;
-        void *context = nullptr;
-        if (!RyBrowserLibraryGetRunloopCallback(run, context)) return false;
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > end) return false;
-            HostWebKitIterate(0.05);
-            run(context);
-        }
-        return true;
     }
 
     void Settle(double seconds)
