@@ -341,8 +341,9 @@ void RyRecordingContext::FillPolygon(const RyPoint *points, uint16_t count)
 
 void RyRecordingContext::DrawSegments(const RyPoint *points, uint16_t count)
 {
-    for (uint16_t i = 0; i + 1 < count; i += 2)
-        DrawLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+    // The count is of segments, two points each, as every context reads it.
+    for (uint16_t i = 0; i < count; i++)
+        DrawLine(points[2 * i].x, points[2 * i].y, points[2 * i + 1].x, points[2 * i + 1].y);
 }
 
 void RyRecordingContext::Text(float x, int16_t y, RyStringRef string, RyRange range, RyFont *font,

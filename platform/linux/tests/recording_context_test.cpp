@@ -18,11 +18,16 @@
 namespace
 {
 
-// Records the polylines replayed into it.
+// Records the lines and polylines replayed into it.
 class PolylineLog : public NullContext
 {
   public:
     std::vector<std::string> log;
+    void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override
+    {
+        log.push_back("line " + std::to_string(x1) + "," + std::to_string(y1) + " " +
+                      std::to_string(x2) + "," + std::to_string(y2));
+    }
     void DrawLines(const RyPoint *, uint16_t count, bool closed) override
     {
         log.push_back(std::to_string(count) + (closed ? " closed" : " open"));
@@ -100,6 +105,18 @@ TEST(RecordingContext, ReplaySkipsItemsOutsideTheBoundsAndKeepsPolygonsClosed)
     for (const RyDisplayItem *item = context.Root().first; item != nullptr; item = item->next)
         EXPECT_FALSE(RyRecordingContext::Replay(log, *item, {0, 0, 55, 55}, nullptr));
     EXPECT_EQ(log.log, (std::vector<std::string>{"3 closed", "3 open"}));
+}
+
+TEST(RecordingContext, SegmentsAreCountedInPairsOfPoints)
+{
+    PageRenderer context(100, 100, true);
+    const RyPoint points[] = {{0, 0}, {50, 0}, {0, 10}, {50, 10}, {0, 20}, {50, 20}};
+    context.DrawSegments(points, 3);
+    PolylineLog log;
+    for (const RyDisplayItem *item = context.Root().first; item != nullptr; item = item->next)
+        EXPECT_FALSE(RyRecordingContext::Replay(log, *item, {0, 0, 100, 100}, nullptr));
+    EXPECT_EQ(log.log,
+              (std::vector<std::string>{"line 0,0 50,0", "line 0,10 50,10", "line 0,20 50,20"}));
 }
 
 // One scene drawn into any context: rectangles, lines, a polygon, round rectangles, arcs, a
