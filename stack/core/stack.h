@@ -665,6 +665,8 @@ class RyStack : public RyObject
     RyGAffineTransform GetGlobalTransform() const;
     // The card's area: the stack's size, its height grown by the scroll.
     RyRectangle GetCardRect() const;
+    // The current card takes that area, without "resizeStack".
+    void UpdateCardRect();
     void SetViewTransform(const RyGAffineTransform &transform) { m_view_transform = transform; }
     // Set by the window layer when the window is made or moves to a display of another scale;
     // a scale of 0 or less counts as 1.

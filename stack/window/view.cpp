@@ -4,6 +4,7 @@
 #include "stack/window/view.h"
 
 #include "objects/appearance/rectangle_conversions.h"
+#include "stack/card/card.h"
 #include "stack/core/stack.h"
 
 RyGAffineTransform RyStack::GetScrollTransform() const
@@ -36,6 +37,11 @@ RyRectangle RyStack::GetCardRect() const
 {
     int32_t height = int32_t(GetRect().height) + m_scroll;
     return {0, 0, GetRect().width, uint16_t(height < 0 ? 0 : height > 65535 ? 65535 : height)};
+}
+
+void RyStack::UpdateCardRect()
+{
+    if (m_current_card != nullptr) m_current_card->SetRect(GetCardRect());
 }
 
 RyRectangle RyStack::StackRectToWindow(const RyRectangle &rect) const

@@ -118,7 +118,7 @@ int32_t RyStack::OpenWindow(RyStackWindowMode mode)
         // The card takes the stack's size, as in the whole opening: controls made on it by
         // script are placed in the middle of that size.
         (void)m_current_card->Open();
-        m_current_card->SetRect({0, 0, GetRect().width, uint16_t(GetRect().height + m_scroll)});
+        UpdateCardRect();
     }
     JoinOpenStacks(*this);
     // Shown in its mode once the card is open, so the first paint has something to draw.
@@ -231,7 +231,7 @@ int32_t RyStack::OpenWindow(const RyRectangle &reference, RyStackWindowMode mode
     if (m_current_card != nullptr)
     {
         (void)m_current_card->Open();
-        m_current_card->SetRect({0, 0, GetRect().width, uint16_t(GetRect().height + m_scroll)});
+        UpdateCardRect();
     }
     // Handlers of a dialog start with messages, recent cards and error dialogs unlocked; a
     // reopening in another mode stays silent.
