@@ -45,6 +45,7 @@ RyButton::~RyButton()
     CloseMenu(false, false);
     DetachMenu(true);
     DestroyComboField();
+    ForgetIconImage();
     RyCardData::DeleteRing(m_card_data);
 }
 
@@ -56,6 +57,7 @@ uint32_t RyButton::Open()
         RegisterMnemonic();
         CreateComboField();
     }
+    UpdateIcon();
     return count;
 }
 
@@ -65,6 +67,8 @@ uint32_t RyButton::Close()
     {
         UnregisterMnemonic();
         DestroyComboField();
+        ForgetIconImage();
+        m_hover = false;
     }
     return RyButtonControl::Close();
 }

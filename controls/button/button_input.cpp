@@ -253,6 +253,12 @@ bool RyButton::MouseMove(int16_t x, int16_t y)
     if (tool != kRyToolBrowse && tool != kRyToolHelp) return RyControl::MouseMove(x, y);
     if (HasState(kRyButtonStateMenuOpen)) return MenuMouseMove(x, y);
     bool inside = Inside(GetRect(), x, y);
+    if (inside != m_hover)
+    {
+        m_hover = inside;
+        SetLastMouse(x, y);
+        RedrawForHover();
+    }
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0)
     {
         if (inside && !HasState(kRyButtonStateArmed))
@@ -295,6 +301,11 @@ bool RyButton::MouseMove(int16_t x, int16_t y)
 
 void RyButton::MouseUnfocus()
 {
+    if (m_hover)
+    {
+        m_hover = false;
+        RedrawForHover();
+    }
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0 && HasState(kRyButtonStateArmed))
     {
         SetState(false, kRyButtonStateArmed);
