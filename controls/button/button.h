@@ -119,6 +119,15 @@ struct RyButtonIcons
 
 class RyButton;
 
+// What a chunk's menu items are made: enabled or disabled, checked (or chosen) or not.
+enum RyButtonMenuItemEdit : uint32_t
+{
+    kRyButtonMenuItemDisable,
+    kRyButtonMenuItemEnable,
+    kRyButtonMenuItemHilite,
+    kRyButtonMenuItemUnhilite,
+};
+
 // What the tile cache may use in place of drawing a button: nothing, the icon's locked pixels at
 // a rectangle, or the button's own drawing over its rectangle.
 enum RyButtonLayerKind : uint32_t
@@ -205,6 +214,9 @@ class RyButton : public RyButtonControl
     bool IsHovered() const { return m_hover; }
     // The menuHistory property: chooses line n and reports the pick; nothing with no text.
     void SetMenuHistory(uint32_t n);
+    // The lines of the text that the code units start to end touch get the edit's marks; the
+    // text changes (and the menu with it) only when a mark does. False when out of memory.
+    [[nodiscard]] bool EditMenuItems(uint32_t start, uint32_t end, RyButtonMenuItemEdit edit);
     uint16_t GetLabelWidth() const { return m_label_width; }
     // The width kept for the label before a pop-up's item; 0 keeps none and saves none.
     void SetLabelWidth(uint16_t width)

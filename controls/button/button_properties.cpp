@@ -269,6 +269,20 @@ void SetHilite(RyExecContext &context, const RyPropertyTarget &target, const voi
         Failed(context);
 }
 
+// The rows of a chunk of the text: its lines' menu items hilited, disabled or enabled.
+template <RyButtonMenuItemEdit On, RyButtonMenuItemEdit Off>
+void SetMenuItems(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    if (!ButtonOf(target).EditMenuItems(target.start, target.end, ValueOf<bool>(value) ? On : Off))
+        Failed(context);
+}
+
+constexpr RyPropertyInfo ChunkRow(uint32_t id, RyPropertySetter setter)
+{
+    return {id,    false, kRyPropertyTypeBool,      nullptr, nullptr, setter,
+            false, false, kRyPropertyModeCharacters};
+}
+
 // An icon is given by its image's id; a name that names no image gives none.
 void ParseIcon(RyExecContext &context, RyStringRef text, void *r_value)
 {
@@ -408,6 +422,9 @@ constexpr RyPropertyInfo kButtonRows[] = {
     RyPropertyRow(kRyPropertyHilite, kRyPropertyTypeCustom, &kTriStateType, GetHilite, SetHilite),
     RyPropertyRow(kRyPropertyMenuMode, kRyPropertyTypeEnum, &kRyButtonMenuModeEnum, GetMenuMode,
                   SetMenuMode),
+    ChunkRow(kRyPropertyHilite, SetMenuItems<kRyButtonMenuItemHilite, kRyButtonMenuItemUnhilite>),
+    ChunkRow(kRyPropertyDisabled, SetMenuItems<kRyButtonMenuItemDisable, kRyButtonMenuItemEnable>),
+    ChunkRow(kRyPropertyEnabled, SetMenuItems<kRyButtonMenuItemEnable, kRyButtonMenuItemDisable>),
 };
 
 constexpr auto kButtonIndex =
