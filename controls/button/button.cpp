@@ -3,7 +3,9 @@
 #include <new>
 
 #include "controls/field/card_data_ring.h"
+#include "controls/field/field.h"
 #include "foundation/strings/string_compare.h"
+#include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
@@ -96,10 +98,13 @@ RyStringRef RyButton::GetLabel() const
 
 void RyButton::SetLabel(RyStringRef label)
 {
+    SyncLabelFromField();
     if (RyStringIsEqualTo(label, GetLabel(), kRyStringOptionExact)) return;
     UnregisterMnemonic();
     m_label.reset(RyValueRetain(label));
     SetFlag(!RyStringIsEmpty(GetLabel()), kRyButtonFlagLabel);
+    // A combo box shows its label in its entry field.
+    if (m_combo_field != nullptr && !m_combo_field->SetText(0, GetLabel(), false)) RyErrorReset();
     RegisterMnemonic();
     RedrawAll();
 }

@@ -485,6 +485,8 @@ class RyButton : public RyButtonControl
     RyImage *m_icon_image = nullptr;
     // The pointer is over the button.
     bool m_hover = false;
+    // The press went to the combo box's entry field, which follows its drag.
+    bool m_combo_pressed = false;
 
     friend class RyButtonMenuBuilder;
 };
