@@ -62,8 +62,7 @@ class Card
         stack = new RyStack;
         stack->SetName(Name("Bench"));
         RyDispatcher->AppendStack(stack);
-        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, Name("DejaVu Sans"), 12,
-                                 0);
+        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, Name("DejaVu Sans"), 12, 0);
         card = new RyCard;
         card->SetId(stack->NextObjectId());
         stack->AddCard(card);
@@ -153,7 +152,10 @@ class PrimitiveRecorder : public NullContext
         p.points.assign(points, points + count);
         p.closed = closed;
     }
-    void DrawRect(const RyRectangle &rect, bool) override { Add(Primitive::kStrokeRect).rect = rect; }
+    void DrawRect(const RyRectangle &rect, bool) override
+    {
+        Add(Primitive::kStrokeRect).rect = rect;
+    }
     void FillRect(const RyRectangle &rect, bool) override { Add(Primitive::kFillRect).rect = rect; }
     void FillRects(const RyRectangle *rects, uint32_t count) override
     {
@@ -180,8 +182,7 @@ class PrimitiveRecorder : public NullContext
     {
         Add(Primitive::kStrokeOval).rect = rect;
     }
-    void DrawText(float x, int16_t y, RyStringRef string, RyFont *, bool, bool, bool,
-                  bool) override
+    void DrawText(float x, int16_t y, RyStringRef string, RyFont *, bool, bool, bool, bool) override
     {
         Primitive &p = Add(Primitive::kText);
         p.text = Utf8(string);
@@ -203,8 +204,16 @@ class PrimitiveRecorder : public NullContext
   private:
     Primitive &Add(Primitive::Kind kind)
     {
-        primitives.push_back({kind, (m_color.red >> 8) / 255.0, (m_color.green >> 8) / 255.0,
-                              (m_color.blue >> 8) / 255.0, false, {0, 0, 0, 0}, {}, {}, 0, 0});
+        primitives.push_back({kind,
+                              (m_color.red >> 8) / 255.0,
+                              (m_color.green >> 8) / 255.0,
+                              (m_color.blue >> 8) / 255.0,
+                              false,
+                              {0, 0, 0, 0},
+                              {},
+                              {},
+                              0,
+                              0});
         return primitives.back();
     }
     RyColor m_color = GetBlack();
@@ -428,8 +437,8 @@ void BM_FindAccelerator(benchmark::State &state)
     RyStackList table(true);
     int bound = int(state.range(0));
     for (int i = 0; i < bound; i++)
-        RyBenchRequire(
-            table.AddAccelerator(button, card.stack, 0x10000 + uint32_t(i), kRyMenuModifierControl));
+        RyBenchRequire(table.AddAccelerator(button, card.stack, 0x10000 + uint32_t(i),
+                                            kRyMenuModifierControl));
     RyInputState.modifiers = kRyMenuModifierControl;
     uint32_t last = 0x10000 + uint32_t(bound - 1);
     for (auto _ : state)
@@ -440,7 +449,11 @@ void BM_FindAccelerator(benchmark::State &state)
 BENCHMARK(BM_Baseline_CairoButtonPrimitives)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ButtonsThroughTheContext)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneHiliteChange)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Baseline_SplitIntoLines)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_SplitIntoLines)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseMenuString)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildMenu)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAccelerator)->Arg(10)->Arg(10000);
