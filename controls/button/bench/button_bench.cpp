@@ -306,9 +306,17 @@ void DrawCard(RyContext &context, Card &card)
         button->Draw(context, button->GetRect(), false, false);
 }
 
+// Argument 0 hides the labels, leaving the faces, borders, indicators and icons.
+void ShowNames(Card &card, bool on)
+{
+    for (RyButton *button : card.buttons)
+        button->SetFlag(on, kRyButtonFlagShowName);
+}
+
 void BM_Baseline_CairoButtonPrimitives(benchmark::State &state)
 {
     Card card(200);
+    ShowNames(card, state.range(0) != 0);
     PrimitiveRecorder recorder;
     DrawCard(recorder, card);
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768);
@@ -335,6 +343,7 @@ void BM_Baseline_CairoButtonPrimitives(benchmark::State &state)
 void BM_ButtonsThroughTheContext(benchmark::State &state)
 {
     Card card(200);
+    ShowNames(card, state.range(0) != 0);
     RyGraphicsContext context(1024, 768, true);
     for (auto _ : state)
         DrawCard(context, card);
@@ -446,8 +455,8 @@ void BM_FindAccelerator(benchmark::State &state)
     RyInputState.modifiers = 0;
 }
 
-BENCHMARK(BM_Baseline_CairoButtonPrimitives)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ButtonsThroughTheContext)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_CairoButtonPrimitives)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ButtonsThroughTheContext)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneHiliteChange)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_SplitIntoLines)
     ->Arg(100)
