@@ -1,7 +1,10 @@
 // A tabbed button's row of tabs over its pane: through the theme's tab and pane widgets when the
-// theme draws them, else the engine's bevelled tabs of the Windows 95 and Motif looks. The tab of
+// theme draws them, else the engine's bevelled tabs of the Windows 95 and Motif looks or the
+// trapezoids of the Macintosh emulation. The tab of
 // menuHistory is the selected one; a tab written with a leading "(" is disabled.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "controls/button/button.h"
@@ -125,6 +128,76 @@ void RyButton::DrawTabs(RyButtonDrawState &state)
         if (selected >= tabs.size())
             (void)DrawThemeWidget(context, kRyWidgetTabPane, state.disabled ? 1u : 0u, pane,
                                   kRyWidgetDataNone, nullptr);
+        RyFontRelease(font);
+        return;
+    }
+
+    if (RyLookAndFeel == kRyLookMacintosh)
+    {
+        // Trapezoids whose slanted sides rise c over the tab's height h.
+        int32_t h = a - 2, c = (h - 2) / 3;
+        int32_t x = rect.x + 2, s0 = rect.x, s7 = rect.x;
+        for (size_t i = 0; i < tabs.size(); i++)
+        {
+            int32_t w = tabs[i].width;
+            bool chosen = i == selected;
+            const RyPoint shape[] = {P(x, y + h + 2),          P(x + c, y + 3),
+                                     P(x + c + 2, y + 1),      P(x + c + 4, y),
+                                     P(x + c + w + 6, y),      P(x + c + w + 8, y + 1),
+                                     P(x + c + w + 10, y + 3), P(x + 2 * c + w + 10, y + h + 2)};
+            // An unchosen tab takes the shadow colour only when the button sets one: the
+            // inherited default is black, under which its label would not show.
+            bool shaded = !chosen && SetsOwnColor(kRyColorShadow);
+            SetDrawingColor(context, shaded ? kRyColorShadow : kRyColorBack, false, false, false);
+            context.FillPolygon(shape, 8);
+            RyPoint outline[8];
+            std::copy(std::begin(shape), std::end(shape), outline);
+            outline[0].y = outline[7].y = I16(y + h);
+            context.SetForeground(RyContext::GetBlack());
+            context.DrawLines(outline, 8, false);
+            if (!chosen)
+            {
+                const RyPoint inner[] = {P(x + 1, y + h),         P(x + c + 1, y + 3),
+                                         P(x + c + 2, y + 2),     P(x + c + 4, y + 1),
+                                         P(x + c + w + 5, y + 1), P(x + c + w + 7, y + 2),
+                                         P(x + c + w + 9, y + 3), P(x + 2 * c + w + 9, y + h)};
+                SetDrawingColor(context, kRyColorBottom, false, false, false);
+                Polyline(context, inner);
+            }
+            const RyPoint lit[] = {P(x + 2, y + h), P(x + c + 1, y + 5), P(x + c + 3, y + 3),
+                                   P(x + c + 4, y + 2), P(x + c + w + 6, y + 2)};
+            SetDrawingColor(context, kRyColorTop, false, false, false);
+            Polyline(context, lit);
+            if (chosen)
+            {
+                s0 = x;
+                s7 = x + 2 * c + w + 10;
+            }
+            if (tabs[i].disabled)
+            {
+                context.SetForeground(RyContext::GetGray());
+                context.DrawTextSubstring(float(x + h / 2 + 2), I16(baseline), text, tabs[i].text,
+                                          font, false, false, false, false);
+            }
+            else
+                label(tabs[i], x + h / 2 + 2, baseline);
+            x += w + 2 * h / 3 + 9;
+        }
+        int32_t b = rect.y + rect.height - 1, r = rect.x + rect.width - 1, l = rect.x;
+        const RyPoint outer[] = {P(s0, y + h), P(l, y + h), P(l, b),
+                                 P(r, b),      P(r, y + h), P(s7, y + h)};
+        context.SetForeground(RyContext::GetBlack());
+        Polyline(context, outer);
+        const RyPoint shade[] = {P(s0 + 1, y + h + 1), P(l + 1, y + h + 1), P(l + 1, b - 1),
+                                 P(r - 1, b - 1),      P(r - 1, y + h + 1), P(s7, y + h + 1)};
+        SetDrawingColor(context, kRyColorBottom, false, false, false);
+        Polyline(context, shade);
+        const RyPoint light[] = {P(s0 + 1, y + h + 2), P(l + 2, y + h + 2), P(l + 2, b - 2),
+                                 P(r - 2, b - 2),      P(r - 2, y + h + 2), P(s7, y + h + 2)};
+        SetDrawingColor(context, kRyColorTop, false, false, false);
+        Polyline(context, light);
+        state.face = {rect.x, I16(y + h), rect.width,
+                      uint16_t(std::max(int32_t(rect.height) - h, 0))};
         RyFontRelease(font);
         return;
     }
