@@ -5,6 +5,7 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "exec/interface/interface.h"
+#include "foundation/values/name.h"
 #include "graphics/library.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/mouse_state.h"
@@ -29,6 +30,9 @@ class X11ButtonMenus : public X11Fixture
         X11Fixture::SetUp();
         // The items measure and draw their labels in the desktop's fonts.
         RyPlatformFontLayer = kRyDesktopFontHooks;
+        RyOwned<RyName> face;
+        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
+        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
         RyLookAndFeel = kRyLookWindows95;
         RyCurrentTool = kRyToolBrowse;
         stack->SetCurrentCard(card);
