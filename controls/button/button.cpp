@@ -3,7 +3,9 @@
 #include <new>
 
 #include "controls/field/card_data_ring.h"
+#include "controls/field/field.h"
 #include "foundation/strings/string_compare.h"
+#include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
@@ -45,6 +47,7 @@ RyButton::~RyButton()
     CloseMenu(false, false);
     DetachMenu(true);
     DestroyComboField();
+    ForgetIconImage();
     RyCardData::DeleteRing(m_card_data);
 }
 
@@ -56,6 +59,7 @@ uint32_t RyButton::Open()
         RegisterMnemonic();
         CreateComboField();
     }
+    UpdateIcon();
     return count;
 }
 
@@ -65,6 +69,8 @@ uint32_t RyButton::Close()
     {
         UnregisterMnemonic();
         DestroyComboField();
+        ForgetIconImage();
+        m_hover = false;
     }
     return RyButtonControl::Close();
 }
@@ -92,10 +98,13 @@ RyStringRef RyButton::GetLabel() const
 
 void RyButton::SetLabel(RyStringRef label)
 {
+    SyncLabelFromField();
     if (RyStringIsEqualTo(label, GetLabel(), kRyStringOptionExact)) return;
     UnregisterMnemonic();
     m_label.reset(RyValueRetain(label));
     SetFlag(!RyStringIsEmpty(GetLabel()), kRyButtonFlagLabel);
+    // A combo box shows its label in its entry field.
+    if (m_combo_field != nullptr && !m_combo_field->SetText(0, GetLabel(), false)) RyErrorReset();
     RegisterMnemonic();
     RedrawAll();
 }

@@ -10,8 +10,11 @@
 #include "foundation/values/owned.h"
 #include "stack/control/button_control.h"
 
+struct RyBitmap;
+struct RyButtonDrawState;
 struct RyCardData;
 class RyField;
+class RyImage;
 
 // Button flag bits of the object flags word.
 enum : uint32_t
@@ -116,6 +119,31 @@ struct RyButtonIcons
 
 class RyButton;
 
+// What a chunk's menu items are made: enabled or disabled, checked (or chosen) or not.
+enum RyButtonMenuItemEdit : uint32_t
+{
+    kRyButtonMenuItemDisable,
+    kRyButtonMenuItemEnable,
+    kRyButtonMenuItemHilite,
+    kRyButtonMenuItemUnhilite,
+};
+
+// What the tile cache may use in place of drawing a button: nothing, the icon's locked pixels at
+// a rectangle, or the button's own drawing over its rectangle.
+enum RyButtonLayerKind : uint32_t
+{
+    kRyButtonLayerNone = 0,
+    kRyButtonLayerImage = 2,
+    kRyButtonLayerDraw = 3,
+};
+struct RyButtonLayerContent
+{
+    uint32_t kind;
+    RyImage *image;
+    RyBitmap *bitmap;
+    RyRectangle rect;
+};
+
 // Asked first about every pick of a button's menu (popup menus of other modules): true when it
 // took the pick, so no message goes.
 class RyButtonPickHandler
@@ -170,8 +198,25 @@ class RyButton : public RyButtonControl
     // at 0 turn it off and free the record.
     uint32_t GetIconId(uint32_t index) const;
     [[nodiscard]] bool SetIcon(uint32_t index, uint32_t id);
+    // An icon given by an image's name: the id of the image the lookup finds, else 0.
+    [[nodiscard]] bool SetIconByName(uint32_t index, RyNameRef name);
+    // The image the state shows (disabled, armed, hilited, hovered, visited, else the plain
+    // icon), found while the button is open; null without one.
+    void UpdateIcon();
+    RyImage *GetIconImage() const { return m_icon_image; }
+    bool ImageChanged(RyObject *image, bool going) override;
+    // An icon-only button (no name, border, fill or shadow showing) gives the tile cache its
+    // icon, locked until ReleaseLayerContent; any other its drawing.
+    RyButtonLayerContent GetLayerContent();
+    void ReleaseLayerContent(const RyButtonLayerContent &content);
+    // A change of hover or hilite: an icon-only button redraws only when an icon follows it.
+    void RedrawForHover();
+    bool IsHovered() const { return m_hover; }
     // The menuHistory property: chooses line n and reports the pick; nothing with no text.
     void SetMenuHistory(uint32_t n);
+    // The lines of the text that the code units start to end touch get the edit's marks; the
+    // text changes (and the menu with it) only when a mark does. False when out of memory.
+    [[nodiscard]] bool EditMenuItems(uint32_t start, uint32_t end, RyButtonMenuItemEdit edit);
     uint16_t GetLabelWidth() const { return m_label_width; }
     // The width kept for the label before a pop-up's item; 0 keeps none and saves none.
     void SetLabelWidth(uint16_t width)
@@ -281,6 +326,10 @@ class RyButton : public RyButtonControl
     int32_t TabUnderPoint(int32_t start_x);
 
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
+    // The state bits of a request for a widget type of the native theme: disabled, else
+    // pressed with the mouse inside (a push button only when hilited), then checked, hot,
+    // focused, and pressed for any hilited push button.
+    uint32_t GetWidgetState(uint32_t type);
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
@@ -296,16 +345,44 @@ class RyButton : public RyButtonControl
                               uint32_t byte_count) override;
 
   private:
-    struct DrawState;
     RyButton(const RyButton &source);
+    uint32_t ChooseIconId() const;
+    void ForgetIconImage();
+    bool IsIconOnly();
     // Whether the card's Return key would activate this button.
     bool IsCurrentDefault();
-    void DrawFace(DrawState &state);
-    void DrawLabel(DrawState &state);
-    void DrawIndicator(DrawState &state);
+    // Whether the button sets colour (or pattern) slot itself rather than inheriting it.
+    bool SetsOwnColor(uint32_t slot) const;
+    // The native theme's part (button_decorations.cpp): whether a theme is present and draws
+    // the widget type, and the widget drawn over a rectangle; false when the theme declined.
+    bool ThemeSupports(uint32_t type) const;
+    bool DrawThemeWidget(RyContext &context, uint32_t type, uint32_t state, const RyRectangle &rect,
+                         uint32_t data_kind, const void *data);
+    void DrawFace(RyButtonDrawState &state);
+    // The push-button face of the theme, or of the Macintosh emulation without one.
+    void DrawThemedFace(RyButtonDrawState &state);
+    void DrawLabel(RyButtonDrawState &state);
+    void DrawIndicator(RyButtonDrawState &state);
+    void DrawIconAt(RyButtonDrawState &state, int32_t x, int32_t y);
+    // The icon placed in the content rectangle by the gravity, label or not.
+    void DrawGravityIcon(RyButtonDrawState &state);
+    // The icon of a button that drew no label, at the content's centre.
+    void DrawLooseIcon(RyButtonDrawState &state);
     // The sunken frame with the drop-down arrow at its right end, of combo boxes and of
     // option menus in the Windows 95 look.
-    void DrawComboFrame(DrawState &state);
+    void DrawComboFrame(RyButtonDrawState &state);
+    // An option menu's decoration in the look; the label's clip it leaves.
+    RyRectangle DrawOptionDecoration(RyButtonDrawState &state);
+    // A cascade item's arrow, shifted a pixel right and down for a disabled label's first pass.
+    void DrawCascadeArrow(RyButtonDrawState &state, int32_t shift);
+    // A tabbed button's row of tabs and the pane below it; the face shrinks to the pane.
+    void DrawTabs(RyButtonDrawState &state);
+    // The Macintosh emulation's shapes.
+    void DrawMacBevelBox(RyContext &context, const RyRectangle &rect, bool disabled);
+    void DrawMacArrowsBox(RyContext &context, const RyRectangle &rect, bool disabled, bool open);
+    void DrawMacDefaultRing(RyContext &context, const RyRectangle &rect, bool disabled);
+    void DrawMacFace(RyContext &context, const RyRectangle &face, bool hilited, bool disabled);
+    void DrawMacCheckBox(RyButtonDrawState &state, const RyRectangle &box, bool pressed);
     // One line of the label at its baseline, with the accelerator text and the mnemonic's
     // underline; characters_before counts the label's characters on the lines above.
     void DrawLabelLine(RyContext &context, RyFont *font, int16_t x, int16_t y,
@@ -404,6 +481,12 @@ class RyButton : public RyButtonControl
     RyButtonPickHandler *m_pick_handler = nullptr;
     RyObjectHandle *m_menu_stack = nullptr;
     RyField *m_combo_field = nullptr;
+    // The icon shown, of which the button is a referrer; not owned.
+    RyImage *m_icon_image = nullptr;
+    // The pointer is over the button.
+    bool m_hover = false;
+    // The press went to the combo box's entry field, which follows its drag.
+    bool m_combo_pressed = false;
 
     friend class RyButtonMenuBuilder;
 };

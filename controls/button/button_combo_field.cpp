@@ -6,6 +6,7 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "foundation/values/error.h"
+#include "platform/interface/native_theme.h"
 #include "stack/window/engine_view.h"
 
 void RyButton::CreateComboField()
@@ -30,6 +31,7 @@ void RyButton::DestroyComboField()
     RyField *field = m_combo_field;
     if (field == nullptr) return;
     m_combo_field = nullptr;
+    m_combo_pressed = false;
     if (RyFieldGetSelected() == field) RyFieldSetSelected(nullptr);
     if (RyFieldGetFound() == field) RyFieldSetFound(nullptr);
     while (field->GetOpenCount() != 0)
@@ -41,6 +43,18 @@ void RyButton::LayoutComboField()
 {
     if (m_combo_field == nullptr) return;
     RyRectangle rect = GetRect();
+    if (ThemeSupports(kRyWidgetComboFieldBox))
+    {
+        // The theme's own text area, centred in the button.
+        RyWidgetInfo info = {kRyWidgetComboFieldBox, 0, 0, 0, kRyWidgetDataNone, nullptr, this};
+        RyRectangle content;
+        if (RyNativeThemeGet().GetWidgetRect(info, kRyWidgetRectContent, rect, content))
+        {
+            content.y = int16_t(rect.y + (int32_t(rect.height) - int32_t(content.height)) / 2);
+            m_combo_field->SetRect(content);
+            return;
+        }
+    }
     int32_t border = GetBorderWidth();
     int32_t width = int32_t(rect.width) - 2 * border - rect.height;
     if (RyLookAndFeel == kRyLookMacintosh) width -= 5;

@@ -202,6 +202,14 @@ bool RyButton::MouseDown(uint32_t button)
     if (button == 1 && ComboFieldContains(GetLastMouseX(), GetLastMouseY()))
     {
         TakeFocus();
+        // The caret goes where the press is, as in any field; Shift extends the selection.
+        if (m_combo_field != nullptr)
+        {
+            m_combo_field->SetLastMouse(GetLastMouseX(), GetLastMouseY());
+            m_combo_field->StartSelection(GetLastMouseX(), GetLastMouseY(),
+                                          (RyInputState.modifiers & 1) != 0, 1);
+            m_combo_pressed = true;
+        }
         (void)RyObjectSendWithText(*this, "mouseDown", NumberText(button));
         return true;
     }
@@ -252,7 +260,15 @@ bool RyButton::MouseMove(int16_t x, int16_t y)
     if ((GetFlags() & kRyObjectFlagDisabled) != 0 && tool == kRyToolBrowse) return false;
     if (tool != kRyToolBrowse && tool != kRyToolHelp) return RyControl::MouseMove(x, y);
     if (HasState(kRyButtonStateMenuOpen)) return MenuMouseMove(x, y);
+    // A drag from a press in the entry field selects its text.
+    if (m_combo_pressed && m_combo_field != nullptr) (void)m_combo_field->MouseMove(x, y);
     bool inside = Inside(GetRect(), x, y);
+    if (inside != m_hover)
+    {
+        m_hover = inside;
+        SetLastMouse(x, y);
+        RedrawForHover();
+    }
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0)
     {
         if (inside && !HasState(kRyButtonStateArmed))
@@ -295,6 +311,11 @@ bool RyButton::MouseMove(int16_t x, int16_t y)
 
 void RyButton::MouseUnfocus()
 {
+    if (m_hover)
+    {
+        m_hover = false;
+        RedrawForHover();
+    }
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0 && HasState(kRyButtonStateArmed))
     {
         SetState(false, kRyButtonStateArmed);
@@ -350,6 +371,11 @@ bool RyButton::MouseUp(uint32_t button, bool released_outside)
     if (HasState(kRyButtonStateMenuOpen) &&
         (m_menu_mouse_button == 0 || m_menu_mouse_button == button))
         return MenuMouseUp(button);
+    if (m_combo_pressed)
+    {
+        m_combo_pressed = false;
+        if (m_combo_field != nullptr) m_combo_field->EndSelection();
+    }
     if (!HasState(kRyControlStatePressed))
     {
         if ((GetFlags() & kRyButtonFlagAutoHilite) != 0 && !IsRadioStyle() &&

@@ -53,6 +53,12 @@ void RyButton::BuildListMenu(RyStringRef text)
     }
     field->InitAsMenuList(text, line_height, scrolls);
     stack->SetOwner(GetControlStack() != nullptr ? GetControlStack()->GetOwner() : nullptr);
+    // The list draws in the button's font, which the menu stack would not inherit.
+    RyNameRef face = nullptr;
+    uint16_t size = 0, text_style = 0;
+    (void)GetEffectiveFontAttrs(face, size, text_style);
+    stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontStyle | kRyObjectFontSize, face, size,
+                             text_style);
     RyControl *controls[] = {field};
     if (!stack->BuildMenu(controls, 1, width, height))
     {

@@ -240,6 +240,13 @@ void RyButtonMenuBuilder::FinishLevel()
     }
     stack->SetOwner(m_button.GetControlStack() != nullptr ? m_button.GetControlStack()->GetOwner()
                                                           : nullptr);
+    // The items draw in the font they were measured in: the button's, which the menu stack, not
+    // owned by the button, would not inherit.
+    RyNameRef face = nullptr;
+    uint16_t size = 0, text_style = 0;
+    (void)m_button.GetEffectiveFontAttrs(face, size, text_style);
+    stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontStyle | kRyObjectFontSize, face, size,
+                             text_style);
     auto controls = std::make_unique<RyControl *[]>(level.items.size());
     std::copy(level.items.begin(), level.items.end(), controls.get());
     if (!stack->BuildMenu(controls.get(), uint32_t(level.items.size()), uint16_t(2 * edge + width),

@@ -234,16 +234,27 @@ void SetIconGravity(RyExecContext &, const RyPropertyTarget &target, const void 
     ButtonOf(target).RedrawAll();
 }
 
+// An icon as scripts give it: an image id, or the name of an image the button looks up.
+struct IconValue
+{
+    uint32_t id;
+    RyNameRef name;
+};
+
 template <uint32_t Index>
 void GetIcon(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
-    *static_cast<uint32_t *>(r_value) = ButtonOf(target).GetIconId(Index);
+    *static_cast<IconValue *>(r_value) = {ButtonOf(target).GetIconId(Index), nullptr};
 }
 
 template <uint32_t Index>
 void SetIcon(RyExecContext &context, const RyPropertyTarget &target, const void *value)
 {
-    if (!ButtonOf(target).SetIcon(Index, ValueOf<uint32_t>(value))) Failed(context);
+    const auto &icon = *static_cast<const IconValue *>(value);
+    RyButton &button = ButtonOf(target);
+    bool done = icon.name != nullptr ? button.SetIconByName(Index, icon.name)
+                                     : button.SetIcon(Index, icon.id);
+    if (!done) Failed(context);
 }
 
 void GetHilite(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -258,17 +269,41 @@ void SetHilite(RyExecContext &context, const RyPropertyTarget &target, const voi
         Failed(context);
 }
 
-// An icon is given by its image's id; a name that names no image gives none.
-void ParseIcon(RyExecContext &, RyStringRef text, void *r_value)
+// The rows of a chunk of the text: its lines' menu items hilited, disabled or enabled.
+template <RyButtonMenuItemEdit On, RyButtonMenuItemEdit Off>
+void SetMenuItems(RyExecContext &context, const RyPropertyTarget &target, const void *value)
 {
-    uint32_t id = 0;
-    if (!RyParseUInt32(text, id)) id = 0;
-    *static_cast<uint32_t *>(r_value) = id;
+    if (!ButtonOf(target).EditMenuItems(target.start, target.end, ValueOf<bool>(value) ? On : Off))
+        Failed(context);
+}
+
+constexpr RyPropertyInfo ChunkRow(uint32_t id, RyPropertySetter setter)
+{
+    return {id,    false, kRyPropertyTypeBool,      nullptr, nullptr, setter,
+            false, false, kRyPropertyModeCharacters};
+}
+
+// An icon is given by its image's id; a name that names no image gives none.
+void ParseIcon(RyExecContext &context, RyStringRef text, void *r_value)
+{
+    auto &icon = *static_cast<IconValue *>(r_value);
+    icon = {0, nullptr};
+    if (RyParseUInt32(text, icon.id)) return;
+    icon.id = 0;
+    if (!RyNameCreate(text, icon.name)) Failed(context);
 }
 
 void FormatIcon(RyExecContext &context, const void *value, RyStringRef &r_text)
 {
-    if (!RyStringFormat(r_text, "%d", int(ValueOf<uint32_t>(value)))) Failed(context);
+    if (!RyStringFormat(r_text, "%d", int(static_cast<const IconValue *>(value)->id)))
+        Failed(context);
+}
+
+void FreeIcon(RyExecContext &, void *value)
+{
+    auto &icon = *static_cast<IconValue *>(value);
+    RyValueRelease(icon.name);
+    icon.name = nullptr;
 }
 
 void ParseTriState(RyExecContext &context, RyStringRef text, void *r_value)
@@ -296,8 +331,8 @@ void FormatTriState(RyExecContext &context, const void *value, RyStringRef &r_te
 
 void FreeNothing(RyExecContext &, void *) {}
 
-constexpr RyPropertyCustomInfo kIconType = {"Interface.ButtonIcon", sizeof(uint32_t), ParseIcon,
-                                            FormatIcon, FreeNothing};
+constexpr RyPropertyCustomInfo kIconType = {"Interface.ButtonIcon", sizeof(IconValue), ParseIcon,
+                                            FormatIcon, FreeIcon};
 constexpr RyPropertyCustomInfo kTriStateType = {"Interface.TriState", sizeof(uint8_t),
                                                 ParseTriState, FormatTriState, FreeNothing};
 
@@ -387,6 +422,9 @@ constexpr RyPropertyInfo kButtonRows[] = {
     RyPropertyRow(kRyPropertyHilite, kRyPropertyTypeCustom, &kTriStateType, GetHilite, SetHilite),
     RyPropertyRow(kRyPropertyMenuMode, kRyPropertyTypeEnum, &kRyButtonMenuModeEnum, GetMenuMode,
                   SetMenuMode),
+    ChunkRow(kRyPropertyHilite, SetMenuItems<kRyButtonMenuItemHilite, kRyButtonMenuItemUnhilite>),
+    ChunkRow(kRyPropertyDisabled, SetMenuItems<kRyButtonMenuItemDisable, kRyButtonMenuItemEnable>),
+    ChunkRow(kRyPropertyEnabled, SetMenuItems<kRyButtonMenuItemEnable, kRyButtonMenuItemDisable>),
 };
 
 constexpr auto kButtonIndex =

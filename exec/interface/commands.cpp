@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "exec/interface/image_lookup.h"
 #include "exec/interface/interface.h"
 #include "exec/interface/widget_hooks.h"
 #include "foundation/strings/format.h"
@@ -21,6 +20,7 @@
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
+#include "stack/core/image_lookup.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 #include "stack/core/templates.h"
@@ -281,7 +281,7 @@ void PutLongIdIntoIt(RyExecContext &context, RyObject *image)
 
 void RyExecInterface::ExecResolveImageById(RyExecContext &context, RyObject *object, uint32_t id)
 {
-    PutLongIdIntoIt(context, RyInterfaceResolveImage(object, id, nullptr));
+    PutLongIdIntoIt(context, RyStackResolveImage(object, id, nullptr));
 }
 
 void RyExecInterface::ExecResolveImageByName(RyExecContext &context, RyObject *object,
@@ -294,7 +294,7 @@ void RyExecInterface::ExecResolveImageByName(RyExecContext &context, RyObject *o
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    PutLongIdIntoIt(context, RyInterfaceResolveImage(object, 0, image_name));
+    PutLongIdIntoIt(context, RyStackResolveImage(object, 0, image_name));
 }
 
 void RyExecInterface::ExecDoMenu(RyExecContext &context, RyStringRef item)

@@ -3,13 +3,13 @@
 // context's object, whose cursor is made here and kept until the next choice, each setting
 // keeping its own. The busy cursor is an animation: each setting shows its next frame.
 #include "controls/image/image.h"
-#include "exec/interface/image_lookup.h"
 #include "exec/interface/interface.h"
 #include "objects/object/object.h"
 #include "objects/object/type_codes.h"
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "script/exec_context.h"
+#include "stack/core/image_lookup.h"
 #include "stack/core/lock_state.h"
 
 namespace
@@ -47,7 +47,7 @@ bool Choose(RyExecContext &context, uint32_t id, bool animate, Choice &r_choice)
         return true;
     }
     if (auto *image =
-            dynamic_cast<RyImage *>(RyInterfaceResolveImage(context.GetObject(), id, nullptr)))
+            dynamic_cast<RyImage *>(RyStackResolveImage(context.GetObject(), id, nullptr)))
         if ((r_choice.image = image->CreateCursor()) != nullptr)
         {
             r_choice.id = id;

@@ -1,6 +1,8 @@
 // The open-stacks list's key bindings and its font refresh. A binding names its button (and, for
 // an accelerator, the stack it was made for) through handles: a button that is deleted while
 // bound leaves a dead entry, which the next lookup drops, so no lookup ever reaches it.
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "foundation/values/number.h"
@@ -42,14 +44,29 @@ void RyStackActivateButton(RyObject *button, uint32_t modifiers)
         button->MessageWithValue(kRyMouseUpName, RyValueOf(first.get()));
 }
 
+void RyStackList::EraseAccelerator(std::map<uint64_t, Accelerator>::iterator entry)
+{
+    auto [first, last] = m_accelerator_keys.equal_range(entry->second.key);
+    for (auto at = first; at != last; ++at)
+        if (at->second == entry->first)
+        {
+            m_accelerator_keys.erase(at);
+            break;
+        }
+    RyObjectHandle::Release(entry->second.button);
+    RyObjectHandle::Release(entry->second.stack);
+    m_accelerators.erase(entry);
+}
+
 void RyStackList::ReleaseBindings()
 {
-    for (Accelerator &entry : m_accelerators)
+    for (auto &[number, entry] : m_accelerators)
     {
         RyObjectHandle::Release(entry.button);
         RyObjectHandle::Release(entry.stack);
     }
     m_accelerators.clear();
+    m_accelerator_keys.clear();
     for (std::vector<Mnemonic> *table : {&m_mnemonics, &m_menu_mnemonics})
     {
         for (Mnemonic &entry : *table)
@@ -60,14 +77,12 @@ void RyStackList::ReleaseBindings()
 
 void RyStackList::PurgeBindings()
 {
-    std::erase_if(m_accelerators,
-                  [](Accelerator &entry)
-                  {
-                      if (RyObjectHandle::IsValid(entry.button)) return false;
-                      RyObjectHandle::Release(entry.button);
-                      RyObjectHandle::Release(entry.stack);
-                      return true;
-                  });
+    for (auto entry = m_accelerators.begin(); entry != m_accelerators.end();)
+    {
+        auto next = std::next(entry);
+        if (!RyObjectHandle::IsValid(entry->second.button)) EraseAccelerator(entry);
+        entry = next;
+    }
     for (std::vector<Mnemonic> *table : {&m_mnemonics, &m_menu_mnemonics})
         std::erase_if(*table,
                       [](Mnemonic &entry)
@@ -83,10 +98,27 @@ bool RyStackList::AddAccelerator(RyObject *button, RyStack *stack, uint32_t key,
     if (button == nullptr) return false;
     try
     {
-        m_accelerators.push_back(
-            {RyObjectHandle::Retain(button->GetHandle()),
-             stack != nullptr ? RyObjectHandle::Retain(stack->GetHandle()) : nullptr, key,
-             modifiers});
+        uint64_t number = m_next_accelerator++;
+        m_accelerator_keys.emplace(key, number);
+        try
+        {
+            m_accelerators.emplace(
+                number,
+                Accelerator{RyObjectHandle::Retain(button->GetHandle()),
+                            stack != nullptr ? RyObjectHandle::Retain(stack->GetHandle()) : nullptr,
+                            key, modifiers});
+        }
+        catch (const std::bad_alloc &)
+        {
+            auto [first, last] = m_accelerator_keys.equal_range(key);
+            for (auto at = first; at != last; ++at)
+                if (at->second == number)
+                {
+                    m_accelerator_keys.erase(at);
+                    break;
+                }
+            throw;
+        }
         return true;
     }
     catch (const std::bad_alloc &)
@@ -99,26 +131,42 @@ void RyStackList::RemoveAccelerators(RyObject *button, RyStack *stack)
 {
     for (auto entry = m_accelerators.begin(); entry != m_accelerators.end();)
     {
-        bool matches = RyObjectHandle::Get(entry->button) == button &&
-                       (stack == nullptr || RyObjectHandle::Get(entry->stack) == stack);
-        if (!matches)
+        auto next = std::next(entry);
+        bool matches = RyObjectHandle::Get(entry->second.button) == button &&
+                       (stack == nullptr || RyObjectHandle::Get(entry->second.stack) == stack);
+        if (matches)
         {
-            ++entry;
-            continue;
+            EraseAccelerator(entry);
+            if (stack != nullptr) return;
         }
-        RyObjectHandle::Release(entry->button);
-        RyObjectHandle::Release(entry->stack);
-        entry = m_accelerators.erase(entry);
-        if (stack != nullptr) return;
+        entry = next;
     }
 }
 
 bool RyStackList::ChangeAccelerator(RyObject *button, uint32_t key, uint8_t modifiers)
 {
-    for (Accelerator &entry : m_accelerators)
+    for (auto &[number, entry] : m_accelerators)
         if (RyObjectHandle::Get(entry.button) == button)
         {
-            entry.key = key;
+            if (entry.key != key)
+            {
+                try
+                {
+                    m_accelerator_keys.emplace(key, number);
+                }
+                catch (const std::bad_alloc &)
+                {
+                    return false;
+                }
+                auto [first, last] = m_accelerator_keys.equal_range(entry.key);
+                for (auto at = first; at != last; ++at)
+                    if (at->second == number)
+                    {
+                        m_accelerator_keys.erase(at);
+                        break;
+                    }
+                entry.key = key;
+            }
             entry.modifiers = modifiers;
             return true;
         }
@@ -128,7 +176,6 @@ bool RyStackList::ChangeAccelerator(RyObject *button, uint32_t key, uint8_t modi
 
 bool RyStackList::HandleAccelerator(uint32_t key)
 {
-    PurgeBindings();
     uint32_t character = CharacterOfKey(key);
     bool lower_case = character >= 'a' && character <= 'z';
     uint32_t mask = lower_case || character == 0 ? kAllModifiers : kAllModifiers & ~kModifierShift;
@@ -136,9 +183,31 @@ bool RyStackList::HandleAccelerator(uint32_t key)
     uint32_t wanted = character != 0 ? character : key;
     // The stacks with a menu bar of their own have none in this build, so the open stacks'
     // buttons are all there is to look through.
-    for (const Accelerator &entry : m_accelerators)
+    // Only the entries of the key are looked at, in the order they were made; a dead one met
+    // on the way goes.
+    std::vector<uint64_t> numbers;
+    try
     {
-        if (entry.key != wanted || (entry.modifiers & mask) != state) continue;
+        auto [first, last] = m_accelerator_keys.equal_range(wanted);
+        for (auto at = first; at != last; ++at)
+            numbers.push_back(at->second);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (uint64_t number : numbers)
+    {
+        auto found = m_accelerators.find(number);
+        if (found == m_accelerators.end()) continue;
+        if (!RyObjectHandle::IsValid(found->second.button))
+        {
+            EraseAccelerator(found);
+            continue;
+        }
+        const Accelerator &entry = found->second;
+        if ((entry.modifiers & mask) != state) continue;
         RyStack *stack = static_cast<RyStack *>(RyObjectHandle::Get(entry.stack));
         if (stack == nullptr || Find(stack) == nullptr) continue;
         // The entry may go while the button runs: what it named is taken first.

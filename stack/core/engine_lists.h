@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/strings/strings.h"
@@ -121,9 +123,15 @@ class RyStackList
     // Drops the entries of dead buttons.
     void PurgeBindings();
     void ReleaseBindings();
+    // Lets go of an accelerator entry and takes it out of the key index.
+    void EraseAccelerator(std::map<uint64_t, Accelerator>::iterator entry);
 
     RyDListNode *m_head = nullptr;
-    std::vector<Accelerator> m_accelerators;
+    // The accelerators in the order they were made (by a number that only grows), and for each
+    // key the numbers of its entries, so that a typed key looks only at its own.
+    std::map<uint64_t, Accelerator> m_accelerators;
+    std::unordered_multimap<uint32_t, uint64_t> m_accelerator_keys;
+    uint64_t m_next_accelerator = 0;
     std::vector<Mnemonic> m_mnemonics;
     std::vector<Mnemonic> m_menu_mnemonics;
     bool m_changed = false;

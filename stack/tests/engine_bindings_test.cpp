@@ -181,3 +181,28 @@ TEST_F(EngineBindingsTest, RecomputingFontsRedrawsEveryOpenWindowWhole)
 }
 
 } // namespace
+
+TEST_F(EngineBindingsTest, AKeyBoundTwiceAnswersWhileEitherButtonLivesAmongManyOtherKeys)
+{
+    for (uint32_t key = 0x100; key < 0x100 + 2000; key++)
+        ASSERT_TRUE(open->AddAccelerator(Button("Other"), stack, key, 0));
+    TestControl *first = Button("First");
+    TestControl *second = Button("Second");
+    ASSERT_TRUE(open->AddAccelerator(first, stack, 'k', 0));
+    ASSERT_TRUE(open->AddAccelerator(second, stack, 'k', kControl));
+    RyInputState.modifiers = 0;
+    EXPECT_TRUE(open->HandleAccelerator('k'));
+    EXPECT_EQ(Log(), "mouseDown 1, mouseUp 1");
+    Forget(first);
+    EXPECT_FALSE(open->HandleAccelerator('k')) << "the other binding wants control";
+    RyInputState.modifiers = kControl;
+    EXPECT_TRUE(open->HandleAccelerator('k'));
+    Log();
+    // A changed key moves the binding: the old key finds nothing, the new one the button.
+    ASSERT_TRUE(open->ChangeAccelerator(second, 'm', kControl));
+    EXPECT_FALSE(open->HandleAccelerator('k'));
+    EXPECT_TRUE(open->HandleAccelerator('m'));
+    RyInputState.modifiers = 0;
+    EXPECT_TRUE(open->HandleAccelerator(0x100 + 1999));
+    EXPECT_EQ(open->GetAcceleratorCount(), 2001u) << "the deleted button's binding went";
+}

@@ -1,8 +1,11 @@
 // The object side of a chunk: the object with the span of its text that the chunk denotes,
 // and the built-in and custom properties of what it denotes.
+#include <algorithm>
+
 #include "exec/interface/interface.h"
 #include "foundation/values/owned.h"
 #include "objects/object/object.h"
+#include "objects/object/type_codes.h"
 #include "objects/properties/property_site.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
@@ -143,7 +146,10 @@ bool RyChunk::AccessTextProperty(RyExecContext &context, const RyObjectPart &obj
          RyPropertyTableFind(table, property, effective, keyed, kRyPropertyModeParagraphs, row)) ||
         RyPropertyTableFind(table, property, effective, keyed, kRyPropertyModeCharacters, row);
     RyFieldControl *field = RyFieldControlOf(object.object);
-    if (field == nullptr || !found || (get ? row->getter == nullptr : row->setter == nullptr))
+    // A button's text is its menu: its chunks have rows of their own, over the text's units.
+    bool button = type == kRyTypeButton;
+    if ((field == nullptr && !button) || !found ||
+        (get ? row->getter == nullptr : row->setter == nullptr))
     {
         uint16_t code = type != kRyChunkField && type != kRyChunkButton ? kRyExecErrorNoContainer
                         : get ? kRyExecErrorNoReadableProperty
@@ -153,7 +159,13 @@ bool RyChunk::AccessTextProperty(RyExecContext &context, const RyObjectPart &obj
         return false;
     }
     RyPropertyTarget target = {object.object, object.part_id, keyed ? key : nullptr};
-    if (!context.PrepareFieldChunkRange(*field, object.part_id, span, target.start, target.end))
+    if (field == nullptr)
+    {
+        target.start = span.start;
+        target.end = std::max(span.start, span.end);
+    }
+    else if (!context.PrepareFieldChunkRange(*field, object.part_id, span, target.start,
+                                             target.end))
         return false;
     if (get)
     {

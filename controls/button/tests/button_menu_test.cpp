@@ -181,3 +181,25 @@ TEST_F(ButtonMenuTest, ItemsAreLaidOutDownTheStack)
 }
 
 } // namespace
+
+TEST_F(ButtonMenuTest, MenuItemsDrawInTheFontTheyWereMeasuredIn)
+{
+    RyOwned<RyName> face;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Courier", 7, face.out()));
+    stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 10, 0);
+    RyButton *button = AddMenu(kRyMenuModePulldown, "File\n\tNew\nQuit");
+    ASSERT_TRUE(button->FindMenu());
+    RyStack *menus[] = {button->GetMenuStack(), Items(button->GetMenuStack())[0]->GetMenuStack()};
+    for (RyStack *menu : menus)
+    {
+        ASSERT_NE(menu, nullptr);
+        for (RyButton *item : Items(menu))
+        {
+            RyNameRef name = nullptr;
+            uint16_t size = 0, style = 0;
+            (void)item->GetEffectiveFontAttrs(name, size, style);
+            EXPECT_EQ(Utf8(RyNameGetString(name)), "Courier");
+            EXPECT_EQ(size, 10);
+        }
+    }
+}

@@ -824,3 +824,41 @@ TEST_F(FieldScriptTest, TheSelectionFunctionsObjectOperandParses)
 }
 
 } // namespace
+
+TEST_F(FieldScriptTest, ChunksOfAButtonsTextHiliteDisableAndEnableTheirMenuItems)
+{
+    const char *text = "put \"!nBold\" & return & \"(!uLeft\" & return & \"Plain\" & return & "
+                       "\"(Gone\" into button \"Menu\"\n";
+    const Row rows[] = {
+        {"a check mark set", "set the hilite of line 1 of button \"Menu\" to true",
+         "!cBold\n(!uLeft\nPlain\n(Gone"},
+        {"a radio mark set past the disabling parenthesis",
+         "set the hilite of line 2 of button \"Menu\" to true", "!nBold\n(!rLeft\nPlain\n(Gone"},
+        {"a line without a mark keeps none", "set the hilite of line 3 of button \"Menu\" to true",
+         "!nBold\n(!uLeft\nPlain\n(Gone"},
+        {"unhilited marks", "set the hilite of line 1 to 2 of button \"Menu\" to false",
+         "!nBold\n(!uLeft\nPlain\n(Gone"},
+        {"every line a chunk touches disabled",
+         "set the disabled of char 3 to 8 of button \"Menu\" to true",
+         "(!nBold\n(!uLeft\nPlain\n(Gone"},
+        {"an enabled line loses its parenthesis",
+         "set the enabled of line 4 of button \"Menu\" to true", "!nBold\n(!uLeft\nPlain\nGone"},
+        {"enabled false disables", "set the enabled of line 3 of button \"Menu\" to false",
+         "!nBold\n(!uLeft\n(Plain\n(Gone"},
+        {"disabled false enables", "set the disabled of line 2 of button \"Menu\" to false",
+         "!nBold\n!uLeft\nPlain\n(Gone"},
+        {"the rows only set", "put the disabled of line 1 of button \"Menu\" into gOut",
+         "error 348"},
+    };
+    for (const Row &row : rows)
+    {
+        std::string result = Run(std::string(text) + row.body);
+        if (std::string(row.expected).rfind("error", 0) == 0)
+        {
+            EXPECT_EQ(result, row.expected) << row.name;
+            continue;
+        }
+        EXPECT_EQ(result, "") << row.name;
+        EXPECT_EQ(Utf8(menu->GetText()), row.expected) << row.name;
+    }
+}

@@ -5,8 +5,12 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "exec/interface/interface.h"
+#include "foundation/values/name.h"
+#include "graphics/library.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/mouse_state.h"
+#include "platform/interface/font_list.h"
+#include "platform/linux/platform_fonts.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 
 namespace
@@ -19,9 +23,16 @@ class X11ButtonMenus : public X11Fixture
     uint32_t tool = RyCurrentTool;
     RyButton *button = nullptr;
 
+    static void SetUpTestSuite() { ASSERT_TRUE(RyGInitialize()); }
+    static void TearDownTestSuite() { RyGFinalize(); }
     void SetUp() override
     {
         X11Fixture::SetUp();
+        // The items measure and draw their labels in the desktop's fonts.
+        RyPlatformFontLayer = kRyDesktopFontHooks;
+        RyOwned<RyName> face;
+        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
+        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
         RyLookAndFeel = kRyLookWindows95;
         RyCurrentTool = kRyToolBrowse;
         stack->SetCurrentCard(card);
@@ -47,6 +58,7 @@ class X11ButtonMenus : public X11Fixture
         RyCurrentTool = tool;
         RyLookAndFeel = look;
         X11Fixture::TearDown();
+        RyPlatformFontLayer = {};
     }
     static Window WindowOf(RyStack *menu)
     {

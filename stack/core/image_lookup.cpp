@@ -1,6 +1,6 @@
 // Finding an image from an object: the stacks of its behaviours, then the search of its own
 // stack, its file and the other main stacks' files.
-#include "exec/interface/image_lookup.h"
+#include "stack/core/image_lookup.h"
 
 #include "objects/object/object.h"
 #include "objects/object/type_codes.h"
@@ -23,7 +23,7 @@ RyObject *FindImageInStack(RyObject *object, uint32_t id, RyNameRef name)
 
 } // namespace
 
-RyObject *RyInterfaceResolveImage(RyObject *object, uint32_t id, RyNameRef name)
+RyObject *RyStackResolveImage(RyObject *object, uint32_t id, RyNameRef name)
 {
     if (object == nullptr) return nullptr;
     for (RyObject *walk = object; walk != nullptr; walk = walk->GetOwner())

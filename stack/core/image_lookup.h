@@ -1,5 +1,5 @@
-// The image a reference names as seen from an object, as the "resolve image" command and the
-// image cursors find it.
+// The image a reference names as seen from an object, as the "resolve image" command, the
+// image cursors and button icons find it.
 #pragma once
 
 #include <cstdint>
@@ -11,4 +11,4 @@ class RyObject;
 // By id or, with a name, by name (caselessly): first in the stacks of the behaviours of the
 // object and of each owner up to its stack, then in the object's own stack, the other stacks of
 // its file, and last the files of the other main stacks the engine holds. Null when none is.
-RyObject *RyInterfaceResolveImage(RyObject *object, uint32_t id, RyNameRef name);
+RyObject *RyStackResolveImage(RyObject *object, uint32_t id, RyNameRef name);

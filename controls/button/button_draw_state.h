@@ -1,0 +1,34 @@
+// What one draw of a button works out first and its steps share: the face, the content's
+// centre, the states that steer colours, and what the theme took over.
+#pragma once
+
+#include <cstdint>
+
+#include "stack/drawing/context.h"
+
+struct RyButtonDrawState
+{
+    RyContext &context;
+    RyRectangle face;
+    int32_t center_x = 0, center_y = 0;
+    bool check_or_radio = false;
+    bool hilited = false;
+    bool armed = false;
+    bool focused = false;
+    bool disabled = false;
+    // A theme is present, and it is of the newer kind that draws option menus.
+    bool theme = false;
+    bool vista_theme = false;
+    // The push-button face drawn by the theme or the Macintosh emulation, and whether it is
+    // the theme's background too (the button sets no background of its own).
+    bool themed_face = false;
+    bool theme_background = false;
+    bool mac_option_entry = false;
+    bool selected_entry = false;
+    // The theme drew the whole entry of a generated menu.
+    bool theme_drawn = false;
+    int32_t press_offset = 0;
+    // The label's clip, narrowed by an option menu's decoration.
+    RyRectangle label_clip = {0, 0, 0, 0};
+    bool icon_drawn = false;
+};
