@@ -351,6 +351,8 @@ bool RyPopupWidgetRun(RyNameRef kind, RyPoint at, RyArrayRef properties, RyValue
     if (RyObjectHandle::IsValid(self))
     {
         if (popup->GetOpenCount() != 0) popup->CloseWithResult(RyValueOf(kRyNull));
+        // Closed some other way, it is still the root's menu stack.
+        if (RyDispatcher->GetMenuStack() == popup) RyDispatcher->ClearMenuStack();
         result = RyValueRetain(popup->m_result != nullptr ? popup->m_result : RyValueOf(kRyNull));
         Discard(popup);
     }
