@@ -233,6 +233,11 @@ class RyButton : public RyButtonControl
     // Opens the menu as a menu window at the button, grabbing the pointer when asked; nothing
     // while the button is closed, with no stack under the mouse, or without a menu.
     void OpenMenu(bool grab);
+    // Opens the menu of a button on no card as a popup with its top left at the screen point,
+    // the pointer grabbed for the menu's own window and the input routed to the button in
+    // screen coordinates: a menu with no button or stack under the mouse. False when the
+    // button has a card, no menu, or the window does not open.
+    bool OpenMenuOnScreen(RyPoint at);
     // Closes the open menu: with drop_focus its highlight goes, with disarm the button is
     // disarmed. An object in menu mode leaves its own menu mode instead.
     void CloseMenu(bool drop_focus, bool disarm) override;

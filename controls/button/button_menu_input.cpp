@@ -221,7 +221,9 @@ bool RyButton::MenuMouseUp(uint32_t button)
     m_suppress_pick = false;
     ReleaseMenuButton(this);
     RedrawAll();
-    if (GetOpenCount() == 0) DetachMenu(false);
+    // A button closed while its menu showed lets the menu go; one on no card keeps it, its
+    // menu being shown on the screen.
+    if (GetOpenCount() == 0 && GetOwner() != nullptr) DetachMenu(false);
     return true;
 }
 

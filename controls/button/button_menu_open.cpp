@@ -1,6 +1,7 @@
 // A button's menu shown and put away: the menu stack opens as a menu window at the button in the
 // window mode of the button's menu mode, the pointer grabbed for the button's stack so that the
 // button follows the mouse over the menu; an option menu puts its chosen item over the button.
+// A button on no card shows its menu at a point of the screen, hearing the input itself.
 // Closing lets the pointer go and closes the menu stack, a submenu under the mouse first.
 #include "controls/button/button.h"
 #include "controls/field/field.h"
@@ -125,6 +126,38 @@ void RyButton::OpenMenu(bool grab)
     if (!HasState(kRyControlStatePressed)) (void)menu->MoveMenuHighlight(true);
     RedrawAll();
     RyMenuOpenPosition = {GetLastMouseX(), GetLastMouseY()};
+}
+
+bool RyButton::OpenMenuOnScreen(RyPoint at)
+{
+    if (GetOwner() != nullptr || HasState(kRyButtonStateMenuOpen) || !FindMenu()) return false;
+    RyStack *menu = GetMenuStack();
+    SetState(true, uint32_t(kRyButtonStateArmed) | kRyButtonStateMenuOpen);
+    if (!RyObjectHandle::IsValid(RyMenuButton))
+        RyObjectHandle::AssignFromObject(RyMenuButton, this);
+    m_open_depth = ++RyMenuDepth;
+    // The menu's top left at the point, its size its own, kept within the working area.
+    RyRectangle rect = {at.x, at.y, menu->GetRect().width, menu->GetRect().height};
+    if (menu->OpenWindow(rect, kRyStackModePopup, nullptr, 1, 0) == 0 ||
+        menu->GetWindow() == nullptr)
+    {
+        SetState(false, uint32_t(kRyButtonStateArmed) | kRyButtonStateMenuOpen);
+        if (RyMenuDepth > 0) RyMenuDepth -= 1;
+        if (RyObjectHandle::Get(RyMenuButton) == this)
+            RyObjectHandle::AssignFromObject(RyMenuButton, nullptr);
+        return false;
+    }
+    RyModeMenuOpened(menu);
+    RyScreenContextGet().GrabPointer(*menu->GetWindow());
+    if (RyDispatcher != nullptr) RyDispatcher->SetScreenMenuButton(this);
+    // The pointer is where the menu opened from: a release there keeps the menu open.
+    int16_t x = at.x, y = at.y;
+    RyScreenContextGet().QueryMouse(x, y);
+    SetLastMouse(x, y);
+    RyPoint point = PointInMenu(*menu);
+    (void)menu->MouseMove(point.x, point.y);
+    RyMenuOpenPosition = {x, y};
+    return true;
 }
 
 void RyButton::CloseMenu(bool drop_focus, bool disarm)

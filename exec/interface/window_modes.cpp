@@ -7,6 +7,8 @@
 
 #include "controls/button/button.h"
 #include "exec/interface/interface.h"
+#include "exec/interface/widget_hooks.h"
+#include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/context_stack.h"
 #include "objects/engine/event_queue.h"
@@ -318,8 +320,8 @@ void RyExecInterface::ExecPopupButton(RyExecContext &context, RyObject *button,
     shown->OpenMenu(true);
 }
 
-void RyExecInterface::ExecPopupWidget(RyExecContext &context, RyNameRef, const RyPoint *point,
-                                      RyValueRef)
+void RyExecInterface::ExecPopupWidget(RyExecContext &context, RyNameRef kind, const RyPoint *point,
+                                      RyValueRef properties)
 {
     uint32_t part = 0;
     bool placed = point != nullptr ? RyTarget.Resolve(part) != nullptr
@@ -329,7 +331,21 @@ void RyExecInterface::ExecPopupWidget(RyExecContext &context, RyNameRef, const R
         context.Throw(kRyExecErrorPopupNoStack);
         return;
     }
-    // No widget can be shown yet: the popup closes at once with no value.
-    context.SetTheResultToStaticCString("Cancel");
-    context.SetItToEmpty();
+    RyArrayRef array =
+        properties != nullptr && RyValueGetTypeCode(properties) == kRyValueTypeCodeArray
+            ? RyValueAs<RyArray>(properties)
+            : nullptr;
+    RyValueRef value = nullptr;
+    // Without widgets, or dismissed, the popup closes with no value.
+    if (RyExecWidgets.popup == nullptr || !RyExecWidgets.popup(context, kind, point, array, value))
+        RyErrorReset();
+    if (value == nullptr)
+    {
+        context.SetTheResultToStaticCString("Cancel");
+        context.SetItToEmpty();
+        return;
+    }
+    context.SetTheResultToEmpty();
+    context.SetItToValue(value);
+    RyValueRelease(value);
 }

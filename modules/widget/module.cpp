@@ -1,8 +1,8 @@
 // The widget module's start-up, its current widget and checks, and its handlers: the current
 // widget and its host, the pointer, clicks and touches as the router saw them, point tests,
 // children and their properties, and timers and redraws. Each answers false with one error
-// pending on failure and delivers nothing then. Popups and native layers answer nothing here:
-// without a native view a getter delivers the null pointer.
+// pending on failure and delivers nothing then. Popups are in popup.cpp, native layers in
+// native_layers.cpp.
 #include "modules/widget/module.h"
 
 #include "exec/interface/widget_hooks.h"
@@ -21,6 +21,7 @@
 #include "modules/widget/event_router.h"
 #include "modules/widget/host_control.h"
 #include "modules/widget/kernel.h"
+#include "modules/widget/popup.h"
 #include "objects/appearance/text_style.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/library_hooks.h"
@@ -734,6 +735,7 @@ void RyWidgetModuleInstall()
     RyWidgetModuleHooks hooks = RyWidgetModuleLayer;
     RyWidgetFillHandlerHooks(hooks);
     RyWidgetFillNativeLayerHooks(hooks);
+    RyWidgetFillPopupHooks(hooks);
     RyScriptInstallWidgetModuleHooks(hooks);
     RyWidgetRegisterKind();
     RyExecWidgets.bind = BindControl;

@@ -10,6 +10,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "objects/object/object.h"
 
+class RyControl;
 class RyExternalHandlerList;
 class RyFontList;
 class RyStack;
@@ -119,6 +120,10 @@ class RyDispatch : public RyObject
     void WindowCloseRequest(const RyPlatformWindow &window);
     // The stack shown as the open menu, or none, and the button whose menu it is.
     void SetMenuStack(RyStack *stack, RyObject *button = nullptr);
+    // A menu shown with no stack of its button under it: the button hears the mouse and the
+    // keys itself, at points of the screen, until the menu stack is cleared.
+    void SetScreenMenuButton(RyControl *button);
+    RyControl *GetScreenMenuButton() const;
     void ClearMenuStack();
     RyStack *GetMenuStack() const;
     // Closes the menu of the button recorded with the menu stack; the engine's menu button
@@ -266,6 +271,7 @@ class RyDispatch : public RyObject
     RyDListNode *m_button_menu_stacks = nullptr;
     RyObjectHandle *m_menu_stack = nullptr;
     RyObjectHandle *m_menu_button = nullptr;
+    bool m_menu_on_screen = false;
     // The stack a drag from another program is over, and its last move's point, modifiers and
     // answer.
     RyObjectHandle *m_drag_target = nullptr;

@@ -1,12 +1,14 @@
 // Window input reaching the root: the window's stack takes it, unless a menu is open, whose
-// stack takes the mouse and the keys wherever they happen. A move also makes the window's stack
-// the stack under the mouse, so that the stack the mouse left hears of it first.
+// stack takes the mouse and the keys wherever they happen, or whose button does when it has no
+// stack (at points of the screen: the window's place and the point in it). A move also makes the
+// window's stack the stack under the mouse, so that the stack the mouse left hears of it first.
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/globals.h"
 #include "objects/object/handle.h"
 #include "objects/system/clipboard.h"
 #include "platform/interface/screen_context.h"
+#include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
@@ -44,6 +46,15 @@ void RyDispatch::MouseMove(const RyPlatformWindow &window, int16_t x, int16_t y)
 {
     RyStack *stack = FindStackByWindowId(window);
     if (stack == nullptr) return;
+    if (RyControl *button = GetScreenMenuButton())
+    {
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
+        RyInputState.mouse_x = x;
+        RyInputState.mouse_y = y;
+        const RyRectangle &at = stack->GetRect();
+        (void)button->MouseMove(int16_t(at.x + x), int16_t(at.y + y));
+        return;
+    }
     RyObject *previous = RyObjectHandle::Get(RyInputState.mouse_stack);
     // A press reports where it happened; the stack has heard of that point already.
     if (previous == stack && x == RyInputState.mouse_x && y == RyInputState.mouse_y) return;
@@ -70,6 +81,11 @@ void RyDispatch::MouseDown(const RyPlatformWindow &window, uint32_t button)
         RyAllowableDragActions = kDragActionsDefault;
         if (RyDragBoard != nullptr) RyDragBoard->Clear();
     }
+    if (RyControl *free = GetScreenMenuButton())
+    {
+        (void)free->MouseDown(button);
+        return;
+    }
     if (RyStack *target = Target(*this, window))
     {
         RyObjectHandle::AssignFromObject(RyInputState.click_stack, target);
@@ -81,16 +97,31 @@ void RyDispatch::MouseDown(const RyPlatformWindow &window, uint32_t button)
 
 void RyDispatch::MouseUp(const RyPlatformWindow &window, uint32_t button)
 {
+    if (RyControl *free = GetScreenMenuButton())
+    {
+        (void)free->MouseUp(button, false);
+        return;
+    }
     if (RyStack *target = Target(*this, window)) target->MouseUp(button, false);
 }
 
 void RyDispatch::DoubleDown(const RyPlatformWindow &window, uint32_t button)
 {
+    if (RyControl *free = GetScreenMenuButton())
+    {
+        (void)free->MouseDown(button);
+        return;
+    }
     if (RyStack *target = Target(*this, window)) target->DoubleDown(button);
 }
 
 void RyDispatch::DoubleUp(const RyPlatformWindow &window, uint32_t button)
 {
+    if (RyControl *free = GetScreenMenuButton())
+    {
+        (void)free->MouseUp(button, false);
+        return;
+    }
     if (RyStack *target = Target(*this, window)) target->DoubleUp(button);
 }
 
@@ -102,6 +133,7 @@ bool RyDispatch::KeyDown(const RyPlatformWindow &window, const char *text, uint3
         m_show_accelerators = true;
         RyRedrawDirtyAllStacks();
     }
+    if (RyControl *free = GetScreenMenuButton()) return free->KeyDown(text, key);
     RyStack *target = Target(*this, window);
     if (target != nullptr && target->KeyDown(text, key)) return true;
     return alt && RyOpenStacks != nullptr && RyOpenStacks->HandleAccelerator(key);
@@ -114,6 +146,7 @@ bool RyDispatch::KeyUp(const RyPlatformWindow &window, const char *text, uint32_
         m_show_accelerators = false;
         RyRedrawDirtyAllStacks();
     }
+    if (RyControl *free = GetScreenMenuButton()) return free->KeyUp(text, key);
     RyStack *target = Target(*this, window);
     return target != nullptr && target->KeyUp(text, key);
 }

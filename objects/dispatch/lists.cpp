@@ -4,6 +4,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/object/handle.h"
 #include "objects/object/owned_handle.h"
+#include "stack/control/control.h"
 #include "stack/core/stack.h"
 
 RyObjectHandle *RyMenuButton = nullptr;
@@ -67,14 +68,28 @@ bool RyDispatch::IsButtonMenuStack(RyStack *stack) const
 
 void RyDispatch::SetMenuStack(RyStack *stack, RyObject *button)
 {
+    m_menu_on_screen = false;
     RyObjectHandle::AssignFromObject(m_menu_stack, stack);
     RyObjectHandle::AssignFromObject(m_menu_button, button);
+}
+
+void RyDispatch::SetScreenMenuButton(RyControl *button)
+{
+    SetMenuStack(nullptr, button);
+    m_menu_on_screen = button != nullptr;
+}
+
+RyControl *RyDispatch::GetScreenMenuButton() const
+{
+    return m_menu_on_screen ? static_cast<RyControl *>(RyObjectHandle::Get(m_menu_button))
+                            : nullptr;
 }
 
 void RyDispatch::ClearMenuStack()
 {
     RyObjectHandle::AssignFromObject(m_menu_stack, nullptr);
     RyObjectHandle::AssignFromObject(m_menu_button, nullptr);
+    m_menu_on_screen = false;
 }
 
 void RyDispatch::CloseMenuButtonMenu()

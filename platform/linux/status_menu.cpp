@@ -3,6 +3,8 @@
 // run has closed, so the lines after it carry on at the owner's level.
 #include "platform/linux/status_menu.h"
 
+#include <string>
+
 namespace
 {
 
@@ -52,6 +54,39 @@ bool FindPath(const std::vector<RyStatusMenuItem> &items, uint32_t id, std::u16s
     return false;
 }
 
+// The marks a popup menu's label reads, each escaped by a backslash where it is text.
+bool IsMark(char16_t unit)
+{
+    return unit == u'\\' || unit == u'!' || unit == u'(' || unit == u'&' || unit == u'/';
+}
+
+// Submenus are at most kRyStatusMenuMaxDepth deep.
+void AppendPopupLines(const std::vector<RyStatusMenuItem> &items, uint32_t level,
+                      std::u16string &r_text)
+{
+    for (const RyStatusMenuItem &item : items)
+    {
+        if (!r_text.empty()) r_text += u'\n';
+        r_text.append(level, u'\t');
+        if (item.separator)
+            r_text += u'-';
+        else
+        {
+            if (item.disabled) r_text += u'(';
+            for (char16_t unit : item.label)
+            {
+                if (IsMark(unit)) r_text += u'\\';
+                r_text += unit == u'\t' ? u' ' : unit;
+            }
+            // An empty accelerator, then the tag.
+            r_text += u"/|";
+            for (char digit : std::to_string(item.id))
+                r_text += char16_t(digit);
+        }
+        AppendPopupLines(item.children, level + 1, r_text);
+    }
+}
+
 } // namespace
 
 std::vector<RyStatusMenuItem> RyStatusMenuParse(std::u16string_view text)
@@ -94,4 +129,25 @@ bool RyStatusMenuGetItemPath(const std::vector<RyStatusMenuItem> &menu, uint32_t
                              std::u16string &r_path)
 {
     return FindPath(menu, id, r_path);
+}
+
+std::u16string RyStatusMenuToPopupText(const std::vector<RyStatusMenuItem> &menu)
+{
+    std::u16string text;
+    AppendPopupLines(menu, 0, text);
+    return text;
+}
+
+uint32_t RyStatusMenuIdOfPick(std::u16string_view pick)
+{
+    size_t bar = pick.rfind(u'|');
+    std::u16string_view digits = bar == std::u16string_view::npos ? pick : pick.substr(bar + 1);
+    if (digits.empty() || digits.size() > 9) return 0;
+    uint32_t id = 0;
+    for (char16_t unit : digits)
+    {
+        if (unit < u'0' || unit > u'9') return 0;
+        id = id * 10 + uint32_t(unit - u'0');
+    }
+    return id;
 }

@@ -36,3 +36,10 @@ std::vector<RyStatusMenuItem> RyStatusMenuParse(std::u16string_view text);
 // the id.
 bool RyStatusMenuGetItemPath(const std::vector<RyStatusMenuItem> &menu, uint32_t id,
                              std::u16string &r_path);
+// The menu as the text of the engine's own popup menu, which shows it: each entry a line at its
+// nesting, greyed ones "(" first, the label's marks escaped so that it shows as written, and the
+// entry's id as the tag a pick reports.
+std::u16string RyStatusMenuToPopupText(const std::vector<RyStatusMenuItem> &menu);
+// The id of the entry the popup menu's pick names (the last of its "|"-joined tags); 0 when the
+// pick names none.
+uint32_t RyStatusMenuIdOfPick(std::u16string_view pick);

@@ -323,8 +323,12 @@ class RyWindowsScreen : public RyScreenContext
     RyBitmap *m_status_icon_bitmap = nullptr;
     std::vector<RyStatusMenuItem> m_status_menu;
     bool m_status_double_click = false;
+    // The release of the right press that opened the menu is the menu's, not a click.
+    bool m_status_menu_press = false;
     void PaintStatusIcon();
     void RemoveStatusIcon();
+    // The menu at the pointer, after "statusIconMenuOpening"; its pick as "statusIconMenuPick".
+    void OpenStatusMenu();
     // Where the backdrop goes now, in screen pixels; and its pixels put again.
     RyRectangle BackdropRect();
     void PaintBackdrop();

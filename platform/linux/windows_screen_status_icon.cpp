@@ -2,10 +2,13 @@
 // the size the tray gives it (flattened over white), with the tip as its name, which trays show
 // on hover. Its presses go to the default stack's current card: a release as "statusIconClick"
 // unless it ends a double click, a double click as "statusIconDoubleClick", and a right press
-// with a menu as "statusIconMenuOpening". Buttons number 1 left, 2 right, 3 middle.
+// with a menu as "statusIconMenuOpening", after which the menu pops up at the pointer as the
+// engine's own popup menu and a pick is told as "statusIconMenuPick" with the entry's path.
+// Buttons number 1 left, 2 right, 3 middle.
 #include <cstdint>
 #include <string>
 
+#include "controls/button/popup_menu.h"
 #include "controls/image/bitmap.h"
 #include "controls/image/bitmap_scale.h"
 #include "controls/image/image.h"
@@ -14,6 +17,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/globals.h"
 #include "platform/host/host_messages.h"
@@ -149,6 +153,7 @@ void RyWindowsScreen::RemoveStatusIcon()
     m_status_icon_bitmap = nullptr;
     m_status_menu.clear();
     m_status_double_click = false;
+    m_status_menu_press = false;
 }
 
 void RyWindowsScreen::PaintStatusIcon()
@@ -194,7 +199,9 @@ bool RyWindowsScreen::HandleStatusIconMessage(void *window, uint32_t message)
     case kHostMessageLeftButtonUp:
     case kHostMessageRightButtonUp:
     case kHostMessageMiddleButtonUp:
-        if (m_status_double_click)
+        if (message == kHostMessageRightButtonUp && m_status_menu_press)
+            m_status_menu_press = false;
+        else if (m_status_double_click)
             m_status_double_click = false;
         else
             SendToDefaultCard("statusIconClick", message == kHostMessageLeftButtonUp    ? 1
@@ -211,12 +218,47 @@ bool RyWindowsScreen::HandleStatusIconMessage(void *window, uint32_t message)
                                                        : 3);
         break;
     case kHostMessageRightButtonDown:
-        if (!m_status_menu.empty()) SendToDefaultCard("statusIconMenuOpening", 0);
+        m_status_menu_press = !m_status_menu.empty();
+        if (m_status_menu_press) OpenStatusMenu();
         break;
     default:
         break;
     }
     return true;
+}
+
+void RyWindowsScreen::OpenStatusMenu()
+{
+    SendToDefaultCard("statusIconMenuOpening", 0);
+    // The handler may have replaced or removed the menu.
+    if (m_status_menu.empty()) return;
+    RyOwned<RyString> text;
+    std::u16string lines = RyStatusMenuToPopupText(m_status_menu);
+    if (!RyStringCreateWithChars(lines.data(), uint32_t(lines.size()), text.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    RyPoint at = {0, 0};
+    QueryMouse(at.x, at.y);
+    RyOwned<RyString> pick;
+    if (!RyPopupMenuRun(text, at, pick.out())) return;
+    std::u16string picked(RyStringGetLength(pick), u'\0');
+    for (uint32_t i = 0; i < picked.size(); i++)
+        picked[i] = RyStringGetCharAtIndex(pick, i);
+    // The menu may have been replaced while it was shown: the path is the current menu's.
+    std::u16string path;
+    if (!RyStatusMenuGetItemPath(m_status_menu, RyStatusMenuIdOfPick(picked), path)) path.clear();
+    RyOwned<RyString> reported;
+    if (!RyStringCreateWithChars(path.data(), uint32_t(path.size()), reported.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
+    RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    if (card != nullptr)
+        (void)RyObjectSendWithValues(*card, "statusIconMenuPick", {RyValueOf(reported.get())});
 }
 
 void RyWindowsScreen::ShowBalloon(RyStringRef title, RyStringRef message)

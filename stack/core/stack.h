@@ -312,7 +312,7 @@ class RyStack : public RyObject
     bool KeyUp(const char *text, uint32_t key);
     bool MouseMove(int16_t x, int16_t y);
     void MouseLeave();
-    bool MouseDown(uint32_t button);
+    virtual bool MouseDown(uint32_t button);
     bool MouseUp(uint32_t button, bool released_outside);
     bool DoubleDown(uint32_t button);
     bool DoubleUp(uint32_t button);

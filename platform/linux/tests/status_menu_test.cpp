@@ -2,6 +2,7 @@
 // picks report, and texts nested far deeper than a menu goes.
 #include <gtest/gtest.h>
 
+#include "controls/button/menu_string.h"
 #include "platform/linux/status_menu.h"
 
 namespace
@@ -100,6 +101,82 @@ TEST(StatusMenu, ATextOfAHundredThousandTabsNestsNoDeeperThanTheCap)
     for (uint32_t level = 1; level < kRyStatusMenuMaxDepth; level++)
         deepest += "|step";
     EXPECT_EQ(PathOf(menu, 2 + 2 * kRyStatusMenuMaxDepth), deepest + "|deep");
+}
+
+// What the popup menu's parser reads of each line of the text.
+class Lines : public RyMenuBuilder
+{
+  public:
+    struct Line
+    {
+        uint32_t depth;
+        std::string label, tag;
+        bool disabled;
+    };
+    std::vector<Line> lines;
+    bool AddItem(const RyMenuItem &item) override
+    {
+        lines.push_back({item.depth, Narrow(std::u16string(item.label)),
+                         Narrow(std::u16string(item.tag)), item.disabled});
+        return false;
+    }
+};
+
+TEST(StatusMenu, ThePopupTextShowsEveryLabelAsWrittenTaggedByItsId)
+{
+    // Every mark the popup menu reads in a label, a greyed and an ungreyed parenthesis (a
+    // greyed label keeps its own, as the entry's label does), a separator, a submenu and a tab
+    // inside a label.
+    std::vector<RyStatusMenuItem> menu =
+        RyStatusMenuParse(u"!c A & B/C\\D|x\n(Grey\n((Kept\n-\nFile\n\tNew\tOne\n\t-x");
+    Lines parsed;
+    ASSERT_TRUE(RyParseMenuString(RyStatusMenuToPopupText(menu), parsed, 8));
+    struct Expected
+    {
+        uint32_t depth;
+        const char *label, *tag;
+        bool disabled;
+    };
+    const Expected expected[] = {
+        {0, "!c A & B/C\\D", "1", false},
+        {0, "(Grey", "2", true},
+        {0, "((Kept", "3", false},
+        {0, "-", "-", false},
+        {0, "File", "5", false},
+        {1, "New One", "6", false},
+        {1, "-x", "7", false},
+    };
+    ASSERT_EQ(parsed.lines.size(), std::size(expected));
+    for (size_t i = 0; i < parsed.lines.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parsed.lines[i].depth, expected[i].depth);
+        EXPECT_EQ(parsed.lines[i].label, expected[i].label);
+        EXPECT_EQ(parsed.lines[i].tag, expected[i].tag);
+        EXPECT_EQ(parsed.lines[i].disabled, expected[i].disabled);
+    }
+}
+
+TEST(StatusMenu, APickNamesTheEntryByItsLastTag)
+{
+    struct Row
+    {
+        const char *pick;
+        uint32_t id;
+    };
+    const Row rows[] = {
+        {"7", 7},
+        {"5|6", 6},
+        {"1|2|30", 30},
+        {"", 0},
+        {"5|", 0},
+        {"x", 0},
+        {"12a", 0},
+        // More digits than any menu has lines.
+        {"4294967296", 0},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(RyStatusMenuIdOfPick(Wide(row.pick)), row.id) << row.pick;
 }
 
 } // namespace

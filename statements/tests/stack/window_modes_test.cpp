@@ -3,6 +3,8 @@
 // raise the busy cursor and give the default stack back.
 #include "controls/button/button.h"
 #include "exec/interface/interface.h"
+#include "exec/interface/widget_hooks.h"
+#include "foundation/collections/array.h"
 #include "objects/engine/context_stack.h"
 #include "objects/engine/mouse_state.h"
 #include "objects/engine/state.h"
@@ -13,6 +15,7 @@
 #include "stack/core/object_messages.h"
 #include "stack/window/window_placement.h"
 #include "statements/tests/stack/card_stack_fixture.h"
+#include "testing/test_text.h"
 
 namespace
 {
@@ -604,6 +607,54 @@ TEST_F(WindowModeTest, APopupWidgetThatClosesEmptyIsCancel)
     RyTarget.Clear();
     RyExecInterface::ExecPopupWidget(context, MakeName("com.example.picker"), &point, nullptr);
     EXPECT_EQ(FirstError(), "583");
+}
+
+// A stand-in for the widgets' popup: it answers what the row says and tells what it was asked.
+struct PopupAnswer
+{
+    static inline const char *value = nullptr;
+    static inline std::string asked;
+    static bool Run(RyExecContext &, RyNameRef kind, const RyPoint *point, RyArrayRef properties,
+                    RyValueRef &r_value)
+    {
+        asked = Utf8(RyNameGetString(kind)) + (point != nullptr ? " at a point" : " at the mouse") +
+                (properties != nullptr ? " with properties" : "");
+        r_value = value != nullptr ? RyValueOf(MakeString(value).take()) : nullptr;
+        return true;
+    }
+};
+
+TEST_F(WindowModeTest, APopupWidgetThatClosesWithAValuePutsItIntoIt)
+{
+    Script(b, "global gOut\non popupNow\nget \"before\"\ndo \"act\"\n"
+              "put it & \"|\" & the result into gOut\nend popupNow");
+    RyExecWidgets.popup = PopupAnswer::Run;
+    RyObjectHandle::AssignFromObject(RyMouseStack, stack);
+    const struct
+    {
+        const char *value;
+        const char *out;
+    } rows[] = {{"blue", "blue|"}, {nullptr, "|Cancel"}};
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.out);
+        PopupAnswer::value = row.value;
+        dispatch->action = [&]
+        {
+            RyExecContext *running = RyExecContextStackAt(RyExecContextStackDepth() - 1);
+            ASSERT_NE(running, nullptr);
+            RyOwned<RyArray> properties;
+            ASSERT_TRUE(RyArrayCreateMutable(properties.out()));
+            RyExecInterface::ExecPopupWidget(*running, MakeName("com.example.picker"), nullptr,
+                                             RyValueOf(properties.get()));
+        };
+        RyObjectSend(*b, "popupNow");
+        EXPECT_EQ(FirstError(), "");
+        EXPECT_EQ(Global("gOut"), row.out);
+        EXPECT_EQ(PopupAnswer::asked, "com.example.picker at the mouse with properties");
+    }
+    RyExecWidgets.popup = nullptr;
+    RyObjectHandle::AssignFromObject(RyMouseStack, nullptr);
 }
 
 TEST_F(WindowModeTest, ScriptsCloseAStackOrTheDefaultStacksWindow)

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -201,11 +202,11 @@ TEST_F(X11StatusIcon, TheIconDocksAndShowsTheImageAtTheSizeTheTrayGives)
 TEST_F(X11StatusIcon, PressesOnTheIconTellTheDefaultCard)
 {
     TrayManager manager(display_name);
-    SetIcon(kImageId, u"Open|open\n-\nQuit", u"");
+    SetIcon(kImageId, u"", u"");
     ASSERT_TRUE(AwaitDocked(manager));
     XTestFakeMotionEvent(client, -1, 610, 30, CurrentTime);
     // A double click, a single click (a press after a double click starts a new chain), then
-    // the right button, which opens the menu first, and the middle one.
+    // the right button, which without a menu opens nothing, and the middle one.
     Click(1);
     Click(1);
     Click(1);
@@ -213,18 +214,190 @@ TEST_F(X11StatusIcon, PressesOnTheIconTellTheDefaultCard)
     Click(2);
     XSync(client, False);
     const std::vector<std::string> expected = {
-        "root statusIconClick 1",     "root statusIconDoubleClick 1", "root statusIconClick 1",
-        "root statusIconMenuOpening", "root statusIconClick 2",       "root statusIconClick 3",
+        "root statusIconClick 1", "root statusIconDoubleClick 1", "root statusIconClick 1",
+        "root statusIconClick 2", "root statusIconClick 3",
     };
     ASSERT_TRUE(PumpUntil([&] { return MessageLog().size() >= expected.size(); }));
     EXPECT_EQ(MessageLog(), expected);
-    // Without a menu the right press opens nothing.
-    SetIcon(kImageId, u"", u"");
-    MessageLog().clear();
-    Click(3);
+}
+
+// The user of the menu, on a connection and thread of its own while the engine waits in the
+// menu: it finds each menu window as it is shown (a top-level window new on the screen) and
+// moves to an entry of it, the last move's entry clicked.
+class MenuUser
+{
+  public:
+    struct Step
+    {
+        // 0 the menu, 1 the submenu the step before opened.
+        size_t window;
+        bool last_entry;
+        // Far from the menus instead.
+        bool away = false;
+    };
+    MenuUser(const std::string &display, std::vector<Step> steps, std::string screenshot)
+        : m_steps(std::move(steps)), m_screenshot(std::move(screenshot))
+    {
+        m_display = XOpenDisplay(display.c_str());
+        m_before = Shown();
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~MenuUser()
+    {
+        m_thread.join();
+        XCloseDisplay(m_display);
+    }
+    // Where each menu window was shown, in the order they were.
+    std::vector<XWindowAttributes> menus;
+
+  private:
+    std::vector<Window> Shown()
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> shown;
+        if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children,
+                       &count) == 0)
+            return shown;
+        for (unsigned i = 0; i < count; i++)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(m_display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                shown.push_back(children[i]);
+        }
+        XFree(children);
+        return shown;
+    }
+    // The next menu window shown, waited for; false past the deadline.
+    bool AwaitMenu()
+    {
+        auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            for (Window window : Shown())
+                if (std::find(m_before.begin(), m_before.end(), window) == m_before.end())
+                {
+                    m_before.push_back(window);
+                    XWindowAttributes attributes;
+                    XGetWindowAttributes(m_display, window, &attributes);
+                    menus.push_back(attributes);
+                    return true;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void Run()
+    {
+        for (size_t i = 0; i < m_steps.size(); i++)
+        {
+            const Step &step = m_steps[i];
+            if (menus.size() <= step.window && !AwaitMenu()) return;
+            // Drawn by now: the engine draws a window before it shows it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const XWindowAttributes &menu = menus[step.window];
+            if (i == 0) Photograph(menu);
+            int y = step.last_entry ? menu.y + menu.height - 7 : menu.y + 7;
+            if (step.away)
+                XTestFakeMotionEvent(m_display, -1, 20, 700, CurrentTime);
+            else
+                XTestFakeMotionEvent(m_display, -1, menu.x + 12, y, CurrentTime);
+            XSync(m_display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XSync(m_display, False);
+    }
+    void Photograph(const XWindowAttributes &menu)
+    {
+        XImage *image = XGetImage(m_display, DefaultRootWindow(m_display), menu.x, menu.y,
+                                  unsigned(menu.width), unsigned(menu.height), AllPlanes, ZPixmap);
+        if (image == nullptr) return;
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < menu.height; y++)
+            for (int x = 0; x < menu.width; x++)
+                pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+        XDestroyImage(image);
+        SaveScreenshot(m_screenshot, unsigned(menu.width), unsigned(menu.height), pixels);
+    }
+
+    Display *m_display = nullptr;
+    std::vector<Step> m_steps;
+    std::string m_screenshot;
+    std::vector<Window> m_before;
+    std::thread m_thread;
+};
+
+struct MenuRow
+{
+    const char *name;
+    std::u16string menu;
+    std::vector<MenuUser::Step> steps;
+    std::string pick;
+};
+
+TEST_F(X11StatusIcon, ARightPressOpensTheMenuAtThePointerAndAPickNamesTheEntry)
+{
+    TrayManager manager(display_name);
+    const MenuRow rows[] = {
+        {"the first entry's tag", u"Open|open\n-\nQuit", {{0, false}}, "open"},
+        {"the last entry's label", u"Open|open\n-\nQuit", {{0, true}}, "Quit"},
+        {"a submenu entry's path",
+         u"File|f\n\tNew|n\n\tOpen\n-\nQuit",
+         {{0, false}, {1, false}},
+         "f|n"},
+        {"marks in a label shown as written", u"A & B/C!|ab\n((Kept", {{0, true}}, "((Kept"},
+    };
+    for (const MenuRow &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetIcon(kImageId, row.menu, u"");
+        ASSERT_TRUE(AwaitDocked(manager));
+        XTestFakeMotionEvent(client, -1, 610, 30, CurrentTime);
+        XSync(client, False);
+        Settle();
+        MessageLog().clear();
+        std::vector<XWindowAttributes> menus;
+        {
+            MenuUser user(display_name, row.steps, "status_icon_menu");
+            XTestFakeButtonEvent(client, 3, True, CurrentTime);
+            XTestFakeButtonEvent(client, 3, False, CurrentTime);
+            XSync(client, False);
+            ASSERT_TRUE(PumpUntil([&] { return MessageLog().size() >= 2; }));
+            menus = user.menus;
+        }
+        EXPECT_EQ(MessageLog(), (std::vector<std::string>{"root statusIconMenuOpening",
+                                                          "root statusIconMenuPick " + row.pick}));
+        ASSERT_EQ(menus.size(), row.steps.back().window + 1);
+        // At the pointer, over the icon.
+        EXPECT_EQ(menus[0].x, 610);
+        EXPECT_EQ(menus[0].y, 30);
+        // Closed once picked, the pointer let go.
+        EXPECT_EQ(RyDispatcher->GetScreenMenuButton(), nullptr);
+    }
+}
+
+TEST_F(X11StatusIcon, APressAwayFromTheMenuClosesItWithNoPick)
+{
+    TrayManager manager(display_name);
+    SetIcon(kImageId, u"Open|open\nQuit", u"");
+    ASSERT_TRUE(AwaitDocked(manager));
+    XTestFakeMotionEvent(client, -1, 610, 30, CurrentTime);
     XSync(client, False);
-    ASSERT_TRUE(PumpUntil([&] { return !MessageLog().empty(); }));
-    EXPECT_EQ(MessageLog(), std::vector<std::string>{"root statusIconClick 2"});
+    Settle();
+    MessageLog().clear();
+    {
+        MenuUser user(display_name, {{0, false, true}}, "status_icon_menu_away");
+        XTestFakeButtonEvent(client, 3, True, CurrentTime);
+        XTestFakeButtonEvent(client, 3, False, CurrentTime);
+        XSync(client, False);
+        ASSERT_TRUE(PumpUntil([&] { return !MessageLog().empty(); }));
+    }
+    Settle();
+    EXPECT_EQ(MessageLog(), std::vector<std::string>{"root statusIconMenuOpening"});
+    EXPECT_EQ(RyDispatcher->GetScreenMenuButton(), nullptr);
 }
 
 TEST_F(X11StatusIcon, TheMenuIsReadFromItsTextAndReplacedWhole)
