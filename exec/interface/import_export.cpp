@@ -20,11 +20,7 @@ void RyExecInterface::ExecImportSnapshotOfWindow(RyExecContext &, RyStringRef, R
 {
 }
 
-void RyExecInterface::ExecImportAudioClip(RyExecContext &, RyStringRef) {}
-
 void RyExecInterface::ExecImportVideoClip(RyExecContext &, RyStringRef) {}
-
-void RyExecInterface::ExecImportImageFile(RyExecContext &, RyStringRef, RyStringRef, RyObject *) {}
 
 void RyExecInterface::ExecImportWidget(RyExecContext &, RyArrayRef, RyObject *) {}
 

@@ -788,6 +788,10 @@ struct RyExecInterface
     static void GetDefaultCursor(RyExecContext &context, uint32_t &r_value);
     static void SetDefaultCursor(RyExecContext &context, uint32_t value);
     static void FinalizeCursors();
+    // What the paint settings and prepared image files hold (paint_settings.cpp,
+    // image_editing.cpp), let go at shut-down.
+    static void FinalizePaintSettings();
+    static void FinalizePreparedImages();
 
     // "lookandfeel" (look_and_feel.cpp): "Appearance Manager" while a platform theme is current;
     // setting it makes the platform's theme anew unless one of its looks is current, and any

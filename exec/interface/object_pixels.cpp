@@ -7,6 +7,7 @@
 #include "controls/image/bitmap.h"
 #include "controls/image/image.h"
 #include "controls/image/image_export.h"
+#include "controls/image/image_loader.h"
 #include "exec/interface/interface.h"
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
@@ -16,6 +17,7 @@
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 #include "stack/core/templates.h"
 
@@ -121,33 +123,41 @@ void ExportBitmapToData(RyExecContext &context, const RyBitmap *bitmap,
     }
 }
 
-// The mask file first, then the file; a failed encoding leaves neither behind.
+// The encoding goes into files of its own beside the targets, which replace the file and the
+// mask file only once both are whole: a failed export leaves what was there before as it was.
 void ExportBitmapToFile(RyExecContext &context, const RyBitmap *bitmap,
                         const RyExportEncoding &encoding, bool dither, RyStringRef path,
                         RyStringRef mask)
 {
     if (!context.EnsureDiskAccessIsAllowed()) return;
     bool has_mask = mask != nullptr && !RyStringIsEmpty(mask);
-    RyIOHandle *mask_stream =
-        has_mask ? RySystemOpenFile(mask, kRySystemOpenWrite, false, false, 0) : nullptr;
+    RyOwned<RyString> part, mask_part;
+    RyIOHandle *mask_stream = has_mask ? RySystemCreateFileBeside(mask, mask_part.out()) : nullptr;
     if (has_mask && mask_stream == nullptr)
     {
         RyErrorReset();
         return context.Throw(kRyExecErrorExportFileOpen);
     }
-    RyIOHandle *stream = RySystemOpenFile(path, kRySystemOpenWrite, false, false, 0);
+    RyIOHandle *stream = RySystemCreateFileBeside(path, part.out());
     if (stream == nullptr)
     {
         RyErrorReset();
         if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
+        if (has_mask) (void)RySystemDeleteFile(mask_part);
         return context.Throw(kRyExecErrorExportFileOpen);
     }
-    bool written = Encode(context, bitmap, encoding, dither, stream, mask_stream);
+    // Bytes still buffered must reach the disk too, or a full disk would pass for success.
+    bool written = Encode(context, bitmap, encoding, dither, stream, mask_stream) &&
+                   RyIOHandleFlush(stream) == kRyIOStatusNormal &&
+                   (mask_stream == nullptr || RyIOHandleFlush(mask_stream) == kRyIOStatusNormal);
     RyIOHandleClose(stream);
     if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
+    if (written && has_mask) written = RySystemReplaceFile(mask_part, mask);
+    if (written) written = RySystemReplaceFile(part, path);
     if (written) return;
-    (void)RySystemDeleteFile(path);
-    if (has_mask) (void)RySystemDeleteFile(mask);
+    RyErrorReset();
+    (void)RySystemDeleteFile(part);
+    if (has_mask) (void)RySystemDeleteFile(mask_part);
     context.Throw(kRyExecErrorExportPut);
 }
 
@@ -293,6 +303,106 @@ void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &context, RyObject 
         delete image;
         return context.Throw(kRyExecErrorImportNotModifiable);
     }
+    RyOwned<RyString> id;
+    if (!image->FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+    {
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    context.SetItToValue(RyValueOf(id.get()));
+}
+
+namespace
+{
+
+// The file opened for the import, after the disk and stack checks (679, 264); 262 when it
+// cannot be read.
+RyIOHandle *OpenImportFile(RyExecContext &context, RyStringRef path)
+{
+    RyIOHandle *stream = RySystemOpenFile(path, kRySystemOpenRead, false, false, 0);
+    if (stream == nullptr)
+    {
+        RyErrorReset();
+        context.Throw(kRyExecErrorImportOpen);
+    }
+    return stream;
+}
+
+// The picture of the file, and of the mask file applied to it, shown by the new image; false
+// when the file holds no picture the image code reads.
+bool ReadImageFile(RyImage &image, RyIOHandle *stream, RyIOHandle *mask_stream)
+{
+    int16_t hot_x = image.GetXHot(), hot_y = image.GetYHot();
+    RyStringRef name = nullptr;
+    RyCompressedBitmap *record = nullptr;
+    RyBitmap *bitmap = nullptr;
+    bool shown = RyImageImportStream(stream, mask_stream, hot_x, hot_y, name, record, bitmap) &&
+                 (record != nullptr ? image.SetRepFromCompressedBitmap(*record)
+                                    : image.SetBitmap(bitmap, true));
+    if (name != nullptr) RyValueRelease(name);
+    if (record != nullptr) RyCompressedBitmapDestroy(record);
+    if (bitmap != nullptr) RyBitmapDestroy(bitmap);
+    uint32_t width = 0, height = 0;
+    if (shown && image.GetGeometry(width, height))
+    {
+        RyRectangle rect = image.GetRect();
+        rect.width = uint16_t(width);
+        rect.height = uint16_t(height);
+        image.SetRect(rect);
+    }
+    if (shown) image.SetHotSpot(hot_x, hot_y);
+    RyErrorReset();
+    return shown;
+}
+
+} // namespace
+
+void RyExecInterface::ExecImportImageFile(RyExecContext &context, RyStringRef path,
+                                          RyStringRef mask, RyObject *container)
+{
+    if (!context.EnsureDiskAccessIsAllowed()) return;
+    RyObject *found = RyObjectHandle::Get(RyDefaultStack);
+    RyStack *stack = found != nullptr && found->GetType() == kRyTypeStack
+                         ? static_cast<RyStack *>(found)
+                         : nullptr;
+    if (stack == nullptr || stack->CantModify())
+        return context.Throw(kRyExecErrorImportNotModifiable);
+    RyObject *owner = container != nullptr ? container : stack->GetCurrentCard();
+    RyStack *owner_stack = owner != nullptr ? dynamic_cast<RyStack *>(owner->GetStack()) : nullptr;
+    if (owner == nullptr || owner_stack == nullptr)
+        return context.Throw(kRyExecErrorImportNotModifiable);
+    RyObject *running = context.GetObject();
+    RyStack *busy = running != nullptr ? dynamic_cast<RyStack *>(running->GetStack()) : nullptr;
+    RyWatchCursorOn(busy, false);
+    RyIOHandle *stream = OpenImportFile(context, path);
+    bool has_mask = mask != nullptr && !RyStringIsEmpty(mask);
+    RyIOHandle *mask_stream =
+        stream != nullptr && has_mask ? OpenImportFile(context, mask) : nullptr;
+    RyImage *image =
+        stream != nullptr && (!has_mask || mask_stream != nullptr) ? NewImage() : nullptr;
+    bool placed = false;
+    if (image != nullptr)
+    {
+        // Read once the image has its owner, so that what it resolves is seen from there.
+        image->SetOwner(owner);
+        image->SetFlag(true, kRyImageFlagAlwaysBuffer);
+        RyOwned<RyName> name;
+        if (RyObjectNameOfFile(path, name.out())) image->SetName(name);
+        RyErrorReset();
+        if (!ReadImageFile(*image, stream, mask_stream))
+            context.Throw(kRyExecErrorImportRead);
+        else if (!image->AttachAsNew(*owner, *owner_stack, false))
+            context.Throw(kRyExecErrorImportNotModifiable);
+        else
+            placed = true;
+        if (!placed) delete image;
+    }
+    else if (stream != nullptr && (!has_mask || mask_stream != nullptr))
+        context.SetStatus(kRyExecStatusError);
+    if (stream != nullptr) RyIOHandleClose(stream);
+    if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
+    RyWatchCursorOff(busy, false);
+    if (!placed) return;
     RyOwned<RyString> id;
     if (!image->FormatNameProperty(kRyPropertyLongId, 0, id.out()))
     {

@@ -382,3 +382,10 @@ void RyExecInterface::ExecResetPaint(RyExecContext &context)
     SetSpray(context, 34);
     SetEraser(context, 2);
 }
+
+void RyExecInterface::FinalizePaintSettings()
+{
+    ClearColorName(s_pen_color_name);
+    ClearColorName(s_brush_color_name);
+    s_brush_pattern = s_pen_pattern = kNoPattern;
+}
