@@ -118,13 +118,14 @@ void RyExecInterface::ExecPrepareImage(RyExecContext &, RyObject *object)
     image->CloseRep();
 }
 
-void RyExecInterface::ExecPrepareImageFile(RyExecContext &context, RyStringRef path)
+void RyExecInterface::ExecPrepareImageFile(RyExecContext &, RyStringRef path)
 {
+    // A path that resolves to no file prepares nothing, and says nothing.
     RyOwned<RyString> resolved;
     if (!RySystemResolvePath(path, resolved.out()))
     {
         RyErrorReset();
-        return context.SetStatus(kRyExecStatusError);
+        return;
     }
     RyImageRep *rep = nullptr;
     if (!RyImageRepGetForFile(resolved, rep) || rep == nullptr)

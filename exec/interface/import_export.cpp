@@ -1,7 +1,6 @@
-// The import and export routines. This build takes no screen snapshots and has no decoders for
-// clips or widgets, so imports make nothing and screen exports produce no data; the palette
-// records are built in full, as the colour lists a script gives must be checked either way.
-// Objects and images export their pixels (image_export.cpp).
+// The import and export routines of video clips and widgets, and the palette records of exports.
+// Video clips and widgets have no importer here, so their imports make nothing. The screen,
+// objects and images are object_pixels.cpp's.
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -13,41 +12,9 @@
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 
-void RyExecInterface::ExecImportSnapshot(RyExecContext &, const RySnapshotArea &) {}
-
-void RyExecInterface::ExecImportSnapshotOfWindow(RyExecContext &, RyStringRef, RyStringRef,
-                                                 const RySnapshotArea &)
-{
-}
-
 void RyExecInterface::ExecImportVideoClip(RyExecContext &, RyStringRef) {}
 
 void RyExecInterface::ExecImportWidget(RyExecContext &, RyArrayRef, RyObject *) {}
-
-void RyExecInterface::ExecExportSnapshot(RyExecContext &, const RySnapshotArea &,
-                                         const RyExportEncoding &, RyDataRef &r_data)
-{
-    r_data = nullptr;
-}
-
-void RyExecInterface::ExecExportSnapshotToFile(RyExecContext &, const RySnapshotArea &,
-                                               const RyExportEncoding &, RyStringRef, RyStringRef)
-{
-}
-
-void RyExecInterface::ExecExportWindowSnapshot(RyExecContext &, RyStringRef, RyStringRef,
-                                               const RySnapshotArea &, const RyExportEncoding &,
-                                               RyDataRef &r_data)
-{
-    r_data = nullptr;
-}
-
-void RyExecInterface::ExecExportWindowSnapshotToFile(RyExecContext &, RyStringRef, RyStringRef,
-                                                     const RySnapshotArea &,
-                                                     const RyExportEncoding &, RyStringRef,
-                                                     RyStringRef)
-{
-}
 
 void RyExecInterface::ExecExportWidget(RyExecContext &context, RyObject *, RyArrayRef &r_array)
 {

@@ -1,6 +1,6 @@
-// The pixels of objects and images: an object drawn off screen, or an image's picture, encoded
-// in the export's format into data or into a file with an optional mask file; and an object's
-// snapshot imported as a new image.
+// The pixels of the screen, of objects and of images: the screen read back, an object drawn off
+// screen, or an image's picture, encoded in the export's format into data or into a file with an
+// optional mask file; screen and object snapshots and image files imported as new images.
 #include <cstdlib>
 #include <new>
 
@@ -14,6 +14,8 @@
 #include "graphics/image.h"
 #include "objects/io/handle.h"
 #include "objects/system/facade.h"
+#include "objects/utilities/numbers.h"
+#include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
@@ -277,28 +279,34 @@ void RyExecInterface::ExecExportImageToFile(RyExecContext &context, RyObject *ob
     ExportBitmapToFile(context, bitmap.get(), encoding, Dithers(*image), path, mask);
 }
 
-void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &context, RyObject *object,
-                                               const RySnapshotArea &area, bool with_effects)
+namespace
+{
+
+// The default stack, when images may be made in it; 264 otherwise.
+RyStack *ModifiableDefaultStack(RyExecContext &context)
 {
     RyObject *found = RyObjectHandle::Get(RyDefaultStack);
     RyStack *stack = found != nullptr && found->GetType() == kRyTypeStack
                          ? static_cast<RyStack *>(found)
                          : nullptr;
-    if (stack == nullptr || stack->CantModify())
-        return context.Throw(kRyExecErrorImportNotModifiable);
-    RyCard *card = stack->GetCurrentCard();
-    OwnedBitmap bitmap;
-    if (object == nullptr || card == nullptr ||
-        !TakeObjectSnapshot(*object, area, with_effects, bitmap.out()))
-        return context.Throw(kRyExecErrorImportObjectSnapshot);
-    RyImage *image = NewImage();
-    if (image == nullptr || !image->SetBitmap(bitmap.get(), true))
+    if (stack != nullptr && !stack->CantModify()) return stack;
+    context.Throw(kRyExecErrorImportNotModifiable);
+    return nullptr;
+}
+
+// A copy of the image template showing the bitmap joins the stack's current card; `it` gets its
+// long id.
+void PlaceNewImage(RyExecContext &context, RyStack &stack, const RyBitmap *bitmap)
+{
+    RyCard *card = stack.GetCurrentCard();
+    RyImage *image = card != nullptr ? NewImage() : nullptr;
+    if (image == nullptr || !image->SetBitmap(bitmap, true))
     {
         delete image;
         RyErrorReset();
         return context.SetStatus(kRyExecStatusError);
     }
-    if (!image->AttachAsNew(*card, *stack, false))
+    if (!image->AttachAsNew(*card, stack, false))
     {
         delete image;
         return context.Throw(kRyExecErrorImportNotModifiable);
@@ -310,6 +318,114 @@ void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &context, RyObject 
         return context.SetStatus(kRyExecStatusError);
     }
     context.SetItToValue(RyValueOf(id.get()));
+}
+
+// The screen's pixels of the area, of a window's client area (the whole of it without a
+// rectangle), or of an area the user drags out when neither is given; opaque.
+bool TakeScreenSnapshot(uint32_t window, const RySnapshotArea &area, RyBitmap *&r_bitmap)
+{
+    RyRectangle rect =
+        area.rectangle != nullptr ? *area.rectangle : RyRectangle{-32768, -32768, 0, 0};
+    r_bitmap = RyScreenContextGet().Snapshot(rect, window, area.size);
+    if (r_bitmap == nullptr)
+    {
+        RyErrorReset();
+        return false;
+    }
+    for (uint32_t y = 0; y < r_bitmap->height; y++)
+        for (uint32_t x = 0; x < r_bitmap->width; x++)
+            RyBitmapSetPixel(r_bitmap, x, y, RyBitmapGetPixel(r_bitmap, x, y) | 0xFF000000u);
+    RyBitmapCheckTransparency(r_bitmap);
+    return true;
+}
+
+// A window is named by its number; false for any other text.
+bool WindowOf(RyStringRef text, uint32_t &r_window)
+{
+    r_window = 0;
+    return text == nullptr || RyParseUInt32(text, r_window);
+}
+
+void ImportScreenSnapshot(RyExecContext &context, uint32_t window, const RySnapshotArea &area)
+{
+    if (!context.EnsurePrivacyIsAllowed()) return;
+    RyStack *stack = ModifiableDefaultStack(context);
+    if (stack == nullptr) return;
+    OwnedBitmap bitmap;
+    if (!TakeScreenSnapshot(window, area, bitmap.out()))
+        return context.Throw(kRyExecErrorScreenSnapshot);
+    PlaceNewImage(context, *stack, bitmap.get());
+}
+
+// The pixels of an export of the screen; 191 when none could be had.
+bool ScreenPixels(RyExecContext &context, RyStringRef window_text, const RySnapshotArea &area,
+                  RyBitmap *&r_bitmap)
+{
+    uint32_t window = 0;
+    if (WindowOf(window_text, window) && TakeScreenSnapshot(window, area, r_bitmap)) return true;
+    context.Throw(kRyExecErrorExportOperand);
+    return false;
+}
+
+} // namespace
+
+void RyExecInterface::ExecImportSnapshot(RyExecContext &context, const RySnapshotArea &area)
+{
+    ImportScreenSnapshot(context, 0, area);
+}
+
+// One display is all this desktop shows: the display name picks nothing.
+void RyExecInterface::ExecImportSnapshotOfWindow(RyExecContext &context, RyStringRef window,
+                                                 RyStringRef, const RySnapshotArea &area)
+{
+    uint32_t id = 0;
+    if (!WindowOf(window, id)) return context.Throw(kRyExecErrorImportOperand);
+    ImportScreenSnapshot(context, id, area);
+}
+
+void RyExecInterface::ExecExportSnapshot(RyExecContext &context, const RySnapshotArea &area,
+                                         const RyExportEncoding &encoding, RyDataRef &r_data)
+{
+    ExecExportWindowSnapshot(context, nullptr, nullptr, area, encoding, r_data);
+}
+
+void RyExecInterface::ExecExportSnapshotToFile(RyExecContext &context, const RySnapshotArea &area,
+                                               const RyExportEncoding &encoding, RyStringRef path,
+                                               RyStringRef mask)
+{
+    ExecExportWindowSnapshotToFile(context, nullptr, nullptr, area, encoding, path, mask);
+}
+
+void RyExecInterface::ExecExportWindowSnapshot(RyExecContext &context, RyStringRef window,
+                                               RyStringRef, const RySnapshotArea &area,
+                                               const RyExportEncoding &encoding, RyDataRef &r_data)
+{
+    r_data = nullptr;
+    OwnedBitmap bitmap;
+    if (ScreenPixels(context, window, area, bitmap.out()))
+        ExportBitmapToData(context, bitmap.get(), encoding, SnapshotDithers(), r_data);
+}
+
+void RyExecInterface::ExecExportWindowSnapshotToFile(RyExecContext &context, RyStringRef window,
+                                                     RyStringRef, const RySnapshotArea &area,
+                                                     const RyExportEncoding &encoding,
+                                                     RyStringRef path, RyStringRef mask)
+{
+    OwnedBitmap bitmap;
+    if (ScreenPixels(context, window, area, bitmap.out()))
+        ExportBitmapToFile(context, bitmap.get(), encoding, SnapshotDithers(), path, mask);
+}
+
+void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &context, RyObject *object,
+                                               const RySnapshotArea &area, bool with_effects)
+{
+    RyStack *stack = ModifiableDefaultStack(context);
+    if (stack == nullptr) return;
+    OwnedBitmap bitmap;
+    if (object == nullptr || stack->GetCurrentCard() == nullptr ||
+        !TakeObjectSnapshot(*object, area, with_effects, bitmap.out()))
+        return context.Throw(kRyExecErrorImportObjectSnapshot);
+    PlaceNewImage(context, *stack, bitmap.get());
 }
 
 namespace
@@ -361,12 +477,8 @@ void RyExecInterface::ExecImportImageFile(RyExecContext &context, RyStringRef pa
                                           RyStringRef mask, RyObject *container)
 {
     if (!context.EnsureDiskAccessIsAllowed()) return;
-    RyObject *found = RyObjectHandle::Get(RyDefaultStack);
-    RyStack *stack = found != nullptr && found->GetType() == kRyTypeStack
-                         ? static_cast<RyStack *>(found)
-                         : nullptr;
-    if (stack == nullptr || stack->CantModify())
-        return context.Throw(kRyExecErrorImportNotModifiable);
+    RyStack *stack = ModifiableDefaultStack(context);
+    if (stack == nullptr) return;
     RyObject *owner = container != nullptr ? container : stack->GetCurrentCard();
     RyStack *owner_stack = owner != nullptr ? dynamic_cast<RyStack *>(owner->GetStack()) : nullptr;
     if (owner == nullptr || owner_stack == nullptr)

@@ -11,6 +11,7 @@
 #include "controls/video_clip.h"
 #include "exec/tests/home_stack_test_support.h"
 #include "objects/object/owned_handle.h"
+#include "script/secure_mode_mask.h"
 #include "stack/card/click_records.h"
 #include "stack/control/kinds.h"
 #include "testing/test_text.h"
@@ -414,6 +415,38 @@ TEST_F(ImageCommandsTest, AnObjectsSnapshotImportsAsANewImage)
     m_home->SetFlags(m_home->GetFlags() & ~uint32_t(kRyStackFlagCantModify));
     EXPECT_EQ(RunInButton("put the number of images into gOut"), "2");
     image->Close();
+}
+
+// Without a screen no snapshot of it is had; privacy refused, a stack that cannot change and a
+// window that is no number come first.
+TEST_F(ImageCommandsTest, ScreenSnapshotsRefuseWithTheirErrors)
+{
+    const struct
+    {
+        const char *script;
+        uint32_t secure_mask;
+        bool cant_modify;
+        const char *code;
+    } rows[] = {
+        {"import snapshot", 0, false, "903"},
+        {"import snapshot from rect 0,0,10,10", 0, false, "903"},
+        {"import snapshot from rect 0,0,10,10 of window 7", 0, false, "903"},
+        {"import snapshot from rect 0,0,10,10", 1u << kRySecureModePrivacy, false, "685"},
+        {"import snapshot from rect 0,0,10,10", 0, true, "264"},
+        {"import snapshot from rect 0,0,10,10 of window \"w\"", 0, false, "261"},
+        {"export snapshot from rect 0,0,10,10 to tData as png", 0, false, "191"},
+        {"export snapshot from rect 0,0,10,10 of window \"w\" to tData as png", 0, false, "191"},
+    };
+    for (const auto &row : rows)
+    {
+        RySecureModeMask = row.secure_mask;
+        m_home->SetFlag(row.cant_modify, kRyStackFlagCantModify);
+        RunInButton(row.script);
+        EXPECT_EQ(FirstExecError().substr(0, 3), row.code) << row.script;
+        RySecureModeMask = 0;
+        m_home->SetFlag(false, kRyStackFlagCantModify);
+        EXPECT_EQ(m_card->FindControlByNumber(1, kRyTypeImage, 0), nullptr) << row.script;
+    }
 }
 
 } // namespace
