@@ -9,6 +9,7 @@
 #include "controls/image/image.h"
 #include "controls/player/player.h"
 #include "controls/video_clip.h"
+#include "exec/interface/interface.h"
 #include "exec/tests/home_stack_test_support.h"
 #include "objects/object/owned_handle.h"
 #include "script/secure_mode_mask.h"
@@ -334,7 +335,12 @@ TEST_F(ImageCommandsTest, AnImageAndAnObjectSnapshotExportTheirPixels)
         std::string script;
         const char *out;
     } rows[] = {
+        // The four orders of the two pixels 0xFF000101 and 0xFF000201; raw alone is ARGB.
         {"export image id " + id + " to tData as argb", "8:255,0,1,1,255,0,2,1"},
+        {"export image id " + id + " to tData as abgr", "8:255,1,1,0,255,1,2,0"},
+        {"export image id " + id + " to tData as rgba", "8:0,1,1,255,0,2,1,255"},
+        {"export image id " + id + " to tData as bgra", "8:1,1,0,255,1,2,0,255"},
+        {"export image id " + id + " to tData as raw", "8:255,0,1,1,255,0,2,1"},
         {"export snapshot from image id " + id + " to tData as argb", "8:255,0,1,1,255,0,2,1"},
         {"export snapshot from image id " + id + " at size 1,1 to tData as rgba", "4:"},
         {"export image id " + id + " to tData as png", "png"},
@@ -415,6 +421,50 @@ TEST_F(ImageCommandsTest, AnObjectsSnapshotImportsAsANewImage)
     m_home->SetFlags(m_home->GetFlags() & ~uint32_t(kRyStackFlagCantModify));
     EXPECT_EQ(RunInButton("put the number of images into gOut"), "2");
     image->Close();
+}
+
+TEST_F(ImageCommandsTest, PaletteRecordsHoldTheirColours)
+{
+    const struct
+    {
+        const char *name;
+        bool has_count;
+        uint32_t count;
+        const char *colors;
+        const char *code;
+        uint32_t kind, colours;
+    } rows[] = {
+        {"optimized without a count", false, 0, nullptr, "", 2, 256},
+        {"optimized of one", true, 1, nullptr, "", 2, 1},
+        {"optimized of 256", true, 256, nullptr, "", 2, 256},
+        {"optimized of none", true, 0, nullptr, "706", 0, 0},
+        {"optimized of 300", true, 300, nullptr, "706", 0, 0},
+        {"two colours and an empty line", false, 0, "red\n\n0,0,255\n", "", 3, 2},
+        {"no colours", false, 0, "", "705", 0, 0},
+        {"not a colour", false, 0, "red\nnocolour", "705", 0, 0},
+    };
+    for (const auto &row : rows)
+    {
+        RyExecErrors->Clear();
+        RyExecContext context;
+        RyExecPalette palette = {0, nullptr, 0};
+        if (row.colors != nullptr)
+            RyExecInterface::SetCustomPalette(context, TestString(row.colors), palette);
+        else
+            RyExecInterface::SetOptimizedPalette(context, row.has_count ? &row.count : nullptr,
+                                                 palette);
+        EXPECT_EQ(FirstExecError(), row.code) << row.name;
+        EXPECT_EQ(palette.kind, row.kind) << row.name;
+        EXPECT_EQ(palette.count, row.colours) << row.name;
+        if (row.kind == 3)
+        {
+            ASSERT_NE(palette.colors, nullptr);
+            EXPECT_EQ(palette.colors[0].red, 0xFFFF) << row.name;
+            EXPECT_EQ(palette.colors[1].blue, 0xFFFF) << row.name;
+            EXPECT_EQ(palette.colors[1].red, 0) << row.name;
+        }
+        RyExecInterface::FreePaletteRecord(palette);
+    }
 }
 
 // Without a screen no snapshot of it is had; privacy refused, a stack that cannot change and a
