@@ -467,6 +467,36 @@ TEST_F(ImageCommandsTest, PaletteRecordsHoldTheirColours)
     }
 }
 
+TEST_F(ImageCommandsTest, AWidgetArrayNeedsAKindAndAState)
+{
+    const struct
+    {
+        const char *script;
+        const char *code;
+    } rows[] = {
+        {"put 1 into tA[\"x\"]\nimport widget from array tA", "873"},
+        {"put empty into tA[\"$kind\"]\nput 1 into tA[\"$state\"][1]\n"
+         "import widget from array tA",
+         "873"},
+        {"put \"com.x.w\" into tA[\"$kind\"]\nimport widget from array tA", "873"},
+        {"put \"com.x.w\" into tA[\"$kind\"]\nput \"text\" into tA[\"$state\"]\n"
+         "import widget from array tA",
+         "873"},
+        {"set the cantModify of this stack to true\nput \"com.x.w\" into tA[\"$kind\"]\n"
+         "put 1 into tA[\"$state\"][1]\nimport widget from array tA",
+         "134"},
+        {"put \"com.x.w\" into tA[\"$KIND\"]\nput 1 into tA[\"$state\"][1]\n"
+         "import widget from array tA",
+         ""},
+    };
+    for (const auto &row : rows)
+    {
+        RunInButton(row.script);
+        EXPECT_EQ(FirstExecError().substr(0, 3), row.code) << row.script;
+        m_home->SetFlags(m_home->GetFlags() & ~uint32_t(kRyStackFlagCantModify));
+    }
+}
+
 // Without a screen no snapshot of it is had; privacy refused, a stack that cannot change and a
 // window that is no number come first.
 TEST_F(ImageCommandsTest, ScreenSnapshotsRefuseWithTheirErrors)
