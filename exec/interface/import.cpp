@@ -4,6 +4,8 @@
 // the default stack's current card like a newly created control, an audio clip the default stack.
 // The hcImportStat is the importer's own log, which a script may also set. The busy cursor is up
 // from the file's opening until it is closed again, whatever the import answers.
+#include <string>
+
 #include "controls/audio_clip.h"
 #include "controls/eps/eps.h"
 #include "exec/interface/interface.h"
@@ -52,13 +54,20 @@ RyStack *DefaultStack()
                                                                 : nullptr;
 }
 
+// PostScript begins "%!"; the DOS form of EPS with its binary header.
+bool IsPostScript(const std::string &text)
+{
+    return text.rfind("%!", 0) == 0 || text.rfind("\xC5\xD0\xD3\xC6", 0) == 0;
+}
+
 // An EPS object read from the whole stream, placed on the default stack's current card.
 RyIOStatus ImportEps(RyStringRef path, RyIOHandle *handle)
 {
     RyStack *stack = DefaultStack();
     RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
     auto *eps = static_cast<RyEPS *>(RyControlKindCreate(kRyKindEps));
-    if (card == nullptr || eps == nullptr || !eps->Import(path, handle))
+    if (card == nullptr || eps == nullptr || !eps->Import(path, handle) ||
+        !IsPostScript(eps->GetPostScript()))
     {
         delete eps;
         return kRyIOStatusError;
