@@ -294,6 +294,17 @@ RyStack *ModifiableDefaultStack(RyExecContext &context)
     return nullptr;
 }
 
+void PutLongIdIntoIt(RyExecContext &context, RyImage &image)
+{
+    RyOwned<RyString> id;
+    if (!image.FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+    {
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    context.SetItToValue(RyValueOf(id.get()));
+}
+
 // A copy of the image template showing the bitmap joins the stack's current card; `it` gets its
 // long id.
 void PlaceNewImage(RyExecContext &context, RyStack &stack, const RyBitmap *bitmap)
@@ -311,13 +322,7 @@ void PlaceNewImage(RyExecContext &context, RyStack &stack, const RyBitmap *bitma
         delete image;
         return context.Throw(kRyExecErrorImportNotModifiable);
     }
-    RyOwned<RyString> id;
-    if (!image->FormatNameProperty(kRyPropertyLongId, 0, id.out()))
-    {
-        RyErrorReset();
-        return context.SetStatus(kRyExecStatusError);
-    }
-    context.SetItToValue(RyValueOf(id.get()));
+    PutLongIdIntoIt(context, *image);
 }
 
 // The screen's pixels of the area, of a window's client area (the whole of it without a
@@ -514,12 +519,5 @@ void RyExecInterface::ExecImportImageFile(RyExecContext &context, RyStringRef pa
     if (stream != nullptr) RyIOHandleClose(stream);
     if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
     RyWatchCursorOff(busy, false);
-    if (!placed) return;
-    RyOwned<RyString> id;
-    if (!image->FormatNameProperty(kRyPropertyLongId, 0, id.out()))
-    {
-        RyErrorReset();
-        return context.SetStatus(kRyExecStatusError);
-    }
-    context.SetItToValue(RyValueOf(id.get()));
+    if (placed) PutLongIdIntoIt(context, *image);
 }
