@@ -1,14 +1,14 @@
 // The pixels of the screen, of objects and of images: the screen read back, an object drawn off
 // screen, or an image's picture, encoded in the export's format into data or into a file with an
-// optional mask file; screen and object snapshots and image files imported as new images.
+// optional mask file; screen and object snapshots imported as new images.
 #include <cstdlib>
 #include <new>
 
 #include "controls/image/bitmap.h"
 #include "controls/image/image.h"
 #include "controls/image/image_export.h"
-#include "controls/image/image_loader.h"
 #include "exec/interface/interface.h"
+#include "exec/interface/new_images.h"
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "graphics/image.h"
@@ -19,7 +19,6 @@
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
-#include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 #include "stack/core/templates.h"
 
@@ -210,8 +209,9 @@ bool ImagePixels(RyImage &image, RyBitmap *&r_bitmap)
     return made;
 }
 
-// A copy of the image template, so that what scripts set on it carries over.
-RyImage *NewImage()
+} // namespace
+
+RyImage *RyExecNewImage()
 {
     RyObject *model = RyTemplateGet(kRyTemplateImage);
     auto *image = dynamic_cast<RyImage *>(model);
@@ -219,6 +219,9 @@ RyImage *NewImage()
     if (copy == nullptr) RyErrorReset();
     return dynamic_cast<RyImage *>(copy);
 }
+
+namespace
+{
 
 bool Dithers(const RyImage &image)
 {
@@ -279,11 +282,7 @@ void RyExecInterface::ExecExportImageToFile(RyExecContext &context, RyObject *ob
     ExportBitmapToFile(context, bitmap.get(), encoding, Dithers(*image), path, mask);
 }
 
-namespace
-{
-
-// The default stack, when images may be made in it; 264 otherwise.
-RyStack *ModifiableDefaultStack(RyExecContext &context)
+RyStack *RyExecModifiableDefaultStack(RyExecContext &context)
 {
     RyObject *found = RyObjectHandle::Get(RyDefaultStack);
     RyStack *stack = found != nullptr && found->GetType() == kRyTypeStack
@@ -294,7 +293,7 @@ RyStack *ModifiableDefaultStack(RyExecContext &context)
     return nullptr;
 }
 
-void PutLongIdIntoIt(RyExecContext &context, RyImage &image)
+void RyExecPutLongIdIntoIt(RyExecContext &context, RyImage &image)
 {
     RyOwned<RyString> id;
     if (!image.FormatNameProperty(kRyPropertyLongId, 0, id.out()))
@@ -305,12 +304,15 @@ void PutLongIdIntoIt(RyExecContext &context, RyImage &image)
     context.SetItToValue(RyValueOf(id.get()));
 }
 
+namespace
+{
+
 // A copy of the image template showing the bitmap joins the stack's current card; `it` gets its
 // long id.
 void PlaceNewImage(RyExecContext &context, RyStack &stack, const RyBitmap *bitmap)
 {
     RyCard *card = stack.GetCurrentCard();
-    RyImage *image = card != nullptr ? NewImage() : nullptr;
+    RyImage *image = card != nullptr ? RyExecNewImage() : nullptr;
     if (image == nullptr || !image->SetBitmap(bitmap, true))
     {
         delete image;
@@ -322,7 +324,7 @@ void PlaceNewImage(RyExecContext &context, RyStack &stack, const RyBitmap *bitma
         delete image;
         return context.Throw(kRyExecErrorImportNotModifiable);
     }
-    PutLongIdIntoIt(context, *image);
+    RyExecPutLongIdIntoIt(context, *image);
 }
 
 // The screen's pixels of the area, of a window's client area (the whole of it without a
@@ -354,7 +356,7 @@ bool WindowOf(RyStringRef text, uint32_t &r_window)
 void ImportScreenSnapshot(RyExecContext &context, uint32_t window, const RySnapshotArea &area)
 {
     if (!context.EnsurePrivacyIsAllowed()) return;
-    RyStack *stack = ModifiableDefaultStack(context);
+    RyStack *stack = RyExecModifiableDefaultStack(context);
     if (stack == nullptr) return;
     OwnedBitmap bitmap;
     if (!TakeScreenSnapshot(window, area, bitmap.out()))
@@ -424,100 +426,11 @@ void RyExecInterface::ExecExportWindowSnapshotToFile(RyExecContext &context, RyS
 void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &context, RyObject *object,
                                                const RySnapshotArea &area, bool with_effects)
 {
-    RyStack *stack = ModifiableDefaultStack(context);
+    RyStack *stack = RyExecModifiableDefaultStack(context);
     if (stack == nullptr) return;
     OwnedBitmap bitmap;
     if (object == nullptr || stack->GetCurrentCard() == nullptr ||
         !TakeObjectSnapshot(*object, area, with_effects, bitmap.out()))
         return context.Throw(kRyExecErrorImportObjectSnapshot);
     PlaceNewImage(context, *stack, bitmap.get());
-}
-
-namespace
-{
-
-// The file opened for the import, after the disk and stack checks (679, 264); 262 when it
-// cannot be read.
-RyIOHandle *OpenImportFile(RyExecContext &context, RyStringRef path)
-{
-    RyIOHandle *stream = RySystemOpenFile(path, kRySystemOpenRead, false, false, 0);
-    if (stream == nullptr)
-    {
-        RyErrorReset();
-        context.Throw(kRyExecErrorImportOpen);
-    }
-    return stream;
-}
-
-// The picture of the file, and of the mask file applied to it, shown by the new image; false
-// when the file holds no picture the image code reads.
-bool ReadImageFile(RyImage &image, RyIOHandle *stream, RyIOHandle *mask_stream)
-{
-    int16_t hot_x = image.GetXHot(), hot_y = image.GetYHot();
-    RyStringRef name = nullptr;
-    RyCompressedBitmap *record = nullptr;
-    RyBitmap *bitmap = nullptr;
-    bool shown = RyImageImportStream(stream, mask_stream, hot_x, hot_y, name, record, bitmap) &&
-                 (record != nullptr ? image.SetRepFromCompressedBitmap(*record)
-                                    : image.SetBitmap(bitmap, true));
-    if (name != nullptr) RyValueRelease(name);
-    if (record != nullptr) RyCompressedBitmapDestroy(record);
-    if (bitmap != nullptr) RyBitmapDestroy(bitmap);
-    uint32_t width = 0, height = 0;
-    if (shown && image.GetGeometry(width, height))
-    {
-        RyRectangle rect = image.GetRect();
-        rect.width = uint16_t(width);
-        rect.height = uint16_t(height);
-        image.SetRect(rect);
-    }
-    if (shown) image.SetHotSpot(hot_x, hot_y);
-    RyErrorReset();
-    return shown;
-}
-
-} // namespace
-
-void RyExecInterface::ExecImportImageFile(RyExecContext &context, RyStringRef path,
-                                          RyStringRef mask, RyObject *container)
-{
-    if (!context.EnsureDiskAccessIsAllowed()) return;
-    RyStack *stack = ModifiableDefaultStack(context);
-    if (stack == nullptr) return;
-    RyObject *owner = container != nullptr ? container : stack->GetCurrentCard();
-    RyStack *owner_stack = owner != nullptr ? dynamic_cast<RyStack *>(owner->GetStack()) : nullptr;
-    if (owner == nullptr || owner_stack == nullptr)
-        return context.Throw(kRyExecErrorImportNotModifiable);
-    RyObject *running = context.GetObject();
-    RyStack *busy = running != nullptr ? dynamic_cast<RyStack *>(running->GetStack()) : nullptr;
-    RyWatchCursorOn(busy, false);
-    RyIOHandle *stream = OpenImportFile(context, path);
-    bool has_mask = mask != nullptr && !RyStringIsEmpty(mask);
-    RyIOHandle *mask_stream =
-        stream != nullptr && has_mask ? OpenImportFile(context, mask) : nullptr;
-    RyImage *image =
-        stream != nullptr && (!has_mask || mask_stream != nullptr) ? NewImage() : nullptr;
-    bool placed = false;
-    if (image != nullptr)
-    {
-        // Read once the image has its owner, so that what it resolves is seen from there.
-        image->SetOwner(owner);
-        image->SetFlag(true, kRyImageFlagAlwaysBuffer);
-        RyOwned<RyName> name;
-        if (RyObjectNameOfFile(path, name.out())) image->SetName(name);
-        RyErrorReset();
-        if (!ReadImageFile(*image, stream, mask_stream))
-            context.Throw(kRyExecErrorImportRead);
-        else if (!image->AttachAsNew(*owner, *owner_stack, false))
-            context.Throw(kRyExecErrorImportNotModifiable);
-        else
-            placed = true;
-        if (!placed) delete image;
-    }
-    else if (stream != nullptr && (!has_mask || mask_stream != nullptr))
-        context.SetStatus(kRyExecStatusError);
-    if (stream != nullptr) RyIOHandleClose(stream);
-    if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
-    RyWatchCursorOff(busy, false);
-    if (placed) PutLongIdIntoIt(context, *image);
 }

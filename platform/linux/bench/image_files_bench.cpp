@@ -105,13 +105,19 @@ void Before()
     s_stack->AppendControl(image);
     (void)image->Open();
     // The card's own pixels, as the export takes them, for the writer alone.
-    RyGImageRef snapshot = s_card->Snapshot(s_card->GetRect(), nullptr, 1.0f, false);
+    RyGImageRef snapshot = s_card->Snapshot(nullptr, nullptr, 1.0f, false);
     RyBenchRequire(snapshot != nullptr);
     RyGRaster raster;
     RyBenchRequire(RyGImageGetRaster(snapshot, raster));
     RyBenchRequire(RyBitmapCreateWithPixels(raster.pixels, raster.stride, raster.width,
                                             raster.height, s_card_bitmap));
     RyGImageRelease(snapshot);
+    // The card is opaque, as the export makes it.
+    for (uint32_t y = 0; y < s_card_bitmap->height; y++)
+        for (uint32_t x = 0; x < s_card_bitmap->width; x++)
+            RyBitmapSetPixel(s_card_bitmap, x, y,
+                             RyBitmapGetPixel(s_card_bitmap, x, y) | 0xFF000000u);
+    RyBitmapCheckTransparency(s_card_bitmap);
     RyBitmap *big = MakeBitmap(kFileWidth, kFileHeight);
     s_file_bytes = EncodePNG(big);
     RyBitmapDestroy(big);
