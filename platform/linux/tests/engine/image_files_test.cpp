@@ -202,6 +202,17 @@ TEST_F(ImageFilesTest, ExportedFilesDecodeToTheImagesPixelsWithNetpbm)
                     << row.format << " at " << x << "," << y;
             }
     }
+    // A snapshot of the image, drawn at its size, is the same picture.
+    std::string snapshot = m_folder.PathOf("snapshot.png");
+    RunInButton("export snapshot from image id " + id + " to file " + Quoted(snapshot) + " as png");
+    ASSERT_EQ(FirstExecError(), "");
+    ASSERT_EQ(Shell("pngtopnm < " + snapshot + " > " + snapshot + ".ppm"), 0);
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels = ReadPPM(snapshot + ".ppm", width, height);
+    ASSERT_EQ(pixels.size(), size_t(kSide * kSide));
+    for (uint32_t y = 0; y < kSide; y++)
+        for (uint32_t x = 0; x < kSide; x++)
+            EXPECT_EQ(pixels[y * kSide + x], QuarterAt(x, y)) << "snapshot at " << x << "," << y;
     // Nothing of the encoding is left beside the files.
     for (const auto &entry : std::filesystem::directory_iterator(m_folder.Path()))
         EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
