@@ -46,8 +46,8 @@ struct RyPaintSettings
     bool centered = false;
     bool round_ends = false;
     // Dash lengths in pixels; none while the count is 0.
-    uint8_t dash_count = 0;
-    uint8_t dashes[255] = {};
+    uint16_t dash_count = 0;
+    uint8_t dashes[65535] = {};
     uint16_t poly_sides = 4;
     // Shift holds angles to multiples of 360 / slices.
     uint16_t slices = 16;

@@ -1,4 +1,6 @@
 // The brush records, the points buffer, the paints and the tool cursors.
+#include <vector>
+
 #include "controls/image/bitmap.h"
 #include "controls/image/editable_image_rep.h"
 #include "controls/image/image.h"
@@ -147,10 +149,8 @@ void RyPaintSetStrokeStyle(RyGContextRef context)
 {
     if (RyPaint.dash_count != 0)
     {
-        float lengths[255];
-        for (uint32_t i = 0; i < RyPaint.dash_count; i++)
-            lengths[i] = RyPaint.dashes[i];
-        RyGContextSetStrokeDashes(context, 0, lengths, RyPaint.dash_count);
+        std::vector<float> lengths(RyPaint.dashes, RyPaint.dashes + RyPaint.dash_count);
+        RyGContextSetStrokeDashes(context, 0, lengths.data(), RyPaint.dash_count);
     }
     if (RyPaint.round_ends)
         RyGContextSetStrokeCapStyle(context, kRyGCapStyleRound);

@@ -170,4 +170,6 @@ void RyExecInterface::Finalize()
     s_backdrop = {kRyInterfaceBackdropNone, {nullptr, {0, 0, 0}}, 0};
     s_stack_file_version = kNewestStackFileVersion;
     FinalizeCursors();
+    FinalizePaintSettings();
+    FinalizePreparedImages();
 }

@@ -254,14 +254,6 @@ void RyExecInterface::ExecResetCursors(RyExecContext &)
     RyScreenContextGet().ResetCursors();
 }
 
-// Of the paint settings only the grid is kept so far; a reset leaves it off with a step of 8,
-// which is not what the engine starts with (on, 4).
-void RyExecInterface::ExecResetPaint(RyExecContext &)
-{
-    RyGrid = false;
-    RyGridSize = 8;
-}
-
 namespace
 {
 

@@ -1,7 +1,15 @@
 // The image commands' routines over the images' editing: a whole image is selected, changed and
 // its picture stored again; the selection forms change the selection of the image being edited.
+// Preparing decodes an image's or a file's first frame ahead of its drawing.
+#include <algorithm>
+#include <vector>
+
 #include "controls/image/image.h"
+#include "controls/image/image_rep.h"
+#include "controls/image/image_rep_files.h"
 #include "exec/interface/interface.h"
+#include "foundation/values/error.h"
+#include "objects/system/facade.h"
 #include "script/error_numbers.h"
 #include "stack/card/click_records.h"
 #include "stack/core/lock_state.h"
@@ -83,6 +91,58 @@ void RyExecInterface::ExecRotateSelection(RyExecContext &, int32_t angle)
     if (image != nullptr) image->RotateSelection(angle);
 }
 
-void RyExecInterface::ExecPrepareImage(RyExecContext &, RyObject *) {}
+namespace
+{
 
-void RyExecInterface::ExecPrepareImageFile(RyExecContext &, RyStringRef) {}
+// The files prepared, each held once so that its decoded frame stays in the image cache (until
+// the cache's budget flushes it) for the images that show the file later.
+std::vector<RyImageRep *> s_prepared;
+
+// The first frame decoded and let go again, which leaves it in the image cache.
+void PrepareFirstFrame(RyImageRep *rep, float density)
+{
+    RyBitmap *frame = nullptr;
+    if (RyImageRepLockBitmapFrame(rep, 0, density, frame))
+        RyImageRepUnlockBitmapFrame(rep, 0, frame);
+    RyErrorReset();
+}
+
+} // namespace
+
+void RyExecInterface::ExecPrepareImage(RyExecContext &, RyObject *object)
+{
+    auto *image = dynamic_cast<RyImage *>(object);
+    if (image == nullptr) return;
+    image->OpenRep();
+    if (image->GetRep() != nullptr) PrepareFirstFrame(image->GetRep(), 1.0f);
+    image->CloseRep();
+}
+
+void RyExecInterface::ExecPrepareImageFile(RyExecContext &, RyStringRef path)
+{
+    // A path that resolves to no file prepares nothing, and says nothing.
+    RyOwned<RyString> resolved;
+    if (!RySystemResolvePath(path, resolved.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    RyImageRep *rep = nullptr;
+    if (!RyImageRepGetForFile(resolved, rep) || rep == nullptr)
+    {
+        RyErrorReset();
+        return;
+    }
+    PrepareFirstFrame(rep, 1.0f);
+    if (std::find(s_prepared.begin(), s_prepared.end(), rep) != s_prepared.end())
+        rep->Release();
+    else
+        s_prepared.push_back(rep);
+}
+
+void RyExecInterface::FinalizePreparedImages()
+{
+    for (RyImageRep *rep : s_prepared)
+        rep->Release();
+    s_prepared.clear();
+}

@@ -1,9 +1,12 @@
-// Importing classic stacks and EPS files from a script. The import reads the file through the
-// system services, like any file a script opens, so that the disk-access setting and the path
-// rules apply; the stack it gives joins the main stacks and opens, and an EPS object joins the
-// default stack's current card like a newly created control. The hcImportStat is the
-// importer's own log, which a script may also set. The busy cursor is up from the file's
-// opening until it is closed again, whatever the import answers.
+// Importing classic stacks, EPS files and audio clips from a script. The import reads the file
+// through the system services, like any file a script opens, so that the disk-access setting and
+// the path rules apply; the stack it gives joins the main stacks and opens, and an EPS object joins
+// the default stack's current card like a newly created control, an audio clip the default stack.
+// The hcImportStat is the importer's own log, which a script may also set. The busy cursor is up
+// from the file's opening until it is closed again, whatever the import answers.
+#include <string>
+
+#include "controls/audio_clip.h"
 #include "controls/eps/eps.h"
 #include "exec/interface/interface.h"
 #include "foundation/values/error.h"
@@ -51,13 +54,20 @@ RyStack *DefaultStack()
                                                                 : nullptr;
 }
 
+// PostScript begins "%!"; the DOS form of EPS with its binary header.
+bool IsPostScript(const std::string &text)
+{
+    return text.rfind("%!", 0) == 0 || text.rfind("\xC5\xD0\xD3\xC6", 0) == 0;
+}
+
 // An EPS object read from the whole stream, placed on the default stack's current card.
 RyIOStatus ImportEps(RyStringRef path, RyIOHandle *handle)
 {
     RyStack *stack = DefaultStack();
     RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
     auto *eps = static_cast<RyEPS *>(RyControlKindCreate(kRyKindEps));
-    if (card == nullptr || eps == nullptr || !eps->Import(path, handle))
+    if (card == nullptr || eps == nullptr || !eps->Import(path, handle) ||
+        !IsPostScript(eps->GetPostScript()))
     {
         delete eps;
         return kRyIOStatusError;
@@ -71,9 +81,24 @@ RyIOStatus ImportEps(RyStringRef path, RyIOHandle *handle)
     return kRyIOStatusNormal;
 }
 
+// A new audio clip read from the whole stream joins the default stack.
+RyIOStatus ImportAudioClip(RyStringRef path, RyIOHandle *handle)
+{
+    RyStack *stack = DefaultStack();
+    auto *clip = new (std::nothrow) RyAudioClip;
+    if (stack == nullptr || clip == nullptr || !clip->Import(path, handle))
+    {
+        delete clip;
+        return kRyIOStatusError;
+    }
+    stack->AddAudioClip(clip);
+    return kRyIOStatusNormal;
+}
+
 // The import itself, between the busy cursor's up and down: a stack into r_stack, or an EPS
-// object when r_stack is not asked for.
-RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack **r_stack)
+// object or an audio clip when r_stack is not asked for.
+RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack **r_stack,
+                      RyIOStatus (*import)(RyStringRef, RyIOHandle *) = ImportEps)
 {
     RyIOHandle *handle = RySystemOpenFile(path, kRySystemOpenRead, false, false, 0);
     if (handle == nullptr)
@@ -83,7 +108,7 @@ RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack **r_stac
         return kRyIOStatusError;
     }
     RyIOStatus status =
-        r_stack != nullptr ? RyHyperCardImport(path, handle, *r_stack) : ImportEps(path, handle);
+        r_stack != nullptr ? RyHyperCardImport(path, handle, *r_stack) : import(path, handle);
     RyIOHandleClose(handle);
     if (status != kRyIOStatusNormal)
     {
@@ -122,5 +147,20 @@ void RyExecInterface::ExecImportEps(RyExecContext &context, RyStringRef path)
     RyStack *busy = StackOf(context.GetObject());
     RyWatchCursorOn(busy, false);
     (void)ImportFile(context, path, nullptr);
+    RyWatchCursorOff(busy, false);
+}
+
+void RyExecInterface::ExecImportAudioClip(RyExecContext &context, RyStringRef path)
+{
+    if (!context.EnsureDiskAccessIsAllowed()) return;
+    RyStack *target = DefaultStack();
+    if (target == nullptr || target->CantModify())
+    {
+        context.Throw(kRyExecErrorImportNotModifiable);
+        return;
+    }
+    RyStack *busy = StackOf(context.GetObject());
+    RyWatchCursorOn(busy, false);
+    (void)ImportFile(context, path, nullptr, ImportAudioClip);
     RyWatchCursorOff(busy, false);
 }

@@ -1,8 +1,8 @@
-// The import and export routines. This build takes no screen snapshots and has no decoders for
-// clips or widgets, so imports make nothing and screen exports produce no data; the palette
-// records are built in full, as the colour lists a script gives must be checked either way.
-// Objects and images export their pixels (image_export.cpp).
+// The import and export routines of video clips and widgets, and the palette records of exports.
+// Video clips have no importer here, so their import makes nothing; a widget array is checked. The
+// screen, objects and images are object_pixels.cpp's.
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -12,45 +12,58 @@
 #include "foundation/values/owned.h"
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
-
-void RyExecInterface::ExecImportSnapshot(RyExecContext &, const RySnapshotArea &) {}
-
-void RyExecInterface::ExecImportSnapshotOfWindow(RyExecContext &, RyStringRef, RyStringRef,
-                                                 const RySnapshotArea &)
-{
-}
-
-void RyExecInterface::ExecImportAudioClip(RyExecContext &, RyStringRef) {}
+#include "stack/core/stack.h"
 
 void RyExecInterface::ExecImportVideoClip(RyExecContext &, RyStringRef) {}
 
-void RyExecInterface::ExecImportImageFile(RyExecContext &, RyStringRef, RyStringRef, RyObject *) {}
-
-void RyExecInterface::ExecImportWidget(RyExecContext &, RyArrayRef, RyObject *) {}
-
-void RyExecInterface::ExecExportSnapshot(RyExecContext &, const RySnapshotArea &,
-                                         const RyExportEncoding &, RyDataRef &r_data)
+namespace
 {
-    r_data = nullptr;
+
+// The array's value under the key, converted by the context; false when it has none or it does
+// not convert.
+template <typename T>
+bool FetchAs(RyExecContext &context, RyArrayRef array, const char *key,
+             bool (*convert)(RyExecContext &, RyValueRef, T &), T &r_value)
+{
+    RyOwned<RyName> name;
+    RyValueRef value = nullptr;
+    if (!RyNameCreateWithNativeChars(key, uint32_t(std::strlen(key)), name.out()) ||
+        !RyArrayFetchValue(array, false, name, value))
+    {
+        RyErrorReset();
+        return false;
+    }
+    bool converted = convert(context, value, r_value);
+    RyErrorReset();
+    return converted;
 }
 
-void RyExecInterface::ExecExportSnapshotToFile(RyExecContext &, const RySnapshotArea &,
-                                               const RyExportEncoding &, RyStringRef, RyStringRef)
-{
-}
+} // namespace
 
-void RyExecInterface::ExecExportWindowSnapshot(RyExecContext &, RyStringRef, RyStringRef,
-                                               const RySnapshotArea &, const RyExportEncoding &,
-                                               RyDataRef &r_data)
+// The array is checked whole before anything is made: a usable kind name and a state array.
+// The widget module binds the kind; until a kind is known here nothing is made.
+void RyExecInterface::ExecImportWidget(RyExecContext &context, RyArrayRef array,
+                                       RyObject *container)
 {
-    r_data = nullptr;
-}
-
-void RyExecInterface::ExecExportWindowSnapshotToFile(RyExecContext &, RyStringRef, RyStringRef,
-                                                     const RySnapshotArea &,
-                                                     const RyExportEncoding &, RyStringRef,
-                                                     RyStringRef)
-{
+    RyObject *owner = container != nullptr ? container : RyObjectHandle::Get(RyDefaultStack);
+    RyObject *stack = owner != nullptr ? owner->GetStack() : nullptr;
+    if (stack == nullptr || stack->GetType() != kRyTypeStack ||
+        static_cast<RyStack *>(stack)->CantModify())
+        return context.Throw(kRyExecErrorNotModifiable);
+    RyOwned<RyName> kind;
+    RyOwned<RyArray> state;
+    bool usable =
+        FetchAs<RyNameRef>(
+            context, array, "$kind",
+            [](RyExecContext &c, RyValueRef v, RyNameRef &r) { return c.ConvertToName(v, r); },
+            kind.out()) &&
+        !RyNameIsEmpty(kind) &&
+        FetchAs<RyArrayRef>(
+            context, array, "$state",
+            [](RyExecContext &c, RyValueRef v, RyArrayRef &r)
+            { return c.ConvertToArray(v, r, true); },
+            state.out());
+    if (!usable) context.Throw(kRyExecErrorImportWidgetArray);
 }
 
 void RyExecInterface::ExecExportWidget(RyExecContext &context, RyObject *, RyArrayRef &r_array)

@@ -268,6 +268,55 @@ struct RyExecInterface
     // edge as well, keeping the middle of the control.
     static void GetCentered(RyExecContext &context, bool &r_value);
     static void SetCentered(RyExecContext &context, bool value);
+    // The tool and the paint settings (paint_settings.cpp). The brush, eraser and spray are
+    // image ids, shapes 0 to 36 stored as 100 more; the patterns are pattern ids (136 none).
+    static void GetTool(RyExecContext &context, RyStringRef &r_value);
+    static void SetTool(RyExecContext &context, RyStringRef value);
+    static void GetBrush(RyExecContext &context, uint32_t &r_value);
+    static void SetBrush(RyExecContext &context, uint32_t value);
+    static void GetEraser(RyExecContext &context, uint32_t &r_value);
+    static void SetEraser(RyExecContext &context, uint32_t value);
+    static void GetSpray(RyExecContext &context, uint32_t &r_value);
+    static void SetSpray(RyExecContext &context, uint32_t value);
+    static void GetBrushColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetBrushColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetPenColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetPenColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    // Null for none.
+    static void GetBrushPattern(RyExecContext &context, uint16_t *&r_value);
+    static void SetBrushPattern(RyExecContext &context, const uint16_t *value);
+    static void GetPenPattern(RyExecContext &context, uint16_t *&r_value);
+    static void SetPenPattern(RyExecContext &context, const uint16_t *value);
+    // "fillback" and "penback": empty, and setting them changes nothing.
+    static void GetPaintBack(RyExecContext &context, RyValueRef &r_value);
+    static void SetPaintBack(RyExecContext &context, RyValueRef value);
+    static void GetFilled(RyExecContext &context, bool &r_value);
+    static void SetFilled(RyExecContext &context, bool value);
+    static void GetLineSize(RyExecContext &context, uint16_t &r_value);
+    static void SetLineSize(RyExecContext &context, uint16_t value);
+    static void GetPolySides(RyExecContext &context, uint16_t &r_value);
+    static void SetPolySides(RyExecContext &context, uint16_t value);
+    static void GetRoundRadius(RyExecContext &context, uint16_t &r_value);
+    static void SetRoundRadius(RyExecContext &context, uint16_t value);
+    static void GetStartAngle(RyExecContext &context, uint16_t &r_value);
+    static void SetStartAngle(RyExecContext &context, uint16_t value);
+    static void GetArcAngle(RyExecContext &context, uint16_t &r_value);
+    static void SetArcAngle(RyExecContext &context, uint16_t value);
+    static void GetRoundEnds(RyExecContext &context, bool &r_value);
+    static void SetRoundEnds(RyExecContext &context, bool value);
+    // The lengths in a new array the caller frees; none for no dashes.
+    static void GetDashes(RyExecContext &context, uint32_t &r_count, uint32_t *&r_lengths);
+    static void SetDashes(RyExecContext &context, uint32_t count, const uint32_t *lengths);
+    static void GetGrid(RyExecContext &context, bool &r_value);
+    static void SetGrid(RyExecContext &context, bool value);
+    static void GetGridSize(RyExecContext &context, uint16_t &r_value);
+    static void SetGridSize(RyExecContext &context, uint16_t value);
+    static void GetSlices(RyExecContext &context, uint16_t &r_value);
+    static void SetSlices(RyExecContext &context, uint16_t value);
+    static void GetMultiple(RyExecContext &context, bool &r_value);
+    static void SetMultiple(RyExecContext &context, bool value);
+    static void GetMultiSpace(RyExecContext &context, uint16_t &r_value);
+    static void SetMultiSpace(RyExecContext &context, uint16_t value);
 
     // The engine's state as scripts see it (queries.cpp): the wait depth, the
     // short names of the main stacks one a line, and the focused object. Flushing events of a
@@ -739,6 +788,10 @@ struct RyExecInterface
     static void GetDefaultCursor(RyExecContext &context, uint32_t &r_value);
     static void SetDefaultCursor(RyExecContext &context, uint32_t value);
     static void FinalizeCursors();
+    // What the paint settings and prepared image files hold (paint_settings.cpp,
+    // image_editing.cpp), let go at shut-down.
+    static void FinalizePaintSettings();
+    static void FinalizePreparedImages();
 
     // "lookandfeel" (look_and_feel.cpp): "Appearance Manager" while a platform theme is current;
     // setting it makes the platform's theme anew unless one of its looks is current, and any

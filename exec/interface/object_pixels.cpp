@@ -1,6 +1,6 @@
-// The pixels of objects and images: an object drawn off screen, or an image's picture, encoded
-// in the export's format into data or into a file with an optional mask file; and an object's
-// snapshot imported as a new image.
+// The pixels of the screen, of objects and of images: the screen read back, an object drawn off
+// screen, or an image's picture, encoded in the export's format into data or into a file with an
+// optional mask file; screen and object snapshots imported as new images.
 #include <cstdlib>
 #include <new>
 
@@ -8,11 +8,14 @@
 #include "controls/image/image.h"
 #include "controls/image/image_export.h"
 #include "exec/interface/interface.h"
+#include "exec/interface/new_images.h"
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "graphics/image.h"
 #include "objects/io/handle.h"
 #include "objects/system/facade.h"
+#include "objects/utilities/numbers.h"
+#include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
@@ -121,33 +124,41 @@ void ExportBitmapToData(RyExecContext &context, const RyBitmap *bitmap,
     }
 }
 
-// The mask file first, then the file; a failed encoding leaves neither behind.
+// The encoding goes into files of its own beside the targets, which replace the file and the
+// mask file only once both are whole: a failed export leaves what was there before as it was.
 void ExportBitmapToFile(RyExecContext &context, const RyBitmap *bitmap,
                         const RyExportEncoding &encoding, bool dither, RyStringRef path,
                         RyStringRef mask)
 {
     if (!context.EnsureDiskAccessIsAllowed()) return;
     bool has_mask = mask != nullptr && !RyStringIsEmpty(mask);
-    RyIOHandle *mask_stream =
-        has_mask ? RySystemOpenFile(mask, kRySystemOpenWrite, false, false, 0) : nullptr;
+    RyOwned<RyString> part, mask_part;
+    RyIOHandle *mask_stream = has_mask ? RySystemCreateFileBeside(mask, mask_part.out()) : nullptr;
     if (has_mask && mask_stream == nullptr)
     {
         RyErrorReset();
         return context.Throw(kRyExecErrorExportFileOpen);
     }
-    RyIOHandle *stream = RySystemOpenFile(path, kRySystemOpenWrite, false, false, 0);
+    RyIOHandle *stream = RySystemCreateFileBeside(path, part.out());
     if (stream == nullptr)
     {
         RyErrorReset();
         if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
+        if (has_mask) (void)RySystemDeleteFile(mask_part);
         return context.Throw(kRyExecErrorExportFileOpen);
     }
-    bool written = Encode(context, bitmap, encoding, dither, stream, mask_stream);
+    // Bytes still buffered must reach the disk too, or a full disk would pass for success.
+    bool written = Encode(context, bitmap, encoding, dither, stream, mask_stream) &&
+                   RyIOHandleFlush(stream) == kRyIOStatusNormal &&
+                   (mask_stream == nullptr || RyIOHandleFlush(mask_stream) == kRyIOStatusNormal);
     RyIOHandleClose(stream);
     if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
+    if (written && has_mask) written = RySystemReplaceFile(mask_part, mask);
+    if (written) written = RySystemReplaceFile(part, path);
     if (written) return;
-    (void)RySystemDeleteFile(path);
-    if (has_mask) (void)RySystemDeleteFile(mask);
+    RyErrorReset();
+    (void)RySystemDeleteFile(part);
+    if (has_mask) (void)RySystemDeleteFile(mask_part);
     context.Throw(kRyExecErrorExportPut);
 }
 
@@ -198,8 +209,9 @@ bool ImagePixels(RyImage &image, RyBitmap *&r_bitmap)
     return made;
 }
 
-// A copy of the image template, so that what scripts set on it carries over.
-RyImage *NewImage()
+} // namespace
+
+RyImage *RyExecNewImage()
 {
     RyObject *model = RyTemplateGet(kRyTemplateImage);
     auto *image = dynamic_cast<RyImage *>(model);
@@ -207,6 +219,9 @@ RyImage *NewImage()
     if (copy == nullptr) RyErrorReset();
     return dynamic_cast<RyImage *>(copy);
 }
+
+namespace
+{
 
 bool Dithers(const RyImage &image)
 {
@@ -267,37 +282,155 @@ void RyExecInterface::ExecExportImageToFile(RyExecContext &context, RyObject *ob
     ExportBitmapToFile(context, bitmap.get(), encoding, Dithers(*image), path, mask);
 }
 
-void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &context, RyObject *object,
-                                               const RySnapshotArea &area, bool with_effects)
+RyStack *RyExecModifiableDefaultStack(RyExecContext &context)
 {
     RyObject *found = RyObjectHandle::Get(RyDefaultStack);
     RyStack *stack = found != nullptr && found->GetType() == kRyTypeStack
                          ? static_cast<RyStack *>(found)
                          : nullptr;
-    if (stack == nullptr || stack->CantModify())
-        return context.Throw(kRyExecErrorImportNotModifiable);
-    RyCard *card = stack->GetCurrentCard();
-    OwnedBitmap bitmap;
-    if (object == nullptr || card == nullptr ||
-        !TakeObjectSnapshot(*object, area, with_effects, bitmap.out()))
-        return context.Throw(kRyExecErrorImportObjectSnapshot);
-    RyImage *image = NewImage();
-    if (image == nullptr || !image->SetBitmap(bitmap.get(), true))
-    {
-        delete image;
-        RyErrorReset();
-        return context.SetStatus(kRyExecStatusError);
-    }
-    if (!image->AttachAsNew(*card, *stack, false))
-    {
-        delete image;
-        return context.Throw(kRyExecErrorImportNotModifiable);
-    }
+    if (stack != nullptr && !stack->CantModify()) return stack;
+    context.Throw(kRyExecErrorImportNotModifiable);
+    return nullptr;
+}
+
+void RyExecPutLongIdIntoIt(RyExecContext &context, RyImage &image)
+{
     RyOwned<RyString> id;
-    if (!image->FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+    if (!image.FormatNameProperty(kRyPropertyLongId, 0, id.out()))
     {
         RyErrorReset();
         return context.SetStatus(kRyExecStatusError);
     }
     context.SetItToValue(RyValueOf(id.get()));
+}
+
+namespace
+{
+
+// A copy of the image template showing the bitmap joins the stack's current card; `it` gets its
+// long id.
+void PlaceNewImage(RyExecContext &context, RyStack &stack, const RyBitmap *bitmap)
+{
+    RyCard *card = stack.GetCurrentCard();
+    RyImage *image = card != nullptr ? RyExecNewImage() : nullptr;
+    if (image == nullptr || !image->SetBitmap(bitmap, true))
+    {
+        delete image;
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    if (!image->AttachAsNew(*card, stack, false))
+    {
+        delete image;
+        return context.Throw(kRyExecErrorImportNotModifiable);
+    }
+    RyExecPutLongIdIntoIt(context, *image);
+}
+
+// The screen's pixels of the area, of a window's client area (the whole of it without a
+// rectangle), or of an area the user drags out when neither is given; opaque.
+bool TakeScreenSnapshot(uint32_t window, const RySnapshotArea &area, RyBitmap *&r_bitmap)
+{
+    RyRectangle rect =
+        area.rectangle != nullptr ? *area.rectangle : RyRectangle{-32768, -32768, 0, 0};
+    r_bitmap = RyScreenContextGet().Snapshot(rect, window, area.size);
+    if (r_bitmap == nullptr)
+    {
+        RyErrorReset();
+        return false;
+    }
+    for (uint32_t y = 0; y < r_bitmap->height; y++)
+        for (uint32_t x = 0; x < r_bitmap->width; x++)
+            RyBitmapSetPixel(r_bitmap, x, y, RyBitmapGetPixel(r_bitmap, x, y) | 0xFF000000u);
+    RyBitmapCheckTransparency(r_bitmap);
+    return true;
+}
+
+// A window is named by its number; false for any other text.
+bool WindowOf(RyStringRef text, uint32_t &r_window)
+{
+    r_window = 0;
+    return text == nullptr || RyParseUInt32(text, r_window);
+}
+
+void ImportScreenSnapshot(RyExecContext &context, uint32_t window, const RySnapshotArea &area)
+{
+    if (!context.EnsurePrivacyIsAllowed()) return;
+    RyStack *stack = RyExecModifiableDefaultStack(context);
+    if (stack == nullptr) return;
+    OwnedBitmap bitmap;
+    if (!TakeScreenSnapshot(window, area, bitmap.out()))
+        return context.Throw(kRyExecErrorScreenSnapshot);
+    PlaceNewImage(context, *stack, bitmap.get());
+}
+
+// The pixels of an export of the screen; 191 when none could be had.
+bool ScreenPixels(RyExecContext &context, RyStringRef window_text, const RySnapshotArea &area,
+                  RyBitmap *&r_bitmap)
+{
+    uint32_t window = 0;
+    if (WindowOf(window_text, window) && TakeScreenSnapshot(window, area, r_bitmap)) return true;
+    context.Throw(kRyExecErrorExportOperand);
+    return false;
+}
+
+} // namespace
+
+void RyExecInterface::ExecImportSnapshot(RyExecContext &context, const RySnapshotArea &area)
+{
+    ImportScreenSnapshot(context, 0, area);
+}
+
+// One display is all this desktop shows: the display name picks nothing.
+void RyExecInterface::ExecImportSnapshotOfWindow(RyExecContext &context, RyStringRef window,
+                                                 RyStringRef, const RySnapshotArea &area)
+{
+    uint32_t id = 0;
+    if (!WindowOf(window, id)) return context.Throw(kRyExecErrorImportOperand);
+    ImportScreenSnapshot(context, id, area);
+}
+
+void RyExecInterface::ExecExportSnapshot(RyExecContext &context, const RySnapshotArea &area,
+                                         const RyExportEncoding &encoding, RyDataRef &r_data)
+{
+    ExecExportWindowSnapshot(context, nullptr, nullptr, area, encoding, r_data);
+}
+
+void RyExecInterface::ExecExportSnapshotToFile(RyExecContext &context, const RySnapshotArea &area,
+                                               const RyExportEncoding &encoding, RyStringRef path,
+                                               RyStringRef mask)
+{
+    ExecExportWindowSnapshotToFile(context, nullptr, nullptr, area, encoding, path, mask);
+}
+
+void RyExecInterface::ExecExportWindowSnapshot(RyExecContext &context, RyStringRef window,
+                                               RyStringRef, const RySnapshotArea &area,
+                                               const RyExportEncoding &encoding, RyDataRef &r_data)
+{
+    r_data = nullptr;
+    OwnedBitmap bitmap;
+    if (ScreenPixels(context, window, area, bitmap.out()))
+        ExportBitmapToData(context, bitmap.get(), encoding, SnapshotDithers(), r_data);
+}
+
+void RyExecInterface::ExecExportWindowSnapshotToFile(RyExecContext &context, RyStringRef window,
+                                                     RyStringRef, const RySnapshotArea &area,
+                                                     const RyExportEncoding &encoding,
+                                                     RyStringRef path, RyStringRef mask)
+{
+    OwnedBitmap bitmap;
+    if (ScreenPixels(context, window, area, bitmap.out()))
+        ExportBitmapToFile(context, bitmap.get(), encoding, SnapshotDithers(), path, mask);
+}
+
+void RyExecInterface::ExecImportObjectSnapshot(RyExecContext &context, RyObject *object,
+                                               const RySnapshotArea &area, bool with_effects)
+{
+    RyStack *stack = RyExecModifiableDefaultStack(context);
+    if (stack == nullptr) return;
+    OwnedBitmap bitmap;
+    if (object == nullptr || stack->GetCurrentCard() == nullptr ||
+        !TakeObjectSnapshot(*object, area, with_effects, bitmap.out()))
+        return context.Throw(kRyExecErrorImportObjectSnapshot);
+    PlaceNewImage(context, *stack, bitmap.get());
 }

@@ -143,6 +143,36 @@ void StringListSetter(RyExecContext &context, const RyPropertyTarget &, const vo
     Set(context, slot->count, slot->elements);
 }
 
+// Accessors of the paint rows: optional 16-bit numbers (null for empty) and lists of numbers.
+template <void (*Get)(RyExecContext &, uint16_t *&)>
+void OptionalUInt16Getter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    auto &slot = *static_cast<RyPropertyOptionalSlot<int16_t> *>(r_value);
+    auto *value = reinterpret_cast<uint16_t *>(slot);
+    Get(context, value);
+    if (value == nullptr) slot = nullptr;
+}
+
+template <void (*Set)(RyExecContext &, const uint16_t *)>
+void OptionalUInt16Setter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, static_cast<const uint16_t *>(value));
+}
+
+template <void (*Get)(RyExecContext &, uint32_t &, uint32_t *&)>
+void UIntListGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    auto *slot = static_cast<RyPropertyListSlot<uint32_t> *>(r_value);
+    Get(context, slot->count, slot->elements);
+}
+
+template <void (*Set)(RyExecContext &, uint32_t, const uint32_t *)>
+void UIntListSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    auto *slot = static_cast<const RyPropertyListSlot<uint32_t> *>(value);
+    Set(context, slot->count, slot->elements);
+}
+
 constexpr RyPropertyInfo kFileSelectorRow = Row(kRyPropertySystemFileSelector, kRyPropertyTypeBool,
                                                 BoolGetter<RyExecDialog::GetSystemFileSelector>,
                                                 BoolSetter<RyExecDialog::SetSystemFileSelector>);
@@ -261,8 +291,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyAllowDatagramBroadcasts, kRyPropertyTypeBool,
         TypedGetter<bool, RyNetworkGetAllowDatagramBroadcasts>,
         TypedSetter<bool, RyNetworkSetAllowDatagramBroadcasts>),
-    Row(kRyPropertyFilled, kRyPropertyTypeBool),
-    Row(kRyPropertyRoundEnds, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetFilled, RyExecInterface::SetFilled>(kRyPropertyFilled),
+    BoolRow<RyExecInterface::GetRoundEnds, RyExecInterface::SetRoundEnds>(kRyPropertyRoundEnds),
     BoolRow<RyExecInterface::GetEditBackground, RyExecInterface::SetEditBackground>(
         kRyPropertyEditBackground),
     BoolRow<RyExecInterface::GetLockScreen, RyExecInterface::SetLockScreen>(kRyPropertyLockScreen),
@@ -319,7 +349,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     BoolRow<RyExecInterface::GetRelayerGroupedControls, RyExecInterface::SetRelayerGroupedControls>(
         kRyPropertyRelayerGroupedControls),
     Row(kRyPropertyScreenVCSharedMemory, kRyPropertyTypeBool),
-    Row(kRyPropertyMultiple, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetMultiple, RyExecInterface::SetMultiple>(kRyPropertyMultiple),
     Row(kRyPropertyRecording, kRyPropertyTypeBool),
     Row(kRyPropertyTraceAbort, kRyPropertyTypeBool),
     Row(kRyPropertyTraceReturn, kRyPropertyTypeBool),
@@ -328,7 +358,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         BoolGetter<RyExecDebugging::GetMessageMessages>,
         BoolSetter<RyExecDebugging::SetMessageMessages>),
     BoolRow<RyExecInterface::GetCentered, RyExecInterface::SetCentered>(kRyPropertyCentered),
-    Row(kRyPropertyGrid, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetGrid, RyExecInterface::SetGrid>(kRyPropertyGrid),
     BoolRow<RyExecInterface::GetUsePixelScaling, RyExecInterface::SetUsePixelScaling>(
         kRyPropertyUsePixelScaling),
     // 11 string
@@ -400,7 +430,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyTraceStack, kRyPropertyTypeString),
     Row(kRyPropertyBeepSound, kRyPropertyTypeString, StringGetter<RyExecInterface::GetBeepSound>,
         StringSetter<RyExecInterface::SetBeepSound>),
-    Row(kRyPropertyTool, kRyPropertyTypeString),
+    Row(kRyPropertyTool, kRyPropertyTypeString, StringGetter<RyExecInterface::GetTool>,
+        StringSetter<RyExecInterface::SetTool>),
     Row(kRyPropertyDefaultNetworkInterface, kRyPropertyTypeString,
         StringGetter<RyNetworkGetDefaultNetworkInterface>,
         StringSetter<RyNetworkSetDefaultNetworkInterface>),
@@ -443,13 +474,27 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyDragDelta, kRyPropertyTypeUInt16,
         TypedGetter<uint16_t, RyExecInterface::GetDragDelta>,
         TypedSetter<uint16_t, RyExecInterface::SetDragDelta>),
-    Row(kRyPropertyPolySides, kRyPropertyTypeUInt16),
-    Row(kRyPropertyLineSize, kRyPropertyTypeUInt16),
-    Row(kRyPropertyPenWidth, kRyPropertyTypeUInt16),
-    Row(kRyPropertyPenHeight, kRyPropertyTypeUInt16),
-    Row(kRyPropertyRoundHeight, kRyPropertyTypeUInt16),
-    Row(kRyPropertyStartAngle, kRyPropertyTypeUInt16),
-    Row(kRyPropertyArcAngle, kRyPropertyTypeUInt16),
+    Row(kRyPropertyPolySides, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetPolySides>,
+        TypedSetter<uint16_t, RyExecInterface::SetPolySides>),
+    Row(kRyPropertyLineSize, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetLineSize>,
+        TypedSetter<uint16_t, RyExecInterface::SetLineSize>),
+    Row(kRyPropertyPenWidth, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetLineSize>,
+        TypedSetter<uint16_t, RyExecInterface::SetLineSize>),
+    Row(kRyPropertyPenHeight, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetLineSize>,
+        TypedSetter<uint16_t, RyExecInterface::SetLineSize>),
+    Row(kRyPropertyRoundHeight, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetRoundRadius>,
+        TypedSetter<uint16_t, RyExecInterface::SetRoundRadius>),
+    Row(kRyPropertyStartAngle, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetStartAngle>,
+        TypedSetter<uint16_t, RyExecInterface::SetStartAngle>),
+    Row(kRyPropertyArcAngle, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetArcAngle>,
+        TypedSetter<uint16_t, RyExecInterface::SetArcAngle>),
     Row(kRyPropertyPlayLoudness, kRyPropertyTypeUInt16),
     Row(kRyPropertyUserLevel, kRyPropertyTypeUInt16),
     Row(kRyPropertyQtIdleRate, kRyPropertyTypeUInt16),
@@ -487,11 +532,16 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         TypedGetter<uint16_t, RyExecInterface::GetJpegQuality>,
         TypedSetter<uint16_t, RyExecInterface::SetJpegQuality>),
     Row(kRyPropertySoundChannel, kRyPropertyTypeUInt16),
-    Row(kRyPropertyMultiSpace, kRyPropertyTypeUInt16),
+    Row(kRyPropertyMultiSpace, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetMultiSpace>,
+        TypedSetter<uint16_t, RyExecInterface::SetMultiSpace>),
     Row(kRyPropertyTraceDelay, kRyPropertyTypeUInt16),
     Row(kRyPropertyTraceUntil, kRyPropertyTypeUInt16),
-    Row(kRyPropertyGridSize, kRyPropertyTypeUInt16),
-    Row(kRyPropertySlices, kRyPropertyTypeUInt16),
+    Row(kRyPropertyGridSize, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetGridSize>,
+        TypedSetter<uint16_t, RyExecInterface::SetGridSize>),
+    Row(kRyPropertySlices, kRyPropertyTypeUInt16, TypedGetter<uint16_t, RyExecInterface::GetSlices>,
+        TypedSetter<uint16_t, RyExecInterface::SetSlices>),
     Row(kRyPropertyMoveSpeed, kRyPropertyTypeUInt16,
         TypedGetter<uint16_t, RyExecInterface::GetMoveSpeed>,
         TypedSetter<uint16_t, RyExecInterface::SetMoveSpeed>),
@@ -520,9 +570,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyRecursionLimit, kRyPropertyTypeUInt32,
         TypedGetter<uint32_t, RyExecEngine::GetRecursionLimit>,
         TypedSetter<uint32_t, RyExecEngine::SetRecursionLimit>),
-    Row(kRyPropertyBrush, kRyPropertyTypeUInt32),
-    Row(kRyPropertyEraser, kRyPropertyTypeUInt32),
-    Row(kRyPropertySpray, kRyPropertyTypeUInt32),
+    Row(kRyPropertyBrush, kRyPropertyTypeUInt32, TypedGetter<uint32_t, RyExecInterface::GetBrush>,
+        TypedSetter<uint32_t, RyExecInterface::SetBrush>),
+    Row(kRyPropertyEraser, kRyPropertyTypeUInt32, TypedGetter<uint32_t, RyExecInterface::GetEraser>,
+        TypedSetter<uint32_t, RyExecInterface::SetEraser>),
+    Row(kRyPropertySpray, kRyPropertyTypeUInt32, TypedGetter<uint32_t, RyExecInterface::GetSpray>,
+        TypedSetter<uint32_t, RyExecInterface::SetSpray>),
     {kRyPropertyStackLimit, true, kRyPropertyTypeUInt32, nullptr,
      TypedGetter<uint32_t, RyExecEngine::GetEffectiveStackLimit>, nullptr, true, false,
      kRyPropertyModeObject}, // effective, read-only
@@ -569,8 +622,10 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         TypedGetter<double, RyExecInterface::GetScreenPixelScale>),
     // 0 any value
     kDialogDataRow,
-    Row(kRyPropertyFillBack, kRyPropertyTypeAny),
-    Row(kRyPropertyPenBack, kRyPropertyTypeAny),
+    Row(kRyPropertyFillBack, kRyPropertyTypeAny, ValueGetter<RyExecInterface::GetPaintBack>,
+        ValueSetter<RyExecInterface::SetPaintBack>),
+    Row(kRyPropertyPenBack, kRyPropertyTypeAny, ValueGetter<RyExecInterface::GetPaintBack>,
+        ValueSetter<RyExecInterface::SetPaintBack>),
     Row(kRyPropertyTextFont, kRyPropertyTypeAny),
     Row(kRyPropertyTextHeight, kRyPropertyTypeAny),
     Row(kRyPropertyTextSize, kRyPropertyTypeAny),
@@ -607,8 +662,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
              TypedGetter<RyInterfaceBackdrop, RyExecInterface::GetBackdrop>,
              RecordSetter<RyInterfaceBackdrop, RyExecInterface::SetBackdrop>),
     Row(kRyPropertyRecordFormat, kRyPropertyTypeCustom),
-    Row(kRyPropertyBrushColor, kRyPropertyTypeCustom),
-    Row(kRyPropertyPenColor, kRyPropertyTypeCustom),
+    TypedRow(kRyPropertyBrushColor, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetBrushColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetBrushColor>),
+    TypedRow(kRyPropertyPenColor, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetPenColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetPenColor>),
     TypedRow(kRyPropertyAccentColor, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
              TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetAccentColor>,
              RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetAccentColor>),
@@ -706,8 +765,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyPrintPageNumber, kRyPropertyTypeOptionalInt16,
         TypedGetter<int16_t *, RyExecPrinting::GetPrintPageNumber>), // read-only
     // 28 optional 16-bit unsigned integer
-    Row(kRyPropertyBrushPattern, kRyPropertyTypeOptionalUInt16),
-    Row(kRyPropertyPenPattern, kRyPropertyTypeOptionalUInt16),
+    Row(kRyPropertyBrushPattern, kRyPropertyTypeOptionalUInt16,
+        OptionalUInt16Getter<RyExecInterface::GetBrushPattern>,
+        OptionalUInt16Setter<RyExecInterface::SetBrushPattern>),
+    Row(kRyPropertyPenPattern, kRyPropertyTypeOptionalUInt16,
+        OptionalUInt16Getter<RyExecInterface::GetPenPattern>,
+        OptionalUInt16Setter<RyExecInterface::SetPenPattern>),
     // 29 optional 32-bit unsigned integer
     Row(kRyPropertyCursor, kRyPropertyTypeOptionalUInt32, CursorGetter, CursorSetter),
     // 33 optional point
@@ -723,7 +786,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyScreenPixelScales, kRyPropertyTypeLinesOfDoubles,
         DoubleListGetter<RyExecInterface::GetScreenPixelScales>),
     // 44 list of unsigned integers, comma separated
-    Row(kRyPropertyDashes, kRyPropertyTypeItemsOfUInts),
+    Row(kRyPropertyDashes, kRyPropertyTypeItemsOfUInts, UIntListGetter<RyExecInterface::GetDashes>,
+        UIntListSetter<RyExecInterface::SetDashes>),
 };
 
 const size_t kRyGlobalPropertyCount = sizeof(kRyGlobalProperties) / sizeof(kRyGlobalProperties[0]);

@@ -9,8 +9,10 @@
 #include "controls/image/image.h"
 #include "controls/player/player.h"
 #include "controls/video_clip.h"
+#include "exec/interface/interface.h"
 #include "exec/tests/home_stack_test_support.h"
 #include "objects/object/owned_handle.h"
+#include "script/secure_mode_mask.h"
 #include "stack/card/click_records.h"
 #include "stack/control/kinds.h"
 #include "testing/test_text.h"
@@ -333,7 +335,12 @@ TEST_F(ImageCommandsTest, AnImageAndAnObjectSnapshotExportTheirPixels)
         std::string script;
         const char *out;
     } rows[] = {
+        // The four orders of the two pixels 0xFF000101 and 0xFF000201; raw alone is ARGB.
         {"export image id " + id + " to tData as argb", "8:255,0,1,1,255,0,2,1"},
+        {"export image id " + id + " to tData as abgr", "8:255,1,1,0,255,1,2,0"},
+        {"export image id " + id + " to tData as rgba", "8:0,1,1,255,0,2,1,255"},
+        {"export image id " + id + " to tData as bgra", "8:1,1,0,255,1,2,0,255"},
+        {"export image id " + id + " to tData as raw", "8:255,0,1,1,255,0,2,1"},
         {"export snapshot from image id " + id + " to tData as argb", "8:255,0,1,1,255,0,2,1"},
         {"export snapshot from image id " + id + " at size 1,1 to tData as rgba", "4:"},
         {"export image id " + id + " to tData as png", "png"},
@@ -414,6 +421,112 @@ TEST_F(ImageCommandsTest, AnObjectsSnapshotImportsAsANewImage)
     m_home->SetFlags(m_home->GetFlags() & ~uint32_t(kRyStackFlagCantModify));
     EXPECT_EQ(RunInButton("put the number of images into gOut"), "2");
     image->Close();
+}
+
+TEST_F(ImageCommandsTest, PaletteRecordsHoldTheirColours)
+{
+    const struct
+    {
+        const char *name;
+        bool has_count;
+        uint32_t count;
+        const char *colors;
+        const char *code;
+        uint32_t kind, colours;
+    } rows[] = {
+        {"optimized without a count", false, 0, nullptr, "", 2, 256},
+        {"optimized of one", true, 1, nullptr, "", 2, 1},
+        {"optimized of 256", true, 256, nullptr, "", 2, 256},
+        {"optimized of none", true, 0, nullptr, "706", 0, 0},
+        {"optimized of 300", true, 300, nullptr, "706", 0, 0},
+        {"two colours and an empty line", false, 0, "red\n\n0,0,255\n", "", 3, 2},
+        {"no colours", false, 0, "", "705", 0, 0},
+        {"not a colour", false, 0, "red\nnocolour", "705", 0, 0},
+    };
+    for (const auto &row : rows)
+    {
+        RyExecErrors->Clear();
+        RyExecContext context;
+        RyExecPalette palette = {0, nullptr, 0};
+        if (row.colors != nullptr)
+            RyExecInterface::SetCustomPalette(context, TestString(row.colors), palette);
+        else
+            RyExecInterface::SetOptimizedPalette(context, row.has_count ? &row.count : nullptr,
+                                                 palette);
+        EXPECT_EQ(FirstExecError(), row.code) << row.name;
+        EXPECT_EQ(palette.kind, row.kind) << row.name;
+        EXPECT_EQ(palette.count, row.colours) << row.name;
+        if (row.kind == 3)
+        {
+            ASSERT_NE(palette.colors, nullptr);
+            EXPECT_EQ(palette.colors[0].red, 0xFFFF) << row.name;
+            EXPECT_EQ(palette.colors[1].blue, 0xFFFF) << row.name;
+            EXPECT_EQ(palette.colors[1].red, 0) << row.name;
+        }
+        RyExecInterface::FreePaletteRecord(palette);
+    }
+}
+
+TEST_F(ImageCommandsTest, AWidgetArrayNeedsAKindAndAState)
+{
+    const struct
+    {
+        const char *script;
+        const char *code;
+    } rows[] = {
+        {"put 1 into tA[\"x\"]\nimport widget from array tA", "873"},
+        {"put empty into tA[\"$kind\"]\nput 1 into tA[\"$state\"][1]\n"
+         "import widget from array tA",
+         "873"},
+        {"put \"com.x.w\" into tA[\"$kind\"]\nimport widget from array tA", "873"},
+        {"put \"com.x.w\" into tA[\"$kind\"]\nput \"text\" into tA[\"$state\"]\n"
+         "import widget from array tA",
+         "873"},
+        {"set the cantModify of this stack to true\nput \"com.x.w\" into tA[\"$kind\"]\n"
+         "put 1 into tA[\"$state\"][1]\nimport widget from array tA",
+         "134"},
+        {"put \"com.x.w\" into tA[\"$KIND\"]\nput 1 into tA[\"$state\"][1]\n"
+         "import widget from array tA",
+         ""},
+    };
+    for (const auto &row : rows)
+    {
+        RunInButton(row.script);
+        EXPECT_EQ(FirstExecError().substr(0, 3), row.code) << row.script;
+        m_home->SetFlags(m_home->GetFlags() & ~uint32_t(kRyStackFlagCantModify));
+    }
+}
+
+// Without a screen no snapshot of it is had; privacy refused, a stack that cannot change and a
+// window that is no number come first.
+TEST_F(ImageCommandsTest, ScreenSnapshotsRefuseWithTheirErrors)
+{
+    const struct
+    {
+        const char *script;
+        uint32_t secure_mask;
+        bool cant_modify;
+        const char *code;
+    } rows[] = {
+        {"import snapshot", 0, false, "903"},
+        {"import snapshot from rect 0,0,10,10", 0, false, "903"},
+        {"import snapshot from rect 0,0,10,10 of window 7", 0, false, "903"},
+        {"import snapshot from rect 0,0,10,10", 1u << kRySecureModePrivacy, false, "685"},
+        {"import snapshot from rect 0,0,10,10", 0, true, "264"},
+        {"import snapshot from rect 0,0,10,10 of window \"w\"", 0, false, "261"},
+        {"export snapshot from rect 0,0,10,10 to tData as png", 0, false, "191"},
+        {"export snapshot from rect 0,0,10,10 of window \"w\" to tData as png", 0, false, "191"},
+    };
+    for (const auto &row : rows)
+    {
+        RySecureModeMask = row.secure_mask;
+        m_home->SetFlag(row.cant_modify, kRyStackFlagCantModify);
+        RunInButton(row.script);
+        EXPECT_EQ(FirstExecError().substr(0, 3), row.code) << row.script;
+        RySecureModeMask = 0;
+        m_home->SetFlag(false, kRyStackFlagCantModify);
+        EXPECT_EQ(m_card->FindControlByNumber(1, kRyTypeImage, 0), nullptr) << row.script;
+    }
 }
 
 } // namespace

@@ -359,13 +359,13 @@ TEST_F(InterfaceStatementsTest, MediaImageImportAndExportCommands)
         {"a button is no image", "flip button 1 up", "|211"},
         {"no image to rotate", "rotate image 9 by 90", "|514"},
         {"a bad angle", "rotate image 1 by \"x\"", "|515"},
-        {"import nothing made",
-         "import snapshot\nimport png from file \"x.png\" into this card\n"
-         "put 8 into gOut\nimport stack from file \"\"",
+        {"no screen to import", "put 8 into gOut\nimport snapshot", "8|903"},
+        {"no file to import", "put 8 into gOut\nimport png from file \"x.png\" into this card",
          "8|262"},
+        {"no stack to import", "put 8 into gOut\nimport stack from file \"\"", "8|262"},
         {"a widget exported", "export button 1 to array tA\nput the keys of tA & 9 into gOut",
          "9|"},
-        {"no data to put", "put 10 into gOut\nexport snapshot to gOut", "10|"},
+        {"no screen to export", "put 10 into gOut\nexport snapshot to gOut", "10|191"},
         {"the legacy media queries",
          "put the sound & the movies & \",\" & the qtEffects & the qtVersion & \",\" & "
          "the recordLoudness & the recordFormats & the recordCompressionTypes & the result "

@@ -83,6 +83,7 @@ TEST_F(ImportEpsTest, RefusalsMakeNothing)
         {"a stack that cannot be changed", good, 0, true, "264"},
         {"a missing file", m_folder.PathOf("missing.eps"), 0, false, "262"},
         {"a folder", m_folder.PathOf(""), 0, false, "262"},
+        {"a text file", Write("notes.txt", "no PostScript in here\n"), 0, false, "263"},
     };
     for (const auto &row : rows)
     {

@@ -13,6 +13,10 @@
 
 #include "controls/image/bitmap.h"
 #include "controls/image/bitmap_scale.h"
+#include "controls/image/image.h"
+#include "controls/image/image_loader.h"
+#include "exec/interface/interface.h"
+#include "foundation/collections/data.h"
 
 namespace
 {
@@ -227,6 +231,57 @@ TEST_F(X11Snapshot, TheSelectionWaitsForAnotherClientsGrab)
     EXPECT_EQ(rect.x, 100);
     EXPECT_EQ(rect.width, 200);
     RyBitmapDestroy(bitmap);
+}
+
+// The runtime's snapshots of the screen: exported as raw pixels and imported as a new image,
+// of a rectangle and of the window named by its id, each equal to the server's pixels there.
+TEST_F(X11Snapshot, TheRuntimesSnapshotsEqualWhatTheServerShows)
+{
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    const struct
+    {
+        const char *name;
+        RyRectangle rect;
+        bool of_window;
+        RyRectangle shown;
+    } rows[] = {
+        {"a rectangle of the screen", {80, 90, 40, 30}, false, {80, 90, 40, 30}},
+        {"a part of the window", {10, 20, 50, 40}, true, {110, 120, 50, 40}},
+    };
+    std::string id = std::to_string(window);
+    RyOwned<RyString> window_text;
+    ASSERT_TRUE(RyStringCreateWithNativeChars(id.data(), uint32_t(id.size()), window_text.out()));
+    uint32_t made = 0;
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RySnapshotArea area = {&row.rect, nullptr};
+        RyStringRef named = row.of_window ? window_text.get() : nullptr;
+        RyExportEncoding raw = {kRyImportExportFormatARGB, nullptr, nullptr};
+        RyExecContext context;
+        RyDataRef data = nullptr;
+        RyExecInterface::ExecExportWindowSnapshot(context, named, nullptr, area, raw, data);
+        ASSERT_NE(data, nullptr);
+        std::vector<uint32_t> exported;
+        const uint8_t *bytes = RyDataGetBytePtr(data);
+        for (uint32_t at = 0; at + 4 <= RyDataGetLength(data); at += 4)
+            exported.push_back(uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+                               bytes[at + 3]);
+        RyValueRelease(data);
+        std::vector<uint32_t> shown =
+            Root(row.shown.x, row.shown.y, row.shown.width, row.shown.height);
+        EXPECT_EQ(exported, shown);
+
+        RyExecInterface::ExecImportSnapshotOfWindow(context, named, nullptr, area);
+        ASSERT_NE(context.GetStatus(), kRyExecStatusError);
+        auto *image = dynamic_cast<RyImage *>(card->FindControlByNumber(++made, kRyTypeImage, 0));
+        ASSERT_NE(image, nullptr);
+        RyBitmap *bitmap = nullptr;
+        ASSERT_TRUE(image->CopyBitmap(false, bitmap));
+        EXPECT_EQ(Pixels(bitmap), shown);
+        RyBitmapDestroy(bitmap);
+    }
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
 }
 
 } // namespace
