@@ -9,7 +9,6 @@
 #include "controls/image/image.h"
 #include "controls/image/interface_settings.h"
 #include "controls/image/paint_tools.h"
-#include "exec/interface/image_lookup.h"
 #include "exec/interface/interface.h"
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
@@ -17,6 +16,7 @@
 #include "objects/appearance/geometry.h"
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
+#include "stack/core/image_lookup.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
@@ -54,8 +54,7 @@ uint32_t ShapeAnswer(uint32_t stored)
 void SetShape(RyExecContext &context, uint32_t value, uint32_t &x_stored, RyPaintBrushKind which)
 {
     uint32_t id = value <= kBuiltInBrushLast ? value + kBuiltInBrushBase : value;
-    RyImage *image =
-        dynamic_cast<RyImage *>(RyInterfaceResolveImage(context.GetObject(), id, nullptr));
+    RyImage *image = dynamic_cast<RyImage *>(RyStackResolveImage(context.GetObject(), id, nullptr));
     if (image == nullptr) image = RyPaintGetBuiltInBrush(id);
     if (image == nullptr)
     {
