@@ -261,6 +261,15 @@ class RyImage : public RyImageControl
     // "internal2": an unsuitable tool ends magnifying, else the ants move on, the frame is
     // redrawn and the next refresh queued.
     void MagnifyTimer();
+    // The mouse in the magnifier (x, y in its coordinates stand for the image pixel under
+    // them): the dropper, Control ending magnifying, and the paint tools painting the image.
+    bool MagnifierMouseMove(int16_t x, int16_t y);
+    bool MagnifierMouseDown(uint32_t button);
+    bool MagnifierMouseUp(uint32_t button);
+    bool MagnifierDoubleDown(uint32_t button);
+    bool MagnifierDoubleUp(uint32_t button);
+    // A closing image stops magnifying, closing the palette.
+    uint32_t Close() override;
     // Takes the rectangle, redrawing where it was and where it is.
     void SetRectAndRedraw(const RyRectangle &rect);
     // While a paint selection exists: the ants move on a step, the selection is redrawn and
@@ -298,6 +307,14 @@ class RyImage : public RyImageControl
   private:
     // Shares the source's representation; uses of the pixels are not copied.
     RyImage(const RyImage &source);
+
+    // The part of the image the card shows, relative to the image's top-left.
+    RyRectangle GetMagnifyBounds();
+    // A press in the ants frame around the magnified area starts dragging the area; false,
+    // nothing done, for a press elsewhere.
+    bool BeginMagnifiedAreaDrag(int16_t x, int16_t y);
+    // The area follows the pointer, inside the shown part of the image.
+    void DragMagnifiedArea(int16_t x, int16_t y);
 
     // The content's size, else the rectangle's.
     void GetContentSize(uint32_t &r_width, uint32_t &r_height) const;

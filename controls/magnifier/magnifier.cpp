@@ -11,6 +11,7 @@
 #include "graphics/image.h"
 #include "objects/appearance/geometry.h"
 #include "stack/control/kinds.h"
+#include "stack/core/lock_state.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/drawing/image_descriptor.h"
 
@@ -65,9 +66,9 @@ RyMagnifier::RyMagnifier(const RyMagnifier &source) : RyControl(source) {}
 
 RyMagnifier::~RyMagnifier() = default;
 
-RyControl *RyMagnifier::GetMagnifyingImage() const
+RyImage *RyMagnifier::GetMagnifyingImage() const
 {
-    return static_cast<RyControl *>(RyMagnifyStateGet().image.Resolve());
+    return static_cast<RyImage *>(RyMagnifyStateGet().image.Resolve());
 }
 
 uint32_t RyMagnifier::Open()
@@ -95,20 +96,46 @@ uint32_t RyMagnifier::Close()
 
 bool RyMagnifier::MouseMove(int16_t x, int16_t y)
 {
-    RyControl *image = GetMagnifyingImage();
+    RyImage *image = GetMagnifyingImage();
     if (image == nullptr) return false;
-    m_entered = 1;
-    // The pointer over the view stands for the image pixel under it.
-    const RyRectangle &area = RyMagnifyStateGet().area;
-    const RyRectangle &rect = image->GetRect();
-    image->SetLastMouse(int16_t(x / kRyMagnifyZoom + rect.x + area.x),
-                        int16_t(y / kRyMagnifyZoom + rect.y + area.y));
-    return true;
+    if (m_entered == 0)
+    {
+        // The palette shows the cursor of the tool the image is painted with.
+        RyStack *image_stack = image->GetControlStack();
+        if (image_stack != nullptr)
+            RyStackSetCursor(GetControlStack(), RyStackGetToolCursor(*image_stack), false);
+        m_entered = 1;
+    }
+    return image->MagnifierMouseMove(x, y);
 }
 
 void RyMagnifier::MouseUnfocus()
 {
     m_entered = 0;
+}
+
+bool RyMagnifier::MouseDown(uint32_t button)
+{
+    RyImage *image = GetMagnifyingImage();
+    return image != nullptr && image->MagnifierMouseDown(button);
+}
+
+bool RyMagnifier::MouseUp(uint32_t button, bool)
+{
+    RyImage *image = GetMagnifyingImage();
+    return image != nullptr && image->MagnifierMouseUp(button);
+}
+
+bool RyMagnifier::MouseDoubleDown(uint32_t button)
+{
+    RyImage *image = GetMagnifyingImage();
+    return image != nullptr && image->MagnifierDoubleDown(button);
+}
+
+bool RyMagnifier::MouseDoubleUp(uint32_t button)
+{
+    RyImage *image = GetMagnifyingImage();
+    return image != nullptr && image->MagnifierDoubleUp(button);
 }
 
 void RyMagnifier::Draw(RyContext &context, const RyRectangle &dirty, bool, bool)
