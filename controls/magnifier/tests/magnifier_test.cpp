@@ -14,6 +14,7 @@
 #include "controls/image/interface_settings.h"
 #include "controls/image/paint_tools.h"
 #include "controls/magnifier/magnifier.h"
+#include "foundation/collections/array.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/io/stack_file_format.h"
@@ -195,6 +196,26 @@ TEST_F(MagnifierTest, APressPicksTheCellUnderItByToolAndButton)
         EXPECT_EQ(Sent(), row.up);
         EXPECT_FALSE(palette->MouseUp(row.button, false));
     }
+}
+
+TEST_F(MagnifierTest, ThePalettesPropertiesAreItsNameIdAndRectWithoutATableOfItsOwn)
+{
+    auto *palette = AddKind<RyColorPalette>(kRyKindColorPalette, {20, 40, 160, 80});
+    palette->SetName(MakeName("Colours"));
+    palette->SetSelectedColor(0xFF336699);
+    RyOwned<RyArray> array;
+    context.SetStatus(kRyExecStatusNormal);
+    ASSERT_TRUE(palette->GetPropertiesArray(context, 0, false, array.out()));
+    std::vector<std::string> keys;
+    for (const char *key : {"name", "id", "selectedColor", "rect"})
+    {
+        RyValueRef value = nullptr;
+        if (RyArrayFetchValue(array, false, MakeName(key), value)) keys.push_back(key);
+    }
+    // The selected colour has no row to read it through, so the array leaves it out.
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "id", "rect"}));
+    EXPECT_EQ(Read(*palette, kRyPropertyRectangle), "20,40,180,120");
+    EXPECT_EQ(Read(*palette, kRyPropertyName), "colorPalette \"Colours\"") << "its own type name";
 }
 
 TEST_F(MagnifierTest, TheMouseOverThePaletteIsTakenByTheBrowseAndPointerTools)
