@@ -233,6 +233,8 @@ class RyImage : public RyImageControl
     void DrawCentered(RyContext &context, int16_t x, int16_t y);
     // The transform from the content into the rectangle: the angle's, else a scale.
     void UpdateTransform();
+    // What "best" draws for a pure scale: the cached resampled representation, borrowed.
+    RyImageRep *GetResampledRep() const { return m_resampled_rep; }
     bool GetTransform(RyGAffineTransform &r_transform) const
     {
         r_transform = m_transform;
@@ -324,6 +326,11 @@ class RyImage : public RyImageControl
     void DrawMissing(RyContext &context, const RyRectangle &rect);
     void DrawVector(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
     void DrawFrame(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
+    // What a frame is drawn from, and through which transform: at "best" a pure scale draws
+    // the resampled representation as it is; false when that cannot be made.
+    bool GetRepForDrawing(RyImageRep *&r_rep, bool &r_has_transform,
+                          RyGAffineTransform &r_transform);
+    void DropResampledRep();
     // False, with error 895 raised, while the representation records a change.
     bool CheckNotBusy(RyExecContext &context) const;
     // The current frame lent at the rectangle's size, without the open fitting the
@@ -355,6 +362,9 @@ class RyImage : public RyImageControl
     void FitRectToContent();
 
     RyImageRep *m_rep = nullptr;
+    // The representation scaled to the rectangle once, which "best" draws unscaled; dropped
+    // whenever it no longer fits.
+    RyImageRep *m_resampled_rep = nullptr;
     uint32_t m_rep_open_count = 0;
     // While editing: what the image showed before, given back when nothing changed.
     RyImageRep *m_rep_before_editing = nullptr;

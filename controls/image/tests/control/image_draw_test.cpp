@@ -1,7 +1,8 @@
 // The image drawn off screen through the drawing context over memory, checked against the
 // representation's own pixels: at its size, scaled, turned a quarter (about its centre, and
 // into a locked rectangle), placed by the icon modes, a partial redraw, the missing-file
-// stipple; and the "good" filter against Cairo painting the same pixels with the same matrix.
+// stipple, at "best" from one resampled picture; and the "good" filter against Cairo painting the
+// same pixels with the same matrix.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "controls/image/bitmap_scale.h"
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "controls/image/image_rep_cache.h"
@@ -119,6 +121,61 @@ TEST_F(ImageDrawTest, ARectangleTwiceTheSizeScalesEachPixelByTwo)
     for (uint32_t y = 0; y < 100; y++)
         for (uint32_t x = 0; x < 200; x++)
             ASSERT_EQ(surface.At(x, y), PixelAt(x / 2, y / 2)) << x << "," << y;
+}
+
+TEST_F(ImageDrawTest, AtBestAScaledPictureIsDrawnFromOneResampledPictureOfTheRectanglesSize)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 0, 0);
+    image.SetResizeQuality(kRyImageResizeQualityBest);
+    image.SetRect({0, 0, 200, 100});
+    // What the spline kernel makes of the picture at the rectangle's size.
+    RyBitmap *picture = nullptr, *scaled = nullptr;
+    ASSERT_TRUE(RyImageRepLockBitmapFrame(image.GetRep(), 0, 1, picture));
+    ASSERT_TRUE(RyBitmapScale(picture, 200, 100, kRyImageResizeQualityBest, scaled));
+    RyImageRepUnlockBitmapFrame(image.GetRep(), 0, picture);
+    Surface surface(200, 100);
+    DrawAll(image, surface);
+    for (uint32_t y = 0; y < 100; y++)
+        for (uint32_t x = 0; x < 200; x++)
+            ASSERT_EQ(surface.At(x, y), RyBitmapGetPixel(scaled, x, y)) << x << "," << y;
+    RyBitmapDestroy(scaled);
+    RyImageRep *resampled = image.GetResampledRep();
+    ASSERT_NE(resampled, nullptr);
+    uint32_t w = 0, h = 0;
+    EXPECT_TRUE(resampled->GetGeometry(w, h) && w == 200 && h == 100);
+    // Kept while it fits, made again for another size, dropped when nothing scales.
+    struct Row
+    {
+        RyRectangle rect;
+        bool centre;
+        bool same, none;
+        uint32_t width;
+    };
+    const Row rows[] = {
+        {{0, 0, 200, 100}, false, true, false, 200},
+        {{5, 5, 200, 100}, false, true, false, 200},
+        {{0, 0, 300, 100}, false, false, false, 300},
+        // A centre rectangle draws the picture itself, leaving the resampled one as it was.
+        {{0, 0, 300, 100}, true, true, false, 300},
+        {{0, 0, 100, 50}, false, false, true, 0},
+    };
+    for (const Row &row : rows)
+    {
+        RyImageRep *before = image.GetResampledRep();
+        image.SetRect(row.rect);
+        RyRectangle centre = {10, 10, 20, 20};
+        image.SetCenterRect(row.centre ? &centre : nullptr);
+        Surface again(400, 200);
+        DrawAll(image, again);
+        RyImageRep *now = image.GetResampledRep();
+        EXPECT_EQ(now == before, row.same) << Box(row.rect);
+        EXPECT_EQ(now == nullptr, row.none) << Box(row.rect);
+        if (now != nullptr)
+        {
+            EXPECT_TRUE(now->GetGeometry(w, h) && w == row.width);
+        }
+    }
 }
 
 TEST_F(ImageDrawTest, AQuarterTurnStandsThePictureOnItsSideAboutItsCentre)
