@@ -197,6 +197,11 @@ class RyImage : public RyImageControl
     // One byte a pixel: its alpha, or 255 for any alpha above 0 in mask form.
     [[nodiscard]] bool GetAlphaOrMaskData(bool alpha, RyDataRef &r_data);
     void SetAlphaOrMaskData(RyExecContext &context, bool alpha, RyDataRef data);
+    // The picture a stream holds, with a mask stream for a NetPBM picture, becomes the content
+    // (image_import_stream.cpp); the image takes its size unless lockLoc keeps the rectangle,
+    // its hot spot, and when unnamed the picture's name or else the path's last part. Error
+    // when the stream gives no picture.
+    RyIOStatus ImportFromStream(RyStringRef path, RyIOHandle *stream, RyIOHandle *mask_stream);
     // The bytes the representation keeps (the size property); 0 for a referenced file.
     uint32_t GetDataSize() const;
     // The metadata array, or the value under exactly the key; an empty array for nothing.
