@@ -176,11 +176,11 @@ void RyImage::DrawVector(RyContext &context, const RyRectangle &source,
         t = RyGAffineTransformPostScale(t, float(destination.width) / source.width,
                                         float(destination.height) / source.height);
     context.Save();
-    if (source.x != 0 && source.y != 0)
-        context.ClipToRect({destination.x, destination.y, source.width, source.height});
+    // Drawing data plays whole: only the clip keeps a partial redraw inside its area.
+    context.ClipToRect(destination);
     // The transform applies about the image's top-left in the context.
     float ox = float(destination.x - source.x), oy = float(destination.y - source.y);
-    t = RyGAffineTransformConcat(RyGAffineTransformMakeTranslation(-ox, -oy), t);
+    t = RyGAffineTransformConcat(t, RyGAffineTransformMakeTranslation(-ox, -oy));
     t = RyGAffineTransformPostTranslate(t, ox, oy);
     uint32_t w = 0, h = 0;
     RyGContext *graphics = nullptr;

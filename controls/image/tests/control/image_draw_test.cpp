@@ -15,6 +15,8 @@
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "controls/image/image_rep_cache.h"
+#include "graphics/tests/drawing_test_support.h"
+#include "objects/appearance/geometry.h"
 #include "objects/engine/predefined_names.h"
 #include "stack/drawing/graphics_context.h"
 
@@ -175,6 +177,64 @@ TEST_F(ImageDrawTest, AtBestAScaledPictureIsDrawnFromOneResampledPictureOfTheRec
         {
             EXPECT_TRUE(now->GetGeometry(w, h) && w == row.width);
         }
+    }
+}
+
+// Drawing data of 40 × 20: a red rectangle over its left half's top, then, in the image's
+// own foreground colour, a square at its bottom right.
+std::vector<uint8_t> TwoShapes()
+{
+    DrawingBytes d;
+    d.Op({2, 1}).Args({1, 0, 0, 1}).Op({5, 0});
+    d.Op({13}).Args({0, 0, 20, 10});
+    d.Op({2, 5}).Op({13}).Args({30, 10, 10, 10}).Op({0});
+    return d.Bytes(40, 20);
+}
+
+TEST_F(ImageDrawTest, DrawingDataPlaysIntoTheRectangleAndAPartialRedrawOnlyIntoItsArea)
+{
+    const std::vector<uint8_t> bytes = TwoShapes();
+    RyImage holder;
+    RyImageRep *rep = nullptr;
+    ASSERT_TRUE(RyImageRepCreateVector(bytes.data(), uint32_t(bytes.size()), rep));
+    holder.SetRep(rep);
+    rep->Release();
+    struct Row
+    {
+        const char *name;
+        RyRectangle rect, dirty;
+        uint32_t scale;
+    };
+    const Row rows[] = {
+        {"its own size", {5, 5, 40, 20}, {0, 0, 100, 60}, 1},
+        {"twice its size", {5, 5, 80, 40}, {0, 0, 100, 60}, 2},
+        {"the lower half redrawn", {5, 5, 40, 20}, {0, 15, 100, 45}, 1},
+        {"the right part redrawn", {5, 5, 40, 20}, {30, 0, 70, 60}, 1},
+    };
+    for (const Row &row : rows)
+    {
+        RyImage image;
+        image.SetRep(rep);
+        image.SetRect(row.rect);
+        Surface surface(100, 60);
+        // Drawn isolated, as into a snapshot: no layer narrows the area to the context's clip,
+        // so the image itself must keep inside the dirty rectangle.
+        image.Draw(surface.context, row.dirty, true, false);
+        for (uint32_t y = 0; y < 60; y++)
+            for (uint32_t x = 0; x < 100; x++)
+            {
+                // Where the point falls in the drawing's own coordinates.
+                int32_t dx = (int32_t(x) - 5) / int32_t(row.scale),
+                        dy = (int32_t(y) - 5) / int32_t(row.scale);
+                bool inside = int32_t(x) >= 5 && int32_t(y) >= 5 && dx < 40 && dy < 20;
+                bool dirty = RyRectangleContainsPoint(row.dirty, int32_t(x), int32_t(y));
+                uint32_t expected = 0;
+                if (inside && dirty && dx < 20 && dy < 10)
+                    expected = 0xFFFF0000;
+                else if (inside && dirty && dx >= 30 && dy >= 10)
+                    expected = 0xFF000000;
+                ASSERT_EQ(surface.At(x, y), expected) << row.name << " " << x << "," << y;
+            }
     }
 }
 
