@@ -148,6 +148,7 @@ class RyLoadableImageRep : public RyCachedImageRep
     bool EnsureBitmapFrames();
     bool EnsureGImageFrames();
     bool RebuildBitmapFrames();
+    bool GImageFramesAreOpaque() const;
     bool ConvertToGImageFrames(bool premultiplied);
     void DropFrames();
 

@@ -10,6 +10,7 @@
 #include "controls/image/image.h"
 #include "graphics/image.h"
 #include "objects/appearance/geometry.h"
+#include "stack/card/card.h"
 #include "stack/control/kinds.h"
 #include "stack/core/lock_state.h"
 #include "stack/drawing/graphics_context.h"
@@ -144,7 +145,8 @@ void RyMagnifier::Draw(RyContext &context, const RyRectangle &dirty, bool, bool)
     if (image == nullptr) return;
     const RyRectangle &area = RyMagnifyStateGet().area;
     if (area.width == 0 || area.height == 0) return;
-    // The area as the image draws it, in a picture of the area's size.
+    // The card under the area, the image and whatever else shows there, in a picture of the
+    // area's size.
     std::vector<uint32_t> pixels(size_t(area.width) * area.height, 0);
     {
         RyGraphicsContext picture(area.width, area.height, true, pixels.data(), area.width * 4u);
@@ -153,7 +155,10 @@ void RyMagnifier::Draw(RyContext &context, const RyRectangle &dirty, bool, bool)
                           area.height};
         picture.SetOrigin(int16_t(-shown.x), int16_t(-shown.y));
         picture.ClipToRect(shown);
-        image->Draw(picture, shown, true, false);
+        if (RyCard *card = image->GetCard())
+            card->Draw(picture, shown);
+        else
+            image->Draw(picture, shown, true, false);
     }
     RyMagnifyDrawBands(context, pixels.data(), area.width, area.height, dirty);
 }

@@ -460,6 +460,33 @@ TEST_F(MagnifierTest, TheMagnifierShowsTheMagnifiedAreaOfTheImageEightTimesOver)
             ASSERT_EQ(shown[y * 16 + x], colour(1 + x / 8, 2 + y / 8)) << x << "," << y;
 }
 
+TEST_F(MagnifierTest, TheMagnifierShowsWhatLiesUnderTheAreaOnTheCardToo)
+{
+    // A red image under one whose left half is clear.
+    auto show = [](RyImage *image, uint32_t left, uint32_t right)
+    {
+        RyBitmap *bitmap = nullptr;
+        ASSERT_TRUE(RyBitmapCreate(4, 4, bitmap));
+        for (uint32_t y = 0; y < 4; y++)
+            for (uint32_t x = 0; x < 4; x++)
+                RyBitmapRow(bitmap, y)[x] = x < 2 ? left : right;
+        RyBitmapCheckTransparency(bitmap);
+        ASSERT_TRUE(image->SetBitmap(bitmap, true));
+        RyBitmapDestroy(bitmap);
+    };
+    auto *below = AddKind<RyImage>(kRyKindImage, {100, 100, 4, 4});
+    show(below, 0xFFFF0000, 0xFFFF0000);
+    auto *image = AddKind<RyImage>(kRyKindImage, {100, 100, 4, 4});
+    show(image, 0, 0xFF0000FF);
+    auto *magnifier = AddKind<RyMagnifier>(kRyKindMagnifier, {0, 0, 32, 32});
+    RyMagnifyStateGet().image = RyOwnedHandle::Retaining(image->GetHandle());
+    RyMagnifyStateGet().area = {0, 0, 4, 4};
+    std::vector<uint32_t> shown = Drawn(*magnifier, 32, 32);
+    for (uint32_t y = 0; y < 32; y++)
+        for (uint32_t x = 0; x < 32; x++)
+            ASSERT_EQ(shown[y * 32 + x], x < 16 ? 0xFFFF0000u : 0xFF0000FFu) << x << "," << y;
+}
+
 // Magnifying a 40 × 30 image on the card, opaque white, through a "Magnify" palette holding a
 // magnifier; the paint settings as the engine starts.
 class MagnifierInputTest : public MagnifierTest
