@@ -123,8 +123,11 @@ bool RyLoadableImageRep::RebuildBitmapFrames()
         {
             // An opaque surface leaves its alpha bytes undefined.
             for (uint32_t y = 0; y < bitmap->height; y++)
+            {
+                uint32_t *row = RyBitmapRow(bitmap, y);
                 for (uint32_t x = 0; x < bitmap->width; x++)
-                    RyBitmapRow(bitmap, y)[x] |= 0xFF000000;
+                    row[x] |= 0xFF000000;
+            }
         }
         frames[i] = {bitmap, m_durations != nullptr ? m_durations[i] : 0,
                      m_gimage_frames[i].x_scale, m_gimage_frames[i].y_scale};
