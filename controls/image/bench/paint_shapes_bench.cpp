@@ -2,8 +2,10 @@
 // which gives back the picture under the last preview and fills and strokes the new one
 // (line size 3), beside Cairo filling and stroking the same shape on a surface of the same
 // size, alone and after copying the same rectangle of pixels back (what the preview restore
-// does). And a small shape's move on a 1000² and a 4000² picture: the restore costs its
-// rectangle, not the picture. Presses and releases, which copy the picture, are not timed.
+// does). A small shape's move on a 1000² and a 4000² picture: the restore costs its rectangle,
+// not the picture. Presses and releases that begin a shape copy the picture and are not timed.
+// And a polygon of 3,500 points pressed one by one, beside Cairo stroking the same segments
+// one by one and then the whole outline.
 #include <cairo.h>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "objects/engine/globals.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
+#include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "stack/card/card.h"
 #include "stack/core/stack.h"
@@ -29,6 +32,13 @@
 
 namespace
 {
+
+// The desktop's screen holds 3,500 points a polygon; the base screen holds one.
+class PointsScreen : public RyScreenContext
+{
+  public:
+    uint16_t GetMaxPoints() override { return 3500; }
+};
 
 const uint32_t kShapeTools[] = {kRyToolRectangle, kRyToolRoundRect, kRyToolOval, kRyToolLine};
 const char *const kShapeNames[] = {"rectangle", "rounded rectangle", "oval", "line"};
@@ -164,8 +174,74 @@ void BM_SmallPreviewMove(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+// A zigzag of 3,500 points across the picture.
+int16_t ZigX(int i)
+{
+    return int16_t(100 + (i % 70) * 54);
+}
+int16_t ZigY(int i)
+{
+    return int16_t(100 + (i / 70) * 55 + (i % 2) * 20);
+}
+// One fewer than the points a polygon holds, so that the closing point still fits.
+constexpr int kPolygonPoints = 3499;
+
+// The polygon tool given its 3,500 points by presses, the pointer reaching each first, and
+// ended by the other button: every point's rubber band and the whole outline at the end.
+void BM_PolygonPoints(benchmark::State &state)
+{
+    Scene scene(4000, 3000, kRyToolPolygon);
+    RyPaint.filled = false;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kPolygonPoints; i++)
+        {
+            scene.image->MouseMove(ZigX(i), ZigY(i));
+            scene.image->MouseDown(1);
+            scene.image->MouseUp(1, false);
+        }
+        scene.image->MouseDown(3);
+        scene.image->MouseUp(3, false);
+        state.PauseTiming();
+        scene.image->GetEditableRep()->Undo();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPolygonPoints);
+}
+
+// Cairo stroking the same 3,500 points 3 wide, once as the whole outline and once segment by
+// segment (what the rubber band draws as the points come).
+void BM_CairoPolygon(benchmark::State &state)
+{
+    const int width = 4000, height = 3000;
+    std::vector<uint32_t> picture(size_t(width) * height, 0xFFFFFFFF);
+    cairo_surface_t *target = cairo_image_surface_create_for_data(
+        reinterpret_cast<uint8_t *>(picture.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    for (auto _ : state)
+    {
+        cairo_t *cr = cairo_create(target);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_set_line_width(cr, 3);
+        for (int i = 1; i < kPolygonPoints; i++)
+        {
+            cairo_move_to(cr, ZigX(i - 1) + 0.5, ZigY(i - 1) + 0.5);
+            cairo_line_to(cr, ZigX(i) + 0.5, ZigY(i) + 0.5);
+            cairo_stroke(cr);
+        }
+        cairo_move_to(cr, ZigX(0) + 0.5, ZigY(0) + 0.5);
+        for (int i = 1; i < kPolygonPoints; i++)
+            cairo_line_to(cr, ZigX(i) + 0.5, ZigY(i) + 0.5);
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPolygonPoints);
+    cairo_surface_destroy(target);
+}
+
 } // namespace
 
+BENCHMARK(BM_PolygonPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoPolygon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeMove)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoShape)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallPreviewMove)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
@@ -180,8 +256,11 @@ int main(int argc, char **argv)
     RyImageRepCacheInitialize();
     RyPaintSettingsStartUp();
     RyGrid = false;
+    PointsScreen screen;
+    RyScreenContextSet(&screen);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    RyScreenContextSet(nullptr);
     return 0;
 }
