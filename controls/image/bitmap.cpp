@@ -1,10 +1,12 @@
 // Life, copies and block moves of bitmaps. Rows are copied with block copies; a whole copy is
 // one block copy.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "controls/image/bitmap.h"
+#include "controls/image/bitmap_edit.h"
 #include "foundation/values/owned_block.h"
 
 namespace
@@ -158,8 +160,14 @@ void RyBitmapBlit(const RyBitmap *source, RyBitmap *destination, int32_t sx, int
     for (int64_t row = 0; row < rows; row++)
         std::memmove(RyBitmapRow(destination, uint32_t(dy + row)) + dx,
                      RyBitmapRow(source, uint32_t(sy + row)) + sx, size_t(columns) * 4);
-    if (source->has_transparency || destination->has_transparency)
+    // Only the copied rows can have brought transparency in: a preview restored over a large
+    // picture must cost its rectangle, not the picture.
+    if (!source->has_transparency) return;
+    if (dx > INT16_MAX || dy > INT16_MAX || columns > UINT16_MAX || rows > UINT16_MAX)
         RyBitmapCheckTransparency(destination);
+    else
+        RyBitmapNoteChangedRect(destination,
+                                {int16_t(dx), int16_t(dy), uint16_t(columns), uint16_t(rows)});
 }
 
 void RyBitmapBlitRect(RyBitmap *destination, const RyBitmap *source, int32_t dx, int32_t dy,

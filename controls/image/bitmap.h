@@ -53,6 +53,7 @@ RY_API void RyBitmapSetPixel(RyBitmap *bitmap, uint32_t x, uint32_t y, uint32_t 
 RY_API void RyBitmapClear(RyBitmap *bitmap);
 RY_API void RyBitmapClearRect(RyBitmap *bitmap, RyRectangle rect);
 RY_API void RyBitmapFill(RyBitmap *bitmap, uint32_t value);
+// Transparency the copied pixels bring is noted in the destination's flags; flags it had stay.
 RY_API void RyBitmapBlit(const RyBitmap *source, RyBitmap *destination, int32_t sx, int32_t sy,
                          int32_t dx, int32_t dy, uint32_t width, uint32_t height);
 RY_API void RyBitmapBlitRect(RyBitmap *destination, const RyBitmap *source, int32_t dx, int32_t dy,

@@ -176,8 +176,7 @@ bool RyEditableImageRep::MouseDown(uint32_t button)
         else if (points.count + 1 < points.capacity)
         {
             points.points[points.count++] = {m_x, m_y};
-            RyBitmapDestroy(m_snapshot);
-            if (!RyScriptedDrag && !RyBitmapCopy(m_working, m_snapshot)) m_snapshot = nullptr;
+            KeepPreviewInSnapshot();
             m_anchor_x = m_x;
             m_anchor_y = m_y;
         }

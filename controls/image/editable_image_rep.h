@@ -135,6 +135,10 @@ class RyEditableImageRep : public RyImageRep
     RyRectangle ConstrainShape(bool line_mode);
     RyRectangle RestorePreview(const RyRectangle &previous, const RyRectangle &next, int32_t extra);
     void DiscardSnapshot();
+    // A polygon's new point: the snapshot takes the segment just drawn, copied from the part of
+    // the picture the last preview covered, so that each point costs its segment, not the
+    // picture.
+    void KeepPreviewInSnapshot();
     RyRectangle DrawLineShape(bool centred);
     RyRectangle DrawRectangleShape(bool rounded);
     RyRectangle DrawOval();

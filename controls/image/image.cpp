@@ -53,6 +53,7 @@ RyImage::~RyImage()
 {
     NotifyReferrers(true);
     if (m_lent_bitmap != nullptr) UnlockBitmap(m_lent_bitmap);
+    DropResampledRep();
     if (m_rep != nullptr) m_rep->Release();
     if (m_rep_before_editing != nullptr) m_rep_before_editing->Release();
     DropLoadedPalette();
@@ -62,6 +63,7 @@ void RyImage::SetRep(RyImageRep *rep)
 {
     if (rep == m_rep) return;
     if (rep != nullptr) rep->Retain();
+    DropResampledRep();
     if (m_rep != nullptr) m_rep->Release();
     m_rep = rep;
     // The frame stays where it was when the new content has it.

@@ -197,6 +197,11 @@ class RyImage : public RyImageControl
     // One byte a pixel: its alpha, or 255 for any alpha above 0 in mask form.
     [[nodiscard]] bool GetAlphaOrMaskData(bool alpha, RyDataRef &r_data);
     void SetAlphaOrMaskData(RyExecContext &context, bool alpha, RyDataRef data);
+    // The picture a stream holds, with a mask stream for a NetPBM picture, becomes the content
+    // (image_import_stream.cpp); the image takes its size unless lockLoc keeps the rectangle,
+    // its hot spot, and when unnamed the picture's name or else the path's last part. Error
+    // when the stream gives no picture.
+    RyIOStatus ImportFromStream(RyStringRef path, RyIOHandle *stream, RyIOHandle *mask_stream);
     // The bytes the representation keeps (the size property); 0 for a referenced file.
     uint32_t GetDataSize() const;
     // The metadata array, or the value under exactly the key; an empty array for nothing.
@@ -233,6 +238,8 @@ class RyImage : public RyImageControl
     void DrawCentered(RyContext &context, int16_t x, int16_t y);
     // The transform from the content into the rectangle: the angle's, else a scale.
     void UpdateTransform();
+    // What "best" draws for a pure scale: the cached resampled representation, borrowed.
+    RyImageRep *GetResampledRep() const { return m_resampled_rep; }
     bool GetTransform(RyGAffineTransform &r_transform) const
     {
         r_transform = m_transform;
@@ -261,6 +268,15 @@ class RyImage : public RyImageControl
     // "internal2": an unsuitable tool ends magnifying, else the ants move on, the frame is
     // redrawn and the next refresh queued.
     void MagnifyTimer();
+    // The mouse in the magnifier (x, y in its coordinates stand for the image pixel under
+    // them): the dropper, Control ending magnifying, and the paint tools painting the image.
+    bool MagnifierMouseMove(int16_t x, int16_t y);
+    bool MagnifierMouseDown(uint32_t button);
+    bool MagnifierMouseUp(uint32_t button);
+    bool MagnifierDoubleDown(uint32_t button);
+    bool MagnifierDoubleUp(uint32_t button);
+    // A closing image stops magnifying, closing the palette.
+    uint32_t Close() override;
     // Takes the rectangle, redrawing where it was and where it is.
     void SetRectAndRedraw(const RyRectangle &rect);
     // While a paint selection exists: the ants move on a step, the selection is redrawn and
@@ -299,6 +315,14 @@ class RyImage : public RyImageControl
     // Shares the source's representation; uses of the pixels are not copied.
     RyImage(const RyImage &source);
 
+    // The part of the image the card shows, relative to the image's top-left.
+    RyRectangle GetMagnifyBounds();
+    // A press in the ants frame around the magnified area starts dragging the area; false,
+    // nothing done, for a press elsewhere.
+    bool BeginMagnifiedAreaDrag(int16_t x, int16_t y);
+    // The area follows the pointer, inside the shown part of the image.
+    void DragMagnifiedArea(int16_t x, int16_t y);
+
     // The content's size, else the rectangle's.
     void GetContentSize(uint32_t &r_width, uint32_t &r_height) const;
     // The turn about the centre into the rotated bounds, which the rectangle takes about its
@@ -307,6 +331,11 @@ class RyImage : public RyImageControl
     void DrawMissing(RyContext &context, const RyRectangle &rect);
     void DrawVector(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
     void DrawFrame(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
+    // What a frame is drawn from, and through which transform: at "best" a pure scale draws
+    // the resampled representation as it is; false when that cannot be made.
+    bool GetRepForDrawing(RyImageRep *&r_rep, bool &r_has_transform,
+                          RyGAffineTransform &r_transform);
+    void DropResampledRep();
     // False, with error 895 raised, while the representation records a change.
     bool CheckNotBusy(RyExecContext &context) const;
     // The current frame lent at the rectangle's size, without the open fitting the
@@ -338,6 +367,9 @@ class RyImage : public RyImageControl
     void FitRectToContent();
 
     RyImageRep *m_rep = nullptr;
+    // The representation scaled to the rectangle once, which "best" draws unscaled; dropped
+    // whenever it no longer fits.
+    RyImageRep *m_resampled_rep = nullptr;
     uint32_t m_rep_open_count = 0;
     // While editing: what the image showed before, given back when nothing changed.
     RyImageRep *m_rep_before_editing = nullptr;

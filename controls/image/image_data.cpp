@@ -160,7 +160,10 @@ bool RyImage::GetImageData(RyDataRef &r_data)
     RyBitmap *bitmap = nullptr;
     bool was_locked = false;
     if (m_rep != nullptr && count != 0 && !LockOwnSize(bitmap, was_locked)) return false;
-    auto *bytes = static_cast<uint8_t *>(std::calloc(count != 0 ? count * 4 : 1, 1));
+    // Every byte is written from the bitmap when there is one; only an empty image reads zeros.
+    size_t size = count != 0 ? size_t(count) * 4 : 1;
+    auto *bytes =
+        static_cast<uint8_t *>(bitmap != nullptr ? std::malloc(size) : std::calloc(size, 1));
     if (bytes != nullptr && bitmap != nullptr)
     {
         uint8_t *out = bytes;

@@ -101,6 +101,47 @@ void RyImage::UpdateTransform()
     }
     else
         m_has_transform = false;
+    // The resampled picture lives while it still is the transform's.
+    if (m_resampled_rep != nullptr &&
+        (!m_has_transform || m_transform.b != 0 || m_transform.c != 0 ||
+         !RyImageRepResampledMatches(m_resampled_rep, rect.width, rect.height, m_transform.a < 0,
+                                     m_transform.d < 0, m_rep)))
+        DropResampledRep();
+}
+
+void RyImage::DropResampledRep()
+{
+    if (m_resampled_rep != nullptr) m_resampled_rep->Release();
+    m_resampled_rep = nullptr;
+}
+
+bool RyImage::GetRepForDrawing(RyImageRep *&r_rep, bool &r_has_transform,
+                               RyGAffineTransform &r_transform)
+{
+    bool pure_scale = m_has_transform && m_transform.b == 0 && m_transform.c == 0;
+    if (!pure_scale || m_resize_quality != 2 || m_has_center_rect)
+    {
+        r_rep = m_rep;
+        r_has_transform = m_has_transform;
+        r_transform = m_transform;
+        return true;
+    }
+    const RyRectangle &rect = GetRect();
+    bool flip_horizontally = m_transform.a < 0, flip_vertically = m_transform.d < 0;
+    if (!RyImageRepResampledMatches(m_resampled_rep, rect.width, rect.height, flip_horizontally,
+                                    flip_vertically, m_rep))
+    {
+        RyImageRep *made = nullptr;
+        if (!RyImageRepCreateResampled(rect.width, rect.height, flip_horizontally, flip_vertically,
+                                       m_rep, made))
+            return false;
+        DropResampledRep();
+        m_resampled_rep = made;
+    }
+    r_rep = m_resampled_rep;
+    r_has_transform = false;
+    r_transform = RyGAffineTransformMakeIdentity();
+    return true;
 }
 
 void RyImage::DrawMissing(RyContext &context, const RyRectangle &rect)
@@ -135,11 +176,11 @@ void RyImage::DrawVector(RyContext &context, const RyRectangle &source,
         t = RyGAffineTransformPostScale(t, float(destination.width) / source.width,
                                         float(destination.height) / source.height);
     context.Save();
-    if (source.x != 0 && source.y != 0)
-        context.ClipToRect({destination.x, destination.y, source.width, source.height});
+    // Drawing data plays whole: only the clip keeps a partial redraw inside its area.
+    context.ClipToRect(destination);
     // The transform applies about the image's top-left in the context.
     float ox = float(destination.x - source.x), oy = float(destination.y - source.y);
-    t = RyGAffineTransformConcat(RyGAffineTransformMakeTranslation(-ox, -oy), t);
+    t = RyGAffineTransformConcat(t, RyGAffineTransformMakeTranslation(-ox, -oy));
     t = RyGAffineTransformPostTranslate(t, ox, oy);
     uint32_t w = 0, h = 0;
     RyGContext *graphics = nullptr;
@@ -161,8 +202,11 @@ void RyImage::DrawVector(RyContext &context, const RyRectangle &source,
 void RyImage::DrawFrame(RyContext &context, const RyRectangle &source,
                         const RyRectangle &destination)
 {
-    bool has_transform = m_has_transform;
-    RyGAffineTransform t = m_transform;
+    RyImageRep *rep = nullptr;
+    bool has_transform = false;
+    RyGAffineTransform t;
+    // A resampled picture that cannot be made is not drawn at all.
+    if (!GetRepForDrawing(rep, has_transform, t)) return;
     if (source.width != destination.width || source.height != destination.height)
     {
         if (!has_transform) t = RyGAffineTransformMakeIdentity();
@@ -175,7 +219,7 @@ void RyImage::DrawFrame(RyContext &context, const RyRectangle &source,
     float density = std::max(std::fabs(m.a) + std::fabs(m.c), std::fabs(m.b) + std::fabs(m.d));
     uint32_t frame_index = uint32_t(m_current_frame);
     RyGImageFrame frame = {};
-    if (!m_rep->LockGImageFrame(frame_index, density, frame))
+    if (!rep->LockGImageFrame(frame_index, density, frame))
     {
         DrawMissing(context, destination);
         return;
@@ -198,7 +242,7 @@ void RyImage::DrawFrame(RyContext &context, const RyRectangle &source,
     }
     context.DrawImage(image, source.x, source.y, source.width, source.height, destination.x,
                       destination.y);
-    m_rep->UnlockGImageFrame(frame_index, frame);
+    rep->UnlockGImageFrame(frame_index, frame);
 }
 
 void RyImage::DrawRep(RyContext &context, const RyRectangle &source, const RyRectangle &destination)

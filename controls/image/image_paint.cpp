@@ -59,6 +59,11 @@ bool RyImage::MouseMove(int16_t x, int16_t y)
     if (!shown || ((GetFlags() & kRyObjectFlagDisabled) != 0 && tool == kRyToolBrowse))
         return false;
     SetLastMouse(x, y);
+    if (HasState(kRyImageStateDraggingMagnifier))
+    {
+        DragMagnifiedArea(x, y);
+        return true;
+    }
     if (RyEditableImageRep *rep = GetEditableRep())
     {
         rep->SetImageRect(GetRect());
@@ -87,7 +92,7 @@ bool RyImage::MouseDown(uint32_t button)
     if (tool == kRyToolHelp) return true;
     if (IsPointerTool(tool) && button == 1)
     {
-        SetState(false, kRyImageStateMagnify);
+        if (HasState(kRyImageStateMagnify)) EndMagnify(true);
         EndEditing();
         PointerMouseDown(true);
         if (HasState(kRyControlStateResizing) && ControlDown())
@@ -103,6 +108,8 @@ bool RyImage::MouseDown(uint32_t button)
         MessageWithInteger(kRyMouseDownName, int32_t(button));
         return true;
     }
+    if (HasState(kRyImageStateMagnify) && BeginMagnifiedAreaDrag(GetLastMouseX(), GetLastMouseY()))
+        return true;
     bool magnifying_tool = tool == kRyToolBrush || tool == kRyToolEraser || tool == kRyToolPencil ||
                            tool == kRyToolSpray;
     if (magnifying_tool && ControlDown())
@@ -170,6 +177,7 @@ bool RyImage::MouseUp(uint32_t button, bool released_outside)
         SetState(false, kRyImageStateCropResize);
         m_crop_width = m_crop_height = 0;
         PointerMouseUp(false, released_outside);
+        if (HasState(kRyImageStateMagnify)) RedrawMagnifier(GetRect());
         release(1);
     }
     else if (IsPointerTool(tool))

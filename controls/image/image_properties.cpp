@@ -200,6 +200,27 @@ void SetFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
         image.RedrawIfOpen();
 }
 
+void GetMagnify(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = ImageOf(target).HasState(kRyImageStateMagnify);
+}
+
+// The state changes first, so without a "Magnify" stack the image still magnifies: its ants
+// frame shows, though nothing opens.
+void SetMagnify(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyImage &image = ImageOf(target);
+    bool on = *static_cast<const bool *>(value);
+    if (image.HasState(kRyImageStateMagnify) == on) return;
+    image.ChangeState(on, kRyImageStateMagnify);
+    const RyRectangle &rect = image.GetRect();
+    if (on)
+        image.StartMagnify(int16_t(rect.width / 2), int16_t(rect.height / 2));
+    else
+        image.EndMagnify(true);
+    image.RedrawIfOpen();
+}
+
 // The pixmap ids of old are always empty, and setting them does nothing.
 void GetNoPixmap(RyExecContext &, const RyPropertyTarget &, void *r_value)
 {
@@ -281,6 +302,7 @@ constexpr RyPropertyInfo kImageRows[] = {
                   SetNoPixmap),
     RyPropertyRow(kRyPropertyMaskPixmapId, kRyPropertyTypeOptionalUInt32, nullptr, GetNoPixmap,
                   SetNoPixmap),
+    RyPropertyRow(kRyPropertyMagnify, kRyPropertyTypeBool, nullptr, GetMagnify, SetMagnify),
     RyPropertyRow(kRyPropertyDontDither, kRyPropertyTypeBool, nullptr,
                   GetFlag<kRyImageFlagDontDither>, SetFlag<kRyImageFlagDontDither>),
     RyPropertyRow(kRyPropertySize, kRyPropertyTypeUInt32, nullptr, GetSize, nullptr),

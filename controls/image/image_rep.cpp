@@ -96,7 +96,7 @@ bool RyLoadableImageRep::EnsureDurations()
     return true;
 }
 
-// Bitmaps from premultiplied drawable frames: copied row by row and unpremultiplied.
+// Bitmaps from the drawable frames: copied row by row, premultiplied ones unpremultiplied.
 bool RyLoadableImageRep::RebuildBitmapFrames()
 {
     auto *frames =
@@ -123,10 +123,14 @@ bool RyLoadableImageRep::RebuildBitmapFrames()
         {
             // An opaque surface leaves its alpha bytes undefined.
             for (uint32_t y = 0; y < bitmap->height; y++)
+            {
+                uint32_t *row = RyBitmapRow(bitmap, y);
                 for (uint32_t x = 0; x < bitmap->width; x++)
-                    RyBitmapRow(bitmap, y)[x] |= 0xFF000000;
+                    row[x] |= 0xFF000000;
+            }
         }
-        frames[i] = {bitmap, m_durations != nullptr ? m_durations[i] : 0, 0, 0};
+        frames[i] = {bitmap, m_durations != nullptr ? m_durations[i] : 0,
+                     m_gimage_frames[i].x_scale, m_gimage_frames[i].y_scale};
     }
     m_bitmap_frames = frames;
     return true;
@@ -137,7 +141,9 @@ bool RyLoadableImageRep::EnsureBitmapFrames()
     if (m_bitmap_frames != nullptr) return true;
     if (!EnsureFrames()) return false;
     if (m_bitmap_frames != nullptr) return true;
-    if (m_premultiplied) return RebuildBitmapFrames();
+    // Opaque drawable frames hold exactly the decoded pixels, so a copy of them saves decoding
+    // again; translucent ones were premultiplied and would come back rounded.
+    if (m_premultiplied || GImageFramesAreOpaque()) return RebuildBitmapFrames();
     RyBitmapFrame *frames = nullptr;
     uint32_t count = 0;
     bool premultiplied = false;
@@ -150,6 +156,18 @@ bool RyLoadableImageRep::EnsureBitmapFrames()
     }
     m_bitmap_frames = frames;
     m_premultiplied = premultiplied;
+    return true;
+}
+
+bool RyLoadableImageRep::GImageFramesAreOpaque() const
+{
+    for (uint32_t i = 0; i < m_frame_count; i++)
+    {
+        RyGRaster raster;
+        if (!RyGImageGetRaster(m_gimage_frames[i].image, raster) ||
+            raster.format != kRyGRasterFormatXRGB)
+            return false;
+    }
     return true;
 }
 

@@ -148,6 +148,7 @@ class RyLoadableImageRep : public RyCachedImageRep
     bool EnsureBitmapFrames();
     bool EnsureGImageFrames();
     bool RebuildBitmapFrames();
+    bool GImageFramesAreOpaque() const;
     bool ConvertToGImageFrames(bool premultiplied);
     void DropFrames();
 
@@ -236,6 +237,15 @@ RY_API [[nodiscard]] bool RyImageRepCreateResident(const void *bytes, uint32_t l
 // retained.
 RY_API [[nodiscard]] bool RyImageRepCreateReferenced(RyStringRef path, RyStringRef key,
                                                      RyImageRep *&r_rep);
+// The source scaled to width × height with the spline kernel and flipped as asked, holding a
+// reference to the source; frames are made on the first lock.
+RY_API [[nodiscard]] bool RyImageRepCreateResampled(uint32_t width, uint32_t height,
+                                                    bool flip_horizontally, bool flip_vertically,
+                                                    RyImageRep *source, RyImageRep *&r_rep);
+// Whether a resampled representation was made with these five (the source by identity).
+RY_API bool RyImageRepResampledMatches(RyImageRep *rep, uint32_t width, uint32_t height,
+                                       bool flip_horizontally, bool flip_vertically,
+                                       const RyImageRep *source);
 // The most recently used representation whose key is exactly the name, with one more
 // reference; otherwise a new referenced one over the name.
 RY_API [[nodiscard]] bool RyImageRepGetReferenced(RyStringRef name, RyImageRep *&r_rep);

@@ -84,6 +84,25 @@ void RyEditableImageRep::DiscardSnapshot()
     m_snapshot = nullptr;
 }
 
+void RyEditableImageRep::KeepPreviewInSnapshot()
+{
+    if (RyScriptedDrag || m_snapshot == nullptr || m_snapshot->width != m_working->width ||
+        m_snapshot->height != m_working->height)
+    {
+        // A scripted drag keeps no snapshot; a missing one is taken whole.
+        RyBitmapDestroy(m_snapshot);
+        m_snapshot = nullptr;
+        if (!RyScriptedDrag && !RyBitmapCopy(m_working, m_snapshot)) m_snapshot = nullptr;
+        return;
+    }
+    // Beyond the last preview's restored area the picture and the snapshot are the same.
+    RyRectangle preview = RyRectangleInset(s_shape, int16_t(-(RyPaint.line_size / 2 + 3)));
+    preview =
+        RyRectangleClip(preview, 0, 0, uint16_t(m_working->width), uint16_t(m_working->height));
+    RyBitmapBlit(m_working, m_snapshot, preview.x, preview.y, preview.x, preview.y, preview.width,
+                 preview.height);
+}
+
 RyRectangle RyEditableImageRep::RestorePreview(const RyRectangle &previous, const RyRectangle &next,
                                                int32_t extra)
 {

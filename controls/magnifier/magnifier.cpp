@@ -10,7 +10,9 @@
 #include "controls/image/image.h"
 #include "graphics/image.h"
 #include "objects/appearance/geometry.h"
+#include "stack/card/card.h"
 #include "stack/control/kinds.h"
+#include "stack/core/lock_state.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/drawing/image_descriptor.h"
 
@@ -65,9 +67,9 @@ RyMagnifier::RyMagnifier(const RyMagnifier &source) : RyControl(source) {}
 
 RyMagnifier::~RyMagnifier() = default;
 
-RyControl *RyMagnifier::GetMagnifyingImage() const
+RyImage *RyMagnifier::GetMagnifyingImage() const
 {
-    return static_cast<RyControl *>(RyMagnifyStateGet().image.Resolve());
+    return static_cast<RyImage *>(RyMagnifyStateGet().image.Resolve());
 }
 
 uint32_t RyMagnifier::Open()
@@ -95,20 +97,46 @@ uint32_t RyMagnifier::Close()
 
 bool RyMagnifier::MouseMove(int16_t x, int16_t y)
 {
-    RyControl *image = GetMagnifyingImage();
+    RyImage *image = GetMagnifyingImage();
     if (image == nullptr) return false;
-    m_entered = 1;
-    // The pointer over the view stands for the image pixel under it.
-    const RyRectangle &area = RyMagnifyStateGet().area;
-    const RyRectangle &rect = image->GetRect();
-    image->SetLastMouse(int16_t(x / kRyMagnifyZoom + rect.x + area.x),
-                        int16_t(y / kRyMagnifyZoom + rect.y + area.y));
-    return true;
+    if (m_entered == 0)
+    {
+        // The palette shows the cursor of the tool the image is painted with.
+        RyStack *image_stack = image->GetControlStack();
+        if (image_stack != nullptr)
+            RyStackSetCursor(GetControlStack(), RyStackGetToolCursor(*image_stack), false);
+        m_entered = 1;
+    }
+    return image->MagnifierMouseMove(x, y);
 }
 
 void RyMagnifier::MouseUnfocus()
 {
     m_entered = 0;
+}
+
+bool RyMagnifier::MouseDown(uint32_t button)
+{
+    RyImage *image = GetMagnifyingImage();
+    return image != nullptr && image->MagnifierMouseDown(button);
+}
+
+bool RyMagnifier::MouseUp(uint32_t button, bool)
+{
+    RyImage *image = GetMagnifyingImage();
+    return image != nullptr && image->MagnifierMouseUp(button);
+}
+
+bool RyMagnifier::MouseDoubleDown(uint32_t button)
+{
+    RyImage *image = GetMagnifyingImage();
+    return image != nullptr && image->MagnifierDoubleDown(button);
+}
+
+bool RyMagnifier::MouseDoubleUp(uint32_t button)
+{
+    RyImage *image = GetMagnifyingImage();
+    return image != nullptr && image->MagnifierDoubleUp(button);
 }
 
 void RyMagnifier::Draw(RyContext &context, const RyRectangle &dirty, bool, bool)
@@ -117,7 +145,8 @@ void RyMagnifier::Draw(RyContext &context, const RyRectangle &dirty, bool, bool)
     if (image == nullptr) return;
     const RyRectangle &area = RyMagnifyStateGet().area;
     if (area.width == 0 || area.height == 0) return;
-    // The area as the image draws it, in a picture of the area's size.
+    // The card under the area, the image and whatever else shows there, in a picture of the
+    // area's size.
     std::vector<uint32_t> pixels(size_t(area.width) * area.height, 0);
     {
         RyGraphicsContext picture(area.width, area.height, true, pixels.data(), area.width * 4u);
@@ -126,7 +155,10 @@ void RyMagnifier::Draw(RyContext &context, const RyRectangle &dirty, bool, bool)
                           area.height};
         picture.SetOrigin(int16_t(-shown.x), int16_t(-shown.y));
         picture.ClipToRect(shown);
-        image->Draw(picture, shown, true, false);
+        if (RyCard *card = image->GetCard())
+            card->Draw(picture, shown);
+        else
+            image->Draw(picture, shown, true, false);
     }
     RyMagnifyDrawBands(context, pixels.data(), area.width, area.height, dirty);
 }

@@ -8,6 +8,8 @@
 #include "objects/object/owned_handle.h"
 #include "stack/control/control.h"
 
+class RyImage;
+
 // The enlargement of the magnified view; nothing changes it.
 constexpr int32_t kRyMagnifyZoom = 8;
 
@@ -21,6 +23,10 @@ struct RyMagnifyState
     RyRectangle area{0, 0, 0, 0};
     // The marching ants' step, 0 to 7.
     uint8_t ants_phase = 0;
+    // While the area is dragged: the card point the drag has reached.
+    int16_t drag_x = 0, drag_y = 0;
+    // A press in the magnifier grabbed the pointer for the palette's window.
+    bool pointer_grabbed = false;
 };
 
 RyMagnifyState &RyMagnifyStateGet();
@@ -58,8 +64,14 @@ class RyMagnifier : public RyControl
     uint32_t Close() override;
     bool FocusNext(bool) override { return false; }
     bool FocusPrevious(bool) override { return false; }
+    // The first move after entering shows the cursor of the image's tool; moves and presses
+    // go to the magnifying image, and without one nothing takes them.
     bool MouseMove(int16_t x, int16_t y) override;
     void MouseUnfocus() override;
+    bool MouseDown(uint32_t button) override;
+    bool MouseUp(uint32_t button, bool released_outside) override;
+    bool MouseDoubleDown(uint32_t button) override;
+    bool MouseDoubleUp(uint32_t button) override;
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
 
@@ -68,7 +80,7 @@ class RyMagnifier : public RyControl
   private:
     RyMagnifier(const RyMagnifier &source);
     // The magnifying image, when there is one.
-    RyControl *GetMagnifyingImage() const;
+    RyImage *GetMagnifyingImage() const;
 
     uint32_t m_entered = 0;
 };

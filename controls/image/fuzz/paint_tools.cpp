@@ -3,7 +3,9 @@
 // button and modifiers, a point and what the mouse does there. After each operation that
 // ends, undo gives back exactly the pixels from before its press (and a second undo the
 // pixels after it); after each bucket fill the filled pixels are exactly those a
-// breadth-first search reaches from the press, and no other pixel changed.
+// breadth-first search reaches from the press, and no other pixel changed; and every pixel a
+// step changes lies in what the image asked the window to redraw.
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "controls/image/image_rep_cache.h"
 #include "controls/image/interface_settings.h"
 #include "controls/image/paint_tools.h"
+#include "graphics/region.h"
 #include "objects/appearance/geometry.h"
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
@@ -24,12 +27,27 @@
 namespace
 {
 
+// Keeps which window pixels the stack's updates have damaged since the marks were cleared.
 class FuzzScreen : public RyScreenContext
 {
   public:
+    static constexpr int kSide = 64;
     uint16_t modifiers = 0;
+    std::vector<bool> damaged = std::vector<bool>(kSide * kSide);
     uint16_t GetModifierState() override { return modifiers; }
     uint16_t GetMaxPoints() override { return 64; }
+    void InvalidateWindow(const RyPlatformWindow &, RyGRegion *region) override
+    {
+        (void)RyGRegionIterate(region, Mark, this);
+    }
+    static bool Mark(void *context, const RyGIntegerRectangle &rect)
+    {
+        auto *screen = static_cast<FuzzScreen *>(context);
+        for (int32_t y = std::max(rect.y, 0); y < std::min(rect.y + rect.height, kSide); y++)
+            for (int32_t x = std::max(rect.x, 0); x < std::min(rect.x + rect.width, kSide); x++)
+                screen->damaged[size_t(y) * kSide + x] = true;
+        return true;
+    }
 };
 
 const uint32_t kTools[] = {
@@ -127,6 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RY_FUZZ_CHECK(card->AddControlOnTop(image) != nullptr);
     stack.AppendControl(image);
     image->SetRect({3, 2, uint16_t(w), uint16_t(h)});
+    // The window shows the whole card, so that every redraw reaches the screen's marks.
+    stack.SetRect({0, 0, FuzzScreen::kSide, FuzzScreen::kSide});
+    stack.SetFlags(stack.GetFlags() | kRyObjectFlagVisible);
     stack.OpenWindow(kRyStackModeEditable);
     RY_FUZZ_CHECK(image->BeginEditing());
     RyEditableImageRep *rep = image->GetEditableRep();
@@ -148,6 +169,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         uint32_t button = (step[1] & 1) != 0 ? 3 : 1;
         screen.modifiers = uint16_t(step[1] >> 1 & 7);
         int16_t x = int16_t(int8_t(step[2]) / 4 + 3), y = int16_t(int8_t(step[3]) / 4 + 2);
+        rep = image->GetEditableRep();
+        stack.ApplyUpdates();
+        std::fill(screen.damaged.begin(), screen.damaged.end(), false);
+        std::vector<uint32_t> step_before;
+        if (rep != nullptr) step_before = PixelsOf(rep->GetWorkingBitmap());
         image->MouseMove(x, y);
         rep = image->GetEditableRep();
         bool operating = rep != nullptr && (rep->GetFlags() & kRyEditFlagOperating) != 0;
@@ -186,6 +212,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         rep = image->GetEditableRep();
+        // A pixel that changed lies where the image asked to be redrawn.
+        stack.ApplyUpdates();
+        if (rep != nullptr && rep->GetWorkingBitmap()->width == uint32_t(w) &&
+            rep->GetWorkingBitmap()->height == uint32_t(h) && step_before.size() == size_t(w) * h)
+        {
+            std::vector<uint32_t> step_after = PixelsOf(rep->GetWorkingBitmap());
+            for (int py = 0; py < h; py++)
+                for (int px = 0; px < w; px++)
+                    if (step_after[size_t(py) * w + px] != step_before[size_t(py) * w + px])
+                        RY_FUZZ_CHECK(screen.damaged[size_t(py + 2) * FuzzScreen::kSide + px + 3]);
+        }
         if (rep == nullptr || before.empty()) continue;
         bool still = (rep->GetFlags() & (kRyEditFlagOperating | kRyEditFlagDragging)) != 0;
         if (still || rep->GetUndoBitmap() == nullptr || rep->HasSelection()) continue;

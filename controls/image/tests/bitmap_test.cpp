@@ -119,6 +119,33 @@ TEST(BitmapBlit, ClipsToBothBitmaps)
     EXPECT_EQ(RyBitmapGetPixel(target.get(), 0, 0), 0xFFFFFFFFu);
 }
 
+TEST(BitmapBlit, OnlyTheCopiedPixelsAddToTheDestinationsTransparency)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t copied, elsewhere;
+        bool transparency, alpha;
+    };
+    // The source's other pixels lie outside the copied rectangle and do not count.
+    const Row rows[] = {
+        {"opaque copied, clear elsewhere", 0xFF102030, 0, false, false},
+        {"clear copied", 0, 0xFF102030, true, false},
+        {"translucent copied", 0x80102030, 0, true, true},
+    };
+    for (const Row &row : rows)
+    {
+        BitmapPtr source = MakeBitmap(4, 4, std::vector<uint32_t>(16, row.elsewhere));
+        RyBitmapSetPixel(source.get(), 1, 1, row.copied);
+        RyBitmapCheckTransparency(source.get());
+        BitmapPtr target = MakeBitmap(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF));
+        RyBitmapBlit(source.get(), target.get(), 1, 1, 5, 6, 1, 1);
+        EXPECT_EQ(RyBitmapGetPixel(target.get(), 5, 6), row.copied) << row.name;
+        EXPECT_EQ(target->has_transparency, row.transparency) << row.name;
+        EXPECT_EQ(target->has_alpha, row.alpha) << row.name;
+    }
+}
+
 TEST(BitmapBlit, CopyRectOutsideTheSourceIsTransparent)
 {
     BitmapPtr source = MakeBitmap(2, 2, {0xFF0000AA, 0xFF0000BB, 0xFF0000CC, 0xFF0000DD});

@@ -30,6 +30,8 @@ class CountingRep : public RyLoadableImageRep
     int header_loads = 0;
     int frame_loads = 0;
     bool premultiplied = false;
+    // Every pixel of every frame, instead of the frame's index in black.
+    uint32_t fill = 0;
 
   protected:
     bool LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32_t &r_count) override
@@ -45,10 +47,11 @@ class CountingRep : public RyLoadableImageRep
         auto *frames = static_cast<RyBitmapFrame *>(std::calloc(m_frames, sizeof(RyBitmapFrame)));
         for (uint32_t i = 0; i < m_frames; i++)
         {
-            frames[i] = {
-                MakeBitmap(m_side, m_side, std::vector<uint32_t>(m_side * m_side, 0xFF000000 | i))
-                    .release(),
-                100 * (i + 1), 1, 1};
+            frames[i] = {MakeBitmap(m_side, m_side,
+                                    std::vector<uint32_t>(m_side * m_side,
+                                                          fill != 0 ? fill : 0xFF000000 | i))
+                             .release(),
+                         100 * (i + 1), 1, 1};
         }
         r_frames = frames;
         r_count = m_frames;
@@ -155,6 +158,35 @@ TEST_F(ImageRepTest, PremultipliedFramesComeBackUnpremultiplied)
     EXPECT_EQ(RyBitmapGetPixel(bitmap, 0, 0), 0xFF000000u);
     rep->UnlockBitmapFrame(0, bitmap);
     rep->Release();
+}
+
+TEST_F(ImageRepTest, AfterADrawOpaqueFramesAreCopiedForABitmapLockAndTranslucentOnesDecoded)
+{
+    struct Row
+    {
+        uint32_t pixel;
+        int loads_after_two_locks;
+    };
+    // Premultiplying a translucent pixel and back would round it: those decode again.
+    const Row rows[] = {{0xFF336699, 1}, {0x80336699, 3}};
+    for (const Row &row : rows)
+    {
+        CountingRep *rep = MakeCounting(2, 3);
+        rep->fill = row.pixel;
+        Draw(rep);
+        for (int lock = 0; lock < 2; lock++)
+        {
+            RyBitmap *bitmap;
+            ASSERT_TRUE(rep->LockBitmapFrame(1, 1, bitmap));
+            EXPECT_EQ(RyBitmapGetPixel(bitmap, 2, 2), row.pixel);
+            EXPECT_EQ(bitmap->width, 3u);
+            rep->UnlockBitmapFrame(1, bitmap);
+        }
+        EXPECT_EQ(rep->frame_loads, row.loads_after_two_locks) << std::hex << row.pixel;
+        uint32_t duration = 0;
+        EXPECT_TRUE(rep->GetFrameDuration(1, duration) && duration == 200);
+        rep->Release();
+    }
 }
 
 TEST_F(ImageRepTest, ABitmapLockSurvivesATrim)

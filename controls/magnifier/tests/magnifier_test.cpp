@@ -3,13 +3,18 @@
 // its bands and ants frame drawn; and both records, alone and inside a whole stack file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
 #include "controls/image/bitmap.h"
 #include "controls/image/editable_image_rep.h"
 #include "controls/image/image.h"
+#include "controls/image/image_rep.h"
+#include "controls/image/interface_settings.h"
+#include "controls/image/paint_tools.h"
 #include "controls/magnifier/magnifier.h"
+#include "foundation/collections/array.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/io/stack_file_format.h"
@@ -17,6 +22,7 @@
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 #include "stack/control/kinds.h"
+#include "stack/core/lock_state.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/property_test_support.h"
 #include "stack/window/engine_view.h"
@@ -24,12 +30,28 @@
 namespace
 {
 
-// A screen of the colour depth the test sets.
+// A screen of the colour depth the test sets, with the modifiers it is given, one colour for
+// every snapshot (the rectangle asked for kept), and its pointer grabs counted.
 class DepthScreen : public RyScreenContext
 {
   public:
     uint16_t depth = 32;
+    uint16_t modifiers = 0;
+    uint32_t snapshot_pixel = 0xFF336699;
+    RyRectangle snapped{0, 0, 0, 0};
+    int grabs = 0;
     uint16_t GetDepth() override { return depth; }
+    uint16_t GetModifierState() override { return modifiers; }
+    RyBitmap *Snapshot(RyRectangle &rect, uint32_t, const RyPoint *) override
+    {
+        snapped = rect;
+        RyBitmap *bitmap = nullptr;
+        if (!RyBitmapCreate(rect.width, rect.height, bitmap)) return nullptr;
+        RyBitmapFill(bitmap, snapshot_pixel);
+        return bitmap;
+    }
+    void GrabPointer(const RyPlatformWindow &) override { grabs++; }
+    void UngrabPointer() override { grabs--; }
 };
 
 uint32_t Opaque(const RyColor &color)
@@ -174,6 +196,26 @@ TEST_F(MagnifierTest, APressPicksTheCellUnderItByToolAndButton)
         EXPECT_EQ(Sent(), row.up);
         EXPECT_FALSE(palette->MouseUp(row.button, false));
     }
+}
+
+TEST_F(MagnifierTest, ThePalettesPropertiesAreItsNameIdAndRectWithoutATableOfItsOwn)
+{
+    auto *palette = AddKind<RyColorPalette>(kRyKindColorPalette, {20, 40, 160, 80});
+    palette->SetName(MakeName("Colours"));
+    palette->SetSelectedColor(0xFF336699);
+    RyOwned<RyArray> array;
+    context.SetStatus(kRyExecStatusNormal);
+    ASSERT_TRUE(palette->GetPropertiesArray(context, 0, false, array.out()));
+    std::vector<std::string> keys;
+    for (const char *key : {"name", "id", "selectedColor", "rect"})
+    {
+        RyValueRef value = nullptr;
+        if (RyArrayFetchValue(array, false, MakeName(key), value)) keys.push_back(key);
+    }
+    // The selected colour has no row to read it through, so the array leaves it out.
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "id", "rect"}));
+    EXPECT_EQ(Read(*palette, kRyPropertyRectangle), "20,40,180,120");
+    EXPECT_EQ(Read(*palette, kRyPropertyName), "colorPalette \"Colours\"") << "its own type name";
 }
 
 TEST_F(MagnifierTest, TheMouseOverThePaletteIsTakenByTheBrowseAndPointerTools)
@@ -416,6 +458,333 @@ TEST_F(MagnifierTest, TheMagnifierShowsTheMagnifiedAreaOfTheImageEightTimesOver)
     for (uint32_t y = 0; y < 16; y++)
         for (uint32_t x = 0; x < 16; x++)
             ASSERT_EQ(shown[y * 16 + x], colour(1 + x / 8, 2 + y / 8)) << x << "," << y;
+}
+
+TEST_F(MagnifierTest, TheMagnifierShowsWhatLiesUnderTheAreaOnTheCardToo)
+{
+    // A red image under one whose left half is clear.
+    auto show = [](RyImage *image, uint32_t left, uint32_t right)
+    {
+        RyBitmap *bitmap = nullptr;
+        ASSERT_TRUE(RyBitmapCreate(4, 4, bitmap));
+        for (uint32_t y = 0; y < 4; y++)
+            for (uint32_t x = 0; x < 4; x++)
+                RyBitmapRow(bitmap, y)[x] = x < 2 ? left : right;
+        RyBitmapCheckTransparency(bitmap);
+        ASSERT_TRUE(image->SetBitmap(bitmap, true));
+        RyBitmapDestroy(bitmap);
+    };
+    auto *below = AddKind<RyImage>(kRyKindImage, {100, 100, 4, 4});
+    show(below, 0xFFFF0000, 0xFFFF0000);
+    auto *image = AddKind<RyImage>(kRyKindImage, {100, 100, 4, 4});
+    show(image, 0, 0xFF0000FF);
+    auto *magnifier = AddKind<RyMagnifier>(kRyKindMagnifier, {0, 0, 32, 32});
+    RyMagnifyStateGet().image = RyOwnedHandle::Retaining(image->GetHandle());
+    RyMagnifyStateGet().area = {0, 0, 4, 4};
+    std::vector<uint32_t> shown = Drawn(*magnifier, 32, 32);
+    for (uint32_t y = 0; y < 32; y++)
+        for (uint32_t x = 0; x < 32; x++)
+            ASSERT_EQ(shown[y * 32 + x], x < 16 ? 0xFFFF0000u : 0xFF0000FFu) << x << "," << y;
+}
+
+// Magnifying a 40 × 30 image on the card, opaque white, through a "Magnify" palette holding a
+// magnifier; the paint settings as the engine starts.
+class MagnifierInputTest : public MagnifierTest
+{
+  protected:
+    RyImage *image = nullptr;
+    RyStack *palette = nullptr;
+    RyMagnifier *magnifier = nullptr;
+
+    void SetUp() override
+    {
+        MagnifierTest::SetUp();
+        RyPaintSettingsStartUp();
+        image = AddKind<RyImage>(kRyKindImage, {50, 60, 40, 30});
+        RyBitmap *bitmap = nullptr;
+        ASSERT_TRUE(RyBitmapCreate(40, 30, bitmap));
+        RyBitmapFill(bitmap, 0xFFFFFFFF);
+        ASSERT_TRUE(image->SetBitmap(bitmap, true));
+        RyBitmapDestroy(bitmap);
+        palette = new RyStack;
+        palette->SetName(MakeName("Magnify"));
+        palette->SetRect({300, 200, 100, 100});
+        auto *palette_card = new RyCard;
+        palette_card->SetId(palette->NextObjectId());
+        palette->AddCard(palette_card);
+        palette->SetFlags(palette->GetFlags() | kRyObjectFlagVisible);
+        stack->AppendSubstack(palette);
+        magnifier = static_cast<RyMagnifier *>(RyControlKindCreate(kRyKindMagnifier));
+        magnifier->SetId(palette->NextObjectId());
+        magnifier->SetRect({0, 0, 256, 256});
+        palette_card->AttachControl(magnifier, nullptr);
+        RyCurrentTool = kRyToolPencil;
+    }
+    void TearDown() override
+    {
+        if (palette->GetMode() != kRyStackModeClosed) palette->CloseWindow();
+        image->EndEditing();
+        RyPaintToolsFinalize();
+        RyPaintSettingsStartUp();
+        RyObjectHandle::Release(RyPaintImage);
+        RyPaintImage = nullptr;
+        screen.ClearTimedMessages();
+        MagnifierTest::TearDown();
+    }
+    // Magnifying the whole image: the palette opens and its magnifier registers.
+    void Magnify()
+    {
+        image->StartMagnify(20, 15);
+        ASSERT_EQ(RyMagnifyStateGet().magnifier.Resolve(), magnifier);
+        const RyRectangle &area = RyMagnifyStateGet().area;
+        ASSERT_EQ(std::make_tuple(area.x, area.y, area.width, area.height),
+                  std::make_tuple(int16_t(4), int16_t(0), uint16_t(32), uint16_t(30)));
+        MessageLog().clear();
+    }
+    uint32_t Pixel(int x, int y)
+    {
+        RyEditableImageRep *rep = image->GetEditableRep();
+        return rep != nullptr ? RyBitmapGetPixel(rep->GetWorkingBitmap(), x, y) : 0;
+    }
+};
+
+TEST_F(MagnifierInputTest, WithoutAMagnifyingImageTheMagnifierTakesNothing)
+{
+    (void)magnifier->Open();
+    EXPECT_FALSE(magnifier->MouseMove(8, 8));
+    EXPECT_FALSE(magnifier->MouseDown(1));
+    EXPECT_FALSE(magnifier->MouseUp(1, false));
+    EXPECT_FALSE(magnifier->MouseDoubleDown(1));
+    EXPECT_FALSE(magnifier->MouseDoubleUp(1));
+    EXPECT_FALSE(image->IsEditing());
+    (void)magnifier->Close();
+}
+
+TEST_F(MagnifierInputTest, APencilPressInTheMagnifierPaintsThePixelItStandsFor)
+{
+    Magnify();
+    RyPaint.pen_color = {0xFFFF, 0, 0};
+    // (83, 41) of the view stands for pixel (4 + 10, 5) of the picture.
+    ASSERT_TRUE(magnifier->MouseMove(83, 41));
+    EXPECT_EQ(std::make_tuple(image->GetLastMouseX(), image->GetLastMouseY()),
+              std::make_tuple(int16_t(50 + 14), int16_t(60 + 5)));
+    EXPECT_TRUE(magnifier->MouseDown(1));
+    ASSERT_TRUE(image->IsEditing());
+    EXPECT_FALSE(image->HasState(kRyControlStatePressed)) << "the paint tool took the press";
+    // Moving on by a pixel of the picture strokes the pencil's line from the press.
+    ASSERT_TRUE(magnifier->MouseMove(91, 41));
+    EXPECT_EQ(Pixel(14, 5), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(13, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(14, 6), 0xFFFFFFFFu);
+    EXPECT_TRUE(magnifier->MouseUp(1, false));
+    (void)magnifier->MouseMove(99, 41);
+    EXPECT_EQ(Pixel(15, 5), 0xFFFFFFFFu) << "the release ended the stroke";
+}
+
+TEST_F(MagnifierInputTest, TheDropperTakesThePalettesPixelAsThePenOrWithControlTheBrushColor)
+{
+    Magnify();
+    RyCurrentTool = kRyToolDropper;
+    struct Row
+    {
+        uint16_t modifiers;
+        uint32_t pixel;
+        bool brush;
+    };
+    const Row rows[] = {{0, 0xFF336699, false}, {kRyModifierControl, 0xFF102030, true}};
+    for (const Row &row : rows)
+    {
+        RyPaintSettingsStartUp();
+        screen.modifiers = row.modifiers;
+        screen.snapshot_pixel = row.pixel;
+        (void)magnifier->MouseMove(83, 41);
+        MessageLog().clear();
+        EXPECT_TRUE(magnifier->MouseDown(1));
+        // The pixel's own place in the palette's window: (10, 5) eight times over.
+        EXPECT_EQ(std::make_tuple(screen.snapped.x, screen.snapped.y, screen.snapped.width),
+                  std::make_tuple(int16_t(300 + 80), int16_t(200 + 40), uint16_t(1)));
+        const RyColor &taken = row.brush ? RyPaint.brush_color : RyPaint.pen_color;
+        const RyColor &kept = row.brush ? RyPaint.pen_color : RyPaint.brush_color;
+        EXPECT_EQ(std::make_tuple(taken.red, taken.green, taken.blue),
+                  std::make_tuple(uint16_t((row.pixel >> 16 & 0xFF) * 257),
+                                  uint16_t((row.pixel >> 8 & 0xFF) * 257),
+                                  uint16_t((row.pixel & 0xFF) * 257)));
+        EXPECT_EQ(std::make_tuple(kept.red, kept.green, kept.blue),
+                  std::make_tuple(uint16_t(0), uint16_t(0), uint16_t(0)));
+        EXPECT_EQ(Sent(), std::vector<std::string>{"colorChanged"});
+        EXPECT_TRUE(image->HasState(kRyImageStateMagnify)) << "Control does not end it here";
+        (void)magnifier->MouseUp(1, false);
+    }
+    screen.modifiers = 0;
+}
+
+TEST_F(MagnifierInputTest, APressTheImageCannotPaintHoldsTheButtonAndAPolygonGrabsThePointer)
+{
+    // A file-referenced image cannot be edited.
+    image->SetFlag(true, kRyImageFlagFileReferenced);
+    Magnify();
+    struct Row
+    {
+        uint32_t tool, button;
+        bool answer;
+        int grabs;
+    };
+    const Row rows[] = {
+        {kRyToolPolygon, 1, true, 1},
+        {kRyToolPencil, 1, true, 0},
+        {kRyToolPolygon, 2, false, 0},
+    };
+    for (const Row &row : rows)
+    {
+        RyCurrentTool = row.tool;
+        (void)magnifier->MouseMove(83, 41);
+        EXPECT_EQ(magnifier->MouseDown(row.button), row.answer) << row.tool;
+        EXPECT_FALSE(image->IsEditing());
+        EXPECT_TRUE(image->HasState(kRyControlStatePressed));
+        EXPECT_EQ(screen.grabs, row.grabs) << row.tool;
+        EXPECT_FALSE(magnifier->MouseDown(row.button)) << "the button is still down";
+        EXPECT_FALSE(magnifier->MouseUp(row.button, false));
+        EXPECT_FALSE(image->HasState(kRyControlStatePressed));
+        EXPECT_EQ(screen.grabs, 0) << "the release ends the press's grab";
+    }
+}
+
+TEST_F(MagnifierInputTest, TheFirstMoveIntoTheMagnifierShowsTheImagesToolCursor)
+{
+    Magnify();
+    ASSERT_TRUE(palette->HasWindow());
+    palette->SetCursorId(0);
+    (void)magnifier->MouseMove(10, 10);
+    EXPECT_TRUE(magnifier->IsEntered());
+    EXPECT_EQ(palette->GetCursorId(), uint32_t(kRyCursorPencil));
+    // Later moves leave the cursor to whoever set it.
+    RyCurrentTool = kRyToolBrush;
+    (void)magnifier->MouseMove(12, 10);
+    EXPECT_EQ(palette->GetCursorId(), uint32_t(kRyCursorPencil));
+    magnifier->MouseUnfocus();
+    (void)magnifier->MouseMove(14, 10);
+    EXPECT_EQ(palette->GetCursorId(), uint32_t(kRyCursorBrush));
+}
+
+TEST_F(MagnifierInputTest, EachWayOfEndingMagnifyingClosesThePalette)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void()> end;
+        bool pressed_in_magnifier;
+    };
+    const Row rows[] = {
+        {"the property off", [this] { EXPECT_TRUE(Write(*image, kRyPropertyMagnify, "false")); },
+         false},
+        {"a Control press in the magnifier",
+         [this]
+         {
+             screen.modifiers = kRyModifierControl;
+             EXPECT_FALSE(magnifier->MouseDown(1));
+             screen.modifiers = 0;
+         },
+         true},
+        {"a pointer press on the image",
+         [this]
+         {
+             RyCurrentTool = kRyToolPointer;
+             (void)image->MouseMove(60, 70);
+             EXPECT_TRUE(image->MouseDown(1));
+             (void)image->MouseUp(1, false);
+         },
+         false},
+        {"the image closing", [this] { (void)image->Close(); }, false},
+    };
+    for (const Row &row : rows)
+    {
+        RyCurrentTool = kRyToolPencil;
+        if (image->GetOpenCount() == 0) (void)image->Open();
+        ASSERT_TRUE(Write(*image, kRyPropertyMagnify, "true")) << row.name;
+        EXPECT_EQ(Read(*image, kRyPropertyMagnify), "true");
+        ASSERT_EQ(palette->GetMode(), uint32_t(kRyStackModePalette)) << row.name;
+        // The property magnifies about the middle of the picture.
+        EXPECT_EQ(RyMagnifyStateGet().area.x, 20 - 16);
+        row.end();
+        EXPECT_FALSE(image->HasState(kRyImageStateMagnify)) << row.name;
+        EXPECT_EQ(palette->GetMode(), uint32_t(kRyStackModeClosed)) << row.name;
+        EXPECT_EQ(RyMagnifyStateGet().image.Resolve(), nullptr) << row.name;
+        EXPECT_FALSE(image->IsEditing()) << row.name;
+    }
+}
+
+TEST_F(MagnifierInputTest, WithoutAMagnifyStackThePropertyStillMagnifiesButOpensNothing)
+{
+    palette->SetName(MakeName("Elsewhere"));
+    ASSERT_TRUE(Write(*image, kRyPropertyMagnify, "true"));
+    EXPECT_EQ(Read(*image, kRyPropertyMagnify), "true");
+    EXPECT_EQ(palette->GetMode(), uint32_t(kRyStackModeClosed));
+    EXPECT_TRUE(screen.GetTimedMessages().empty()) << "no refresh runs";
+    ASSERT_TRUE(Write(*image, kRyPropertyMagnify, "false"));
+    EXPECT_EQ(Read(*image, kRyPropertyMagnify), "false");
+}
+
+TEST_F(MagnifierInputTest, TheAntsFrameDragsTheAreaWhichStaysInsideAndKeepsThePointersPlace)
+{
+    // 100 × 100: a 32 × 32 area about (50, 50), at (34, 34) of the picture.
+    image->SetRect({10, 10, 100, 100});
+    RyBitmap *bitmap = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(100, 100, bitmap));
+    RyBitmapFill(bitmap, 0xFFFFFFFF);
+    ASSERT_TRUE(image->SetBitmap(bitmap, true));
+    RyBitmapDestroy(bitmap);
+    image->StartMagnify(50, 50);
+    const RyRectangle &area = RyMagnifyStateGet().area;
+    ASSERT_EQ(std::make_tuple(area.x, area.y), std::make_tuple(int16_t(34), int16_t(34)));
+    // A press inside the area paints; one beyond the frame neither paints nor drags.
+    struct Press
+    {
+        int16_t x, y;
+        bool drags;
+    };
+    const Press presses[] = {{10 + 50, 10 + 50, false}, {10 + 20, 10 + 50, false}};
+    for (const Press &press : presses)
+    {
+        (void)image->MouseMove(press.x, press.y);
+        EXPECT_TRUE(image->MouseDown(1));
+        EXPECT_EQ(image->HasState(kRyImageStateDraggingMagnifier), press.drags);
+        (void)image->MouseUp(1, false);
+    }
+    image->EndEditing();
+    // On the ants frame, 4 pixels left of the area.
+    (void)image->MouseMove(10 + 30, 10 + 50);
+    EXPECT_TRUE(image->MouseDown(1));
+    EXPECT_TRUE(image->HasState(kRyImageStateDraggingMagnifier));
+    EXPECT_TRUE(image->HasState(kRyImageStateMagnify));
+    EXPECT_FALSE(image->IsEditing()) << "the drag paints nothing";
+    struct Step
+    {
+        int16_t x, y;
+        int16_t area_x, area_y;
+    };
+    const Step steps[] = {
+        {10 + 20, 10 + 60, 24, 44},
+        // Far left the area stops at the picture's edge ...
+        {0, 10 + 60, 0, 44},
+        // ... and coming back it moves only past where the pointer was on the frame, 4 pixels
+        // left of the area.
+        {10 - 4, 10 + 60, 0, 44},
+        {10 + 5, 10 + 60, 9, 44},
+        // Down past the bottom: 100 - 32.
+        {10 + 5, 200, 9, 68},
+    };
+    for (const Step &step : steps)
+    {
+        EXPECT_TRUE(image->MouseMove(step.x, step.y));
+        EXPECT_EQ(std::make_tuple(area.x, area.y, area.width, area.height),
+                  std::make_tuple(step.area_x, step.area_y, uint16_t(32), uint16_t(32)))
+            << step.x << "," << step.y;
+    }
+    EXPECT_TRUE(image->MouseUp(1, false));
+    EXPECT_FALSE(image->HasState(kRyImageStateDraggingMagnifier));
+    EXPECT_TRUE(image->HasState(kRyImageStateMagnify));
+    (void)image->MouseMove(10 + 60, 10 + 60);
+    EXPECT_EQ(area.x, 9) << "a move after the release drags nothing";
 }
 
 } // namespace

@@ -264,4 +264,36 @@ TEST_F(ImageAnimationTest, AnImageReadFromAStackFileIsNotArmed)
     EXPECT_EQ(screen.GetTimedMessages().size(), 1u);
 }
 
+TEST_F(ImageAnimationTest, AResampledAnimationHasItsSourcesFramesAndDurationsAtItsOwnSize)
+{
+    const std::string gif = Animation("three.gif");
+    RyImageRep *source = nullptr, *resampled = nullptr;
+    ASSERT_TRUE(RyImageRepCreateResident(gif.data(), uint32_t(gif.size()), source));
+    ASSERT_TRUE(RyImageRepCreateResampled(9, 5, true, false, source, resampled));
+    EXPECT_EQ(resampled->GetType(), uint32_t(kRyImageRepTypeResampled));
+    EXPECT_EQ(resampled->GetCompression(), uint32_t(kRyImageCompressionGIF));
+    EXPECT_TRUE(RyImageRepResampledMatches(resampled, 9, 5, true, false, source));
+    EXPECT_FALSE(RyImageRepResampledMatches(resampled, 9, 5, false, false, source));
+    EXPECT_FALSE(RyImageRepResampledMatches(resampled, 9, 6, true, false, source));
+    EXPECT_FALSE(RyImageRepResampledMatches(source, 9, 5, true, false, source));
+    ASSERT_EQ(resampled->GetFrameCount(), 3u);
+    const uint32_t durations[] = {100, 200, 300};
+    for (uint32_t index = 0; index < 3; index++)
+    {
+        uint32_t duration = 0;
+        EXPECT_TRUE(resampled->GetFrameDuration(index, duration));
+        EXPECT_EQ(duration, durations[index]);
+        RyBitmap *frame = nullptr;
+        ASSERT_TRUE(resampled->LockBitmapFrame(index, 1, frame));
+        EXPECT_EQ(frame->width, 9u);
+        EXPECT_EQ(frame->height, 5u);
+        resampled->UnlockBitmapFrame(index, frame);
+    }
+    // It keeps its source alive.
+    source->Release();
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(resampled->GetGeometry(width, height) && width == 9 && height == 5);
+    resampled->Release();
+}
+
 } // namespace

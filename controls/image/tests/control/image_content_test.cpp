@@ -7,12 +7,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "controls/image/bitmap.h"
 #include "controls/image/compressed_bitmap.h"
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "controls/image/image_rep_cache.h"
+#include "controls/image/interface_settings.h"
+#include "foundation/values/name.h"
+#include "objects/io/handle.h"
 #include "objects/tests/stream_bytes.h"
 #include "testing/test_text.h"
 
@@ -228,6 +232,101 @@ TEST_F(ImageContentTest, BuiltInPicturesAreGifDataWithIdOne)
     ASSERT_TRUE(RyImage::SetBuiltInGIF(image, nullptr, 0));
     EXPECT_EQ(image.GetRep(), nullptr);
     EXPECT_NE(image.GetFlags() & kRyImageCompressionGIF, 0u);
+}
+
+std::string Fixture(const std::string &name)
+{
+    std::ifstream file(std::string(RY_CODEC_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The picture of the fixture file (and of a mask file) imported into the image.
+RyIOStatus Import(RyImage &image, const char *path, const char *mask_path)
+{
+    const std::string bytes = Fixture(path), mask = mask_path != nullptr ? Fixture(mask_path) : "";
+    RyIOHandle *stream = nullptr, *mask_stream = nullptr;
+    if (!RyIOHandleCreateWithData(bytes.data(), bytes.size(), stream)) return kRyIOStatusError;
+    if (mask_path != nullptr && !RyIOHandleCreateWithData(mask.data(), mask.size(), mask_stream))
+        mask_stream = nullptr;
+    RyOwned<RyString> name;
+    if (!RyStringCreateWithCString(path, name.out())) name.reset();
+    RyIOStatus status = image.ImportFromStream(name, stream, mask_stream);
+    RyIOHandleClose(stream);
+    if (mask_stream != nullptr) RyIOHandleClose(mask_stream);
+    return status;
+}
+
+TEST_F(ImageContentTest, AnImportedPictureSizesAndNamesTheImage)
+{
+    struct Row
+    {
+        const char *path, *mask;
+        uint32_t compression;
+        uint16_t width, height;
+        const char *name;
+        int16_t x_hot, y_hot;
+        uint32_t frames;
+    };
+    // Decoded pictures are stored in the paint compression.
+    RyPaintCompression saved = RyInterfaceGetPaintCompression();
+    RyInterfaceSetPaintCompression(kRyPaintCompressionPNG);
+    // Sizes and frame counts as ImageMagick's identify reads the files; the hot spot is the
+    // decoder's, and encoded pictures keep (1, 1).
+    const Row rows[] = {
+        {"interlaced.png", nullptr, kRyImageCompressionPNG, 70, 46, "interlaced.png", 1, 1, 1},
+        {"baseline.jpg", nullptr, kRyImageCompressionJPEG, 70, 46, "baseline.jpg", 1, 1, 1},
+        {"rose.gif", nullptr, kRyImageCompressionGIF, 70, 46, "rose.gif", 1, 1, 1},
+        {"animated.gif", nullptr, kRyImageCompressionGIF, 8, 8, "animated.gif", 1, 1, 3},
+        {"bmp3.bmp", nullptr, kRyImageCompressionPNG, 70, 46, "bmp3.bmp", 0, 0, 1},
+        {"convert.xwd", nullptr, kRyImageCompressionPNG, 70, 46, "convert.xwd", 0, 0, 1},
+        {"rose.ppm", nullptr, kRyImageCompressionPNG, 70, 46, "rose.ppm", 0, 0, 1},
+        {"plain.pgm", "raw.pbm", kRyImageCompressionPNG, 70, 46, "plain.pgm", 0, 0, 1},
+        // The bitmap's own name and hot spot.
+        {"cntr_ptr.xbm", nullptr, kRyImageCompressionPNG, 16, 16, "cntr_ptr", 7, 1, 1},
+    };
+    for (const Row &row : rows)
+    {
+        RyImage image;
+        image.SetRect({10, 20, 1, 1});
+        ASSERT_EQ(Import(image, row.path, row.mask), kRyIOStatusNormal) << row.path;
+        EXPECT_EQ(image.GetCompression(), row.compression) << row.path;
+        const RyRectangle &rect = image.GetRect();
+        EXPECT_EQ(std::make_tuple(rect.x, rect.y, rect.width, rect.height),
+                  std::make_tuple(int16_t(10), int16_t(20), row.width, row.height))
+            << row.path;
+        EXPECT_EQ(Utf8(RyNameGetString(image.GetName())), row.name) << row.path;
+        EXPECT_EQ(std::make_tuple(image.GetXHot(), image.GetYHot()),
+                  std::make_tuple(row.x_hot, row.y_hot))
+            << row.path;
+        EXPECT_EQ(image.GetRep()->GetFrameCount(), row.frames) << row.path;
+        EXPECT_EQ(image.HasState(kRyImageStateAnimationStart), row.frames > 1) << row.path;
+    }
+    RyInterfaceSetPaintCompression(saved);
+}
+
+TEST_F(ImageContentTest, AnImportKeepsANameAndALockedRectangleAndFailsOnBytesThatAreNoPicture)
+{
+    RyImage named;
+    RyOwned<RyName> kept;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("kept", 4, kept.out()));
+    named.SetName(kept);
+    named.SetRect({0, 0, 30, 40});
+    named.SetFlag(true, kRyObjectFlagLockLocation);
+    ASSERT_EQ(Import(named, "rose.gif", nullptr), kRyIOStatusNormal);
+    EXPECT_EQ(Utf8(RyNameGetString(named.GetName())), "kept");
+    EXPECT_EQ(std::make_tuple(named.GetRect().width, named.GetRect().height),
+              std::make_tuple(uint16_t(30), uint16_t(40)));
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(named.GetGeometry(width, height) && width == 70 && height == 46);
+
+    RyImage empty;
+    const char text[] = "not a picture at all";
+    RyIOHandle *stream = nullptr;
+    ASSERT_TRUE(RyIOHandleCreateWithData(text, sizeof text, stream));
+    EXPECT_EQ(empty.ImportFromStream(nullptr, stream, nullptr), kRyIOStatusError);
+    RyIOHandleClose(stream);
+    EXPECT_EQ(empty.GetRep(), nullptr);
+    EXPECT_TRUE(RyNameIsEmpty(empty.GetName()));
 }
 
 } // namespace

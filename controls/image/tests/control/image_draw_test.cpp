@@ -1,7 +1,8 @@
 // The image drawn off screen through the drawing context over memory, checked against the
 // representation's own pixels: at its size, scaled, turned a quarter (about its centre, and
 // into a locked rectangle), placed by the icon modes, a partial redraw, the missing-file
-// stipple; and the "good" filter against Cairo painting the same pixels with the same matrix.
+// stipple, at "best" from one resampled picture; and the "good" filter against Cairo painting the
+// same pixels with the same matrix.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -10,9 +11,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "controls/image/bitmap_scale.h"
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "controls/image/image_rep_cache.h"
+#include "graphics/tests/drawing_test_support.h"
+#include "objects/appearance/geometry.h"
 #include "objects/engine/predefined_names.h"
 #include "stack/drawing/graphics_context.h"
 
@@ -119,6 +123,119 @@ TEST_F(ImageDrawTest, ARectangleTwiceTheSizeScalesEachPixelByTwo)
     for (uint32_t y = 0; y < 100; y++)
         for (uint32_t x = 0; x < 200; x++)
             ASSERT_EQ(surface.At(x, y), PixelAt(x / 2, y / 2)) << x << "," << y;
+}
+
+TEST_F(ImageDrawTest, AtBestAScaledPictureIsDrawnFromOneResampledPictureOfTheRectanglesSize)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 0, 0);
+    image.SetResizeQuality(kRyImageResizeQualityBest);
+    image.SetRect({0, 0, 200, 100});
+    // What the spline kernel makes of the picture at the rectangle's size.
+    RyBitmap *picture = nullptr, *scaled = nullptr;
+    ASSERT_TRUE(RyImageRepLockBitmapFrame(image.GetRep(), 0, 1, picture));
+    ASSERT_TRUE(RyBitmapScale(picture, 200, 100, kRyImageResizeQualityBest, scaled));
+    RyImageRepUnlockBitmapFrame(image.GetRep(), 0, picture);
+    Surface surface(200, 100);
+    DrawAll(image, surface);
+    for (uint32_t y = 0; y < 100; y++)
+        for (uint32_t x = 0; x < 200; x++)
+            ASSERT_EQ(surface.At(x, y), RyBitmapGetPixel(scaled, x, y)) << x << "," << y;
+    RyBitmapDestroy(scaled);
+    RyImageRep *resampled = image.GetResampledRep();
+    ASSERT_NE(resampled, nullptr);
+    uint32_t w = 0, h = 0;
+    EXPECT_TRUE(resampled->GetGeometry(w, h) && w == 200 && h == 100);
+    // Kept while it fits, made again for another size, dropped when nothing scales.
+    struct Row
+    {
+        RyRectangle rect;
+        bool centre;
+        bool same, none;
+        uint32_t width;
+    };
+    const Row rows[] = {
+        {{0, 0, 200, 100}, false, true, false, 200},
+        {{5, 5, 200, 100}, false, true, false, 200},
+        {{0, 0, 300, 100}, false, false, false, 300},
+        // A centre rectangle draws the picture itself, leaving the resampled one as it was.
+        {{0, 0, 300, 100}, true, true, false, 300},
+        {{0, 0, 100, 50}, false, false, true, 0},
+    };
+    for (const Row &row : rows)
+    {
+        RyImageRep *before = image.GetResampledRep();
+        image.SetRect(row.rect);
+        RyRectangle centre = {10, 10, 20, 20};
+        image.SetCenterRect(row.centre ? &centre : nullptr);
+        Surface again(400, 200);
+        DrawAll(image, again);
+        RyImageRep *now = image.GetResampledRep();
+        EXPECT_EQ(now == before, row.same) << Box(row.rect);
+        EXPECT_EQ(now == nullptr, row.none) << Box(row.rect);
+        if (now != nullptr)
+        {
+            EXPECT_TRUE(now->GetGeometry(w, h) && w == row.width);
+        }
+    }
+}
+
+// Drawing data of 40 × 20: a red rectangle over its left half's top, then, in the image's
+// own foreground colour, a square at its bottom right.
+std::vector<uint8_t> TwoShapes()
+{
+    DrawingBytes d;
+    d.Op({2, 1}).Args({1, 0, 0, 1}).Op({5, 0});
+    d.Op({13}).Args({0, 0, 20, 10});
+    d.Op({2, 5}).Op({13}).Args({30, 10, 10, 10}).Op({0});
+    return d.Bytes(40, 20);
+}
+
+TEST_F(ImageDrawTest, DrawingDataPlaysIntoTheRectangleAndAPartialRedrawOnlyIntoItsArea)
+{
+    const std::vector<uint8_t> bytes = TwoShapes();
+    RyImage holder;
+    RyImageRep *rep = nullptr;
+    ASSERT_TRUE(RyImageRepCreateVector(bytes.data(), uint32_t(bytes.size()), rep));
+    holder.SetRep(rep);
+    rep->Release();
+    struct Row
+    {
+        const char *name;
+        RyRectangle rect, dirty;
+        uint32_t scale;
+    };
+    const Row rows[] = {
+        {"its own size", {5, 5, 40, 20}, {0, 0, 100, 60}, 1},
+        {"twice its size", {5, 5, 80, 40}, {0, 0, 100, 60}, 2},
+        {"the lower half redrawn", {5, 5, 40, 20}, {0, 15, 100, 45}, 1},
+        {"the right part redrawn", {5, 5, 40, 20}, {30, 0, 70, 60}, 1},
+    };
+    for (const Row &row : rows)
+    {
+        RyImage image;
+        image.SetRep(rep);
+        image.SetRect(row.rect);
+        Surface surface(100, 60);
+        // Drawn isolated, as into a snapshot: no layer narrows the area to the context's clip,
+        // so the image itself must keep inside the dirty rectangle.
+        image.Draw(surface.context, row.dirty, true, false);
+        for (uint32_t y = 0; y < 60; y++)
+            for (uint32_t x = 0; x < 100; x++)
+            {
+                // Where the point falls in the drawing's own coordinates.
+                int32_t dx = (int32_t(x) - 5) / int32_t(row.scale),
+                        dy = (int32_t(y) - 5) / int32_t(row.scale);
+                bool inside = int32_t(x) >= 5 && int32_t(y) >= 5 && dx < 40 && dy < 20;
+                bool dirty = RyRectangleContainsPoint(row.dirty, int32_t(x), int32_t(y));
+                uint32_t expected = 0;
+                if (inside && dirty && dx < 20 && dy < 10)
+                    expected = 0xFFFF0000;
+                else if (inside && dirty && dx >= 30 && dy >= 10)
+                    expected = 0xFF000000;
+                ASSERT_EQ(surface.At(x, y), expected) << row.name << " " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(ImageDrawTest, AQuarterTurnStandsThePictureOnItsSideAboutItsCentre)

@@ -595,6 +595,29 @@ TEST_F(PaintToolsTest, APolygonClosedOnItsFirstPointRepeatsIt)
     EXPECT_GT(Alpha(15, 12), 0u);
 }
 
+TEST_F(PaintToolsTest, APolygonsRubberBandPassingOverItsFixedSidesLeavesThem)
+{
+    RyCurrentTool = kRyToolPolygon;
+    RyPaint.line_size = 3;
+    Press(5, 5);
+    Release();
+    Move(30, 5);
+    image->MouseDown(1);
+    image->MouseUp(1, false);
+    Move(30, 25);
+    image->MouseDown(1);
+    image->MouseUp(1, false);
+    // The band from (30, 25) swept back over both fixed sides gives back only what the picture
+    // held before it, the sides included.
+    for (auto [x, y] : {std::pair{5, 25}, std::pair{5, 3}, std::pair{38, 2}, std::pair{20, 28}})
+        Move(x, y);
+    EXPECT_GT(Alpha(15, 5), 0u) << "the first side";
+    EXPECT_GT(Alpha(30, 15), 0u) << "the second side";
+    EXPECT_EQ(Alpha(12, 20), 0u) << "where the band passed";
+    image->MouseDown(3);
+    image->MouseUp(3, false);
+}
+
 TEST_F(PaintToolsTest, WithOptionLinesTakeTheBrushColour)
 {
     RyPaint.brush_color = {0, 0xFFFF, 0};
