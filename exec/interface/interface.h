@@ -818,8 +818,8 @@ struct RyExecInterface
     static void ExecDrag(RyExecContext &context, uint32_t button, RyPoint from, RyPoint to,
                          uint16_t modifiers);
     static void ExecType(RyExecContext &context, RyStringRef text, uint16_t modifiers);
-    // "breakpoint": the debugger stops at the line and column when the running object's stack
-    // allows debugging. No debugger hooks are built yet, so nothing stops (breakpoint.cpp).
+    // "breakpoint": the running object hears "traceBreak" with the line and column, and the
+    // handler waits while a debugger handles it.
     static void ExecBreakpoint(RyExecContext &context, uint16_t line, uint16_t column);
     // Move along a path of centre points over the duration, in the units a time clause
     // names (milliseconds, ticks, else seconds); 0 takes movespeed. A single point is a path

@@ -211,6 +211,7 @@ void RyEngineResetDefaults()
     (void)RyIOByteOrderSwitch(false);
     RyEventHooksClear();
     RyObjectHandle::AssignFromObject(RyTraceTarget, nullptr);
+    RyDebugResetState();
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorDialogObject, nullptr);

@@ -321,8 +321,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyScreenVCSharedMemory, kRyPropertyTypeBool),
     Row(kRyPropertyMultiple, kRyPropertyTypeBool),
     Row(kRyPropertyRecording, kRyPropertyTypeBool),
-    Row(kRyPropertyTraceAbort, kRyPropertyTypeBool),
-    Row(kRyPropertyTraceReturn, kRyPropertyTypeBool),
+    BoolRow<RyExecDebugging::GetTraceAbort, RyExecDebugging::SetTraceAbort>(kRyPropertyTraceAbort),
+    BoolRow<RyExecDebugging::GetTraceReturn, RyExecDebugging::SetTraceReturn>(
+        kRyPropertyTraceReturn),
 
     Row(kRyPropertyMessageMessages, kRyPropertyTypeBool,
         BoolGetter<RyExecDebugging::GetMessageMessages>,
@@ -397,7 +398,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyShellCommand, kRyPropertyTypeString),
     Row(kRyPropertySslCertificates, kRyPropertyTypeString,
         StringGetter<RyNetworkGetSslCertificates>, StringSetter<RyNetworkSetSslCertificates>),
-    Row(kRyPropertyTraceStack, kRyPropertyTypeString),
+    Row(kRyPropertyTraceStack, kRyPropertyTypeString, StringGetter<RyExecDebugging::GetTraceStack>,
+        StringSetter<RyExecDebugging::SetTraceStack>),
     Row(kRyPropertyBeepSound, kRyPropertyTypeString, StringGetter<RyExecInterface::GetBeepSound>,
         StringSetter<RyExecInterface::SetBeepSound>),
     Row(kRyPropertyTool, kRyPropertyTypeString),
@@ -407,8 +409,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyDebugContext, kRyPropertyTypeString,
         StringGetter<RyExecDebugging::GetDebugContext>,
         StringSetter<RyExecDebugging::SetDebugContext>),
-    Row(kRyPropertyBreakpoints, kRyPropertyTypeString),
-    Row(kRyPropertyWatchedVariables, kRyPropertyTypeString),
+    Row(kRyPropertyBreakpoints, kRyPropertyTypeString,
+        StringGetter<RyExecDebugging::GetBreakpoints>,
+        StringSetter<RyExecDebugging::SetBreakpoints>),
+    Row(kRyPropertyWatchedVariables, kRyPropertyTypeString,
+        StringGetter<RyExecDebugging::GetWatchedVariables>,
+        StringSetter<RyExecDebugging::SetWatchedVariables>),
     Row(kRyPropertyLogMessage, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLogMessage>,
         StringSetter<RyExecEngine::SetLogMessage>),
     Row(kRyPropertyAvailablePrinters, kRyPropertyTypeString,
@@ -431,7 +437,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyDesktop, kRyPropertyTypeString),           // read-only
     Row(kRyPropertyTemporary, kRyPropertyTypeString),         // read-only
     Row(kRyPropertyNetworkInterfaces, kRyPropertyTypeString), // read-only
-    Row(kRyPropertyExecutionContexts, kRyPropertyTypeString), // read-only
+    Row(kRyPropertyExecutionContexts, kRyPropertyTypeString,
+        StringGetter<RyExecDebugging::GetExecutionContexts>), // read-only
     Row(kRyPropertyDefaultFolder, kRyPropertyTypeString,
         StringGetter<RyExecFiles::GetDefaultFolder>, StringSetter<RyExecFiles::SetDefaultFolder>),
     // 5 16-bit unsigned integer
@@ -488,8 +495,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         TypedSetter<uint16_t, RyExecInterface::SetJpegQuality>),
     Row(kRyPropertySoundChannel, kRyPropertyTypeUInt16),
     Row(kRyPropertyMultiSpace, kRyPropertyTypeUInt16),
-    Row(kRyPropertyTraceDelay, kRyPropertyTypeUInt16),
-    Row(kRyPropertyTraceUntil, kRyPropertyTypeUInt16),
+    Row(kRyPropertyTraceDelay, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecDebugging::GetTraceDelay>,
+        TypedSetter<uint16_t, RyExecDebugging::SetTraceDelay>),
+    Row(kRyPropertyTraceUntil, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecDebugging::GetTraceUntil>,
+        TypedSetter<uint16_t, RyExecDebugging::SetTraceUntil>),
     Row(kRyPropertyGridSize, kRyPropertyTypeUInt16),
     Row(kRyPropertySlices, kRyPropertyTypeUInt16),
     Row(kRyPropertyMoveSpeed, kRyPropertyTypeUInt16,
