@@ -11,6 +11,7 @@
 #include "objects/engine/breakpoints.h"
 #include "objects/engine/context_stack.h"
 #include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
 #include "objects/engine/state.h"
 #include "objects/object/deletion_pool.h"
@@ -40,12 +41,24 @@ RyObject *ScriptOwner(RyExecContext &context)
     return context.GetObject();
 }
 
+// Asked before every statement: the engine's own name when start-up made it, else one made
+// once here, so that no name is made per statement.
 bool RunsMessageBoxInput(RyExecContext &context)
 {
     RyObjectHandler *handler = context.GetHandler();
     if (handler == nullptr) return false;
-    RyOwned<RyName> name(RyNAME("message"));
-    return RyNameIsEqualToCaseless(handler->GetName(), name);
+    static RyNameRef s_message = nullptr;
+    RyNameRef message = kRyMessageName != nullptr ? kRyMessageName : s_message;
+    if (message == nullptr)
+    {
+        if (!RyNameCreateWithNativeChars("message", 7, s_message))
+        {
+            RyErrorReset();
+            return false;
+        }
+        message = s_message;
+    }
+    return RyNameIsEqualToCaseless(handler->GetName(), message);
 }
 
 RyStack *StackOf(RyObject *object)
