@@ -10,6 +10,11 @@ struct RyExecServer
     static void ExecPutContent(RyExecContext &context, RyStringRef text);
     static void ExecPutMarkup(RyExecContext &context, RyStringRef text);
     static void ExecPutBinary(RyExecContext &context, RyStringRef data);
+    // "put cookie": a desktop build sends no cookies; the parts (null when not given) are
+    // dropped.
+    static void ExecPutCookie(RyExecContext &context, RyStringRef name, RyStringRef path,
+                              RyStringRef domain, RyStringRef value, RyStringRef expiry,
+                              bool secure, bool http_only);
     // "include" (732) and "require" (735): a desktop build has no server scripts to read.
     static void ExecInclude(RyExecContext &context, RyStringRef path, bool require);
 

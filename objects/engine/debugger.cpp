@@ -215,3 +215,19 @@ bool RyDebugSendMessage(RyExecContext &context, RyNameRef message, uint32_t coun
     RyExitToTop = exiting || aborted;
     return handled;
 }
+
+void RyDebugUpdateVariable(RyExecContext &context, RyValueRef value, RyNameRef name)
+{
+    RyObject *object = context.GetObject();
+    if (object == nullptr) return;
+    RyExecContextPush push(context);
+    RyOwned<RyName> message;
+    RyOwned<RyNumber> line;
+    if (!RyNameCreateWithNativeChars("updateVariable", 14, message.out()) ||
+        !RyNumberCreateWithInteger(context.GetLine(), line.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    (void)object->MessageWithThreeValues(message, RyValueOf(line.get()), RyValueOf(name), value);
+}

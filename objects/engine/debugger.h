@@ -32,3 +32,6 @@ void RyDebugInterrupt(RyExecContext &context, const char *message, uint16_t line
 // as it was. Answers whether a handler took the message.
 bool RyDebugSendMessage(RyExecContext &context, RyNameRef message, uint32_t count,
                         const RyValueRef *parameters);
+// A watched variable changed (the watch table's hook, RyDebugWatchVariable): the running
+// object hears "updateVariable" with the line, the variable's name and its value.
+void RyDebugUpdateVariable(RyExecContext &context, RyValueRef value, RyNameRef name);

@@ -2,6 +2,8 @@
 // changes while it holds entries is checked against them here.
 #include "objects/engine/watched_variables.h"
 
+#include "objects/engine/debugger.h"
+
 #include <vector>
 
 #include "foundation/strings/format.h"
@@ -14,7 +16,7 @@
 #include "script/variable.h"
 
 RyWatchedVariable *RyWatchedVariables = nullptr;
-void (*RyDebugWatchVariable)(RyExecContext &, RyValueRef, RyNameRef) = nullptr;
+void (*RyDebugWatchVariable)(RyExecContext &, RyValueRef, RyNameRef) = RyDebugUpdateVariable;
 
 namespace
 {

@@ -38,7 +38,8 @@ extern RyWatchedVariable *RyWatchedVariables;
 [[nodiscard]] bool RyDebugGetWatchedVariables(RyStringRef &r_text);
 void RyDebugClearWatchedVariables();
 
-// The debugger's hook for a watched variable that changed; null while no debugger listens.
+// The debugger's hook for a watched variable that changed: RyDebugUpdateVariable, null for
+// nobody told.
 extern void (*RyDebugWatchVariable)(RyExecContext &context, RyValueRef value, RyNameRef name);
 
 // The variable changed: the first entry that applies decides whether the debugger is told,

@@ -37,6 +37,10 @@ TEST_F(ServerAndLegacyPropertiesTest, ServerFormsAnswerOrRefuse)
         {"put content", "put content \"<p>\"", "", "467"},
         {"put markup", "put markup \"<p>\"", "", "467"},
         {"put binary", "put binary \"x\"", "", "467"},
+        {"put cookie does nothing",
+         "put secure httponly cookie \"id\" for \"/\" on \"example.org\" with 42 until "
+         "\"never\"\nput \"went on\" into gOut",
+         "went on", ""},
         {"include", "include \"page.vn\"", "", "732"},
         {"require", "require \"page.vn\"", "", "735"},
         {"errorMode reads empty",
@@ -60,6 +64,17 @@ TEST_F(ServerAndLegacyPropertiesTest, ServerFormsAnswerOrRefuse)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
         EXPECT_EQ(FirstExecError(), row.error) << row.name;
     }
+}
+
+TEST_F(ServerAndLegacyPropertiesTest, ACookieNeedsItsValue)
+{
+    EXPECT_TRUE(HasParseError("put cookie \"id\" for \"/\"", "301"));
+    EXPECT_FALSE(HasParseError("put cookie \"id\" with 1", "301"));
+    // A part that fails stops it with 467 after the part's own error.
+    EXPECT_EQ(Run("put cookie \"id\" with nosuchFunction()\nput \"on\" into gOut"), "");
+    EXPECT_NE(("\n" + ExecErrorText()).find("\n467,"), std::string::npos) << ExecErrorText();
+    // "cookie" alone is a value put into the message box.
+    EXPECT_EQ(ParseErrorCodes("put cookie"), "");
 }
 
 TEST_F(ServerAndLegacyPropertiesTest, LegacyPropertiesKeepOrIgnoreWhatIsSet)

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "exec/engine/debugging.h"
 #include "objects/engine/breakpoints.h"
 #include "objects/engine/state.h"
 #include "objects/engine/watched_variables.h"
@@ -237,6 +238,20 @@ TEST_F(DebuggerHooksTest, WatchedVariablesKeepFourItemsALine)
                    "put the watchedVariables into gOut"),
               la + ",,tX,\n,,gZ,");
     EXPECT_EQ(RyWatchedVariableCount, 2);
+}
+
+TEST_F(DebuggerHooksTest, AWatchedVariableThatChangesIsReported)
+{
+    Script(stack,
+           "global gLog\non updateVariable l, n, v\nput n & \"=\" & v & \"@\" & l & \";\" after "
+           "gLog\nend updateVariable\n");
+    const std::string la = LongId(a);
+    // tX in "test" of card A, and the global gW anywhere; tY is watched nowhere.
+    RyOwned<RyString> list(TestString((la + ",test,tX,\n,,gW,").c_str()));
+    RyExecContext context(a, a->GetHandlerList(), nullptr);
+    RyExecDebugging::SetWatchedVariables(context, list);
+    EXPECT_EQ(RunInA("global gW\non test\nput 1 into tX\nput 2 into tY\nput 3 into gW\nend test"),
+              "tX=1@3;gW=3@5;");
 }
 
 TEST_F(DebuggerHooksTest, ExecutionContextsEndWithTheReader)
