@@ -169,7 +169,7 @@ bool RyDebugSendMessage(RyExecContext &context, RyNameRef message, uint32_t coun
     bool handled;
     {
         ResultKept result;
-        bool tracing = RyDebugTracing;
+        bool tracing = RyDebugTracing, returning = RyDebugTraceReturn;
         RyDebugTraceReturn = false;
         RyDebugTraceAbort = false;
         RyDebugTracing = false;
@@ -206,8 +206,11 @@ bool RyDebugSendMessage(RyExecContext &context, RyNameRef message, uint32_t coun
                 RyDebugTracing = RyObjectHandle::Get(RyDebugTraceStack) != nullptr;
         }
         else
-            // With nobody debugging, tracing stays as the script set it.
+        {
+            // With nobody debugging, the switches stay as the script set them.
             RyDebugTracing = tracing;
+            RyDebugTraceReturn = returning;
+        }
         RyDeletionPoolUnsuppress();
     }
     RyDebuggerSetStack(nullptr, nullptr);

@@ -29,7 +29,7 @@ void RyDebugInterrupt(RyExecContext &context, const char *message, uint16_t line
 // aside and tracing off, and the result kept. When a handler took it, waits (dispatching
 // events) until traceReturn is set; traceAbort then ends every running handler, and a set
 // traceStack turns tracing back on while its stack lives. Nobody handling it leaves tracing
-// as it was. Answers whether a handler took the message.
+// and traceReturn as they were. Answers whether a handler took the message.
 bool RyDebugSendMessage(RyExecContext &context, RyNameRef message, uint32_t count,
                         const RyValueRef *parameters);
 // A watched variable changed (the watch table's hook, RyDebugWatchVariable): the running

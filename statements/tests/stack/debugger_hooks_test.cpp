@@ -136,6 +136,9 @@ TEST_F(DebuggerHooksTest, ABreakpointSendsTraceBreakAtItsLineOnly)
     // The "breakpoint" statement stops whatever the table holds.
     RyDebugClearBreakpoints(nullptr);
     EXPECT_EQ(RunInA("on test\nput 1 into tX\nbreakpoint\nend test"), "break test,3;");
+    // Without a debugger to take it, "breakpoint" leaves the switches as they were.
+    Script(stack, "");
+    EXPECT_EQ(Eval("breakpoint\nput the traceReturn into gOut"), "true");
 }
 
 TEST_F(DebuggerHooksTest, ABreakpointPast16BitsIsNotTakenForALowerLine)
