@@ -4,7 +4,7 @@
 // installs them once, from RyEngineGlobalsInitialize (RyObjectInstallScriptHooks). Each left
 // null answers as the engine does with nothing attached: an error is never retried, no context
 // is inspected, a changed message box and a watched variable tell nobody, no environment
-// variable is set, "$" globals write nowhere and no path resolves.
+// variable is set, "$" globals write nowhere, no path resolves and no statement is traced.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +32,8 @@ struct RyScriptObjectHooks
     bool (*unset_env)(RyStringRef name);
     // The path made absolute, with "." and ".." folded; false when it cannot be resolved.
     bool (*resolve_path)(RyStringRef path, RyStringRef &r_resolved);
+    // Before a statement while the debugger is active: it may be told of the line, and may
+    // end every running handler (RyExitToTop).
+    void (*trace_line)(RyExecContext &context, uint16_t line, uint16_t column);
 };
 extern RyScriptObjectHooks RyScriptObjectLayer;

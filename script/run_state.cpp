@@ -24,7 +24,11 @@ void RyEngineDoPendingActions(uint32_t mask)
     if (update && RyEngineUpdateScreenHook != nullptr) RyEngineUpdateScreenHook();
 }
 
-void RyDebugTraceLine(RyExecContext &, uint16_t, uint16_t) {}
+void RyDebugTraceLine(RyExecContext &context, uint16_t line, uint16_t column)
+{
+    if (RyScriptObjectLayer.trace_line != nullptr)
+        RyScriptObjectLayer.trace_line(context, line, column);
+}
 
 bool RyDebugTraceError(RyExecContext &context, uint16_t line, uint16_t column, uint16_t code)
 {

@@ -31,7 +31,8 @@ extern bool RyPreserveVariables;
 void RyEngineDoPendingActions(uint32_t mask);
 extern void (*RyEngineUpdateScreenHook)();
 
-// The debugger's hooks. With no debugger attached, tracing does nothing; an error goes to the
+// The debugger's hooks. Tracing tells the object model (RyScriptObjectLayer), which does
+// nothing without it; an error goes to the
 // object model's "traceError" message (RyScriptObjectLayer), and without one it is never taken
 // for a retry.
 void RyDebugTraceLine(RyExecContext &context, uint16_t line, uint16_t column);

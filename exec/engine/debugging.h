@@ -28,4 +28,36 @@ struct RyExecDebugging
     // "messageHandled", and a message nobody handled with "messageNotHandled".
     static void GetMessageMessages(RyExecContext &context, bool &r_value);
     static void SetMessageMessages(RyExecContext &context, bool value);
+
+    // The debugger's switches (objects/engine/state.h).
+    static void GetTraceAbort(RyExecContext &context, bool &r_value);
+    static void SetTraceAbort(RyExecContext &context, bool value);
+    static void GetTraceReturn(RyExecContext &context, bool &r_value);
+    static void SetTraceReturn(RyExecContext &context, bool value);
+    static void GetTraceDelay(RyExecContext &context, uint16_t &r_value);
+    static void SetTraceDelay(RyExecContext &context, uint16_t value);
+    static void GetTraceUntil(RyExecContext &context, uint16_t &r_value);
+    static void SetTraceUntil(RyExecContext &context, uint16_t value);
+    // "traceStack": the traced stack's name, empty when none or gone. Set to empty it clears;
+    // otherwise the stack is looked up by name from the default stack, then among the main
+    // stacks (454 when none has the name).
+    static void GetTraceStack(RyExecContext &context, RyStringRef &r_value);
+    static void SetTraceStack(RyExecContext &context, RyStringRef value);
+
+    // "breakpoints": lines of "object,line[,condition]". Setting replaces the table: a line
+    // whose object does not resolve (errors suppressed), whose line is not a whole number above
+    // 0, or that has no comma outside quotes, is skipped. Read back as the objects' long ids;
+    // empty when the text cannot be made.
+    static void GetBreakpoints(RyExecContext &context, RyStringRef &r_value);
+    static void SetBreakpoints(RyExecContext &context, RyStringRef value);
+    // "watchedVariables": lines of "object,handler,variable,condition". A line is kept when its
+    // object resolves, or when both the object and the handler are empty (any object and
+    // handler); read back with four items a line.
+    static void GetWatchedVariables(RyExecContext &context, RyStringRef &r_value);
+    static void SetWatchedVariables(RyExecContext &context, RyStringRef value);
+
+    // "the executionContexts": a line for each running context, outermost first and the
+    // asking one last: its object's long id, its handler's name when it runs one, its line,
+    // and a behaviour's object's long id when it runs one. Empty when it cannot be made.
+    static void GetExecutionContexts(RyExecContext &context, RyStringRef &r_value);
 };

@@ -1,5 +1,9 @@
-// "breakpoint" reaches the debugger through its hooks; until a development environment can take
-// "traceBreak" there is nowhere to stop, and the script goes on.
+// "breakpoint" hands the line to the debugger, which answers "traceBreak" (or lets it pass
+// when nobody handles it).
 #include "exec/interface/interface.h"
+#include "objects/engine/debugger.h"
 
-void RyExecInterface::ExecBreakpoint(RyExecContext &, uint16_t, uint16_t) {}
+void RyExecInterface::ExecBreakpoint(RyExecContext &context, uint16_t line, uint16_t column)
+{
+    RyDebugBreakpoint(context, line, column);
+}

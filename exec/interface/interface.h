@@ -871,9 +871,60 @@ struct RyExecInterface
     static void ExecDrag(RyExecContext &context, uint32_t button, RyPoint from, RyPoint to,
                          uint16_t modifiers);
     static void ExecType(RyExecContext &context, RyStringRef text, uint16_t modifiers);
-    // "breakpoint": the debugger stops at the line and column when the running object's stack
-    // allows debugging. No debugger hooks are built yet, so nothing stops (breakpoint.cpp).
+    // "breakpoint": the running object hears "traceBreak" with the line and column, and the
+    // handler waits while a debugger handles it.
     static void ExecBreakpoint(RyExecContext &context, uint16_t line, uint16_t column);
+
+    // Global properties kept from earlier engines (objects/engine/legacy_settings.h): the
+    // stored ones remember what is set; "userModify" set to anything reads true.
+    static void GetVurRuntimeBehaviour(RyExecContext &context, uint16_t &r_value);
+    static void SetVurRuntimeBehaviour(RyExecContext &context, uint16_t value);
+    static void GetScriptTextFont(RyExecContext &context, RyStringRef &r_value);
+    static void SetScriptTextFont(RyExecContext &context, RyStringRef value);
+    static void GetScriptTextSize(RyExecContext &context, uint16_t &r_value);
+    static void SetScriptTextSize(RyExecContext &context, uint16_t value);
+    static void GetUserLevel(RyExecContext &context, uint16_t &r_value);
+    static void SetUserLevel(RyExecContext &context, uint16_t value);
+    static void GetLongWindowTitles(RyExecContext &context, bool &r_value);
+    static void SetLongWindowTitles(RyExecContext &context, bool value);
+    static void GetBlindTyping(RyExecContext &context, bool &r_value);
+    static void SetBlindTyping(RyExecContext &context, bool value);
+    static void GetPowerKeys(RyExecContext &context, bool &r_value);
+    static void SetPowerKeys(RyExecContext &context, bool value);
+    static void GetTextArrows(RyExecContext &context, bool &r_value);
+    static void SetTextArrows(RyExecContext &context, bool value);
+    static void GetScreenNoPixmaps(RyExecContext &context, bool &r_value);
+    static void SetScreenNoPixmaps(RyExecContext &context, bool value);
+    static void GetLowResolutionTimers(RyExecContext &context, bool &r_value);
+    static void SetLowResolutionTimers(RyExecContext &context, bool value);
+    static void GetScreenVcSharedMemory(RyExecContext &context, bool &r_value);
+    static void SetScreenVcSharedMemory(RyExecContext &context, bool value);
+    static void GetVideoClipPlayer(RyExecContext &context, RyStringRef &r_value);
+    static void SetVideoClipPlayer(RyExecContext &context, RyStringRef value);
+    static void GetSoundChannel(RyExecContext &context, uint16_t &r_value);
+    static void SetSoundChannel(RyExecContext &context, uint16_t value);
+    static void GetUserModify(RyExecContext &context, bool &r_value);
+    static void SetUserModify(RyExecContext &context, bool value);
+    // Fixed answers; the setters change nothing. "menuBar" is the long name of the menu-bar
+    // group shown, empty when none.
+    static void GetStackFiles(RyExecContext &context, RyStringRef &r_value);
+    static void SetStackFiles(RyExecContext &context, RyStringRef value);
+    static void GetEditMenus(RyExecContext &context, bool &r_value);
+    static void SetEditMenus(RyExecContext &context, bool value);
+    static void GetMultiEffect(RyExecContext &context, bool &r_value);
+    static void SetMultiEffect(RyExecContext &context, bool value);
+    static void GetBufferMode(RyExecContext &context, RyStringRef &r_value);
+    static void SetBufferMode(RyExecContext &context, RyStringRef value);
+    static void GetColormap(RyExecContext &context, RyStringRef &r_value);
+    static void SetColormap(RyExecContext &context, RyStringRef value);
+    static void GetMenuBar(RyExecContext &context, RyStringRef &r_value);
+    static void SetMenuBar(RyExecContext &context, RyStringRef value);
+    // The text properties of the engine and of printing: empty.
+    static void GetEmptyValue(RyExecContext &context, RyValueRef &r_value);
+    static void SetIgnoredValue(RyExecContext &context, RyValueRef value);
+    // "lock colormap" and "unlock colormap": a flag nothing reads.
+    static void ExecLockColormap(RyExecContext &context);
+    static void ExecUnlockColormap(RyExecContext &context);
     // Move along a path of centre points over the duration, in the units a time clause
     // names (milliseconds, ticks, else seconds); 0 takes movespeed. A single point is a path
     // from the object's centre, or by that much with the relative flag. Without waiting the

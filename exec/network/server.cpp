@@ -38,3 +38,8 @@ void RyExecServer::ExecPutBinary(RyExecContext &context, RyStringRef data)
 {
     PutOutput(context, kRyPutModeServerBinary, data);
 }
+
+void RyExecServer::ExecPutCookie(RyExecContext &, RyStringRef, RyStringRef, RyStringRef,
+                                 RyStringRef, RyStringRef, bool, bool)
+{
+}

@@ -3,6 +3,7 @@
 // through RyScriptObjectLayer.
 #include "objects/engine/script_hooks.h"
 
+#include "objects/engine/debugger.h"
 #include "objects/engine/state.h"
 #include "objects/engine/watched_variables.h"
 #include "objects/system/environment.h"
@@ -14,5 +15,6 @@ void RyObjectInstallScriptHooks()
     RyScriptObjectLayer = {RyDebugSendTraceError,    RyDebugGetInspectedContext,
                            RyDebugMessageBoxChanged, RyWatchedVariablesCheck,
                            RySystemGetEnv,           RySystemSetEnv,
-                           RySystemUnsetEnv,         RySystemResolvePath};
+                           RySystemUnsetEnv,         RySystemResolvePath,
+                           RyDebugTraceStatement};
 }

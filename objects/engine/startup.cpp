@@ -18,6 +18,7 @@
 #include "objects/engine/event_hooks.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/globals.h"
+#include "objects/engine/legacy_settings.h"
 #include "objects/engine/library_hooks.h"
 #include "objects/engine/open_tables.h"
 #include "objects/engine/predefined_names.h"
@@ -211,6 +212,8 @@ void RyEngineResetDefaults()
     (void)RyIOByteOrderSwitch(false);
     RyEventHooksClear();
     RyObjectHandle::AssignFromObject(RyTraceTarget, nullptr);
+    RyDebugResetState();
+    RyLegacySettingsReset();
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorDialogObject, nullptr);

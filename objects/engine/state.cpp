@@ -2,13 +2,21 @@
 // attached.
 #include "objects/engine/state.h"
 
+#include "objects/engine/breakpoints.h"
 #include "objects/engine/context_stack.h"
+#include "objects/engine/debugger.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/engine/startup.h"
+#include "objects/engine/watched_variables.h"
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/object/object.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
+#include "script/property_ids.h"
+#include "script/run_state.h"
 
 RyExecContext *RyEngineDefaultContext = nullptr;
 RyObjectHandle *RyDynamicCard = nullptr;
@@ -16,9 +24,32 @@ bool RyDynamicPath = false;
 bool RyShowGroups = true;
 uint16_t RyDebugCurrentTraceLine = kRyDebugNoTraceLine;
 RyObjectHandle *RyDebugTraceStack = nullptr;
-bool RyDebugTraceStackEnabled = true;
+bool RyDebugTraceReturn = true;
+bool RyDebugTraceAbort = false;
+uint16_t RyDebugTraceUntil = kRyDebugTraceUntilNone;
+uint16_t RyDebugTraceDelay = 500;
 
-void RyDebugTraceDone(RyExecContext &) {}
+void RyDebugTraceDone(RyExecContext &)
+{
+    RyObjectHandle *target = RyTraceTarget;
+    RyTraceTarget = nullptr;
+    if (RyObjectHandle::IsValid(target))
+        (void)RyObjectHandle::Get(target)->Message(kRyTraceDoneName, nullptr);
+    RyObjectHandle::Release(target);
+}
+
+void RyDebugResetState()
+{
+    RyDebugTracing = false;
+    RyDebugTraceReturn = true;
+    RyDebugTraceAbort = false;
+    RyDebugTraceUntil = kRyDebugTraceUntilNone;
+    RyDebugTraceDelay = 500;
+    RyObjectHandle::AssignFromObject(RyDebugTraceStack, nullptr);
+    RyDebugInspectedContext = kRyDebugNoContext;
+    RyDebugClearBreakpoints(nullptr);
+    RyDebugClearWatchedVariables();
+}
 
 bool RyDebugErrorRetry = false;
 uint16_t RyDebugInspectedContext = kRyDebugNoContext;
@@ -29,19 +60,25 @@ RyExecContext *RyDebugGetInspectedContext()
     return RyExecContextStackAt(RyDebugInspectedContext);
 }
 
-bool RyDebugSendTraceError(RyExecContext &context, uint16_t, uint16_t, uint16_t)
+bool RyDebugSendTraceError(RyExecContext &context, uint16_t line, uint16_t column, uint16_t code)
 {
-    // A failure inside the handler itself is not reported again.
+    // A failure inside a "traceError" handler is not reported again.
     static bool s_reporting = false;
     RyObject *object = context.GetObject();
     if (object == nullptr || s_reporting) return false;
-    RyOwned<RyString> errors;
-    RyOwned<RyName> name;
-    if (!RyNameCreateWithNativeChars("traceError", 10, name.out()))
+    // The failure and the object it happened in join the error lines the debugger is given.
+    RyOwned<RyString> long_id;
+    if (RyExecErrors != nullptr)
     {
-        RyErrorReset();
-        return false;
+        if (object->FormatNameProperty(kRyPropertyLongId, context.GetPartId(), long_id.out()))
+        {
+            RyExecErrors->Add(code, line, column);
+            RyExecErrors->AddLine(kRyExecErrorHandlerFailed, line, column, long_id);
+        }
+        else
+            RyErrorReset();
     }
+    RyOwned<RyString> errors;
     if (RyExecErrors == nullptr || !RyExecErrors->CopyText(errors.out()))
     {
         RyErrorReset();
@@ -49,8 +86,9 @@ bool RyDebugSendTraceError(RyExecContext &context, uint16_t, uint16_t, uint16_t)
     }
     RyDebugErrorRetry = false;
     s_reporting = true;
-    (void)object->MessageWithValue(name, RyValueOf(errors.get()));
+    RyDebugInterrupt(context, "traceError", line, column, errors);
     s_reporting = false;
+    if (RyExecErrors != nullptr) RyExecErrors->Clear();
     bool retry = RyDebugErrorRetry;
     RyDebugErrorRetry = false;
     return retry;

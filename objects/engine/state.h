@@ -31,11 +31,24 @@ void RyDebugMessageBoxChanged(RyExecContext &context, RyStringRef text);
 // The line the debugging routines last traced; every message starts with none.
 constexpr uint16_t kRyDebugNoTraceLine = 65535;
 extern uint16_t RyDebugCurrentTraceLine;
-// The stack the debugger traces (a handle, null for none) and whether it does.
+// The stack the debugger traces (a handle, null for none): while traceReturn is set, the
+// handlers of its objects run with tracing on.
 extern RyObjectHandle *RyDebugTraceStack;
-extern bool RyDebugTraceStackEnabled;
-// A traced handler has finished; with no debugger attached nobody is told.
+// "traceReturn": the debugger lets the interrupted handler go on (true at start-up);
+// "traceAbort": it ends every running handler instead.
+extern bool RyDebugTraceReturn;
+extern bool RyDebugTraceAbort;
+// "traceUntil": while tracing, "trace" is sent only at that depth of the execution-context
+// stack, once, and then at every statement; none at start-up.
+constexpr uint16_t kRyDebugTraceUntilNone = 65535;
+extern uint16_t RyDebugTraceUntil;
+// "traceDelay", kept for the debugger (500 at start-up).
+extern uint16_t RyDebugTraceDelay;
+// A traced handler has finished: the trace target (RyTraceTarget, the object the debugger was
+// last told about), while it lives, hears "traceDone" once.
 void RyDebugTraceDone(RyExecContext &context);
+// Puts every debugger setting back as the engine starts, the breakpoints and watches emptied.
+void RyDebugResetState();
 
 // The entry of the execution-context stack the debugger inspects ("the debugContext"), or
 // none. Names a script does not know are looked up in that context's handler, and "debugdo"
@@ -47,7 +60,9 @@ RyExecContext *RyDebugGetInspectedContext();
 
 // Set by a "traceError" handler that wants the failed statement run again.
 extern bool RyDebugErrorRetry;
-// Without an attached debugger the running object hears "traceError" once, with the error
-// lines; answers whether its handler asked for a retry. The language core reaches it through
-// RyScriptObjectLayer.
+// The running object hears "traceError" with the handler's name, the line, the column and the
+// error lines (the failure and the object's long id added), and the handler waits for the
+// debugger as at a trace; a failure inside a "traceError" handler is not sent. The error
+// lines are emptied afterwards. Answers whether the handler asked for a retry. The language
+// core reaches it through RyScriptObjectLayer.
 bool RyDebugSendTraceError(RyExecContext &context, uint16_t line, uint16_t column, uint16_t code);

@@ -113,7 +113,7 @@ bool StackHasRoom(uintptr_t position)
 RyExecStatus RunTraced(RyObject *object, RyExecContext &context, RyObjectHandler *handler,
                        RyParameter *parameters)
 {
-    if (!RyDebugTraceStackEnabled) return handler->Exec(context, parameters);
+    if (!RyDebugTraceReturn) return handler->Exec(context, parameters);
     RyObject *trace_stack = RyObjectHandle::Get(RyDebugTraceStack);
     if (trace_stack == nullptr) return handler->Exec(context, parameters);
     bool tracing = RyDebugTracing;

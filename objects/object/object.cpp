@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/values/error.h"
+#include "objects/engine/breakpoints.h"
 #include "objects/engine/open_tables.h"
 #include "objects/engine/script_lists.h"
 #include "objects/object/deletion_pool.h"
@@ -13,6 +14,7 @@
 #include "script/behavior_table.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
+#include "script/run_state.h"
 #include "stack/core/engine_lists.h"
 #include "stack/window/engine_view.h"
 
@@ -87,6 +89,7 @@ RyObject::~RyObject()
     if (RyUndo != nullptr) RyUndo->RemoveForObject(this);
     // Their messages would go to nobody.
     if (RyOpenSocketCount != 0) RyCloseSocketsForObject(this);
+    if (RyDebugBreakpointCount != 0) RyDebugClearBreakpoints(this);
     m_handlers.Clear();
     for (RyStringRef &name : m_color_names)
         if (name != nullptr)

@@ -110,6 +110,9 @@ void RyLockStatement::Exec(RyExecContext &context)
     case kLockClipboard:
         RyExecPasteboard::ExecLockClipboard(context);
         break;
+    case kLockColormap:
+        RyExecInterface::ExecLockColormap(context);
+        break;
     default:
         break;
     }
@@ -159,6 +162,9 @@ void RyUnlockStatement::Exec(RyExecContext &context)
         break;
     case kLockClipboard:
         RyExecPasteboard::ExecUnlockClipboard(context);
+        break;
+    case kLockColormap:
+        RyExecInterface::ExecUnlockColormap(context);
         break;
     default:
         break;

@@ -51,6 +51,27 @@ RyParseStatus RyPutStatement::ParseOutputForm(RyTokenScanner &scanner)
         m_output = kOutputMarkup;
     else if (IsWord(scanner, token_class, "binary"))
         m_output = kOutputBinary;
+    else if (IsWord(scanner, token_class, "secure") || IsWord(scanner, token_class, "httponly") ||
+             IsWord(scanner, token_class, "cookie"))
+    {
+        auto cookie = std::unique_ptr<Cookie>(new (std::nothrow) Cookie);
+        if (cookie == nullptr) return kRyParseStatusError;
+        for (;;)
+        {
+            if (IsWord(scanner, token_class, "secure"))
+                cookie->secure = true;
+            else if (IsWord(scanner, token_class, "httponly"))
+                cookie->http_only = true;
+            else
+                break;
+            if (scanner.Next(token_class) != kRyParseStatusNormal) break;
+        }
+        if (IsWord(scanner, token_class, "cookie"))
+        {
+            m_output = kOutputCookie;
+            m_cookie = std::move(cookie);
+        }
+    }
     else if (IsWord(scanner, token_class, "new") &&
              scanner.Next(token_class) == kRyParseStatusNormal &&
              IsWord(scanner, token_class, "header"))
@@ -73,6 +94,7 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     m_value.reset(value);
     if (status != kRyParseStatusNormal)
         return RyStatementFail(scanner, kRyParseErrorCommandExpression);
+    if (m_output == kOutputCookie) return ParseCookieParts(scanner);
     // Without a container the value may end a one-line then-part: the else is the if's.
     if (m_output != kOutputNone || ElseFollows(scanner)) return kRyParseStatusNormal;
     RyTokenClass token_class;
@@ -109,6 +131,52 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     return kRyParseStatusNormal;
 }
 
+RyParseStatus RyPutStatement::ParseCookieParts(RyTokenScanner &scanner)
+{
+    struct Part
+    {
+        const char *word;
+        RyExpressionSlot &slot;
+    };
+    Part parts[] = {{"for", m_cookie->path},
+                    {"on", m_cookie->domain},
+                    {"with", m_cookie->value},
+                    {"until", m_cookie->expiry}};
+    for (Part &part : parts)
+    {
+        RyTokenScanner::Mark before = scanner.GetMark();
+        RyTokenClass token_class;
+        if (scanner.Next(token_class) != kRyParseStatusNormal ||
+            !IsWord(scanner, token_class, part.word))
+        {
+            scanner.ReturnTo(before);
+            continue;
+        }
+        RyExpression *value = nullptr;
+        RyParseStatus status = scanner.ParseExpression(false, true, value);
+        part.slot.reset(value);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kRyParseErrorCommandExpression);
+    }
+    // The value is what a cookie is.
+    if (m_cookie->value == nullptr) return RyStatementFail(scanner, kRyParseErrorCommandExpression);
+    return kRyParseStatusNormal;
+}
+
+// Every part is evaluated, so that its errors show, before the build variant drops the cookie.
+void RyPutStatement::ExecCookie(RyExecContext &context, RyStringRef name) const
+{
+    RyOwned<RyString> texts[4];
+    const RyExpressionSlot *slots[] = {&m_cookie->path, &m_cookie->domain, &m_cookie->value,
+                                       &m_cookie->expiry};
+    for (uint32_t i = 0; i < 4; i++)
+        if (*slots[i] != nullptr &&
+            !context.EvalExprAsString(slots[i]->get(), kRyExecErrorOutputRefused, texts[i].out()))
+            return;
+    RyExecServer::ExecPutCookie(context, name, texts[0], texts[1], texts[2], texts[3],
+                                m_cookie->secure, m_cookie->http_only);
+}
+
 void RyPutStatement::ExecOutput(RyExecContext &context, RyStringRef text) const
 {
     switch (m_output)
@@ -122,6 +190,9 @@ void RyPutStatement::ExecOutput(RyExecContext &context, RyStringRef text) const
         break;
     case kOutputMarkup:
         RyExecServer::ExecPutMarkup(context, text);
+        break;
+    case kOutputCookie:
+        ExecCookie(context, text);
         break;
     default:
         RyExecServer::ExecPutBinary(context, text);

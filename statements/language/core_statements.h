@@ -22,9 +22,23 @@ class RyPutStatement : public RyStatement
         kOutputContent,
         kOutputMarkup,
         kOutputBinary,
+        kOutputCookie,
+    };
+    // "put [secure] [httponly] cookie <name> [for <path>] [on <domain>] with <value>
+    // [until <expiry>]": the name is m_value, the rest is here.
+    struct Cookie
+    {
+        RyExpressionSlot path;
+        RyExpressionSlot domain;
+        RyExpressionSlot value;
+        RyExpressionSlot expiry;
+        bool secure = false;
+        bool http_only = false;
     };
     RyParseStatus ParseOutputForm(RyTokenScanner &scanner);
+    RyParseStatus ParseCookieParts(RyTokenScanner &scanner);
     void ExecOutput(RyExecContext &context, RyStringRef text) const;
+    void ExecCookie(RyExecContext &context, RyStringRef name) const;
 
     RyExpressionSlot m_value;
     // A destination chunk, or none for the message box.
@@ -34,6 +48,7 @@ class RyPutStatement : public RyStatement
     RyVariableRef *m_variable_destination = nullptr;
     RyStoreMode m_mode = kRyStoreReplace;
     uint8_t m_output = kOutputNone;
+    std::unique_ptr<Cookie> m_cookie;
 };
 
 class RyReturnStatement : public RyStatement

@@ -156,7 +156,7 @@ class GlobalPropertyEvalTest : public ExecTest
 TEST_F(GlobalPropertyEvalTest, RowsWithoutAccessorsFailWith456And448)
 {
     RyTokenScanner scanner;
-    StartScanner(scanner, u"errormode");
+    StartScanner(scanner, u"serialcontrolstring");
     RyProperty node;
     ASSERT_EQ(node.Parse(scanner, true), kRyParseStatusNormal);
     RyExecContext context;

@@ -387,13 +387,17 @@ TEST_F(RuntimeCoreTest, AbortBetweenIterationsIs488)
 TEST_F(RuntimeCoreTest, WithTracingAFailingStatementIsReportedOnceAndRetried)
 {
     RyDebugTracing = true;
-    // The running object hears "traceError" once for the failure and asks for no retry.
+    // The running object hears "traceError" once for the failure and asks for no retry; as a
+    // debugger does, it lets the handler go on.
     EXPECT_EQ(Run("put 0 into gTraced\nput \"x\" + 1 into t",
-                  "on traceError\nglobal gTraced\nadd 1 to gTraced\nend traceError\n"),
+                  "on traceError\nglobal gTraced\nadd 1 to gTraced\nset the traceReturn to true\n"
+                  "end traceError\n"),
               "");
     EXPECT_EQ(Global("gTraced"), "1");
     EXPECT_NE(ErrorCodes(), "");
-    // A debugger that mends the cause and asks again sees the statement run again.
+    // A debugger that mends the cause and asks again sees the statement run again. (A handled
+    // debug message leaves tracing off while no stack is traced: turn it on again.)
+    RyDebugTracing = true;
     static int s_reports;
     s_reports = 0;
     RyDebugTraceErrorHook = [](RyExecContext &, uint16_t, uint16_t, uint16_t) -> bool

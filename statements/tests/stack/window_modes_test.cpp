@@ -726,3 +726,19 @@ TEST_F(WindowModeTest, OpeningAStackIsGoingToIt)
 }
 
 } // namespace
+
+TEST_F(WindowModeTest, TheMessageBoxOpensAsAPaletteWhenThereIsOne)
+{
+    // With no "Message Box" stack both do nothing.
+    RunTestHandlerIn(a, "show message box\nhide msg\nput \"went on\" into gOut");
+    EXPECT_EQ(Global("gOut"), "went on");
+    EXPECT_EQ(FirstError(), "");
+    RyStack *box = OtherStack("Message Box", {0, 0, 300, 60});
+    RunTestHandlerIn(a, "show message box");
+    EXPECT_EQ(FirstError(), "");
+    EXPECT_EQ(box->GetMode(), uint32_t(kRyStackModePalette));
+    // A palette with a place of its own keeps it.
+    EXPECT_EQ(Text(box->GetRect()), "0,0,300,60");
+    RunTestHandlerIn(a, "hide msg");
+    EXPECT_EQ(box->GetMode(), uint32_t(kRyStackModeClosed));
+}
