@@ -1,0 +1,64 @@
+// The GStreamer sound device: one host sound a device, polled for its end.
+#include "platform/linux/gstreamer_sound.h"
+
+#include <new>
+
+#include "platform/host/host_gstreamer.h"
+#include "platform/interface/screen_context.h"
+
+namespace
+{
+
+class GStreamerSound;
+
+// The newest sound, whose capture the tests read.
+GStreamerSound *s_newest = nullptr;
+
+class GStreamerSound final : public RySoundDevice
+{
+  public:
+    explicit GStreamerSound(HostSound *sound) : m_sound(sound) { s_newest = this; }
+    ~GStreamerSound() override
+    {
+        if (s_newest == this) s_newest = nullptr;
+        HostSoundClose(m_sound);
+    }
+    GStreamerSound(const GStreamerSound &) = delete;
+    GStreamerSound &operator=(const GStreamerSound &) = delete;
+
+    void SetVolume(double volume) override { HostSoundSetVolume(m_sound, volume); }
+    bool IsDone(bool looping) override { return HostSoundPoll(m_sound, looping); }
+    void TakeCaptured(std::vector<uint8_t> &x_bytes) { HostSoundTakeCaptured(m_sound, x_bytes); }
+
+  private:
+    HostSound *m_sound;
+};
+
+void WakeEngine()
+{
+    RyScreenContextGet().Wake();
+}
+
+} // namespace
+
+RySoundDevice *RyGStreamerSoundPlay(const RySoundFormat &format, const uint8_t *samples,
+                                    uint32_t count, double volume)
+{
+    HostMediaSetWakeCallback(WakeEngine);
+    HostSound *sound =
+        HostSoundOpen({format.channels, format.width, format.rate}, samples, count, volume);
+    if (sound == nullptr) return nullptr;
+    auto *device = new (std::nothrow) GStreamerSound(sound);
+    if (device == nullptr) HostSoundClose(sound);
+    return device;
+}
+
+void RyGStreamerSoundSetCapture(bool capture)
+{
+    HostSoundSetCapture(capture);
+}
+
+void RyGStreamerSoundTakeCaptured(std::vector<uint8_t> &x_bytes)
+{
+    if (s_newest != nullptr) s_newest->TakeCaptured(x_bytes);
+}
