@@ -27,11 +27,11 @@ uint16_t s_loudness = 100;
 
 constexpr double kPollDelayMs = 250;
 
-// The engine's volume times the clip's, in the device's sixteen bits.
+// The engine's volume times the clip's, exactly: a device with a fixed-point volume stage then
+// halves samples at 50, where a 16-bit step below a half would round them down further.
 double VolumeFor(uint16_t clip_loudness)
 {
-    uint32_t volume = uint32_t(s_loudness) * clip_loudness * 65535 / 10000;
-    return double(uint16_t(volume)) / 65535.0;
+    return double(s_loudness) * clip_loudness / 10000.0;
 }
 
 RyStack *DefaultStack()
@@ -120,7 +120,8 @@ bool RyAudioClip::ConvertForDevice()
     if (m_width > 2) return true;
     uint8_t *bytes = m_samples.get();
     if (m_width == 1)
-        for (uint32_t index = 0; index < m_byte_count; index++) bytes[index] ^= 0x80;
+        for (uint32_t index = 0; index < m_byte_count; index++)
+            bytes[index] ^= 0x80;
     else
         for (uint32_t index = 0; index + 1 < m_byte_count; index += 2)
             std::swap(bytes[index], bytes[index + 1]);

@@ -30,5 +30,6 @@ constexpr std::array<uint8_t, 256> kExpanded = MakeTable();
 
 void RyAudioExpandMuLaw(const uint8_t *bytes, size_t count, uint8_t *r_expanded)
 {
-    for (size_t index = 0; index < count; index++) r_expanded[index] = kExpanded[bytes[index]];
+    for (size_t index = 0; index < count; index++)
+        r_expanded[index] = kExpanded[bytes[index]];
 }

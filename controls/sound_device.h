@@ -26,9 +26,8 @@ class RySoundDevice
 
 // Starts the samples playing on a device of its own at the volume; the device keeps a copy, so
 // the bytes may go at once. Null when no device takes the format.
-using RySoundDeviceFactory = RySoundDevice *(*)(const RySoundFormat &format,
-                                                const uint8_t *samples, uint32_t count,
-                                                double volume);
+using RySoundDeviceFactory = RySoundDevice *(*)(const RySoundFormat &format, const uint8_t *samples,
+                                                uint32_t count, double volume);
 void RySoundSetDeviceFactory(RySoundDeviceFactory factory);
 RySoundDevice *RySoundPlay(const RySoundFormat &format, const uint8_t *samples, uint32_t count,
                            double volume);

@@ -93,10 +93,14 @@ bool RyVideoClip::WriteTempFile(RyStringRef &r_path) const
 
 bool RyVideoClipWriteMovieFile(const uint8_t *bytes, uint32_t count, RyStringRef &r_path)
 {
+    // An engine that crashed while playing left its files; the first movie of the next one
+    // clears them away.
+    static bool s_cleared = false;
+    if (!s_cleared) RyVideoClipRemoveLeftovers();
+    s_cleared = true;
     RyOwned<RyString> folder, place, made;
     if (!RySystemGetStandardFolder(RySTR("temporary"), folder.out()) ||
-        !RyStringFormat(place.out(), "%@/%s%u", folder.get(), kMoviePrefix,
-                        RySystemGetProcessId()))
+        !RyStringFormat(place.out(), "%@/%s%u", folder.get(), kMoviePrefix, RySystemGetProcessId()))
     {
         RyErrorReset();
         return false;
@@ -104,8 +108,7 @@ bool RyVideoClipWriteMovieFile(const uint8_t *bytes, uint32_t count, RyStringRef
     // The file is made new beside that name, so nothing planted there is followed.
     RyIOHandle *handle = RySystemCreateFileBeside(place, made.out());
     if (handle == nullptr) return false;
-    bool written =
-        count == 0 || RyIOWriteBytes(bytes, 1, count, handle) == kRyIOStatusNormal;
+    bool written = count == 0 || RyIOWriteBytes(bytes, 1, count, handle) == kRyIOStatusNormal;
     RyIOHandleClose(handle);
     if (!written)
     {

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <utility>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/audio_clip.h"
@@ -123,7 +123,8 @@ std::vector<int> AudioopExpansion()
     std::vector<int> values;
     if (pipe == nullptr) return values;
     int value = 0;
-    while (fscanf(pipe, "%d", &value) == 1) values.push_back(value);
+    while (fscanf(pipe, "%d", &value) == 1)
+        values.push_back(value);
     pclose(pipe);
     return values;
 }
@@ -133,7 +134,8 @@ TEST_F(AudioClipPlayTest, MuLawExpandsAsAudioopDoesToUnsignedHighBytes)
     std::vector<int> expansion = AudioopExpansion();
     ASSERT_EQ(expansion.size(), 256u) << "python3's audioop gives the expansion";
     std::array<uint8_t, 256> codes{}, expanded{};
-    for (int code = 0; code < 256; code++) codes[size_t(code)] = uint8_t(code);
+    for (int code = 0; code < 256; code++)
+        codes[size_t(code)] = uint8_t(code);
     RyAudioExpandMuLaw(codes.data(), codes.size(), expanded.data());
     for (int code = 0; code < 256; code++)
         EXPECT_EQ(expanded[size_t(code)], uint8_t(((expansion[size_t(code)] >> 8) & 0xFF) + 128))
@@ -153,19 +155,54 @@ TEST_F(AudioClipPlayTest, EachEncodingReachesTheDeviceAsLittleEndianAndSavesAsTh
         std::vector<uint8_t> saved;
         uint16_t saved_format;
     } rows[] = {
-        {"16-bit big-endian, swapped in place", {0x12, 0x34, 0x80, 0x01}, kRyAudioFormatLinear, 2,
-         {0x34, 0x12, 0x01, 0x80}, 2, {0x34, 0x12, 0x01, 0x80}, kRyAudioFormatWave},
-        {"8-bit signed, made unsigned", {0x00, 0x7f, 0x80}, kRyAudioFormatLinear, 1,
-         {0x80, 0xff, 0x00}, 1, {0x80, 0xff, 0x00}, kRyAudioFormatWave},
-        {"mu-law, expanded and saved as imported", {0xff, 0x00, 0x7f}, kRyAudioFormatMuLaw, 1,
-         {0x80, 0x02, 0x80}, 1, {0xff, 0x00, 0x7f}, kRyAudioFormatMuLaw},
-        {"24-bit big-endian, its high bytes played", {0x12, 0x34, 0x56, 0xfe, 0xdc, 0xba},
-         kRyAudioFormatLinear, 3, {0x34, 0x12, 0xdc, 0xfe}, 2,
-         {0x12, 0x34, 0x56, 0xfe, 0xdc, 0xba}, kRyAudioFormatLinear},
-        {"32-bit little-endian wave, its high bytes played", {0x01, 0x02, 0x03, 0x04},
-         kRyAudioFormatWave, 4, {0x03, 0x04}, 2, {0x01, 0x02, 0x03, 0x04}, kRyAudioFormatWave},
-        {"wave bytes as they are", {0x10, 0x20}, kRyAudioFormatWave, 2, {0x10, 0x20}, 2,
-         {0x10, 0x20}, kRyAudioFormatWave},
+        {"16-bit big-endian, swapped in place",
+         {0x12, 0x34, 0x80, 0x01},
+         kRyAudioFormatLinear,
+         2,
+         {0x34, 0x12, 0x01, 0x80},
+         2,
+         {0x34, 0x12, 0x01, 0x80},
+         kRyAudioFormatWave},
+        {"8-bit signed, made unsigned",
+         {0x00, 0x7f, 0x80},
+         kRyAudioFormatLinear,
+         1,
+         {0x80, 0xff, 0x00},
+         1,
+         {0x80, 0xff, 0x00},
+         kRyAudioFormatWave},
+        {"mu-law, expanded and saved as imported",
+         {0xff, 0x00, 0x7f},
+         kRyAudioFormatMuLaw,
+         1,
+         {0x80, 0x02, 0x80},
+         1,
+         {0xff, 0x00, 0x7f},
+         kRyAudioFormatMuLaw},
+        {"24-bit big-endian, its high bytes played",
+         {0x12, 0x34, 0x56, 0xfe, 0xdc, 0xba},
+         kRyAudioFormatLinear,
+         3,
+         {0x34, 0x12, 0xdc, 0xfe},
+         2,
+         {0x12, 0x34, 0x56, 0xfe, 0xdc, 0xba},
+         kRyAudioFormatLinear},
+        {"32-bit little-endian wave, its high bytes played",
+         {0x01, 0x02, 0x03, 0x04},
+         kRyAudioFormatWave,
+         4,
+         {0x03, 0x04},
+         2,
+         {0x01, 0x02, 0x03, 0x04},
+         kRyAudioFormatWave},
+        {"wave bytes as they are",
+         {0x10, 0x20},
+         kRyAudioFormatWave,
+         2,
+         {0x10, 0x20},
+         2,
+         {0x10, 0x20},
+         kRyAudioFormatWave},
     };
     for (const Row &row : rows)
     {
@@ -190,10 +227,10 @@ TEST_F(AudioClipPlayTest, TheVolumeIsTheEngineLoudnessTimesTheClipsAlsoWhilePlay
     clip->SetLoudness(50);
     RyCurrentSoundSet(clip.get(), nullptr);
     ASSERT_TRUE(clip->PlayOrSchedule());
-    EXPECT_DOUBLE_EQ(s_heard.volume, 32767 / 65535.0);
+    EXPECT_DOUBLE_EQ(s_heard.volume, 0.5);
     RyAudioSetDeviceLoudness(40);
     EXPECT_EQ(RyAudioGetDeviceLoudness(), 40);
-    EXPECT_DOUBLE_EQ(s_heard.volume, 13107 / 65535.0);
+    EXPECT_DOUBLE_EQ(s_heard.volume, 0.2);
     for (auto [set, read] : {std::pair{250, 100}, {-5, 0}})
     {
         RyAudioSetDeviceLoudness(set);

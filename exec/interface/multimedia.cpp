@@ -145,8 +145,7 @@ RyObject *FindClip(RyStack &stack, uint32_t type, uint32_t clip_by, RyStringRef 
 }
 
 // What a URL gives, as bytes; false (the result set) when it gives nothing.
-bool FetchUrl(RyExecContext &context, RyStringRef url, RyOwned<RyData> &r_data,
-              const char *no_data)
+bool FetchUrl(RyExecContext &context, RyStringRef url, RyOwned<RyData> &r_data, const char *no_data)
 {
     RyOwned<RyValue> value;
     RyGetUrlContents(context, url, value.out());
@@ -291,8 +290,7 @@ void RyExecMultimedia::PlayVideoClip(RyExecContext &context, RyObject *stack_obj
         }
         else if (!FetchUrl(context, name, data, "no data in videoClip"))
             return;
-        if (!RyVideoClipWriteMovieFile(RyDataGetBytePtr(data), RyDataGetLength(data),
-                                       path.out()))
+        if (!RyVideoClipWriteMovieFile(RyDataGetBytePtr(data), RyDataGetLength(data), path.out()))
             return context.SetTheResultToStaticCString("error writing videoClip");
     }
     RyPlayer *player = NewPlayer();

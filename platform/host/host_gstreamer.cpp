@@ -1,6 +1,6 @@
-// GStreamer movies: a playbin per movie with an app sink for the frames, a flip stage for mirroring and
-// a sink for the sound; the bus read on the caller's thread; a ticker thread that wakes the
-// caller's wait every 100 ms while a movie plays.
+// GStreamer movies: a playbin per movie with an app sink for the frames, a flip stage for
+// mirroring and a sink for the sound; the bus read on the caller's thread; a ticker thread that
+// wakes the caller's wait every 100 ms while a movie plays.
 #include "platform/host/host_gstreamer.h"
 
 #include <atomic>

@@ -57,7 +57,8 @@ bool HostGstHasSoundDevice()
 bool HostGstWaitForState(GstElement *pipeline)
 {
     GstState state = GST_STATE_NULL;
-    GstStateChangeReturn answer = g_gst.gst_element_get_state(pipeline, &state, nullptr, kStateTimeout);
+    GstStateChangeReturn answer =
+        g_gst.gst_element_get_state(pipeline, &state, nullptr, kStateTimeout);
     return answer == GST_STATE_CHANGE_SUCCESS || answer == GST_STATE_CHANGE_NO_PREROLL;
 }
 

@@ -60,8 +60,7 @@ struct HostSound
         }
         g_gst.g_signal_emit_by_name(source, "end-of-stream", &flow);
         ended = false;
-        return g_gst.gst_element_set_state(pipeline, GST_STATE_PLAYING) !=
-               GST_STATE_CHANGE_FAILURE;
+        return g_gst.gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
     }
 };
 
@@ -83,12 +82,22 @@ HostSound *HostSoundOpen(const HostSoundFormat &format, const uint8_t *samples, 
         return nullptr;
     auto *sound = new (std::nothrow) HostSound;
     if (sound == nullptr) return nullptr;
-    std::string sink = s_capture                  ? "appsink name=capture sync=false"
+    std::string caps_text = std::string("audio/x-raw,format=") +
+                            (format.width == 1 ? "U8" : "S16LE") +
+                            ",layout=interleaved,rate=" + std::to_string(format.rate) +
+                            ",channels=" + std::to_string(format.channels);
+    // More than two channels have no positions the clip could name.
+    if (format.channels > 2) caps_text += ",channel-mask=(bitmask)0";
+    // The volume stage takes no unsigned bytes: a capture is brought back to the clip's own
+    // format, undithered, so that it shows the bytes the sink was given.
+    std::string sink = s_capture ? "audioconvert dithering=none ! appsink name=capture "
+                                   "sync=false caps=\"" +
+                                       caps_text + "\""
                        : HostGstHasSoundDevice() ? "autoaudiosink"
                                                  : "fakesink sync=true";
-    std::string description =
-        "appsrc name=source format=time ! audioconvert ! audioresample ! volume name=volume ! " +
-        sink;
+    std::string description = "appsrc name=source format=time ! audioconvert dithering=none ! "
+                              "audioresample ! volume name=volume ! " +
+                              sink;
     GError *error = nullptr;
     sound->pipeline = g_gst.gst_parse_launch(description.c_str(), &error);
     if (error != nullptr) g_gst.g_error_free(error);
@@ -101,12 +110,6 @@ HostSound *HostSoundOpen(const HostSoundFormat &format, const uint8_t *samples, 
     sound->source = g_gst.gst_bin_get_by_name(bin, "source");
     sound->volume = g_gst.gst_bin_get_by_name(bin, "volume");
     if (s_capture) sound->capture = g_gst.gst_bin_get_by_name(bin, "capture");
-    std::string caps_text = std::string("audio/x-raw,format=") +
-                            (format.width == 1 ? "U8" : "S16LE") +
-                            ",layout=interleaved,rate=" + std::to_string(format.rate) +
-                            ",channels=" + std::to_string(format.channels);
-    // More than two channels have no positions the clip could name.
-    if (format.channels > 2) caps_text += ",channel-mask=(bitmask)0";
     GstCaps *caps = g_gst.gst_caps_from_string(caps_text.c_str());
     uint64_t frames = count / (uint64_t(format.width) * format.channels);
     if (count != 0) sound->samples = g_gst.gst_buffer_new_memdup(samples, count);
@@ -147,7 +150,8 @@ void HostSoundClose(HostSound *sound)
     }
     for (GstElement *element : {sound->source, sound->volume, sound->capture})
         if (element != nullptr) g_gst.gst_object_unref(element);
-    if (sound->samples != nullptr) g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(sound->samples));
+    if (sound->samples != nullptr)
+        g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(sound->samples));
     if (sound->pipeline != nullptr) g_gst.gst_object_unref(sound->pipeline);
     delete sound;
 }
@@ -159,6 +163,8 @@ void HostSoundSetVolume(HostSound *sound, double volume)
 
 bool HostSoundPoll(HostSound *sound, bool looping)
 {
+    // A capturing sink holds its end back until what it got has been taken.
+    sound->Drain();
     if (sound->bus != nullptr)
         while (GstMessage *message = g_gst.gst_bus_pop_filtered(
                    sound->bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)))
@@ -168,7 +174,6 @@ bool HostSoundPoll(HostSound *sound, bool looping)
         }
     if (!sound->ended || !looping) return sound->ended;
     // The source takes data again once it has been reset.
-    sound->Drain();
     g_gst.gst_element_set_state(sound->pipeline, GST_STATE_READY);
     return !sound->Start();
 }

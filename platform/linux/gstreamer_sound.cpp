@@ -1,6 +1,7 @@
 // The GStreamer sound device: one host sound a device, polled for its end.
 #include "platform/linux/gstreamer_sound.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/host/host_gstreamer.h"
@@ -11,16 +12,18 @@ namespace
 
 class GStreamerSound;
 
-// The newest sound, whose capture the tests read.
-GStreamerSound *s_newest = nullptr;
+// The sounds alive, newest last, and what the closed ones captured.
+std::vector<GStreamerSound *> s_sounds;
+std::vector<uint8_t> s_captured;
 
 class GStreamerSound final : public RySoundDevice
 {
   public:
-    explicit GStreamerSound(HostSound *sound) : m_sound(sound) { s_newest = this; }
+    explicit GStreamerSound(HostSound *sound) : m_sound(sound) { s_sounds.push_back(this); }
     ~GStreamerSound() override
     {
-        if (s_newest == this) s_newest = nullptr;
+        TakeCaptured(s_captured);
+        s_sounds.erase(std::find(s_sounds.begin(), s_sounds.end(), this));
         HostSoundClose(m_sound);
     }
     GStreamerSound(const GStreamerSound &) = delete;
@@ -60,5 +63,8 @@ void RyGStreamerSoundSetCapture(bool capture)
 
 void RyGStreamerSoundTakeCaptured(std::vector<uint8_t> &x_bytes)
 {
-    if (s_newest != nullptr) s_newest->TakeCaptured(x_bytes);
+    x_bytes.insert(x_bytes.end(), s_captured.begin(), s_captured.end());
+    s_captured.clear();
+    for (GStreamerSound *sound : s_sounds)
+        sound->TakeCaptured(x_bytes);
 }

@@ -15,6 +15,6 @@ RySoundDevice *RyGStreamerSoundPlay(const RySoundFormat &format, const uint8_t *
 // Tests: the sounds opened from now on hand what reaches their sink to the capture, as fast as
 // it comes, instead of a device.
 void RyGStreamerSoundSetCapture(bool capture);
-// Appends the bytes the newest capturing sound has played since the last call; none once it
-// has gone.
+// Appends the bytes the capturing sounds have played since the last call, those that closed
+// first.
 void RyGStreamerSoundTakeCaptured(std::vector<uint8_t> &x_bytes);
