@@ -14,6 +14,7 @@
 #include "exec/interface/dialog.h"
 #include "exec/interface/interface.h"
 #include "exec/interface/interface_values.h"
+#include "exec/interface/multimedia.h"
 #include "exec/interface/printing.h"
 #include "exec/network/network.h"
 #include "modules/extension/extension_registry.h"
@@ -287,8 +288,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     BoolRow<RyExecInterface::GetLockRecent, RyExecInterface::SetLockRecent>(kRyPropertyLockRecent),
     BoolRow<RyExecDate::GetTwelveHourTime, RyExecDate::SetTwelveHourTime>(
         kRyPropertyTwelveHourTime),
-    Row(kRyPropertyDontUseQT, kRyPropertyTypeBool),
-    Row(kRyPropertyDontUseQTEffects, kRyPropertyTypeBool),
+    BoolRow<RyExecMultimedia::GetDontUseQT, RyExecMultimedia::SetDontUseQT>(kRyPropertyDontUseQT),
+    BoolRow<RyExecMultimedia::GetDontUseQTEffects, RyExecMultimedia::SetDontUseQTEffects>(
+        kRyPropertyDontUseQTEffects),
     Row(kRyPropertyLongWindowTitles, kRyPropertyTypeBool),
     Row(kRyPropertyBlindTyping, kRyPropertyTypeBool),
     Row(kRyPropertyPowerKeys, kRyPropertyTypeBool),
@@ -320,7 +322,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         kRyPropertyRelayerGroupedControls),
     Row(kRyPropertyScreenVCSharedMemory, kRyPropertyTypeBool),
     Row(kRyPropertyMultiple, kRyPropertyTypeBool),
-    Row(kRyPropertyRecording, kRyPropertyTypeBool),
+    BoolRow<RyExecMultimedia::GetRecording, RyExecMultimedia::SetRecording>(kRyPropertyRecording),
     Row(kRyPropertyTraceAbort, kRyPropertyTypeBool),
     Row(kRyPropertyTraceReturn, kRyPropertyTypeBool),
 
@@ -366,8 +368,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         StringSetter<RyExecInterface::SetHcImportStat>),
     Row(kRyPropertyScriptTextFont, kRyPropertyTypeString),
     Row(kRyPropertyFileType, kRyPropertyTypeString),
-    Row(kRyPropertyRecordCompression, kRyPropertyTypeString),
-    Row(kRyPropertyRecordInput, kRyPropertyTypeString),
+    Row(kRyPropertyRecordCompression, kRyPropertyTypeString,
+        StringGetter<RyExecMultimedia::GetRecordCompression>,
+        StringSetter<RyExecMultimedia::SetRecordCompression>),
+    Row(kRyPropertyRecordInput, kRyPropertyTypeString,
+        StringGetter<RyExecMultimedia::GetRecordInput>,
+        StringSetter<RyExecMultimedia::SetRecordInput>),
     Row(kRyPropertyStackFileType, kRyPropertyTypeString,
         StringGetter<RyExecInterface::GetStackFileType>,
         StringSetter<RyExecInterface::SetStackFileType>),
@@ -438,8 +444,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyVurRuntimeBehaviour, kRyPropertyTypeUInt16),
     Row(kRyPropertyScriptTextSize, kRyPropertyTypeUInt16),
     Row(kRyPropertyUmask, kRyPropertyTypeUInt16),
-    Row(kRyPropertyRecordSampleSize, kRyPropertyTypeUInt16),
-    Row(kRyPropertyRecordChannels, kRyPropertyTypeUInt16),
+    Row(kRyPropertyRecordSampleSize, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecMultimedia::GetRecordSampleSize>,
+        TypedSetter<uint16_t, RyExecMultimedia::SetRecordSampleSize>),
+    Row(kRyPropertyRecordChannels, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecMultimedia::GetRecordChannels>,
+        TypedSetter<uint16_t, RyExecMultimedia::SetRecordChannels>),
     Row(kRyPropertyDragDelta, kRyPropertyTypeUInt16,
         TypedGetter<uint16_t, RyExecInterface::GetDragDelta>,
         TypedSetter<uint16_t, RyExecInterface::SetDragDelta>),
@@ -450,9 +460,13 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyRoundHeight, kRyPropertyTypeUInt16),
     Row(kRyPropertyStartAngle, kRyPropertyTypeUInt16),
     Row(kRyPropertyArcAngle, kRyPropertyTypeUInt16),
-    Row(kRyPropertyPlayLoudness, kRyPropertyTypeUInt16),
+    Row(kRyPropertyPlayLoudness, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecMultimedia::GetPlayLoudness>,
+        TypedSetter<uint16_t, RyExecMultimedia::SetPlayLoudness>),
     Row(kRyPropertyUserLevel, kRyPropertyTypeUInt16),
-    Row(kRyPropertyQtIdleRate, kRyPropertyTypeUInt16),
+    Row(kRyPropertyQtIdleRate, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecMultimedia::GetQtIdleRate>,
+        TypedSetter<uint16_t, RyExecMultimedia::SetQtIdleRate>),
     Row(kRyPropertyIdleRate, kRyPropertyTypeUInt16,
         TypedGetter<uint16_t, RyExecInterface::GetIdleRate>,
         TypedSetter<uint16_t, RyExecInterface::SetIdleRate>),
@@ -553,7 +567,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyPrintScale, kRyPropertyTypeDouble,
         TypedGetter<double, RyExecPrinting::GetPrintScale>,
         TypedSetter<double, RyExecPrinting::SetPrintScale>),
-    Row(kRyPropertyRecordRate, kRyPropertyTypeDouble),
+    Row(kRyPropertyRecordRate, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecMultimedia::GetRecordRate>,
+        TypedSetter<double, RyExecMultimedia::SetRecordRate>),
     Row(kRyPropertySocketTimeoutInterval, kRyPropertyTypeDouble,
         TypedGetter<double, RyNetworkGetSocketTimeoutInterval>,
         TypedSetter<double, RyNetworkSetSocketTimeoutInterval>),
