@@ -91,8 +91,11 @@ HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri)
         HostMovieClose(movie);
         return nullptr;
     }
-    // One frame kept, the latest: a slow reader never holds the stream back.
-    g_gst.g_object_set(video, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, nullptr);
+    // One frame kept, the latest: a slow reader never holds the stream back. Frames are read
+    // from the last sample, never pulled, so the sink must not wait for its queue to empty
+    // before it reports the end.
+    g_gst.g_object_set(video, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", TRUE,
+                       "wait-on-eos", FALSE, nullptr);
     g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
     if (!device) g_gst.g_object_set(audio, "sync", TRUE, nullptr);
     movie->video_sink = video;
