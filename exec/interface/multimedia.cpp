@@ -393,7 +393,17 @@ void RyExecMultimedia::EvalQtEffects(RyExecContext &, RyStringRef &r_effects)
 
 void RyExecMultimedia::EvalQtVersion(RyExecContext &, RyStringRef &r_version)
 {
-    r_version = RyValueRetain(kRyEmptyString);
+    // The back end of the players the template would make.
+    RyObject *model = RyTemplateGet(kRyTemplatePlayer);
+    RyPlayer *player = PlayerOf(model);
+    RyPlatformPlayer *platform = nullptr;
+    if (!RyPlatformCreatePlayer(player != nullptr && player->GetDontUseQT(), platform) ||
+        !RyStringCreateWithCString(platform->GetVersion(), r_version))
+    {
+        RyErrorReset();
+        r_version = RyValueRetain(kRyEmptyString);
+    }
+    if (platform != nullptr) platform->Release();
 }
 
 void RyExecMultimedia::EvalRecordCompressionTypes(RyExecContext &context, RyStringRef &r_types)

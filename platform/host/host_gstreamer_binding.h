@@ -37,7 +37,7 @@
     X(GstElement *, gst_bin_get_by_name, (GstBin *, const gchar *))                                \
     X(GstBuffer *, gst_buffer_new_memdup, (gconstpointer, gsize))                                  \
     X(void, g_signal_emit_by_name, (gpointer, const gchar *, ...))                                 \
-    X(const gchar *, gst_version_string, (void))
+    X(gchar *, gst_version_string, (void))
 
 struct HostGstLibrary
 {

@@ -49,9 +49,13 @@ struct HostSound
         }
     }
 
-    // The samples and the end of the stream into the source, then play.
+    // Play, then the samples and the end of the stream into the source, which takes data only
+    // once it has started.
     bool Start()
     {
+        ended = false;
+        if (g_gst.gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+            return false;
         GstFlowReturn flow = GST_FLOW_OK;
         if (samples != nullptr)
         {
@@ -59,14 +63,20 @@ struct HostSound
             if (flow != GST_FLOW_OK) return false;
         }
         g_gst.g_signal_emit_by_name(source, "end-of-stream", &flow);
-        ended = false;
-        return g_gst.gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+        return flow == GST_FLOW_OK;
     }
 };
 
 const char *HostMediaVersion(void)
 {
-    return HostMediaStart() ? g_gst.gst_version_string() : "";
+    static std::string version;
+    if (!version.empty() || !HostMediaStart()) return version.c_str();
+    if (gchar *made = g_gst.gst_version_string())
+    {
+        version = made;
+        g_gst.g_free(made);
+    }
+    return version.c_str();
 }
 
 void HostSoundSetCapture(bool capture)

@@ -53,6 +53,7 @@ class GStreamerPlayer final : public RyPlatformPlayer
     bool FindTrack(uint32_t, uint32_t &) override { return false; }
     void SetTrackProperty(uint32_t, uint32_t, uint32_t, const void *) override {}
     void GetTrackProperty(uint32_t, uint32_t, uint32_t, void *) override {}
+    const char *GetVersion() override { return HostMediaVersion(); }
 
   private:
     void Load(RyStringRef path, bool is_uri);

@@ -4,6 +4,7 @@
 // ends. The play command's texts for a name with no data and for a damaged file.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -162,6 +163,42 @@ TEST_F(SoundOutputTest, TheDeviceHearsLittleEndianAndExpandedMuLawAtTheClipsLoud
         int half = int16_t(heard[index] | heard[index + 1] << 8);
         EXPECT_NEAR(half, full / 2.0, 1) << index;
     }
+}
+
+TEST_F(SoundOutputTest, StoppingEndsTheSoundAndALoopingOnePlaysAgain)
+{
+    Play(TheFiles().Path("tone.wav"));
+    ASSERT_EQ(Sound(), "tone.wav");
+    RyExecMultimedia::ExecStopPlaying(context);
+    EXPECT_EQ(Sound(), "done");
+    // Looping, the sound is still the current one after more than twice its length.
+    std::string once = Slurp(TheFiles().Path("be16.raw"));
+    RyGStreamerSoundSetCapture(true);
+    context.SetStatus(kRyExecStatusNormal);
+    RyExecMultimedia::ExecPlayAudioClip(context, nullptr, 0,
+                                        MakeString(TheFiles().Path("be16.au").c_str()), true);
+    std::vector<uint8_t> heard;
+    double end = RyScreenGetCurrentTime() + 10;
+    while (heard.size() < 3 * once.size() && RyScreenGetCurrentTime() < end)
+    {
+        (void)RyScreenContextGet().Wait(0.05, true, false);
+        std::vector<uint8_t> more = Captured();
+        heard.insert(heard.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(Sound(), "be16.au");
+    ASSERT_GE(heard.size(), 3 * once.size());
+    EXPECT_EQ(std::string(heard.begin() + std::ptrdiff_t(once.size()),
+                          heard.begin() + std::ptrdiff_t(2 * once.size())),
+              once);
+    RyExecMultimedia::ExecStopPlaying(context);
+    EXPECT_EQ(Sound(), "done");
+}
+
+TEST_F(SoundOutputTest, TheVersionIsTheBackEndsOwn)
+{
+    RyOwned<RyString> version;
+    RyExecMultimedia::EvalQtVersion(context, version.out());
+    EXPECT_EQ(Text(version).rfind("GStreamer 1.", 0), 0u) << Text(version);
 }
 
 TEST_F(SoundOutputTest, ANameWithoutDataAndADamagedFileAreRefused)
