@@ -270,6 +270,8 @@ RyPlayer *RyPlayerFindByAltId(uint16_t alt_id);
 void RyPlayersSync(RyObject *stack, RyContext *context);
 // When a stack's window goes: stop its players.
 void RyPlayersStopOfStack(RyObject *stack);
+// A new tool: any but browse and help pauses every player; then every player is synchronised.
+void RyPlayersToolChanged(uint32_t tool);
 // The engine-wide default of the dontUseQT setting new players copy.
 extern bool RyPlayerDontUseQTDefault;
 
@@ -277,5 +279,5 @@ extern bool RyPlayerDontUseQTDefault;
 // it. Without a parameter the entry's parameter is the time's text.
 [[nodiscard]] bool RyPlayerParseCallbacks(RyStringRef text, std::vector<RyPlayerCallback> &r_list);
 
-// Makes the stack-file readers build players for kind 23.
+// Makes the stack-file readers build players for kind 23, and the stacks reach the players.
 void RyPlayerRegisterKind();
