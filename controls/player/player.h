@@ -97,6 +97,11 @@ class RyPlayer : public RyControl
     void RemoveReferences() override;
     bool MouseDown(uint32_t button) override;
     bool MouseUp(uint32_t button, bool released_outside) override;
+    // With the button held on a part of the controller, the part follows the mouse.
+    bool MouseMove(int16_t x, int16_t y) override;
+    // While prepared, without Shift: Space and Return toggle play, the arrows step a frame (and
+    // pause); the key then goes on as for any control.
+    bool KeyDown(const char *text, uint32_t key) override;
     void Timer(RyNameRef message, RyParameter *parameters) override;
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
@@ -206,6 +211,9 @@ class RyPlayer : public RyControl
     void DrawController(RyContext &context);
     void PressController(int16_t x, int16_t y);
     void ReleaseController();
+    void DragController(int16_t x, int16_t y);
+    // The movie time at a point of the well, clamped to its ends.
+    uint64_t TimeAtWellX(int16_t x);
     uint32_t GetPressedPart() const { return m_pressed_part; }
 
   private:

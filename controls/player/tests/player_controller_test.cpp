@@ -179,4 +179,57 @@ TEST_F(PlayerControllerTest, PressesPlayStepAndSeek)
     EXPECT_EQ(platform.times[kRyPlatformPlayerCurrentTime], 1000u);
 }
 
+TEST_F(PlayerControllerTest, DraggingThePlayheadSeeksWithinTheWell)
+{
+    RyCurrentTool = kRyToolBrowse;
+    FakePlatformPlayer &platform = Platform(player);
+    RyRectangle head = player->GetPartRect(kRyPlayerPartPlayhead);
+    RyRectangle well = player->GetPartRect(kRyPlayerPartWell);
+    (void)player->MouseMove(int16_t(head.x + head.width / 2), int16_t(head.y + head.height / 2));
+    ASSERT_TRUE(player->MouseDown(1));
+    ASSERT_EQ(player->GetPressedPart(), uint32_t(kRyPlayerPartPlayhead));
+    const struct
+    {
+        int x;
+        uint64_t time;
+    } rows[] = {
+        {well.x + well.width * 3 / 4, 1500},
+        {well.x + well.width + 40, 2000},
+        {well.x - 30, 0},
+        {well.x + well.width / 4, 500},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.x);
+        (void)player->MouseMove(int16_t(row.x), 110);
+        EXPECT_EQ(platform.times[kRyPlatformPlayerCurrentTime], row.time);
+    }
+    ASSERT_TRUE(player->MouseUp(1, false));
+    EXPECT_EQ(player->GetPressedPart(), uint32_t(kRyPlayerPartNone));
+    // Released, the mouse no longer moves the playhead.
+    (void)player->MouseMove(int16_t(well.x + well.width), 110);
+    EXPECT_EQ(platform.times[kRyPlatformPlayerCurrentTime], 500u);
+}
+
+TEST_F(PlayerControllerTest, SpaceTogglesPlayAndTheArrowsStepAndPause)
+{
+    RyCurrentTool = kRyToolBrowse;
+    FakePlatformPlayer &platform = Platform(player);
+    (void)player->KeyDown(" ", 32);
+    EXPECT_TRUE(platform.playing);
+    (void)player->KeyDown("", 0xFF0D);
+    EXPECT_FALSE(platform.playing);
+    platform.calls.clear();
+    (void)player->KeyDown("", 0xFF53);
+    EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "step 1"), 1);
+    EXPECT_FALSE(platform.playing);
+    (void)player->KeyDown(" ", 32);
+    ASSERT_TRUE(platform.playing);
+    platform.calls.clear();
+    (void)player->KeyDown("", 0xFF51);
+    EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "step -1"), 1);
+    EXPECT_FALSE(platform.playing) << "a step pauses a playing movie";
+    EXPECT_EQ(Read(*player, kRyPropertyPaused), "true");
+}
+
 } // namespace
