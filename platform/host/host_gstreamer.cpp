@@ -1,5 +1,5 @@
-// GStreamer movies: a playbin per movie with an app sink for the frames, a flip stage for
-// mirroring and a sink for the sound; the bus read on the caller's thread; a ticker thread that
+// GStreamer movies: a playbin per movie with an app sink for the frames and a sink for the
+// sound; the bus read on the caller's thread; a ticker thread that
 // wakes the caller's wait every 100 ms while a movie plays.
 #include "platform/host/host_gstreamer.h"
 
@@ -17,7 +17,6 @@ struct HostMovie
 {
     GstElement *pipeline = nullptr;
     GstElement *video_sink = nullptr;
-    GstElement *flip = nullptr;
     GstBus *bus = nullptr;
     bool playing = false;
     int video_count = 0;
@@ -77,15 +76,13 @@ HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri)
     if (movie == nullptr) return nullptr;
     movie->pipeline = g_gst.gst_element_factory_make("playbin", nullptr);
     GstElement *video = g_gst.gst_element_factory_make("appsink", nullptr);
-    GstElement *flip = g_gst.gst_element_factory_make("videoflip", nullptr);
     bool device = HostGstHasSoundDevice();
     GstElement *audio =
         g_gst.gst_element_factory_make(device ? "autoaudiosink" : "fakesink", nullptr);
     GstCaps *caps = g_gst.gst_caps_from_string("video/x-raw,format=BGRA,pixel-aspect-ratio=1/1");
-    if (movie->pipeline == nullptr || video == nullptr || flip == nullptr || audio == nullptr ||
-        caps == nullptr)
+    if (movie->pipeline == nullptr || video == nullptr || audio == nullptr || caps == nullptr)
     {
-        for (GstElement *element : {video, flip, audio})
+        for (GstElement *element : {video, audio})
             if (element != nullptr) g_gst.gst_object_unref(element);
         if (caps != nullptr) g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
         HostMovieClose(movie);
@@ -99,9 +96,8 @@ HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri)
     g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
     if (!device) g_gst.g_object_set(audio, "sync", TRUE, nullptr);
     movie->video_sink = video;
-    movie->flip = flip;
     g_gst.g_object_set(movie->pipeline, "uri", uri.c_str(), "video-sink", video, "audio-sink",
-                       audio, "video-filter", flip, nullptr);
+                       audio, nullptr);
     movie->bus = g_gst.gst_element_get_bus(movie->pipeline);
     if (movie->bus != nullptr)
         g_gst.gst_bus_set_sync_handler(movie->bus, HostGstOnBusMessage, nullptr, nullptr);
@@ -227,12 +223,6 @@ bool HostMovieSeek(HostMovie *movie, uint64_t position, uint64_t stop, double ra
 void HostMovieSetVolume(HostMovie *movie, double volume)
 {
     g_gst.g_object_set(movie->pipeline, "volume", volume, nullptr);
-}
-
-void HostMovieSetMirrored(HostMovie *movie, bool mirrored)
-{
-    // The flip's methods: 0 none, 4 left to right.
-    g_gst.g_object_set(movie->flip, "method", mirrored ? 4 : 0, nullptr);
 }
 
 uint32_t HostMoviePoll(HostMovie *movie)

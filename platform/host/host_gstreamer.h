@@ -1,8 +1,8 @@
 // GStreamer, for playing movies and sounds. The libraries (core, app, video and pbutils) are
 // bound by name on the first open, never linked, so a process that plays nothing maps none of
-// them. A movie is one playbin over a URI: video goes to an app sink as 32-bit BGRA frames
-// (through a flip stage for mirroring), audio to the desktop's sink or, without a device, to a
-// clock-synchronised fake sink, so time runs as it would. Everything here is called on the main
+// them. A movie is one playbin over a URI: video goes to an app sink as 32-bit BGRA frames,
+// audio to the desktop's sink or, without a device, to a clock-synchronised fake sink, so time
+// runs as it would. Everything here is called on the main
 // thread; GStreamer's own threads only wake the caller's wait.
 #pragma once
 
@@ -42,7 +42,6 @@ bool HostMovieIsPlaying(HostMovie *movie);
 // waits at most 5 seconds for the frame there.
 bool HostMovieSeek(HostMovie *movie, uint64_t position, uint64_t stop, double rate);
 void HostMovieSetVolume(HostMovie *movie, double volume);
-void HostMovieSetMirrored(HostMovie *movie, bool mirrored);
 
 // What happened since the last poll.
 enum : uint32_t

@@ -103,7 +103,6 @@ void GStreamerPlayer::Load(RyStringRef path, bool is_uri)
     m_movie = HostMovieOpen(text.c_str(), is_uri);
     m_loaded = m_movie != nullptr;
     if (!m_loaded) return;
-    HostMovieSetMirrored(m_movie, m_mirrored);
     HostMovieSetVolume(m_movie, m_volume / 100.0);
     m_screen = &RyScreenContextGet();
     if (!m_screen->AddRunloopAction(OnWaitPass, this, m_action))
@@ -202,11 +201,12 @@ bool GStreamerPlayer::LockFrameBitmap(const RyPlatformFrameSize &size, RyBitmap 
     if (m_movie == nullptr || size.width == 0 || size.height == 0) return false;
     HostMovieFrame frame{};
     if (!HostMovieLockFrame(m_movie, frame)) return false;
-    // BGRA in memory is 0xAARRGGBB as a native word: at the movie's size the rows copy as they
-    // are, at another size each pixel takes its nearest source pixel. Either way one copy.
+    // BGRA in memory is 0xAARRGGBB as a native word: at the movie's size and unmirrored the
+    // rows copy as they are, otherwise each pixel takes its nearest source pixel (from the other
+    // side when mirrored). Either way one copy, so mirroring costs the pipeline nothing.
     RyBitmap *bitmap = nullptr;
     bool made = RyBitmapCreate(size.width, size.height, bitmap);
-    if (made && size.width == frame.width && size.height == frame.height)
+    if (made && size.width == frame.width && size.height == frame.height && !m_mirrored)
         for (uint32_t y = 0; y < frame.height; y++)
             std::memcpy(RyBitmapRow(bitmap, y), frame.pixels + size_t(y) * frame.stride,
                         size_t(frame.width) * 4);
@@ -214,7 +214,10 @@ bool GStreamerPlayer::LockFrameBitmap(const RyPlatformFrameSize &size, RyBitmap 
     {
         std::vector<uint32_t> columns(size.width);
         for (uint32_t x = 0; x < size.width; x++)
-            columns[x] = uint32_t(uint64_t(x) * frame.width / size.width);
+        {
+            uint32_t column = uint32_t(uint64_t(x) * frame.width / size.width);
+            columns[x] = m_mirrored ? frame.width - 1 - column : column;
+        }
         for (uint32_t y = 0; y < size.height; y++)
         {
             const auto *source = reinterpret_cast<const uint32_t *>(
@@ -279,13 +282,8 @@ void GStreamerPlayer::SetProperty(uint32_t property, uint32_t, const void *value
         m_looping = *static_cast<const bool *>(value);
         return;
     case kRyPlatformPlayerMirrored:
+        // Frames are mirrored as they are copied out.
         m_mirrored = *static_cast<const bool *>(value);
-        if (m_movie != nullptr)
-        {
-            HostMovieSetMirrored(m_movie, m_mirrored);
-            // A paused movie shows its frame flipped at once.
-            if (!HostMovieIsPlaying(m_movie)) SeekTo(Position());
-        }
         return;
     default:
         return;
