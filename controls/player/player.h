@@ -212,6 +212,14 @@ class RyPlayer : public RyControl
     void PressController(int16_t x, int16_t y);
     void ReleaseController();
     void DragController(int16_t x, int16_t y);
+    // A Shift press on a part; false leaves it to the press without Shift.
+    bool PressControllerWithShift(uint32_t part, int16_t x);
+    // Plays the selection, an empty one starting at the current time; while play advances the
+    // selection stretches with it, until Shift is let go.
+    void PlaySelection();
+    // A Shift press on the playhead or the well: the selection's nearer end moves there and
+    // follows the drag.
+    void EditSelectionAt(uint32_t part, int16_t x);
     // The movie time at a point of the well, clamped to its ends.
     uint64_t TimeAtWellX(int16_t x);
     uint32_t GetPressedPart() const { return m_pressed_part; }

@@ -1,8 +1,11 @@
-// The controller bar's drags and keys: the volume knob, the held step buttons, the playhead and
-// the selection's ends follow the mouse; Space or Return toggles play and the arrows step a frame.
+// The controller bar's drags, Shift presses and keys: the volume knob, the held step buttons, the
+// playhead and the selection's ends follow the mouse; Shift on the playhead or the well edits the
+// selection and on the play button plays it; Space or Return toggles play (Shift+Space plays the
+// selection) and the arrows step a frame.
 #include <algorithm>
 
 #include "controls/player/player.h"
+#include "foundation/strings/strings.h"
 #include "platform/interface/screen_context.h"
 
 namespace
@@ -78,6 +81,46 @@ void RyPlayer::DragController(int16_t x, int16_t y)
     }
 }
 
+void RyPlayer::PlaySelection()
+{
+    m_controller_flags |= kRyPlayerControllerSelecting;
+    uint64_t now = GetCurrentTime();
+    if (!HasSelection() || m_start_time == m_end_time) m_start_time = m_end_time = now;
+    if (RyStringIsEmpty(m_file_name)) return;
+    if (!IsPrepared() || IsStopped()) m_play_rate = 1.0;
+    if (IsPrepared())
+        (void)PlayPause(!IsStopped());
+    else
+        (void)PlayStart();
+    RedrawController();
+    if (IsStopped()) m_end_time = GetCurrentTime();
+    SyncSelection(true);
+}
+
+void RyPlayer::EditSelectionAt(uint32_t part, int16_t x)
+{
+    uint64_t now = GetCurrentTime();
+    bool empty = !HasSelection() || m_start_time == m_end_time;
+    if (empty) m_start_time = m_end_time = now;
+    bool start;
+    if (part == kRyPlayerPartPlayhead)
+    {
+        RyRectangle head = GetPartRect(kRyPlayerPartPlayhead);
+        start = x < head.x + head.width / 2;
+    }
+    else
+    {
+        // The end nearer the press moves to it.
+        uint64_t at = TimeAtWellX(x);
+        start = at <= m_start_time + (m_end_time - m_start_time) / 2;
+        (start ? m_start_time : m_end_time) = at;
+    }
+    m_pressed_part = start ? kRyPlayerPartSelectionStart : kRyPlayerPartSelectionEnd;
+    if (empty) (start ? m_end_time : m_start_time) = now;
+    if (!RyStringIsEmpty(m_file_name)) SyncSelection(true);
+    RedrawController();
+}
+
 bool RyPlayer::MouseMove(int16_t x, int16_t y)
 {
     bool handled = RyControl::MouseMove(x, y);
@@ -90,7 +133,12 @@ bool RyPlayer::KeyDown(const char *text, uint32_t key)
 {
     if (!IsPrepared()) return RyControl::KeyDown(text, key);
     if ((RyScreenContextGet().GetModifierState() & kShiftModifier) != 0)
-        return RyControl::KeyDown(text, key);
+    {
+        if (key != kKeySpace) return RyControl::KeyDown(text, key);
+        PlaySelection();
+        RedrawController();
+        return true;
+    }
     switch (key)
     {
     case kKeySpace:

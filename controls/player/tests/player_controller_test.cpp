@@ -232,4 +232,44 @@ TEST_F(PlayerControllerTest, SpaceTogglesPlayAndTheArrowsStepAndPause)
     EXPECT_EQ(Read(*player, kRyPropertyPaused), "true");
 }
 
+// A screen whose modifier keys the test sets.
+class ModifierScreen : public RyScreenContext
+{
+  public:
+    uint16_t modifiers = 0;
+    uint16_t GetModifierState() override { return modifiers; }
+};
+
+TEST_F(PlayerControllerTest, ShiftPressesEditThenPlayTheSelection)
+{
+    RyCurrentTool = kRyToolBrowse;
+    ModifierScreen screen;
+    RyScreenContextSet(&screen);
+    FakePlatformPlayer &platform = Platform(player);
+    ASSERT_TRUE(Write(*player, kRyPropertyShowSelection, "true"));
+    RyRectangle well = player->GetPartRect(kRyPlayerPartWell);
+    screen.modifiers = 1;
+    // No selection at time 0: the press at three quarters moves the end there.
+    (void)player->MouseMove(int16_t(well.x + well.width * 3 / 4), 110);
+    ASSERT_TRUE(player->MouseDown(1));
+    EXPECT_EQ(player->GetPressedPart(), uint32_t(kRyPlayerPartSelectionEnd));
+    EXPECT_EQ(Read(*player, kRyPropertyStartTime), "0");
+    EXPECT_EQ(Read(*player, kRyPropertyEndTime), "1500");
+    // Dragged below the start the end stays at it; then back to the middle.
+    (void)player->MouseMove(int16_t(well.x - 20), 110);
+    EXPECT_EQ(Read(*player, kRyPropertyEndTime), "0");
+    (void)player->MouseMove(int16_t(well.x + well.width / 2), 110);
+    ASSERT_TRUE(player->MouseUp(1, false));
+    EXPECT_EQ(Read(*player, kRyPropertyEndTime), "1000");
+    EXPECT_FALSE(platform.playing);
+    // Shift on the play button and Shift+Space play the selection and pause it again.
+    (void)player->MouseMove(30, 110);
+    ASSERT_TRUE(player->MouseDown(1));
+    ASSERT_TRUE(player->MouseUp(1, false));
+    EXPECT_TRUE(platform.playing);
+    EXPECT_TRUE(player->KeyDown(" ", 32));
+    EXPECT_FALSE(platform.playing);
+    RyScreenContextSet(nullptr);
+}
+
 } // namespace
