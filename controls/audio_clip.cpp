@@ -25,6 +25,7 @@ uint16_t RyAudioClip::SetLoudness(int64_t loudness)
 void RyAudioClip::SetSamples(std::unique_ptr<uint8_t[]> samples, uint32_t byte_count,
                              uint16_t format, uint16_t channels, uint16_t width, uint16_t rate)
 {
+    m_imported.reset();
     m_samples = std::move(samples);
     m_byte_count = m_samples != nullptr ? byte_count : 0;
     m_format = format;
@@ -38,6 +39,8 @@ RyIOStatus RyAudioClip::Save(RyIOHandle *handle, uint32_t part, bool force_exten
 {
     RY_IO_TRY(RyIOWriteUInt8(kRyKindAudioClip, handle));
     RY_IO_TRY(RyObject::Save(handle, part, force_extensions, version));
+    // The file keeps the clip as imported, not as last played.
+    RestoreImported();
     RY_IO_TRY(RyIOWriteUInt32(m_byte_count, handle));
     if (m_byte_count != 0) RY_IO_TRY(RyIOWriteBytes(m_samples.get(), 1, m_byte_count, handle));
     for (uint16_t field : {m_format, m_channels, m_width, m_rate})
@@ -91,6 +94,7 @@ RyIOStatus RyAudioClip::LoadExtensions(RyObjectInputStream &stream, uint32_t ver
 
 void RyAudioClipRegisterKind()
 {
+    RyAudioClipInstallCurrentSound();
     RyClipKindRegister(kRyKindAudioClip,
                        []() -> RyObject * { return new (std::nothrow) RyAudioClip; });
 }

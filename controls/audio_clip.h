@@ -1,8 +1,9 @@
 // An audio clip: sampled sound a stack keeps beside its cards, not a control. The stack's audio
 // clip list owns it and gives it its id. A clip holds its samples with their encoding, channels,
 // bytes per sample and rate, its loudness and its temporary mark, and its stack-file record (kind
-// 20), and the import of AU, AIFF, WAV and raw sound files: playing comes later, and nothing
-// here opens a sound device.
+// 20), and the import of AU, AIFF, WAV and raw sound files. One clip plays at a time, engine-wide:
+// the current sound, on the sound device (controls/sound_device.h), polled by its timer message
+// and by "the sound".
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class RyAudioClip final : public RyObject
   public:
     // An empty clip at full loudness: linear, one channel of one-byte samples at 8000 a second.
     RyAudioClip() = default;
+    // A clip that plays stops first.
+    ~RyAudioClip() override;
     RyAudioClip(const RyAudioClip &) = delete;
     RyAudioClip &operator=(const RyAudioClip &) = delete;
 
@@ -68,11 +71,38 @@ class RyAudioClip final : public RyObject
     // (per channel) and samples per second.
     void SetSamples(std::unique_ptr<uint8_t[]> samples, uint32_t byte_count, uint16_t format,
                     uint16_t channels, uint16_t width, uint16_t rate);
+    // Starts the clip on the sound device, converting its samples for it first (mu-law ones into
+    // a new buffer, the imported bytes kept for saving); true at once while the device is open,
+    // false when there is none.
+    [[nodiscard]] bool Play();
+    // One poll of the current sound: true while it plays on. It ends when the device has played
+    // it; without a device "playStopped" is queued to the default stack's card for when the
+    // clip would have ended.
+    [[nodiscard]] bool PlayOrSchedule();
+    // Stops playing and closes the device; the clip's pending messages go.
+    void Stop();
+    // Every message to the clip is a poll: while it plays on it polls again in 250 ms; when it
+    // ends the current sound is let go, the stack that heard it start hears "playStopped" and a
+    // temporary clip goes.
+    void Timer(RyNameRef message, RyParameter *parameters) override;
     uint16_t GetLoudness() const { return m_loudness; }
     // Clamped to 0..100; any other loudness than 100 is flagged to be saved.
     uint16_t SetLoudness(int64_t loudness);
 
   private:
+    // The samples as imported, while the played ones are a conversion of them.
+    struct Imported
+    {
+        std::unique_ptr<uint8_t[]> samples;
+        uint32_t byte_count;
+        uint16_t format, channels, width, rate;
+    };
+    // Puts the imported samples back, for saving.
+    void RestoreImported();
+    // Converts the samples to the device's encoding.
+    [[nodiscard]] bool ConvertForDevice();
+
+    std::unique_ptr<Imported> m_imported;
     uint32_t m_byte_count = 0;
     std::unique_ptr<uint8_t[]> m_samples;
     uint16_t m_format = kRyAudioFormatLinear;
@@ -83,5 +113,12 @@ class RyAudioClip final : public RyObject
     bool m_temporary = false;
 };
 
-// Makes stack-file kind 20 read as an audio clip.
+// Makes stack-file kind 20 read as an audio clip, and the current sound stop through the clip.
 void RyAudioClipRegisterKind();
+
+// The engine-wide looping flag the next clip plays with.
+void RyAudioClipSetLooping(bool looping);
+// Makes the current sound stop through its clip, closing its device; part of the registration.
+void RyAudioClipInstallCurrentSound();
+// One poll of the current sound; an ended one is let go as its timer would.
+void RyAudioClipUpdateCurrentSound();

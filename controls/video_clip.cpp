@@ -6,10 +6,13 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <string>
 #include <utility>
 
+#include "foundation/strings/format.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/io/handle.h"
@@ -24,6 +27,9 @@ namespace
 
 // The record keeps the scale as a whole number of these.
 constexpr double kScaleUnit = 65535.0;
+
+// The start of the names of the files movies play from, after the dot that hides them.
+constexpr const char *kMoviePrefix = "vantrel-movie-";
 
 } // namespace
 
@@ -82,13 +88,27 @@ bool RyVideoClip::SetText(RyStringRef text)
 bool RyVideoClip::WriteTempFile(RyStringRef &r_path) const
 {
     if (m_data == nullptr) return false;
-    RyOwned<RyString> temporary, made;
-    if (!RySystemGetTempFileName(temporary.out())) return false;
-    // The name is only a place: the file is made new beside it, so nothing planted at the
-    // name (a link to another file) is followed or overwritten.
-    RyIOHandle *handle = RySystemCreateFileBeside(temporary, made.out());
+    return RyVideoClipWriteMovieFile(m_data.get(), m_byte_count, r_path);
+}
+
+bool RyVideoClipWriteMovieFile(const uint8_t *bytes, uint32_t count, RyStringRef &r_path)
+{
+    // An engine that crashed while playing left its files; the first movie of the next one
+    // clears them away.
+    static bool s_cleared = false;
+    if (!s_cleared) RyVideoClipRemoveLeftovers();
+    s_cleared = true;
+    RyOwned<RyString> folder, place, made;
+    if (!RySystemGetStandardFolder(RySTR("temporary"), folder.out()) ||
+        !RyStringFormat(place.out(), "%@/%s%u", folder.get(), kMoviePrefix, RySystemGetProcessId()))
+    {
+        RyErrorReset();
+        return false;
+    }
+    // The file is made new beside that name, so nothing planted there is followed.
+    RyIOHandle *handle = RySystemCreateFileBeside(place, made.out());
     if (handle == nullptr) return false;
-    bool written = RyIOWriteBytes(m_data.get(), 1, m_byte_count, handle) == kRyIOStatusNormal;
+    bool written = count == 0 || RyIOWriteBytes(bytes, 1, count, handle) == kRyIOStatusNormal;
     RyIOHandleClose(handle);
     if (!written)
     {
@@ -97,6 +117,50 @@ bool RyVideoClip::WriteTempFile(RyStringRef &r_path) const
     }
     r_path = made.take();
     return true;
+}
+
+void RyVideoClipRemoveLeftovers()
+{
+    RyOwned<RyString> folder, names;
+    if (!RySystemGetStandardFolder(RySTR("temporary"), folder.out()) ||
+        !RySystemListFolder(folder, true, false, false, names.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    char *text = nullptr;
+    uint32_t length = 0;
+    if (!RyStringConvertToUTF8(names, text, length))
+    {
+        RyErrorReset();
+        return;
+    }
+    std::string listing(text, length);
+    RyMemoryDeallocate(text);
+    std::string prefix = std::string(".") + kMoviePrefix;
+    size_t start = 0;
+    while (start < listing.size())
+    {
+        size_t end = std::min(listing.find('\n', start), listing.size());
+        std::string name = listing.substr(start, end - start);
+        start = end + 1;
+        // ".<prefix><pid>.<sixteen hex digits>"; a running engine's files are its own.
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        uint32_t process = 0;
+        size_t digits = prefix.size();
+        while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+            process = process * 10 + uint32_t(name[digits++] - '0');
+        if (digits == prefix.size() || digits >= name.size() || name[digits] != '.') continue;
+        RyOwned<RyString> proc, path;
+        if (!RyStringFormat(proc.out(), "/proc/%u", process) ||
+            !RyStringFormat(path.out(), "%@/%s", folder.get(), name.c_str()))
+        {
+            RyErrorReset();
+            continue;
+        }
+        if (process == RySystemGetProcessId() || RySystemFileExists(proc, false)) continue;
+        (void)RySystemDeleteFile(path);
+    }
 }
 
 RyIOStatus RyVideoClip::Save(RyIOHandle *handle, uint32_t part, bool force_extensions,

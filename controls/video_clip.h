@@ -65,3 +65,12 @@ class RyVideoClip final : public RyObject
 
 // Makes stack-file kind 21 read as a video clip.
 void RyVideoClipRegisterKind();
+
+// Writes movie bytes into a new file of the engine's own in the temporary folder, made for them
+// alone (nothing already there is followed or overwritten), and hands out its path; false, with
+// no file left, when it cannot be made or written. Its name carries this process's id. The first
+// call of a process removes the leftovers first.
+[[nodiscard]] bool RyVideoClipWriteMovieFile(const uint8_t *bytes, uint32_t count,
+                                             RyStringRef &r_path);
+// Deletes the movie files an engine that is no longer running left in the temporary folder.
+void RyVideoClipRemoveLeftovers();

@@ -131,6 +131,8 @@ class RyPlatformPlayer
                                   const void *value) = 0;
     virtual void GetTrackProperty(uint32_t index, uint32_t property, uint32_t type,
                                   void *r_value) = 0;
+    // The back end's name for its version, in UTF-8; empty when it gives none.
+    virtual const char *GetVersion() { return ""; }
 
   protected:
     virtual ~RyPlatformPlayer() = default;

@@ -13,6 +13,8 @@
 #include "objects/system/facade.h"
 #include "stack/control/kinds.h"
 #include "stack/core/object_messages.h"
+#include "stack/core/player_hooks.h"
+#include "stack/window/engine_view.h"
 
 bool RyPlayerDontUseQTDefault = false;
 
@@ -454,8 +456,18 @@ void RyPlayer::RedrawIfVisible()
     if (GetOpenCount() != 0 && (GetFlags() & kRyObjectFlagVisible) != 0) RedrawAll();
 }
 
+void RyPlayersToolChanged(uint32_t tool)
+{
+    // Editing tools pause every player; the sync then puts each where the tool wants it.
+    if (tool != kRyToolBrowse && tool != kRyToolHelp)
+        for (RyPlayer *player = s_first_player; player != nullptr; player = player->GetNextPlayer())
+            if (player->IsLive()) (void)player->PlayPause(true);
+    RyPlayersSync(nullptr, nullptr);
+}
+
 void RyPlayerRegisterKind()
 {
     RyControlKindRegister(kRyKindPlayer,
                           []() -> RyControl * { return new (std::nothrow) RyPlayer; });
+    RyStackPlayerLayer = {RyPlayersSync, RyPlayersStopOfStack, RyPlayersToolChanged};
 }

@@ -97,6 +97,11 @@ class RyPlayer : public RyControl
     void RemoveReferences() override;
     bool MouseDown(uint32_t button) override;
     bool MouseUp(uint32_t button, bool released_outside) override;
+    // With the button held on a part of the controller, the part follows the mouse.
+    bool MouseMove(int16_t x, int16_t y) override;
+    // While prepared, without Shift: Space and Return toggle play, the arrows step a frame (and
+    // pause); the key then goes on as for any control.
+    bool KeyDown(const char *text, uint32_t key) override;
     void Timer(RyNameRef message, RyParameter *parameters) override;
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
@@ -206,6 +211,17 @@ class RyPlayer : public RyControl
     void DrawController(RyContext &context);
     void PressController(int16_t x, int16_t y);
     void ReleaseController();
+    void DragController(int16_t x, int16_t y);
+    // A Shift press on a part; false leaves it to the press without Shift.
+    bool PressControllerWithShift(uint32_t part, int16_t x);
+    // Plays the selection, an empty one starting at the current time; while play advances the
+    // selection stretches with it, until Shift is let go.
+    void PlaySelection();
+    // A Shift press on the playhead or the well: the selection's nearer end moves there and
+    // follows the drag.
+    void EditSelectionAt(uint32_t part, int16_t x);
+    // The movie time at a point of the well, clamped to its ends.
+    uint64_t TimeAtWellX(int16_t x);
     uint32_t GetPressedPart() const { return m_pressed_part; }
 
   private:
@@ -270,6 +286,8 @@ RyPlayer *RyPlayerFindByAltId(uint16_t alt_id);
 void RyPlayersSync(RyObject *stack, RyContext *context);
 // When a stack's window goes: stop its players.
 void RyPlayersStopOfStack(RyObject *stack);
+// A new tool: any but browse and help pauses every player; then every player is synchronised.
+void RyPlayersToolChanged(uint32_t tool);
 // The engine-wide default of the dontUseQT setting new players copy.
 extern bool RyPlayerDontUseQTDefault;
 
@@ -277,5 +295,5 @@ extern bool RyPlayerDontUseQTDefault;
 // it. Without a parameter the entry's parameter is the time's text.
 [[nodiscard]] bool RyPlayerParseCallbacks(RyStringRef text, std::vector<RyPlayerCallback> &r_list);
 
-// Makes the stack-file readers build players for kind 23.
+// Makes the stack-file readers build players for kind 23, and the stacks reach the players.
 void RyPlayerRegisterKind();

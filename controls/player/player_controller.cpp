@@ -9,6 +9,9 @@
 namespace
 {
 
+// The Shift bit of the modifier state.
+constexpr uint16_t kShiftModifier = 1;
+
 constexpr int32_t kButton = 26;
 // The playhead's width, and the widths below which the step buttons and the well go.
 constexpr int32_t kPlayheadWidth = 13;
@@ -275,6 +278,9 @@ void RyPlayer::PressController(int16_t x, int16_t y)
     if ((GetFlags() & kRyPlayerFlagShowController) == 0) return;
     m_controller_flags |= kRyPlayerControllerMouseInside;
     uint32_t part = PartAt(x, y);
+    if ((RyScreenContextGet().GetModifierState() & kShiftModifier) != 0 &&
+        PressControllerWithShift(part, x))
+        return;
     switch (part)
     {
     case kRyPlayerPartPlay:
@@ -324,6 +330,29 @@ void RyPlayer::PressController(int16_t x, int16_t y)
     default:
         m_pressed_part = part;
         return;
+    }
+}
+
+bool RyPlayer::PressControllerWithShift(uint32_t part, int16_t x)
+{
+    bool selecting = (GetFlags() & kRyPlayerFlagShowSelection) != 0;
+    switch (part)
+    {
+    case kRyPlayerPartPlay:
+        if (!selecting) return false;
+        PlaySelection();
+        return true;
+    case kRyPlayerPartPlayhead:
+    case kRyPlayerPartWell:
+        if (!selecting) return false;
+        EditSelectionAt(part, x);
+        return true;
+    case kRyPlayerPartStepBack:
+    case kRyPlayerPartStepForward:
+        // The rate popup's place; it does not open yet.
+        return true;
+    default:
+        return true;
     }
 }
 

@@ -1,16 +1,28 @@
-// Starting, stopping and stepping players, and the players the play command made for video
-// clips. There is no sound output in this build, so audio clips only stop what plays.
+// Starting, stopping and stepping players, the players the play command made for video clips,
+// and the current sound: audio clips of a stack, or made from a file or URL for one play.
 #include "exec/interface/multimedia.h"
+
+#include <new>
+
+#include "controls/audio_clip.h"
 #include "controls/player/player.h"
 #include "controls/video_clip.h"
+#include "foundation/collections/data.h"
 #include "foundation/collections/list.h"
 #include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/io/handle.h"
 #include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
 #include "objects/utilities/numbers.h"
+#include "objects/utilities/utilities.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/system_services.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
+#include "stack/core/current_sound.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/core/templates.h"
@@ -29,6 +41,12 @@ enum : uint32_t
 };
 
 constexpr uint32_t kPlayerById = 27;
+
+// A name this long is the movie itself, not a name.
+constexpr uint32_t kLongestMovieName = 4095;
+
+// The current sound is fed this often while it plays.
+constexpr double kSoundPollMs = 250;
 
 RyPlayer *PlayerOf(RyObject *object)
 {
@@ -112,6 +130,70 @@ RyStack *StackOrDefault(RyObject *stack)
                                                                 : nullptr;
 }
 
+// A clip of the stack by id or by name.
+RyObject *FindClip(RyStack &stack, uint32_t type, uint32_t clip_by, RyStringRef name)
+{
+    uint32_t id = 0;
+    RyOwned<RyName> clip_name;
+    RyObject *clip = nullptr;
+    if (clip_by == kPlayerById && RyParseUInt32(name, id))
+        clip = stack.FindObjectById(type, id);
+    else if (RyNameCreate(name, clip_name.out()))
+        clip = stack.FindObjectByName(type, clip_name);
+    RyErrorReset();
+    return clip;
+}
+
+// What a URL gives, as bytes; false (the result set) when it gives nothing.
+bool FetchUrl(RyExecContext &context, RyStringRef url, RyOwned<RyData> &r_data, const char *no_data)
+{
+    RyOwned<RyValue> value;
+    RyGetUrlContents(context, url, value.out());
+    if (value == nullptr || !context.ConvertToData(value, r_data.out()) ||
+        RyDataGetLength(r_data) == 0)
+    {
+        RyErrorReset();
+        context.SetTheResultToStaticCString(no_data);
+        return false;
+    }
+    return true;
+}
+
+// A new temporary clip made from a file or URL, imported and made the current sound; false when
+// there was nothing to read or the import failed (the clip then gone).
+bool ImportSound(RyExecContext &context, RyStringRef name)
+{
+    RyOwned<RyData> data;
+    RyIOHandle *stream = nullptr;
+    if (RySystemFileExists(name, true))
+        stream = RySystemOpenFile(name, kRySystemOpenRead, false, false, 0);
+    if (stream == nullptr)
+    {
+        RyErrorReset();
+        if (!FetchUrl(context, name, data, "no data in audioClip")) return false;
+        if (!RyIOHandleCreateWithData(RyDataGetBytePtr(data), RyDataGetLength(data), stream))
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+            return false;
+        }
+    }
+    auto *clip = new (std::nothrow) RyAudioClip;
+    bool imported = clip != nullptr && clip->Import(name, stream);
+    RyIOHandleClose(stream);
+    if (!imported)
+    {
+        delete clip;
+        RyErrorReset();
+        context.SetTheResultToStaticCString("error reading audioClip");
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    clip->MarkTemporary();
+    RyCurrentSoundSet(clip, nullptr);
+    return true;
+}
+
 } // namespace
 
 void RyExecMultimedia::ExecStartPlayer(RyExecContext &, RyObject *object)
@@ -119,7 +201,10 @@ void RyExecMultimedia::ExecStartPlayer(RyExecContext &, RyObject *object)
     if (RyPlayer *player = PlayerOf(object)) (void)player->PlayStart();
 }
 
-void RyExecMultimedia::ExecStopPlaying(RyExecContext &) {}
+void RyExecMultimedia::ExecStopPlaying(RyExecContext &)
+{
+    RyCurrentSoundStop();
+}
 
 void RyExecMultimedia::ExecStopPlayer(RyExecContext &context, RyObject *object)
 {
@@ -131,11 +216,22 @@ void RyExecMultimedia::ExecStopPlayer(RyExecContext &context, RyObject *object)
 
 void RyExecMultimedia::ExecStopRecording(RyExecContext &) {}
 
-void RyExecMultimedia::ExecPlayAudioClip(RyExecContext &context, RyObject *, uint32_t, RyStringRef,
-                                         bool)
+void RyExecMultimedia::ExecPlayAudioClip(RyExecContext &context, RyObject *stack_object,
+                                         uint32_t clip_by, RyStringRef name, bool looping)
 {
-    // Without a sound output there is nothing to play it on.
-    ExecStopPlaying(context);
+    RyCurrentSoundStop();
+    RyStack *stack = StackOrDefault(stack_object);
+    RyObject *clip = stack != nullptr ? FindClip(*stack, kRyTypeAudioClip, clip_by, name) : nullptr;
+    if (clip != nullptr)
+        RyCurrentSoundSet(clip, nullptr);
+    else if (!ImportSound(context, name))
+        return;
+    RyAudioClipSetLooping(looping);
+    RyAudioClipUpdateCurrentSound();
+    // The sound is polled for its end until it has one.
+    if (RyObjectHandle::IsValid(RyCurrentSound) &&
+        !RyScreenContextGet().DelayMessage(RyCurrentSound, kRyInternalName, kSoundPollMs))
+        RyErrorReset();
 }
 
 void RyExecMultimedia::ExecPlayVideoClip(RyExecContext &context, RyObject *stack, uint32_t clip_by,
@@ -165,26 +261,38 @@ void RyExecMultimedia::PlayVideoClip(RyExecContext &context, RyObject *stack_obj
     RyStack *stack = StackOrDefault(stack_object);
     RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
     if (card == nullptr) return;
-    RyObject *clip = nullptr;
-    uint32_t id = 0;
+    RyObject *clip = FindClip(*stack, kRyTypeVideoClip, clip_by, name);
     RyOwned<RyName> clip_name;
-    if (clip_by == kPlayerById && RyParseUInt32(name, id))
-        clip = stack->FindObjectById(kRyTypeVideoClip, id);
-    else if (RyNameCreate(name, clip_name.out()))
-        clip = stack->FindObjectByName(kRyTypeVideoClip, clip_name);
-    RyErrorReset();
+    if (clip != nullptr)
+        clip_name.reset(RyValueRetain(clip->GetName()));
+    else if (RyStringGetLength(name) <= kLongestMovieName && !RyNameCreate(name, clip_name.out()))
+        RyErrorReset();
     RyOwned<RyString> path;
-    bool temporary = clip != nullptr;
+    bool temporary = true;
     if (clip != nullptr)
     {
         if (!static_cast<RyVideoClip *>(clip)->WriteTempFile(path.out()))
             return context.SetTheResultToStaticCString("error writing videoClip");
     }
-    else if (RySystemFileExists(name, true))
+    else if (RyStringGetLength(name) <= kLongestMovieName && RySystemFileExists(name, true))
+    {
         path.reset(RyValueRetain(name));
+        temporary = false;
+    }
     else
-        // Movie data in the text or behind a URL would need a file of its own written first.
-        return context.SetTheResultToStaticCString("no data in videoClip");
+    {
+        // Movie data, given as the text itself or behind a URL, plays from a file of its own.
+        RyOwned<RyData> data;
+        if (RyStringGetLength(name) > kLongestMovieName)
+        {
+            if (!context.ConvertToData(RyValueOf(name), data.out()))
+                return context.SetStatus(kRyExecStatusError);
+        }
+        else if (!FetchUrl(context, name, data, "no data in videoClip"))
+            return;
+        if (!RyVideoClipWriteMovieFile(RyDataGetBytePtr(data), RyDataGetLength(data), path.out()))
+            return context.SetTheResultToStaticCString("error writing videoClip");
+    }
     RyPlayer *player = NewPlayer();
     if (player == nullptr)
     {
@@ -253,7 +361,9 @@ void RyExecMultimedia::ExecRecordResume(RyExecContext &) {}
 
 void RyExecMultimedia::EvalSound(RyExecContext &, RyStringRef &r_sound)
 {
-    r_sound = RyValueRetain(RySTR("done"));
+    RyAudioClipUpdateCurrentSound();
+    RyObject *clip = RyObjectHandle::Get(RyCurrentSound);
+    r_sound = RyValueRetain(clip != nullptr ? RyNameGetString(clip->GetName()) : RySTR("done"));
 }
 
 void RyExecMultimedia::EvalMovies(RyExecContext &context, RyStringRef &r_movies)
@@ -283,7 +393,17 @@ void RyExecMultimedia::EvalQtEffects(RyExecContext &, RyStringRef &r_effects)
 
 void RyExecMultimedia::EvalQtVersion(RyExecContext &, RyStringRef &r_version)
 {
-    r_version = RyValueRetain(kRyEmptyString);
+    // The back end of the players the template would make.
+    RyObject *model = RyTemplateGet(kRyTemplatePlayer);
+    RyPlayer *player = PlayerOf(model);
+    RyPlatformPlayer *platform = nullptr;
+    if (!RyPlatformCreatePlayer(player != nullptr && player->GetDontUseQT(), platform) ||
+        !RyStringCreateWithCString(platform->GetVersion(), r_version))
+    {
+        RyErrorReset();
+        r_version = RyValueRetain(kRyEmptyString);
+    }
+    if (platform != nullptr) platform->Release();
 }
 
 void RyExecMultimedia::EvalRecordCompressionTypes(RyExecContext &context, RyStringRef &r_types)

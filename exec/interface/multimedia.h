@@ -66,4 +66,31 @@ struct RyExecMultimedia
     // text goes into the result with an empty answer, else its reply is the answer.
     static void EvalMciSendString(RyExecContext &context, RyStringRef command,
                                   RyStringRef &r_reply);
+
+    // The engine-wide settings, back to their defaults at start-up. The recorder's are kept,
+    // never used: its codes are the first four characters (zero bytes fill a shorter text), the
+    // sample size snaps to 8 or 16, the channels to 1 or 2 and the rate (kHz) to the recorder's
+    // nearest. Idle rates below 2 become 1. The play loudness is the engine's own output volume
+    // (also while a sound plays), clamped to 100 and passed on to the video clips' players and
+    // the templates.
+    static void GetRecordCompression(RyExecContext &context, RyStringRef &r_value);
+    static void SetRecordCompression(RyExecContext &context, RyStringRef value);
+    static void GetRecordInput(RyExecContext &context, RyStringRef &r_value);
+    static void SetRecordInput(RyExecContext &context, RyStringRef value);
+    static void GetRecordSampleSize(RyExecContext &context, uint16_t &r_value);
+    static void SetRecordSampleSize(RyExecContext &context, uint16_t value);
+    static void GetRecordChannels(RyExecContext &context, uint16_t &r_value);
+    static void SetRecordChannels(RyExecContext &context, uint16_t value);
+    static void GetRecordRate(RyExecContext &context, double &r_value);
+    static void SetRecordRate(RyExecContext &context, double value);
+    static void GetQtIdleRate(RyExecContext &context, uint16_t &r_value);
+    static void SetQtIdleRate(RyExecContext &context, uint16_t value);
+    static void GetDontUseQT(RyExecContext &context, bool &r_value);
+    static void SetDontUseQT(RyExecContext &context, bool value);
+    static void GetDontUseQTEffects(RyExecContext &context, bool &r_value);
+    static void SetDontUseQTEffects(RyExecContext &context, bool value);
+    static void GetRecording(RyExecContext &context, bool &r_value);
+    static void SetRecording(RyExecContext &context, bool value);
+    static void GetPlayLoudness(RyExecContext &context, uint16_t &r_value);
+    static void SetPlayLoudness(RyExecContext &context, uint16_t value);
 };

@@ -1,115 +1,22 @@
-// The GStreamer binding: the few functions the movie needs, looked up in the core library on the
-// first open; a playbin per movie with an app sink for the frames, a flip stage for mirroring and
-// a sink for the sound; the bus read on the caller's thread; a ticker thread that wakes the
-// caller's wait every 100 ms while a movie plays.
+// GStreamer movies: a playbin per movie with an app sink for the frames and a sink for the
+// sound; the bus read on the caller's thread; a ticker thread that
+// wakes the caller's wait every 100 ms while a movie plays.
 #include "platform/host/host_gstreamer.h"
-
-#include <gst/gst.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <string>
 #include <thread>
 
-#include "platform/host/host_library.h"
-
-namespace
-{
-
-#define RY_HOST_GST_FUNCTIONS(X)                                                                   \
-    X(gboolean, gst_init_check, (int *, char ***, GError **))                                      \
-    X(GstElement *, gst_element_factory_make, (const gchar *, const gchar *))                      \
-    X(GstStateChangeReturn, gst_element_set_state, (GstElement *, GstState))                       \
-    X(GstStateChangeReturn, gst_element_get_state,                                                 \
-      (GstElement *, GstState *, GstState *, GstClockTime))                                        \
-    X(GstBus *, gst_element_get_bus, (GstElement *))                                               \
-    X(GstMessage *, gst_bus_pop_filtered, (GstBus *, GstMessageType))                              \
-    X(void, gst_bus_set_sync_handler, (GstBus *, GstBusSyncHandler, gpointer, GDestroyNotify))     \
-    X(void, gst_mini_object_unref, (GstMiniObject *))                                              \
-    X(void, gst_object_unref, (gpointer))                                                          \
-    X(gboolean, gst_element_query_position, (GstElement *, GstFormat, gint64 *))                   \
-    X(gboolean, gst_element_query_duration, (GstElement *, GstFormat, gint64 *))                   \
-    X(gboolean, gst_element_seek,                                                                  \
-      (GstElement *, gdouble, GstFormat, GstSeekFlags, GstSeekType, gint64, GstSeekType, gint64))  \
-    X(gchar *, gst_filename_to_uri, (const gchar *, GError **))                                    \
-    X(GstBuffer *, gst_sample_get_buffer, (GstSample *))                                           \
-    X(GstCaps *, gst_sample_get_caps, (GstSample *))                                               \
-    X(GstCaps *, gst_caps_from_string, (const gchar *))                                            \
-    X(GstStructure *, gst_caps_get_structure, (const GstCaps *, guint))                            \
-    X(gboolean, gst_structure_get_int, (const GstStructure *, const gchar *, gint *))              \
-    X(gboolean, gst_structure_get_fraction, (const GstStructure *, const gchar *, gint *, gint *)) \
-    X(gboolean, gst_buffer_map, (GstBuffer *, GstMapInfo *, GstMapFlags))                          \
-    X(void, gst_buffer_unmap, (GstBuffer *, GstMapInfo *))                                         \
-    X(void, g_object_set, (gpointer, const gchar *, ...))                                          \
-    X(void, g_object_get, (gpointer, const gchar *, ...))                                          \
-    X(void, g_free, (gpointer))                                                                    \
-    X(void, g_error_free, (GError *))
-
-struct Gst
-{
-#define RY_HOST_GST_ENTRY(result, name, parameters) result(*name) parameters;
-    RY_HOST_GST_FUNCTIONS(RY_HOST_GST_ENTRY)
-#undef RY_HOST_GST_ENTRY
-};
-
-Gst s_gst;
-bool s_tried = false;
-bool s_started = false;
-std::atomic<void (*)(void)> s_wake{nullptr};
-
-constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
-
-bool Bind(void *library)
-{
-#define RY_HOST_GST_LOOKUP(result, name, parameters)                                               \
-    s_gst.name = reinterpret_cast<result(*) parameters>(HostLibraryLookup(library, #name));        \
-    if (s_gst.name == nullptr) return false;
-    RY_HOST_GST_FUNCTIONS(RY_HOST_GST_LOOKUP)
-#undef RY_HOST_GST_LOOKUP
-    return true;
-}
-
-void Wake()
-{
-    if (void (*wake)(void) = s_wake.load()) wake();
-}
-
-GstBusSyncReply OnBusMessage(GstBus *, GstMessage *message, gpointer)
-{
-    if ((GST_MESSAGE_TYPE(message) & (GST_MESSAGE_EOS | GST_MESSAGE_ERROR)) != 0) Wake();
-    return GST_BUS_PASS;
-}
-
-// A sound device to play to: ALSA's devices or a PulseAudio server.
-bool HasSoundDevice()
-{
-    if (access("/dev/snd", F_OK) == 0) return true;
-    if (std::getenv("PULSE_SERVER") != nullptr) return true;
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime != nullptr &&
-           access((std::string(runtime) + "/pulse/native").c_str(), F_OK) == 0;
-}
-
-bool WaitForState(GstElement *pipeline)
-{
-    GstState state = GST_STATE_NULL;
-    GstStateChangeReturn answer =
-        s_gst.gst_element_get_state(pipeline, &state, nullptr, kStateTimeout);
-    return answer == GST_STATE_CHANGE_SUCCESS || answer == GST_STATE_CHANGE_NO_PREROLL;
-}
-
-} // namespace
+#include "platform/host/host_gstreamer_binding.h"
 
 struct HostMovie
 {
     GstElement *pipeline = nullptr;
     GstElement *video_sink = nullptr;
-    GstElement *flip = nullptr;
     GstBus *bus = nullptr;
     bool playing = false;
     int video_count = 0;
@@ -136,7 +43,7 @@ struct HostMovie
                                       [this] { return !ticking; }))
                 {
                     tick_due = true;
-                    Wake();
+                    HostGstWake();
                 }
             });
     }
@@ -152,30 +59,6 @@ struct HostMovie
     }
 };
 
-bool HostMediaStart(void)
-{
-    if (s_tried) return s_started;
-    s_tried = true;
-    void *library = HostLibraryOpen("libgstreamer-1.0.so.0");
-    if (library == nullptr) return false;
-    if (!Bind(library))
-    {
-        s_gst = Gst{};
-        HostLibraryClose(library);
-        return false;
-    }
-    // The library stays loaded: GStreamer cannot be unloaded once it has started.
-    GError *error = nullptr;
-    s_started = s_gst.gst_init_check(nullptr, nullptr, &error) != 0;
-    if (error != nullptr) s_gst.g_error_free(error);
-    return s_started;
-}
-
-void HostMediaSetWakeCallback(void (*wake)(void))
-{
-    s_wake = wake;
-}
-
 HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri)
 {
     if (!HostMediaStart()) return nullptr;
@@ -183,59 +66,59 @@ HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri)
     if (!is_uri)
     {
         GError *error = nullptr;
-        gchar *made = s_gst.gst_filename_to_uri(path_or_uri, &error);
-        if (error != nullptr) s_gst.g_error_free(error);
+        gchar *made = g_gst.gst_filename_to_uri(path_or_uri, &error);
+        if (error != nullptr) g_gst.g_error_free(error);
         if (made == nullptr) return nullptr;
         uri = made;
-        s_gst.g_free(made);
+        g_gst.g_free(made);
     }
     auto *movie = new (std::nothrow) HostMovie;
     if (movie == nullptr) return nullptr;
-    movie->pipeline = s_gst.gst_element_factory_make("playbin", nullptr);
-    GstElement *video = s_gst.gst_element_factory_make("appsink", nullptr);
-    GstElement *flip = s_gst.gst_element_factory_make("videoflip", nullptr);
-    bool device = HasSoundDevice();
+    movie->pipeline = g_gst.gst_element_factory_make("playbin", nullptr);
+    GstElement *video = g_gst.gst_element_factory_make("appsink", nullptr);
+    bool device = HostGstHasSoundDevice();
     GstElement *audio =
-        s_gst.gst_element_factory_make(device ? "autoaudiosink" : "fakesink", nullptr);
-    GstCaps *caps = s_gst.gst_caps_from_string("video/x-raw,format=BGRA,pixel-aspect-ratio=1/1");
-    if (movie->pipeline == nullptr || video == nullptr || flip == nullptr || audio == nullptr ||
-        caps == nullptr)
+        g_gst.gst_element_factory_make(device ? "autoaudiosink" : "fakesink", nullptr);
+    GstCaps *caps = g_gst.gst_caps_from_string("video/x-raw,format=BGRA,pixel-aspect-ratio=1/1");
+    if (movie->pipeline == nullptr || video == nullptr || audio == nullptr || caps == nullptr)
     {
-        for (GstElement *element : {video, flip, audio})
-            if (element != nullptr) s_gst.gst_object_unref(element);
-        if (caps != nullptr) s_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
+        for (GstElement *element : {video, audio})
+            if (element != nullptr) g_gst.gst_object_unref(element);
+        if (caps != nullptr) g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
         HostMovieClose(movie);
         return nullptr;
     }
-    // One frame kept, the latest: a slow reader never holds the stream back.
-    s_gst.g_object_set(video, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, nullptr);
-    s_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
-    if (!device) s_gst.g_object_set(audio, "sync", TRUE, nullptr);
+    // One frame kept, the latest: a slow reader never holds the stream back. Frames are read
+    // from the last sample, never pulled, so the sink must not wait for its queue to empty
+    // before it reports the end.
+    g_gst.g_object_set(video, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", TRUE,
+                       "wait-on-eos", FALSE, nullptr);
+    g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
+    if (!device) g_gst.g_object_set(audio, "sync", TRUE, nullptr);
     movie->video_sink = video;
-    movie->flip = flip;
-    s_gst.g_object_set(movie->pipeline, "uri", uri.c_str(), "video-sink", video, "audio-sink",
-                       audio, "video-filter", flip, nullptr);
-    movie->bus = s_gst.gst_element_get_bus(movie->pipeline);
+    g_gst.g_object_set(movie->pipeline, "uri", uri.c_str(), "video-sink", video, "audio-sink",
+                       audio, nullptr);
+    movie->bus = g_gst.gst_element_get_bus(movie->pipeline);
     if (movie->bus != nullptr)
-        s_gst.gst_bus_set_sync_handler(movie->bus, OnBusMessage, nullptr, nullptr);
-    if (s_gst.gst_element_set_state(movie->pipeline, GST_STATE_PAUSED) ==
+        g_gst.gst_bus_set_sync_handler(movie->bus, HostGstOnBusMessage, nullptr, nullptr);
+    if (g_gst.gst_element_set_state(movie->pipeline, GST_STATE_PAUSED) ==
             GST_STATE_CHANGE_FAILURE ||
-        !WaitForState(movie->pipeline))
+        !HostGstWaitForState(movie->pipeline))
     {
         HostMovieClose(movie);
         return nullptr;
     }
-    s_gst.g_object_get(movie->pipeline, "n-video", &movie->video_count, "n-audio",
+    g_gst.g_object_get(movie->pipeline, "n-video", &movie->video_count, "n-audio",
                        &movie->audio_count, nullptr);
     HostMovieFrame frame;
     if (HostMovieLockFrame(movie, frame))
     {
         movie->width = frame.width;
         movie->height = frame.height;
-        GstCaps *frame_caps = s_gst.gst_sample_get_caps(static_cast<GstSample *>(frame.sample));
+        GstCaps *frame_caps = g_gst.gst_sample_get_caps(static_cast<GstSample *>(frame.sample));
         gint numerator = 0, denominator = 0;
         if (frame_caps != nullptr &&
-            s_gst.gst_structure_get_fraction(s_gst.gst_caps_get_structure(frame_caps, 0),
+            g_gst.gst_structure_get_fraction(g_gst.gst_caps_get_structure(frame_caps, 0),
                                              "framerate", &numerator, &denominator) &&
             numerator > 0 && denominator > 0)
             movie->frame_duration =
@@ -251,13 +134,13 @@ void HostMovieClose(HostMovie *movie)
     movie->StopTicks();
     if (movie->pipeline != nullptr)
     {
-        s_gst.gst_element_set_state(movie->pipeline, GST_STATE_NULL);
+        g_gst.gst_element_set_state(movie->pipeline, GST_STATE_NULL);
         if (movie->bus != nullptr)
         {
-            s_gst.gst_bus_set_sync_handler(movie->bus, nullptr, nullptr, nullptr);
-            s_gst.gst_object_unref(movie->bus);
+            g_gst.gst_bus_set_sync_handler(movie->bus, nullptr, nullptr, nullptr);
+            g_gst.gst_object_unref(movie->bus);
         }
-        s_gst.gst_object_unref(movie->pipeline);
+        g_gst.gst_object_unref(movie->pipeline);
     }
     delete movie;
 }
@@ -286,7 +169,7 @@ uint64_t HostMovieGetFrameDuration(HostMovie *movie)
 bool HostMovieGetDuration(HostMovie *movie, uint64_t &r_time)
 {
     gint64 time = 0;
-    if (!s_gst.gst_element_query_duration(movie->pipeline, GST_FORMAT_TIME, &time) || time < 0)
+    if (!g_gst.gst_element_query_duration(movie->pipeline, GST_FORMAT_TIME, &time) || time < 0)
         return false;
     r_time = uint64_t(time);
     return true;
@@ -295,7 +178,7 @@ bool HostMovieGetDuration(HostMovie *movie, uint64_t &r_time)
 bool HostMovieGetPosition(HostMovie *movie, uint64_t &r_time)
 {
     gint64 time = 0;
-    if (!s_gst.gst_element_query_position(movie->pipeline, GST_FORMAT_TIME, &time) || time < 0)
+    if (!g_gst.gst_element_query_position(movie->pipeline, GST_FORMAT_TIME, &time) || time < 0)
         return false;
     r_time = uint64_t(time);
     return true;
@@ -303,7 +186,7 @@ bool HostMovieGetPosition(HostMovie *movie, uint64_t &r_time)
 
 bool HostMoviePlay(HostMovie *movie, double)
 {
-    if (s_gst.gst_element_set_state(movie->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+    if (g_gst.gst_element_set_state(movie->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         return false;
     movie->playing = true;
     movie->StartTicks();
@@ -315,9 +198,9 @@ bool HostMoviePause(HostMovie *movie)
     movie->StopTicks();
     movie->tick_due = false;
     movie->playing = false;
-    if (s_gst.gst_element_set_state(movie->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+    if (g_gst.gst_element_set_state(movie->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return false;
-    return WaitForState(movie->pipeline);
+    return HostGstWaitForState(movie->pipeline);
 }
 
 bool HostMovieIsPlaying(HostMovie *movie)
@@ -329,23 +212,17 @@ bool HostMovieSeek(HostMovie *movie, uint64_t position, uint64_t stop, double ra
 {
     if (!(rate > 0)) rate = 1.0;
     auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    if (!s_gst.gst_element_seek(movie->pipeline, rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET,
+    if (!g_gst.gst_element_seek(movie->pipeline, rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET,
                                 gint64(position),
                                 stop != 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE,
                                 stop != 0 ? gint64(stop) : gint64(-1)))
         return false;
-    return WaitForState(movie->pipeline);
+    return HostGstWaitForState(movie->pipeline);
 }
 
 void HostMovieSetVolume(HostMovie *movie, double volume)
 {
-    s_gst.g_object_set(movie->pipeline, "volume", volume, nullptr);
-}
-
-void HostMovieSetMirrored(HostMovie *movie, bool mirrored)
-{
-    // The flip's methods: 0 none, 4 left to right.
-    s_gst.g_object_set(movie->flip, "method", mirrored ? 4 : 0, nullptr);
+    g_gst.g_object_set(movie->pipeline, "volume", volume, nullptr);
 }
 
 uint32_t HostMoviePoll(HostMovie *movie)
@@ -353,12 +230,12 @@ uint32_t HostMoviePoll(HostMovie *movie)
     uint32_t events =
         movie->tick_due.exchange(false) && movie->playing ? uint32_t(kHostMovieEventTick) : 0u;
     if (movie->bus == nullptr) return events;
-    while (GstMessage *message = s_gst.gst_bus_pop_filtered(
+    while (GstMessage *message = g_gst.gst_bus_pop_filtered(
                movie->bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)))
     {
         events |= GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS ? uint32_t(kHostMovieEventEnd)
                                                                : uint32_t(kHostMovieEventError);
-        s_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(message));
+        g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(message));
     }
     return events;
 }
@@ -367,27 +244,27 @@ bool HostMovieLockFrame(HostMovie *movie, HostMovieFrame &r_frame)
 {
     if (movie->video_sink == nullptr || movie->video_count == 0) return false;
     GstSample *sample = nullptr;
-    s_gst.g_object_get(movie->video_sink, "last-sample", &sample, nullptr);
+    g_gst.g_object_get(movie->video_sink, "last-sample", &sample, nullptr);
     if (sample == nullptr) return false;
-    GstBuffer *buffer = s_gst.gst_sample_get_buffer(sample);
-    GstCaps *caps = s_gst.gst_sample_get_caps(sample);
+    GstBuffer *buffer = g_gst.gst_sample_get_buffer(sample);
+    GstCaps *caps = g_gst.gst_sample_get_caps(sample);
     gint width = 0, height = 0;
     auto *map = new (std::nothrow) GstMapInfo;
     if (buffer == nullptr || caps == nullptr || map == nullptr ||
-        !s_gst.gst_structure_get_int(s_gst.gst_caps_get_structure(caps, 0), "width", &width) ||
-        !s_gst.gst_structure_get_int(s_gst.gst_caps_get_structure(caps, 0), "height", &height) ||
-        width <= 0 || height <= 0 || !s_gst.gst_buffer_map(buffer, map, GST_MAP_READ))
+        !g_gst.gst_structure_get_int(g_gst.gst_caps_get_structure(caps, 0), "width", &width) ||
+        !g_gst.gst_structure_get_int(g_gst.gst_caps_get_structure(caps, 0), "height", &height) ||
+        width <= 0 || height <= 0 || !g_gst.gst_buffer_map(buffer, map, GST_MAP_READ))
     {
         delete map;
-        s_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(sample));
+        g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(sample));
         return false;
     }
     // BGRA rows are 4 bytes a pixel, unpadded; a buffer shorter than that is not believed.
     if (map->size < size_t(width) * size_t(height) * 4)
     {
-        s_gst.gst_buffer_unmap(buffer, map);
+        g_gst.gst_buffer_unmap(buffer, map);
         delete map;
-        s_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(sample));
+        g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(sample));
         return false;
     }
     r_frame.pixels = map->data;
@@ -404,8 +281,8 @@ void HostMovieUnlockFrame(HostMovieFrame &frame)
     auto *sample = static_cast<GstSample *>(frame.sample);
     auto *map = static_cast<GstMapInfo *>(frame.map);
     if (sample == nullptr) return;
-    s_gst.gst_buffer_unmap(s_gst.gst_sample_get_buffer(sample), map);
+    g_gst.gst_buffer_unmap(g_gst.gst_sample_get_buffer(sample), map);
     delete map;
-    s_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(sample));
+    g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(sample));
     frame.sample = frame.map = nullptr;
 }

@@ -1,12 +1,14 @@
 // GStreamer, for playing movies and sounds. The libraries (core, app, video and pbutils) are
 // bound by name on the first open, never linked, so a process that plays nothing maps none of
-// them. A movie is one playbin over a URI: video goes to an app sink as 32-bit BGRA frames
-// (through a flip stage for mirroring), audio to the desktop's sink or, without a device, to a
-// clock-synchronised fake sink, so time runs as it would. Everything here is called on the main
+// them. A movie is one playbin over a URI: video goes to an app sink as 32-bit BGRA frames,
+// audio to the desktop's sink or, without a device, to a clock-synchronised fake sink, so time
+// runs as it would. Everything here is called on the main
 // thread; GStreamer's own threads only wake the caller's wait.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct HostMovie;
 
@@ -40,7 +42,6 @@ bool HostMovieIsPlaying(HostMovie *movie);
 // waits at most 5 seconds for the frame there.
 bool HostMovieSeek(HostMovie *movie, uint64_t position, uint64_t stop, double rate);
 void HostMovieSetVolume(HostMovie *movie, double volume);
-void HostMovieSetMirrored(HostMovie *movie, bool mirrored);
 
 // What happened since the last poll.
 enum : uint32_t
@@ -64,3 +65,35 @@ struct HostMovieFrame
 };
 bool HostMovieLockFrame(HostMovie *movie, HostMovieFrame &r_frame);
 void HostMovieUnlockFrame(HostMovieFrame &frame);
+
+// The version of the GStreamer that plays, as it names itself; empty without one.
+const char *HostMediaVersion(void);
+
+// Sounds: one pipeline per sound, its samples pushed in once at the start (interleaved
+// little-endian, 8-bit unsigned or 16-bit signed), through a volume stage to the desktop's sink
+// or, without a device, a clock-synchronised fake sink, so that a sound ends when it would have.
+struct HostSound;
+
+struct HostSoundFormat
+{
+    uint32_t channels;
+    // Bytes a sample: 1 or 2.
+    uint32_t width;
+    uint32_t rate;
+};
+
+// Makes the sounds opened from now on go to an app sink that keeps what reaches it, as fast as it
+// comes, for HostSoundTakeCaptured (the tests' ear); false goes back to the sink.
+void HostSoundSetCapture(bool capture);
+
+// Starts playing a copy of the samples at the volume (1 is full); null when GStreamer is
+// missing or refuses the format.
+HostSound *HostSoundOpen(const HostSoundFormat &format, const uint8_t *samples, size_t count,
+                         double volume);
+void HostSoundClose(HostSound *sound);
+void HostSoundSetVolume(HostSound *sound, double volume);
+// Reads the sound's bus: true once its stream has ended or failed. Looping, an end plays it again
+// from the start instead.
+bool HostSoundPoll(HostSound *sound, bool looping);
+// Appends the bytes that reached a capturing sound's sink since the last call.
+void HostSoundTakeCaptured(HostSound *sound, std::vector<uint8_t> &x_bytes);

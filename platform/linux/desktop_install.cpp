@@ -4,11 +4,13 @@
 #include <new>
 
 #include "controls/player/platform_player.h"
+#include "controls/sound_device.h"
 #include "platform/interface/font_list.h"
 #include "platform/interface/native_theme.h"
 #include "platform/interface/relaunch.h"
 #include "platform/interface/screen_context.h"
 #include "platform/linux/gstreamer_player.h"
+#include "platform/linux/gstreamer_sound.h"
 #include "platform/linux/native_view_x11.h"
 #include "platform/linux/platform_fonts.h"
 #include "platform/linux/system_services_relaunch.h"
@@ -34,7 +36,8 @@ bool RyDesktopInstall()
     RyNativeViewCreate = RyNativeViewX11Create;
     RyPlatformFontLayer = kRyDesktopFontHooks;
     RyRelaunchInstanceHook = RyRelaunchOfferOrListen;
-    // Players make their GStreamer player on first use; nothing is loaded here.
+    // Players and sounds load GStreamer on first use; nothing is loaded here.
     RyPlatformSetPlayerFactory(RyGStreamerPlayerCreate);
+    RySoundSetDeviceFactory(RyGStreamerSoundPlay);
     return true;
 }

@@ -34,7 +34,11 @@ void WakeEngine()
 class GStreamerPlayer final : public RyPlatformPlayer
 {
   public:
-    ~GStreamerPlayer() override { Unload(); }
+    ~GStreamerPlayer() override
+    {
+        Unload();
+        RyBitmapDestroy(m_frame);
+    }
 
     bool GetNativeView(void *&) override { return false; }
     bool SetParentView(void *) override { return true; }
@@ -46,13 +50,14 @@ class GStreamerPlayer final : public RyPlatformPlayer
     }
     void Step(int32_t frames) override;
     bool LockFrameBitmap(const RyPlatformFrameSize &size, RyBitmap *&r_bitmap) override;
-    void UnlockFrameBitmap(RyBitmap *bitmap) override { RyBitmapDestroy(bitmap); }
+    void UnlockFrameBitmap(RyBitmap *bitmap) override;
     void SetProperty(uint32_t property, uint32_t type, const void *value) override;
     void GetProperty(uint32_t property, uint32_t type, void *r_value) override;
     void CountTracks(uint32_t &r_count) override { r_count = 0; }
     bool FindTrack(uint32_t, uint32_t &) override { return false; }
     void SetTrackProperty(uint32_t, uint32_t, uint32_t, const void *) override {}
     void GetTrackProperty(uint32_t, uint32_t, uint32_t, void *) override {}
+    const char *GetVersion() override { return HostMediaVersion(); }
 
   private:
     void Load(RyStringRef path, bool is_uri);
@@ -84,6 +89,14 @@ class GStreamerPlayer final : public RyPlatformPlayer
     int32_t m_last_callback = -1;
     RyScreenContext *m_screen = nullptr;
     RyRunloopAction *m_action = nullptr;
+    // The bitmap frames are copied into, kept from one frame to the next so that its pages are
+    // not mapped afresh for every frame; while handed out, a frame gets a bitmap of its own.
+    RyBitmap *m_frame = nullptr;
+    bool m_frame_out = false;
+    // A frame handed out as it is, at the movie's size and unmirrored: a view of GStreamer's
+    // mapped buffer, which stays mapped until the unlock.
+    RyBitmap *m_view = nullptr;
+    HostMovieFrame m_view_frame{};
 };
 
 void GStreamerPlayer::Load(RyStringRef path, bool is_uri)
@@ -102,7 +115,6 @@ void GStreamerPlayer::Load(RyStringRef path, bool is_uri)
     m_movie = HostMovieOpen(text.c_str(), is_uri);
     m_loaded = m_movie != nullptr;
     if (!m_loaded) return;
-    HostMovieSetMirrored(m_movie, m_mirrored);
     HostMovieSetVolume(m_movie, m_volume / 100.0);
     m_screen = &RyScreenContextGet();
     if (!m_screen->AddRunloopAction(OnWaitPass, this, m_action))
@@ -201,11 +213,42 @@ bool GStreamerPlayer::LockFrameBitmap(const RyPlatformFrameSize &size, RyBitmap 
     if (m_movie == nullptr || size.width == 0 || size.height == 0) return false;
     HostMovieFrame frame{};
     if (!HostMovieLockFrame(m_movie, frame)) return false;
-    // BGRA in memory is 0xAARRGGBB as a native word: at the movie's size the rows copy as they
-    // are, at another size each pixel takes its nearest source pixel. Either way one copy.
+    if (m_view == nullptr && size.width == frame.width && size.height == frame.height &&
+        !m_mirrored)
+    {
+        // No copy at all: the bitmap is the mapped frame, only read until its unlock.
+        if (!RyBitmapCreateEmpty(m_view))
+        {
+            RyErrorReset();
+            HostMovieUnlockFrame(frame);
+            return false;
+        }
+        m_view->width = frame.width;
+        m_view->height = frame.height;
+        m_view->stride = frame.stride;
+        m_view->pixels = const_cast<uint8_t *>(frame.pixels);
+        m_view->owns_pixels = false;
+        m_view_frame = frame;
+        r_bitmap = m_view;
+        return true;
+    }
+    // BGRA in memory is 0xAARRGGBB as a native word: at the movie's size and unmirrored the
+    // rows copy as they are, otherwise each pixel takes its nearest source pixel (from the other
+    // side when mirrored). Either way one copy, so mirroring costs the pipeline nothing.
     RyBitmap *bitmap = nullptr;
-    bool made = RyBitmapCreate(size.width, size.height, bitmap);
-    if (made && size.width == frame.width && size.height == frame.height)
+    bool made = true;
+    if (!m_frame_out && m_frame != nullptr && m_frame->width == size.width &&
+        m_frame->height == size.height)
+        bitmap = m_frame;
+    else
+        made = RyBitmapCreate(size.width, size.height, bitmap);
+    if (made && !m_frame_out)
+    {
+        if (bitmap != m_frame) RyBitmapDestroy(m_frame);
+        m_frame = bitmap;
+        m_frame_out = true;
+    }
+    if (made && size.width == frame.width && size.height == frame.height && !m_mirrored)
         for (uint32_t y = 0; y < frame.height; y++)
             std::memcpy(RyBitmapRow(bitmap, y), frame.pixels + size_t(y) * frame.stride,
                         size_t(frame.width) * 4);
@@ -213,7 +256,10 @@ bool GStreamerPlayer::LockFrameBitmap(const RyPlatformFrameSize &size, RyBitmap 
     {
         std::vector<uint32_t> columns(size.width);
         for (uint32_t x = 0; x < size.width; x++)
-            columns[x] = uint32_t(uint64_t(x) * frame.width / size.width);
+        {
+            uint32_t column = uint32_t(uint64_t(x) * frame.width / size.width);
+            columns[x] = m_mirrored ? frame.width - 1 - column : column;
+        }
         for (uint32_t y = 0; y < size.height; y++)
         {
             const auto *source = reinterpret_cast<const uint32_t *>(
@@ -228,6 +274,20 @@ bool GStreamerPlayer::LockFrameBitmap(const RyPlatformFrameSize &size, RyBitmap 
     HostMovieUnlockFrame(frame);
     r_bitmap = bitmap;
     return made;
+}
+
+void GStreamerPlayer::UnlockFrameBitmap(RyBitmap *bitmap)
+{
+    if (bitmap != nullptr && bitmap == m_view)
+    {
+        HostMovieUnlockFrame(m_view_frame);
+        RyBitmapDestroy(m_view);
+        m_view = nullptr;
+    }
+    else if (bitmap == m_frame)
+        m_frame_out = false;
+    else
+        RyBitmapDestroy(bitmap);
 }
 
 void GStreamerPlayer::SetProperty(uint32_t property, uint32_t, const void *value)
@@ -278,13 +338,8 @@ void GStreamerPlayer::SetProperty(uint32_t property, uint32_t, const void *value
         m_looping = *static_cast<const bool *>(value);
         return;
     case kRyPlatformPlayerMirrored:
+        // Frames are mirrored as they are copied out.
         m_mirrored = *static_cast<const bool *>(value);
-        if (m_movie != nullptr)
-        {
-            HostMovieSetMirrored(m_movie, m_mirrored);
-            // A paused movie shows its frame flipped at once.
-            if (!HostMovieIsPlaying(m_movie)) SeekTo(Position());
-        }
         return;
     default:
         return;

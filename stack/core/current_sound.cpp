@@ -8,6 +8,7 @@
 #include "stack/core/stack.h"
 
 RyObjectHandle *RyCurrentSound = nullptr;
+void (*RyCurrentSoundStopHook)(RyObject *clip) = nullptr;
 
 namespace
 {
@@ -35,6 +36,12 @@ void RyCurrentSoundRelease()
     card->MessageWithValue(kRyPlayStoppedName, RyValueOf(RyNameGetString(name.get())));
 }
 
+void RyCurrentSoundNotifyIfUnset(RyStack *stack)
+{
+    if (!RyObjectHandle::IsValid(s_notify_stack))
+        RyObjectHandle::AssignFromObject(s_notify_stack, stack);
+}
+
 void RyCurrentSoundForgetStack(RyStack *stack)
 {
     if (stack != nullptr && RyObjectHandle::Get(s_notify_stack) == stack)
@@ -43,6 +50,9 @@ void RyCurrentSoundForgetStack(RyStack *stack)
 
 void RyCurrentSoundStop()
 {
-    // Nothing plays in this build's sound layer: stopping is letting the clip go.
-    if (RyObjectHandle::IsValid(RyCurrentSound)) RyCurrentSoundRelease();
+    RyObject *clip = RyObjectHandle::Get(RyCurrentSound);
+    if (clip != nullptr && RyCurrentSoundStopHook != nullptr)
+        RyCurrentSoundStopHook(clip);
+    else if (clip != nullptr)
+        RyCurrentSoundRelease();
 }

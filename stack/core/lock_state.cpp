@@ -19,6 +19,7 @@
 #include "script/run_state.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/player_hooks.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 #include "stack/window/redraw.h"
@@ -314,6 +315,7 @@ void RyChooseTool(RyExecContext &context, const char *name, uint32_t tool)
         if (RyUndo != nullptr) RyUndo->FreeAll();
         if (tool != kRyToolPointer && RySelection != nullptr) RySelection->Clear(true);
         RyNativeViewsToolChanged();
+        if (RyStackPlayerLayer.tool_changed != nullptr) RyStackPlayerLayer.tool_changed(tool);
     }
     // A stack that no longer browses gives up the keyboard.
     RyStack *focused = StackOf(RyObjectHandle::Get(RyFocusedStack));

@@ -4,6 +4,7 @@
 #include "objects/appearance/rectangle_conversions.h"
 #include "stack/card/card.h"
 #include "stack/compositing/tile_cache.h"
+#include "stack/core/player_hooks.h"
 #include "stack/core/stack.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/window/stack_surface.h"
@@ -11,6 +12,8 @@
 void RyStack::Render(RyStackSurface &surface, RyGRegion *region)
 {
     if (RyGRegionIsEmpty(region)) return;
+    // A player decides whether it draws into the card before the card is drawn.
+    if (RyStackPlayerLayer.sync != nullptr) RyStackPlayerLayer.sync(this, nullptr);
     // A cache that failed, or holds no frame since it was emptied, leaves the card to be drawn
     // directly.
     if (m_tile_cache != nullptr && RyTileCacheIsValid(m_tile_cache) &&

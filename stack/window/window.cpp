@@ -5,6 +5,7 @@
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/core/object_messages.h"
+#include "stack/core/player_hooks.h"
 #include "stack/core/stack.h"
 #include "stack/window/redraw.h"
 
@@ -59,6 +60,8 @@ bool RyStack::EnsureWindow()
 void RyStack::ReleaseWindow()
 {
     if (!HasWindow()) return;
+    // Players show nothing without the window.
+    if (RyStackPlayerLayer.stop_of_stack != nullptr) RyStackPlayerLayer.stop_of_stack(this);
     RyScreenContextGet().DestroyWindow(m_window);
     m_window = {0, nullptr};
     m_window_title.reset();

@@ -14,6 +14,7 @@
 #include "exec/interface/dialog.h"
 #include "exec/interface/interface.h"
 #include "exec/interface/interface_values.h"
+#include "exec/interface/multimedia.h"
 #include "exec/interface/printing.h"
 #include "exec/network/network.h"
 #include "exec/network/server.h"
@@ -319,8 +320,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     BoolRow<RyExecInterface::GetLockRecent, RyExecInterface::SetLockRecent>(kRyPropertyLockRecent),
     BoolRow<RyExecDate::GetTwelveHourTime, RyExecDate::SetTwelveHourTime>(
         kRyPropertyTwelveHourTime),
-    Row(kRyPropertyDontUseQT, kRyPropertyTypeBool),
-    Row(kRyPropertyDontUseQTEffects, kRyPropertyTypeBool),
+    BoolRow<RyExecMultimedia::GetDontUseQT, RyExecMultimedia::SetDontUseQT>(kRyPropertyDontUseQT),
+    BoolRow<RyExecMultimedia::GetDontUseQTEffects, RyExecMultimedia::SetDontUseQTEffects>(
+        kRyPropertyDontUseQTEffects),
     BoolRow<RyExecInterface::GetLongWindowTitles, RyExecInterface::SetLongWindowTitles>(
         kRyPropertyLongWindowTitles),
     BoolRow<RyExecInterface::GetBlindTyping, RyExecInterface::SetBlindTyping>(
@@ -357,7 +359,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     BoolRow<RyExecInterface::GetScreenVcSharedMemory, RyExecInterface::SetScreenVcSharedMemory>(
         kRyPropertyScreenVCSharedMemory),
     BoolRow<RyExecInterface::GetMultiple, RyExecInterface::SetMultiple>(kRyPropertyMultiple),
-    Row(kRyPropertyRecording, kRyPropertyTypeBool),
+    BoolRow<RyExecMultimedia::GetRecording, RyExecMultimedia::SetRecording>(kRyPropertyRecording),
     BoolRow<RyExecDebugging::GetTraceAbort, RyExecDebugging::SetTraceAbort>(kRyPropertyTraceAbort),
     BoolRow<RyExecDebugging::GetTraceReturn, RyExecDebugging::SetTraceReturn>(
         kRyPropertyTraceReturn),
@@ -411,8 +413,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         StringGetter<RyExecInterface::GetScriptTextFont>,
         StringSetter<RyExecInterface::SetScriptTextFont>),
     Row(kRyPropertyFileType, kRyPropertyTypeString),
-    Row(kRyPropertyRecordCompression, kRyPropertyTypeString),
-    Row(kRyPropertyRecordInput, kRyPropertyTypeString),
+    Row(kRyPropertyRecordCompression, kRyPropertyTypeString,
+        StringGetter<RyExecMultimedia::GetRecordCompression>,
+        StringSetter<RyExecMultimedia::SetRecordCompression>),
+    Row(kRyPropertyRecordInput, kRyPropertyTypeString,
+        StringGetter<RyExecMultimedia::GetRecordInput>,
+        StringSetter<RyExecMultimedia::SetRecordInput>),
     Row(kRyPropertyStackFileType, kRyPropertyTypeString,
         StringGetter<RyExecInterface::GetStackFileType>,
         StringSetter<RyExecInterface::SetStackFileType>),
@@ -500,8 +506,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         TypedGetter<uint16_t, RyExecInterface::GetScriptTextSize>,
         TypedSetter<uint16_t, RyExecInterface::SetScriptTextSize>),
     Row(kRyPropertyUmask, kRyPropertyTypeUInt16),
-    Row(kRyPropertyRecordSampleSize, kRyPropertyTypeUInt16),
-    Row(kRyPropertyRecordChannels, kRyPropertyTypeUInt16),
+    Row(kRyPropertyRecordSampleSize, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecMultimedia::GetRecordSampleSize>,
+        TypedSetter<uint16_t, RyExecMultimedia::SetRecordSampleSize>),
+    Row(kRyPropertyRecordChannels, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecMultimedia::GetRecordChannels>,
+        TypedSetter<uint16_t, RyExecMultimedia::SetRecordChannels>),
     Row(kRyPropertyDragDelta, kRyPropertyTypeUInt16,
         TypedGetter<uint16_t, RyExecInterface::GetDragDelta>,
         TypedSetter<uint16_t, RyExecInterface::SetDragDelta>),
@@ -526,11 +536,15 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyArcAngle, kRyPropertyTypeUInt16,
         TypedGetter<uint16_t, RyExecInterface::GetArcAngle>,
         TypedSetter<uint16_t, RyExecInterface::SetArcAngle>),
-    Row(kRyPropertyPlayLoudness, kRyPropertyTypeUInt16),
+    Row(kRyPropertyPlayLoudness, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecMultimedia::GetPlayLoudness>,
+        TypedSetter<uint16_t, RyExecMultimedia::SetPlayLoudness>),
     Row(kRyPropertyUserLevel, kRyPropertyTypeUInt16,
         TypedGetter<uint16_t, RyExecInterface::GetUserLevel>,
         TypedSetter<uint16_t, RyExecInterface::SetUserLevel>),
-    Row(kRyPropertyQtIdleRate, kRyPropertyTypeUInt16),
+    Row(kRyPropertyQtIdleRate, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecMultimedia::GetQtIdleRate>,
+        TypedSetter<uint16_t, RyExecMultimedia::SetQtIdleRate>),
     Row(kRyPropertyIdleRate, kRyPropertyTypeUInt16,
         TypedGetter<uint16_t, RyExecInterface::GetIdleRate>,
         TypedSetter<uint16_t, RyExecInterface::SetIdleRate>),
@@ -647,7 +661,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(kRyPropertyPrintScale, kRyPropertyTypeDouble,
         TypedGetter<double, RyExecPrinting::GetPrintScale>,
         TypedSetter<double, RyExecPrinting::SetPrintScale>),
-    Row(kRyPropertyRecordRate, kRyPropertyTypeDouble),
+    Row(kRyPropertyRecordRate, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecMultimedia::GetRecordRate>,
+        TypedSetter<double, RyExecMultimedia::SetRecordRate>),
     Row(kRyPropertySocketTimeoutInterval, kRyPropertyTypeDouble,
         TypedGetter<double, RyNetworkGetSocketTimeoutInterval>,
         TypedSetter<double, RyNetworkSetSocketTimeoutInterval>),

@@ -179,4 +179,97 @@ TEST_F(PlayerControllerTest, PressesPlayStepAndSeek)
     EXPECT_EQ(platform.times[kRyPlatformPlayerCurrentTime], 1000u);
 }
 
+TEST_F(PlayerControllerTest, DraggingThePlayheadSeeksWithinTheWell)
+{
+    RyCurrentTool = kRyToolBrowse;
+    FakePlatformPlayer &platform = Platform(player);
+    RyRectangle head = player->GetPartRect(kRyPlayerPartPlayhead);
+    RyRectangle well = player->GetPartRect(kRyPlayerPartWell);
+    (void)player->MouseMove(int16_t(head.x + head.width / 2), int16_t(head.y + head.height / 2));
+    ASSERT_TRUE(player->MouseDown(1));
+    ASSERT_EQ(player->GetPressedPart(), uint32_t(kRyPlayerPartPlayhead));
+    const struct
+    {
+        int x;
+        uint64_t time;
+    } rows[] = {
+        {well.x + well.width * 3 / 4, 1500},
+        {well.x + well.width + 40, 2000},
+        {well.x - 30, 0},
+        {well.x + well.width / 4, 500},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.x);
+        (void)player->MouseMove(int16_t(row.x), 110);
+        EXPECT_EQ(platform.times[kRyPlatformPlayerCurrentTime], row.time);
+    }
+    ASSERT_TRUE(player->MouseUp(1, false));
+    EXPECT_EQ(player->GetPressedPart(), uint32_t(kRyPlayerPartNone));
+    // Released, the mouse no longer moves the playhead.
+    (void)player->MouseMove(int16_t(well.x + well.width), 110);
+    EXPECT_EQ(platform.times[kRyPlatformPlayerCurrentTime], 500u);
+}
+
+TEST_F(PlayerControllerTest, SpaceTogglesPlayAndTheArrowsStepAndPause)
+{
+    RyCurrentTool = kRyToolBrowse;
+    FakePlatformPlayer &platform = Platform(player);
+    (void)player->KeyDown(" ", 32);
+    EXPECT_TRUE(platform.playing);
+    (void)player->KeyDown("", 0xFF0D);
+    EXPECT_FALSE(platform.playing);
+    platform.calls.clear();
+    (void)player->KeyDown("", 0xFF53);
+    EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "step 1"), 1);
+    EXPECT_FALSE(platform.playing);
+    (void)player->KeyDown(" ", 32);
+    ASSERT_TRUE(platform.playing);
+    platform.calls.clear();
+    (void)player->KeyDown("", 0xFF51);
+    EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "step -1"), 1);
+    EXPECT_FALSE(platform.playing) << "a step pauses a playing movie";
+    EXPECT_EQ(Read(*player, kRyPropertyPaused), "true");
+}
+
+// A screen whose modifier keys the test sets.
+class ModifierScreen : public RyScreenContext
+{
+  public:
+    uint16_t modifiers = 0;
+    uint16_t GetModifierState() override { return modifiers; }
+};
+
+TEST_F(PlayerControllerTest, ShiftPressesEditThenPlayTheSelection)
+{
+    RyCurrentTool = kRyToolBrowse;
+    ModifierScreen screen;
+    RyScreenContextSet(&screen);
+    FakePlatformPlayer &platform = Platform(player);
+    ASSERT_TRUE(Write(*player, kRyPropertyShowSelection, "true"));
+    RyRectangle well = player->GetPartRect(kRyPlayerPartWell);
+    screen.modifiers = 1;
+    // No selection at time 0: the press at three quarters moves the end there.
+    (void)player->MouseMove(int16_t(well.x + well.width * 3 / 4), 110);
+    ASSERT_TRUE(player->MouseDown(1));
+    EXPECT_EQ(player->GetPressedPart(), uint32_t(kRyPlayerPartSelectionEnd));
+    EXPECT_EQ(Read(*player, kRyPropertyStartTime), "0");
+    EXPECT_EQ(Read(*player, kRyPropertyEndTime), "1500");
+    // Dragged below the start the end stays at it; then back to the middle.
+    (void)player->MouseMove(int16_t(well.x - 20), 110);
+    EXPECT_EQ(Read(*player, kRyPropertyEndTime), "0");
+    (void)player->MouseMove(int16_t(well.x + well.width / 2), 110);
+    ASSERT_TRUE(player->MouseUp(1, false));
+    EXPECT_EQ(Read(*player, kRyPropertyEndTime), "1000");
+    EXPECT_FALSE(platform.playing);
+    // Shift on the play button and Shift+Space play the selection and pause it again.
+    (void)player->MouseMove(30, 110);
+    ASSERT_TRUE(player->MouseDown(1));
+    ASSERT_TRUE(player->MouseUp(1, false));
+    EXPECT_TRUE(platform.playing);
+    EXPECT_TRUE(player->KeyDown(" ", 32));
+    EXPECT_FALSE(platform.playing);
+    RyScreenContextSet(nullptr);
+}
+
 } // namespace

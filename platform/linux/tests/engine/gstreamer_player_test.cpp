@@ -183,6 +183,28 @@ TEST_F(GStreamerPlayerTest, PlayingSendsStartedRisingTimesAndOneStopAtTheEnd)
     EXPECT_EQ(Read(*player, kRyPropertyPaused), "true");
 }
 
+TEST_F(GStreamerPlayerTest, APausedOrStoppedMovieQueuesAndSendsNothing)
+{
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, TheMovies().tone.c_str()));
+    ASSERT_TRUE(Write(*player, kRyPropertyPaused, "false"));
+    ASSERT_TRUE(RunUntil("currentTimeChanged"));
+    ASSERT_TRUE(Write(*player, kRyPropertyPaused, "true"));
+    for (int stage = 0; stage < 2; stage++)
+    {
+        SCOPED_TRACE(stage == 0 ? "paused" : "stopped at the end");
+        // What the pause itself queued is delivered; from then on nothing more comes.
+        (void)RunUntil("never", 0.3);
+        arrivals.clear();
+        EXPECT_FALSE(RunUntil("", 0.5));
+        EXPECT_TRUE(arrivals.empty()) << arrivals.front().line;
+        EXPECT_EQ(RyScreenContextGet().PendingMessageCount(), 0u);
+        // Played to its end.
+        ASSERT_TRUE(Write(*player, kRyPropertyCurrentTime, "1900"));
+        ASSERT_TRUE(Write(*player, kRyPropertyPaused, "false"));
+        ASSERT_TRUE(RunUntil("playStopped"));
+    }
+}
+
 TEST_F(GStreamerPlayerTest, ASelectionIsPlayedAlone)
 {
     ASSERT_TRUE(Write(*player, kRyPropertyFileName, TheMovies().tone.c_str()));

@@ -1,0 +1,19 @@
+// How the stacks reach the players, which live above them: before a stack renders its players
+// work out again whether they draw into the card, a stack whose window goes stops its players,
+// and a new tool reaches every player. The players' layer fills these in; unset, nothing is done.
+#pragma once
+
+#include <cstdint>
+
+class RyObject;
+class RyContext;
+
+struct RyStackPlayerHooks
+{
+    // The stack's players (every player for none) synchronised with the context, or none.
+    void (*sync)(RyObject *stack, RyContext *context);
+    void (*stop_of_stack)(RyObject *stack);
+    void (*tool_changed)(uint32_t tool);
+};
+
+extern RyStackPlayerHooks RyStackPlayerLayer;
