@@ -240,6 +240,12 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool GetParagraphFixedLineHeight() const override;
     // The paragraphs of the card it shows.
     const RyParagraph *GetParagraphListHead() const override;
+    // Images in the text (field_images.cpp): the one a run's source names, opened with the
+    // field among its referrers; and a change of one the shown text holds lays the text out
+    // again and redraws it, one going away leaving its runs without it. Answers whether the
+    // text shows the image.
+    RyImage *OpenParagraphImage(RyStringRef source) override;
+    bool ImageChanged(RyObject *image, bool going) override;
     void SetTextDirection(int32_t direction) { m_text_direction = direction; }
     // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify.
     [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);
