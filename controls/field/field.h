@@ -489,6 +489,12 @@ class RyField : public RyFieldControl, public RyParagraphField
     void PlaceDropCaret(int16_t x, int16_t y);
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
+    // With a vertical scrollbar, the scroll of the text shown is kept under its card, a
+    // record made only for a scroll other than 0; the scroll kept for a card, or null.
+    void RememberCardScroll();
+    // The height the vertical scroll is limited by: the text's with its margins.
+    int64_t VerticalScrollLimit() const;
+    const int32_t *FindCardScroll(uint32_t card_id) const;
 
     RyCardData *m_card_data = nullptr;
     int16_t m_first_indent = 0;
@@ -514,6 +520,16 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t m_layout_count = 0;
     uint32_t m_layout_replaced_count = 0;
     uint32_t m_paragraph_redraw_count = 0;
+    // The vertical scroll each card last showed the text at, and which text the open field
+    // shows (a card's id, 0 for the shared text).
+    struct CardScroll
+    {
+        uint32_t card_id;
+        int32_t scroll;
+        std::unique_ptr<CardScroll> next;
+    };
+    std::unique_ptr<CardScroll> m_card_scrolls;
+    uint32_t m_shown_text = 0;
     // Where the last edit started, in the ring with that head, while the rings' generation
     // is the one noted.
     struct LocateHint

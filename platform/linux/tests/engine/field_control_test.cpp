@@ -9,7 +9,10 @@
 #include "controls/field/paragraph.h"
 #include "foundation/strings/strings.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
+#include "stack/card/card.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/stack.h"
+#include "stack/group/group.h"
 #include "stack/window/engine_view.h"
 
 namespace
@@ -193,6 +196,71 @@ TEST_F(FieldControl, ACloneCopiesTheTextAndBothBarsInTheFieldsFlags)
     EXPECT_EQ(RyStringGetLength(text), 6u);
     copy.reset();
     RyParagraphOperationsRegister(nullptr);
+}
+
+// A background field on two cards, its text taller than it on each, shown on the first card
+// and then switched between them as going to a card does.
+class BackgroundFieldScroll : public FontFixture
+{
+  protected:
+    void SetUp() override
+    {
+        FontFixture::SetUp();
+        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
+        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
+        second = new RyCard;
+        second->SetId(stack->NextObjectId());
+        stack->AddCard(second);
+        RyGroup *group = AddGroup();
+        group->SetFlag(false, kRyGroupFlagNotBackground);
+        field = new RyField;
+        field->SetId(stack->NextObjectId());
+        field->SetRect({0, 0, 200, 100});
+        group->AppendControl(field);
+        ASSERT_NE(second->AddControlOnTop(group), nullptr);
+        std::u16string lines;
+        for (int i = 0; i < 40; i++)
+            lines += u"line\n";
+        for (RyCard *each : {card, second})
+            ASSERT_TRUE(field->SetText(each->GetId(), MakeText(lines)));
+        stack->SetCurrentCard(card);
+        OpenInOrder({stack, card});
+        ASSERT_EQ(field->GetOpenCount(), 1u);
+    }
+    void Go(RyCard *to) { ASSERT_EQ(stack->SetCurrentCard(to, false, false), 1); }
+
+    RyOwned<RyName> face;
+    RyCard *second = nullptr;
+    RyField *field = nullptr;
+};
+
+TEST_F(BackgroundFieldScroll, EachCardKeepsItsScrollOnlyWithAVerticalScrollbar)
+{
+    struct Row
+    {
+        bool scrollbar;
+        int32_t back_on_first;
+    };
+    for (const Row &row : {Row{true, 40}, Row{false, 0}})
+    {
+        SCOPED_TRACE(row.scrollbar);
+        ASSERT_TRUE(field->SetScrollbarShown(false, row.scrollbar));
+        (void)field->SetVScroll(40);
+        ASSERT_EQ(field->GetVScroll(), 40);
+        Go(second);
+        EXPECT_EQ(field->GetVScroll(), 0) << "the second card's text from its top";
+        (void)field->SetVScroll(0);
+        Go(card);
+        EXPECT_EQ(field->GetVScroll(), row.back_on_first);
+        if (row.scrollbar)
+        {
+            EXPECT_EQ(field->GetVScrollbar()->GetThumbPos(), 40);
+        }
+        Go(second);
+        EXPECT_EQ(field->GetVScroll(), 0);
+        Go(card);
+        (void)field->SetVScroll(0);
+    }
 }
 
 } // namespace
