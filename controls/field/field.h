@@ -94,6 +94,13 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t GetFormattedHeight(uint32_t part_id) override;
     // The widest paragraph with the side margins, less the 4 pixels of the inset; 0 closed.
     uint32_t GetFormattedWidth();
+    // Offsets into the part's text in characters (grapheme clusters) and in code units, a
+    // paragraph break one of each (field_character_offsets.cpp); an offset past the end is
+    // the end. The count of characters in [first, last), and each range into the other
+    // unit; false when memory ran out.
+    uint32_t CountCharactersInRange(uint32_t part_id, uint32_t first, uint32_t last);
+    [[nodiscard]] bool UnitRangeToCharacterRange(uint32_t part_id, RyRange range, RyRange &r_range);
+    [[nodiscard]] bool CharacterRangeToUnitRange(uint32_t part_id, RyRange range, RyRange &r_range);
     // Takes the owner's font or recomputes its own like any object; a change redraws the text,
     // which is measured in it. Answers whether the font changed, or force.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;

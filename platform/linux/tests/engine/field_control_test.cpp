@@ -198,6 +198,43 @@ TEST_F(FieldControl, ACloneCopiesTheTextAndBothBarsInTheFieldsFlags)
     RyParagraphOperationsRegister(nullptr);
 }
 
+TEST_F(FieldControl, CodeUnitAndCharacterOffsetsConvertBothWays)
+{
+    // "a", a pair for U+1F600, "e" with a combining acute, a break, "b": 7 units, 5 characters.
+    Put(u"a\U0001F600e\u0301\nb");
+    struct Row
+    {
+        uint32_t unit;
+        uint32_t character;
+    };
+    const Row rows[] = {{0, 0}, {1, 1}, {3, 2}, {5, 3}, {6, 4}, {7, 5}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.unit);
+        RyRange out{99, 99};
+        ASSERT_TRUE(field->UnitRangeToCharacterRange(0, {row.unit, 0}, out));
+        EXPECT_EQ(out.offset, row.character);
+        EXPECT_EQ(out.length, 0u);
+        ASSERT_TRUE(field->CharacterRangeToUnitRange(0, {row.character, 0}, out));
+        EXPECT_EQ(out.offset, row.unit);
+        EXPECT_EQ(field->CountCharactersInRange(0, 0, row.unit), row.character);
+    }
+    RyRange out{0, 0};
+    // The pair and the accented letter: two characters of four units, both ways.
+    ASSERT_TRUE(field->UnitRangeToCharacterRange(0, {1, 4}, out));
+    EXPECT_EQ(out.offset, 1u);
+    EXPECT_EQ(out.length, 2u);
+    ASSERT_TRUE(field->CharacterRangeToUnitRange(0, {1, 2}, out));
+    EXPECT_EQ(out.offset, 1u);
+    EXPECT_EQ(out.length, 4u);
+    // Past the end is the end, in either unit.
+    ASSERT_TRUE(field->CharacterRangeToUnitRange(0, {4, 100}, out));
+    EXPECT_EQ(out.offset, 6u);
+    EXPECT_EQ(out.length, 1u);
+    ASSERT_TRUE(field->UnitRangeToCharacterRange(0, {UINT32_MAX, 0}, out));
+    EXPECT_EQ(out.offset, 5u);
+}
+
 // A background field on two cards, its text taller than it on each, shown on the first card
 // and then switched between them as going to a card does.
 class BackgroundFieldScroll : public FontFixture
