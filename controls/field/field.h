@@ -196,7 +196,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Lays out every shown paragraph (all lines again with reflow) and takes the text's
     // width, height, largest ascent and descent, and the fixed line height.
     void Relayout(bool reflow);
-    // A width change lays the text out again with reflow; a move lays out nothing.
+    // A width change lays the text out again with reflow; a move lays out nothing. While the
+    // pointer resizes the field, its next draw lays it out again.
     void SetRect(const RyRectangle &rect) override;
     // The rectangle inside the border, less the scrollbars.
     RyRectangle GetTextArea() const;
@@ -499,6 +500,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     // With a vertical scrollbar, the scroll of the text shown is kept under its card, a
     // record made only for a scroll other than 0; the scroll kept for a card, or null.
     void RememberCardScroll();
+    // Before a draw: a relayout a resize with the pointer left pending, from the top of the
+    // text (with reflow while still resizing, and without for a field selected and scrolled).
+    void RelayoutIfPending();
     // The height the vertical scroll is limited by: the text's with its margins.
     int64_t VerticalScrollLimit() const;
     const int32_t *FindCardScroll(uint32_t card_id) const;
@@ -537,6 +541,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     };
     std::unique_ptr<CardScroll> m_card_scrolls;
     uint32_t m_shown_text = 0;
+    bool m_relayout_pending = false;
     // Where the last edit started, in the ring with that head, while the rings' generation
     // is the one noted.
     struct LocateHint

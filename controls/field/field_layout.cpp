@@ -169,6 +169,24 @@ void RyField::SetRect(const RyRectangle &rect)
     RyFieldControl::SetRect(rect);
     LayoutScrollbars();
     if (rect.width != old_width) Relayout(true);
+    // A resize with the pointer lays the text out again at its next draw, from the top.
+    if (HasState(kRyControlStateResizing)) m_relayout_pending = true;
+}
+
+void RyField::RelayoutIfPending()
+{
+    // Scrollbars follow a field being moved or resized with the pointer.
+    if (HasState(kRyControlStateDraggingSelection | kRyControlStateResizing) &&
+        (m_h_scrollbar != nullptr || m_v_scrollbar != nullptr))
+        LayoutScrollbars();
+    if (!m_relayout_pending) return;
+    m_relayout_pending = false;
+    bool resizing = HasState(kRyControlStateResizing);
+    if (!resizing && !(HasState(kRyObjectStateSelected) && (m_h_scroll != 0 || m_v_scroll != 0)))
+        return;
+    m_h_scroll = m_v_scroll = 0;
+    Relayout(resizing);
+    UpdateScrollbars(false);
 }
 
 RyRectangle RyField::GetTextArea() const

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
@@ -12,6 +13,7 @@
 #include "stack/card/card.h"
 #include "stack/control/scrollbar_control.h"
 #include "stack/core/stack.h"
+#include "stack/drawing/graphics_context.h"
 #include "stack/group/group.h"
 #include "stack/window/engine_view.h"
 
@@ -233,6 +235,36 @@ TEST_F(FieldControl, CodeUnitAndCharacterOffsetsConvertBothWays)
     EXPECT_EQ(out.length, 1u);
     ASSERT_TRUE(field->UnitRangeToCharacterRange(0, {UINT32_MAX, 0}, out));
     EXPECT_EQ(out.offset, 5u);
+}
+
+TEST_F(FieldControl, AResizeWithThePointerLaysTheTextOutAgainAtTheNextDraw)
+{
+    struct Row
+    {
+        bool resizing;
+        uint32_t layouts_at_draw;
+        int32_t scroll_after_draw;
+    };
+    for (const Row &row : {Row{true, 1, 0}, Row{false, 0, 30}})
+    {
+        SCOPED_TRACE(row.resizing);
+        field->SetRect({0, 0, 200, 100});
+        Put(Lines(40));
+        (void)field->SetVScroll(30);
+        field->SetState(row.resizing, kRyControlStateResizing);
+        uint32_t before = field->GetLayoutCount();
+        field->SetRect({0, 0, 190, 100});
+        EXPECT_EQ(field->GetLayoutCount(), before + 1) << "the width changed";
+        std::vector<uint32_t> pixels(200 * 100, 0xFFFFFFFF);
+        RyGraphicsContext context(200, 100, false, pixels.data(), 200 * 4);
+        field->Draw(context, {0, 0, 200, 100}, false, false);
+        EXPECT_EQ(field->GetLayoutCount(), before + 1 + row.layouts_at_draw);
+        EXPECT_EQ(field->GetVScroll(), row.scroll_after_draw);
+        // Pending no more: the next draw lays out nothing.
+        field->Draw(context, {0, 0, 200, 100}, false, false);
+        EXPECT_EQ(field->GetLayoutCount(), before + 1 + row.layouts_at_draw);
+        field->SetState(false, kRyControlStateResizing);
+    }
 }
 
 // A background field on two cards, its text taller than it on each, shown on the first card
