@@ -370,6 +370,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
+    // Pasted into another stack, the field keeps only its first record, as the text of the
+    // card it is on (the shared text stays shared), and shows it.
+    void CollapseCardData() override;
     void RekeyFirstCardData(uint32_t card_id) override;
     void ChangeCardDataId(uint32_t old_id, uint32_t new_id) override;
 

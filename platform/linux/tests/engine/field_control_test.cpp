@@ -11,6 +11,7 @@
 #include "foundation/strings/strings.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/card/card.h"
+#include "stack/card/data.h"
 #include "stack/control/scrollbar_control.h"
 #include "stack/core/stack.h"
 #include "stack/drawing/graphics_context.h"
@@ -330,6 +331,32 @@ TEST_F(BackgroundFieldScroll, EachCardKeepsItsScrollOnlyWithAVerticalScrollbar)
         Go(card);
         (void)field->SetVScroll(0);
     }
+}
+
+TEST_F(BackgroundFieldScroll, CollapsedCardDataKeepsTheFirstRecordAsTheShownCardsText)
+{
+    RyParagraphRegisterOperations();
+    Go(second);
+    // As a card pasted into another stack hands out its records: the card's text first.
+    auto *record = new RyCardData(0);
+    auto *paragraph = new RyParagraph(field);
+    paragraph->SetText(MakeText(u"pasted"));
+    record->SetParagraphs(paragraph);
+    RyCardData *list = record;
+    field->ReplaceCardData(list, second->GetId());
+    RyCardData::DeleteRing(list);
+    uint32_t layouts = field->GetLayoutCount();
+    field->CollapseCardData();
+    RyCardData *kept = field->GetCardData();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetNext(), kept) << "one record left";
+    EXPECT_EQ(kept->GetId(), second->GetId());
+    EXPECT_EQ(field->GetLayoutCount(), layouts + 1);
+    RyOwned<RyString> text;
+    ASSERT_TRUE(field->ExportText(0, text.out()));
+    EXPECT_EQ(RyStringGetLength(text), 6u);
+    EXPECT_EQ(field->GetTextLength(card->GetId()), 0u) << "the other card's text is gone";
+    RyParagraphOperationsRegister(nullptr);
 }
 
 } // namespace
