@@ -27,6 +27,7 @@
 #include "platform/interface/system_services.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/drawing/bitmap_effects.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/group_test_support.h"
 
@@ -822,6 +823,37 @@ TEST_F(WholeFieldDraw, AnImageRunShowsItsImageUntilTheImageGoes)
     canvas.Save("image_run_gone");
     EXPECT_EQ(CountColour(canvas, kBlue), 0);
     EXPECT_TRUE(canvas.AnyInk(kLeft, kLeft + 200, kTop, kTop + 60)) << "the text still draws";
+}
+
+// A canvas whose context cannot make the layer bitmap effects need.
+class RefusingCanvas : public Canvas
+{
+  public:
+    bool BeginWithEffects(const RyBitmapEffects &, const RyRectangle &) override { return false; }
+};
+
+TEST_F(WholeFieldDraw, NothingIsDrawnWhenTheEffectsLayerIsRefused)
+{
+    field->SetFlag(true, kRyObjectFlagOpaque);
+    auto *effects = new RyBitmapEffects;
+    effects->mask = 1u << kRyEffectDropShadow;
+    effects->effects[kRyEffectDropShadow].color = 0xFF000000;
+    effects->effects[kRyEffectDropShadow].distance = 4;
+    field->SetBitmapEffects(effects);
+    struct Row
+    {
+        bool refused;
+        bool ink;
+    };
+    for (const Row &row : {Row{true, false}, Row{false, true}})
+    {
+        SCOPED_TRACE(row.refused);
+        std::unique_ptr<Canvas> canvas =
+            row.refused ? std::make_unique<RefusingCanvas>() : std::make_unique<Canvas>();
+        Draw(*canvas);
+        EXPECT_EQ(canvas->AnyInk(0, int(kWidth), 0, int(kHeight)), row.ink);
+    }
+    field->SetBitmapEffects(nullptr);
 }
 
 } // namespace
