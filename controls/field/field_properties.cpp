@@ -12,6 +12,7 @@
 #include "objects/properties/custom_types.h"
 #include "objects/properties/property_table.h"
 #include "script/enum_tables.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/property_slots.h"
 #include "stack/control/properties.h"
@@ -95,6 +96,53 @@ void GetScrollbarWidth(RyExecContext &, const RyPropertyTarget &target, void *r_
 void SetScrollbarWidth(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     FieldOf(target).SetScrollbarWidth(*static_cast<const uint16_t *>(value));
+}
+
+// The stops as positions, or as widths: each the distance from the stop before (from 0).
+template <bool Widths>
+void GetTabStops(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    auto &slot = *static_cast<RyPropertyListSlot<uint32_t> *>(r_value);
+    slot = {0, nullptr};
+    RyField &field = FieldOf(target);
+    uint16_t count = field.GetTabStopCount();
+    if (count == 0) return;
+    if (!RyMemoryNewArray(count, slot.elements))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    const uint16_t *stops = field.GetTabStops();
+    for (uint16_t i = 0; i < count; i++)
+        slot.elements[i] = Widths && i > 0 ? uint32_t(stops[i] - stops[i - 1]) : stops[i];
+    slot.count = count;
+}
+
+// Widths, and positions short of the stop before, add to that stop; a stop past 16 bits fails
+// the property and leaves the field without stops.
+template <bool Widths>
+void SetTabStops(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    const auto &list = *static_cast<const RyPropertyListSlot<uint32_t> *>(value);
+    std::vector<uint16_t> stops;
+    bool fits = list.count <= UINT16_MAX;
+    uint64_t previous = 0;
+    for (uint32_t i = 0; fits && i < list.count; i++)
+    {
+        uint64_t number = list.elements[i];
+        uint64_t stop = Widths || number < previous ? previous + number : number;
+        fits = stop <= UINT16_MAX;
+        stops.push_back(uint16_t(stop));
+        previous = stop;
+    }
+    if (!fits) stops.clear();
+    if (!field.SetTabStops(stops.data(), uint16_t(stops.size())))
+        context.SetStatus(kRyExecStatusError);
+    else if (!fits)
+        context.Throw(kRyExecErrorOutOfRange);
+    field.Relayout(true);
+    field.RedrawAll();
 }
 
 // The text forms of the whole part, as text or as UTF-16 data in host order.
@@ -251,6 +299,10 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetScrollbar<false>),
     RyPropertyRow(kRyPropertyScrollbarWidth, kRyPropertyTypeUInt16, nullptr, GetScrollbarWidth,
                   SetScrollbarWidth),
+    RyPropertyRow(kRyPropertyTabStops, kRyPropertyTypeItemsOfUInts, nullptr, GetTabStops<false>,
+                  SetTabStops<false>),
+    RyPropertyRow(kRyPropertyTabWidths, kRyPropertyTypeItemsOfUInts, nullptr, GetTabStops<true>,
+                  SetTabStops<true>),
     RyPropertyRow(kRyPropertyHGrid, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagHGrid>,
                   SetFlag<kRyFieldFlagHGrid>),
     RyPropertyRow(kRyPropertyVGrid, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagVGrid>,

@@ -232,6 +232,50 @@ TEST_F(FieldScriptTest, LayoutFlagsScrollbarWidthAndScrollsOfAClosedField)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
+TEST_F(FieldScriptTest, TabStopsAndAlignmentAsTheirEdgeCasesSay)
+{
+    const Row rows[] = {
+        {"stops that go back add to the one before",
+         "set the tabstops of field 1 to \"10,5,30\"\nput the tabstops of field 1 into gOut",
+         "10,15,30"},
+        {"widths add up to stops",
+         "set the tabwidths of field 1 to \"10,5,30\"\nput the tabstops of field 1 into gOut",
+         "10,15,45"},
+        {"stops read as widths",
+         "set the tabstops of field 1 to \"10,15,30\"\nput the tabwidths of field 1 into gOut",
+         "10,5,15"},
+        {"two stops read back as widths",
+         "set the tabwidths of field 1 to \"10,5\"\nput the tabwidths of field 1 & \"/\" & the "
+         "tabstops of field 1 into gOut",
+         "10,5/10,15"},
+        {"a stop past 16 bits", "set the tabstops of field 1 to 70000", "error 453"},
+        {"and none are kept",
+         "try\nset the tabstops of field 1 to 70000\nend try\nput the tabstops of field 1 into "
+         "gOut",
+         ""},
+        {"a list that does not read changes nothing",
+         "set the tabstops of field 1 to \"10,20\"\ntry\nset the tabstops of field 1 to "
+         "\"10,x\"\nend try\nput the tabstops of field 1 into gOut",
+         "10,20"},
+        {"ten thousand stops",
+         "repeat with i = 1 to 10000\nput i * 2 & comma after t\nend repeat\ndelete the last "
+         "char of t\nset the tabstops of field 1 to t\nput the number of items of the tabstops "
+         "of field 1 & item -1 of the tabwidths of field 1 into gOut",
+         "100002"},
+        {"an alignment never set reads as left", "put the textalign of field 1 into gOut", "left"},
+        {"the effective alignment is one word",
+         "set the textalign of field 1 to center\nput the effective textalign of field 1 into "
+         "gOut",
+         "center"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(notes->SetTabStops(nullptr, 0));
+        EXPECT_EQ(Run(row.body), row.expected);
+    }
+}
+
 TEST_F(FieldScriptTest, ABackgroundFieldHoldsATextPerCard)
 {
     EXPECT_EQ(Run("put \"first\" into field \"Back\"\n"
