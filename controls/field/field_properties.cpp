@@ -98,6 +98,63 @@ void SetScrollbarWidth(RyExecContext &, const RyPropertyTarget &target, const vo
     FieldOf(target).SetScrollbarWidth(*static_cast<const uint16_t *>(value));
 }
 
+// The drop shadow's flag bit.
+constexpr uint32_t kFlagShadow = 0x80;
+
+enum : uint32_t
+{
+    kStyleScrolling = 0,
+    kStyleRectangle = 1,
+    kStyleTransparent = 2,
+    kStyleShadow = 3,
+    kStyleOpaque = 4,
+};
+
+// The style is read from the flags: the vertical scrollbar first, then what is drawn.
+void GetStyle(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    uint32_t flags = FieldOf(target).GetFlags();
+    uint32_t style = (flags & kRyFieldFlagVScrollbar) != 0    ? kStyleScrolling
+                     : (flags & kRyObjectFlagOpaque) == 0     ? kStyleTransparent
+                     : (flags & kFlagShadow) != 0             ? kStyleShadow
+                     : (flags & kRyObjectFlagShowBorder) != 0 ? kStyleRectangle
+                                                              : kStyleOpaque;
+    *static_cast<uint32_t *>(r_value) = style;
+}
+
+// Scrolling makes the vertical scrollbar; every other style takes both scrollbars away.
+void SetStyle(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    uint32_t style = *static_cast<const uint32_t *>(value);
+    uint32_t old_flags = field.GetFlags();
+    int32_t h_scroll = field.GetHScroll(), v_scroll = field.GetVScroll();
+    constexpr uint32_t kDrawn = kRyObjectFlagShowBorder | kRyObjectFlagOpaque | kFlagShadow;
+    field.SetFlag(false, kDrawn);
+    bool made = true;
+    if (style == kStyleScrolling)
+    {
+        if (field.GetVScrollbar() == nullptr) made = field.SetScrollbarShown(false, true);
+        field.SetFlag(true, kRyObjectFlagShowBorder | kRyObjectFlagOpaque);
+    }
+    else
+    {
+        made = field.SetScrollbarShown(true, false) && field.SetScrollbarShown(false, false);
+        uint32_t set = style == kStyleRectangle     ? kRyObjectFlagShowBorder | kRyObjectFlagOpaque
+                       : style == kStyleTransparent ? kRyObjectFlagThreeD
+                       : style == kStyleShadow      ? kDrawn
+                                                    : kRyObjectFlagOpaque;
+        field.SetFlag(true, set);
+    }
+    if (!made) context.SetStatus(kRyExecStatusError);
+    if (field.GetFlags() == old_flags) return;
+    field.MarkLayerAttributesDirty();
+    field.Relayout(true);
+    (void)field.SetHScroll(h_scroll);
+    (void)field.SetVScroll(v_scroll);
+    field.RedrawAll();
+}
+
 // The stops as positions, or as widths: each the distance from the stop before (from 0).
 template <bool Widths>
 void GetTabStops(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
@@ -299,6 +356,7 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetScrollbar<false>),
     RyPropertyRow(kRyPropertyScrollbarWidth, kRyPropertyTypeUInt16, nullptr, GetScrollbarWidth,
                   SetScrollbarWidth),
+    RyPropertyRow(kRyPropertyStyle, kRyPropertyTypeEnum, &kRyFieldStyleEnum, GetStyle, SetStyle),
     RyPropertyRow(kRyPropertyTabStops, kRyPropertyTypeItemsOfUInts, nullptr, GetTabStops<false>,
                   SetTabStops<false>),
     RyPropertyRow(kRyPropertyTabWidths, kRyPropertyTypeItemsOfUInts, nullptr, GetTabStops<true>,

@@ -232,7 +232,7 @@ TEST_F(FieldScriptTest, LayoutFlagsScrollbarWidthAndScrollsOfAClosedField)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
-TEST_F(FieldScriptTest, TabStopsAndAlignmentAsTheirEdgeCasesSay)
+TEST_F(FieldScriptTest, TabStopsStylesAndAlignmentAsTheirEdgeCasesSay)
 {
     const Row rows[] = {
         {"stops that go back add to the one before",
@@ -267,6 +267,21 @@ TEST_F(FieldScriptTest, TabStopsAndAlignmentAsTheirEdgeCasesSay)
          "set the textalign of field 1 to center\nput the effective textalign of field 1 into "
          "gOut",
          "center"},
+        {"a scrolling field has a vertical scrollbar",
+         "set the style of field 1 to scrolling\nput the vscrollbar of field 1 & the style of "
+         "field 1 into gOut",
+         "truescrolling"},
+        {"a rectangle has neither scrollbar",
+         "set the style of field 1 to scrolling\nset the hscrollbar of field 1 to true\nset the "
+         "style of field 1 to \"rectangle\"\nput the vscrollbar of field 1 & the hscrollbar of "
+         "field "
+         "1 & the style of field 1 into gOut",
+         "falsefalserectangle"},
+        {"a shadow", "set the style of field 1 to \"shadow\"\nput the style of field 1 into gOut",
+         "shadow"},
+        {"transparent",
+         "set the style of field 1 to transparent\nput the style of field 1 into gOut",
+         "transparent"},
     };
     for (const Row &row : rows)
     {
