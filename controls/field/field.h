@@ -38,6 +38,7 @@ enum : uint32_t
     kRyFieldFlagTabStops = 0x4000000,
     kRyFieldFlagAutoHiliteOff = 0x10000000,
     kRyFieldFlagToggleHilites = 0x20000000,
+    kRyFieldFlagAutoArm = 0x80000000,
 };
 
 // Field run-time state: text is being read into paragraphs, and the text was edited since the

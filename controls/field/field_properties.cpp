@@ -16,6 +16,7 @@
 #include "script/exec_context.h"
 #include "script/property_slots.h"
 #include "stack/control/properties.h"
+#include "stack/control/scrollbar_control.h"
 
 namespace
 {
@@ -70,6 +71,42 @@ void SetFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
     field.SetFlag(set, Flag);
     if (Flag == kRyFieldFlagDontWrap || Flag == kRyFieldFlagFixedLineHeight)
         field.Relayout(Flag == kRyFieldFlagDontWrap);
+    field.RedrawAll();
+}
+
+// Flags that change neither the lines nor what is drawn.
+template <uint32_t Flag>
+void SetPlainFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    FieldOf(target).SetFlag(*static_cast<const bool *>(value), Flag);
+}
+
+// A list is a locked field that does not wrap, its lines hilited by the mouse: an open field
+// unhilites every line first.
+void SetListBehavior(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    bool on = *static_cast<const bool *>(value);
+    if (field.GetOpenCount() != 0) field.SetHilitedLines(nullptr, 0);
+    if (((field.GetFlags() & kRyFieldFlagListBehavior) != 0) == on) return;
+    field.SetFlag(on, kRyFieldFlagListBehavior);
+    if (on) field.SetFlag(true, kRyFieldFlagDontWrap | kRyFieldFlagLockText);
+    field.Relayout(true);
+    field.RedrawAll();
+}
+
+// A locked field's scrollbars take no focus of their own; the lines stay as they are.
+void SetLockText(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    bool on = *static_cast<const bool *>(value);
+    bool list = (field.GetFlags() & kRyFieldFlagListBehavior) != 0;
+    if (!list && ((field.GetFlags() & kRyFieldFlagLockText) != 0) == on) return;
+    field.SetFlag(on, kRyFieldFlagLockText);
+    for (RyControl *bar : {static_cast<RyControl *>(field.GetHScrollbar()),
+                           static_cast<RyControl *>(field.GetVScrollbar())})
+        if (bar != nullptr) bar->SetFlag(false, kRyObjectFlagTraversalOn);
+    field.Relayout(false);
     field.RedrawAll();
 }
 
@@ -356,6 +393,16 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetScrollbar<false>),
     RyPropertyRow(kRyPropertyScrollbarWidth, kRyPropertyTypeUInt16, nullptr, GetScrollbarWidth,
                   SetScrollbarWidth),
+    RyPropertyRow(kRyPropertyAutoArm, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagAutoArm>,
+                  SetPlainFlag<kRyFieldFlagAutoArm>),
+    RyPropertyRow(kRyPropertyAutoTab, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagAutoTab>,
+                  SetPlainFlag<kRyFieldFlagAutoTab>),
+    RyPropertyRow(kRyPropertyDontSearch, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyFieldFlagDontSearch>, SetPlainFlag<kRyFieldFlagDontSearch>),
+    RyPropertyRow(kRyPropertyLockText, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagLockText>,
+                  SetLockText),
+    RyPropertyRow(kRyPropertyAutoSelect, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyFieldFlagListBehavior>, SetListBehavior),
     RyPropertyRow(kRyPropertyStyle, kRyPropertyTypeEnum, &kRyFieldStyleEnum, GetStyle, SetStyle),
     RyPropertyRow(kRyPropertyTabStops, kRyPropertyTypeItemsOfUInts, nullptr, GetTabStops<false>,
                   SetTabStops<false>),

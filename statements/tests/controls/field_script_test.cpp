@@ -277,6 +277,12 @@ TEST_F(FieldScriptTest, TabStopsStylesAndAlignmentAsTheirEdgeCasesSay)
          "field "
          "1 & the style of field 1 into gOut",
          "falsefalserectangle"},
+        {"a list does not wrap and is locked",
+         "set the listbehavior of field 1 to true\nset the dontwrap of field 1 to false\nput the "
+         "dontwrap of field 1 & the locktext of field 1 & the listbehavior of field 1 into gOut",
+         "truetruetrue"},
+        {"autoArm is the flags' top bit and nothing else",
+         "set the autoarm of field 1 to true\nput the autoarm of field 1 into gOut", "true"},
         {"a shadow", "set the style of field 1 to \"shadow\"\nput the style of field 1 into gOut",
          "shadow"},
         {"transparent",
@@ -287,7 +293,14 @@ TEST_F(FieldScriptTest, TabStopsStylesAndAlignmentAsTheirEdgeCasesSay)
     {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(notes->SetTabStops(nullptr, 0));
+        notes->SetFlag(false, kRyFieldFlagListBehavior | kRyFieldFlagDontWrap |
+                                  kRyFieldFlagLockText | kRyFieldFlagAutoArm);
+        uint32_t flags = notes->GetFlags();
         EXPECT_EQ(Run(row.body), row.expected);
+        if (std::string(row.name).rfind("autoArm", 0) == 0)
+        {
+            EXPECT_EQ(notes->GetFlags(), flags | kRyFieldFlagAutoArm);
+        }
     }
 }
 
