@@ -10,6 +10,7 @@
 #include "objects/object/type_codes.h"
 #include "objects/utilities/numbers.h"
 #include "stack/card/card.h"
+#include "stack/card/data.h"
 #include "stack/core/stack.h"
 
 namespace
@@ -56,24 +57,28 @@ RyImage *RyField::OpenParagraphImage(RyStringRef source)
 bool RyField::ImageChanged(RyObject *image, bool going)
 {
     auto *changed = dynamic_cast<RyImage *>(image);
+    if (changed == nullptr) return false;
+    // Every card's text, not only the shown one: a background field gone on to another card
+    // still holds open the runs it showed before.
     bool shown = false;
-    if (RyParagraph *first = changed != nullptr ? Paragraphs(0) : nullptr)
-    {
-        RyParagraph *paragraph = first;
-        do
+    if (RyCardData *record = m_card_data) do
         {
-            if (RyBlock *runs = paragraph->GetBlocks())
-            {
-                RyBlock *run = runs;
-                do
+            auto *first = static_cast<RyParagraph *>(record->PeekParagraphs());
+            if (RyParagraph *paragraph = first) do
                 {
-                    if (run->DropImage(changed, going)) shown = true;
-                    run = run->GetNext();
-                } while (run != runs);
-            }
-            paragraph = paragraph->GetNext();
-        } while (paragraph != first);
-    }
+                    if (RyBlock *runs = paragraph->GetBlocks())
+                    {
+                        RyBlock *run = runs;
+                        do
+                        {
+                            shown |= run->DropImage(changed, going);
+                            run = run->GetNext();
+                        } while (run != runs);
+                    }
+                    paragraph = paragraph->GetNext();
+                } while (paragraph != first);
+            record = record->GetNext();
+        } while (record != m_card_data);
     if (!shown) return false;
     Relayout(true);
     RedrawAll();

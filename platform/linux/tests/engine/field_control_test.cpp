@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/block.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
+#include "controls/image/bitmap.h"
+#include "controls/image/image.h"
 #include "foundation/strings/strings.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/card/card.h"
@@ -357,6 +360,31 @@ TEST_F(BackgroundFieldScroll, CollapsedCardDataKeepsTheFirstRecordAsTheShownCard
     EXPECT_EQ(RyStringGetLength(text), 6u);
     EXPECT_EQ(field->GetTextLength(card->GetId()), 0u) << "the other card's text is gone";
     RyParagraphOperationsRegister(nullptr);
+}
+
+TEST_F(BackgroundFieldScroll, AnImageGoingWhileItsCardIsNotShownLeavesNoRunHoldingIt)
+{
+    auto *image = new RyImage;
+    image->SetId(stack->NextObjectId());
+    card->AttachControl(image, nullptr);
+    image->SetRect({0, 0, 6, 6});
+    RyBitmap *bitmap = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(6, 6, bitmap));
+    ASSERT_TRUE(image->SetBitmap(bitmap, true));
+    RyBitmapDestroy(bitmap);
+    ASSERT_TRUE(field->SetText(card->GetId(), MakeText(u"ab#")));
+    field->Relayout(true);
+    RyBlock *run = field->GetCardParagraphs(card->GetId())->EnsureBlocks()->Split(2);
+    ASSERT_NE(run, nullptr);
+    std::string id = std::to_string(image->GetId());
+    ASSERT_TRUE(run->SetImageSource(MakeText(std::u16string(id.begin(), id.end()))));
+    ASSERT_EQ(run->GetImage(), image);
+    Go(second);
+    ASSERT_TRUE(image->Delete(false));
+    delete image;
+    EXPECT_EQ(run->GetImage(), nullptr);
+    Go(card);
+    EXPECT_EQ(run->GetWidth(nullptr), 0);
 }
 
 } // namespace
