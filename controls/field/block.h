@@ -18,6 +18,7 @@
 #include "platform/interface/screen_types.h"
 
 class RyObject;
+class RyImage;
 class RyParagraph;
 struct RyFont;
 class RyContext;
@@ -128,8 +129,8 @@ class RyBlock : public RyDListNode
     RyParagraph *GetParagraph() const { return m_paragraph; }
     void SetParagraph(RyParagraph *paragraph) { m_paragraph = paragraph; }
 
-    // The first open takes the run's font (the field's own when the run sets none) and
-    // forgets the width; the last close lets it go.
+    // The first open takes the run's font (the field's own when the run sets none), opens the
+    // image its source names and forgets the width; the last close lets both go.
     void Open(RyFont *field_font);
     void Close();
     bool IsOpen() const { return m_open_count != 0; }
@@ -192,6 +193,14 @@ class RyBlock : public RyDListNode
     RyStringRef GetImageSource() const { return Text(&RyBlockAttributes::image_source); }
     RyStringRef GetMetadata() const { return Text(&RyBlockAttributes::metadata); }
     bool IsImage() const { return (m_flags & kRyBlockImageSource) != 0; }
+    // The image the source named when the run opened, held open while the run is; null
+    // while closed and when the source names none.
+    RyImage *GetImage() const { return m_image; }
+    // Where the image was last drawn: its left and the baseline.
+    RyPoint GetImagePosition() const { return m_image_position; }
+    // Whether the run shows the image; with clear it forgets it (the image is going), and
+    // then measures and draws as a run without one.
+    bool DropImage(const RyImage *image, bool clear);
     void SetFlag(uint32_t flag, bool on) { m_flags = on ? m_flags | flag : m_flags & ~flag; }
     // Drops every attribute of its own, the font ones too.
     void FreeAttributes();
@@ -269,6 +278,10 @@ class RyBlock : public RyDListNode
     bool SetColor(RyColor RyBlockAttributes::*member, uint32_t flag, const RyColor *color);
     // Without any attribute flag the run keeps no record.
     void DropEmptyAttributes();
+    // The image the source names, opened for the run, when the run is open and its field
+    // finds one; and closed again.
+    void OpenImage();
+    void CloseImage();
     // The field's font for a part split off: the field's open font, else the run's own.
     RyFont *FieldFont() const;
     RyObject *Field() const;
@@ -296,4 +309,6 @@ class RyBlock : public RyDListNode
     uint16_t m_open_count = 0;
     uint8_t m_level = 0;
     RyFont *m_font = nullptr;
+    RyImage *m_image = nullptr;
+    RyPoint m_image_position{};
 };

@@ -124,7 +124,11 @@ bool RyBlock::SetLinkText(RyStringRef link)
 bool RyBlock::SetImageSource(RyStringRef source)
 {
     m_width = 0;
-    return SetText(&RyBlockAttributes::image_source, kRyBlockImageSource, source);
+    // An open run shows what the new source names.
+    CloseImage();
+    bool set = SetText(&RyBlockAttributes::image_source, kRyBlockImageSource, source);
+    OpenImage();
+    return set;
 }
 
 bool RyBlock::SetMetadata(RyStringRef metadata)
@@ -134,6 +138,7 @@ bool RyBlock::SetMetadata(RyStringRef metadata)
 
 void RyBlock::FreeAttributes()
 {
+    CloseImage();
     m_attributes.reset();
     m_flags &= ~uint32_t(kRyBlockAttributeFlags);
     m_width = 0;

@@ -6,6 +6,7 @@
 
 #include "controls/field/block.h"
 #include "controls/field/paragraph.h"
+#include "controls/image/image.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/appearance/text_style.h"
 #include "objects/object/object.h"
@@ -145,7 +146,19 @@ void RyBlock::DrawText(RyContext &context, const RyRunDrawing &drawing, float x,
 
 void RyBlock::Draw(RyContext &context, const RyRunDrawing &drawing)
 {
-    // Until images resolve, an image run is an empty run: it draws nothing.
+    if (m_image != nullptr)
+    {
+        // The image alone, standing on the baseline (moved by the shift).
+        const RyRectangle &own = m_image->GetRect();
+        m_image_position = {int16_t(std::clamp<float>(drawing.x, INT16_MIN, INT16_MAX)),
+                            int16_t(std::clamp<int32_t>(drawing.baseline, INT16_MIN, INT16_MAX))};
+        int32_t baseline = drawing.baseline + GetShift();
+        m_image->DrawCentered(
+            context, int16_t(std::clamp<float>(drawing.x + own.width / 2, INT16_MIN, INT16_MAX)),
+            int16_t(std::clamp<int32_t>(baseline - own.height / 2, INT16_MIN, INT16_MAX)));
+        return;
+    }
+    // An image run whose source shows nothing is an empty run: it draws nothing.
     if (IsImage() || m_font == nullptr) return;
     RyRunDrawing at = drawing;
     at.baseline += GetShift();

@@ -6,6 +6,7 @@
 
 #include "controls/field/block.h"
 #include "controls/field/paragraph.h"
+#include "controls/image/image.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/strings.h"
 #include "foundation/strings/utf16.h"
@@ -101,14 +102,39 @@ void RyBlock::Open(RyFont *field_font)
 {
     if (m_open_count++ != 0) return;
     m_font = ResolveFont(field_font);
+    OpenImage();
     m_width = 0;
 }
 
 void RyBlock::Close()
 {
     if (m_open_count == 0 || --m_open_count != 0) return;
+    CloseImage();
     RyFontRelease(m_font);
     m_font = nullptr;
+}
+
+void RyBlock::OpenImage()
+{
+    if (!IsOpen() || !IsImage() || m_image != nullptr || m_paragraph == nullptr) return;
+    if (auto *host = dynamic_cast<RyParagraphField *>(m_paragraph->GetParent()))
+        m_image = host->OpenParagraphImage(GetImageSource());
+}
+
+void RyBlock::CloseImage()
+{
+    RyImage *image = m_image;
+    m_image = nullptr;
+    if (image != nullptr) (void)image->Close();
+}
+
+bool RyBlock::DropImage(const RyImage *image, bool clear)
+{
+    if (image == nullptr || m_image != image) return false;
+    // The image is going: it is not closed, only forgotten.
+    if (clear) m_image = nullptr;
+    m_width = 0;
+    return true;
 }
 
 bool RyBlock::RecomputeFont(RyFont *field_font)
@@ -125,8 +151,10 @@ bool RyBlock::RecomputeFont(RyFont *field_font)
 
 float RyBlock::MeasureRange(uint32_t start, uint32_t length) const
 {
+    if (length == 0) return 0;
+    if (m_image != nullptr) return m_image->GetRect().width;
     // An image run whose source shows nothing measures as an empty run.
-    if (length == 0 || m_font == nullptr || IsImage()) return 0;
+    if (m_font == nullptr || IsImage()) return 0;
     RyStringRef text = ParagraphText();
     uint32_t total = RyStringGetLength(text);
     if (start >= total) return 0;
@@ -200,25 +228,30 @@ float RyBlock::GetWidth(const RyContext *context)
 
 float RyBlock::GetAscent() const
 {
+    // An image stands on the baseline, 2 pixels of room above it.
+    if (m_image != nullptr)
+        return std::max(0.0f, float(m_image->GetRect().height) - float(GetShift()) + 2);
     float ascent = RyFontGetAscent(m_font) - float(GetShift());
     return ascent > 0 ? ascent : 0;
 }
 
 float RyBlock::GetDescent() const
 {
+    if (m_image != nullptr) return float(std::max(0, GetShift()));
     float descent = RyFontGetDescent(m_font) + float(GetShift());
     return descent > 0 ? descent : 0;
 }
 
 float RyBlock::GetLeading() const
 {
+    if (m_image != nullptr) return 2;
     return RyFontGetLeading(m_font);
 }
 
 float RyBlock::GetCharX(uint32_t index)
 {
     index = index < m_start ? m_start : index > GetEnd() ? GetEnd() : index;
-    float before = JoinsAcross(ParagraphText(), m_start, index)
+    float before = m_image == nullptr && JoinsAcross(ParagraphText(), m_start, index)
                        ? MeasureJoinedPrefix(index)
                        : MeasureRange(m_start, index - m_start);
     return IsRightToLeft() ? m_origin + GetWidth(nullptr) - before : m_origin + before;
@@ -244,6 +277,12 @@ float RyBlock::MeasureJoinedPrefix(uint32_t index) const
 
 uint32_t RyBlock::HitTest(float x, bool at_boundary, bool snap, bool fine)
 {
+    if (m_image != nullptr && m_length != 0)
+    {
+        // Past the image's middle the hit is after it, unless boundaries alone are asked for.
+        float half = float(m_image->GetRect().width) / 2;
+        return !at_boundary && x - m_origin >= half ? m_start + 1 : m_start;
+    }
     if (IsImage() || m_length == 0) return m_start;
     RyStringRef text = ParagraphText();
     // Whether x lies before the threshold between two positions, in the run's direction.

@@ -15,6 +15,7 @@
 #include "stack/card/card.h"
 #include "stack/control/kinds.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/stack.h"
 
 namespace
 {
@@ -183,6 +184,33 @@ void RyField::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
         Relayout(true);
         RedrawAll();
     }
+}
+
+void RyField::CollapseCardData()
+{
+    RyCardData *keep = RyCardData::TakeFirst(m_card_data);
+    if (keep == nullptr) return;
+    RyCardData::DeleteRing(m_card_data);
+    m_hint = {};
+    // The one text left is the card's the field is on, unless it is the shared one.
+    if ((GetFlags() & kRyFieldFlagSharedText) == 0)
+    {
+        auto *stack = dynamic_cast<RyStack *>(GetStack());
+        RyCard *card = GetCard() != nullptr ? GetCard()
+                       : stack != nullptr   ? stack->GetCurrentCard()
+                                            : nullptr;
+        if (card != nullptr) keep->SetId(card->GetId());
+    }
+    RyCardDataAppend(m_card_data, keep);
+    RyDListNode *paragraphs = keep->GetParagraphs(this);
+    if (RyDListNode *paragraph = paragraphs) do
+        {
+            static_cast<RyParagraph *>(paragraph)->SetParent(this);
+            paragraph = paragraph->Next();
+        } while (paragraph != paragraphs);
+    m_shown_text = TextId(0);
+    Relayout(true);
+    RedrawAll();
 }
 
 void RyField::RekeyFirstCardData(uint32_t card_id)

@@ -38,6 +38,7 @@ enum : uint32_t
     kRyFieldFlagTabStops = 0x4000000,
     kRyFieldFlagAutoHiliteOff = 0x10000000,
     kRyFieldFlagToggleHilites = 0x20000000,
+    kRyFieldFlagAutoArm = 0x80000000,
 };
 
 // Field run-time state: text is being read into paragraphs, and the text was edited since the
@@ -94,6 +95,13 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t GetFormattedHeight(uint32_t part_id) override;
     // The widest paragraph with the side margins, less the 4 pixels of the inset; 0 closed.
     uint32_t GetFormattedWidth();
+    // Offsets into the part's text in characters (grapheme clusters) and in code units, a
+    // paragraph break one of each (field_character_offsets.cpp); an offset past the end is
+    // the end. The count of characters in [first, last), and each range into the other
+    // unit; false when memory ran out.
+    uint32_t CountCharactersInRange(uint32_t part_id, uint32_t first, uint32_t last);
+    [[nodiscard]] bool UnitRangeToCharacterRange(uint32_t part_id, RyRange range, RyRange &r_range);
+    [[nodiscard]] bool CharacterRangeToUnitRange(uint32_t part_id, RyRange range, RyRange &r_range);
     // Takes the owner's font or recomputes its own like any object; a change redraws the text,
     // which is measured in it. Answers whether the font changed, or force.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;
@@ -189,7 +197,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Lays out every shown paragraph (all lines again with reflow) and takes the text's
     // width, height, largest ascent and descent, and the fixed line height.
     void Relayout(bool reflow);
-    // A width change lays the text out again with reflow; a move lays out nothing.
+    // A width change lays the text out again with reflow; a move lays out nothing. While the
+    // pointer resizes the field, its next draw lays it out again.
     void SetRect(const RyRectangle &rect) override;
     // The rectangle inside the border, less the scrollbars.
     RyRectangle GetTextArea() const;
@@ -240,6 +249,12 @@ class RyField : public RyFieldControl, public RyParagraphField
     bool GetParagraphFixedLineHeight() const override;
     // The paragraphs of the card it shows.
     const RyParagraph *GetParagraphListHead() const override;
+    // Images in the text (field_images.cpp): the one a run's source names, opened with the
+    // field among its referrers; and a change of one the shown text holds lays the text out
+    // again and redraws it, one going away leaving its runs without it. Answers whether the
+    // text shows the image.
+    RyImage *OpenParagraphImage(RyStringRef source) override;
+    bool ImageChanged(RyObject *image, bool going) override;
     void SetTextDirection(int32_t direction) { m_text_direction = direction; }
     // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify.
     [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);
@@ -356,6 +371,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
+    // Pasted into another stack, the field keeps only its first record, as the text of the
+    // card it is on (the shared text stays shared), and shows it.
+    void CollapseCardData() override;
     void RekeyFirstCardData(uint32_t card_id) override;
     void ChangeCardDataId(uint32_t old_id, uint32_t new_id) override;
 
@@ -483,6 +501,15 @@ class RyField : public RyFieldControl, public RyParagraphField
     void PlaceDropCaret(int16_t x, int16_t y);
     // A selection that leaves the composed text ends the composition.
     void EndCompositionOutside(uint32_t start, uint32_t end);
+    // With a vertical scrollbar, the scroll of the text shown is kept under its card, a
+    // record made only for a scroll other than 0; the scroll kept for a card, or null.
+    void RememberCardScroll();
+    // Before a draw: a relayout a resize with the pointer left pending, from the top of the
+    // text (with reflow while still resizing, and without for a field selected and scrolled).
+    void RelayoutIfPending();
+    // The height the vertical scroll is limited by: the text's with its margins.
+    int64_t VerticalScrollLimit() const;
+    const int32_t *FindCardScroll(uint32_t card_id) const;
 
     RyCardData *m_card_data = nullptr;
     int16_t m_first_indent = 0;
@@ -508,6 +535,17 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t m_layout_count = 0;
     uint32_t m_layout_replaced_count = 0;
     uint32_t m_paragraph_redraw_count = 0;
+    // The vertical scroll each card last showed the text at, and which text the open field
+    // shows (a card's id, 0 for the shared text).
+    struct CardScroll
+    {
+        uint32_t card_id;
+        int32_t scroll;
+        std::unique_ptr<CardScroll> next;
+    };
+    std::unique_ptr<CardScroll> m_card_scrolls;
+    uint32_t m_shown_text = 0;
+    bool m_relayout_pending = false;
     // Where the last edit started, in the ring with that head, while the rings' generation
     // is the one noted.
     struct LocateHint

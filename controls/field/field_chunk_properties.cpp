@@ -657,18 +657,8 @@ void RyFieldChunkAccessors::SetUnicodeText(Context &context, const Target &targe
 
 void RyFieldChunkAccessors::GetCharIndex(Context &context, const Target &target, void *r_value)
 {
-    RyOwned<RyString> text;
     RyRange characters{0, 0};
-    uint32_t start = target.start;
-    if (!FieldOf(target).ExportText(target.part_id, text.out()))
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
-    uint32_t length = RyStringGetLength(text);
-    if (start > length) start = length;
-    if (!RyStringUnmapGraphemeIndices(text, {start, 0}, characters))
+    if (!FieldOf(target).UnitRangeToCharacterRange(target.part_id, {target.start, 0}, characters))
     {
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);

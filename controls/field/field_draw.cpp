@@ -46,6 +46,7 @@ void RyField::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
         else
             (void)context.Begin(false);
     }
+    RelayoutIfPending();
     const RyRectangle &rect = GetRect();
     uint8_t border = GetBorderWidth();
     if ((GetFlags() & kRyObjectFlagShowBorder) != 0 && border > 0)

@@ -2,6 +2,7 @@
 // in, and the scrolling of that text by two pixel offsets that the built-in scrollbars follow.
 // Scroll limits are worked in 64 bits: a script may put any 32-bit offset.
 #include <algorithm>
+#include <new>
 
 #include "controls/field/field.h"
 #include "stack/control/scrollbar_control.h"
@@ -36,15 +37,25 @@ uint32_t RyField::Open()
     uint32_t count = RyFieldControl::Open();
     for (RyScrollbarControl *bar : {m_h_scrollbar, m_v_scrollbar})
         if (bar != nullptr && bar->GetOpenCount() < count) (void)bar->Open();
-    // A further open shows a background field on another card, with that card's text.
+    // A further open shows a background field on another card, with that card's text: the
+    // scroll of the card it leaves is kept.
+    if (count > 1) RememberCardScroll();
     m_h_scroll = m_v_scroll = 0;
     if (count == 1) LayoutScrollbars();
     Relayout(false);
+    m_shown_text = TextId(0);
+    if (const int32_t *kept = m_v_scrollbar != nullptr ? FindCardScroll(m_shown_text) : nullptr)
+    {
+        // Within what the text allows now.
+        m_v_scroll = ClampScroll(*kept, VerticalScrollLimit(), GetScrollArea().height);
+        UpdateScrollbars(false);
+    }
     return count;
 }
 
 uint32_t RyField::Close()
 {
+    if (GetOpenCount() == 1) RememberCardScroll();
     if (GetOpenCount() == 1)
         if (RyParagraph *first = Paragraphs(0))
         {
@@ -158,6 +169,24 @@ void RyField::SetRect(const RyRectangle &rect)
     RyFieldControl::SetRect(rect);
     LayoutScrollbars();
     if (rect.width != old_width) Relayout(true);
+    // A resize with the pointer lays the text out again at its next draw, from the top.
+    if (HasState(kRyControlStateResizing)) m_relayout_pending = true;
+}
+
+void RyField::RelayoutIfPending()
+{
+    // Scrollbars follow a field being moved or resized with the pointer.
+    if (HasState(kRyControlStateDraggingSelection | kRyControlStateResizing) &&
+        (m_h_scrollbar != nullptr || m_v_scrollbar != nullptr))
+        LayoutScrollbars();
+    if (!m_relayout_pending) return;
+    m_relayout_pending = false;
+    bool resizing = HasState(kRyControlStateResizing);
+    if (!resizing && !(HasState(kRyObjectStateSelected) && (m_h_scroll != 0 || m_v_scroll != 0)))
+        return;
+    m_h_scroll = m_v_scroll = 0;
+    Relayout(resizing);
+    UpdateScrollbars(false);
 }
 
 RyRectangle RyField::GetTextArea() const
@@ -252,10 +281,15 @@ RyExecStatus RyField::ScrollHorizontallyBy(int32_t delta, bool redraw)
     return ScrollTo(m_h_scroll, offset, redraw);
 }
 
+int64_t RyField::VerticalScrollLimit() const
+{
+    return int64_t(m_text_height) + GetMargins()[2] + GetMargins()[3] - kVerticalSlack;
+}
+
 RyExecStatus RyField::ScrollVerticallyBy(int32_t delta, bool redraw)
 {
-    int64_t limit = int64_t(m_text_height) + GetMargins()[2] + GetMargins()[3] - kVerticalSlack;
-    int32_t offset = ClampScroll(int64_t(m_v_scroll) + delta, limit, GetScrollArea().height);
+    int32_t offset =
+        ClampScroll(int64_t(m_v_scroll) + delta, VerticalScrollLimit(), GetScrollArea().height);
     return ScrollTo(m_v_scroll, offset, redraw);
 }
 
@@ -330,4 +364,29 @@ void RyField::UpdateScrollbars(bool move_only)
                int64_t(m_text_height) + GetMargins()[2] + GetMargins()[3] - kVerticalSlack,
                area.height, m_v_scroll, true, step);
     }
+}
+
+void RyField::RememberCardScroll()
+{
+    if (m_v_scrollbar == nullptr) return;
+    for (CardScroll *entry = m_card_scrolls.get(); entry != nullptr; entry = entry->next.get())
+        if (entry->card_id == m_shown_text)
+        {
+            entry->scroll = m_v_scroll;
+            return;
+        }
+    if (m_v_scroll == 0) return;
+    // Without memory the card is shown from the top next time.
+    auto *entry = new (std::nothrow) CardScroll{m_shown_text, m_v_scroll, nullptr};
+    if (entry == nullptr) return;
+    entry->next = std::move(m_card_scrolls);
+    m_card_scrolls.reset(entry);
+}
+
+const int32_t *RyField::FindCardScroll(uint32_t card_id) const
+{
+    for (const CardScroll *entry = m_card_scrolls.get(); entry != nullptr;
+         entry = entry->next.get())
+        if (entry->card_id == card_id) return &entry->scroll;
+    return nullptr;
 }

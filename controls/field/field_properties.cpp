@@ -12,9 +12,11 @@
 #include "objects/properties/custom_types.h"
 #include "objects/properties/property_table.h"
 #include "script/enum_tables.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/property_slots.h"
 #include "stack/control/properties.h"
+#include "stack/control/scrollbar_control.h"
 
 namespace
 {
@@ -72,6 +74,42 @@ void SetFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
     field.RedrawAll();
 }
 
+// Flags that change neither the lines nor what is drawn.
+template <uint32_t Flag>
+void SetPlainFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    FieldOf(target).SetFlag(*static_cast<const bool *>(value), Flag);
+}
+
+// A list is a locked field that does not wrap, its lines hilited by the mouse: an open field
+// unhilites every line first.
+void SetListBehavior(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    bool on = *static_cast<const bool *>(value);
+    if (field.GetOpenCount() != 0) field.SetHilitedLines(nullptr, 0);
+    if (((field.GetFlags() & kRyFieldFlagListBehavior) != 0) == on) return;
+    field.SetFlag(on, kRyFieldFlagListBehavior);
+    if (on) field.SetFlag(true, kRyFieldFlagDontWrap | kRyFieldFlagLockText);
+    field.Relayout(true);
+    field.RedrawAll();
+}
+
+// A locked field's scrollbars take no focus of their own; the lines stay as they are.
+void SetLockText(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    bool on = *static_cast<const bool *>(value);
+    bool list = (field.GetFlags() & kRyFieldFlagListBehavior) != 0;
+    if (!list && ((field.GetFlags() & kRyFieldFlagLockText) != 0) == on) return;
+    field.SetFlag(on, kRyFieldFlagLockText);
+    for (RyControl *bar : {static_cast<RyControl *>(field.GetHScrollbar()),
+                           static_cast<RyControl *>(field.GetVScrollbar())})
+        if (bar != nullptr) bar->SetFlag(false, kRyObjectFlagTraversalOn);
+    field.Relayout(false);
+    field.RedrawAll();
+}
+
 template <bool Horizontal>
 void GetScrollbar(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
@@ -95,6 +133,110 @@ void GetScrollbarWidth(RyExecContext &, const RyPropertyTarget &target, void *r_
 void SetScrollbarWidth(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     FieldOf(target).SetScrollbarWidth(*static_cast<const uint16_t *>(value));
+}
+
+// The drop shadow's flag bit.
+constexpr uint32_t kFlagShadow = 0x80;
+
+enum : uint32_t
+{
+    kStyleScrolling = 0,
+    kStyleRectangle = 1,
+    kStyleTransparent = 2,
+    kStyleShadow = 3,
+    kStyleOpaque = 4,
+};
+
+// The style is read from the flags: the vertical scrollbar first, then what is drawn.
+void GetStyle(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    uint32_t flags = FieldOf(target).GetFlags();
+    uint32_t style = (flags & kRyFieldFlagVScrollbar) != 0    ? kStyleScrolling
+                     : (flags & kRyObjectFlagOpaque) == 0     ? kStyleTransparent
+                     : (flags & kFlagShadow) != 0             ? kStyleShadow
+                     : (flags & kRyObjectFlagShowBorder) != 0 ? kStyleRectangle
+                                                              : kStyleOpaque;
+    *static_cast<uint32_t *>(r_value) = style;
+}
+
+// Scrolling makes the vertical scrollbar; every other style takes both scrollbars away.
+void SetStyle(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    uint32_t style = *static_cast<const uint32_t *>(value);
+    uint32_t old_flags = field.GetFlags();
+    int32_t h_scroll = field.GetHScroll(), v_scroll = field.GetVScroll();
+    constexpr uint32_t kDrawn = kRyObjectFlagShowBorder | kRyObjectFlagOpaque | kFlagShadow;
+    field.SetFlag(false, kDrawn);
+    bool made = true;
+    if (style == kStyleScrolling)
+    {
+        if (field.GetVScrollbar() == nullptr) made = field.SetScrollbarShown(false, true);
+        field.SetFlag(true, kRyObjectFlagShowBorder | kRyObjectFlagOpaque);
+    }
+    else
+    {
+        made = field.SetScrollbarShown(true, false) && field.SetScrollbarShown(false, false);
+        uint32_t set = style == kStyleRectangle     ? kRyObjectFlagShowBorder | kRyObjectFlagOpaque
+                       : style == kStyleTransparent ? kRyObjectFlagThreeD
+                       : style == kStyleShadow      ? kDrawn
+                                                    : kRyObjectFlagOpaque;
+        field.SetFlag(true, set);
+    }
+    if (!made) context.SetStatus(kRyExecStatusError);
+    if (field.GetFlags() == old_flags) return;
+    field.MarkLayerAttributesDirty();
+    field.Relayout(true);
+    (void)field.SetHScroll(h_scroll);
+    (void)field.SetVScroll(v_scroll);
+    field.RedrawAll();
+}
+
+// The stops as positions, or as widths: each the distance from the stop before (from 0).
+template <bool Widths>
+void GetTabStops(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    auto &slot = *static_cast<RyPropertyListSlot<uint32_t> *>(r_value);
+    slot = {0, nullptr};
+    RyField &field = FieldOf(target);
+    uint16_t count = field.GetTabStopCount();
+    if (count == 0) return;
+    if (!RyMemoryNewArray(count, slot.elements))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    const uint16_t *stops = field.GetTabStops();
+    for (uint16_t i = 0; i < count; i++)
+        slot.elements[i] = Widths && i > 0 ? uint32_t(stops[i] - stops[i - 1]) : stops[i];
+    slot.count = count;
+}
+
+// Widths, and positions short of the stop before, add to that stop; a stop past 16 bits fails
+// the property and leaves the field without stops.
+template <bool Widths>
+void SetTabStops(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    const auto &list = *static_cast<const RyPropertyListSlot<uint32_t> *>(value);
+    std::vector<uint16_t> stops;
+    bool fits = list.count <= UINT16_MAX;
+    uint64_t previous = 0;
+    for (uint32_t i = 0; fits && i < list.count; i++)
+    {
+        uint64_t number = list.elements[i];
+        uint64_t stop = Widths || number < previous ? previous + number : number;
+        fits = stop <= UINT16_MAX;
+        stops.push_back(uint16_t(stop));
+        previous = stop;
+    }
+    if (!fits) stops.clear();
+    if (!field.SetTabStops(stops.data(), uint16_t(stops.size())))
+        context.SetStatus(kRyExecStatusError);
+    else if (!fits)
+        context.Throw(kRyExecErrorOutOfRange);
+    field.Relayout(true);
+    field.RedrawAll();
 }
 
 // The text forms of the whole part, as text or as UTF-16 data in host order.
@@ -251,6 +393,21 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetScrollbar<false>),
     RyPropertyRow(kRyPropertyScrollbarWidth, kRyPropertyTypeUInt16, nullptr, GetScrollbarWidth,
                   SetScrollbarWidth),
+    RyPropertyRow(kRyPropertyAutoArm, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagAutoArm>,
+                  SetPlainFlag<kRyFieldFlagAutoArm>),
+    RyPropertyRow(kRyPropertyAutoTab, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagAutoTab>,
+                  SetPlainFlag<kRyFieldFlagAutoTab>),
+    RyPropertyRow(kRyPropertyDontSearch, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyFieldFlagDontSearch>, SetPlainFlag<kRyFieldFlagDontSearch>),
+    RyPropertyRow(kRyPropertyLockText, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagLockText>,
+                  SetLockText),
+    RyPropertyRow(kRyPropertyAutoSelect, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyFieldFlagListBehavior>, SetListBehavior),
+    RyPropertyRow(kRyPropertyStyle, kRyPropertyTypeEnum, &kRyFieldStyleEnum, GetStyle, SetStyle),
+    RyPropertyRow(kRyPropertyTabStops, kRyPropertyTypeItemsOfUInts, nullptr, GetTabStops<false>,
+                  SetTabStops<false>),
+    RyPropertyRow(kRyPropertyTabWidths, kRyPropertyTypeItemsOfUInts, nullptr, GetTabStops<true>,
+                  SetTabStops<true>),
     RyPropertyRow(kRyPropertyHGrid, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagHGrid>,
                   SetFlag<kRyFieldFlagHGrid>),
     RyPropertyRow(kRyPropertyVGrid, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagVGrid>,

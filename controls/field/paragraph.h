@@ -18,6 +18,7 @@
 
 class RyObject;
 class RyBlock;
+class RyImage;
 class RyContext;
 class RyLine;
 class RyParagraph;
@@ -51,6 +52,14 @@ class RyParagraphField
     // The first paragraph of the text the field shows, so that a paragraph knows whether it
     // has neighbours to share borders with; null when the field shows none.
     virtual const RyParagraph *GetParagraphListHead() const { return nullptr; }
+    // The image an image run's source names (an id, else the name of an image control),
+    // opened for the run and told to tell the field of its changes; null when none is found.
+    // The run closes it again.
+    virtual RyImage *OpenParagraphImage(RyStringRef source)
+    {
+        (void)source;
+        return nullptr;
+    }
 };
 
 // List styles: 0 none, 1 disc, 2 circle, 3 square, 4 decimal, 5 lower latin, 6 upper latin,

@@ -156,6 +156,12 @@ class RyObject : public RyDListNode
     // marked looked up and answers true; false only when the behaviour's own resolution
     // fails or the chain loops.
     virtual bool ResolveBehavior();
+    // The image (kind 54) an icon, a pattern or a picture in text names by id or, caselessly,
+    // by name, seen from this object: in the stacks of the behaviours of the object and of each
+    // owner up to its stack, then its own stack, the other stacks of its file, and last the
+    // files of the other main stacks. Null when none is.
+    RyObject *ResolveImageById(uint32_t id);
+    RyObject *ResolveImageByName(RyNameRef name);
     // Caseless.
     bool HasName(RyNameRef name) const { return RyNameIsEqualToCaseless(GetName(), name); }
     [[nodiscard]] bool SetNameFromCString(const char *text);

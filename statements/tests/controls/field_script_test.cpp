@@ -232,6 +232,78 @@ TEST_F(FieldScriptTest, LayoutFlagsScrollbarWidthAndScrollsOfAClosedField)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
+TEST_F(FieldScriptTest, TabStopsStylesAndAlignmentAsTheirEdgeCasesSay)
+{
+    const Row rows[] = {
+        {"stops that go back add to the one before",
+         "set the tabstops of field 1 to \"10,5,30\"\nput the tabstops of field 1 into gOut",
+         "10,15,30"},
+        {"widths add up to stops",
+         "set the tabwidths of field 1 to \"10,5,30\"\nput the tabstops of field 1 into gOut",
+         "10,15,45"},
+        {"stops read as widths",
+         "set the tabstops of field 1 to \"10,15,30\"\nput the tabwidths of field 1 into gOut",
+         "10,5,15"},
+        {"two stops read back as widths",
+         "set the tabwidths of field 1 to \"10,5\"\nput the tabwidths of field 1 & \"/\" & the "
+         "tabstops of field 1 into gOut",
+         "10,5/10,15"},
+        {"a stop past 16 bits", "set the tabstops of field 1 to 70000", "error 453"},
+        {"and none are kept",
+         "try\nset the tabstops of field 1 to 70000\nend try\nput the tabstops of field 1 into "
+         "gOut",
+         ""},
+        {"a list that does not read changes nothing",
+         "set the tabstops of field 1 to \"10,20\"\ntry\nset the tabstops of field 1 to "
+         "\"10,x\"\nend try\nput the tabstops of field 1 into gOut",
+         "10,20"},
+        {"ten thousand stops",
+         "repeat with i = 1 to 10000\nput i * 2 & comma after t\nend repeat\ndelete the last "
+         "char of t\nset the tabstops of field 1 to t\nput the number of items of the tabstops "
+         "of field 1 & item -1 of the tabwidths of field 1 into gOut",
+         "100002"},
+        {"an alignment never set reads as left", "put the textalign of field 1 into gOut", "left"},
+        {"the effective alignment is one word",
+         "set the textalign of field 1 to center\nput the effective textalign of field 1 into "
+         "gOut",
+         "center"},
+        {"a scrolling field has a vertical scrollbar",
+         "set the style of field 1 to scrolling\nput the vscrollbar of field 1 & the style of "
+         "field 1 into gOut",
+         "truescrolling"},
+        {"a rectangle has neither scrollbar",
+         "set the style of field 1 to scrolling\nset the hscrollbar of field 1 to true\nset the "
+         "style of field 1 to \"rectangle\"\nput the vscrollbar of field 1 & the hscrollbar of "
+         "field "
+         "1 & the style of field 1 into gOut",
+         "falsefalserectangle"},
+        {"a list does not wrap and is locked",
+         "set the listbehavior of field 1 to true\nset the dontwrap of field 1 to false\nput the "
+         "dontwrap of field 1 & the locktext of field 1 & the listbehavior of field 1 into gOut",
+         "truetruetrue"},
+        {"autoArm is the flags' top bit and nothing else",
+         "set the autoarm of field 1 to true\nput the autoarm of field 1 into gOut", "true"},
+        {"a shadow", "set the style of field 1 to \"shadow\"\nput the style of field 1 into gOut",
+         "shadow"},
+        {"transparent",
+         "set the style of field 1 to transparent\nput the style of field 1 into gOut",
+         "transparent"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(notes->SetTabStops(nullptr, 0));
+        notes->SetFlag(false, kRyFieldFlagListBehavior | kRyFieldFlagDontWrap |
+                                  kRyFieldFlagLockText | kRyFieldFlagAutoArm);
+        uint32_t flags = notes->GetFlags();
+        EXPECT_EQ(Run(row.body), row.expected);
+        if (std::string(row.name).rfind("autoArm", 0) == 0)
+        {
+            EXPECT_EQ(notes->GetFlags(), flags | kRyFieldFlagAutoArm);
+        }
+    }
+}
+
 TEST_F(FieldScriptTest, ABackgroundFieldHoldsATextPerCard)
 {
     EXPECT_EQ(Run("put \"first\" into field \"Back\"\n"

@@ -10,6 +10,8 @@
 #include "controls/field/field.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
+#include "controls/image/bitmap.h"
+#include "controls/image/image.h"
 #include "objects/appearance/text_style.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "script/diagnostic_list.h"
@@ -395,6 +397,55 @@ TEST_F(FieldChunkProperties, AWordOnAWrappedLineLiesWhereItsCaretsAre)
     EXPECT_EQ(Read(kRyPropertyFormattedRect, start, end), "0,0,0,0") << "a closed field";
     for (uint32_t i = 0; i < opened; i++)
         (void)field->Open();
+}
+
+TEST_F(FieldChunkProperties, AnImageSourceNamesAnImageByIdOrByName)
+{
+    auto *image = new RyImage;
+    image->SetId(stack->NextObjectId());
+    ASSERT_TRUE(image->SetNameFromCString("Dot"));
+    card->AttachControl(image, nullptr);
+    RyBitmap *bitmap = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(9, 7, bitmap));
+    RyBitmapFill(bitmap, 0xFF00FF00);
+    image->SetRect({0, 0, 9, 7});
+    ASSERT_TRUE(image->SetBitmap(bitmap, true));
+    RyBitmapDestroy(bitmap);
+    std::string id = std::to_string(image->GetId());
+    std::string missing = std::to_string(image->GetId() + 1000);
+    struct Case
+    {
+        const char *label;
+        std::string source;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the image's id", id, true},
+        {"its name", "Dot", true},
+        {"its name in other case", "dOT", true},
+        {"a name nothing has", "nothing", false},
+        {"an id nothing has", missing, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        SetText(u"ab#cd");
+        ASSERT_TRUE(Write(kRyPropertyImageSource, 2, 3, c.source.c_str()));
+        EXPECT_EQ(Read(kRyPropertyImageSource, 2, 3), c.source);
+        RyBlock *run = Paragraph(0)->GetBlocks()->GetNext();
+        ASSERT_EQ(run->GetStart(), 2u);
+        EXPECT_EQ(run->GetImage(), c.shown ? image : nullptr);
+        EXPECT_EQ(run->GetWidth(nullptr), c.shown ? 9.0f : 0.0f);
+        if (c.shown)
+        {
+            EXPECT_EQ(run->GetAscent(), 9) << "7 and 2 above";
+        }
+    }
+    // Another source lets the image go: its changes reach the field no more.
+    ASSERT_TRUE(Write(kRyPropertyImageSource, 2, 3, "nothing"));
+    uint32_t layouts = field->GetLayoutCount();
+    image->NotifyReferrers(false);
+    EXPECT_EQ(field->GetLayoutCount(), layouts);
 }
 
 } // namespace

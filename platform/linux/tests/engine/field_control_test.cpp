@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "controls/field/block.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
+#include "controls/image/bitmap.h"
+#include "controls/image/image.h"
 #include "foundation/strings/strings.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
+#include "stack/card/card.h"
+#include "stack/card/data.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/stack.h"
+#include "stack/drawing/graphics_context.h"
+#include "stack/group/group.h"
 #include "stack/window/engine_view.h"
 
 namespace
@@ -193,6 +202,189 @@ TEST_F(FieldControl, ACloneCopiesTheTextAndBothBarsInTheFieldsFlags)
     EXPECT_EQ(RyStringGetLength(text), 6u);
     copy.reset();
     RyParagraphOperationsRegister(nullptr);
+}
+
+TEST_F(FieldControl, CodeUnitAndCharacterOffsetsConvertBothWays)
+{
+    // "a", a pair for U+1F600, "e" with a combining acute, a break, "b": 7 units, 5 characters.
+    Put(u"a\U0001F600e\u0301\nb");
+    struct Row
+    {
+        uint32_t unit;
+        uint32_t character;
+    };
+    const Row rows[] = {{0, 0}, {1, 1}, {3, 2}, {5, 3}, {6, 4}, {7, 5}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.unit);
+        RyRange out{99, 99};
+        ASSERT_TRUE(field->UnitRangeToCharacterRange(0, {row.unit, 0}, out));
+        EXPECT_EQ(out.offset, row.character);
+        EXPECT_EQ(out.length, 0u);
+        ASSERT_TRUE(field->CharacterRangeToUnitRange(0, {row.character, 0}, out));
+        EXPECT_EQ(out.offset, row.unit);
+        EXPECT_EQ(field->CountCharactersInRange(0, 0, row.unit), row.character);
+    }
+    RyRange out{0, 0};
+    // The pair and the accented letter: two characters of four units, both ways.
+    ASSERT_TRUE(field->UnitRangeToCharacterRange(0, {1, 4}, out));
+    EXPECT_EQ(out.offset, 1u);
+    EXPECT_EQ(out.length, 2u);
+    ASSERT_TRUE(field->CharacterRangeToUnitRange(0, {1, 2}, out));
+    EXPECT_EQ(out.offset, 1u);
+    EXPECT_EQ(out.length, 4u);
+    // Past the end is the end, in either unit.
+    ASSERT_TRUE(field->CharacterRangeToUnitRange(0, {4, 100}, out));
+    EXPECT_EQ(out.offset, 6u);
+    EXPECT_EQ(out.length, 1u);
+    ASSERT_TRUE(field->UnitRangeToCharacterRange(0, {UINT32_MAX, 0}, out));
+    EXPECT_EQ(out.offset, 5u);
+}
+
+TEST_F(FieldControl, AResizeWithThePointerLaysTheTextOutAgainAtTheNextDraw)
+{
+    struct Row
+    {
+        bool resizing;
+        uint32_t layouts_at_draw;
+        int32_t scroll_after_draw;
+    };
+    for (const Row &row : {Row{true, 1, 0}, Row{false, 0, 30}})
+    {
+        SCOPED_TRACE(row.resizing);
+        field->SetRect({0, 0, 200, 100});
+        Put(Lines(40));
+        (void)field->SetVScroll(30);
+        field->SetState(row.resizing, kRyControlStateResizing);
+        uint32_t before = field->GetLayoutCount();
+        field->SetRect({0, 0, 190, 100});
+        EXPECT_EQ(field->GetLayoutCount(), before + 1) << "the width changed";
+        std::vector<uint32_t> pixels(200 * 100, 0xFFFFFFFF);
+        RyGraphicsContext context(200, 100, false, pixels.data(), 200 * 4);
+        field->Draw(context, {0, 0, 200, 100}, false, false);
+        EXPECT_EQ(field->GetLayoutCount(), before + 1 + row.layouts_at_draw);
+        EXPECT_EQ(field->GetVScroll(), row.scroll_after_draw);
+        // Pending no more: the next draw lays out nothing.
+        field->Draw(context, {0, 0, 200, 100}, false, false);
+        EXPECT_EQ(field->GetLayoutCount(), before + 1 + row.layouts_at_draw);
+        field->SetState(false, kRyControlStateResizing);
+    }
+}
+
+// A background field on two cards, its text taller than it on each, shown on the first card
+// and then switched between them as going to a card does.
+class BackgroundFieldScroll : public FontFixture
+{
+  protected:
+    void SetUp() override
+    {
+        FontFixture::SetUp();
+        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
+        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
+        second = new RyCard;
+        second->SetId(stack->NextObjectId());
+        stack->AddCard(second);
+        RyGroup *group = AddGroup();
+        group->SetFlag(false, kRyGroupFlagNotBackground);
+        field = new RyField;
+        field->SetId(stack->NextObjectId());
+        field->SetRect({0, 0, 200, 100});
+        group->AppendControl(field);
+        ASSERT_NE(second->AddControlOnTop(group), nullptr);
+        std::u16string lines;
+        for (int i = 0; i < 40; i++)
+            lines += u"line\n";
+        for (RyCard *each : {card, second})
+            ASSERT_TRUE(field->SetText(each->GetId(), MakeText(lines)));
+        stack->SetCurrentCard(card);
+        OpenInOrder({stack, card});
+        ASSERT_EQ(field->GetOpenCount(), 1u);
+    }
+    void Go(RyCard *to) { ASSERT_EQ(stack->SetCurrentCard(to, false, false), 1); }
+
+    RyOwned<RyName> face;
+    RyCard *second = nullptr;
+    RyField *field = nullptr;
+};
+
+TEST_F(BackgroundFieldScroll, EachCardKeepsItsScrollOnlyWithAVerticalScrollbar)
+{
+    struct Row
+    {
+        bool scrollbar;
+        int32_t back_on_first;
+    };
+    for (const Row &row : {Row{true, 40}, Row{false, 0}})
+    {
+        SCOPED_TRACE(row.scrollbar);
+        ASSERT_TRUE(field->SetScrollbarShown(false, row.scrollbar));
+        (void)field->SetVScroll(40);
+        ASSERT_EQ(field->GetVScroll(), 40);
+        Go(second);
+        EXPECT_EQ(field->GetVScroll(), 0) << "the second card's text from its top";
+        (void)field->SetVScroll(0);
+        Go(card);
+        EXPECT_EQ(field->GetVScroll(), row.back_on_first);
+        if (row.scrollbar)
+        {
+            EXPECT_EQ(field->GetVScrollbar()->GetThumbPos(), 40);
+        }
+        Go(second);
+        EXPECT_EQ(field->GetVScroll(), 0);
+        Go(card);
+        (void)field->SetVScroll(0);
+    }
+}
+
+TEST_F(BackgroundFieldScroll, CollapsedCardDataKeepsTheFirstRecordAsTheShownCardsText)
+{
+    RyParagraphRegisterOperations();
+    Go(second);
+    // As a card pasted into another stack hands out its records: the card's text first.
+    auto *record = new RyCardData(0);
+    auto *paragraph = new RyParagraph(field);
+    paragraph->SetText(MakeText(u"pasted"));
+    record->SetParagraphs(paragraph);
+    RyCardData *list = record;
+    field->ReplaceCardData(list, second->GetId());
+    RyCardData::DeleteRing(list);
+    uint32_t layouts = field->GetLayoutCount();
+    field->CollapseCardData();
+    RyCardData *kept = field->GetCardData();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetNext(), kept) << "one record left";
+    EXPECT_EQ(kept->GetId(), second->GetId());
+    EXPECT_EQ(field->GetLayoutCount(), layouts + 1);
+    RyOwned<RyString> text;
+    ASSERT_TRUE(field->ExportText(0, text.out()));
+    EXPECT_EQ(RyStringGetLength(text), 6u);
+    EXPECT_EQ(field->GetTextLength(card->GetId()), 0u) << "the other card's text is gone";
+    RyParagraphOperationsRegister(nullptr);
+}
+
+TEST_F(BackgroundFieldScroll, AnImageGoingWhileItsCardIsNotShownLeavesNoRunHoldingIt)
+{
+    auto *image = new RyImage;
+    image->SetId(stack->NextObjectId());
+    card->AttachControl(image, nullptr);
+    image->SetRect({0, 0, 6, 6});
+    RyBitmap *bitmap = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(6, 6, bitmap));
+    ASSERT_TRUE(image->SetBitmap(bitmap, true));
+    RyBitmapDestroy(bitmap);
+    ASSERT_TRUE(field->SetText(card->GetId(), MakeText(u"ab#")));
+    field->Relayout(true);
+    RyBlock *run = field->GetCardParagraphs(card->GetId())->EnsureBlocks()->Split(2);
+    ASSERT_NE(run, nullptr);
+    std::string id = std::to_string(image->GetId());
+    ASSERT_TRUE(run->SetImageSource(MakeText(std::u16string(id.begin(), id.end()))));
+    ASSERT_EQ(run->GetImage(), image);
+    Go(second);
+    ASSERT_TRUE(image->Delete(false));
+    delete image;
+    EXPECT_EQ(run->GetImage(), nullptr);
+    Go(card);
+    EXPECT_EQ(run->GetWidth(nullptr), 0);
 }
 
 } // namespace

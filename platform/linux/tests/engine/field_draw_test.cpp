@@ -16,6 +16,7 @@
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "controls/image/bitmap.h"
+#include "controls/image/image.h"
 #include "controls/image/image_codecs.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/appearance/text_style.h"
@@ -26,6 +27,7 @@
 #include "platform/interface/system_services.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/drawing/bitmap_effects.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/group_test_support.h"
 
@@ -738,6 +740,120 @@ TEST_F(WholeFieldDraw, AVerticalGridWithoutStopsFallsEveryEightSpaces)
         EXPECT_EQ(xs[i], start + int(i + 1) * eight);
     EXPECT_LE(xs.back(), kLeft + 198);
     EXPECT_GT(xs.back() + eight, kLeft + 198);
+}
+
+// An image filled with one colour, of the size, which its rectangle already has, so that the
+// field hears of the content at the size it measures.
+void ShowColour(RyImage &image, uint16_t width, uint16_t height, uint32_t colour)
+{
+    RyBitmap *bitmap = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(width, height, bitmap));
+    RyBitmapFill(bitmap, colour);
+    image.SetRect({200, 0, width, height});
+    ASSERT_TRUE(image.SetBitmap(bitmap, true));
+    RyBitmapDestroy(bitmap);
+}
+
+int CountColour(Canvas &canvas, uint32_t colour)
+{
+    int count = 0;
+    for (int y = 0; y < int(kHeight); y++)
+        for (int x = 0; x < int(kWidth); x++)
+            count += canvas.At(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+TEST_F(WholeFieldDraw, AnImageRunShowsItsImageUntilTheImageGoes)
+{
+    constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+    auto *image = new RyImage;
+    image->SetId(stack->NextObjectId());
+    ASSERT_TRUE(image->SetNameFromCString("dot"));
+    card->AttachControl(image, nullptr);
+    ShowColour(*image, 12, 16, kRed);
+    // Lines as tall as what they hold, so that the image's line makes room for it.
+    field->SetFlag(false, kRyFieldFlagFixedLineHeight);
+    ASSERT_TRUE(field->SetText(0, MakeText(u"ab#cd")));
+    RyParagraph *paragraph = field->GetCardParagraphs(0);
+    RyBlock *run = paragraph->GetBlocks()->Split(2);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->Split(3), nullptr);
+    // By id: the field resolves it from its stack.
+    std::string id = std::to_string(image->GetId());
+    ASSERT_TRUE(run->SetImageSource(MakeText(std::u16string(id.begin(), id.end()))));
+    field->Relayout(true);
+    ASSERT_EQ(run->GetImage(), image);
+    EXPECT_EQ(run->GetWidth(nullptr), 12);
+    EXPECT_EQ(run->GetAscent(), 18) << "the image's height and 2 above it";
+    // A hit is before the image up to its middle and after it from there, unless only
+    // boundaries count.
+    float left = run->GetOrigin();
+    EXPECT_EQ(run->HitTest(left + 5.5f, false, false, false), 2u);
+    EXPECT_EQ(run->HitTest(left + 6, false, false, false), 3u);
+    EXPECT_EQ(run->HitTest(left + 11, true, false, false), 2u);
+    {
+        Canvas canvas;
+        Draw(canvas);
+        canvas.Save("image_run_red");
+        EXPECT_EQ(CountColour(canvas, kRed), 12 * 16);
+        EXPECT_EQ(run->GetImagePosition().x, int16_t(field->GetTextOriginX() + run->GetOrigin()));
+    }
+
+    // New content relays the text out at the new size and draws it.
+    uint32_t layouts = field->GetLayoutCount();
+    ShowColour(*image, 20, 10, kBlue);
+    EXPECT_EQ(field->GetLayoutCount(), layouts + 1);
+    EXPECT_EQ(run->GetWidth(nullptr), 20);
+    {
+        Canvas canvas;
+        Draw(canvas);
+        canvas.Save("image_run_blue");
+        EXPECT_EQ(CountColour(canvas, kRed), 0);
+        EXPECT_EQ(CountColour(canvas, kBlue), 20 * 10);
+    }
+
+    // The image deleted and destroyed: the run forgets it, measures 0 and draws nothing.
+    ASSERT_TRUE(image->Delete(false));
+    delete image;
+    EXPECT_EQ(run->GetImage(), nullptr);
+    EXPECT_EQ(field->GetLayoutCount(), layouts + 2);
+    EXPECT_EQ(run->GetWidth(nullptr), 0);
+    Canvas canvas;
+    Draw(canvas);
+    canvas.Save("image_run_gone");
+    EXPECT_EQ(CountColour(canvas, kBlue), 0);
+    EXPECT_TRUE(canvas.AnyInk(kLeft, kLeft + 200, kTop, kTop + 60)) << "the text still draws";
+}
+
+// A canvas whose context cannot make the layer bitmap effects need.
+class RefusingCanvas : public Canvas
+{
+  public:
+    bool BeginWithEffects(const RyBitmapEffects &, const RyRectangle &) override { return false; }
+};
+
+TEST_F(WholeFieldDraw, NothingIsDrawnWhenTheEffectsLayerIsRefused)
+{
+    field->SetFlag(true, kRyObjectFlagOpaque);
+    auto *effects = new RyBitmapEffects;
+    effects->mask = 1u << kRyEffectDropShadow;
+    effects->effects[kRyEffectDropShadow].color = 0xFF000000;
+    effects->effects[kRyEffectDropShadow].distance = 4;
+    field->SetBitmapEffects(effects);
+    struct Row
+    {
+        bool refused;
+        bool ink;
+    };
+    for (const Row &row : {Row{true, false}, Row{false, true}})
+    {
+        SCOPED_TRACE(row.refused);
+        std::unique_ptr<Canvas> canvas =
+            row.refused ? std::make_unique<RefusingCanvas>() : std::make_unique<Canvas>();
+        Draw(*canvas);
+        EXPECT_EQ(canvas->AnyInk(0, int(kWidth), 0, int(kHeight)), row.ink);
+    }
+    field->SetBitmapEffects(nullptr);
 }
 
 } // namespace
