@@ -2,6 +2,7 @@
 // message path and the debugger hooks that act on them; these routines only give scripts
 // their view of them.
 #include "exec/engine/debugging.h"
+#include "exec/interface/interface.h"
 #include "foundation/values/owned.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/state.h"
@@ -73,20 +74,6 @@ void RyExecDebugging::SetTraceStack(RyExecContext &context, RyStringRef value)
         RyObjectHandle::AssignFromObject(RyDebugTraceStack, nullptr);
         return;
     }
-    RyOwned<RyName> name;
-    if (!RyNameCreate(value, name.out()))
-    {
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
-    RyObject *found = nullptr;
-    if (RyObject *current = RyObjectHandle::Get(RyDefaultStack); current != nullptr)
-        found = RyLookupStackByName(current, name);
-    if (found == nullptr && RyDispatcher != nullptr) found = RyDispatcher->FindStackByName(name);
-    if (found == nullptr)
-    {
-        context.Throw(kRyExecErrorNoSuchDefaultStack);
-        return;
-    }
-    RyObjectHandle::AssignFromObject(RyDebugTraceStack, found);
+    if (RyObject *found = RyExecInterface::FindStackAsDefault(context, value); found != nullptr)
+        RyObjectHandle::AssignFromObject(RyDebugTraceStack, found);
 }

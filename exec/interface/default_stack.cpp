@@ -21,22 +21,24 @@ void RyExecInterface::GetDefaultStack(RyExecContext &context, RyStringRef &r_val
     r_value = RyValueRetain(RyNameGetString(stack->GetName()));
 }
 
-void RyExecInterface::SetDefaultStack(RyExecContext &context, RyStringRef value)
+RyObject *RyExecInterface::FindStackAsDefault(RyExecContext &context, RyStringRef value)
 {
     RyOwned<RyName> name;
     if (!RyNameCreate(value, name.out()))
     {
         context.SetStatus(kRyExecStatusError);
-        return;
+        return nullptr;
     }
     RyObject *found = nullptr;
     if (RyObject *current = RyObjectHandle::Get(RyDefaultStack); current != nullptr)
         found = RyLookupStackByName(current, name);
     if (found == nullptr && RyDispatcher != nullptr) found = RyDispatcher->FindStackByName(name);
-    if (found == nullptr)
-    {
-        context.Throw(kRyExecErrorNoSuchDefaultStack);
-        return;
-    }
-    RyObjectHandle::AssignFromObject(RyDefaultStack, found);
+    if (found == nullptr) context.Throw(kRyExecErrorNoSuchDefaultStack);
+    return found;
+}
+
+void RyExecInterface::SetDefaultStack(RyExecContext &context, RyStringRef value)
+{
+    if (RyObject *found = FindStackAsDefault(context, value); found != nullptr)
+        RyObjectHandle::AssignFromObject(RyDefaultStack, found);
 }

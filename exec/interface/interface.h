@@ -820,6 +820,8 @@ struct RyExecInterface
     // found from the default stack or among the main stacks, else 454 and nothing changes.
     static void GetDefaultStack(RyExecContext &context, RyStringRef &r_value);
     static void SetDefaultStack(RyExecContext &context, RyStringRef value);
+    // The stack a name names as the default stack looks it up; null, with 454 thrown, for none.
+    static RyObject *FindStackAsDefault(RyExecContext &context, RyStringRef value);
 
     // The screen's settings (screen_settings.cpp): the beep's loudness, pitch and duration as
     // the screen keeps them, and its sound ("internal" or "system", else the status is error);
