@@ -30,7 +30,7 @@ RyGIntegerBounds RyGCairoGetDeviceClipBounds(cairo_t *cr);
 // popped group, a source set directly, a new context) must forget what was sent.
 struct RyGCairoSent
 {
-    enum : uint8_t
+    enum : uint16_t
     {
         kLineWidth = 1 << 0,
         kMiterLimit = 1 << 1,
@@ -41,12 +41,14 @@ struct RyGCairoSent
         kColour = 1 << 6,
         // No dash pattern.
         kSolid = 1 << 7,
+        kFillRule = 1 << 8,
     };
-    uint8_t known;
+    uint16_t known;
     cairo_line_join_t join;
     cairo_line_cap_t cap;
     cairo_operator_t op;
     cairo_antialias_t antialias;
+    cairo_fill_rule_t fill_rule;
     // The colour's red, green and blue bytes under the alpha byte sent with them.
     uint32_t colour;
     double line_width;
@@ -60,12 +62,12 @@ inline void RyGCairoForget(RyGCairoSent &x_sent)
 
 inline void RyGCairoForgetSource(RyGCairoSent &x_sent)
 {
-    x_sent.known &= static_cast<uint8_t>(~RyGCairoSent::kColour);
+    x_sent.known &= static_cast<uint16_t>(~RyGCairoSent::kColour);
 }
 
 // Whether the setting is known to hold the value; else records that it will.
 template <typename T>
-inline bool RyGCairoSentHolds(RyGCairoSent &x_sent, uint8_t bit, T &x_field, T value)
+inline bool RyGCairoSentHolds(RyGCairoSent &x_sent, uint16_t bit, T &x_field, T value)
 {
     if ((x_sent.known & bit) != 0 && x_field == value) return true;
     x_sent.known |= bit;
@@ -107,6 +109,12 @@ inline void RyGCairoSetAntialias(cairo_t *cr, RyGCairoSent &x_sent, cairo_antial
 {
     if (!RyGCairoSentHolds(x_sent, RyGCairoSent::kAntialias, x_sent.antialias, antialias))
         cairo_set_antialias(cr, antialias);
+}
+
+inline void RyGCairoSetFillRule(cairo_t *cr, RyGCairoSent &x_sent, cairo_fill_rule_t rule)
+{
+    if (!RyGCairoSentHolds(x_sent, RyGCairoSent::kFillRule, x_sent.fill_rule, rule))
+        cairo_set_fill_rule(cr, rule);
 }
 
 // Sets a colour source from its bytes: alpha in the top byte, then red, green and blue.

@@ -203,7 +203,7 @@ void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
     cairo_new_path(cr);
     cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
     RyGCairoSetAntialias(cr, context->layer->sent, Antialias(context));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    RyGCairoSetFillRule(cr, context->layer->sent, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
 }
 
@@ -219,7 +219,7 @@ void ClipToDevicePixels(RyGContextRef context, RyGRegionRef region)
                         static_cast<double>(boxes[i].x2) - boxes[i].x1,
                         static_cast<double>(boxes[i].y2) - boxes[i].y1);
     RyGCairoSetAntialias(cr, context->layer->sent, CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    RyGCairoSetFillRule(cr, context->layer->sent, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
     RyGContextSyncTransform(context);
 }
@@ -630,7 +630,7 @@ void RyGContextClipToPath(RyGContextRef context, RyGPathRef path)
     cairo_t *cr = context->layer->cr;
     RyGPathEmit(cr, path);
     RyGCairoSetAntialias(cr, context->layer->sent, Antialias(context));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    RyGCairoSetFillRule(cr, context->layer->sent, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
 }
 

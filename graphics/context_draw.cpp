@@ -113,7 +113,7 @@ bool ApplyDashes(cairo_t *cr, RyGCairoSent &x_sent, RyGDashesRef dashes)
 {
     if (dashes != nullptr && dashes->count != 0)
     {
-        x_sent.known &= static_cast<uint8_t>(~RyGCairoSent::kSolid);
+        x_sent.known &= static_cast<uint16_t>(~RyGCairoSent::kSolid);
         return RyGDashesApply(dashes, cr);
     }
     if ((x_sent.known & RyGCairoSent::kSolid) != 0) return true;
@@ -324,7 +324,7 @@ bool FillStippledDirectly(RyGContextRef context, const DrawSource &source, RyGIn
     RyGCairoSetOperator(cr, sent, CAIRO_OPERATOR_OVER);
     RyGCairoSetAntialias(cr, sent, CAIRO_ANTIALIAS_NONE);
     RyGPathEmit(cr, path);
-    cairo_set_fill_rule(cr, FillRule(context));
+    RyGCairoSetFillRule(cr, sent, FillRule(context));
     cairo_fill(cr);
     return true;
 }
@@ -795,7 +795,7 @@ void RyGContextClip(RyGContextRef context)
     if (RyGContextSyncTransform(context))
     {
         RyGPathEmit(cr, context->path);
-        cairo_set_fill_rule(cr, FillRule(context));
+        RyGCairoSetFillRule(cr, context->layer->sent, FillRule(context));
         RyGCairoSetAntialias(cr, context->layer->sent, StateAntialias(context));
         cairo_clip(cr);
     }
@@ -834,7 +834,7 @@ bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
                             });
     }
     RyGPathEmit(cr, path);
-    cairo_set_fill_rule(cr, FillRule(context));
+    RyGCairoSetFillRule(cr, context->layer->sent, FillRule(context));
     FillCurrentPath(cr, context->layer->sent, source);
     return StatusOk(cr);
 }

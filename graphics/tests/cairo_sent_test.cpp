@@ -66,20 +66,22 @@ const SettingRow kSettings[] = {
      [](RyGContextRef c) { RyGContextSetShouldAntialias(c, false); }},
     {"Operator", [](RyGContextRef c) { RyGContextSetBlendMode(c, kRyGBlendModeMultiply); },
      [](RyGContextRef c) { RyGContextSetBlendMode(c, kRyGBlendModeSourceOver); }},
+    {"FillRule", [](RyGContextRef c) { RyGContextSetFillRule(c, kRyGFillRuleEvenOdd); },
+     [](RyGContextRef c) { RyGContextSetFillRule(c, kRyGFillRuleNonZero); }},
     {"Colour", [](RyGContextRef c) { RyGContextSetFillAndStrokeRGBAColor(c, 0.2f, 0.8f, 0.1f, 1); },
      [](RyGContextRef c) { RyGContextSetFillAndStrokeRGBAColor(c, 0.9f, 0.1f, 0.6f, 0.75f); }},
 };
 
-// A sharp-cornered open line (caps, joins, miters and dashes show) and a filled triangle
-// (colour, smoothing and operator show), the nth draw to the right of the last.
+// A sharp-cornered open line (caps, joins, miters and dashes show) and a filled star (colour,
+// smoothing, operator and fill rule show), the nth draw to the right of the last.
 void Draw(RyGContextRef context, int n)
 {
     float x = 8 + 38.0f * n;
     const RyGPoint line[3] = {{x, 6}, {x + 24, 14}, {x + 2, 22}};
     RyGContextAddPolyline(context, line, 3);
     RyGContextStroke(context);
-    const RyGPoint triangle[3] = {{x, 27}, {x + 27, 30}, {x + 9, 38}};
-    RyGContextAddPolygon(context, triangle, 3);
+    const RyGPoint star[5] = {{x, 30}, {x + 28, 30}, {x + 5, 39}, {x + 14, 24}, {x + 23, 39}};
+    RyGContextAddPolygon(context, star, 5);
     RyGContextFill(context);
 }
 
