@@ -1,5 +1,6 @@
 #include "graphics/cairo_backend.h"
 
+#include <array>
 #include <cmath>
 
 #include "graphics/geometry_internal.h"
@@ -128,4 +129,19 @@ RyGIntegerBounds RyGCairoGetDeviceClipBounds(cairo_t *cr)
     cairo_set_matrix(cr, &saved);
     return RyGIntegerBounds{RyGSaturateToInt(std::floor(x1)), RyGSaturateToInt(std::floor(y1)),
                             RyGSaturateToInt(std::ceil(x2)), RyGSaturateToInt(std::ceil(y2))};
+}
+
+void RyGCairoSetSourceColour(cairo_t *cr, RyGCairoSent &x_sent, uint32_t argb)
+{
+    if (RyGCairoSentHolds(x_sent, RyGCairoSent::kColour, x_sent.colour, argb)) return;
+    // Each byte's fraction comes from a table: four divisions a fill showed in the profile.
+    static const auto kFractions = []
+    {
+        std::array<double, 256> fractions{};
+        for (uint32_t i = 0; i < 256; i++)
+            fractions[i] = i / 255.0;
+        return fractions;
+    }();
+    cairo_set_source_rgba(cr, kFractions[(argb >> 16) & 0xFF], kFractions[(argb >> 8) & 0xFF],
+                          kFractions[argb & 0xFF], kFractions[argb >> 24]);
 }

@@ -202,8 +202,8 @@ void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
     cairo_t *cr = context->layer->cr;
     cairo_new_path(cr);
     cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
-    cairo_set_antialias(cr, Antialias(context));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    RyGCairoSetAntialias(cr, context->layer->sent, Antialias(context));
+    RyGCairoSetFillRule(cr, context->layer->sent, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
 }
 
@@ -218,8 +218,8 @@ void ClipToDevicePixels(RyGContextRef context, RyGRegionRef region)
         cairo_rectangle(cr, boxes[i].x1, boxes[i].y1,
                         static_cast<double>(boxes[i].x2) - boxes[i].x1,
                         static_cast<double>(boxes[i].y2) - boxes[i].y1);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    RyGCairoSetAntialias(cr, context->layer->sent, CAIRO_ANTIALIAS_NONE);
+    RyGCairoSetFillRule(cr, context->layer->sent, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
     RyGContextSyncTransform(context);
 }
@@ -287,6 +287,11 @@ bool RyGContextSyncTransform(RyGContextRef context)
     if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return false;
     cairo_set_matrix(context->layer->cr, &matrix);
     return true;
+}
+
+void RyGContextForgetSent(RyGContextRef context)
+{
+    RyGCairoForget(context->layer->sent);
 }
 
 void RyGContextClipToNothing(RyGContextRef context)
@@ -411,6 +416,7 @@ void RyGContextRestore(RyGContextRef context)
     }
     RyGContextPopState(context);
     cairo_restore(context->layer->cr);
+    RyGContextForgetSent(context);
 }
 
 void RyGContextSetFlatness(RyGContextRef context, float flatness)
@@ -623,8 +629,8 @@ void RyGContextClipToPath(RyGContextRef context, RyGPathRef path)
     }
     cairo_t *cr = context->layer->cr;
     RyGPathEmit(cr, path);
-    cairo_set_antialias(cr, Antialias(context));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    RyGCairoSetAntialias(cr, context->layer->sent, Antialias(context));
+    RyGCairoSetFillRule(cr, context->layer->sent, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
 }
 

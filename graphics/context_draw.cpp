@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +43,7 @@ class LegacyInkDraw
         if (!m_active) return;
         m_context->state->blend_mode = m_mode;
         RyGLegacyInkCompositeGroup(m_context->layer->cr, m_mode, 255);
+        RyGContextForgetSent(m_context);
     }
     LegacyInkDraw(const LegacyInkDraw &) = delete;
     LegacyInkDraw &operator=(const LegacyInkDraw &) = delete;
@@ -71,24 +71,16 @@ bool ApplyPaint(RyGContextRef context, float opacity, RyGPaintRef paint, RyGPain
     return true;
 }
 
-void SetSource(cairo_t *cr, const DrawSource &source)
+void SetSource(cairo_t *cr, RyGCairoSent &x_sent, const DrawSource &source)
 {
     if (source.paint.shader != nullptr)
     {
         cairo_set_source(cr, source.paint.shader);
+        RyGCairoForgetSource(x_sent);
         return;
     }
-    // Each byte's fraction comes from a table: four divisions a fill showed in the profile.
-    static const auto kFractions = []
-    {
-        std::array<double, 256> fractions{};
-        for (uint32_t i = 0; i < 256; i++)
-            fractions[i] = i / 255.0;
-        return fractions;
-    }();
-    uint32_t c = source.paint.colour;
-    cairo_set_source_rgba(cr, kFractions[(c >> 16) & 0xFF], kFractions[(c >> 8) & 0xFF],
-                          kFractions[c & 0xFF], kFractions[source.alpha]);
+    RyGCairoSetSourceColour(cr, x_sent,
+                            (source.paint.colour & 0xFFFFFFu) | uint32_t{source.alpha} << 24);
 }
 
 // The alpha still to apply when the source is set: a shader's, since a colour carries its own.
@@ -116,38 +108,51 @@ bool HasNoJoins(RyGPathRef path)
     return true;
 }
 
-void SetStrokeStyle(RyGContextRef context, cairo_t *cr, RyGPathRef path)
+// Sets the dash pattern, or none; false when the pattern cannot be used.
+bool ApplyDashes(cairo_t *cr, RyGCairoSent &x_sent, RyGDashesRef dashes)
+{
+    if (dashes != nullptr && dashes->count != 0)
+    {
+        x_sent.known &= static_cast<uint16_t>(~RyGCairoSent::kSolid);
+        return RyGDashesApply(dashes, cr);
+    }
+    if ((x_sent.known & RyGCairoSent::kSolid) != 0) return true;
+    x_sent.known |= RyGCairoSent::kSolid;
+    return RyGDashesApply(dashes, cr);
+}
+
+void SetStrokeStyle(RyGContextRef context, cairo_t *cr, RyGCairoSent &x_sent, RyGPathRef path)
 {
     const RyGContextState &state = *context->state;
-    cairo_set_line_width(cr, state.stroke_width > 0 ? state.stroke_width : 1);
+    RyGCairoSetLineWidth(cr, x_sent, state.stroke_width > 0 ? state.stroke_width : 1);
     // A solid line without joins draws the same under any miter limit, and the back end
     // strokes straight lines its quick way only under one that keeps right-angled miters.
     // Dashes are left alone: the quick way cuts the tiniest of them differently.
     double limit = state.miter_limit >= 0 ? state.miter_limit : 4;
     bool solid = state.dashes == nullptr || state.dashes->count == 0;
-    cairo_set_miter_limit(cr, limit < 10 && solid && HasNoJoins(path) ? 10 : limit);
+    RyGCairoSetMiterLimit(cr, x_sent, limit < 10 && solid && HasNoJoins(path) ? 10 : limit);
     switch (state.join_style)
     {
     case kRyGJoinStyleBevel:
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        RyGCairoSetLineJoin(cr, x_sent, CAIRO_LINE_JOIN_BEVEL);
         break;
     case kRyGJoinStyleRound:
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        RyGCairoSetLineJoin(cr, x_sent, CAIRO_LINE_JOIN_ROUND);
         break;
     default:
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        RyGCairoSetLineJoin(cr, x_sent, CAIRO_LINE_JOIN_MITER);
         break;
     }
     switch (state.cap_style)
     {
     case kRyGCapStyleRound:
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        RyGCairoSetLineCap(cr, x_sent, CAIRO_LINE_CAP_ROUND);
         break;
     case kRyGCapStyleSquare:
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        RyGCairoSetLineCap(cr, x_sent, CAIRO_LINE_CAP_SQUARE);
         break;
     default:
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        RyGCairoSetLineCap(cr, x_sent, CAIRO_LINE_CAP_BUTT);
         break;
     }
 }
@@ -260,8 +265,8 @@ bool DrawStippled(RyGContextRef context, const DrawSource &source, RyGIntegerBou
         }
         std::free(stippled.pixels);
         cairo_surface_mark_dirty(surface);
-        SetSource(cr, source);
-        cairo_set_operator(cr, source.op);
+        SetSource(cr, context->layer->sent, source);
+        RyGCairoSetOperator(cr, context->layer->sent, source.op);
         cairo_identity_matrix(cr);
         cairo_mask_surface(cr, surface, bounds.left, bounds.top);
         RyGContextSyncTransform(context);
@@ -312,23 +317,25 @@ bool FillStippledDirectly(RyGContextRef context, const DrawSource &source, RyGIn
     cairo_matrix_init_translate(&corner, -double(bounds.left), -double(bounds.top));
     cairo_matrix_multiply(&matrix, &matrix, &corner);
     cairo_pattern_set_matrix(checker, &matrix);
+    RyGCairoSent &sent = context->layer->sent;
     cairo_set_source(cr, checker);
+    RyGCairoForgetSource(sent);
     cairo_pattern_destroy(checker);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    RyGCairoSetOperator(cr, sent, CAIRO_OPERATOR_OVER);
+    RyGCairoSetAntialias(cr, sent, CAIRO_ANTIALIAS_NONE);
     RyGPathEmit(cr, path);
-    cairo_set_fill_rule(cr, FillRule(context));
+    RyGCairoSetFillRule(cr, sent, FillRule(context));
     cairo_fill(cr);
     return true;
 }
 
 // Fills the path now on cr with the source: a plain fill where the back end's result is the
 // library's, otherwise a paint confined to the shape by a clip.
-void FillCurrentPath(cairo_t *cr, const DrawSource &source)
+void FillCurrentPath(cairo_t *cr, RyGCairoSent &x_sent, const DrawSource &source)
 {
-    SetSource(cr, source);
-    cairo_set_operator(cr, source.op);
-    cairo_set_antialias(cr, source.antialias);
+    SetSource(cr, x_sent, source);
+    RyGCairoSetOperator(cr, x_sent, source.op);
+    RyGCairoSetAntialias(cr, x_sent, source.antialias);
     if (ShaderAlpha(source) == 1.0 && !RyGCairoOperatorIsUnbounded(source.op))
     {
         cairo_fill(cr);
@@ -338,6 +345,7 @@ void FillCurrentPath(cairo_t *cr, const DrawSource &source)
     cairo_clip(cr);
     cairo_paint_with_alpha(cr, ShaderAlpha(source));
     cairo_restore(cr);
+    RyGCairoForget(x_sent);
 }
 
 bool ApplyFillPaint(RyGContextRef context, DrawSource &r_source)
@@ -462,10 +470,12 @@ bool DrawPiece(RyGContextRef context, const ImageDraw &draw, DrawSource *mask_so
         // A colour image with the state's opacity and blend mode.
         uint8_t alpha = static_cast<uint8_t>(context->state->opacity * 255);
         cairo_operator_t op = RyGBlendModeToCairo(context->state->blend_mode);
+        RyGCairoSent &sent = context->layer->sent;
         outline(cr);
         cairo_set_source(cr, pattern);
-        cairo_set_operator(cr, op);
-        cairo_set_antialias(cr, draw.antialias);
+        RyGCairoForgetSource(sent);
+        RyGCairoSetOperator(cr, sent, op);
+        RyGCairoSetAntialias(cr, sent, draw.antialias);
         if (alpha == 255 && !RyGCairoOperatorIsUnbounded(op))
             cairo_fill(cr);
         else
@@ -474,6 +484,7 @@ bool DrawPiece(RyGContextRef context, const ImageDraw &draw, DrawSource *mask_so
             cairo_clip(cr);
             cairo_paint_with_alpha(cr, alpha / 255.0);
             cairo_restore(cr);
+            RyGCairoForget(sent);
         }
         done = StatusOk(cr);
     }
@@ -496,8 +507,9 @@ bool DrawPiece(RyGContextRef context, const ImageDraw &draw, DrawSource *mask_so
     else if (done)
     {
         // An alpha-only image is a mask painted with the fill paint.
+        RyGCairoSent &sent = context->layer->sent;
         outline(cr);
-        cairo_set_antialias(cr, draw.antialias);
+        RyGCairoSetAntialias(cr, sent, draw.antialias);
         cairo_save(cr);
         cairo_clip(cr);
         cairo_set_operator(cr, mask_source->op);
@@ -505,17 +517,18 @@ bool DrawPiece(RyGContextRef context, const ImageDraw &draw, DrawSource *mask_so
         if (alpha != 1.0)
         {
             cairo_push_group(cr);
-            SetSource(cr, *mask_source);
+            SetSource(cr, sent, *mask_source);
             cairo_mask(cr, pattern);
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, alpha);
         }
         else
         {
-            SetSource(cr, *mask_source);
+            SetSource(cr, sent, *mask_source);
             cairo_mask(cr, pattern);
         }
         cairo_restore(cr);
+        RyGCairoForget(sent);
         done = StatusOk(cr);
     }
     cairo_pattern_destroy(pattern);
@@ -616,22 +629,24 @@ bool RyGContextDrawWithFill(RyGContextRef context, void (*draw)(cairo_t *cr, voi
     DrawSource source;
     if (!ApplyFillPaint(context, source)) return false;
     cairo_t *cr = context->layer->cr;
+    RyGCairoSent &sent = context->layer->sent;
     cairo_save(cr);
     cairo_set_operator(cr, source.op);
     if (ShaderAlpha(source) == 1.0 && !RyGCairoOperatorIsUnbounded(source.op))
     {
-        SetSource(cr, source);
+        SetSource(cr, sent, source);
         draw(cr, data);
     }
     else
     {
         cairo_push_group(cr);
-        SetSource(cr, source);
+        SetSource(cr, sent, source);
         draw(cr, data);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, ShaderAlpha(source));
     }
     cairo_restore(cr);
+    RyGCairoForget(sent);
     return StatusOk(cr);
 }
 
@@ -780,8 +795,8 @@ void RyGContextClip(RyGContextRef context)
     if (RyGContextSyncTransform(context))
     {
         RyGPathEmit(cr, context->path);
-        cairo_set_fill_rule(cr, FillRule(context));
-        cairo_set_antialias(cr, StateAntialias(context));
+        RyGCairoSetFillRule(cr, context->layer->sent, FillRule(context));
+        RyGCairoSetAntialias(cr, context->layer->sent, StateAntialias(context));
         cairo_clip(cr);
     }
     else
@@ -819,8 +834,8 @@ bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
                             });
     }
     RyGPathEmit(cr, path);
-    cairo_set_fill_rule(cr, FillRule(context));
-    FillCurrentPath(cr, source);
+    RyGCairoSetFillRule(cr, context->layer->sent, FillRule(context));
+    FillCurrentPath(cr, context->layer->sent, source);
     return StatusOk(cr);
 }
 
@@ -835,8 +850,9 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
                     source))
         return false;
     cairo_t *cr = context->layer->cr;
-    if (!RyGDashesApply(state.dashes, cr)) return false;
-    SetStrokeStyle(context, cr, path);
+    RyGCairoSent &sent = context->layer->sent;
+    if (!ApplyDashes(cr, sent, state.dashes)) return false;
+    SetStrokeStyle(context, cr, sent, path);
     RyGPathEmit(cr, path);
     if (source.stippled)
     {
@@ -851,25 +867,27 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
         return DrawStippled(context, source, device, true,
                             [&](cairo_t *mcr)
                             {
+                                RyGCairoSent mask_sent{};
                                 RyGDashesApply(state.dashes, mcr);
-                                SetStrokeStyle(context, mcr, path);
+                                SetStrokeStyle(context, mcr, mask_sent, path);
                                 RyGPathEmit(mcr, path);
                                 StrokeInPenSpace(context, mcr);
                             });
     }
-    SetSource(cr, source);
-    cairo_set_operator(cr, source.op);
-    cairo_set_antialias(cr, source.antialias);
+    SetSource(cr, sent, source);
+    RyGCairoSetOperator(cr, sent, source.op);
+    RyGCairoSetAntialias(cr, sent, source.antialias);
     double alpha = ShaderAlpha(source);
     if (alpha == 1.0)
         StrokeInPenSpace(context, cr);
     else
     {
         cairo_push_group(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        RyGCairoSetOperator(cr, sent, CAIRO_OPERATOR_OVER);
         StrokeInPenSpace(context, cr);
         cairo_pop_group_to_source(cr);
-        cairo_set_operator(cr, source.op);
+        RyGCairoForget(sent);
+        RyGCairoSetOperator(cr, sent, source.op);
         cairo_paint_with_alpha(cr, alpha);
     }
     return StatusOk(cr);

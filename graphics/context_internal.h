@@ -36,6 +36,8 @@ struct RyGContextState
 struct RyGContextLayer
 {
     cairo_t *cr;
+    // What was last sent to cr through the back end's setters.
+    RyGCairoSent sent;
     RyGContextLayer *below;
     int32_t nesting;
     int32_t origin_x;
@@ -68,6 +70,10 @@ RyGAffineTransform RyGContextGetTotalTransform(RyGContextRef context);
 // Puts the drawing transform on the current layer; false when it cannot be inverted, in which
 // case nothing can be drawn (the back end refuses such a transform).
 bool RyGContextSyncTransform(RyGContextRef context);
+
+// Forgets the settings sent to the current layer, which must send each of them again: after
+// anything that puts back or replaces the layer's cairo state.
+void RyGContextForgetSent(RyGContextRef context);
 
 // Clips the current layer to nothing.
 void RyGContextClipToNothing(RyGContextRef context);

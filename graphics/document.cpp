@@ -57,6 +57,7 @@ void Tag(RyGDocumentRef document, const char *name, const std::string &attribute
     cairo_tag_begin(cr, name, attributes.c_str());
     cairo_tag_end(cr, name);
     cairo_restore(cr);
+    RyGCairoForget(document->page->layer->sent);
 }
 
 std::string Rect(RyGRectangle area)

@@ -270,5 +270,6 @@ void RyGContextEnd(RyGContextRef context)
     if (legacy) RyGLegacyInkCompositeGroup(cr, state.blend_mode, opacity);
     cairo_destroy(layer->cr);
     RyMemoryDelete(layer);
+    RyGContextForgetSent(context);
     RyGContextSyncTransform(context);
 }
