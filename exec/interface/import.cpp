@@ -98,7 +98,7 @@ RyIOStatus ImportAudioClip(RyStringRef path, RyIOHandle *handle)
 // The import itself, between the busy cursor's up and down: a stack into r_stack, or an EPS
 // object or an audio clip when r_stack is not asked for.
 RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack **r_stack,
-                      RyIOStatus (*import)(RyStringRef, RyIOHandle *) = ImportEps)
+                      RyIOStatus (*import)(RyStringRef, RyIOHandle *) = nullptr)
 {
     RyIOHandle *handle = RySystemOpenFile(path, kRySystemOpenRead, false, false, 0);
     if (handle == nullptr)
@@ -116,6 +116,23 @@ RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack **r_stac
         context.Throw(kRyExecErrorImportRead);
     }
     return status;
+}
+
+// An object read from a file joins the default stack, which must take changes.
+void ImportIntoDefaultStack(RyExecContext &context, RyStringRef path,
+                            RyIOStatus (*import)(RyStringRef, RyIOHandle *))
+{
+    if (!context.EnsureDiskAccessIsAllowed()) return;
+    RyStack *target = DefaultStack();
+    if (target == nullptr || target->CantModify())
+    {
+        context.Throw(kRyExecErrorImportNotModifiable);
+        return;
+    }
+    RyStack *busy = StackOf(context.GetObject());
+    RyWatchCursorOn(busy, false);
+    (void)ImportFile(context, path, nullptr, import);
+    RyWatchCursorOff(busy, false);
 }
 
 } // namespace
@@ -137,30 +154,10 @@ void RyExecInterface::ExecImportHyperCardStack(RyExecContext &context, RyStringR
 
 void RyExecInterface::ExecImportEps(RyExecContext &context, RyStringRef path)
 {
-    if (!context.EnsureDiskAccessIsAllowed()) return;
-    RyStack *target = DefaultStack();
-    if (target == nullptr || target->CantModify())
-    {
-        context.Throw(kRyExecErrorImportNotModifiable);
-        return;
-    }
-    RyStack *busy = StackOf(context.GetObject());
-    RyWatchCursorOn(busy, false);
-    (void)ImportFile(context, path, nullptr);
-    RyWatchCursorOff(busy, false);
+    ImportIntoDefaultStack(context, path, ImportEps);
 }
 
 void RyExecInterface::ExecImportAudioClip(RyExecContext &context, RyStringRef path)
 {
-    if (!context.EnsureDiskAccessIsAllowed()) return;
-    RyStack *target = DefaultStack();
-    if (target == nullptr || target->CantModify())
-    {
-        context.Throw(kRyExecErrorImportNotModifiable);
-        return;
-    }
-    RyStack *busy = StackOf(context.GetObject());
-    RyWatchCursorOn(busy, false);
-    (void)ImportFile(context, path, nullptr, ImportAudioClip);
-    RyWatchCursorOff(busy, false);
+    ImportIntoDefaultStack(context, path, ImportAudioClip);
 }
