@@ -7,6 +7,7 @@
 #include "controls/field/field.h"
 #include "foundation/values/name.h"
 #include "objects/engine/event_queue.h"
+#include "platform/linux/tests/engine/button_font_fixture.h"
 #include "stack/tests/group_test_support.h"
 #include "stack/window/engine_view.h"
 #include "testing/test_text.h"
@@ -14,24 +15,7 @@
 namespace
 {
 
-class ButtonComboEntryTest : public FontFixture
-{
-  protected:
-    uint32_t look = RyLookAndFeel;
-    void SetUp() override
-    {
-        FontFixture::SetUp();
-        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
-        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
-    }
-    void TearDown() override
-    {
-        RyLookAndFeel = look;
-        RyInputState.modifiers = 0;
-        FontFixture::TearDown();
-    }
-    RyOwned<RyName> face;
-};
+using ButtonComboEntryTest = DejaVuButtonFixture;
 
 TEST_F(ButtonComboEntryTest, APressPlacesTheCaretAndShiftExtendsFromIt)
 {

@@ -8,6 +8,7 @@
 #include "controls/button/button.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/engine/event_queue.h"
+#include "platform/linux/tests/engine/button_font_fixture.h"
 #include "stack/tests/group_test_support.h"
 #include "stack/tests/null_context.h"
 #include "stack/window/engine_view.h"
@@ -47,22 +48,9 @@ class TextContext : public NullContext
     }
 };
 
-class ButtonLabelTest : public FontFixture
+class ButtonLabelTest : public DejaVuButtonFixture
 {
   protected:
-    uint32_t look = RyLookAndFeel;
-    void SetUp() override
-    {
-        FontFixture::SetUp();
-        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
-        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
-    }
-    void TearDown() override
-    {
-        RyLookAndFeel = look;
-        RyInputState.modifiers = 0;
-        FontFixture::TearDown();
-    }
     RyButton *AddButton(uint32_t style, RyRectangle rect, bool named = true)
     {
         auto *button = new RyButton;
@@ -73,7 +61,6 @@ class ButtonLabelTest : public FontFixture
         if (named) button->SetName(MakeName("Go"));
         return button;
     }
-    RyOwned<RyName> face;
 };
 
 TEST_F(ButtonLabelTest, LabelLinesSitOnBaselinesFromTheFontMetrics)

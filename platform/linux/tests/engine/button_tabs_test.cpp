@@ -8,6 +8,7 @@
 #include "controls/button/button.h"
 #include "foundation/values/name.h"
 #include "objects/appearance/font_cache.h"
+#include "platform/linux/tests/engine/button_font_fixture.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/group_test_support.h"
 #include "stack/window/engine_view.h"
@@ -17,23 +18,7 @@ namespace
 
 constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 
-class ButtonTabsTest : public FontFixture
-{
-  protected:
-    uint32_t look = RyLookAndFeel;
-    void SetUp() override
-    {
-        FontFixture::SetUp();
-        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
-        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
-    }
-    void TearDown() override
-    {
-        RyLookAndFeel = look;
-        FontFixture::TearDown();
-    }
-    RyOwned<RyName> face;
-};
+using ButtonTabsTest = DejaVuButtonFixture;
 
 TEST_F(ButtonTabsTest, MacintoshTabsAreTrapezoidsOverAPaneOfThreeFrames)
 {
