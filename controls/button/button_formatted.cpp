@@ -1,10 +1,11 @@
 // The room a button's content asks for, as formattedWidth and formattedHeight read it: its
-// label's widest line inside the margins, a check box's indicator beside it, the decoration of
-// an option menu or a cascade's arrow, the tab row of a tabbed button. A closed button asks
-// for none.
+// label's widest line inside the margins, at least its icon, a check box's indicator beside it,
+// the decoration of an option menu or a cascade's arrow, the tab row of a tabbed button. A
+// closed button asks for none.
 #include <algorithm>
 
 #include "controls/button/button.h"
+#include "controls/image/image.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 
@@ -35,6 +36,15 @@ template <typename F> void ForEachLine(RyStringRef text, F &&each)
         if (end == length) break;
         start = end + 1;
     }
+}
+
+// The icon the button shows now, found first; null when it shows none.
+RyImage *ShownIcon(RyButton &button)
+{
+    if ((button.GetFlags() & kRyButtonFlagShowIcon) == 0 || button.GetIcons() == nullptr)
+        return nullptr;
+    button.UpdateIcon();
+    return button.GetIconImage();
 }
 
 // A check box or radio button whose indicator shows, there being no icon in its place.
@@ -69,6 +79,7 @@ uint32_t RyButton::GetFormattedWidth()
                     { widest = std::max<int32_t>(widest, MeasureText(line).width); });
         width = widest + margins[0] + margins[1];
     }
+    if (RyImage *icon = ShownIcon(*this)) width = std::max<int32_t>(width, icon->GetRect().width);
     if (ShowsIndicator(*this)) width += kIndicatorWidth + margins[0];
     if ((GetFlags() & kRyButtonStyleMask) == kRyButtonStyleMenu)
     {
@@ -85,7 +96,9 @@ uint32_t RyButton::GetFormattedHeight()
     if (GetOpenCount() == 0) return 0;
     const int16_t(&margins)[4] = GetMargins();
     int32_t height = MeasureText(kRyEmptyString).height + margins[2] + margins[3];
-    if (ShowsIndicator(*this))
+    if (RyImage *icon = ShownIcon(*this))
+        height = std::max<int32_t>(height, icon->GetRect().height);
+    else if (ShowsIndicator(*this))
         height = std::max(height, kIndicatorWidth);
     else if (IsTabbed())
         height += kTabRowExtra;

@@ -208,3 +208,22 @@ TEST_F(ButtonIconTest, HoveringAnIconOnlyButtonRedrawsOnlyWhenAnIconFollowsIt)
 }
 
 } // namespace
+
+TEST_F(ButtonIconTest, FormattedSizesMakeRoomForTheIconInPlaceOfTheIndicator)
+{
+    RyImage *image = AddImage(0xFFFF0000);
+    RyBitmap *bitmap = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(60, 50, bitmap));
+    EXPECT_TRUE(image->SetBitmap(bitmap, true));
+    RyBitmapDestroy(bitmap);
+    RyButton *button = AddButton();
+    button->SetStyle(kRyButtonStyleCheckbox);
+    OpenInOrder({button});
+    const int16_t(&margins)[4] = button->GetMargins();
+    EXPECT_EQ(button->GetFormattedWidth(), uint32_t(13 + margins[0])) << "no label, the indicator";
+    ASSERT_TRUE(button->SetIcon(kRyButtonIconPlain, image->GetId()));
+    EXPECT_EQ(button->GetFormattedWidth(), 60u) << "the icon, and no indicator beside it";
+    EXPECT_EQ(button->GetFormattedHeight(), 50u);
+    button->SetFlag(false, kRyButtonFlagShowIcon);
+    EXPECT_EQ(button->GetFormattedWidth(), uint32_t(13 + margins[0])) << "a hidden icon asks none";
+}
