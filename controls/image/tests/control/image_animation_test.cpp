@@ -66,18 +66,17 @@ class ImageAnimationTest : public testing::Test
         RyGraphicsContext context(8, 8, true);
         image.DrawRep(context, {0, 0, 4, 2}, {0, 0, 4, 2});
     }
-    // The delay of the one pending frame change, in milliseconds, bounded by the clock read
-    // around what queued it.
-    double PendingDelay(double before, double after)
+    // The one pending frame change was queued between the two clock readings with the delay
+    // given: its fire time lies that delay after one of the moments between them, however long
+    // a loaded machine took.
+    void ExpectPendingDelay(double before, double after, double delay)
     {
         const auto &pending = screen.GetTimedMessages();
-        EXPECT_EQ(pending.size(), 1u);
-        if (pending.empty()) return -1;
+        ASSERT_EQ(pending.size(), 1u);
         EXPECT_EQ(Utf8(RyNameGetString(pending[0].message)), "internal");
-        // The delay lies between the fire time less each clock reading.
         double fire = pending[0].fire_time;
-        double longest = (fire - before) * 1000, shortest = (fire - after) * 1000;
-        return (longest + shortest) / 2;
+        EXPECT_LE((fire - after) * 1000, delay + 0.5);
+        EXPECT_GE((fire - before) * 1000, delay - 0.5);
     }
     // Delivers the pending frame change; false when none is pending.
     bool Fire()
@@ -117,7 +116,7 @@ TEST_F(ImageAnimationTest, FramesPlayInOrderEachForItsOwnDuration)
     double before = RyScreenGetCurrentTime();
     Draw(image);
     double after = RyScreenGetCurrentTime();
-    EXPECT_NEAR(PendingDelay(before, after), 100, 1);
+    ExpectPendingDelay(before, after, 100);
     EXPECT_EQ(Play(image, 6, {100, 200, 300}), (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
 }
 
