@@ -30,24 +30,12 @@ RyStack *StackOf(RyObject *object)
                                                                 : nullptr;
 }
 
-RyCard *FindCardById(RyStack *stack, uint32_t id)
-{
-    RyCard *first = stack->GetCards();
-    RyCard *card = first;
-    if (card != nullptr) do
-        {
-            if (card->GetId() == id) return card;
-            card = static_cast<RyCard *>(card->Next());
-        } while (card != first);
-    return nullptr;
-}
-
 // The card a part names: part 0 the stack's current card (or the card a control sits on),
 // otherwise the card with that id.
 RyCard *CardOfPart(RyObject *object, uint32_t part)
 {
     RyStack *stack = StackOf(object);
-    if (part != 0) return stack != nullptr ? FindCardById(stack, part) : nullptr;
+    if (part != 0) return stack != nullptr ? stack->FindCardById(part) : nullptr;
     if (stack != nullptr && stack->GetCurrentCard() != nullptr) return stack->GetCurrentCard();
     if (object->GetType() > kRyTypeCard) return static_cast<RyControl *>(object)->GetCard();
     return nullptr;
@@ -97,7 +85,7 @@ void RyObject::SetIdProperty(RyExecContext &context, uint32_t new_id)
     if (new_id > stack->GetId())
         stack->SetId(new_id);
     else if (stack->FindControlById(kRyTypeAnyControl, new_id, true) != nullptr ||
-             FindCardById(stack, new_id) != nullptr)
+             stack->FindCardById(new_id) != nullptr)
     {
         context.ThrowWithNumber(kRyExecErrorIdInUse, new_id);
         return;

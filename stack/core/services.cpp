@@ -55,18 +55,28 @@ void RyStack::MoveCardToNumber(RyCard *card, uint32_t number)
     RyRedrawSetScreenDirty();
 }
 
-bool RyStack::CardHasControlId(uint32_t card_id, uint32_t control_id) const
+RyCard *RyStack::FindCardByIdInList(uint32_t id) const
 {
-    RyCard *found = nullptr;
     if (RyCard *card = m_cards) do
         {
-            if (card->GetId() == card_id)
-            {
-                found = card;
-                break;
-            }
+            if (card->GetId() == id) return card;
             card = static_cast<RyCard *>(card->Next());
         } while (card != m_cards);
+    return nullptr;
+}
+
+RyCard *RyStack::FindCardById(uint32_t id)
+{
+    RyObject *cached = IdCacheFind(id);
+    if (cached != nullptr && cached->GetType() == kRyTypeCard) return static_cast<RyCard *>(cached);
+    RyCard *card = FindCardByIdInList(id);
+    if (card != nullptr) IdCacheAdd(card);
+    return card;
+}
+
+bool RyStack::CardHasControlId(uint32_t card_id, uint32_t control_id) const
+{
+    RyCard *found = FindCardByIdInList(card_id);
     // A card being built or taken apart may be current without being in the list.
     if (found == nullptr && m_current_card != nullptr && m_current_card->GetId() == card_id)
         found = m_current_card;

@@ -416,6 +416,10 @@ class RyStack : public RyObject
     // A top-level control of the type (49 any) by id, through the id cache; with in_groups the
     // controls inside groups too.
     RyControl *FindControlById(uint32_t type, uint32_t id, bool in_groups);
+    // A card by its own id, not its alternate one: through the id cache, then the card list,
+    // a card found there joining the cache. FindCardByIdInList walks the list alone.
+    RyCard *FindCardById(uint32_t id);
+    RyCard *FindCardByIdInList(uint32_t id) const;
     void IdCacheAdd(RyObject *object);
     // Sizes the cache so that it holds that many entries without filling up.
     void IdCacheReserve(uint32_t count);

@@ -120,6 +120,20 @@ TEST_F(StackServicesTest, ACardOutsideTheListIsAskedWhenItIsCurrent)
     loose.DetachControl(other);
 }
 
+TEST_F(StackServicesTest, ACardByIdIsFoundByItsOwnIdAloneAndThenThroughTheCache)
+{
+    card->SetAltId(uint16_t(card->GetId() + 100));
+    EXPECT_EQ(stack->FindCardById(card->GetId() + 100), nullptr) << "not by the alternate id";
+    EXPECT_EQ(stack->FindCardById(card->GetId() + 1), nullptr);
+    EXPECT_EQ(stack->IdCacheFind(card->GetId()), nullptr) << "nothing cached before a find";
+    EXPECT_EQ(stack->FindCardById(card->GetId()), card);
+    EXPECT_EQ(stack->IdCacheFind(card->GetId()), card);
+    EXPECT_EQ(stack->FindCardById(card->GetId()), card) << "again, through the cache";
+    TestControl *button = Add();
+    EXPECT_EQ(stack->FindCardById(button->GetId()), nullptr) << "a control's id names no card";
+    EXPECT_EQ(stack->FindCardByIdInList(card->GetId()), card);
+}
+
 TEST_F(StackServicesTest, TheWalkOverSubstacksStopsAtTheFirstFalse)
 {
     std::vector<RyStack *> substacks;
