@@ -3,7 +3,6 @@
 // beyond the window's edge) and stops exactly at the ends, the focused item is kept in view,
 // the dirty rectangle is cut off the bars, and an accelerator search through cascades that lead
 // back to a menu ends.
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,12 +59,11 @@ class MenuStackTest : public StackFixture
         RyOwned<RyName> internal = MakeName("internal");
         menu->Timer(internal, nullptr);
     }
-    // The delay of the pending "internal", in milliseconds; -1 for none.
+    // When the pending "internal" fires, in seconds; -1 for none.
     double PendingTick()
     {
         for (const RyPendingMessage &pending : RyScreenContextGet().GetTimedMessages())
-            if (RyObjectHandle::Get(pending.target) == menu)
-                return std::round((pending.fire_time - RyScreenGetCurrentTime()) * 1000);
+            if (RyObjectHandle::Get(pending.target) == menu) return pending.fire_time;
         return -1;
     }
 };
@@ -128,12 +126,17 @@ TEST_F(MenuStackTest, TheMouseInABarsZoneScrollsAnItemAtATimeToTheEnd)
         menu->ScrollMenu(int16_t(row.start_scroll - menu->GetMenuScroll()), false);
         MessageLog().clear();
         // The card hears a point outside every item, which none takes.
+        double before = RyScreenGetCurrentTime();
         EXPECT_FALSE(menu->MouseMove(50, row.y));
+        double after = RyScreenGetCurrentTime();
         EXPECT_EQ(items[5]->GetLastMouseX(), -32767);
         EXPECT_EQ(menu->GetMenuScrollState(), row.state);
         // The first tick ran at once.
         EXPECT_EQ(menu->GetMenuScroll(), row.start_scroll + row.delta);
-        EXPECT_EQ(PendingTick(), row.delay);
+        // The next tick is queued with the row's delay at a moment between the clock readings,
+        // however long a loaded machine took.
+        EXPECT_LE((PendingTick() - after) * 1000, row.delay + 0.5);
+        EXPECT_GE((PendingTick() - before) * 1000, row.delay - 0.5);
         // Ticks until the end, where it stops exactly.
         int16_t end = row.delta > 0 ? 0 : int16_t(kWindow - kItem * kItems);
         for (int i = 0; i < 20 && menu->GetMenuScrollState() != 0; i++)
