@@ -11,22 +11,10 @@
 namespace
 {
 
-constexpr RyColor kDarkGray = {0x7070, 0x7070, 0x7070};
-
-int16_t I16(int32_t value)
-{
-    return int16_t(value);
-}
-
-RyPoint P(int32_t x, int32_t y)
-{
-    return {I16(x), I16(y)};
-}
-
-template <size_t N> void Polyline(RyContext &context, const RyPoint (&points)[N])
-{
-    context.DrawLines(points, uint16_t(N), false);
-}
+using RyButtonPixels::I16;
+using RyButtonPixels::kDarkGray;
+using RyButtonPixels::P;
+using RyButtonPixels::Polyline;
 
 } // namespace
 

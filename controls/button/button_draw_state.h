@@ -2,6 +2,7 @@
 // centre, the states that steer colours, and what the theme took over.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "stack/drawing/context.h"
@@ -32,3 +33,27 @@ struct RyButtonDrawState
     RyRectangle label_clip = {0, 0, 0, 0};
     bool icon_drawn = false;
 };
+
+// The drawing steps' small helpers: coordinates worked out in 32 bits cut to the context's 16,
+// a point of them, an open polyline through a fixed list of points, and the shadow grey.
+namespace RyButtonPixels
+{
+
+constexpr RyColor kDarkGray = {0x7070, 0x7070, 0x7070};
+
+inline int16_t I16(int32_t value)
+{
+    return int16_t(value);
+}
+
+inline RyPoint P(int32_t x, int32_t y)
+{
+    return {I16(x), I16(y)};
+}
+
+template <size_t N> void Polyline(RyContext &context, const RyPoint (&points)[N])
+{
+    context.DrawLines(points, uint16_t(N), false);
+}
+
+} // namespace RyButtonPixels

@@ -19,6 +19,9 @@
 namespace
 {
 
+using RyButtonPixels::I16;
+using RyButtonPixels::kDarkGray;
+
 enum : uint32_t
 {
     kRaised = 1,
@@ -31,13 +34,6 @@ enum : uint32_t
     kModifierAlt = 4,
     kLegacyTheme = 2,
 };
-
-constexpr RyColor kDarkGray = {0x7070, 0x7070, 0x7070};
-
-int16_t I16(int32_t value)
-{
-    return int16_t(value);
-}
 
 RyRectangle Grow(const RyRectangle &rect, int32_t by)
 {

@@ -18,27 +18,16 @@
 namespace
 {
 
+using RyButtonPixels::I16;
+using RyButtonPixels::P;
+using RyButtonPixels::Polyline;
+
 struct Tab
 {
     RyRange text;
     int32_t width;
     bool disabled;
 };
-
-int16_t I16(int32_t value)
-{
-    return int16_t(value);
-}
-
-RyPoint P(int32_t x, int32_t y)
-{
-    return {I16(x), I16(y)};
-}
-
-template <size_t N> void Polyline(RyContext &context, const RyPoint (&points)[N])
-{
-    context.DrawLines(points, uint16_t(N), false);
-}
 
 } // namespace
 

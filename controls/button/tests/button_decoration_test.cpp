@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/button/button.h"
+#include "controls/button/tests/button_look_fixture.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/group_test_support.h"
 #include "stack/window/engine_view.h"
@@ -24,26 +25,7 @@ struct Pixel
     const char *what;
 };
 
-class ButtonDecorationTest : public FontFixture
-{
-  protected:
-    uint32_t look = RyLookAndFeel;
-    void TearDown() override
-    {
-        RyLookAndFeel = look;
-        FontFixture::TearDown();
-    }
-    RyButton *AddButton(uint32_t style, RyRectangle rect)
-    {
-        auto *button = new RyButton;
-        button->SetId(stack->NextObjectId());
-        card->AttachControl(button, nullptr);
-        button->SetStyle(style);
-        button->SetRect(rect);
-        button->SetFlag(false, kRyButtonFlagShowName);
-        return button;
-    }
-};
+using ButtonDecorationTest = ButtonLookFixture;
 
 TEST_F(ButtonDecorationTest, EachLooksShapesLieOnTheirCoordinates)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/button/button.h"
+#include "controls/button/tests/button_look_fixture.h"
 #include "objects/engine/event_queue.h"
 #include "platform/interface/native_theme.h"
 #include "stack/drawing/graphics_context.h"
@@ -67,16 +68,15 @@ bool SameRect(const RyRectangle &a, const RyRectangle &b)
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-class ButtonThemeTest : public FontFixture
+class ButtonThemeTest : public ButtonLookFixture
 {
   protected:
     RecordingTheme theme;
-    uint32_t look = RyLookAndFeel;
     std::vector<uint32_t> pixels = std::vector<uint32_t>(80 * 60, 0);
 
     void SetUp() override
     {
-        FontFixture::SetUp();
+        ButtonLookFixture::SetUp();
         RyThemeEmulatedLook = kRyLookWindows95;
         RyLookAndFeel = kRyLookWindows95;
         RyNativeThemeSet(&theme);
@@ -85,18 +85,7 @@ class ButtonThemeTest : public FontFixture
     {
         RyNativeThemeSet(nullptr);
         RyThemeEmulatedLook = 0;
-        RyLookAndFeel = look;
-        FontFixture::TearDown();
-    }
-    RyButton *AddButton(uint32_t style, RyRectangle rect)
-    {
-        auto *button = new RyButton;
-        button->SetId(stack->NextObjectId());
-        card->AttachControl(button, nullptr);
-        button->SetStyle(style);
-        button->SetRect(rect);
-        button->SetFlag(false, kRyButtonFlagShowName);
-        return button;
+        ButtonLookFixture::TearDown();
     }
     void Draw(RyButton *button)
     {
