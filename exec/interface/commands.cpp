@@ -29,16 +29,9 @@
 namespace
 {
 
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 RyStack *DefaultStack()
 {
-    return StackOf(RyObjectHandle::Get(RyDefaultStack));
+    return RyStackOf(RyObjectHandle::Get(RyDefaultStack));
 }
 
 // Calls the step with each card of the stack in order; a step answering false stops the walk.
@@ -155,7 +148,7 @@ void RyExecInterface::ExecChoose(RyExecContext &context, RyStringRef tool_name, 
 
 void RyExecInterface::ExecStartEditingGroup(RyExecContext &context, RyObject *group)
 {
-    RyStack *stack = StackOf(group);
+    RyStack *stack = RyStackOf(group);
     if (stack == nullptr) return;
     if (stack->CantModify())
     {
@@ -172,7 +165,7 @@ void RyExecInterface::ExecStopEditingDefault(RyExecContext &)
 
 void RyExecInterface::ExecStopEditingGroup(RyExecContext &, RyObject *group)
 {
-    if (RyStack *stack = StackOf(group)) stack->SetEditingGroup(nullptr);
+    if (RyStack *stack = RyStackOf(group)) stack->SetEditingGroup(nullptr);
 }
 
 // The object stays where its motion has brought it, and no "moveStopped" goes out: the script
@@ -198,7 +191,7 @@ void RyExecInterface::ExecRemoveGroup(RyExecContext &context, RyObject *group, R
 
 void RyExecInterface::ExecEditScript(RyExecContext &context, RyObject *object, RyStringRef position)
 {
-    RyStack *stack = StackOf(object);
+    RyStack *stack = RyStackOf(object);
     RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
     if (card == nullptr) return;
     RyOwned<RyString> id;

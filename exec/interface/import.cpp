@@ -40,13 +40,6 @@ void RyExecInterface::SetHcImportStat(RyExecContext &, RyStringRef value)
 namespace
 {
 
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 RyStack *DefaultStack()
 {
     RyObject *stack = RyObjectHandle::Get(RyDefaultStack);
@@ -129,7 +122,7 @@ void ImportIntoDefaultStack(RyExecContext &context, RyStringRef path,
         context.Throw(kRyExecErrorImportNotModifiable);
         return;
     }
-    RyStack *busy = StackOf(context.GetObject());
+    RyStack *busy = RyStackOf(context.GetObject());
     RyWatchCursorOn(busy, false);
     (void)ImportFile(context, path, nullptr, import);
     RyWatchCursorOff(busy, false);
@@ -140,7 +133,7 @@ void ImportIntoDefaultStack(RyExecContext &context, RyStringRef path,
 void RyExecInterface::ExecImportHyperCardStack(RyExecContext &context, RyStringRef path)
 {
     if (!context.EnsureDiskAccessIsAllowed()) return;
-    RyStack *busy = StackOf(context.GetObject());
+    RyStack *busy = RyStackOf(context.GetObject());
     RyWatchCursorOn(busy, false);
     RyStack *stack = nullptr;
     RyIOStatus status = ImportFile(context, path, &stack);

@@ -23,16 +23,9 @@
 namespace
 {
 
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 RyStack *DefaultStack()
 {
-    return StackOf(RyObjectHandle::Get(RyDefaultStack));
+    return RyStackOf(RyObjectHandle::Get(RyDefaultStack));
 }
 
 bool IsOpen(const RyStack *stack)
@@ -147,7 +140,7 @@ void RyInterfaceGoCard(RyExecContext &context, RyCard *card, RyStringRef window,
     }
     else
     {
-        RyStack *running_stack = StackOf(running);
+        RyStack *running_stack = RyStackOf(running);
         parent =
             IsOpen(running_stack) ? running_stack : RyExecInterface::GetDialogParentStack(stack);
     }

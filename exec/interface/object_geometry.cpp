@@ -22,13 +22,6 @@ RyControl *AsControl(RyObject *object)
     return dynamic_cast<RyControl *>(object);
 }
 
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 // "control n" by the control's layer, or empty over the card itself.
 void DescribeControl(RyExecContext &context, RyObject *found, RyStringRef &r_control)
 {
@@ -82,7 +75,7 @@ void RyExecInterface::EvalWithin(RyExecContext &, RyObject *object, RyPoint poin
         r_result = control->FindAtPoint(point.x, point.y) != nullptr;
         return;
     }
-    RyStack *stack = StackOf(object);
+    RyStack *stack = RyStackOf(object);
     if (stack == nullptr)
     {
         r_result = false;
@@ -95,7 +88,7 @@ void RyExecInterface::EvalWithin(RyExecContext &, RyObject *object, RyPoint poin
 void RyExecInterface::EvalControlAtLoc(RyExecContext &context, RyPoint point,
                                        RyStringRef &r_control)
 {
-    RyStack *stack = StackOf(RyObjectHandle::Get(RyDefaultStack));
+    RyStack *stack = RyStackOf(RyObjectHandle::Get(RyDefaultStack));
     RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
     DescribeControl(context, card != nullptr ? card->GetControlAtPoint(point.x, point.y) : nullptr,
                     r_control);

@@ -36,13 +36,6 @@ uint32_t s_pen_pattern = kNoPattern;
 RyStringRef s_brush_color_name = nullptr;
 RyStringRef s_pen_color_name = nullptr;
 
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 uint32_t ShapeAnswer(uint32_t stored)
 {
     return stored > kBuiltInBrushBase && stored <= kBuiltInBrushBase + kBuiltInBrushLast
@@ -63,7 +56,7 @@ void SetShape(RyExecContext &context, uint32_t value, uint32_t &x_stored, RyPain
     }
     x_stored = id;
     RyPaintSetBrushImage(image, which);
-    if (RyStack *stack = StackOf(context.GetObject())) RyStackResetCursor(stack, true);
+    if (RyStack *stack = RyStackOf(context.GetObject())) RyStackResetCursor(stack, true);
 }
 
 void GetPattern(uint32_t stored, uint16_t *&r_value)

@@ -13,13 +13,6 @@
 namespace
 {
 
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 // The object's centre moves to the point.
 void MoveTo(RyObject &object, RyPoint location)
 {
@@ -48,7 +41,7 @@ void ThroughEffect(RyExecContext &context, RyObject &object, bool visible, RySta
     RyRectangle area = object.GetType() >= kRyTypeGroup
                            ? static_cast<RyControl &>(object).GetEffectiveRect()
                            : object.GetRect();
-    RyStack *stack = StackOf(&object);
+    RyStack *stack = RyStackOf(&object);
     if (stack != nullptr) stack->SnapshotForEffect(area);
     RyOwnedHandle held = RyOwnedHandle::Retaining(object.GetHandle());
     RyRedrawLockScreen();

@@ -28,16 +28,9 @@
 namespace
 {
 
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 RyStack *DefaultStack()
 {
-    return StackOf(RyObjectHandle::Get(RyDefaultStack));
+    return RyStackOf(RyObjectHandle::Get(RyDefaultStack));
 }
 
 bool IsOpen(const RyStack *stack)
@@ -53,7 +46,7 @@ bool IsMenuMode(uint32_t mode)
 RyStack *FindStack(RyNameRef name)
 {
     if (name == nullptr || RyDispatcher == nullptr) return nullptr;
-    return StackOf(RyDispatcher->FindStackByName(name));
+    return RyStackOf(RyDispatcher->FindStackByName(name));
 }
 
 void CantFindStack(RyExecContext &context)
@@ -129,7 +122,7 @@ void RyExecInterface::OpenStackWindow(RyExecContext &context, RyStack *stack, Ry
 {
     if (stack == nullptr) return;
     RyOwnedHandle stack_held = RyOwnedHandle::Retaining(stack->GetHandle());
-    RyStack *running = StackOf(context.GetObject());
+    RyStack *running = RyStackOf(context.GetObject());
     RyOwnedHandle running_held =
         RyOwnedHandle::Retaining(running != nullptr ? running->GetHandle() : nullptr);
     bool watch = !IsMenuMode(mode) && !RyLockCursor;
@@ -145,7 +138,7 @@ void RyExecInterface::OpenStackWindow(RyExecContext &context, RyStack *stack, Ry
         {
             RyWatchCursorOff(running_held.IsValid() ? running : nullptr, false);
             if (stack_held.IsValid()) RyStackResetCursor(stack, false);
-            RyStack *over = StackOf(RyObjectHandle::Get(RyMouseStack));
+            RyStack *over = RyStackOf(RyObjectHandle::Get(RyMouseStack));
             if (over != nullptr && over != stack) RyStackResetCursor(over, false);
         }
     }
@@ -196,7 +189,7 @@ void RyExecInterface::OpenStackAttached(RyExecContext &context, RyStack *stack, 
     }
     if (owner == nullptr)
     {
-        RyStack *top = StackOf(RyObjectHandle::Get(RyTopStack));
+        RyStack *top = RyStackOf(RyObjectHandle::Get(RyTopStack));
         owner = !IsOpen(DefaultStack()) && top != nullptr ? top : DefaultStack();
         if (owner == stack) owner = nullptr;
     }
@@ -256,7 +249,7 @@ void RyExecInterface::ExecMenuStack(RyExecContext &context, RyStack *stack, cons
         context.Throw(kRyExecErrorMenuModeTarget);
         return;
     }
-    RyStack *target_stack = StackOf(target);
+    RyStack *target_stack = RyStackOf(target);
     if (target_stack == stack)
     {
         context.Throw(kRyExecErrorWindowModeParent);

@@ -127,14 +127,6 @@ RyControl *NewControlOfType(uint32_t type)
     return kind != 0 ? RyControlKindCreate(kind) : nullptr;
 }
 
-// The stack a card or group lies in.
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 // The stack made as the start of a new main stack or substack, made the default stack.
 RyStack *NewMainStack(bool invisible)
 {
@@ -227,7 +219,7 @@ void RyExecInterface::ExecCreateStackWithGroup(RyExecContext &context, RyObject 
         return;
     }
     AdoptStack(*stack, nullptr);
-    RyStack *source = StackOf(group);
+    RyStack *source = RyStackOf(group);
     if (source != nullptr) stack->SetRect(source->GetRect());
     // The copy is the new stack's, shared by its first card.
     RyGroup *copy = static_cast<RyGroup *>(group)->CopyGroup(false, 0, false, false);
@@ -290,7 +282,7 @@ namespace
 RyControl *CreateNamedControl(RyExecContext &context, RyNameRef name, uint32_t type,
                               RyObject *container, bool invisible, RyNameRef widget_kind)
 {
-    RyStack *stack = container != nullptr ? StackOf(container) : DefaultStack();
+    RyStack *stack = container != nullptr ? RyStackOf(container) : DefaultStack();
     if (stack == nullptr || stack->CantModify())
     {
         context.Throw(kRyExecErrorNotModifiable);
@@ -359,7 +351,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
     }
     case kRyTypeCard:
     {
-        RyStack *stack = StackOf(object);
+        RyStack *stack = RyStackOf(object);
         RyStack *current = DefaultStack();
         if (current == nullptr || current->CantModify() || stack == nullptr)
         {
@@ -372,7 +364,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
         break;
     }
     case kRyTypeGroup:
-        if (StackOf(object) != nullptr && StackOf(object)->GetEditingGroup() == object)
+        if (RyStackOf(object) != nullptr && RyStackOf(object)->GetEditingGroup() == object)
         {
             context.Throw(kRyExecErrorCantClone);
             break;
@@ -381,7 +373,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
     default:
     {
         if (object->GetType() < kRyTypeGroup || object->GetType() > kRyTypeField) break;
-        RyStack *stack = StackOf(object);
+        RyStack *stack = RyStackOf(object);
         if (stack == nullptr || stack->CantModify())
         {
             context.Throw(kRyExecErrorCloneNotModifiable);
@@ -439,7 +431,7 @@ void RyExecInterface::ExecCopyObjectsToContainer(RyExecContext &context,
         // A stack stands for its current card, for this control and the ones after it.
         if (target->GetType() == kRyTypeStack)
             target = static_cast<RyStack *>(target)->GetCurrentCard();
-        RyStack *stack = StackOf(target);
+        RyStack *stack = RyStackOf(target);
         if (target == nullptr || stack == nullptr) return context.Throw(kRyExecErrorCopyKind);
         RyControl *copy = static_cast<RyControl *>(object)->Clone(false, 0, false);
         if (copy == nullptr) continue;

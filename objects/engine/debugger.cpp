@@ -61,13 +61,6 @@ bool RunsMessageBoxInput(RyExecContext &context)
     return RyNameIsEqualToCaseless(handler->GetName(), message);
 }
 
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 // The result of the interrupted run, kept while the debugger's handlers set their own.
 class ResultKept
 {
@@ -161,7 +154,7 @@ bool RyDebugSendMessage(RyExecContext &context, RyNameRef message, uint32_t coun
     RyResetLockState(true);
     RyObject *receiver_object = RyObjectHandle::Get(RyDebugTraceStack);
     if (receiver_object == nullptr) receiver_object = object;
-    RyStack *receiver = StackOf(receiver_object);
+    RyStack *receiver = RyStackOf(receiver_object);
     RyDebuggerSetStack(receiver, receiver != nullptr
                                      ? const_cast<RyPlatformWindow *>(receiver->GetWindow())
                                      : nullptr);

@@ -23,18 +23,11 @@
 namespace
 {
 
-RyStack *StackOf(RyObject *object)
-{
-    RyObject *stack = object->GetStack();
-    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
-                                                                : nullptr;
-}
-
 // The card a part names: part 0 the stack's current card (or the card a control sits on),
 // otherwise the card with that id.
 RyCard *CardOfPart(RyObject *object, uint32_t part)
 {
-    RyStack *stack = StackOf(object);
+    RyStack *stack = RyStackOf(object);
     if (part != 0) return stack != nullptr ? stack->FindCardById(part) : nullptr;
     if (stack != nullptr && stack->GetCurrentCard() != nullptr) return stack->GetCurrentCard();
     if (object->GetType() > kRyTypeCard) return static_cast<RyControl *>(object)->GetCard();
@@ -76,7 +69,7 @@ void RyObject::SetIdProperty(RyExecContext &context, uint32_t new_id)
 {
     uint32_t old_id = GetId();
     if (new_id == old_id || new_id == 0 || GetOwner() == nullptr) return;
-    RyStack *stack = StackOf(this);
+    RyStack *stack = RyStackOf(this);
     if (stack == nullptr)
     {
         context.Throw(kRyExecErrorIdWithoutStack);

@@ -909,3 +909,11 @@ extern uint16_t RyIconifiedStackCount;
 extern RyObject *(*RyStackFindByName)(RyNameRef name);
 // "navigationarrows": the arrow keys a card leaves move through the cards.
 extern bool RyNavigationArrows;
+
+// The stack the object lies in, or null when it lies in none.
+inline RyStack *RyStackOf(RyObject *object)
+{
+    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
+    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
+                                                                : nullptr;
+}
