@@ -277,3 +277,26 @@ TEST(ScriptFiles, AClassicStackLoadsThroughTheStackLoader)
     EXPECT_EQ(outcome.code, 0) << outcome.errors;
     EXPECT_EQ(outcome.output, "3\nLoading stack " + stack + "...\n");
 }
+
+// The import statement: a missing file and a file that is no classic stack raise their errors,
+// refused disk access its own, and a classic stack becomes a new main stack that opens.
+TEST(ScriptFiles, AClassicStackImportedByTheStatementOpens)
+{
+    RyTemporaryFolder folder("ry_runner");
+    std::string stack = folder.PathOf("Old Stack"), notes = folder.PathOf("notes.txt"),
+                script = folder.PathOf("import.script");
+    WriteClassicStack(stack);
+    std::ofstream(notes) << std::string(3000, 'x');
+    const std::string attempt = "  try\n    import stack from file tPath\n  catch tError\n"
+                                "    put item 1 of line 1 of tError\n  end try\n";
+    std::ofstream(script) << "on startUp\n  put \"" + folder.PathOf("missing") + "\" into tPath\n" +
+                                 attempt + "  put \"" + notes + "\" into tPath\n" + attempt +
+                                 "  put \"" + stack + "\" into tPath\n" + attempt +
+                                 "  put the number of cards of stack \"Old Stack\"\n"
+                                 "  put the short name of the topStack\n"
+                                 "  set the secureMode to true\n" +
+                                 attempt + "end startUp\n";
+    Outcome outcome = RunScriptRunner(Quoted(script));
+    EXPECT_EQ(outcome.code, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output, "262\n263\n3\nOld Stack\n679\n");
+}
