@@ -8,8 +8,11 @@
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/chunk_level.h"
+#include "script/tests/script_test_support.h"
+#include "script/token_scanner.h"
 #include "stack/control/control.h"
 #include "stack/core/lock_state.h"
+#include "statements/commands/input_statements.h"
 #include "statements/tests/stack/card_stack_fixture.h"
 
 namespace
@@ -119,6 +122,31 @@ TEST_F(InputSimulationTest, AClickSendsItsMessagesWithTheModifiersAndPutsAllBack
         EXPECT_DOUBLE_EQ(screen.waits.back(), 0.2);
         screen.waits.clear();
     }
+}
+
+// The button a run gives stays the statement's: run again without one, it presses that button.
+TEST_F(InputSimulationTest, AClickKeepsTheButtonItsLastRunGave)
+{
+    stack->OpenWindow(kRyStackModeTopLevel);
+    RyClickStatement click;
+    RyTokenScanner scanner;
+    StartScanner(scanner, u"button 3 at 10,20");
+    ASSERT_EQ(click.Parse(scanner), kRyParseStatusNormal);
+    RyClickStatement without;
+    RyTokenScanner other;
+    StartScanner(other, u"at 10,20");
+    ASSERT_EQ(without.Parse(other), kRyParseStatusNormal);
+    Log();
+    click.Exec(context);
+    EXPECT_EQ(Log(), "mouseMove A 10;mouseDown A 3;mouseUp A 3;mouseMove A 10;");
+    EXPECT_EQ(click.mouse_button, 3u);
+    // A statement without a button presses the one it keeps: 1 until a run gave another.
+    without.Exec(context);
+    EXPECT_EQ(Log(), "mouseMove A 10;mouseDown A 1;mouseUp A 1;mouseMove A 10;");
+    without.mouse_button = click.mouse_button;
+    without.Exec(context);
+    EXPECT_EQ(Log(), "mouseMove A 10;mouseDown A 3;mouseUp A 3;mouseMove A 10;");
+    EXPECT_EQ(FirstError(), "");
 }
 
 TEST_F(InputSimulationTest, DragWithoutSpeedOrDistanceSendsNoStepsBetween)

@@ -278,6 +278,7 @@ TEST_F(InterfaceStatementsTest, OperandErrors)
         const char *body;
         const char *code;
     } rows[] = {
+        {"go in a new window", "231"},
         {"go stack id (1 + \"x\")", "228"},
         {"go background (1 + \"x\")", "226"},
         {"go card (1 + \"x\")", "227"},

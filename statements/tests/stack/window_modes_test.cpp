@@ -471,6 +471,30 @@ TEST_F(WindowModeTest, ADrawerSitsBesideItsOwner)
     EXPECT_FALSE(drawer->WasMoved());
 }
 
+TEST_F(WindowModeTest, TheDrawerStatementPassesItsEdgeAndAlignment)
+{
+    RyStack *drawer = OtherStack("D", {0, 0, 150, 500});
+    const struct
+    {
+        const char *statement;
+        uint32_t edge, alignment;
+    } rows[] = {
+        {"drawer stack \"D\" at \"left,top\"", 6, 6},
+        {"drawer stack \"D\" at \"right\"", 5, 3},
+        {"drawer stack \"D\" at \"bottom,left\" aligned to \"right\"", 8, 5},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.statement);
+        (void)RunTestHandler(row.statement);
+        EXPECT_EQ(ExecErrorText(), "");
+        EXPECT_EQ(drawer->GetMode(), uint32_t(kRyStackModeDrawer));
+        EXPECT_EQ(drawer->GetOpenPosition(), row.edge);
+        EXPECT_EQ(drawer->GetOpenAlignment(), row.alignment);
+        drawer->CloseWindow();
+    }
+}
+
 TEST_F(WindowModeTest, AMenuStackNeedsATargetOfAnotherStack)
 {
     RyStack *menu = OtherStack("Menu", {0, 0, 120, 200});
