@@ -5,6 +5,8 @@
 #include "controls/classic/picture_conversion.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "controls/classic/bitmap_decoder.h"
 #include "controls/image/bitmap.h"
@@ -12,6 +14,8 @@
 #include "controls/image/image.h"
 #include "controls/image/image_export.h"
 #include "controls/image/image_rep.h"
+#include "controls/image/indexed_bitmap.h"
+#include "controls/image/interface_settings.h"
 #include "foundation/values/error.h"
 #include "graphics/image_limits.h"
 #include "objects/io/hypercard_import.h"
@@ -20,7 +24,15 @@
 namespace
 {
 
-constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kClear = 0;
+// Each byte of a plane as its eight pixels, a byte each, leftmost first.
+constexpr auto kByteBits = []
+{
+    std::array<uint64_t, 256> table{};
+    for (uint32_t value = 0; value < 256; value++)
+        for (uint32_t bit = 0; bit < 8; bit++)
+            if ((value >> (7 - bit) & 1) != 0) table[value] |= uint64_t(1) << (8 * bit);
+    return table;
+}();
 
 struct Plane
 {
@@ -34,12 +46,22 @@ struct Plane
         if (y < 0 || y >= height) return nullptr;
         return rows.data() + size_t(y) * RyHyperCardBitmapStride(width);
     }
-    // The bit at x of the union in a row Row gave.
-    bool Bit(const uint8_t *row, int32_t x) const
+    // The bits of the union's row at y, one byte each (1 where set), into r_bits, which holds
+    // the union's width from its left edge on. The union begins at or before the plane, so its
+    // bits are taken a whole byte at a time.
+    void Unpack(int32_t y, int32_t union_left, std::vector<uint8_t> &r_bits) const
     {
-        x -= left;
-        if (row == nullptr || x < 0 || x >= width) return false;
-        return (row[size_t(x) / 8] >> (7 - x % 8) & 1) != 0;
+        std::fill(r_bits.begin(), r_bits.end(), uint8_t(0));
+        const uint8_t *row = Row(y);
+        if (row == nullptr) return;
+        size_t start = size_t(left - union_left);
+        size_t count = std::min(size_t(width), r_bits.size() - start);
+        uint8_t *out = r_bits.data() + start;
+        size_t whole = count / 8;
+        for (size_t i = 0; i < whole; i++)
+            std::memcpy(out + 8 * i, &kByteBits[row[i]], 8);
+        for (size_t x = whole * 8; x < count; x++)
+            out[x] = uint8_t(row[x / 8] >> (7 - x % 8) & 1);
     }
 };
 
@@ -58,18 +80,36 @@ bool Decoded(const std::vector<uint8_t> &bytes, bool compressed, int32_t left, i
     return RyHyperCardDecodeBitmap(bytes.data(), bytes.size(), width, height, r_plane.rows);
 }
 
+void Store(RyImage &image, RyCompressedBitmap *record, bool &r_made)
+{
+    RyImageRep *rep = nullptr;
+    r_made = RyImageRepCreateCompressed(record, rep);
+    RyCompressedBitmapDestroy(record);
+    if (!r_made) return;
+    image.SetRep(rep);
+    RyImageRepRelease(rep);
+}
+
 // The pixels as a stored image; false when memory runs out.
 bool SetPixels(RyImage &image, const RyBitmap *bitmap)
 {
     RyCompressedBitmap *record = nullptr;
     if (!RyImageCompressBitmap(bitmap, false, record)) return false;
-    RyImageRep *rep = nullptr;
-    bool made = RyImageRepCreateCompressed(record, rep);
-    RyCompressedBitmapDestroy(record);
-    if (!made) return false;
-    image.SetRep(rep);
-    RyImageRepRelease(rep);
-    return true;
+    bool made = false;
+    Store(image, record, made);
+    return made;
+}
+
+// The pixels as the image compressor stores a picture of whole transparency under the
+// run-length setting, from indices made straight from the planes: each colour takes the next
+// entry where it first appears, as exact indexing would give it. False when memory runs out.
+bool SetIndexedPixels(RyImage &image, const RyIndexedBitmap *indexed)
+{
+    RyCompressedBitmap *record = nullptr;
+    if (!RyIndexedBitmapCompressLegacy(indexed, record)) return false;
+    bool made = false;
+    Store(image, record, made);
+    return made;
 }
 
 } // namespace
@@ -100,37 +140,81 @@ RyControl *RyHyperCardConvertPicture(const RyHyperCardBitmap &picture, RyObject 
         (masked && !Decoded(picture.mask, picture.compressed, picture.mask_left, picture.mask_top,
                             picture.mask_width, picture.mask_height, mask)))
         return nullptr;
-    RyBitmap *bitmap = nullptr;
-    if (!RyBitmapCreateCleared(uint32_t(width), uint32_t(height), bitmap))
+    RyIndexedBitmap *indexed = nullptr;
+    if (!RyIndexedBitmapCreate(uint32_t(width), uint32_t(height), indexed))
     {
         RyErrorReset();
         return nullptr;
     }
+    // Each pixel's kind first (0 black, 1 white where the mask makes it opaque, 2 clear), then
+    // the kinds become palette entries in the order they first appear, as exact indexing gives
+    // them.
+    std::vector<uint8_t> ink(static_cast<size_t>(width)), opaque(static_cast<size_t>(width));
+    uint32_t seen = 0;
     for (int32_t y = 0; y < height; y++)
     {
-        uint32_t *row = RyBitmapRow(bitmap, uint32_t(y));
-        const uint8_t *image_row = image.Row(top + y);
-        const uint8_t *mask_row = masked ? mask.Row(top + y) : nullptr;
-        for (int32_t x = 0; x < width; x++)
+        uint8_t *row = indexed->indices + size_t(y) * indexed->stride;
+        image.Unpack(top + y, left, ink);
+        if (masked) mask.Unpack(top + y, left, opaque);
+        // Written without branches, so that the loop goes a vector at a time: 1 << kind is
+        // (kind² + kind + 2) / 2 for the three kinds.
+        uint8_t row_seen = 0;
+        for (size_t x = 0; x < size_t(width); x++)
         {
-            bool black = image.Bit(image_row, left + x);
-            bool opaque = black || (mask_row != nullptr && mask.Bit(mask_row, left + x));
-            row[x] = !opaque ? kClear : black ? kBlack : kWhite;
+            uint8_t kind = uint8_t((1 - ink[x]) * (2 - opaque[x]));
+            row[x] = kind;
+            row_seen |= uint8_t((kind * kind + kind + 2) / 2);
         }
+        seen |= row_seen;
     }
-    RyBitmapCheckTransparency(bitmap);
+    uint8_t entries[3] = {};
+    uint32_t assigned = 0;
+    size_t pixel_count = size_t(width) * size_t(height);
+    // Every kind seen lies somewhere in the pixels, so the walk ends inside them.
+    for (size_t i = 0; assigned != seen; i++)
+    {
+        uint8_t kind = indexed->indices[i];
+        if ((assigned >> kind & 1) != 0) continue;
+        assigned |= 1u << kind;
+        // Three entries at most, so there is always room.
+        if (kind == 2)
+        {
+            (void)RyIndexedBitmapAddTransparent(indexed);
+            entries[2] = uint8_t(indexed->transparent_index);
+            continue;
+        }
+        entries[kind] = uint8_t(indexed->color_count);
+        indexed->palette[indexed->color_count++] =
+            kind == 0 ? RyColor{0, 0, 0} : RyColor{0xFFFF, 0xFFFF, 0xFFFF};
+    }
+    for (size_t i = 0; i < pixel_count; i++)
+        indexed->indices[i] = entries[indexed->indices[i]];
     // From the template where the image kind has one, else an image with the class defaults.
     auto *model = dynamic_cast<RyImage *>(RyTemplateGet(kRyTemplateImage));
     auto *result = model != nullptr ? static_cast<RyImage *>(model->Clone(false, 0, false))
                                     : new (std::nothrow) RyImage;
-    if (result == nullptr || !SetPixels(*result, bitmap))
+    bool stored = false;
+    if (result != nullptr && RyInterfaceGetPaintCompression() == kRyPaintCompressionRLE)
+        stored = SetIndexedPixels(*result, indexed);
+    else if (result != nullptr)
     {
+        // Another setting compresses the pixels its own way.
+        RyBitmap *bitmap = nullptr;
+        stored = RyIndexedBitmapToBitmap(indexed, bitmap);
+        if (stored)
+        {
+            RyBitmapCheckTransparency(bitmap);
+            stored = SetPixels(*result, bitmap);
+        }
         RyBitmapDestroy(bitmap);
+    }
+    RyIndexedBitmapDestroy(indexed);
+    if (!stored)
+    {
         delete result;
         RyErrorReset();
         return nullptr;
     }
-    RyBitmapDestroy(bitmap);
     result->SetOwner(owner);
     result->SetId(picture.id);
     result->SetRect({int16_t(left), int16_t(top), uint16_t(width), uint16_t(height)});

@@ -41,8 +41,8 @@ struct RyExecVisualEffectParameter
     RyStringRef value = nullptr;
 };
 
-// A visual effect as its statement evaluated it: the name and sound (empty for none), the
-// parameters in the order given, and the codes of the clause's words.
+// A visual effect as its statement evaluated it: the name and sound (null or empty for
+// none), the parameters in the order given, and the codes of the clause's words.
 struct RyExecVisualEffect
 {
     RyStringRef name = nullptr;
@@ -667,17 +667,34 @@ struct RyExecInterface
     static void ExecUnlockRecent(RyExecContext &context);
     // The visual effect command: the record's texts and pairs copied into a new queued effect,
     // its pairs newest first; a pair given by id holds "id " and the value.
+    // The record holds its texts until it is freed; both are inline, since a statement run
+    // again and again makes and frees one each run.
     static void InitVisualEffectRecord(RyExecVisualEffect &r_record, RyStringRef name,
                                        RyStringRef sound, RyExecVisualEffectParameter *parameters,
                                        uint32_t count, uint32_t type, uint32_t direction,
-                                       uint32_t speed, uint32_t image);
+                                       uint32_t speed, uint32_t image)
+    {
+        r_record.name = RyValueRetain(name);
+        r_record.sound = sound != nullptr ? RyValueRetain(sound) : nullptr;
+        r_record.parameters = parameters;
+        r_record.count = count;
+        r_record.type = type;
+        r_record.direction = direction;
+        r_record.speed = speed;
+        r_record.image = image;
+    }
     [[nodiscard]] static bool MakeVisualEffectParameter(RyExecContext &context, RyStringRef name,
                                                         RyStringRef value, bool by_id,
                                                         RyExecVisualEffectParameter &r_parameter);
     static void CopyVisualEffectParameter(const RyExecVisualEffectParameter &source,
                                           RyExecVisualEffectParameter &r_copy);
     static void FreeVisualEffectParameter(RyExecVisualEffectParameter &x_parameter);
-    static void FreeVisualEffectRecord(RyExecVisualEffect &x_record);
+    static void FreeVisualEffectRecord(RyExecVisualEffect &x_record)
+    {
+        RyValueRelease(x_record.name);
+        if (x_record.sound != nullptr) RyValueRelease(x_record.sound);
+        x_record.name = x_record.sound = nullptr;
+    }
     static void ExecVisualEffect(RyExecContext &context, const RyExecVisualEffect &record);
     // Show and hide of an object (show_hide.cpp); show moves the object's centre to the
     // location first. Through an effect the effect statement runs (245 for hide, 543 for show

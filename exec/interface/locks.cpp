@@ -131,22 +131,6 @@ void RyExecInterface::ExecUnlockRecent(RyExecContext &)
     RyLockRecent = false;
 }
 
-void RyExecInterface::InitVisualEffectRecord(RyExecVisualEffect &r_record, RyStringRef name,
-                                             RyStringRef sound,
-                                             RyExecVisualEffectParameter *parameters,
-                                             uint32_t count, uint32_t type, uint32_t direction,
-                                             uint32_t speed, uint32_t image)
-{
-    r_record.name = RyValueRetain(name);
-    r_record.sound = sound != nullptr ? RyValueRetain(sound) : RyValueRetain(kRyEmptyString);
-    r_record.parameters = parameters;
-    r_record.count = count;
-    r_record.type = type;
-    r_record.direction = direction;
-    r_record.speed = speed;
-    r_record.image = image;
-}
-
 bool RyExecInterface::MakeVisualEffectParameter(RyExecContext &, RyStringRef name,
                                                 RyStringRef value, bool by_id,
                                                 RyExecVisualEffectParameter &r_parameter)
@@ -175,13 +159,6 @@ void RyExecInterface::FreeVisualEffectParameter(RyExecVisualEffectParameter &x_p
     RyValueRelease(x_parameter.name);
     RyValueRelease(x_parameter.value);
     x_parameter.name = x_parameter.value = nullptr;
-}
-
-void RyExecInterface::FreeVisualEffectRecord(RyExecVisualEffect &x_record)
-{
-    RyValueRelease(x_record.name);
-    RyValueRelease(x_record.sound);
-    x_record.name = x_record.sound = nullptr;
 }
 
 void RyExecInterface::ExecVisualEffect(RyExecContext &context, const RyExecVisualEffect &record)

@@ -197,10 +197,12 @@ RyParseStatus RyVisualStatement::ParseParameters(RyTokenScanner &scanner)
 
 const RyVisualStatement *RyVisualStatement::NameClause(RyExecContext &context, RyStringRef text)
 {
-    if (m_seen_text != nullptr && RyStringIsEqualTo(m_seen_text, text, kRyStringOptionExact))
+    if (m_seen_text != nullptr &&
+        (m_seen_text.get() == text || RyStringIsEqualTo(m_seen_text, text, kRyStringOptionExact)))
         return m_seen_clause.get();
     m_seen_clause.reset();
     m_seen_text.reset();
+    m_merged = false;
     auto clause = std::unique_ptr<RyVisualStatement>(new (std::nothrow) RyVisualStatement);
     if (clause == nullptr) return nullptr;
     RyTokenScanner scanner;
@@ -240,30 +242,37 @@ bool RyVisualStatement::EvalParameters(RyExecContext &context, const Parameter *
 
 void RyVisualStatement::Exec(RyExecContext &context)
 {
-    RyOwned<RyString> name, sound;
-    if (m_literal_name != nullptr)
-        name.reset(RyValueRetain(m_literal_name.get()));
-    else if (!context.EvalExprAsString(m_name.get(), kRyExecErrorVisualEffect, name.out()))
-        return;
-    if (!context.EvalOptionalExprAsNullableString(m_sound.get(), kRyExecErrorVisualEffect,
-                                                  sound.out()))
-        return;
-    const RyVisualStatement *text = NameClause(context, name);
-    Words words = m_words;
-    const Parameter *parameters = m_parameters.get();
-    uint32_t capacity = m_parameter_count;
-    if (text != nullptr)
+    // A literal name is the statement's own for the whole run: it is lent, not retained.
+    RyOwned<RyString> evaluated, sound;
+    RyStringRef name = m_literal_name.get();
+    if (name == nullptr)
     {
-        if (text->m_words.effect != 0) words.effect = text->m_words.effect;
-        if (text->m_words.direction != 0) words.direction = text->m_words.direction;
-        if (text->m_words.speed != kNormalSpeed) words.speed = text->m_words.speed;
-        if (text->m_words.image != 0) words.image = text->m_words.image;
-        if (text->m_parameters != nullptr)
+        if (!context.EvalExprAsString(m_name.get(), kRyExecErrorVisualEffect, evaluated.out()))
+            return;
+        name = evaluated.get();
+    }
+    if (m_sound != nullptr &&
+        !context.EvalExprAsString(m_sound.get(), kRyExecErrorVisualEffect, sound.out()))
+        return;
+    // What the name's text adds to the statement's own words, worked out once per text.
+    const RyVisualStatement *text =
+        m_seen_text.get() == name ? m_seen_clause.get() : NameClause(context, name);
+    if (!m_merged)
+    {
+        m_merged = true;
+        m_merged_words = m_words;
+        if (text != nullptr)
         {
-            parameters = text->m_parameters.get();
-            capacity = text->m_parameter_count;
+            if (text->m_words.effect != 0) m_merged_words.effect = text->m_words.effect;
+            if (text->m_words.direction != 0) m_merged_words.direction = text->m_words.direction;
+            if (text->m_words.speed != kNormalSpeed) m_merged_words.speed = text->m_words.speed;
+            if (text->m_words.image != 0) m_merged_words.image = text->m_words.image;
         }
     }
+    const Words words = m_merged_words;
+    const bool from_text = text != nullptr && text->m_parameters != nullptr;
+    const Parameter *parameters = from_text ? text->m_parameters.get() : m_parameters.get();
+    uint32_t capacity = from_text ? text->m_parameter_count : m_parameter_count;
     ParameterList list;
     if (capacity != 0)
     {
@@ -273,9 +282,8 @@ void RyVisualStatement::Exec(RyExecContext &context)
             context.Throw(kRyExecErrorOutOfMemory);
             return;
         }
+        if (!EvalParameters(context, parameters, from_text, list.items, list.count)) return;
     }
-    bool from_text = parameters != m_parameters.get();
-    if (!EvalParameters(context, parameters, from_text, list.items, list.count)) return;
     RyExecVisualEffect effect;
     RyExecInterface::InitVisualEffectRecord(effect, name, sound, list.items, list.count,
                                             words.effect, words.direction, words.speed,

@@ -60,4 +60,8 @@ class RyVisualStatement : public RyStatement
     // The last name text read again, and what it held.
     RyOwned<RyString> m_seen_text;
     std::unique_ptr<RyVisualStatement> m_seen_clause;
+    // The statement's words merged with those of the text last read; cleared when another
+    // text is read.
+    bool m_merged = false;
+    Words m_merged_words;
 };

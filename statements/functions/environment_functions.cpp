@@ -2,6 +2,7 @@
 // command line's arguments and hasMemory.
 #include "statements/functions/environment_functions.h"
 
+#include <bit>
 #include <new>
 
 #include "exec/engine/engine.h"
@@ -29,21 +30,27 @@ void Store(RyNameRef name, RyExecValue &r_value)
     r_value.type = kRyExecValueTypeNameRef;
 }
 
+// The small payloads fill the whole slot in one store: a caller reading the slot back as a
+// reference (as the release does) then takes the stored bytes at once instead of stalling on a
+// partial write.
+static_assert(std::endian::native == std::endian::little,
+              "a small payload is the slot's low bytes");
+
 void Store(int32_t number, RyExecValue &r_value)
 {
-    r_value.int_value = number;
+    r_value.bits = uint32_t(number);
     r_value.type = kRyExecValueTypeInt;
 }
 
 void Store(uint32_t number, RyExecValue &r_value)
 {
-    r_value.uint_value = number;
+    r_value.bits = number;
     r_value.type = kRyExecValueTypeUInt;
 }
 
 void Store(bool flag, RyExecValue &r_value)
 {
-    r_value.flag = flag;
+    r_value.bits = flag ? 1 : 0;
     r_value.type = kRyExecValueTypeBool;
 }
 

@@ -195,12 +195,12 @@ void BM_ImportClassicStack(benchmark::State &state)
     state.SetLabel(pictures ? "cards, with pictures" : "cards");
 }
 
-// The baseline: the same converted stack, read back from the stack file it saves as. Images
-// have no stack-file record yet, so a file stops being readable at its first picture: the
-// baseline is the stack without pictures, beside the import of that same stack.
+// The baseline: the same converted stack, pictures and all, read back from the stack file it
+// saves as.
 void BM_LoadConvertedStack(benchmark::State &state)
 {
-    RyStack *converted = Import(Stack(uint32_t(state.range(0)), false));
+    bool pictures = state.range(1) != 0;
+    RyStack *converted = Import(Stack(uint32_t(state.range(0)), pictures));
     std::string saved = Save(converted);
     delete converted;
     for (auto _ : state)
@@ -215,7 +215,7 @@ void BM_LoadConvertedStack(benchmark::State &state)
         Delete(state, stack);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
-    state.SetLabel("cards");
+    state.SetLabel(pictures ? "cards, with pictures" : "cards");
 }
 
 constexpr uint32_t kPictures = 1000, kDistinct = 16;
@@ -268,7 +268,7 @@ void BM_InflateCardPictures(benchmark::State &state)
 }
 
 BENCHMARK(BM_ImportClassicStack)->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadConvertedStack)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadConvertedStack)->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeCardPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateCardPictures)->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,9 @@
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "controls/image/bitmap.h"
+#include "controls/image/compressed_bitmap.h"
 #include "controls/image/image.h"
+#include "controls/image/image_export.h"
 #include "controls/image/image_rep.h"
 #include "objects/io/hypercard_import.h"
 #include "objects/tests/classic_stack_writer.h"
@@ -498,6 +500,66 @@ TEST_F(StackConversionTest, PicturesIconsAndCursors)
     EXPECT_EQ(cross->GetXHot(), 5);
     EXPECT_EQ(cross->GetYHot(), 3);
     EXPECT_EQ(stack->GetId(), 302u);
+}
+
+// A picture is stored exactly as the image compressor stores its pixels: the same palette in
+// the same order, the same planes and the same mask, for pictures that begin clear, white or
+// black, with and without a mask.
+TEST_F(StackConversionTest, APictureIsStoredAsTheCompressorStoresItsPixels)
+{
+    const struct
+    {
+        const char *name;
+        classic::Rect mask_rect;
+        Bytes mask;
+        Bytes image;
+    } rows[] = {
+        {"a mask beside the image", {0, 0, 2, 32}, {0xA2, 0x84}, {0x82, 0x81}},
+        {"a mask over the image", {0, 0, 2, 64}, {0x84, 0xA2}, {0x81, 0x82}},
+        {"no mask", {0, 0, 0, 0}, {}, {0x82, 0x81}},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        classic::Layer card{true, 100, 50, 0, 0, {}, {}, "", ""};
+        Bytes data;
+        for (const Bytes &block :
+             {classic::Stak(2, 512, 342, ""), classic::LayerBlock(card, 2),
+              classic::Bmap(2, 50, row.mask_rect, {0, 32, 2, 64}, row.mask, row.image),
+              classic::Tail()})
+            classic::Append(data, block);
+        RyStack *stack = Import(data);
+        ASSERT_NE(stack, nullptr);
+        auto *picture = dynamic_cast<RyImage *>(stack->FindControlById(kRyTypeImage, 50, false));
+        ASSERT_NE(picture, nullptr);
+        const RyCompressedBitmap *stored = nullptr;
+        ASSERT_TRUE(RyImageRepGetCompressedRecord(picture->GetRep(), stored));
+        RyBitmap *pixels = nullptr;
+        ASSERT_TRUE(RyImageRepLockBitmapFrame(picture->GetRep(), 0, 1.0f, pixels));
+        RyBitmapCheckTransparency(pixels);
+        RyCompressedBitmap *expected = nullptr;
+        ASSERT_TRUE(RyImageCompressBitmap(pixels, false, expected));
+        RyImageRepUnlockBitmapFrame(picture->GetRep(), 0, pixels);
+        auto bytes = [](const uint8_t *from, uint32_t size)
+        { return std::string(reinterpret_cast<const char *>(from), size); };
+        EXPECT_EQ(stored->compression, expected->compression);
+        ASSERT_EQ(stored->color_count, expected->color_count);
+        ASSERT_EQ(stored->colors_length, expected->colors_length);
+        for (uint32_t i = 0; i < stored->colors_length; i++)
+        {
+            EXPECT_EQ(stored->colors[i].red, expected->colors[i].red) << i;
+            EXPECT_EQ(stored->colors[i].blue, expected->colors[i].blue) << i;
+        }
+        EXPECT_EQ(bytes(stored->mask, stored->mask_size),
+                  bytes(expected->mask, expected->mask_size));
+        EXPECT_EQ(bytes(stored->data, stored->data_size),
+                  bytes(expected->data, expected->data_size));
+        for (uint32_t i = 0; stored->planes != nullptr && i < stored->color_count; i++)
+            EXPECT_EQ(bytes(stored->planes[i], stored->plane_sizes[i]),
+                      bytes(expected->planes[i], expected->plane_sizes[i]))
+                << i;
+        RyCompressedBitmapDestroy(expected);
+    }
 }
 
 TEST_F(StackConversionTest, SoundsBecomeClipsAfterTheLastId)
