@@ -106,6 +106,16 @@ TEST_F(InterfaceStatementsTest, VisualEffectQueuesOneRecordPerRun)
     for (RyVisualEffect *effect = RyVisualEffectsFirst(); effect != nullptr; effect = effect->next)
         queued += effect->direction == 8 ? 1 : 0;
     EXPECT_EQ(queued, 3);
+    RyVisualEffectsDiscard();
+    // A name whose text changes between runs brings its own words each time.
+    EXPECT_EQ(Run("repeat for each item tName in \"wipe left,iris open,wipe left,dissolve\"\n"
+                  "visual effect tName\nend repeat"),
+              "|");
+    std::string kinds;
+    for (RyVisualEffect *effect = RyVisualEffectsFirst(); effect != nullptr; effect = effect->next)
+        kinds += std::to_string(effect->type) + "/" + std::to_string(effect->direction) + " ";
+    EXPECT_EQ(kinds, "27/8 18/4 27/8 17/0 ");
+    RyVisualEffectsDiscard();
 }
 
 TEST_F(InterfaceStatementsTest, GoThroughTheStatement)
