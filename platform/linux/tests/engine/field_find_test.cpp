@@ -218,6 +218,50 @@ TEST_F(FieldFind, ThePiecesAtAPointComeFromTheLayout)
     EXPECT_EQ(Piece(F::kLocatedWord, two), "one two");
 }
 
+// The pointer's functions ask the field under the pointer of the stack it is over, at the
+// pointer; over no field, or over no stack, they answer empty.
+TEST_F(FieldFind, ThePointersTextFunctionsReadTheFieldUnderIt)
+{
+    Put(u"one two\nthree");
+    stack->SetCurrentCard(card);
+    RyPoint two = PointAt(0, 5);
+    using Routine = void (*)(RyExecContext &, RyStringRef &);
+    const struct
+    {
+        const char *name;
+        Routine routine;
+        const char *over_field;
+    } rows[] = {
+        {"mouseChar", RyExecInterface::EvalMouseChar, "w"},
+        {"mouseText", RyExecInterface::EvalMouseText, "two"},
+        {"mouseCharChunk", RyExecInterface::EvalMouseCharChunk, "char 6 to 6 of field 1"},
+        {"mouseChunk", RyExecInterface::EvalMouseChunk, "char 5 to 7 of field 1"},
+        {"mouseLine", RyExecInterface::EvalMouseLine, "line 1 of field 1"},
+    };
+    auto ask = [](Routine routine)
+    {
+        RyExecContext context;
+        RyOwned<RyString> text;
+        routine(context, text.out());
+        return Narrow(text);
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
+        RyInputState.mouse_x = two.x;
+        RyInputState.mouse_y = two.y;
+        EXPECT_EQ(ask(row.routine), row.over_field);
+        // Beside the field.
+        RyInputState.mouse_x = int16_t(field->GetRect().x + field->GetRect().width + 20);
+        EXPECT_EQ(ask(row.routine), "");
+        RyInputState.mouse_x = two.x;
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+        EXPECT_EQ(ask(row.routine), "");
+    }
+    RyInputState.mouse_x = RyInputState.mouse_y = 0;
+}
+
 TEST_F(FieldFind, TheClickChunkAsAContainerIsItsRangeOfTheText)
 {
     Put(u"one two\nthree");
