@@ -1,0 +1,238 @@
+// A drag between two engines: two script runners on the private server, each showing a stack
+// with a field, and the test's own connection as the user (XTest) selecting a word in the
+// first engine's field and dragging it into the second's. Each script writes the messages its
+// field hears and, once told to stop, the field's text into a log of its own.
+#include "platform/linux/tests/x11/x11_test_support.h"
+
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// A script making a stack at the rectangle with a field holding the text, whose field logs the
+// messages named (passing each on, so the field still does its own part), then waits until the
+// stop file is there and logs the field's text. LOG and STOP stand for the two files.
+std::string EngineScript(const std::string &rect, const std::string &text,
+                         const std::string &messages)
+{
+    return "script \"Engine\"\n"
+           "on startUp\n"
+           "  create stack \"Shown\"\n"
+           "  set the defaultStack to \"Shown\"\n"
+           "  set the rect of stack \"Shown\" to \"" +
+           rect +
+           "\"\n"
+           "  go stack \"Shown\"\n"
+           "  create field \"Words\"\n"
+           "  set the rect of field \"Words\" to \"10,10,290,40\"\n"
+           "  put \"" +
+           text +
+           "\" into field \"Words\"\n"
+           "  repeat for each item tMessage in \"" +
+           messages +
+           "\"\n"
+           "    put \"on\" && tMessage & cr & \"put\" && quote & tMessage & quote && "
+           "\"&& the dragAction &\" && quote & \";\" & quote && \"after url\" && quote & "
+           "\"file:LOG\" & quote & cr & \"pass\" && tMessage & cr & \"end\" && tMessage & cr "
+           "after tScript\n"
+           "  end repeat\n"
+           "  set the script of field \"Words\" to tScript\n"
+           "  put \"ready;\" into url \"file:LOG\"\n"
+           "  repeat until there is a file \"STOP\"\n"
+           "    wait 20 milliseconds with messages\n"
+           "  end repeat\n"
+           "  put the text of field \"Words\" & \";\" after url \"file:LOG\"\n"
+           "  quit\n"
+           "end startUp\n";
+}
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// One script runner on the server: its script and log in the test's temporary folder.
+class Engine
+{
+  public:
+    Engine(const std::string &name, const std::string &script, const std::string &stop)
+        : m_script(std::string(testing::TempDir()) + "vantrel_drag_" + name + ".script"),
+          m_log(std::string(testing::TempDir()) + "vantrel_drag_" + name + ".log")
+    {
+        std::remove(m_log.c_str());
+        std::ofstream(m_script, std::ios::binary)
+            << Replaced(Replaced(script, "LOG", m_log), "STOP", stop);
+        std::string runner = RY_SCRIPT_RUNNER_PATH;
+        std::vector<char *> argv = {runner.data(), m_script.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&m_pid, runner.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Engine()
+    {
+        if (m_pid != 0)
+        {
+            kill(m_pid, SIGKILL);
+            (void)waitpid(m_pid, nullptr, 0);
+        }
+        std::remove(m_script.c_str());
+        std::remove(m_log.c_str());
+    }
+    bool started() const { return m_pid != 0; }
+    std::string log() const { return ReadFile(m_log); }
+    // Waits for the engine to quit; its exit status, -1 when it did not in time.
+    int Ended()
+    {
+        auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+  private:
+    std::string m_script, m_log;
+    pid_t m_pid = 0;
+};
+
+class DragBetweenEngines : public testing::Test
+{
+  protected:
+    Display *client = nullptr;
+    std::string stop = std::string(testing::TempDir()) + "vantrel_drag_stop";
+
+    void SetUp() override
+    {
+        std::string display = UseTestDisplay();
+        ASSERT_FALSE(display.empty()) << "no X server: run through ctest";
+        client = XOpenDisplay(display.c_str());
+        ASSERT_NE(client, nullptr);
+        std::remove(stop.c_str());
+    }
+    void TearDown() override
+    {
+        std::remove(stop.c_str());
+        if (client != nullptr) XCloseDisplay(client);
+        unsetenv("DISPLAY");
+    }
+    template <typename Done> static bool WaitUntil(Done done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        return done();
+    }
+    // The screen's pixels over the rectangle as 0xRRGGBB, row by row.
+    std::vector<uint32_t> Pixels(int x, int y, uint32_t width, uint32_t height)
+    {
+        std::vector<uint32_t> pixels;
+        XImage *image =
+            XGetImage(client, DefaultRootWindow(client), x, y, width, height, AllPlanes, ZPixmap);
+        if (image == nullptr) return pixels;
+        for (uint32_t row = 0; row < height; row++)
+            for (uint32_t column = 0; column < width; column++)
+                pixels.push_back(uint32_t(XGetPixel(image, int(column), int(row))) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    }
+    uint32_t Pixel(int x, int y)
+    {
+        std::vector<uint32_t> pixels = Pixels(x, y, 1, 1);
+        return pixels.empty() ? 0 : pixels[0];
+    }
+    void MoveTo(int x, int y)
+    {
+        XTestFakeMotionEvent(client, -1, x, y, CurrentTime);
+        XSync(client, False);
+        std::this_thread::sleep_for(30ms);
+    }
+    void Button(bool down)
+    {
+        XTestFakeButtonEvent(client, 1, down ? True : False, CurrentTime);
+        XSync(client, False);
+        std::this_thread::sleep_for(30ms);
+    }
+};
+
+TEST_F(DragBetweenEngines, AWordDraggedFromOneEnginesFieldArrivesInTheOthers)
+{
+    Engine from("from", EngineScript("100,100,400,200", "hello world", "dragStart,dragEnd"), stop);
+    Engine to("to", EngineScript("500,100,800,200", "[]", "dragEnter,dragLeave,dragDrop"), stop);
+    ASSERT_TRUE(from.started() && to.started());
+    ASSERT_TRUE(WaitUntil([&] { return from.log() == "ready;" && to.log() == "ready;"; }))
+        << from.log() << " / " << to.log();
+    // Each field is drawn over the black root once its window shows.
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(200, 125) != 0 && Pixel(600, 125) != 0; }));
+
+    // A double click on "hello" selects it; a press inside the selection then drags it.
+    const uint32_t before = Pixel(121, 115);
+    MoveTo(125, 122);
+    for (int click = 0; click < 2; click++)
+    {
+        Button(true);
+        Button(false);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(121, 115) != before; })) << "no word selected";
+    // Past the double-click interval, so that the press is not a third click.
+    std::this_thread::sleep_for(800ms);
+    MoveTo(128, 122);
+    Button(true);
+    for (int x : {135, 400, 560, 562})
+        MoveTo(x, 122);
+    Button(false);
+    ASSERT_TRUE(WaitUntil([&] { return from.log().find("dragEnd") != std::string::npos; }))
+        << from.log();
+    ASSERT_TRUE(WaitUntil([&] { return to.log().find("dragDrop") != std::string::npos; }))
+        << to.log();
+
+    SaveScreenshot("drag_between_engines", 800, 200, Pixels(0, 50, 800, 200));
+    std::ofstream(stop) << "";
+    EXPECT_EQ(from.Ended(), 0);
+    EXPECT_EQ(to.Ended(), 0);
+    // The source took the target's answer, copy, and so kept its text.
+    EXPECT_EQ(from.log(), "ready;dragStart none;dragEnd copy;hello world;");
+    // The target heard the drag enter and the drop, not a leave, and took the word where the
+    // pointer let go.
+    std::string log = to.log();
+    const std::string heard = "ready;dragEnter none;dragDrop copy;";
+    ASSERT_EQ(log.substr(0, heard.size()), heard) << log;
+    std::string text = log.substr(heard.size());
+    size_t word = text.find("hello");
+    ASSERT_NE(word, std::string::npos) << text;
+    EXPECT_EQ(text.erase(word, 5), "[];");
+}
+
+} // namespace
