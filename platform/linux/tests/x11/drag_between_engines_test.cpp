@@ -1,10 +1,12 @@
 // A drag between two engines: two script runners on the private server, each showing a stack
 // with a field, and the test's own connection as the user (XTest) selecting a word in the
-// first engine's field and dragging it into the second's. Each script writes the messages its
-// field hears and, once told to stop, the field's text into a log of its own.
+// first engine's field and dragging it into the second's, as a copy or, with Alt held, a move.
+// Each script writes the messages its field hears and, once told to stop, the field's text into
+// a log of its own.
 #include "platform/linux/tests/x11/x11_test_support.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -22,11 +25,10 @@ namespace
 
 using namespace std::chrono_literals;
 
-// A script making a stack at the rectangle with a field holding the text, whose field logs the
-// messages named (passing each on, so the field still does its own part), then waits until the
-// stop file is there and logs the field's text. LOG and STOP stand for the two files.
-std::string EngineScript(const std::string &rect, const std::string &text,
-                         const std::string &messages)
+// A script making a stack at the rectangle with a field holding the text and the script of
+// the file FIELD, then waiting until the stop file is there and logging the field's text. LOG,
+// STOP and FIELD stand for the three files.
+std::string EngineScript(const std::string &rect, const std::string &text)
 {
     return "script \"Engine\"\n"
            "on startUp\n"
@@ -41,15 +43,7 @@ std::string EngineScript(const std::string &rect, const std::string &text,
            "  put \"" +
            text +
            "\" into field \"Words\"\n"
-           "  repeat for each item tMessage in \"" +
-           messages +
-           "\"\n"
-           "    put \"on\" && tMessage & cr & \"put\" && quote & tMessage & quote && "
-           "\"&& the dragAction &\" && quote & \";\" & quote && \"after url\" && quote & "
-           "\"file:LOG\" & quote & cr & \"pass\" && tMessage & cr & \"end\" && tMessage & cr "
-           "after tScript\n"
-           "  end repeat\n"
-           "  set the script of field \"Words\" to tScript\n"
+           "  set the script of field \"Words\" to url \"file:FIELD\"\n"
            "  put \"ready;\" into url \"file:LOG\"\n"
            "  repeat until there is a file \"STOP\"\n"
            "    wait 20 milliseconds with messages\n"
@@ -57,6 +51,15 @@ std::string EngineScript(const std::string &rect, const std::string &text,
            "  put the text of field \"Words\" & \";\" after url \"file:LOG\"\n"
            "  quit\n"
            "end startUp\n";
+}
+
+// A handler that logs its message with the drag action then, the lines given first, and
+// passes the message on, so that the field still does its own part.
+std::string Logging(const std::string &message, const std::string &first = "")
+{
+    return "on " + message + "\n" + first + "put \"" + message +
+           "\" && the dragAction & \";\" after url \"file:LOG\"\npass " + message + "\nend " +
+           message + "\n";
 }
 
 std::string Replaced(std::string text, const std::string &from, const std::string &to)
@@ -78,13 +81,18 @@ std::string ReadFile(const std::string &path)
 class Engine
 {
   public:
-    Engine(const std::string &name, const std::string &script, const std::string &stop)
+    Engine(const std::string &name, const std::string &script, const std::string &field,
+           const std::string &stop)
         : m_script(std::string(testing::TempDir()) + "vantrel_drag_" + name + ".script"),
+          m_field(std::string(testing::TempDir()) + "vantrel_drag_" + name + ".field"),
           m_log(std::string(testing::TempDir()) + "vantrel_drag_" + name + ".log")
     {
         std::remove(m_log.c_str());
-        std::ofstream(m_script, std::ios::binary)
-            << Replaced(Replaced(script, "LOG", m_log), "STOP", stop);
+        auto files = [&](const std::string &text) {
+            return Replaced(Replaced(Replaced(text, "LOG", m_log), "STOP", stop), "FIELD", m_field);
+        };
+        std::ofstream(m_script, std::ios::binary) << files(script);
+        std::ofstream(m_field, std::ios::binary) << files(field);
         std::string runner = RY_SCRIPT_RUNNER_PATH;
         std::vector<char *> argv = {runner.data(), m_script.data(), nullptr};
         posix_spawn_file_actions_t actions;
@@ -102,6 +110,7 @@ class Engine
             (void)waitpid(m_pid, nullptr, 0);
         }
         std::remove(m_script.c_str());
+        std::remove(m_field.c_str());
         std::remove(m_log.c_str());
     }
     bool started() const { return m_pid != 0; }
@@ -124,7 +133,7 @@ class Engine
     }
 
   private:
-    std::string m_script, m_log;
+    std::string m_script, m_field, m_log;
     pid_t m_pid = 0;
 };
 
@@ -187,10 +196,58 @@ class DragBetweenEngines : public testing::Test
     }
 };
 
-TEST_F(DragBetweenEngines, AWordDraggedFromOneEnginesFieldArrivesInTheOthers)
+// A key held down through XTest until it goes, however the test ends: a key left down would
+// stay down for the tests after.
+class HeldKey
 {
-    Engine from("from", EngineScript("100,100,400,200", "hello world", "dragStart,dragEnd"), stop);
-    Engine to("to", EngineScript("500,100,800,200", "[]", "dragEnter,dragLeave,dragDrop"), stop);
+  public:
+    HeldKey(Display *display, KeySym key)
+        : m_display(display), m_key(XKeysymToKeycode(display, key))
+    {
+        XTestFakeKeyEvent(m_display, m_key, True, CurrentTime);
+        XSync(m_display, False);
+    }
+    ~HeldKey()
+    {
+        XTestFakeKeyEvent(m_display, m_key, False, CurrentTime);
+        XSync(m_display, False);
+    }
+    HeldKey(const HeldKey &) = delete;
+    HeldKey &operator=(const HeldKey &) = delete;
+
+  private:
+    Display *m_display;
+    KeyCode m_key;
+};
+
+struct DragRow
+{
+    const char *name;
+    // The actions the source's "dragStart" and the target's "dragEnter" allow, if any: a field
+    // moves dropped text only where its own engine allows a move.
+    const char *allowed;
+    // Alt held over the target: a field there takes text from another program as a move.
+    bool alt;
+    const char *action;
+    // The source's text afterwards: told of a move by another program, a field keeps the text
+    // (its "dragEnd" may take it out); only a drop inside its own engine moves it itself.
+    const char *kept;
+};
+
+class DragBetweenEngineRows : public DragBetweenEngines, public testing::WithParamInterface<DragRow>
+{
+};
+
+TEST_P(DragBetweenEngineRows, AWordDraggedFromOneEnginesFieldArrivesInTheOthers)
+{
+    const DragRow &row = GetParam();
+    std::string allow =
+        *row.allowed != 0 ? std::string("set the allowableDragActions to \"") + row.allowed + "\"\n"
+                          : "";
+    Engine from("from", EngineScript("100,100,400,200", "hello world"),
+                Logging("dragStart", allow) + Logging("dragEnd"), stop);
+    Engine to("to", EngineScript("500,100,800,200", "[]"),
+              Logging("dragEnter", allow) + Logging("dragLeave") + Logging("dragDrop"), stop);
     ASSERT_TRUE(from.started() && to.started());
     ASSERT_TRUE(WaitUntil([&] { return from.log() == "ready;" && to.log() == "ready;"; }))
         << from.log() << " / " << to.log();
@@ -210,29 +267,42 @@ TEST_F(DragBetweenEngines, AWordDraggedFromOneEnginesFieldArrivesInTheOthers)
     std::this_thread::sleep_for(800ms);
     MoveTo(128, 122);
     Button(true);
-    for (int x : {135, 400, 560, 562})
+    MoveTo(135, 122);
+    std::optional<HeldKey> alt;
+    if (row.alt) alt.emplace(client, XK_Alt_L);
+    for (int x : {400, 560, 562})
         MoveTo(x, 122);
     Button(false);
     ASSERT_TRUE(WaitUntil([&] { return from.log().find("dragEnd") != std::string::npos; }))
         << from.log();
     ASSERT_TRUE(WaitUntil([&] { return to.log().find("dragDrop") != std::string::npos; }))
         << to.log();
+    // Let go only now: the target reads the keys held at the drop when it takes it.
+    alt.reset();
 
-    SaveScreenshot("drag_between_engines", 800, 200, Pixels(0, 50, 800, 200));
+    SaveScreenshot(std::string("drag_between_engines_") + row.name, 800, 200,
+                   Pixels(0, 50, 800, 200));
     std::ofstream(stop) << "";
     EXPECT_EQ(from.Ended(), 0);
     EXPECT_EQ(to.Ended(), 0);
-    // The source took the target's answer, copy, and so kept its text.
-    EXPECT_EQ(from.log(), "ready;dragStart none;dragEnd copy;hello world;");
+    // The source took the target's answer.
+    EXPECT_EQ(from.log(),
+              std::string("ready;dragStart none;dragEnd ") + row.action + ";" + row.kept + ";");
     // The target heard the drag enter and the drop, not a leave, and took the word where the
     // pointer let go.
     std::string log = to.log();
-    const std::string heard = "ready;dragEnter none;dragDrop copy;";
+    const std::string heard = std::string("ready;dragEnter none;dragDrop ") + row.action + ";";
     ASSERT_EQ(log.substr(0, heard.size()), heard) << log;
     std::string text = log.substr(heard.size());
     size_t word = text.find("hello");
     ASSERT_NE(word, std::string::npos) << text;
     EXPECT_EQ(text.erase(word, 5), "[];");
 }
+
+INSTANTIATE_TEST_SUITE_P(Actions, DragBetweenEngineRows,
+                         testing::Values(DragRow{"Copy", "", false, "copy", "hello world"},
+                                         DragRow{"Move", "move,copy", true, "move", "hello world"}),
+                         [](const testing::TestParamInfo<DragRow> &info)
+                         { return std::string(info.param.name); });
 
 } // namespace
