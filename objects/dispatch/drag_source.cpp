@@ -48,9 +48,11 @@ void RyDispatch::DoDragSource(const RyPlatformWindow &window)
     m_drag_end_sent = false;
     RyDragCount += 1;
     LeaveSource(*object, *stack);
+    // The image a script set shows under the pointer, found as the source's own icons are.
+    RyObject *image = RyDragImage != 0 ? object->ResolveImageById(RyDragImage) : nullptr;
     (void)RyDragBoard->Lock();
-    // The drag image is the screen's to show; none of this platform's screens draws one yet.
-    RyDragAction = RyScreenContextGet().DoDragDrop(RyAllowableDragActions, nullptr, nullptr);
+    RyDragAction = RyScreenContextGet().DoDragDrop(RyAllowableDragActions, image,
+                                                   RyPoint{RyDragImageOffsetX, RyDragImageOffsetY});
     // A drop inside the engine told the source already; any other end is told here.
     CompleteDrop(true, RyDragAction);
     RyDragBoard->Clear();

@@ -226,13 +226,19 @@ struct HostX11DragSource
     std::function<uint32_t(uint64_t window, int32_t x, int32_t y, uint64_t modifiers)> move;
     std::function<void(uint64_t window)> leave;
     std::function<uint32_t(uint64_t window, int32_t x, int32_t y, uint64_t modifiers)> drop;
+    // The image shown under the pointer meanwhile: premultiplied 0xAARRGGBB words row by row
+    // (none when their count is not width × height), and its point that lies under the pointer.
+    std::vector<uint32_t> image;
+    uint32_t image_width = 0, image_height = 0;
+    int32_t image_x = 0, image_y = 0;
 };
 // Runs the drag from the window until the button is let go or Escape is pressed: the pointer
 // and keyboard grabbed, the window taking drops under the pointer told of it as it moves, and
 // the one under the release given the drop. Answers the action taken: none when the drop was
 // refused, nothing took drops there, Escape cancelled, the grabs were refused, or the target
 // did not finish within two seconds. Other events wait their turn meanwhile; requests for the
-// drag's selection are served.
+// drag's selection are served. The image follows the pointer in a window of its own that the
+// pointer passes through; it goes when the drag ends.
 uint32_t HostX11RunDrag(uint64_t window, const HostX11DragSource &drag);
 
 // The system tray: the manager owning _NET_SYSTEM_TRAY_S<screen> embeds a window of the

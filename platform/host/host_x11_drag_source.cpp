@@ -59,6 +59,7 @@ class Run
     {
         if (!Grab()) return 0;
         Offer();
+        m_image = HostX11DragImageCreate(m_drag);
         Start();
         while (!m_cancelled && !m_released)
         {
@@ -112,6 +113,7 @@ class Run
 
     void Release()
     {
+        if (m_image != 0) g_x11.XDestroyWindow(m_display, m_image);
         if (m_keys) g_x11.XUngrabKeyboard(m_display, CurrentTime);
         g_x11.XUngrabPointer(m_display, CurrentTime);
         HostX11SelectionDisown("XdndSelection");
@@ -304,6 +306,7 @@ class Run
         m_y = y;
         m_modifiers = Modifiers(state);
         m_time = time;
+        HostX11DragImageMove(m_image, m_drag, x, y);
         int64_t version = 0;
         Window target = TargetAt(x, y, version);
         if (target != Window(m_out.Target()))
@@ -358,6 +361,7 @@ class Run
     const HostX11DragSource &m_drag;
     std::vector<Atom> m_types;
     HostX11DragOut m_out;
+    Window m_image = 0;
     bool m_keys = false;
     bool m_released = false, m_cancelled = false;
     bool m_pending = false, m_dropped = false, m_finished = false;

@@ -125,6 +125,14 @@ void HostX11GrabFollowEvent(const XEvent &event);
 bool HostX11HandleEvent(XEvent &event);
 // Gives back the pixel buffer, before the connection closes.
 void HostX11ReleasePixelBuffer(void);
+// The visual of 32-bit pixels with alpha and its colormap, found once; false when the server
+// has none.
+bool HostX11FindAlphaVisual(void);
+// The drag's image (host_x11_drag_image.cpp): an unmapped window of no input holding it, 0 when
+// the drag has none or it cannot be shown; moving maps it with the image's point at the root
+// point given.
+Window HostX11DragImageCreate(const HostX11DragSource &drag);
+void HostX11DragImageMove(Window window, const HostX11DragSource &drag, int x, int y);
 // The drag actions of the drag protocol and their atoms: 0 and None for anything else.
 uint32_t HostX11DragActionOfAtom(Atom atom);
 Atom HostX11DragAtomOfAction(uint32_t action);

@@ -37,14 +37,7 @@ Window MakeWindow(int32_t x, int32_t y, uint32_t width, uint32_t height, const c
     int depth = CopyFromParent;
     if (alpha)
     {
-        if (state.alpha_colormap == 0)
-        {
-            XVisualInfo info = {};
-            if (g_x11.XMatchVisualInfo(display, screen, 32, TrueColor, &info) == 0) return 0;
-            state.alpha_visual = info.visual;
-            state.alpha_colormap =
-                g_x11.XCreateColormap(display, DefaultRootWindow(display), info.visual, AllocNone);
-        }
+        if (!HostX11FindAlphaVisual()) return 0;
         // Clear until drawn; a visual other than the root's needs its own colormap and border.
         attributes.background_pixel = 0;
         attributes.border_pixel = 0;
@@ -81,6 +74,21 @@ Window MakeWindow(int32_t x, int32_t y, uint32_t width, uint32_t height, const c
 }
 
 } // namespace
+
+bool HostX11FindAlphaVisual(void)
+{
+    HostX11State &state = g_host_x11;
+    if (state.alpha_colormap != 0) return true;
+    Display *display = state.display;
+    XVisualInfo info = {};
+    if (display == nullptr ||
+        g_x11.XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &info) == 0)
+        return false;
+    state.alpha_visual = info.visual;
+    state.alpha_colormap =
+        g_x11.XCreateColormap(display, DefaultRootWindow(display), info.visual, AllocNone);
+    return true;
+}
 
 uint64_t HostX11CreateWindow(int32_t x, int32_t y, uint32_t width, uint32_t height,
                              const char *class_name)

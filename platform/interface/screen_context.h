@@ -21,6 +21,7 @@
 
 class RyExecContext;
 class RyImage;
+class RyObject;
 struct RyBitmap;
 class RyPrinter;
 struct RyPrinterOptions;
@@ -28,7 +29,6 @@ class RyScriptEnvironment;
 class RyStack;
 struct RyCursor;
 struct RyCursorRaster;
-struct RyDragData;
 struct RyGRegion;
 class RyStackSurface;
 
@@ -331,7 +331,10 @@ class RyScreenContext
     // Whether drawing scales logical pixels, and by how much: one to one on this platform.
     virtual void SetupPixelScaling();
     [[nodiscard]] virtual bool ListPrinters(RyStringRef &r_list);
-    virtual uint32_t DoDragDrop(uint32_t, RyDragData *, RyImage *) { return 0; }
+    // Runs a drag of the drag board out of the window holding the pointer, allowing the
+    // actions (move 1, copy 2, link 4), with the image (an image object, or null for none)
+    // following the pointer, its offset point under it; answers the action taken.
+    virtual uint32_t DoDragDrop(uint32_t, RyObject *, RyPoint) { return 0; }
     virtual RyScriptEnvironment *CreateScriptEnvironment(RyStringRef) { return nullptr; }
     virtual bool LoadFontFile(RyStringRef, bool, void *&) { return false; }
     virtual bool UnloadFontFile(RyStringRef, bool, void *) { return false; }

@@ -214,7 +214,7 @@ class RyWindowsScreen : public RyScreenContext
     // Drags what the drag board holds out of the window holding the pointer, over the X drag
     // protocol to other programs and through the dispatch root's drag operations over the
     // engine's own windows; answers the action taken, none when refused or cancelled.
-    uint32_t DoDragDrop(uint32_t allowed, RyDragData *, RyImage *) override;
+    uint32_t DoDragDrop(uint32_t allowed, RyObject *image, RyPoint offset) override;
     void HideTaskbar() override;
     void ShowTaskbar(uint32_t, double) override;
     // The resources' DPI (Xft.dpi, 96 without it) and the scale it gives while scaling is on.

@@ -1,10 +1,16 @@
 // Drags out of the engine on the X11 screen: the drag board's item offered to other programs in
 // its types, read from the board at the moment a target asks, and the engine's own windows
 // answering through the dispatch root as they answer other programs' drags.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "controls/image/bitmap.h"
+#include "controls/image/image.h"
+#include "controls/image/image_rep.h"
 #include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "objects/object/type_codes.h"
 #include "objects/system/clipboard.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_x11.h"
@@ -32,9 +38,33 @@ bool Provide(const std::string &type, std::vector<uint8_t> &r_bytes)
     return true;
 }
 
+// The image's first frame as the drag shows it; nothing when it has no pixels.
+void TakeImage(RyObject *object, RyPoint offset, HostX11DragSource &r_drag)
+{
+    if (object == nullptr || object->GetType() != kRyTypeImage) return;
+    RyImageRep *rep = static_cast<RyImage *>(object)->GetRep();
+    RyBitmap *frame = nullptr;
+    if (rep == nullptr || !RyImageRepLockBitmapFrame(rep, 0, 1.0f, frame))
+    {
+        RyErrorReset();
+        return;
+    }
+    r_drag.image.resize(size_t(frame->width) * frame->height);
+    for (uint32_t y = 0; y < frame->height; y++)
+    {
+        const uint32_t *row = RyBitmapRow(frame, y);
+        std::copy(row, row + frame->width, r_drag.image.begin() + ptrdiff_t(y) * frame->width);
+    }
+    r_drag.image_width = frame->width;
+    r_drag.image_height = frame->height;
+    r_drag.image_x = offset.x;
+    r_drag.image_y = offset.y;
+    RyImageRepUnlockBitmapFrame(rep, 0, frame);
+}
+
 } // namespace
 
-uint32_t RyWindowsScreen::DoDragDrop(uint32_t allowed, RyDragData *, RyImage *)
+uint32_t RyWindowsScreen::DoDragDrop(uint32_t allowed, RyObject *image, RyPoint offset)
 {
     RyRawClipboardItem *item = RyDragBoard != nullptr ? RyDragBoard->GetItem() : nullptr;
     if (!m_display_open || item == nullptr) return 0;
@@ -43,6 +73,7 @@ uint32_t RyWindowsScreen::DoDragDrop(uint32_t allowed, RyDragData *, RyImage *)
         drag.types.emplace_back(item->CopyTypeString(i));
     drag.provide = Provide;
     drag.allowed = allowed;
+    TakeImage(image, offset, drag);
     auto own = [this](uint32_t message)
     {
         return [this, message](uint64_t window, int32_t x, int32_t y, uint64_t modifiers)

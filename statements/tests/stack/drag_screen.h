@@ -10,10 +10,12 @@
 class DragScreen final : public RyScreenContext
 {
   public:
-    uint32_t DoDragDrop(uint32_t allowed, RyDragData *, RyImage *) override
+    uint32_t DoDragDrop(uint32_t allowed, RyObject *image, RyPoint offset) override
     {
         drags += 1;
         offered = allowed;
+        shown_image = image;
+        image_offset = offset;
         board_locked = RyDragBoard->IsLocked();
         if (during) during();
         return answer;
@@ -22,5 +24,7 @@ class DragScreen final : public RyScreenContext
     std::function<void()> during;
     uint32_t answer = 0, drags = 0, offered = 0;
     uint16_t modifiers = 0;
+    RyObject *shown_image = nullptr;
+    RyPoint image_offset = {0, 0};
     bool board_locked = false;
 };

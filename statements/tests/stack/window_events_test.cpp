@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "controls/image/image.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "objects/system/clipboard.h"
@@ -101,6 +102,41 @@ TEST_F(WindowEventsTest, ADropOnTheEnginesOwnControlEndsTheDragThere)
     };
     RyDispatcher->DoDragSource(window);
     EXPECT_EQ(Global("gOut"), "start;drop;end;");
+}
+
+// The image a script names follows the pointer with its offset: an image of the source's stack
+// by id; an id naming no image shows none.
+TEST_F(WindowEventsTest, TheDragImageIsTheImageOfThatIdWithItsOffset)
+{
+    auto *image = new RyImage;
+    image->SetId(stack->NextObjectId());
+    a->AttachControl(image, nullptr);
+    struct Row
+    {
+        std::string set;
+        RyObject *shown;
+    };
+    const Row rows[] = {
+        {"set the dragImage to " + std::to_string(image->GetId()), image},
+        {"set the dragImage to " + std::to_string(image->GetId() + 100), nullptr},
+        {"set the dragImage to 0", nullptr},
+    };
+    for (const Row &row : rows)
+    {
+        SourceScript(("set the dragData[\"text\"] to \"hello\"\n" + row.set +
+                      "\nset the dragImageOffset to \"3,4\"")
+                         .c_str());
+        screen.shown_image = nullptr;
+        RyDispatcher->DoDragSource(*stack->GetWindow());
+        EXPECT_EQ(screen.shown_image, row.shown) << row.set;
+        if (row.shown != nullptr)
+        {
+            EXPECT_EQ(screen.image_offset.x, 3) << row.set;
+            EXPECT_EQ(screen.image_offset.y, 4) << row.set;
+        }
+    }
+    a->DetachControl(image);
+    delete image;
 }
 
 // A second drag cannot begin while one runs.

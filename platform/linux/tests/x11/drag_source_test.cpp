@@ -14,9 +14,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
+#include "controls/image/bitmap.h"
+#include "controls/image/image.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
 #include "objects/system/clipboard.h"
@@ -29,6 +32,8 @@ namespace
 using namespace std::chrono_literals;
 
 constexpr uint32_t kNone = 0, kMove = 1, kCopy = 2;
+// The drop target's own colour, seen wherever nothing covers it.
+constexpr uint32_t kTargetColour = 0xF0F0E0;
 
 // A client window at 450,100 (200 × 200) that says it takes drops of version 5, unless told it
 // takes none. It answers each position with its action ("" refuses) and, at a drop, reads the
@@ -52,9 +57,10 @@ class DropTarget
         m_display = XOpenDisplay(display.c_str());
         XSetWindowAttributes attributes = {};
         attributes.override_redirect = True;
+        attributes.background_pixel = kTargetColour;
         m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), 450, 100, 200, 200, 0,
-                                 CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect,
-                                 &attributes);
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWBackPixel, &attributes);
         if (aware)
         {
             long version = 5;
@@ -207,13 +213,16 @@ class DropTarget
 };
 
 // A control over the whole card that, as a script would, puts "dragged text" on the drag board
-// (plain, or styled with its RTF and HTML forms) with the actions allowed at its "dragStart",
-// answers each "dragMove" with copy and reads the drag board's text at the drop.
+// (plain, or styled with its RTF and HTML forms) with the actions allowed and the drag image
+// at its "dragStart", answers each "dragMove" with copy and reads the drag board's text at the
+// drop.
 class DragControl : public TestControl
 {
   public:
     uint32_t allowed = 0;
     bool styled = false;
+    uint32_t image = 0;
+    RyPoint image_offset = {0, 0};
     std::string dropped;
 
     RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
@@ -228,6 +237,9 @@ class DragControl : public TestControl
                                         false, text.out()))
                 (void)(styled ? RyDragBoard->AddHTML(text) : RyDragBoard->AddText(text));
             RyAllowableDragActions = allowed;
+            RyDragImage = image;
+            RyDragImageOffsetX = image_offset.x;
+            RyDragImageOffsetY = image_offset.y;
         }
         if (name == "dragMove") RyDragAction = kCopy;
         if (name == "dragDrop")
@@ -275,15 +287,17 @@ class X11DragSource : public X11Fixture
 
     // Presses in the stack's window and drags from its control, allowing the actions, while a
     // second connection moves the pointer to the root point (three steps, once the drag owns its
-    // selection) and ends the drag there; answers the drag's action.
-    uint32_t Drag(uint32_t allowed, int x, int y, End end)
+    // selection), runs what it is given to do there (on that connection), and ends the drag
+    // there; answers the drag's action.
+    uint32_t Drag(uint32_t allowed, int x, int y, End end,
+                  const std::function<void(Display *)> &there = nullptr)
     {
         control->allowed = allowed;
         XTestFakeMotionEvent(client, -1, 150, 150, CurrentTime);
         XTestFakeButtonEvent(client, 1, True, CurrentTime);
         Settle();
         std::thread mover(
-            [this, x, y, end]
+            [this, x, y, end, &there]
             {
                 Display *display = XOpenDisplay(display_name.c_str());
                 Atom selection = XInternAtom(display, "XdndSelection", False);
@@ -297,6 +311,7 @@ class X11DragSource : public X11Fixture
                     XSync(display, False);
                     std::this_thread::sleep_for(20ms);
                 }
+                if (there) there(display);
                 if (end == End::kEscape)
                 {
                     KeyCode escape = XKeysymToKeycode(display, XK_Escape);
@@ -425,5 +440,121 @@ TEST_F(X11DragSource, AButtonLetGoBeforeTheDragBeganDropsWhereThePointerIs)
     EXPECT_EQ(control->dropped, "dragged text");
     EXPECT_EQ(DragEnds(), 1u);
 }
+
+// The drag image: four columns of 10 × 20 pixels, opaque, half opaque, just under half and
+// clear (premultiplied), held with its point (5, 5) under the pointer.
+constexpr uint32_t kImageId = 9001;
+constexpr uint32_t kImageWidth = 40, kImageHeight = 20;
+constexpr uint32_t kImageColumns[4] = {0xFF2060C0, 0x80102030, 0x7F102030, 0x00000000};
+constexpr RyPoint kImageOffset = {5, 5};
+
+struct ImageRow
+{
+    const char *name;
+    // Whether a compositing manager runs, which blends a window of 32-bit pixels with alpha.
+    bool composited;
+    // What each column shows over the target.
+    uint32_t shown[4];
+};
+
+class X11DragImage : public X11DragSource, public testing::WithParamInterface<ImageRow>
+{
+  protected:
+    RyImage *image = nullptr;
+
+    void SetUp() override
+    {
+        X11DragSource::SetUp();
+        RyBitmap *bitmap = nullptr;
+        ASSERT_TRUE(RyBitmapCreate(kImageWidth, kImageHeight, bitmap));
+        for (uint32_t y = 0; y < kImageHeight; y++)
+            for (uint32_t x = 0; x < kImageWidth; x++)
+                RyBitmapRow(bitmap, y)[x] = kImageColumns[x / 10];
+        bitmap->has_transparency = bitmap->has_alpha = true;
+        image = new RyImage;
+        image->SetId(kImageId);
+        image->SetFlag(false, kRyObjectFlagVisible);
+        bool set = image->SetBitmap(bitmap, true);
+        RyBitmapDestroy(bitmap);
+        ASSERT_TRUE(set);
+        card->AttachControl(image, nullptr);
+        control->image = kImageId;
+        control->image_offset = kImageOffset;
+    }
+    void TearDown() override
+    {
+        if (image != nullptr) card->DetachControl(image);
+        delete image;
+        X11DragSource::TearDown();
+    }
+    // The screen's pixels over the rectangle, as 0xRRGGBB.
+    static std::vector<uint32_t> ScreenPixels(Display *display, int x, int y, uint32_t width,
+                                              uint32_t height)
+    {
+        std::vector<uint32_t> pixels;
+        XImage *shot =
+            XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+        if (shot == nullptr) return pixels;
+        for (uint32_t row = 0; row < height; row++)
+            for (uint32_t column = 0; column < width; column++)
+                pixels.push_back(uint32_t(XGetPixel(shot, int(column), int(row))) & 0xFFFFFF);
+        XDestroyImage(shot);
+        return pixels;
+    }
+};
+
+TEST_P(X11DragImage, TheImageFollowsThePointerAtItsOffsetAndGoesWithTheDrag)
+{
+    const ImageRow &row = GetParam();
+    Window manager = 0;
+    Atom composite = XInternAtom(client, "_NET_WM_CM_S0", False);
+    if (row.composited)
+    {
+        manager = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(client, composite, manager, CurrentTime);
+        XSync(client, False);
+    }
+    DropTarget target(display_name, "XdndActionCopy", true);
+    // The pointer ends at (552, 202), so the image's corner lies at (547, 197).
+    const int left = 552 - kImageOffset.x, top = 202 - kImageOffset.y;
+    std::vector<uint32_t> during, scene;
+    auto shows = [&](const std::vector<uint32_t> &pixels)
+    { return !pixels.empty() && pixels[0] == row.shown[0]; };
+    EXPECT_EQ(Drag(kMove | kCopy, 550, 200, End::kRelease,
+                   [&](Display *display)
+                   {
+                       auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
+                       do
+                           during = ScreenPixels(display, left, top, kImageWidth, kImageHeight);
+                       while (!shows(during) && std::chrono::steady_clock::now() < deadline);
+                       scene = ScreenPixels(display, 450, 100, 200, 200);
+                   }),
+              kCopy);
+    SaveScreenshot(std::string("drag_image_") + row.name, 200, 200, scene);
+    ASSERT_EQ(during.size(), size_t(kImageWidth) * kImageHeight);
+    for (uint32_t y = 0; y < kImageHeight; y++)
+        for (uint32_t x = 0; x < kImageWidth; x++)
+            ASSERT_EQ(during[y * kImageWidth + x], row.shown[x / 10])
+                << row.name << " at " << x << "," << y;
+    // The pointer went through the image to the target, which took the drop.
+    EXPECT_EQ(target.seen().text, "dragged text");
+    std::vector<uint32_t> after = ScreenPixels(client, left, top, kImageWidth, kImageHeight);
+    EXPECT_EQ(std::count(after.begin(), after.end(), kTargetColour), ptrdiff_t(after.size()));
+    if (manager != 0)
+    {
+        XSetSelectionOwner(client, composite, None, CurrentTime);
+        XDestroyWindow(client, manager);
+        XSync(client, False);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visuals, X11DragImage,
+    testing::Values(
+        // Alpha shows as its colour alone where at least half opaque, else not at all.
+        ImageRow{"Shaped", false, {0x2060C0, 0x204060, kTargetColour, kTargetColour}},
+        // 32-bit pixels as they are: with no real compositor here, the clear ones show black.
+        ImageRow{"Composited", true, {0x2060C0, 0x102030, 0x102030, 0x000000}}),
+    [](const testing::TestParamInfo<ImageRow> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,8 +12,15 @@
 #include <thread>
 
 #include "controls/image/image.h"
+#include "graphics/library.h"
 #include "installer/system_helpers.h"
 #include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
+#include "platform/interface/font_list.h"
+#include "platform/linux/platform_fonts.h"
+#include "script/run_state.h"
+#include "stack/core/engine_lists.h"
+#include "stack/window/redraw.h"
 
 namespace
 {
@@ -127,9 +134,19 @@ class X11StatusIcon : public X11Fixture
     RyStack *library = nullptr;
     RyImage *image = nullptr;
 
+    // The menu measures and draws its entries in the desktop's fonts.
+    static void SetUpTestSuite() { ASSERT_TRUE(RyGInitialize()); }
+    static void TearDownTestSuite() { RyGFinalize(); }
     void SetUp() override
     {
         X11Fixture::SetUp();
+        // As in the engine: its names, among them the face an object without a font of its own
+        // takes, the desktop's fonts, and the pending screen update drawing the open stacks'
+        // windows.
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        ASSERT_TRUE(RyEngineListsCreate());
+        RyPlatformFontLayer = kRyDesktopFontHooks;
+        RyEngineUpdateScreenHook = RyRedrawUpdateScreen;
         // A solid image of 4 × 4 pixels (0x3080C0) in a main stack.
         library = new RyStack;
         library->SetOwner(&root);
@@ -153,6 +170,10 @@ class X11StatusIcon : public X11Fixture
         RyDispatcher->RemoveStack(library);
         delete library;
         X11Fixture::TearDown();
+        RyEngineUpdateScreenHook = nullptr;
+        RyEngineListsFree();
+        RyPlatformFontLayer = {};
+        RyPredefinedNamesFinalize();
     }
     void SetIcon(uint32_t id, const std::u16string &menu, const std::u16string &tip)
     {
@@ -247,8 +268,10 @@ class MenuUser
         m_thread.join();
         XCloseDisplay(m_display);
     }
-    // Where each menu window was shown, in the order they were.
+    // Where each menu window was shown, in the order they were, and the first one's pixels
+    // (0xRRGGBB, row by row) once drawn.
     std::vector<XWindowAttributes> menus;
+    std::vector<uint32_t> photo;
 
   private:
     std::vector<Window> Shown()
@@ -310,16 +333,31 @@ class MenuUser
         XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
         XSync(m_display, False);
     }
-    void Photograph(const XWindowAttributes &menu)
+    std::vector<uint32_t> MenuPixels(const XWindowAttributes &menu)
     {
+        std::vector<uint32_t> pixels;
         XImage *image = XGetImage(m_display, DefaultRootWindow(m_display), menu.x, menu.y,
                                   unsigned(menu.width), unsigned(menu.height), AllPlanes, ZPixmap);
-        if (image == nullptr) return;
-        std::vector<uint32_t> pixels;
+        if (image == nullptr) return pixels;
         for (int y = 0; y < menu.height; y++)
             for (int x = 0; x < menu.width; x++)
                 pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
         XDestroyImage(image);
+        return pixels;
+    }
+    // The menu once drawn: its window is blank until the engine has painted it.
+    void Photograph(const XWindowAttributes &menu)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::vector<uint32_t> pixels = MenuPixels(menu);
+        while (!pixels.empty() &&
+               std::count(pixels.begin(), pixels.end(), pixels[0]) == ptrdiff_t(pixels.size()) &&
+               std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            pixels = MenuPixels(menu);
+        }
+        photo = pixels;
         SaveScreenshot(m_screenshot, unsigned(menu.width), unsigned(menu.height), pixels);
     }
 
@@ -329,6 +367,16 @@ class MenuUser
     std::vector<Window> m_before;
     std::thread m_thread;
 };
+
+// How many of the pixels are ink: dark in every channel, as text is on a menu.
+ptrdiff_t Ink(std::vector<uint32_t>::const_iterator from, std::vector<uint32_t>::const_iterator to)
+{
+    return std::count_if(from, to,
+                         [](uint32_t pixel) {
+                             return ((pixel >> 16) & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 &&
+                                    (pixel & 0xFF) < 0x60;
+                         });
+}
 
 struct MenuRow
 {
@@ -350,8 +398,9 @@ TEST_F(X11StatusIcon, ARightPressOpensTheMenuAtThePointerAndAPickNamesTheEntry)
          "f|n"},
         {"marks in a label shown as written", u"A & B/C!|ab\n((Kept", {{0, true}}, "((Kept"},
     };
-    for (const MenuRow &row : rows)
+    for (size_t index = 0; index < std::size(rows); index++)
     {
+        const MenuRow &row = rows[index];
         SCOPED_TRACE(row.name);
         SetIcon(kImageId, row.menu, u"");
         ASSERT_TRUE(AwaitDocked(manager));
@@ -360,13 +409,15 @@ TEST_F(X11StatusIcon, ARightPressOpensTheMenuAtThePointerAndAPickNamesTheEntry)
         Settle();
         MessageLog().clear();
         std::vector<XWindowAttributes> menus;
+        std::vector<uint32_t> photo;
         {
-            MenuUser user(display_name, row.steps, "status_icon_menu");
+            MenuUser user(display_name, row.steps, "status_icon_menu_" + std::to_string(index));
             XTestFakeButtonEvent(client, 3, True, CurrentTime);
             XTestFakeButtonEvent(client, 3, False, CurrentTime);
             XSync(client, False);
             ASSERT_TRUE(PumpUntil([&] { return MessageLog().size() >= 2; }));
             menus = user.menus;
+            photo = user.photo;
         }
         EXPECT_EQ(MessageLog(), (std::vector<std::string>{"root statusIconMenuOpening",
                                                           "root statusIconMenuPick " + row.pick}));
@@ -374,6 +425,11 @@ TEST_F(X11StatusIcon, ARightPressOpensTheMenuAtThePointerAndAPickNamesTheEntry)
         // At the pointer, over the icon.
         EXPECT_EQ(menus[0].x, 610);
         EXPECT_EQ(menus[0].y, 30);
+        // The first and the last entry's labels are drawn: dark glyph pixels in each half.
+        ASSERT_EQ(photo.size(), size_t(menus[0].width) * size_t(menus[0].height));
+        size_t half = photo.size() / 2;
+        EXPECT_GE(Ink(photo.begin(), photo.begin() + ptrdiff_t(half)), 20);
+        EXPECT_GE(Ink(photo.begin() + ptrdiff_t(half), photo.end()), 20);
         // Closed once picked, the pointer let go.
         EXPECT_EQ(RyDispatcher->GetScreenMenuButton(), nullptr);
     }
