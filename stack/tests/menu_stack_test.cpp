@@ -10,6 +10,7 @@
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "stack/control/button_control.h"
+#include "stack/tests/inert_field.h"
 #include "stack/tests/stack_test_support.h"
 #include "stack/window/engine_view.h"
 
@@ -178,6 +179,20 @@ TEST_F(MenuStackTest, TheFocusedItemIsKeptInView)
     EXPECT_EQ(menu->GetMenuScroll(), 0);
 }
 
+// The stack's Tab walk through a scrolled menu brings the item it reaches into view, and back
+// to the first when it wraps.
+TEST_F(MenuStackTest, WalkingTheFocusKeepsTheItemInView)
+{
+    RyCard *card = menu->GetCurrentCard();
+    card->FocusControl(items[kItems - 2]);
+    ASSERT_TRUE(menu->CanFocusForward(false));
+    EXPECT_EQ(card->GetFocusedControl(), items.back());
+    EXPECT_EQ(menu->GetMenuScroll(), kWindow - kItem * kItems);
+    ASSERT_TRUE(menu->CanFocusForward(false));
+    EXPECT_EQ(card->GetFocusedControl(), items.front());
+    EXPECT_EQ(menu->GetMenuScroll(), 0);
+}
+
 TEST_F(MenuStackTest, TheBarsCutTheDirtyRectangle)
 {
     struct Row
@@ -218,6 +233,11 @@ class MenuItem : public RyButtonControl
     bool GetHiliteForCard(uint32_t) const override { return false; }
     bool SetHiliteForCard(uint32_t, bool) override { return true; }
     void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    // Only a plain item answers a pick; a cascade opens its submenu instead.
+    bool GetMenuItemPick(RyStringRef &r_pick) override
+    {
+        return submenu == nullptr && RyStringCreateWithCString(pick, r_pick);
+    }
     bool FindAcceleratorItem(uint32_t wanted, uint16_t modifiers, RyStringRef &r_pick,
                              bool &r_disabled) override
     {
@@ -261,6 +281,83 @@ TEST_F(MenuStackTest, AnAcceleratorSearchThroughCyclingCascadesEnds)
     // A second search starts afresh.
     RyOwned<RyString> again;
     EXPECT_TRUE(top.FindAcceleratorItem('o', 0, again.out(), disabled));
+}
+
+// A field in a menu whose text has three lines, the second selected.
+class ListField final : public InertField
+{
+  public:
+    bool ExportText(uint32_t, RyStringRef &r_text) override
+    {
+        return RyStringCreateWithCString("one\ntwo\nthree", r_text);
+    }
+    bool GetSelectionRange(bool, uint32_t &r_start, uint32_t &r_end) override
+    {
+        r_start = 4;
+        r_end = 7;
+        return selected;
+    }
+    void GetSelectedText(RyStringRef &r_text) override
+    {
+        (void)RyStringCreateWithCString(selected ? "two" : "", r_text);
+    }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    bool selected = true;
+};
+
+// What a release over a menu chooses: the item under it, else the highlighted one; a field its
+// selected text numbered by its line; a cascade, a field with no selection or nothing at all
+// nothing.
+TEST_F(MenuStackTest, AReleaseChoosesTheItemUnderItOrTheHighlightedOne)
+{
+    RyStack chooser;
+    auto *open = new MenuItem;
+    open->pick = "Open";
+    open->SetRect({0, 0, 100, 20});
+    RyStack submenu;
+    auto *more = new MenuItem;
+    more->pick = "More";
+    more->submenu = &submenu;
+    more->SetRect({0, 20, 100, 20});
+    auto *list = new ListField;
+    list->SetRect({0, 40, 100, 60});
+    RyControl *controls[] = {open, more, list};
+    ASSERT_TRUE(chooser.BuildMenu(controls, 3, 100, 100));
+    RyCard *card = chooser.GetCurrentCard();
+    struct Row
+    {
+        const char *name;
+        int16_t x, y;
+        RyControl *focused;
+        bool selected;
+        const char *pick;
+        uint16_t item;
+    } rows[] = {
+        {"an item", 10, 10, nullptr, true, "Open", 1},
+        {"a cascade", 10, 30, nullptr, true, nullptr, 0},
+        {"a field", 10, 50, nullptr, true, "two", 2},
+        {"a field with no selection", 10, 50, nullptr, false, nullptr, 0},
+        {"below every item, nothing highlighted", 10, 150, nullptr, true, nullptr, 0},
+        {"below every item, one highlighted", 10, 150, open, true, "Open", 1},
+        {"the item under it before the highlighted one", 10, 50, open, true, "two", 2},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        card->SetFocusedControl(row.focused);
+        list->selected = row.selected;
+        RyOwned<RyString> pick;
+        uint16_t item = 0;
+        EXPECT_EQ(chooser.MenuMouseUp(row.x, row.y, pick.out(), item), row.pick != nullptr);
+        if (row.pick == nullptr)
+        {
+            EXPECT_EQ(pick.get(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(Text(pick), row.pick);
+        EXPECT_EQ(item, row.item);
+    }
+    card->SetFocusedControl(nullptr);
 }
 
 } // namespace
