@@ -4,12 +4,14 @@
 // the dirty rectangle is cut off the bars, and an accelerator search through cascades that lead
 // back to a menu ends.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/strings/format.h"
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "stack/control/button_control.h"
+#include "stack/drawing/graphics_context.h"
 #include "stack/tests/inert_field.h"
 #include "stack/tests/stack_test_support.h"
 #include "stack/window/engine_view.h"
@@ -218,6 +220,75 @@ TEST_F(MenuStackTest, TheBarsCutTheDirtyRectangle)
         EXPECT_EQ(dirty.y, row.cut.y);
         EXPECT_EQ(dirty.height, row.cut.height);
     }
+}
+
+// A canvas the size of the menu's window whose pixels stay 0 until drawn.
+class MenuCanvas
+{
+  public:
+    MenuCanvas() : m_pixels(size_t{kWidth} * kWindow, 0)
+    {
+        RyGContextRef context = nullptr;
+        EXPECT_TRUE(RyGContextCreateWithPixels(kWidth, kWindow, kWidth * 4, m_pixels.data(), false,
+                                               context));
+        m_context = new RyGraphicsContext(context, 32);
+        RyGContextRelease(context);
+    }
+    ~MenuCanvas() { delete m_context; }
+    RyContext &Context() { return *m_context; }
+    uint32_t At(int x, int y) const { return m_pixels[size_t(y) * kWidth + size_t(x)]; }
+
+    static constexpr uint32_t kWidth = 100;
+
+  private:
+    std::vector<uint32_t> m_pixels;
+    RyGraphicsContext *m_context = nullptr;
+};
+
+// The bars drawn over a scrolled menu are their inner rectangles in the menu's background
+// colour with a black arrow, pixel for pixel what the test draws itself there; a bar not shown
+// leaves its place untouched.
+TEST_F(MenuStackTest, TheBarsAreTheBackgroundWithABlackArrow)
+{
+    const RyColor back = {0x2020, 0x8080, 0xC0C0};
+    menu->SetColor(kRyColorBack, back, nullptr);
+    constexpr int kW = MenuCanvas::kWidth, kH = kWindow;
+    // Only inside the bars' inner rectangles: the border around the card lies outside them.
+    const RyRectangle top = {2, 2, kW - 4, 14}, bottom = {2, kH - 16, kW - 4, 14};
+    MenuCanvas expected;
+    expected.Context().SetForeground(back);
+    expected.Context().FillRect(top, false);
+    expected.Context().FillRect(bottom, false);
+    expected.Context().SetForeground(RyContext::GetBlack());
+    const RyPoint up[3] = {{kW / 2, 4}, {kW / 2 + 5, 9}, {kW / 2 - 5, 9}};
+    const RyPoint down[3] = {{kW / 2, kH - 4}, {kW / 2 + 5, kH - 9}, {kW / 2 - 5, kH - 9}};
+    expected.Context().FillPolygon(up, 3);
+    expected.Context().FillPolygon(down, 3);
+    struct Row
+    {
+        const char *name;
+        int16_t scroll;
+        bool top, bottom;
+    } rows[] = {
+        {"at offset 0 the bottom bar", 0, false, true},
+        {"at the end the top bar", -100, true, false},
+        {"between both", -50, true, true},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        menu->ScrollMenu(int16_t(row.scroll - menu->GetMenuScroll()), false);
+        MenuCanvas canvas;
+        RyRectangle dirty = {0, 0, kW, kH};
+        menu->DrawMenuFrame(&canvas.Context(), dirty);
+        for (const auto &[bar, shown] : {std::pair{top, row.top}, std::pair{bottom, row.bottom}})
+            for (int y = bar.y; y < bar.y + bar.height; y++)
+                for (int x = bar.x; x < bar.x + bar.width; x++)
+                    ASSERT_EQ(canvas.At(x, y), shown ? expected.At(x, y) : 0u) << x << "," << y;
+    }
+    // Both bars really hold the two colours.
+    EXPECT_EQ(expected.At(3, 3), 0xFF2080C0u);
+    EXPECT_EQ(expected.At(kW / 2, 7), 0xFF000000u);
 }
 
 // A cascade item whose submenu is given; a plain item bound to a key.
