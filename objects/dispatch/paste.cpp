@@ -156,7 +156,7 @@ bool RyDispatch::Paste(bool force, RyObject *&r_out)
         if (Place(*object, *stack))
             r_out = object;
         else
-            delete object;
+            RyObjectPickleDiscard(object);
     }
     delete[] objects;
     return r_out != nullptr;

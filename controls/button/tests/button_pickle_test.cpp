@@ -282,4 +282,60 @@ TEST_F(ButtonPickleTest, HandMadeDamagedBlocksKeepTheOlderCopyOrNothing)
     EXPECT_EQ(ReadNames("VURA8100" + BytesOfHex("0000002a") + damaged.substr(0, 42)), "none");
 }
 
+// A button that counts the ones of its kind still alive.
+class CountedButton : public RyButton
+{
+  public:
+    CountedButton() { alive += 1; }
+    ~CountedButton() override { alive -= 1; }
+    static int alive;
+};
+int CountedButton::alive = 0;
+
+// A card read from a pickle brings its controls; one that finds no place, or a pickle that
+// fails after it, takes them with it.
+TEST_F(ButtonPickleTest, ACardThatFindsNoPlaceTakesItsControlsWithIt)
+{
+    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new CountedButton; });
+    RyCard *source = new RyCard;
+    source->SetId(stack.NextObjectId());
+    stack.AddCard(source);
+    for (const char *name : {"One", "Two"})
+    {
+        auto *button = new RyButton;
+        button->SetId(stack.NextObjectId());
+        button->SetName(Named(name));
+        source->AttachControl(button, nullptr);
+    }
+    std::string block = Pickled({source}, false);
+    struct Row
+    {
+        const char *name;
+        std::string bytes;
+        bool reads;
+    } rows[] = {
+        {"read whole", block, true},
+        {"stray bytes after it", block + "\x01\x02\x03\x04\x05", false},
+        {"cut inside its second control", block.substr(0, block.size() - 20), false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyOwned<RyData> data;
+        ASSERT_TRUE(
+            RyDataCreateWithBytes(row.bytes.data(), uint32_t(row.bytes.size()), data.out()));
+        RyObject **objects = nullptr;
+        uint32_t count = 0;
+        ASSERT_EQ(RyObjectPickleRead(data, &stack, objects, count), row.reads);
+        if (row.reads)
+        {
+            ASSERT_EQ(count, 1u);
+            EXPECT_EQ(CountedButton::alive, 2);
+            RyObjectPickleDiscard(objects[0]);
+            delete[] objects;
+        }
+        EXPECT_EQ(CountedButton::alive, 0);
+    }
+}
+
 } // namespace
