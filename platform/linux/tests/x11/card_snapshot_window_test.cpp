@@ -1,0 +1,87 @@
+// A card's snapshot against its window on the private server: the off-screen drawing the
+// snapshot makes equals what the window shows, read back with XGetImage, pixel for pixel. Both
+// are saved as PNG for a person to look at.
+#include "graphics/image.h"
+#include "graphics/library.h"
+#include "platform/linux/tests/x11/x11_test_support.h"
+
+namespace
+{
+
+constexpr uint32_t kWidth = 300, kHeight = 200;
+
+// A control that fills its rectangle in its own colour.
+class Swatch final : public TestControl
+{
+  public:
+    explicit Swatch(RyColor colour) : m_colour(colour) {}
+    void Draw(RyContext &context, const RyRectangle &, bool, bool) override
+    {
+        context.SetForeground(m_colour);
+        context.FillRect(GetRect(), false);
+    }
+
+  private:
+    RyColor m_colour;
+};
+
+class X11CardSnapshot : public X11Fixture
+{
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(RyGInitialize()); }
+    static void TearDownTestSuite() { RyGFinalize(); }
+};
+
+TEST_F(X11CardSnapshot, ACardsSnapshotIsWhatItsWindowShows)
+{
+    const struct
+    {
+        RyRectangle rect;
+        RyColor colour;
+    } swatches[] = {
+        {{10, 10, 120, 60}, {0xFFFF, 0, 0}},
+        {{100, 50, 150, 90}, {0, 0x8080, 0xFFFF}},
+        {{30, 140, 240, 40}, {0x2020, 0xA0A0, 0x2020}},
+    };
+    stack->SetCurrentCard(card);
+    for (const auto &swatch : swatches)
+    {
+        auto *control = new Swatch(swatch.colour);
+        control->SetId(stack->NextObjectId());
+        control->SetRect(swatch.rect);
+        card->AttachControl(control, nullptr);
+    }
+    Window window = OpenStack(kRyStackModeTopLevel, {100, 100, kWidth, kHeight});
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntilViewable(window));
+    Settle();
+    stack->DirtyRect({0, 0, kWidth, kHeight});
+    stack->ApplyUpdates();
+    screen.Sync();
+    XSync(client, False);
+    std::vector<uint32_t> shown, drawn;
+    ASSERT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
+
+    RyGImageRef snapshot = card->Snapshot(nullptr, nullptr, 1, false);
+    ASSERT_NE(snapshot, nullptr);
+    RyGRaster raster;
+    ASSERT_TRUE(RyGImageGetRaster(snapshot, raster));
+    ASSERT_EQ(raster.width, kWidth);
+    ASSERT_EQ(raster.height, kHeight);
+    std::vector<uint32_t> taken(size_t(kWidth) * kHeight);
+    for (uint32_t y = 0; y < kHeight; y++)
+        for (uint32_t x = 0; x < kWidth; x++)
+            taken[size_t(y) * kWidth + x] =
+                static_cast<const uint32_t *>(raster.pixels)[y * (raster.stride / 4) + x] &
+                0xFFFFFF;
+    RyGImageRelease(snapshot);
+    SaveScreenshot("card-snapshot-window", kWidth, kHeight, shown);
+    SaveScreenshot("card-snapshot-taken", kWidth, kHeight, taken);
+    EXPECT_EQ(CountDiffering(shown, taken), 0u);
+    // The swatches are there, not an empty card on both sides.
+    EXPECT_EQ(taken[size_t(20) * kWidth + 20], 0xFF0000u);
+    EXPECT_EQ(taken[size_t(100) * kWidth + 200], 0x0080FFu);
+    stack->SetCurrentCard(nullptr);
+}
+
+} // namespace
