@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/strings/format.h"
+#include "graphics/region.h"
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "stack/control/button_control.h"
@@ -15,6 +16,7 @@
 #include "stack/tests/inert_field.h"
 #include "stack/tests/stack_test_support.h"
 #include "stack/window/engine_view.h"
+#include "stack/window/memory_surface.h"
 
 namespace
 {
@@ -289,6 +291,33 @@ TEST_F(MenuStackTest, TheBarsAreTheBackgroundWithABlackArrow)
     // Both bars really hold the two colours.
     EXPECT_EQ(expected.At(3, 3), 0xFF2080C0u);
     EXPECT_EQ(expected.At(kW / 2, 7), 0xFF000000u);
+}
+
+// The window of a scrolled menu shows its bars over the items: what the stack renders there is
+// the bars' own drawing, and the items show only between them.
+TEST_F(MenuStackTest, TheWindowShowsTheBarsOverTheItems)
+{
+    menu->SetColor(kRyColorBack, {0x2020, 0x8080, 0xC0C0}, nullptr);
+    menu->ScrollMenu(-50, false);
+    constexpr int kW = MenuCanvas::kWidth, kH = kWindow;
+    MenuCanvas bars;
+    RyRectangle whole = {0, 0, kW, kH};
+    menu->DrawMenuFrame(&bars.Context(), whole);
+    RyMemoryStackSurface surface;
+    ASSERT_TRUE(surface.Create(kW, kH, true));
+    RyGRegionRef all = nullptr;
+    ASSERT_TRUE(RyGRegionCreate(all));
+    ASSERT_TRUE(RyGRegionSetRect(all, {0, 0, kW, kH}));
+    ASSERT_TRUE(surface.Lock());
+    menu->Render(surface, all);
+    surface.Unlock();
+    RyGRegionDestroy(all);
+    for (int y : {2, 8, 15, kH - 16, kH - 8, kH - 3})
+        for (int x = 2; x < kW - 2; x++)
+            ASSERT_EQ(surface.GetPixel(x, y) | 0xFF000000, bars.At(x, y) | 0xFF000000)
+                << x << "," << y;
+    // Between the bars the items are drawn, not the background.
+    EXPECT_NE(surface.GetPixel(kW / 2, kH / 2) | 0xFF000000, 0xFF2080C0u);
 }
 
 // A cascade item whose submenu is given; a plain item bound to a key.
