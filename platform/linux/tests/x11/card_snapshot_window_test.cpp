@@ -1,6 +1,9 @@
-// A card's snapshot against its window on the private server: the off-screen drawing the
-// snapshot makes equals what the window shows, read back with XGetImage, pixel for pixel. Both
-// are saved as PNG for a person to look at.
+// Off-screen drawings against windows on the private server, read back with XGetImage pixel for
+// pixel: a card's snapshot equals what its window shows, and a menu scrolled between its ends
+// shows both bars over its items as it draws them in memory. Each is saved as PNG for a person
+// to look at.
+#include <vector>
+
 #include "graphics/image.h"
 #include "graphics/library.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
@@ -82,6 +85,47 @@ TEST_F(X11CardSnapshot, ACardsSnapshotIsWhatItsWindowShows)
     EXPECT_EQ(taken[size_t(20) * kWidth + 20], 0xFF0000u);
     EXPECT_EQ(taken[size_t(100) * kWidth + 200], 0x0080FFu);
     stack->SetCurrentCard(nullptr);
+}
+
+TEST_F(X11CardSnapshot, AScrolledMenusWindowShowsBothBarsAsDrawnInMemory)
+{
+    constexpr uint16_t kItem = 20, kItems = 20, kMenuWidth = 120, kMenuHeight = 200;
+    RyStack menu;
+    menu.SetOwner(stack->GetOwner());
+    std::vector<RyControl *> items;
+    for (uint16_t i = 0; i < kItems; i++)
+    {
+        // Alternating colours, so that a wrong offset shows.
+        auto *item = new Swatch(i % 2 == 0 ? RyColor{0xFFFF, 0xC0C0, 0} : RyColor{0, 0x6060, 0});
+        item->SetRect({4, int16_t(i * kItem), kMenuWidth - 8, kItem});
+        items.push_back(item);
+    }
+    ASSERT_TRUE(menu.BuildMenu(items.data(), kItems, kMenuWidth, kMenuHeight));
+    menu.SetMenuHeight(kItem * kItems);
+    menu.SetRect({200, 120, kMenuWidth, kMenuHeight});
+    RyDispatcher->AppendInternalStack(&menu);
+    menu.OpenWindow(kRyStackModeTopLevel);
+    screen.Sync();
+    const RyPlatformWindow *platform = menu.GetWindow();
+    ASSERT_NE(platform, nullptr);
+    Window window = Window(reinterpret_cast<uintptr_t>(platform->handle));
+    ASSERT_TRUE(WaitUntilViewable(window));
+    Settle();
+    menu.ScrollMenu(-50, true);
+    menu.ApplyUpdates();
+    screen.Sync();
+    XSync(client, False);
+    std::vector<uint32_t> shown, drawn;
+    ASSERT_TRUE(ReadBack(window, kMenuWidth, kMenuHeight, shown, drawn, &menu));
+    SaveScreenshot("menu-scrolled-window", kMenuWidth, kMenuHeight, shown);
+    SaveScreenshot("menu-scrolled-drawn", kMenuWidth, kMenuHeight, drawn);
+    EXPECT_EQ(CountDiffering(shown, drawn), 0u);
+    // The arrows of both bars are black; the items show between them.
+    EXPECT_EQ(shown[size_t(7) * kMenuWidth + kMenuWidth / 2], 0u);
+    EXPECT_EQ(shown[size_t(kMenuHeight - 7) * kMenuWidth + kMenuWidth / 2], 0u);
+    EXPECT_NE(shown[size_t(100) * kMenuWidth + kMenuWidth / 2], shown[size_t(3) * kMenuWidth + 3]);
+    menu.CloseWindow();
+    RyDispatcher->RemoveInternalStack(&menu);
 }
 
 } // namespace
