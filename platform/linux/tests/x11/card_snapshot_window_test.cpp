@@ -1,12 +1,16 @@
 // Off-screen drawings against windows on the private server, read back with XGetImage pixel for
-// pixel: a card's snapshot equals what its window shows, and a menu scrolled between its ends
+// pixel: a card's snapshot equals what its window shows, a labelled 3-D group shows as drawn in
+// memory, and a menu scrolled between its ends
 // shows both bars over its items as it draws them in memory. Each is saved as PNG for a person
 // to look at.
 #include <vector>
 
 #include "graphics/image.h"
 #include "graphics/library.h"
+#include "platform/interface/font_list.h"
+#include "platform/linux/platform_fonts.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
+#include "stack/group/group.h"
 
 namespace
 {
@@ -85,6 +89,55 @@ TEST_F(X11CardSnapshot, ACardsSnapshotIsWhatItsWindowShows)
     EXPECT_EQ(taken[size_t(20) * kWidth + 20], 0xFF0000u);
     EXPECT_EQ(taken[size_t(100) * kWidth + 200], 0x0080FFu);
     stack->SetCurrentCard(nullptr);
+}
+
+// The name measures and draws in the desktop's fonts, which go back through the same layer
+// when the fixture lets the stack go.
+class X11LabelledGroup : public X11CardSnapshot
+{
+  protected:
+    void SetUp() override
+    {
+        X11CardSnapshot::SetUp();
+        RyPlatformFontLayer = kRyDesktopFontHooks;
+    }
+    void TearDown() override
+    {
+        stack->SetCurrentCard(nullptr);
+        X11CardSnapshot::TearDown();
+        RyPlatformFontLayer = {};
+    }
+};
+
+TEST_F(X11LabelledGroup, ALabelledThreeDGroupShowsAsDrawnInMemory)
+{
+    stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, MakeName("DejaVu Sans"), 12, 0);
+    stack->SetCurrentCard(card);
+    auto *group = new RyGroup;
+    group->SetId(stack->NextObjectId());
+    group->SetName(MakeName("Options"));
+    group->SetFlag(true, kRyGroupFlagLockLocation | kRyGroupFlagShowName | kRyObjectFlagShowBorder |
+                             kRyObjectFlagThreeD);
+    group->SetBorderWidth(2);
+    group->SetRect({20, 20, 220, 140});
+    card->AttachControl(group, nullptr);
+    auto *inside = new Swatch({0xFFFF, 0, 0xFFFF});
+    inside->SetId(stack->NextObjectId());
+    inside->SetRect({40, 60, 100, 50});
+    group->AppendControl(inside);
+    Window window = OpenStack(kRyStackModeTopLevel, {100, 100, kWidth, kHeight});
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntilViewable(window));
+    Settle();
+    stack->DirtyRect({0, 0, kWidth, kHeight});
+    stack->ApplyUpdates();
+    screen.Sync();
+    XSync(client, False);
+    std::vector<uint32_t> shown, drawn;
+    ASSERT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
+    SaveScreenshot("group-labelled-3d-window", kWidth, kHeight, shown);
+    EXPECT_EQ(CountDiffering(shown, drawn), 0u);
+    EXPECT_EQ(shown[size_t(80) * kWidth + 80], 0xFF00FFu) << "the child inside";
 }
 
 TEST_F(X11CardSnapshot, AScrolledMenusWindowShowsBothBarsAsDrawnInMemory)
