@@ -294,6 +294,7 @@ class RyImage : public RyImageControl
     void SelectAll();
     void PasteImage(RyImage &source);
     bool PasteImageData(RyDataRef data) override;
+    bool TakeImageData(RyDataRef data) override;
     void RotateSelection(int32_t angle);
     void FlipSelection(bool horizontal);
     // To the card rectangle, or, without one, to the handles of the crop-resize just ended;

@@ -112,6 +112,9 @@ class RyDispatch : public RyObject
     static bool TrackMouse();
     // The window was moved or resized: its stack takes the window's rectangle.
     void WindowReshape(const RyPlatformWindow &window);
+    // Another window uncovered the rectangle (window coordinates): the stack draws what its view
+    // shows there again at the next update.
+    void WindowExposed(const RyPlatformWindow &window, const RyRectangle &rect);
     // The window was minimised, or shown again (nothing for a stack that is not iconic).
     void WindowIconify(const RyPlatformWindow &window);
     void WindowUniconify(const RyPlatformWindow &window);

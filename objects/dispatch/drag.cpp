@@ -54,8 +54,8 @@ uint32_t RyDispatch::DragMove(const RyPlatformWindow &window, int16_t x, int16_t
     m_drag_x = x;
     m_drag_y = y;
     m_drag_modifiers = modifiers;
-    // Window and stack coordinates are one until stacks scale or scroll their view.
-    stack->MouseMove(x, y);
+    RyPoint at = stack->WindowToStackLoc({x, y});
+    stack->MouseMove(at.x, at.y);
     m_drag_action = RyDragAction;
     return m_drag_action;
 }

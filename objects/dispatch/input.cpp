@@ -56,18 +56,19 @@ void RyDispatch::MouseMove(const RyPlatformWindow &window, int16_t x, int16_t y)
         return;
     }
     RyObject *previous = RyObjectHandle::Get(RyInputState.mouse_stack);
+    // The stack hears points of its card, whatever its view's scale and scroll.
+    RyPoint at = stack->WindowToStackLoc({x, y});
     // A press reports where it happened; the stack has heard of that point already.
-    if (previous == stack && x == RyInputState.mouse_x && y == RyInputState.mouse_y) return;
+    if (previous == stack && at.x == RyInputState.mouse_x && at.y == RyInputState.mouse_y) return;
     if (previous != stack)
     {
         RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
         TellMouseLeft(previous);
         TellMouseEntered(stack);
     }
-    // Window and stack coordinates are one until stacks scale or scroll their view.
-    RyInputState.mouse_x = x;
-    RyInputState.mouse_y = y;
-    if (RyStack *target = Target(*this, window)) target->MouseMove(x, y);
+    RyInputState.mouse_x = at.x;
+    RyInputState.mouse_y = at.y;
+    if (RyStack *target = Target(*this, window)) target->MouseMove(at.x, at.y);
 }
 
 void RyDispatch::MouseDown(const RyPlatformWindow &window, uint32_t button)
@@ -202,6 +203,12 @@ bool RyDispatch::TrackMouse()
 void RyDispatch::WindowReshape(const RyPlatformWindow &window)
 {
     if (RyStack *stack = FindStackByWindowId(window)) stack->Reconfigure();
+}
+
+void RyDispatch::WindowExposed(const RyPlatformWindow &window, const RyRectangle &rect)
+{
+    if (RyStack *stack = FindStackByWindowId(window))
+        stack->DirtyRect(stack->WindowRectToStack(rect));
 }
 
 void RyDispatch::WindowIconify(const RyPlatformWindow &window)

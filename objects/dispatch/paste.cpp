@@ -1,6 +1,9 @@
 // Pasting from the main clipboard: styled or plain text into the field that has the keyboard
 // focus, a picture into the image being edited, else, under the pointer tool or when forced,
-// the clipboard's objects onto the default stack, each the way its kind joins a stack.
+// the clipboard's objects onto the default stack, each the way its kind joins a stack, or a new
+// image of its picture when it holds no objects.
+#include <new>
+
 #include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/object/handle.h"
@@ -10,6 +13,7 @@
 #include "stack/control/control.h"
 #include "stack/control/field_control.h"
 #include "stack/control/image_control.h"
+#include "stack/control/kinds.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
@@ -45,14 +49,55 @@ bool PasteIntoImage(RyClipboard &board)
     return image->PasteImageData(data);
 }
 
-// The clipboard's objects, read into the stack; false with none made when it holds none or
-// they do not read whole.
+// No objects on the clipboard but a picture: a new image showing it, centred on the card.
+RyControl *ImageFromPicture(RyClipboard &board, RyStack &stack)
+{
+    RyCard *card = stack.GetCurrentCard();
+    if (card == nullptr || !board.HasImage()) return nullptr;
+    RyOwned<RyData> data;
+    if (!board.CopyAsImage(data.out()))
+    {
+        RyErrorReset();
+        return nullptr;
+    }
+    auto *image = static_cast<RyImageControl *>(RyControlKindCreate(kRyKindImage));
+    if (image == nullptr) return nullptr;
+    if (!image->TakeImageData(data))
+    {
+        delete image;
+        return nullptr;
+    }
+    RyRectangle at = image->GetRect();
+    const RyRectangle &area = card->GetRect();
+    at.x = int16_t(area.x + (int32_t(area.width) - at.width) / 2);
+    at.y = int16_t(area.y + (int32_t(area.height) - at.height) / 2);
+    image->SetRect(at);
+    return image;
+}
+
+// The clipboard's objects, read into the stack, or failing them the new image of its picture;
+// false with none made when it holds neither or the objects do not read whole.
 bool ReadObjects(RyClipboard &board, RyStack &stack, RyObject **&r_objects, uint32_t &r_count)
 {
     if (!board.Lock()) return false;
     RyOwned<RyData> pickle;
-    bool read =
-        board.CopyAsObjects(pickle.out()) && RyObjectPickleRead(pickle, &stack, r_objects, r_count);
+    bool read = board.CopyAsObjects(pickle.out());
+    if (read)
+        read = RyObjectPickleRead(pickle, &stack, r_objects, r_count);
+    else
+    {
+        RyErrorReset();
+        RyControl *image = ImageFromPicture(board, stack);
+        r_objects = image != nullptr ? new (std::nothrow) RyObject *[1] : nullptr;
+        read = r_objects != nullptr;
+        if (read)
+        {
+            r_objects[0] = image;
+            r_count = 1;
+        }
+        else
+            delete image;
+    }
     (void)board.Unlock();
     if (!read) RyErrorReset();
     return read && r_count != 0;
@@ -111,7 +156,7 @@ bool RyDispatch::Paste(bool force, RyObject *&r_out)
         if (Place(*object, *stack))
             r_out = object;
         else
-            delete object;
+            RyObjectPickleDiscard(object);
     }
     delete[] objects;
     return r_out != nullptr;

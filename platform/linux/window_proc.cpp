@@ -441,8 +441,7 @@ bool DispatchWindowChange(RyWindowsScreen &screen, uint32_t message, void *handl
         return true;
     case kHostMessagePaint:
         // What another window uncovered is drawn again at the next update.
-        if (RyStack *stack = RyDispatcher->FindStackByWindowId(window))
-            stack->DirtyWindowRect(ExposedRect(screen, wparam));
+        RyDispatcher->WindowExposed(window, ExposedRect(screen, wparam));
         return true;
     case kHostMessageCaptureChanged:
         LoseGrab(screen, window);

@@ -120,11 +120,9 @@ bool SendTyped(RyObject &object, const char *text, uint32_t key, uint16_t modifi
 bool MoveFocus(RyObject &object, bool forward)
 {
     RyObject *stack = object.GetStack();
-    RyCard *card = stack != nullptr && stack->GetType() == kRyTypeStack
-                       ? static_cast<RyStack *>(stack)->GetCurrentCard()
-                       : nullptr;
-    if (card == nullptr) return false;
-    (void)(forward ? card->FocusNext(false) : card->FocusPrevious(false));
+    if (stack == nullptr || stack->GetType() != kRyTypeStack) return false;
+    auto *owner = static_cast<RyStack *>(stack);
+    (void)(forward ? owner->CanFocusForward(false) : owner->CanFocusBackward(false));
     return true;
 }
 

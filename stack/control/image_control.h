@@ -16,6 +16,8 @@ class RyImageControl : public RyControl
     // Pastes the encoded picture into the image as a paint selection, entering editing first;
     // false when the image takes no paste.
     virtual bool PasteImageData(RyDataRef) { return false; }
+    // Shows the encoded picture as the image's own, sized to it; false when it does not decode.
+    virtual bool TakeImageData(RyDataRef) { return false; }
 
   protected:
     RyImageControl() = default;

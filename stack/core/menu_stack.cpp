@@ -1,12 +1,16 @@
 // A stack shown as a button's menu: made from the controls a menu builder hands it, one card
-// of the given size, and asked which of its items a typed accelerator chooses.
+// of the given size, and asked which of its items a typed accelerator, the mouse or the keys
+// choose.
 #include <algorithm>
 #include <new>
 #include <vector>
 
+#include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "stack/card/card.h"
 #include "stack/control/button_control.h"
+#include "stack/control/field_control.h"
 #include "stack/core/stack.h"
 #include "stack/core/templates.h"
 #include "stack/window/engine_view.h"
@@ -161,6 +165,24 @@ bool PickOf(RyControl *control, RyStringRef &r_pick)
     return item != nullptr && item->GetMenuItemPick(r_pick);
 }
 
+// A field in a menu chooses its selected text, numbered by the line the selection starts on;
+// nothing when it has no selection.
+bool FieldPick(RyFieldControl &field, uint32_t part, RyStringRef &r_pick, uint16_t &r_line)
+{
+    uint32_t start = 0, end = 0;
+    RyOwned<RyString> text;
+    if (!field.GetSelectionRange(false, start, end) || !field.ExportText(part, text.out()))
+        return false;
+    uint32_t length = RyStringGetLength(text);
+    uint32_t line = 1;
+    for (uint32_t i = 0; i < start && i < length; i++)
+        if (RyStringGetCharAtIndex(text, i) == '\n' && line < UINT16_MAX) line++;
+    field.GetSelectedText(r_pick);
+    if (r_pick == nullptr) r_pick = RyValueRetain(kRyEmptyString);
+    r_line = uint16_t(line);
+    return true;
+}
+
 bool Contains(const RyRectangle &rect, int32_t x, int32_t y)
 {
     return x >= rect.x && y >= rect.y && x < rect.x + int32_t(rect.width) &&
@@ -172,15 +194,24 @@ bool Contains(const RyRectangle &rect, int32_t x, int32_t y)
 bool RyStack::MenuMouseUp(int16_t x, int16_t y, RyStringRef &r_pick, uint16_t &r_item)
 {
     r_pick = nullptr;
+    RyCard *card = GetCurrentCard();
     uint16_t number = 0;
     RyControl *item = FindOnCard(
-        GetCurrentCard(),
+        card,
         [&](RyControl *control) {
             return (control->GetFlags() & kRyObjectFlagVisible) != 0 &&
                    Contains(control->GetRect(), x, y);
         },
         number);
-    if (item == nullptr || !PickOf(item, r_pick)) return false;
+    // A release away from every item chooses the highlighted one.
+    if (item == nullptr && card != nullptr)
+        if (RyControl *focused = card->GetFocusedControl())
+            item = FindOnCard(
+                card, [&](RyControl *control) { return control == focused; }, number);
+    if (item == nullptr) return false;
+    if (RyFieldControl *field = RyFieldControlOf(item))
+        return FieldPick(*field, card->GetId(), r_pick, r_item);
+    if (!PickOf(item, r_pick)) return false;
     r_item = number;
     return true;
 }

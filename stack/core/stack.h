@@ -328,6 +328,12 @@ class RyStack : public RyObject
     // menu bar.
     void KeyFocusIn();
     void KeyFocusOut();
+    // Tab's walk on the current card, forwards or backwards (from its first or last control when
+    // asked): whether a control took the focus. Nothing moves in a closed stack, one that
+    // cannot be modified, or under a tool other than browse; a scrolled menu keeps the focused
+    // item in view.
+    bool CanFocusForward(bool from_start);
+    bool CanFocusBackward(bool from_start);
     // Keyboard focus to the open stack's window and, when given, to the control on its current
     // card (stack/window/focus.cpp). A field with the selection elsewhere gives it up and loses
     // its focus first; when the control is that field, only the card takes the focus again.
@@ -550,9 +556,10 @@ class RyStack : public RyObject
     bool FindAcceleratorItem(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
                              bool &r_disabled);
     // The open menu's answers for its button (stack/core/menu_stack.cpp). The item under the
-    // point (card coordinates), or the highlighted item (the card's focused one): its pick and
-    // its 1-based number on the card; false, with no pick, for none, a separator or a disabled
-    // item.
+    // point (card coordinates), else the highlighted item (the card's focused one): its pick and
+    // its 1-based number on the card, or for a field its selected text and the line the
+    // selection starts on; false, with no pick, for none, a separator, a disabled item or a
+    // field with no selection.
     bool MenuMouseUp(int16_t x, int16_t y, RyStringRef &r_pick, uint16_t &r_item);
     bool MenuKeyDown(RyStringRef &r_pick, uint16_t &r_item);
     // The item whose mnemonic is the character (caselessly for ASCII letters); null for none.
@@ -678,6 +685,9 @@ class RyStack : public RyObject
     float GetPixelScale() const { return m_pixel_scale; }
     // The card rectangle in window coordinates, rounded inwards.
     RyRectangle StackRectToWindow(const RyRectangle &rect) const;
+    // A window rectangle in card coordinates, rounded outwards so that every card pixel a window
+    // pixel shows is in it.
+    RyRectangle WindowRectToStack(const RyRectangle &rect) const;
     // Draws the region of the window (device pixels) into the surface: one graphics context over
     // the region's bounds, the current card drawn into it.
     void Render(RyStackSurface &surface, RyGRegion *region);
@@ -798,6 +808,7 @@ class RyStack : public RyObject
   private:
     bool SearchAccelerators(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
                             bool &r_disabled);
+    bool MoveFocus(bool forward, bool from_start);
     RyMenuButtons m_menu_buttons;
     friend struct RyStackPropertyAccessors;
     // The card a stack left without cards shows.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "foundation/collections/data.h"
 #include "objects/appearance/logical_font_table.h"
@@ -92,10 +93,14 @@ RyObject *ReadRecord(RyIOHandle *handle, uint32_t version, uint32_t card_id)
     else if (kind == kRyKindCard)
     {
         auto *card = new (std::nothrow) RyCard;
-        object.reset(card);
-        if (card == nullptr || card->Load(handle, version) != kRyIOStatusNormal ||
+        if (card == nullptr) return nullptr;
+        if (card->Load(handle, version) != kRyIOStatusNormal ||
             card->LoadControls(handle, version) != kRyIOStatusNormal)
+        {
+            RyObjectPickleDiscard(card);
             return nullptr;
+        }
+        object.reset(card);
     }
     else if (kind == kRyKindStyledText)
     {
@@ -112,18 +117,47 @@ RyObject *ReadRecord(RyIOHandle *handle, uint32_t version, uint32_t card_id)
         // Text and hilites held per card belong to the card the control is pasted onto.
         control->RekeyFirstCardData(card_id);
     }
-    if (RyIOReadUInt8(end, handle) != kRyIOStatusNormal || end != 0) return nullptr;
+    if (RyIOReadUInt8(end, handle) != kRyIOStatusNormal || end != 0)
+    {
+        RyObjectPickleDiscard(object.release());
+        return nullptr;
+    }
     return object.release();
 }
 
 void DeleteAll(RyObject **objects, uint32_t count)
 {
     for (uint32_t i = 0; i < count; i++)
-        delete objects[i];
+        RyObjectPickleDiscard(objects[i]);
     delete[] objects;
 }
 
 } // namespace
+
+void RyObjectPickleDiscard(RyObject *object)
+{
+    if (object == nullptr) return;
+    if (object->GetType() == kRyTypeCard)
+    {
+        // The controls came with the card and belong to it alone until it joins a stack.
+        auto *card = static_cast<RyCard *>(object);
+        std::vector<RyControl *> brought;
+        if (RyCardControlRef *first = card->GetControls())
+        {
+            RyCardControlRef *entry = first;
+            do
+            {
+                RyControl *control = entry->GetControl();
+                if (control != nullptr && control->GetOwner() == card && control->IsAlone())
+                    brought.push_back(control);
+                entry = entry->GetNext();
+            } while (entry != first);
+        }
+        for (RyControl *control : brought)
+            delete control;
+    }
+    delete object;
+}
 
 void RyObjectPickleSetStyledTextMaker(RyObjectPickleStyledTextMaker make)
 {
@@ -202,7 +236,7 @@ bool RyObjectPickleRead(RyDataRef data, RyStack *destination, RyObject **&r_obje
                 RyObject *newer = ReadRecord(handle, later, card_id);
                 RyLogicalFontTableReset();
                 if (newer == nullptr) break;
-                delete kept;
+                RyObjectPickleDiscard(kept);
                 kept = newer;
             }
         RyIOHandleClose(handle);

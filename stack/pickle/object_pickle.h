@@ -28,6 +28,9 @@ void RyObjectPickleWrite(RyObjectPickleContext *context, RyObject *object, uint3
 [[nodiscard]] bool RyObjectPickleRead(RyDataRef data, RyStack *destination, RyObject **&r_objects,
                                       uint32_t &r_count);
 
+// Deletes an object a pickle read that found no place: a card with the controls it brought.
+void RyObjectPickleDiscard(RyObject *object);
+
 // Makes the holder of a styled-text record; the fields give it at start-up, and until then such
 // a record does not read.
 using RyObjectPickleStyledTextMaker = RyObject *(*)();

@@ -4,7 +4,9 @@
 // at once and leaves later ones their first and last frames, or during the sound wait drops
 // them all; plain fades the window when the blend level changed; afterwards the last end image
 // is the stack's snapshot and the window is dirty for normal drawing.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "graphics/library.h"
@@ -33,6 +35,8 @@ class EffectScreen : public RyScreenContext
     std::vector<double> waits;
     // The wait (counted from 1) that reports the abort key; 0 for none.
     size_t abort_on_wait = 0;
+    // Waits sleep for their time instead of stepping the clock.
+    bool real_clock = false;
 
     void UpdateWindowWithCallback(const RyPlatformWindow &, RyGRegion *,
                                   RyWindowPaintCallback paint, const void *context) override
@@ -51,6 +55,11 @@ class EffectScreen : public RyScreenContext
     bool Wait(double duration, bool, bool) override
     {
         waits.push_back(duration);
+        if (real_clock)
+        {
+            std::this_thread::sleep_for(std::chrono::duration<double>(duration));
+            return false;
+        }
         HostTimeSetTestOffset(HostTimeGetTestOffset() + int64_t(duration * 1000 + 0.5));
         return waits.size() == abort_on_wait;
     }
@@ -107,6 +116,20 @@ class EffectPlayTest : public StackFixture
     }
     double Now() const { return RyScreenGetCurrentTime(); }
 };
+
+// With the real clock an effect takes its whole time: at effectRate 300 a normal effect lasts
+// 100 ms, never less (how much longer is the machine's business).
+TEST_F(EffectPlayTest, WithTheRealClockAnEffectLastsItsWholeDuration)
+{
+    screen.real_clock = true;
+    RyEffectRate = 300;
+    auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Play({Effect(14, 4)}));
+    auto lasted = std::chrono::steady_clock::now() - began;
+    EXPECT_GE(lasted, std::chrono::milliseconds(100));
+    ASSERT_FALSE(screen.frames.empty());
+    EXPECT_EQ(screen.frames.back(), 100u);
+}
 
 TEST_F(EffectPlayTest, TheFramesRunFromZeroToExactlyTheDuration)
 {

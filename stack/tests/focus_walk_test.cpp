@@ -114,6 +114,44 @@ TEST_F(FocusWalkTest, AnUntakenTabKeyMovesTheFocus)
     EXPECT_EQ(seen, (Lines{"A", "B", "C", "A", "C", "B"}));
 }
 
+// The stack's own walk moves nothing in a closed stack, one that cannot be modified or under a
+// tool other than browse; otherwise it is the card's, either way.
+TEST_F(FocusWalkTest, TheStacksWalkNeedsAnOpenModifiableStackUnderBrowse)
+{
+    (void)OnCard("A");
+    (void)OnCard("B");
+    struct Row
+    {
+        const char *name;
+        bool open, cant_modify;
+        uint32_t tool;
+        bool forward;
+        const char *focused;
+    } rows[] = {
+        {"closed", false, false, kRyToolBrowse, true, "none"},
+        {"cannot be modified", true, true, kRyToolBrowse, true, "none"},
+        {"the pointer tool", true, false, kRyToolPointer, true, "none"},
+        {"forwards", true, false, kRyToolBrowse, true, "A"},
+        {"backwards", true, false, kRyToolBrowse, false, "B"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        // Tools other than browse act only in an editable window.
+        if (row.open) stack->OpenWindow(kRyStackModeEditable);
+        card->KeyFocusOut();
+        card->SetFocusedControl(nullptr);
+        stack->SetFlag(row.cant_modify, kRyStackFlagCantModify);
+        RyCurrentTool = row.tool;
+        bool taken = row.forward ? stack->CanFocusForward(true) : stack->CanFocusBackward(true);
+        EXPECT_EQ(taken, std::string(row.focused) != "none");
+        EXPECT_EQ(Focused(), row.focused);
+        stack->SetFlag(false, kRyStackFlagCantModify);
+        RyCurrentTool = kRyToolBrowse;
+        stack->CloseWindow();
+    }
+}
+
 TEST_F(FocusWalkTest, TabWrapsAtBothEndsAndPassesThroughAGroup)
 {
     NamedControl *a = OnCard("A");

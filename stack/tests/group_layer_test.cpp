@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "graphics/context.h"
+#include "graphics/layer.h"
+#include "graphics/library.h"
 #include "group_test_support.h"
 #include "objects/engine/predefined_names.h"
 #include "stack/drawing/bitmap_effects.h"
+#include "stack/drawing/graphics_context.h"
 #include "stack/tests/logging_context.h"
 
 namespace
@@ -129,6 +133,75 @@ TEST_F(GroupLayerTest, AnOpaqueGroupsChildrenDrawOnAnOpaqueSurface)
     EXPECT_EQ(Layering(context), (Lines{"fill 0,0,100,100", "opaque", "opacity 255", "ink 3",
                                         "fill 10,10,20,20", "not opaque", "opacity 255", "ink 3"}));
     EXPECT_FALSE(context.opaque) << "the setting before is restored";
+}
+
+// A child that fills its rectangle in red.
+class RedChild final : public TestControl
+{
+  public:
+    void Draw(RyContext &context, const RyRectangle &, bool, bool) override
+    {
+        context.SetForeground({0xFFFF, 0, 0});
+        context.FillRect(GetRect(), false);
+    }
+};
+
+// A group with a drop shadow draws the pixels the graphics library's own layer with that
+// shadow gives: the children's drawing, and the shadow at its offset, blurred by its size.
+TEST_F(GroupLayerTest, ADropShadowDrawsWhatTheLibrarysLayerDraws)
+{
+    constexpr uint32_t kSize = 100;
+    ASSERT_TRUE(RyGInitialize());
+    RyGroup *shadowed = AddGroup();
+    shadowed->SetFlag(true, kRyGroupFlagLockLocation);
+    shadowed->SetRect({0, 0, kSize, kSize});
+    auto *child = new RedChild;
+    child->SetId(stack->NextObjectId());
+    child->SetRect({20, 20, 30, 30});
+    shadowed->AppendControl(child);
+    child->Open();
+    auto *effects = new RyBitmapEffects;
+    effects->mask = 1u << kRyEffectDropShadow;
+    // Opaque black, source over, size 4, no spread, at 0 degrees and 6 pixels away.
+    effects->effects[kRyEffectDropShadow] = {0xFF000000, 4u << 7, 6, 0};
+    shadowed->SetBitmapEffects(effects);
+
+    std::vector<uint32_t> drawn(kSize * kSize, 0), expected(kSize * kSize, 0);
+    {
+        RyGContextRef target = nullptr;
+        ASSERT_TRUE(
+            RyGContextCreateWithPixels(kSize, kSize, kSize * 4, drawn.data(), false, target));
+        RyGraphicsContext context(target, 32);
+        RyGContextRelease(target);
+        shadowed->Draw(context, {0, 0, kSize, kSize}, false, false);
+    }
+    {
+        RyGContextRef target = nullptr;
+        ASSERT_TRUE(
+            RyGContextCreateWithPixels(kSize, kSize, kSize * 4, expected.data(), false, target));
+        RyGBitmapEffects shadow = {};
+        shadow.has_drop_shadow = true;
+        shadow.drop_shadow_colour = 0xFF000000;
+        shadow.drop_shadow_blend_mode = kRyGBlendModeSourceOver;
+        shadow.drop_shadow_size = 4;
+        shadow.drop_shadow_x_offset = 6;
+        shadow.drop_shadow_y_offset = 0;
+        RyGContextBeginWithEffects(target, {0, 0, float(kSize), float(kSize)}, shadow);
+        RyGContextSetFillRGBAColor(target, 1, 0, 0, 1);
+        RyGContextAddRectangle(target, {20, 20, 30, 30});
+        RyGContextFill(target);
+        RyGContextEnd(target);
+        RyGContextRelease(target);
+    }
+    // The shadow shows to the right of the red square.
+    EXPECT_EQ(expected[35 * kSize + 35], 0xFFFF0000u);
+    EXPECT_NE(expected[35 * kSize + 53], 0u);
+    size_t first = 0;
+    while (first < drawn.size() && drawn[first] == expected[first])
+        first++;
+    EXPECT_EQ(first, drawn.size())
+        << "first differing pixel at " << first % kSize << "," << first / kSize;
+    RyGFinalize();
 }
 
 } // namespace

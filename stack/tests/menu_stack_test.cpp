@@ -4,14 +4,19 @@
 // the dirty rectangle is cut off the bars, and an accelerator search through cascades that lead
 // back to a menu ends.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/strings/format.h"
+#include "graphics/region.h"
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "stack/control/button_control.h"
+#include "stack/drawing/graphics_context.h"
+#include "stack/tests/inert_field.h"
 #include "stack/tests/stack_test_support.h"
 #include "stack/window/engine_view.h"
+#include "stack/window/memory_surface.h"
 
 namespace
 {
@@ -178,6 +183,20 @@ TEST_F(MenuStackTest, TheFocusedItemIsKeptInView)
     EXPECT_EQ(menu->GetMenuScroll(), 0);
 }
 
+// The stack's Tab walk through a scrolled menu brings the item it reaches into view, and back
+// to the first when it wraps.
+TEST_F(MenuStackTest, WalkingTheFocusKeepsTheItemInView)
+{
+    RyCard *card = menu->GetCurrentCard();
+    card->FocusControl(items[kItems - 2]);
+    ASSERT_TRUE(menu->CanFocusForward(false));
+    EXPECT_EQ(card->GetFocusedControl(), items.back());
+    EXPECT_EQ(menu->GetMenuScroll(), kWindow - kItem * kItems);
+    ASSERT_TRUE(menu->CanFocusForward(false));
+    EXPECT_EQ(card->GetFocusedControl(), items.front());
+    EXPECT_EQ(menu->GetMenuScroll(), 0);
+}
+
 TEST_F(MenuStackTest, TheBarsCutTheDirtyRectangle)
 {
     struct Row
@@ -205,6 +224,102 @@ TEST_F(MenuStackTest, TheBarsCutTheDirtyRectangle)
     }
 }
 
+// A canvas the size of the menu's window whose pixels stay 0 until drawn.
+class MenuCanvas
+{
+  public:
+    MenuCanvas() : m_pixels(size_t{kWidth} * kWindow, 0)
+    {
+        RyGContextRef context = nullptr;
+        EXPECT_TRUE(RyGContextCreateWithPixels(kWidth, kWindow, kWidth * 4, m_pixels.data(), false,
+                                               context));
+        m_context = new RyGraphicsContext(context, 32);
+        RyGContextRelease(context);
+    }
+    ~MenuCanvas() { delete m_context; }
+    RyContext &Context() { return *m_context; }
+    uint32_t At(int x, int y) const { return m_pixels[size_t(y) * kWidth + size_t(x)]; }
+
+    static constexpr uint32_t kWidth = 100;
+
+  private:
+    std::vector<uint32_t> m_pixels;
+    RyGraphicsContext *m_context = nullptr;
+};
+
+// The bars drawn over a scrolled menu are their inner rectangles in the menu's background
+// colour with a black arrow, pixel for pixel what the test draws itself there; a bar not shown
+// leaves its place untouched.
+TEST_F(MenuStackTest, TheBarsAreTheBackgroundWithABlackArrow)
+{
+    const RyColor back = {0x2020, 0x8080, 0xC0C0};
+    menu->SetColor(kRyColorBack, back, nullptr);
+    constexpr int kW = MenuCanvas::kWidth, kH = kWindow;
+    // Only inside the bars' inner rectangles: the border around the card lies outside them.
+    const RyRectangle top = {2, 2, kW - 4, 14}, bottom = {2, kH - 16, kW - 4, 14};
+    MenuCanvas expected;
+    expected.Context().SetForeground(back);
+    expected.Context().FillRect(top, false);
+    expected.Context().FillRect(bottom, false);
+    expected.Context().SetForeground(RyContext::GetBlack());
+    const RyPoint up[3] = {{kW / 2, 4}, {kW / 2 + 5, 9}, {kW / 2 - 5, 9}};
+    const RyPoint down[3] = {{kW / 2, kH - 4}, {kW / 2 + 5, kH - 9}, {kW / 2 - 5, kH - 9}};
+    expected.Context().FillPolygon(up, 3);
+    expected.Context().FillPolygon(down, 3);
+    struct Row
+    {
+        const char *name;
+        int16_t scroll;
+        bool top, bottom;
+    } rows[] = {
+        {"at offset 0 the bottom bar", 0, false, true},
+        {"at the end the top bar", -100, true, false},
+        {"between both", -50, true, true},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        menu->ScrollMenu(int16_t(row.scroll - menu->GetMenuScroll()), false);
+        MenuCanvas canvas;
+        RyRectangle dirty = {0, 0, kW, kH};
+        menu->DrawMenuFrame(&canvas.Context(), dirty);
+        for (const auto &[bar, shown] : {std::pair{top, row.top}, std::pair{bottom, row.bottom}})
+            for (int y = bar.y; y < bar.y + bar.height; y++)
+                for (int x = bar.x; x < bar.x + bar.width; x++)
+                    ASSERT_EQ(canvas.At(x, y), shown ? expected.At(x, y) : 0u) << x << "," << y;
+    }
+    // Both bars really hold the two colours.
+    EXPECT_EQ(expected.At(3, 3), 0xFF2080C0u);
+    EXPECT_EQ(expected.At(kW / 2, 7), 0xFF000000u);
+}
+
+// The window of a scrolled menu shows its bars over the items: what the stack renders there is
+// the bars' own drawing, and the items show only between them.
+TEST_F(MenuStackTest, TheWindowShowsTheBarsOverTheItems)
+{
+    menu->SetColor(kRyColorBack, {0x2020, 0x8080, 0xC0C0}, nullptr);
+    menu->ScrollMenu(-50, false);
+    constexpr int kW = MenuCanvas::kWidth, kH = kWindow;
+    MenuCanvas bars;
+    RyRectangle whole = {0, 0, kW, kH};
+    menu->DrawMenuFrame(&bars.Context(), whole);
+    RyMemoryStackSurface surface;
+    ASSERT_TRUE(surface.Create(kW, kH, true));
+    RyGRegionRef all = nullptr;
+    ASSERT_TRUE(RyGRegionCreate(all));
+    ASSERT_TRUE(RyGRegionSetRect(all, {0, 0, kW, kH}));
+    ASSERT_TRUE(surface.Lock());
+    menu->Render(surface, all);
+    surface.Unlock();
+    RyGRegionDestroy(all);
+    for (int y : {2, 8, 15, kH - 16, kH - 8, kH - 3})
+        for (int x = 2; x < kW - 2; x++)
+            ASSERT_EQ(surface.GetPixel(x, y) | 0xFF000000, bars.At(x, y) | 0xFF000000)
+                << x << "," << y;
+    // Between the bars the items are drawn, not the background.
+    EXPECT_NE(surface.GetPixel(kW / 2, kH / 2) | 0xFF000000, 0xFF2080C0u);
+}
+
 // A cascade item whose submenu is given; a plain item bound to a key.
 class MenuItem : public RyButtonControl
 {
@@ -218,6 +333,11 @@ class MenuItem : public RyButtonControl
     bool GetHiliteForCard(uint32_t) const override { return false; }
     bool SetHiliteForCard(uint32_t, bool) override { return true; }
     void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    // Only a plain item answers a pick; a cascade opens its submenu instead.
+    bool GetMenuItemPick(RyStringRef &r_pick) override
+    {
+        return submenu == nullptr && RyStringCreateWithCString(pick, r_pick);
+    }
     bool FindAcceleratorItem(uint32_t wanted, uint16_t modifiers, RyStringRef &r_pick,
                              bool &r_disabled) override
     {
@@ -261,6 +381,83 @@ TEST_F(MenuStackTest, AnAcceleratorSearchThroughCyclingCascadesEnds)
     // A second search starts afresh.
     RyOwned<RyString> again;
     EXPECT_TRUE(top.FindAcceleratorItem('o', 0, again.out(), disabled));
+}
+
+// A field in a menu whose text has three lines, the second selected.
+class ListField final : public InertField
+{
+  public:
+    bool ExportText(uint32_t, RyStringRef &r_text) override
+    {
+        return RyStringCreateWithCString("one\ntwo\nthree", r_text);
+    }
+    bool GetSelectionRange(bool, uint32_t &r_start, uint32_t &r_end) override
+    {
+        r_start = 4;
+        r_end = 7;
+        return selected;
+    }
+    void GetSelectedText(RyStringRef &r_text) override
+    {
+        (void)RyStringCreateWithCString(selected ? "two" : "", r_text);
+    }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    bool selected = true;
+};
+
+// What a release over a menu chooses: the item under it, else the highlighted one; a field its
+// selected text numbered by its line; a cascade, a field with no selection or nothing at all
+// nothing.
+TEST_F(MenuStackTest, AReleaseChoosesTheItemUnderItOrTheHighlightedOne)
+{
+    RyStack chooser;
+    auto *open = new MenuItem;
+    open->pick = "Open";
+    open->SetRect({0, 0, 100, 20});
+    RyStack submenu;
+    auto *more = new MenuItem;
+    more->pick = "More";
+    more->submenu = &submenu;
+    more->SetRect({0, 20, 100, 20});
+    auto *list = new ListField;
+    list->SetRect({0, 40, 100, 60});
+    RyControl *controls[] = {open, more, list};
+    ASSERT_TRUE(chooser.BuildMenu(controls, 3, 100, 100));
+    RyCard *card = chooser.GetCurrentCard();
+    struct Row
+    {
+        const char *name;
+        int16_t x, y;
+        RyControl *focused;
+        bool selected;
+        const char *pick;
+        uint16_t item;
+    } rows[] = {
+        {"an item", 10, 10, nullptr, true, "Open", 1},
+        {"a cascade", 10, 30, nullptr, true, nullptr, 0},
+        {"a field", 10, 50, nullptr, true, "two", 2},
+        {"a field with no selection", 10, 50, nullptr, false, nullptr, 0},
+        {"below every item, nothing highlighted", 10, 150, nullptr, true, nullptr, 0},
+        {"below every item, one highlighted", 10, 150, open, true, "Open", 1},
+        {"the item under it before the highlighted one", 10, 50, open, true, "two", 2},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        card->SetFocusedControl(row.focused);
+        list->selected = row.selected;
+        RyOwned<RyString> pick;
+        uint16_t item = 0;
+        EXPECT_EQ(chooser.MenuMouseUp(row.x, row.y, pick.out(), item), row.pick != nullptr);
+        if (row.pick == nullptr)
+        {
+            EXPECT_EQ(pick.get(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(Text(pick), row.pick);
+        EXPECT_EQ(item, row.item);
+    }
+    card->SetFocusedControl(nullptr);
 }
 
 } // namespace

@@ -153,4 +153,37 @@ TEST_F(StackCursorTest, TextUnderTheMouseShowsTheIBeamUntilTheStackCloses)
     EXPECT_EQ(RyTextCursorCount, 0u);
 }
 
+// A move over the window and the mouse entering it show the tool's cursor, set again only when
+// the tool changed.
+TEST_F(StackCursorTest, MovesAndEnteringTheWindowShowTheToolsCursor)
+{
+    stack->OpenWindow(kRyStackModeEditable);
+    struct Step
+    {
+        const char *name;
+        bool enter;
+        uint32_t tool;
+        std::vector<uintptr_t> set;
+    } steps[] = {
+        {"entering under browse", true, kRyToolBrowse, {kRyCursorHand}},
+        {"a move, nothing changed", false, kRyToolBrowse, {}},
+        {"a move under the pointer", false, kRyToolPointer, {kRyCursorArrow}},
+        {"entering under the brush", true, kRyToolBrush, {kRyCursorBrush}},
+        {"a move under the pencil", false, kRyToolPencil, {kRyCursorPencil}},
+    };
+    stack->SetCursorId(0);
+    for (const Step &step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        RyCurrentTool = step.tool;
+        screen.cursors.clear();
+        if (step.enter)
+            stack->EnterWindow();
+        else
+            (void)stack->MouseMove(20, 20);
+        EXPECT_EQ(screen.cursors, step.set);
+    }
+    RyCurrentTool = kRyToolBrowse;
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "stack/control/field_control.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -19,6 +20,28 @@ RyStack *StackOfObject(RyObject *object)
 }
 
 } // namespace
+
+bool RyStack::MoveFocus(bool forward, bool from_start)
+{
+    if (GetWindowOpenings() == 0 || CantModify() || GetEffectiveTool(this) != kRyToolBrowse ||
+        m_current_card == nullptr)
+        return false;
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    bool taken =
+        forward ? m_current_card->FocusNext(from_start) : m_current_card->FocusPrevious(from_start);
+    if (self.IsValid() && IsMenuScrolled()) EnsureMenuItemVisible();
+    return taken;
+}
+
+bool RyStack::CanFocusForward(bool from_start)
+{
+    return MoveFocus(true, from_start);
+}
+
+bool RyStack::CanFocusBackward(bool from_start)
+{
+    return MoveFocus(false, from_start);
+}
 
 void RyStack::FocusControl(RyControl *control)
 {

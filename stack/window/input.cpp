@@ -67,6 +67,7 @@ bool RyStack::MouseMove(int16_t x, int16_t y)
 {
     RyCard *card = InputCard(*this);
     if (card == nullptr) return false;
+    RyStackResetCursor(this, false);
     // In a scroll zone of a menu the card hears a point outside every item.
     if (IsMenuScrolled() && MenuAutoscroll(x, y))
     {
@@ -119,7 +120,10 @@ bool RyStack::DoubleUp(uint32_t button)
 
 void RyStack::EnterWindow()
 {
-    if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "mouseEnter");
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return;
+    RyStackResetCursor(this, false);
+    RyObjectSend(*card, "mouseEnter");
 }
 
 void RyStack::PointerGrabLost(uint32_t button)

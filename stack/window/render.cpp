@@ -1,6 +1,7 @@
 // Drawing a stack window: the part to draw is a region of the window's device pixels; one
 // graphics context over its bounds takes the whole card, mapped from card coordinates through the
-// view and the pixel scale, so that one redraw of several rectangles costs one lock.
+// view and the pixel scale, so that one redraw of several rectangles costs one lock. A scrolled
+// menu draws its frame and bars first and its card only in what they leave.
 #include "objects/appearance/rectangle_conversions.h"
 #include "stack/card/card.h"
 #include "stack/compositing/tile_cache.h"
@@ -41,5 +42,18 @@ void RyStack::Render(RyStackSurface &surface, RyGRegion *region)
 
 void RyStack::DrawContent(RyContext &context, const RyRectangle &dirty)
 {
-    if (m_current_card != nullptr) m_current_card->Draw(context, dirty);
+    if (m_current_card == nullptr) return;
+    // A menu taller than its window scrolls under its bars, which keep their part of it.
+    RyRectangle area = dirty;
+    if (!IsMenuScrolled())
+    {
+        m_current_card->Draw(context, area);
+        return;
+    }
+    DrawMenuFrame(&context, area);
+    if (area.width == 0 || area.height == 0) return;
+    context.Save();
+    context.ClipToRect(area);
+    m_current_card->Draw(context, area);
+    context.Restore();
 }

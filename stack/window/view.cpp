@@ -51,6 +51,14 @@ RyRectangle RyStack::StackRectToWindow(const RyRectangle &rect) const
     return RyRectangleFromGRectangleInterior(mapped);
 }
 
+RyRectangle RyStack::WindowRectToStack(const RyRectangle &rect) const
+{
+    RyGRectangle mapped = RyGRectangleApplyAffineTransform(
+        {float(rect.x), float(rect.y), float(rect.width), float(rect.height)},
+        RyGAffineTransformInvert(GetViewTransform()));
+    return RyRectangleFromGRectangleExterior(mapped);
+}
+
 RyRectangle RyStackRectToWindow(const RyStack *stack, const RyRectangle &rect)
 {
     return stack != nullptr ? stack->StackRectToWindow(rect) : rect;

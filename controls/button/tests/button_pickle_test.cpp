@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/button/button.h"
 #include "foundation/collections/data.h"
@@ -63,7 +64,7 @@ class ButtonPickleTest : public BigEndianTest
         BigEndianTest::TearDown();
     }
 
-    static std::string Pickled(std::initializer_list<RyObject *> objects, bool multi_format)
+    static std::string Pickled(const std::vector<RyObject *> &objects, bool multi_format)
     {
         RyObjectPickleContext *context = RyObjectPickleBegin(multi_format);
         EXPECT_NE(context, nullptr);
@@ -177,6 +178,164 @@ TEST_F(ButtonPickleTest, AKindNoClassMakesFailsTheWholePickle)
     ASSERT_EQ(uint8_t(two[kind]), kRyKindButton);
     two[kind] = char(99);
     EXPECT_EQ(ReadNames(two), "none");
+}
+
+// A button's blocks byte for byte, worked out by hand from the block layout, the object record
+// and the button's record: a tag, the payload's length, and per format the Mac character flag,
+// an empty font table, the stored form and the end byte.
+const char *const kGoRecord8100 = R"(
+    00                      # Mac character flag
+    0000                    # font table: no entries, the button sets no font
+    08                      # kind: button
+    000003ea                # id 1002
+    0002 476f               # name "Go": compact length, UTF-8
+    00400960                # flags: default margins, visible, 3-D, opaque, border
+    0000 0000               # colour and pattern mask, colour count
+    0000                    # additional flags: nothing optional follows
+    000a 0014 001e 0028     # rectangle 10, 20, 30 by 40
+    1b                      # check byte: any function of id and flags, readers skip it
+    0000                    # menu name: empty
+    01                      # family 0, menuMouseButton 1
+    00                      # menu mode
+    0000                    # accelerator text: empty
+    0000 00 00              # acceleratorKey, acceleratorModifiers, mnemonic
+    00                      # end byte
+)";
+// Before 7000 names are native counted strings with their terminator.
+const char *const kGoRecord2700 = R"(
+    00 0000 08 000003ea
+    0003 476f00             # name "Go", terminated
+    00400960 0000 0000 0000 000a 0014 001e 0028 1b
+    0000 01 00 0000 0000 00 00 00
+)";
+const char *const kUpRecord8100 = R"(
+    00 0000 08 000003eb     # id 1003
+    0002 5570               # name "Up"
+    00400960 0000 0000 0000 000a 0014 001e 0028
+    7c                      # its check byte
+    0000 01 00 0000 0000 00 00 00
+)";
+
+TEST_F(ButtonPickleTest, TheBlocksAreTheBytesOfTheirTables)
+{
+    auto make = [](auto *button, uint32_t id, const char *name)
+    {
+        button->SetId(id);
+        button->SetName(Named(name));
+        button->SetRect({10, 20, 30, 40});
+        button->SetFlags(0x00400960);
+    };
+    RyButton go, up;
+    NewestFormatButton newest;
+    make(&go, 1002, "Go");
+    make(&up, 1003, "Up");
+    make(&newest, 1002, "Go");
+    const std::string go_8100 = BytesOfHex(kGoRecord8100);
+    const std::string go_2700 = BytesOfHex(kGoRecord2700);
+    const std::string up_8100 = BytesOfHex(kUpRecord8100);
+    ASSERT_EQ(go_8100.size(), 42u);
+    ASSERT_EQ(go_2700.size(), 43u);
+    struct Row
+    {
+        const char *name;
+        std::vector<RyObject *> objects;
+        bool multi_format;
+        std::string expected;
+    } rows[] = {
+        {"one button, one format", {&go}, false, "VURA8100" + BytesOfHex("0000002a") + go_8100},
+        // 2700 and 5500 share every form this button uses; 7000 brings the Unicode names.
+        {"one button, three formats",
+         {&go},
+         true,
+         "VURA2700" + BytesOfHex("00000080") + go_2700 + go_2700 + go_8100},
+        // Standing in for a widget, whose minimum format is 8000.
+        {"a newest-format control", {&newest}, true, "VURA8100" + BytesOfHex("0000002a") + go_8100},
+        {"two buttons, two blocks",
+         {&go, &up},
+         false,
+         "VURA8100" + BytesOfHex("0000002a") + go_8100 + "VURA8100" + BytesOfHex("0000002a") +
+             up_8100},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string written = Pickled(row.objects, row.multi_format);
+        EXPECT_EQ(HexOf(written), HexOf(row.expected));
+        // The hand-made bytes read back as the objects, in order.
+        std::string names;
+        for (RyObject *object : row.objects)
+            names += Utf8(TextOf(RyNameGetString(object->GetName()))) + "\n";
+        EXPECT_EQ(ReadNames(row.expected), names);
+    }
+}
+
+// The hand-made three-format block with its 5500 copy damaged (its kind byte made one no class
+// makes) pastes the 2700 copy; a hand-made block of such a kind reads nothing at all.
+TEST_F(ButtonPickleTest, HandMadeDamagedBlocksKeepTheOlderCopyOrNothing)
+{
+    std::string go_2700 = BytesOfHex(kGoRecord2700);
+    std::string damaged = go_2700;
+    damaged[3] = char(99);
+    EXPECT_EQ(ReadNames("VURA2700" + BytesOfHex("00000080") + go_2700 + damaged +
+                        BytesOfHex(kGoRecord8100).replace(3, 1, 1, char(99))),
+              "Go\n");
+    EXPECT_EQ(ReadNames("VURA8100" + BytesOfHex("0000002a") + damaged.substr(0, 42)), "none");
+}
+
+// A button that counts the ones of its kind still alive.
+class CountedButton : public RyButton
+{
+  public:
+    CountedButton() { alive += 1; }
+    ~CountedButton() override { alive -= 1; }
+    static int alive;
+};
+int CountedButton::alive = 0;
+
+// A card read from a pickle brings its controls; one that finds no place, or a pickle that
+// fails after it, takes them with it.
+TEST_F(ButtonPickleTest, ACardThatFindsNoPlaceTakesItsControlsWithIt)
+{
+    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new CountedButton; });
+    RyCard *source = new RyCard;
+    source->SetId(stack.NextObjectId());
+    stack.AddCard(source);
+    for (const char *name : {"One", "Two"})
+    {
+        auto *button = new RyButton;
+        button->SetId(stack.NextObjectId());
+        button->SetName(Named(name));
+        source->AttachControl(button, nullptr);
+    }
+    std::string block = Pickled({source}, false);
+    struct Row
+    {
+        const char *name;
+        std::string bytes;
+        bool reads;
+    } rows[] = {
+        {"read whole", block, true},
+        {"stray bytes after it", block + "\x01\x02\x03\x04\x05", false},
+        {"cut inside its second control", block.substr(0, block.size() - 20), false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyOwned<RyData> data;
+        ASSERT_TRUE(
+            RyDataCreateWithBytes(row.bytes.data(), uint32_t(row.bytes.size()), data.out()));
+        RyObject **objects = nullptr;
+        uint32_t count = 0;
+        ASSERT_EQ(RyObjectPickleRead(data, &stack, objects, count), row.reads);
+        if (row.reads)
+        {
+            ASSERT_EQ(count, 1u);
+            EXPECT_EQ(CountedButton::alive, 2);
+            RyObjectPickleDiscard(objects[0]);
+            delete[] objects;
+        }
+        EXPECT_EQ(CountedButton::alive, 0);
+    }
 }
 
 } // namespace

@@ -76,7 +76,7 @@ RyDListNode *ParagraphsOfStyled(RyField &field, RyDataRef styled)
     {
         auto *holder = dynamic_cast<RyStyledText *>(objects[i]);
         if (holder != nullptr && paragraphs == nullptr) paragraphs = holder->TakeParagraphs(&field);
-        delete objects[i];
+        RyObjectPickleDiscard(objects[i]);
     }
     delete[] objects;
     return paragraphs;

@@ -33,7 +33,7 @@ bool Repickle(const std::string &bytes, RyStack &stack, std::string &r_bytes)
     RyOwned<RyData> again;
     bool written = RyObjectPickleFinish(context, again.out());
     for (uint32_t i = 0; i < count; i++)
-        delete objects[i];
+        RyObjectPickleDiscard(objects[i]);
     delete[] objects;
     if (!written) return false;
     r_bytes.assign(reinterpret_cast<const char *>(RyDataGetBytePtr(again)), RyDataGetLength(again));

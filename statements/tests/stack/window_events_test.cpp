@@ -1,7 +1,8 @@
 // What the root does with a window's events: a drag begun in one of the engine's windows,
 // which runs only when the source's "dragStart" put something on the drag board and whose
 // source hears "dragEnd" once, however it ends; and Alt, which shows the open stacks'
-// accelerators and hands them the keys no stack takes.
+// accelerators and hands them the keys no stack takes; and the points and areas of the window,
+// which the stack hears in its card's coordinates whatever the scale of its view.
 #include <functional>
 #include <string>
 
@@ -21,6 +22,12 @@ namespace
 class WindowEventsTest : public CardStackTest
 {
   protected:
+    static std::string TakeOut()
+    {
+        std::string out = Global("gOut");
+        if (RyVariable *variable = RyVariableFindGlobalWithCString("gOut")) variable->Clear();
+        return out;
+    }
     void SetUp() override
     {
         CardStackTest::SetUp();
@@ -212,6 +219,82 @@ TEST_F(WindowEventsTest, APressResetsTheDragState)
     EXPECT_EQ(RyDragImageOffsetY, 0);
     EXPECT_EQ(RyAllowableDragActions, 2u);
     EXPECT_TRUE(RyDragBoard->IsEmpty());
+}
+
+// Points of the window reach the card in its own coordinates, for moves and for a drag's moves
+// alike, at any scale of the view.
+TEST_F(WindowEventsTest, MovesReachTheCardInItsOwnCoordinates)
+{
+    // During a drag the card hears "dragMove" where it would hear "mouseMove".
+    Script(a, "global gOut\non mouseMove x,y\nput x & \",\" & y & \";\" after gOut\n"
+              "end mouseMove\non dragMove x,y\nput x & \",\" & y & \";\" after gOut\n"
+              "end dragMove\n");
+    struct Row
+    {
+        float scale;
+        int16_t x, y;
+        const char *heard;
+    } rows[] = {
+        {1, 60, 30, "60,30;"},
+        {2, 120, 60, "60,30;"},
+        {2, 121, 61, "60,30;"},
+    };
+    const RyPlatformWindow &window = *stack->GetWindow();
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.scale);
+        stack->SetScaleFactorSetting(row.scale);
+        (void)TakeOut();
+        RyDispatcher->MouseMove(window, row.x, row.y);
+        EXPECT_EQ(Global("gOut"), row.heard);
+        EXPECT_EQ(RyInputState.mouse_x, 60);
+        EXPECT_EQ(RyInputState.mouse_y, 30);
+        // The same point again tells nothing new.
+        RyDispatcher->MouseMove(window, row.x, row.y);
+        EXPECT_EQ(TakeOut(), row.heard);
+        RyDispatcher->MouseMove(window, 0, 0);
+        (void)TakeOut();
+        RyDispatcher->DragEnter(window);
+        (void)RyDispatcher->DragMove(window, row.x, row.y);
+        (void)RyDispatcher->DragMove(window, row.x, row.y);
+        RyDispatcher->DragLeave(window);
+        EXPECT_EQ(TakeOut(), row.heard) << "one move for two over one point";
+    }
+    stack->SetScaleFactorSetting(1);
+}
+
+// An area another window uncovered is drawn again: mapped to card coordinates (outwards, so
+// that a card pixel half uncovered is drawn whole) and back to the window's for its update.
+TEST_F(WindowEventsTest, AnExposedAreaIsRedrawnThroughTheView)
+{
+    struct Row
+    {
+        float scale;
+        RyRectangle exposed;
+        const char *update;
+    } rows[] = {
+        {1, {10, 10, 5, 5}, "10,10,5,5"},
+        {2, {20, 20, 10, 10}, "20,20,10,10"},
+        {2, {21, 21, 10, 10}, "20,20,12,12"},
+        // Past the window's edge nothing is drawn.
+        {2, {390, 190, 40, 40}, "390,190,10,10"},
+        {1, {300, 10, 5, 5}, "0,0,0,0"},
+    };
+    const RyPlatformWindow &window = *stack->GetWindow();
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << row.scale << " " << row.exposed.x << "," << row.exposed.y);
+        stack->SetScaleFactorSetting(row.scale);
+        stack->Update();
+        stack->ClearPendingUpdate();
+        RyDispatcher->WindowExposed(window, row.exposed);
+        const RyRectangle update = stack->GetPendingUpdate();
+        EXPECT_EQ(std::to_string(update.x) + "," + std::to_string(update.y) + "," +
+                      std::to_string(update.width) + "," + std::to_string(update.height),
+                  row.update);
+    }
+    stack->SetScaleFactorSetting(1);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "platform/interface/wait_state.h"
 #include "stack/card/card.h"
 #include "stack/card/click_records.h"
+#include "stack/control/kinds.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
@@ -1087,25 +1088,36 @@ TEST_F(PaintToolsTest, APaintPressOnAFileReferencedImageDoesNothing)
 
 } // namespace
 
-TEST_F(PaintToolsTest, APictureOnTheClipboardPastesIntoTheEditedImageAsASelection)
+namespace
 {
-    ASSERT_TRUE(RyEngineListsCreate());
-    ASSERT_TRUE(RyClipboardsCreate());
-    ShowOpaque(0xFF000000);
-    // A 6 × 4 picture written by libpng, not the engine's writer.
-    std::vector<uint32_t> pixels(6 * 4, 0xFF2040C0);
+
+// A 6 × 4 picture of one colour written by libpng, not the engine's writer.
+RyDataRef PngWrittenByLibpng(uint32_t colour)
+{
+    std::vector<uint32_t> pixels(6 * 4, colour);
     png_image written{};
     written.version = PNG_IMAGE_VERSION;
     written.width = 6;
     written.height = 4;
     written.format = PNG_FORMAT_BGRA;
     png_alloc_size_t size = 0;
-    ASSERT_TRUE(png_image_write_to_memory(&written, nullptr, &size, 0, pixels.data(), 0, nullptr));
+    EXPECT_TRUE(png_image_write_to_memory(&written, nullptr, &size, 0, pixels.data(), 0, nullptr));
     std::vector<uint8_t> bytes(size);
-    ASSERT_TRUE(
+    EXPECT_TRUE(
         png_image_write_to_memory(&written, bytes.data(), &size, 0, pixels.data(), 0, nullptr));
-    RyOwned<RyData> png;
-    ASSERT_TRUE(RyDataCreateWithBytes(bytes.data(), uint32_t(size), png.out()));
+    RyDataRef png = nullptr;
+    EXPECT_TRUE(RyDataCreateWithBytes(bytes.data(), uint32_t(size), png));
+    return png;
+}
+
+} // namespace
+
+TEST_F(PaintToolsTest, APictureOnTheClipboardPastesIntoTheEditedImageAsASelection)
+{
+    ASSERT_TRUE(RyEngineListsCreate());
+    ASSERT_TRUE(RyClipboardsCreate());
+    ShowOpaque(0xFF000000);
+    RyOwned<RyData> png(PngWrittenByLibpng(0xFF2040C0));
     ASSERT_TRUE(RyMainClipboard->AddPNG(png));
 
     RyDispatch root;
@@ -1123,6 +1135,54 @@ TEST_F(PaintToolsTest, APictureOnTheClipboardPastesIntoTheEditedImageAsASelectio
     EXPECT_EQ(At(20, 15), 0xFF2040C0u);
     EXPECT_EQ(At(0, 0), 0xFF000000u);
     RyObjectHandle::AssignFromObject(RyActiveImage, nullptr);
+    RyClipboardsFree();
+    RyEngineListsFree();
+}
+
+// With no image being edited and no objects on the clipboard, its picture becomes a new image
+// centred on the current card; a picture that does not decode pastes nothing.
+TEST_F(PaintToolsTest, APictureWithoutObjectsPastesAsANewImage)
+{
+    ASSERT_TRUE(RyEngineListsCreate());
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyImageRegisterKind();
+    stack.SetRect({0, 0, 200, 100});
+    RyObjectHandle::AssignFromObject(RyDefaultStack, &stack);
+    RyCurrentTool = kRyToolPointer;
+    RyDispatch root;
+    RyObject *out = nullptr;
+
+    const uint8_t garbage[] = {0x89, 'P', 'N', 'G', 0, 1, 2, 3};
+    RyOwned<RyData> broken;
+    ASSERT_TRUE(RyDataCreateWithBytes(garbage, sizeof garbage, broken.out()));
+    ASSERT_TRUE(RyMainClipboard->AddPNG(broken));
+    EXPECT_FALSE(root.Paste(false, out));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(card->GetControls()->GetNext(), card->GetControls()) << "only the fixture's image";
+
+    RyMainClipboard->Clear();
+    RyOwned<RyData> png(PngWrittenByLibpng(0xFF2040C0));
+    ASSERT_TRUE(RyMainClipboard->AddPNG(png));
+    ASSERT_TRUE(root.Paste(false, out));
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(out, image);
+    ASSERT_EQ(out->GetType(), uint32_t(kRyTypeImage));
+    EXPECT_EQ(static_cast<RyControl *>(out)->GetCard(), card);
+    const RyRectangle &at = out->GetRect();
+    EXPECT_EQ(at.x, 97);
+    EXPECT_EQ(at.y, 48);
+    EXPECT_EQ(at.width, 6u);
+    EXPECT_EQ(at.height, 4u);
+    RyImageRep *rep = static_cast<RyImage *>(out)->GetRep();
+    ASSERT_NE(rep, nullptr);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(rep->GetGeometry(width, height));
+    EXPECT_EQ(width, 6u);
+    EXPECT_NE(out->GetId(), image->GetId());
+
+    RyCurrentTool = kRyToolBrush;
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+    RyControlKindRegister(kRyKindImage, nullptr);
     RyClipboardsFree();
     RyEngineListsFree();
 }
