@@ -599,6 +599,9 @@ class RyStack : public RyObject
     // For an open, visible stack with a current card: the current card's controls compute their
     // layers again and the whole visible area is dirty.
     void DirtyAll();
+    // The window is told at once that the region (card coordinates) is damaged, mapped through
+    // the view; nothing without a window.
+    void InvalidateStackRegion(RyGRegion *region);
     // The deferred window geometry goes to the window, then the update region is handed to it
     // as damaged and emptied.
     void ApplyUpdates();
@@ -664,6 +667,8 @@ class RyStack : public RyObject
     RyGAffineTransform GetScrollTransform() const;
     RyGAffineTransform GetViewTransform() const;
     RyGAffineTransform GetDeviceTransform() const;
+    // Device pixels per card unit: the larger of the device transform's two scales.
+    float GetDeviceScale() const;
     // Card coordinates to the screen's: the view, then the window's place on the screen.
     RyGAffineTransform GetWindowOriginTransform() const;
     RyGAffineTransform GetGlobalTransform() const;
@@ -671,6 +676,9 @@ class RyStack : public RyObject
     RyRectangle GetCardRect() const;
     // The current card takes that area, without "resizeStack".
     void UpdateCardRect();
+    int32_t GetScroll() const { return m_scroll; }
+    // The view scrolls down by the amount: the card grows by it and is drawn that much higher.
+    void SetScroll(int32_t scroll);
     void SetViewTransform(const RyGAffineTransform &transform) { m_view_transform = transform; }
     // Set by the window layer when the window is made or moves to a display of another scale;
     // a scale of 0 or less counts as 1.
