@@ -256,7 +256,9 @@ class RyButton : public RyButtonControl
     // Whether the menu stack exists and is open.
     bool IsMenuStackOpen() const;
     bool GetMenuItemPick(RyStringRef &r_pick) override;
-    uint32_t GetMnemonicCharacter() const override;
+    // The character of the label at the mnemonic's place, lower case for ASCII letters; 0 for
+    // none.
+    uint32_t GetMnemonicCharacter() const;
     // Line menuHistory of the text: its 0-based start and its length without the line end;
     // {0, 0} when the text has no such line.
     RyRange GetHistoryLineRange() const;

@@ -15,6 +15,7 @@
 #include "objects/object/type_codes.h"
 #include "platform/interface/screen_types.h"
 #include "stack/core/menu_stack.h"
+#include "stack/core/mnemonics.h"
 
 class RyExternalHandlerList;
 
@@ -555,8 +556,16 @@ class RyStack : public RyObject
     // item.
     bool MenuMouseUp(int16_t x, int16_t y, RyStringRef &r_pick, uint16_t &r_item);
     bool MenuKeyDown(RyStringRef &r_pick, uint16_t &r_item);
-    // The item whose mnemonic is the character (caselessly for ASCII letters); null for none.
-    RyControl *FindMnemonicButton(uint32_t character);
+    // The mnemonic keys of the stack's open buttons, in order of registration, lowered as
+    // accelerators are compared (stack/core/mnemonics.h). False when out of memory.
+    [[nodiscard]] bool AddMnemonic(RyObject *button, uint32_t key)
+    {
+        return m_mnemonics.Add(button, key);
+    }
+    void RemoveMnemonic(RyObject *button) { m_mnemonics.Remove(button); }
+    uint16_t GetMnemonicCount() const { return m_mnemonics.Count(); }
+    // The button first registered under the key, lowered; null for none.
+    RyControl *FindMnemonicButton(uint32_t key) const;
     // The highlight moves to the next (or previous) enabled item, wrapping; false when the
     // menu has none.
     bool MoveMenuHighlight(bool forward);
@@ -807,6 +816,7 @@ class RyStack : public RyObject
     bool SearchAccelerators(uint32_t key, uint16_t modifiers, RyStringRef &r_pick,
                             bool &r_disabled);
     RyMenuButtons m_menu_buttons;
+    RyMnemonicTable m_mnemonics;
     friend struct RyStackPropertyAccessors;
     // The card a stack left without cards shows.
     RyCard *NewDefaultCard();

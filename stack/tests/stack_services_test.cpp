@@ -134,6 +134,49 @@ TEST_F(StackServicesTest, ACardByIdIsFoundByItsOwnIdAloneAndThenThroughTheCache)
     EXPECT_EQ(stack->FindCardByIdInList(card->GetId()), card);
 }
 
+TEST_F(StackServicesTest, MnemonicsAndMenuButtonsKeepTheirOrderOfRegistration)
+{
+    TestControl *first = Add();
+    TestControl *second = Add();
+    TestControl *third = Add();
+    ASSERT_TRUE(stack->AddMnemonic(first, 'F'));
+    ASSERT_TRUE(stack->AddMnemonic(second, 'f'));
+    ASSERT_TRUE(stack->AddMnemonic(third, 0x1000041)); // a native character, upper case
+    const struct
+    {
+        uint32_t key;
+        RyControl *found;
+    } rows[] = {
+        {'f', first},
+        {'F', first},
+        {0x1000061, third},
+        {0x1000041, third},
+        // Only the tagged character is lowered, and only an ASCII letter.
+        {0x2000041, nullptr},
+        {0x10000C9, nullptr},
+        {'g', nullptr},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(stack->FindMnemonicButton(row.key), row.found) << std::hex << row.key;
+    // The first entry goes; the next with the key answers.
+    stack->RemoveMnemonic(first);
+    EXPECT_EQ(stack->FindMnemonicButton('F'), second);
+    stack->RemoveMnemonic(first);
+    EXPECT_EQ(stack->GetMnemonicCount(), 2u);
+    stack->RemoveMnemonic(second);
+    EXPECT_EQ(stack->FindMnemonicButton('f'), nullptr);
+
+    ASSERT_TRUE(stack->AddMenuButton(third));
+    ASSERT_TRUE(stack->AddMenuButton(first));
+    ASSERT_TRUE(stack->AddMenuButton(third));
+    EXPECT_EQ(stack->GetMenuButton(), third);
+    stack->RemoveMenuButton(third);
+    EXPECT_EQ(stack->GetMenuButton(), first) << "the first of the two entries went";
+    EXPECT_EQ(stack->GetMenuButtonCount(), 2u);
+    stack->RemoveMenuButton(first);
+    EXPECT_EQ(stack->GetMenuButton(), third);
+}
+
 TEST_F(StackServicesTest, TheWalkOverSubstacksStopsAtTheFirstFalse)
 {
     std::vector<RyStack *> substacks;
