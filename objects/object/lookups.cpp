@@ -5,6 +5,7 @@
 #include "foundation/values/owned.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/mouse_state.h"
+#include "objects/system/facade.h"
 #include "objects/utilities/numbers.h"
 #include "objects/utilities/utilities.h"
 #include "script/random_generator.h"
@@ -12,6 +13,7 @@
 #include "stack/control/control.h"
 #include "stack/core/current_sound.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/player_hooks.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
 #include "stack/window/engine_view.h"
@@ -334,10 +336,23 @@ RyObject *RyLookupClip(RyObject *stack, uint32_t kind, RyStringRef value, uint32
     RyStack *at = AsStack(stack);
     if (at == nullptr) return nullptr;
     if (RyObject *found = at->FindClip(kind, value, type)) return found;
+    if (type == kRyTypeAudioClip && kind == kRyOrdinalById)
+    {
+        // An audio clip by id may be any stack's.
+        uint32_t id = 0;
+        return RyParseUInt32(value, id) ? at->FindObjectById(kRyTypeAudioClip, id) : nullptr;
+    }
+    if (kind != kRyOrdinalByExpression) return nullptr;
+    if (type == kRyTypeVideoClip)
+    {
+        // A clip the play command is showing answers to its name; ended ones go first.
+        if (RyStackPlayerLayer.find_playing_video_clip == nullptr) return nullptr;
+        RySystemCheckProcesses();
+        return RyStackPlayerLayer.find_playing_video_clip(value);
+    }
     // The sound now playing answers to its name even when no stack lists it.
     RyObject *playing = RyObjectHandle::Get(RyCurrentSound);
-    if (kind != kRyOrdinalByExpression || type != kRyTypeAudioClip || playing == nullptr)
-        return nullptr;
+    if (type != kRyTypeAudioClip || playing == nullptr) return nullptr;
     return RyMatchObjectName(value, kRyTypeAudioClip, RyNameGetString(playing->GetName()))
                ? playing
                : nullptr;
