@@ -342,6 +342,8 @@ class RyButton : public RyButtonControl
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
     void RekeyFirstCardData(uint32_t card_id) override;
     void ChangeCardDataId(uint32_t old_id, uint32_t new_id) override;
+    // With a shared hilite only the shared record stays.
+    void PruneCardData() override;
 
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;

@@ -241,6 +241,9 @@ class RyControl : public RyObject, private RyNativeViewOwner
     virtual void RekeyFirstCardData(uint32_t card_id);
     // A card's new id: the record kept for the old id now belongs to the new one.
     virtual void ChangeCardDataId(uint32_t, uint32_t) {}
+    // Controls with per-card data drop the records of cards that no longer place them; a
+    // group asks its children.
+    virtual void PruneCardData() {}
     virtual uint16_t GetFocusOutset() const;
     virtual RyRectangle GetEffectiveRect() const;
     // The theme-drawing record of the control as it stands.

@@ -401,6 +401,14 @@ class RyStack : public RyObject
     void MoveCardToNumber(RyCard *card, uint32_t number);
     // Whether the card of that id, else the current card, places the control.
     bool CardHasControlId(uint32_t card_id, uint32_t control_id) const;
+    // Group editing ends; then every control of the stack and of its substacks drops its
+    // per-card records of cards that no longer place it.
+    void RefreshAllControls();
+    // A new main stack copied from this one (the template stack), owned by the first main
+    // stack; centred on the default stack and moved by the offset for new objects unless this
+    // is the template stack placed away from (0, 0). It hears "newStack". Null when out of
+    // memory or without a dispatcher.
+    RyStack *CreateFromTemplate();
     // The next count cards after the current one made current in turn, wrapping round; only
     // marked ones when asked. The abort key, asked after each card taken, stops the walk with
     // 488, the card reached staying current. A count of 0 shows nothing, and a whole round
