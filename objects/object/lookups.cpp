@@ -49,11 +49,11 @@ struct CardFilter
 uint32_t CountCards(RyStack *stack, const CardFilter &filter)
 {
     uint32_t count = 0;
-    if (RyCard *card = stack->GetCards()) do
+    if (RyCard *card = stack->GetRealCards()) do
         {
             if (filter.Sees(card)) count++;
             card = NextCard(card);
-        } while (card != stack->GetCards());
+        } while (card != stack->GetRealCards());
     return count;
 }
 
@@ -61,11 +61,11 @@ uint32_t CountCards(RyStack *stack, const CardFilter &filter)
 RyCard *CardAt(RyStack *stack, uint16_t index, const CardFilter &filter)
 {
     uint32_t left = uint32_t(index) + 1;
-    if (RyCard *card = stack->GetCards()) do
+    if (RyCard *card = stack->GetRealCards()) do
         {
             if (filter.Sees(card) && --left == 0) return card;
             card = NextCard(card);
-        } while (card != stack->GetCards());
+        } while (card != stack->GetRealCards());
     return nullptr;
 }
 
@@ -220,12 +220,12 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
         RyCard *current = stack->GetCurrentCard();
         if (stack->GetEditingGroup() == nullptr && current->MatchesId(kRyTypeCard, id, true))
             return current;
-        RyCard *card = stack->GetCards();
+        RyCard *card = stack->GetRealCards();
         do
         {
             if (filter.Sees(card) && card->MatchesId(kRyTypeCard, id, true)) return card;
             card = NextCard(card);
-        } while (card != stack->GetCards());
+        } while (card != stack->GetRealCards());
         return nullptr;
     }
     case kRyOrdinalByExpression:
@@ -236,12 +236,12 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
             return place == 0 ? nullptr : CardAt(stack, uint16_t(place - 1), filter);
         RyOwned<RyName> name;
         if (!NameOf(value, name)) return nullptr;
-        RyCard *card = stack->GetCards();
+        RyCard *card = stack->GetRealCards();
         do
         {
             if (filter.Sees(card) && card->MatchesName(kRyTypeCard, name)) return card;
             card = NextCard(card);
-        } while (card != stack->GetCards());
+        } while (card != stack->GetRealCards());
         return nullptr;
     }
     default:
@@ -253,7 +253,9 @@ RyObject *RyLookupBackground(RyObject *stack_object, uint32_t kind, RyStringRef 
 {
     RyStack *stack = AsStack(stack_object);
     if (stack == nullptr) return nullptr;
-    RyControl *first = stack->GetControls();
+    // While a group is edited its stack's real controls are set aside.
+    RyControl *first =
+        stack->GetSavedControls() != nullptr ? stack->GetSavedControls() : stack->GetControls();
     uint32_t count = 0;
     if (RyControl *control = first) do
         {

@@ -58,11 +58,12 @@ void RyStack::MoveCardToNumber(RyCard *card, uint32_t number)
 
 RyCard *RyStack::FindCardByIdInList(uint32_t id) const
 {
-    if (RyCard *card = m_cards) do
+    RyCard *first = GetRealCards();
+    if (RyCard *card = first) do
         {
             if (card->GetId() == id) return card;
             card = static_cast<RyCard *>(card->Next());
-        } while (card != m_cards);
+        } while (card != first);
     return nullptr;
 }
 

@@ -20,6 +20,7 @@
 class RyExternalHandlerList;
 
 class RyCard;
+class RyGroup;
 class RyControl;
 class RyStackIdCache;
 class RyStackSurface;
@@ -416,7 +417,22 @@ class RyStack : public RyObject
     void ShowCards(RyExecContext &context, uint32_t count, bool marked_only);
     // The group being edited in place, null for none.
     RyObject *GetEditingGroup() const { return m_editing_group; }
-    void SetEditingGroup(RyObject *group) { m_editing_group = group; }
+    // A group of an open stack is edited as below; any other object is only marked as the one
+    // edited. None ends any editing, putting the saved lists back
+    // (stack/core/group_editing.cpp).
+    void SetEditingGroup(RyObject *group);
+    // Editing a group of an open stack: the stack keeps its cards, its current card and its
+    // top-level controls aside and shows the group's children, as its only controls, on a
+    // card of their own with the current card's id; stopping gives the group its children
+    // back in that card's layer order and puts the saved lists back. Starting while another
+    // group is edited stops that first; a closed stack edits nothing.
+    void StartEditingGroup(RyGroup &group);
+    void StopEditingGroup();
+    // The lists a lookup of the real cards and controls walks: the saved ones while a group
+    // is edited.
+    RyCard *GetRealCards() const { return m_saved_cards != nullptr ? m_saved_cards : m_cards; }
+    RyControl *GetSavedControls() const { return m_saved_controls; }
+    RyCard *GetSavedCurrentCard() const { return m_saved_current_card; }
 
     // Controls and the id cache.
     RyControl *GetControls() const { return m_controls; }
@@ -846,6 +862,8 @@ class RyStack : public RyObject
     // A lookup the id cache could not answer: the control list walked and cached, groups
     // searched through when asked.
     RyControl *FindControlInList(uint32_t type, uint32_t id, bool in_groups);
+    // While a group is edited: the real top-level controls, each by its own find.
+    RyControl *FindSavedControl(uint32_t type, uint32_t id);
     RyCard *m_cards = nullptr;
     bool m_script_only = false;
     RyLineEndingKind m_line_ending = kRyLineEndingLF;
@@ -855,6 +873,10 @@ class RyStack : public RyObject
     RyObject *m_audio_clips = nullptr;
     RyObject *m_video_clips = nullptr;
     RyObject *m_editing_group = nullptr;
+    // What group editing set aside, null when no group is edited.
+    RyCard *m_saved_cards = nullptr;
+    RyCard *m_saved_current_card = nullptr;
+    RyControl *m_saved_controls = nullptr;
     uint32_t m_mode = 0;
     RyObjectHandle *m_owner_stack = nullptr;
     uint32_t m_open_position = 0;
