@@ -274,7 +274,8 @@ RyObject *RyLookupBackground(RyObject *stack_object, uint32_t kind, RyStringRef 
         place = count == 0 ? 0 : RyRandomInteger(count) + 1;
     else if (kind == kRyOrdinalThis)
     {
-        // The background of the current card: its first background group.
+        // The group being edited, else the current card's first background group.
+        if (stack->GetSavedCurrentCard() != nullptr) return stack->GetEditingGroup();
         RyCard *card = stack->GetCurrentCard();
         if (card == nullptr) return nullptr;
         if (RyControl *control = first) do

@@ -1,9 +1,11 @@
 // Editing a group in place: the stack's real cards, current card and controls are set aside
 // while the group's children sit alone on a card of their own, lookups still see the real
 // lists, and stopping (or closing the window) puts everything back.
+#include <string>
 #include <vector>
 
 #include "objects/appearance/geometry.h"
+#include "objects/object/lookups.h"
 #include "pointer_test_support.h"
 
 namespace
@@ -60,6 +62,10 @@ TEST_F(GroupEditingTest, TheRealListsAreSetAsideAndPutBack)
     EXPECT_EQ(stack->FindControlById(kRyTypeButton, plain->GetId(), false), plain);
     EXPECT_EQ(stack->FindControlById(kRyTypeButton, first_child->GetId(), false), first_child);
     EXPECT_EQ(stack->FindCardByIdInList(second->GetId()), second);
+    RyOwned<RyString> second_id = MakeString(std::to_string(second->GetId()).c_str());
+    EXPECT_EQ(RyLookupCard(stack, kRyOrdinalById, second_id, false, nullptr), second);
+    EXPECT_EQ(RyLookupCard(stack, kRyOrdinalLast, nullptr, false, nullptr), second);
+    EXPECT_EQ(RyLookupBackground(stack, kRyOrdinalThis, nullptr), group);
 
     stack->SetEditingGroup(nullptr);
     EXPECT_EQ(stack->GetEditingGroup(), nullptr);
