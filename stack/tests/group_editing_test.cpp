@@ -67,13 +67,15 @@ TEST_F(GroupEditingTest, TheRealListsAreSetAsideAndPutBack)
     EXPECT_EQ(RyLookupCard(stack, kRyOrdinalLast, nullptr, false, nullptr), second);
     EXPECT_EQ(RyLookupBackground(stack, kRyOrdinalThis, nullptr), group);
 
+    // The children come back in the layer order they were given while edited.
+    ASSERT_TRUE(editing->SetControlLayer(second_child, 1));
     stack->SetEditingGroup(nullptr);
     EXPECT_EQ(stack->GetEditingGroup(), nullptr);
     EXPECT_EQ(stack->GetCurrentCard(), card);
     EXPECT_EQ(stack->GetCards(), card);
     EXPECT_EQ(stack->GetRealCards(), card);
     EXPECT_EQ(stack->GetSavedControls(), nullptr);
-    EXPECT_EQ(Ring(group->GetControls()), (std::vector<RyObject *>{first_child, second_child}));
+    EXPECT_EQ(Ring(group->GetControls()), (std::vector<RyObject *>{second_child, first_child}));
     EXPECT_EQ(first_child->GetOwner(), group);
     EXPECT_EQ(Ring(stack->GetControls()), (std::vector<RyObject *>{group, plain}));
     // Under the pointer tool in an editable window the group comes out selected.
