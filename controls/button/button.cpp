@@ -1,4 +1,5 @@
 #include "controls/button/button.h"
+#include "stack/core/stack.h"
 
 #include <new>
 
@@ -211,6 +212,13 @@ void RyButton::RekeyFirstCardData(uint32_t card_id)
 void RyButton::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
 {
     if (RyCardData *record = RyCardDataFind(m_card_data, old_id)) record->SetId(new_id);
+}
+
+void RyButton::PruneCardData()
+{
+    if (RyStack *stack = GetControlStack())
+        RyCardData::DropUnplaced(m_card_data, *stack, GetId(),
+                                 (GetFlags() & kRyButtonFlagSharedHilite) != 0);
 }
 
 void RyButtonRegisterKind()

@@ -256,7 +256,9 @@ class RyButton : public RyButtonControl
     // Whether the menu stack exists and is open.
     bool IsMenuStackOpen() const;
     bool GetMenuItemPick(RyStringRef &r_pick) override;
-    uint32_t GetMnemonicCharacter() const override;
+    // The character of the label at the mnemonic's place, lower case for ASCII letters; 0 for
+    // none.
+    uint32_t GetMnemonicCharacter() const;
     // Line menuHistory of the text: its 0-based start and its length without the line end;
     // {0, 0} when the text has no such line.
     RyRange GetHistoryLineRange() const;
@@ -340,6 +342,8 @@ class RyButton : public RyButtonControl
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
     void RekeyFirstCardData(uint32_t card_id) override;
     void ChangeCardDataId(uint32_t old_id, uint32_t new_id) override;
+    // With a shared hilite only the shared record stays.
+    void PruneCardData() override;
 
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;

@@ -1,20 +1,12 @@
-// A button's mnemonic in the open stacks' tables while it is open: the character of its label
-// at the mnemonic's place, lower-cased, and, for a button with a menu, the entry Alt and the key
-// open that menu by from another open menu. Items of menus are found by their menu stack.
+// A button's mnemonic while it is open: the character of its label at the mnemonic's place,
+// lower-cased, in its own stack's table (by which an open menu finds its items) and, for a
+// button that is no menu item, in the open stacks' table; for a button with a menu, also the
+// entry Alt and the key open that menu by from another open menu.
 #include "controls/button/button.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "stack/core/engine_lists.h"
-
-namespace
-{
-
-uint32_t Lowered(uint32_t character)
-{
-    return character >= 'A' && character <= 'Z' ? character + ('a' - 'A') : character;
-}
-
-} // namespace
+#include "stack/core/stack.h"
 
 void RyButton::SetMnemonic(uint8_t mnemonic)
 {
@@ -25,12 +17,15 @@ void RyButton::SetMnemonic(uint8_t mnemonic)
 
 void RyButton::RegisterMnemonic()
 {
-    if (GetOpenCount() == 0 || m_mnemonic == 0 || m_item_kind != kRyButtonItemKindNone ||
-        RyOpenStacks == nullptr || (GetFlags() & kRyObjectFlagDisabled) != 0)
+    uint32_t character = GetOpenCount() != 0 ? GetMnemonicCharacter() : 0;
+    if (character == 0) return;
+    // An open menu finds its items by key in its own stack's table.
+    if (RyStack *stack = GetControlStack();
+        stack != nullptr && !stack->AddMnemonic(this, character))
+        RyErrorReset();
+    if (m_item_kind != kRyButtonItemKindNone || RyOpenStacks == nullptr ||
+        (GetFlags() & kRyObjectFlagDisabled) != 0)
         return;
-    RyStringRef label = GetDisplayLabel();
-    if (RyStringGetLength(label) < m_mnemonic) return;
-    uint32_t character = Lowered(RyStringGetCharAtIndex(label, m_mnemonic - 1u));
     if (!RyOpenStacks->AddMnemonic(this, character)) RyErrorReset();
     if ((!RyStringIsEmpty(GetText()) || !RyNameIsEmpty(GetMenuName())) &&
         !RyOpenStacks->AddMenuMnemonic(this, character))
@@ -39,6 +34,7 @@ void RyButton::RegisterMnemonic()
 
 void RyButton::UnregisterMnemonic()
 {
+    if (RyStack *stack = GetControlStack()) stack->RemoveMnemonic(this);
     if (RyOpenStacks == nullptr) return;
     RyOpenStacks->RemoveMnemonic(this);
     RyOpenStacks->RemoveMenuMnemonic(this);

@@ -223,6 +223,12 @@ void RyField::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
     if (RyCardData *record = RyCardDataFind(m_card_data, old_id)) record->SetId(new_id);
 }
 
+void RyField::PruneCardData()
+{
+    if (RyStack *stack = GetControlStack())
+        RyCardData::DropUnplaced(m_card_data, *stack, GetId(), false);
+}
+
 void RyFieldRegisterKind()
 {
     RyControlKindRegister(kRyKindField, []() -> RyControl * { return new (std::nothrow) RyField; });

@@ -376,6 +376,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     void CollapseCardData() override;
     void RekeyFirstCardData(uint32_t card_id) override;
     void ChangeCardDataId(uint32_t old_id, uint32_t new_id) override;
+    void PruneCardData() override;
 
     // The lowest stack-file version that holds the field's written text: a run past what 16
     // bits of doubled units reach needs the long-run format.

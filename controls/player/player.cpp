@@ -47,6 +47,15 @@ RyPlayer *RyPlayerListFirst()
     return s_first_player;
 }
 
+RyObject *RyPlayersFindPlayingVideoClip(RyStringRef name)
+{
+    for (RyPlayer *player = s_first_player; player != nullptr; player = player->GetNextPlayer())
+        if (player->IsLive() && player->IsMadeByPlayCommand() &&
+            RyStringIsEqualTo(name, RyNameGetString(player->GetName()), kRyStringOptionCaseless))
+            return player;
+    return nullptr;
+}
+
 RyPlayer *RyPlayerFindByPlatformPlayer(const RyPlatformPlayer *platform)
 {
     if (platform == nullptr) return nullptr;
@@ -469,5 +478,6 @@ void RyPlayerRegisterKind()
 {
     RyControlKindRegister(kRyKindPlayer,
                           []() -> RyControl * { return new (std::nothrow) RyPlayer; });
-    RyStackPlayerLayer = {RyPlayersSync, RyPlayersStopOfStack, RyPlayersToolChanged};
+    RyStackPlayerLayer = {RyPlayersSync, RyPlayersStopOfStack, RyPlayersToolChanged,
+                          RyPlayersFindPlayingVideoClip};
 }

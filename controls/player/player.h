@@ -277,6 +277,9 @@ class RyPlayer : public RyControl
 // The head of the engine-wide player list, newest first; deleted players awaiting their
 // destruction stay in it but are passed over by every lookup.
 RyPlayer *RyPlayerListFirst();
+// The player the play command made for a video clip of the name, caselessly, still playing;
+// null for none.
+RyObject *RyPlayersFindPlayingVideoClip(RyStringRef name);
 // The live player that owns the platform player; dead entries are passed over.
 RyPlayer *RyPlayerFindByPlatformPlayer(const RyPlatformPlayer *platform);
 // A player by name, caselessly, and by its alternate id.

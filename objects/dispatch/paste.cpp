@@ -128,7 +128,11 @@ bool Place(RyObject &object, RyStack &stack)
         RyCard *card = stack.GetCurrentCard();
         if (card == nullptr || object.GetType() < kRyTypeGroup) return false;
         auto &control = static_cast<RyControl &>(object);
-        if (!control.AttachAsNew(*card, stack, false)) return false;
+        // In a window being edited the control lands where it can be seen, selected; anywhere
+        // else it joins the current card as it is.
+        bool editing = stack.GetOpenCount() != 0 && stack.GetMode() == kRyStackModeEditable;
+        if (!(editing ? control.AttachAfterPaste() : control.AttachAsNew(*card, stack, false)))
+            return false;
         if (RyGroup *group = RyObjectAsGroup(&control)) group->AssignMissingIds();
         return true;
     }

@@ -13,6 +13,12 @@ bool RyModeCreateStack(RyStack *&r_stack)
     return r_stack != nullptr;
 }
 
+bool RyModeCopyStack(const RyStack &source, RyStack *&r_stack)
+{
+    r_stack = new (std::nothrow) RyStack(source);
+    return r_stack != nullptr;
+}
+
 bool RyModeCreateObjectInputStream(RyIOHandle *handle, uint32_t byte_count, bool unicode,
                                    RyObjectInputStream *&r_stream)
 {

@@ -12,6 +12,8 @@ class RyObjectOutputStream;
 
 // A new empty stack; false when out of memory.
 [[nodiscard]] bool RyModeCreateStack(RyStack *&r_stack);
+// A copy of the stack, as the stack's copy makes it; false when out of memory.
+[[nodiscard]] bool RyModeCopyStack(const RyStack &source, RyStack *&r_stack);
 [[nodiscard]] bool RyModeCreateObjectInputStream(RyIOHandle *handle, uint32_t byte_count,
                                                  bool unicode, RyObjectInputStream *&r_stream);
 [[nodiscard]] bool RyModeCreateObjectOutputStream(RyIOHandle *handle,

@@ -5,6 +5,7 @@
 #include "foundation/values/owned.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/mouse_state.h"
+#include "objects/system/facade.h"
 #include "objects/utilities/numbers.h"
 #include "objects/utilities/utilities.h"
 #include "script/random_generator.h"
@@ -12,6 +13,7 @@
 #include "stack/control/control.h"
 #include "stack/core/current_sound.h"
 #include "stack/core/engine_lists.h"
+#include "stack/core/player_hooks.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
 #include "stack/window/engine_view.h"
@@ -47,11 +49,11 @@ struct CardFilter
 uint32_t CountCards(RyStack *stack, const CardFilter &filter)
 {
     uint32_t count = 0;
-    if (RyCard *card = stack->GetCards()) do
+    if (RyCard *card = stack->GetRealCards()) do
         {
             if (filter.Sees(card)) count++;
             card = NextCard(card);
-        } while (card != stack->GetCards());
+        } while (card != stack->GetRealCards());
     return count;
 }
 
@@ -59,11 +61,11 @@ uint32_t CountCards(RyStack *stack, const CardFilter &filter)
 RyCard *CardAt(RyStack *stack, uint16_t index, const CardFilter &filter)
 {
     uint32_t left = uint32_t(index) + 1;
-    if (RyCard *card = stack->GetCards()) do
+    if (RyCard *card = stack->GetRealCards()) do
         {
             if (filter.Sees(card) && --left == 0) return card;
             card = NextCard(card);
-        } while (card != stack->GetCards());
+        } while (card != stack->GetRealCards());
     return nullptr;
 }
 
@@ -218,12 +220,12 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
         RyCard *current = stack->GetCurrentCard();
         if (stack->GetEditingGroup() == nullptr && current->MatchesId(kRyTypeCard, id, true))
             return current;
-        RyCard *card = stack->GetCards();
+        RyCard *card = stack->GetRealCards();
         do
         {
             if (filter.Sees(card) && card->MatchesId(kRyTypeCard, id, true)) return card;
             card = NextCard(card);
-        } while (card != stack->GetCards());
+        } while (card != stack->GetRealCards());
         return nullptr;
     }
     case kRyOrdinalByExpression:
@@ -234,12 +236,12 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
             return place == 0 ? nullptr : CardAt(stack, uint16_t(place - 1), filter);
         RyOwned<RyName> name;
         if (!NameOf(value, name)) return nullptr;
-        RyCard *card = stack->GetCards();
+        RyCard *card = stack->GetRealCards();
         do
         {
             if (filter.Sees(card) && card->MatchesName(kRyTypeCard, name)) return card;
             card = NextCard(card);
-        } while (card != stack->GetCards());
+        } while (card != stack->GetRealCards());
         return nullptr;
     }
     default:
@@ -251,7 +253,9 @@ RyObject *RyLookupBackground(RyObject *stack_object, uint32_t kind, RyStringRef 
 {
     RyStack *stack = AsStack(stack_object);
     if (stack == nullptr) return nullptr;
-    RyControl *first = stack->GetControls();
+    // While a group is edited its stack's real controls are set aside.
+    RyControl *first =
+        stack->GetSavedControls() != nullptr ? stack->GetSavedControls() : stack->GetControls();
     uint32_t count = 0;
     if (RyControl *control = first) do
         {
@@ -270,7 +274,8 @@ RyObject *RyLookupBackground(RyObject *stack_object, uint32_t kind, RyStringRef 
         place = count == 0 ? 0 : RyRandomInteger(count) + 1;
     else if (kind == kRyOrdinalThis)
     {
-        // The background of the current card: its first background group.
+        // The group being edited, else the current card's first background group.
+        if (stack->GetSavedCurrentCard() != nullptr) return stack->GetEditingGroup();
         RyCard *card = stack->GetCurrentCard();
         if (card == nullptr) return nullptr;
         if (RyControl *control = first) do
@@ -334,10 +339,23 @@ RyObject *RyLookupClip(RyObject *stack, uint32_t kind, RyStringRef value, uint32
     RyStack *at = AsStack(stack);
     if (at == nullptr) return nullptr;
     if (RyObject *found = at->FindClip(kind, value, type)) return found;
+    if (type == kRyTypeAudioClip && kind == kRyOrdinalById)
+    {
+        // An audio clip by id may be any stack's.
+        uint32_t id = 0;
+        return RyParseUInt32(value, id) ? at->FindObjectById(kRyTypeAudioClip, id) : nullptr;
+    }
+    if (kind != kRyOrdinalByExpression) return nullptr;
+    if (type == kRyTypeVideoClip)
+    {
+        // A clip the play command is showing answers to its name; ended ones go first.
+        if (RyStackPlayerLayer.find_playing_video_clip == nullptr) return nullptr;
+        RySystemCheckProcesses();
+        return RyStackPlayerLayer.find_playing_video_clip(value);
+    }
     // The sound now playing answers to its name even when no stack lists it.
     RyObject *playing = RyObjectHandle::Get(RyCurrentSound);
-    if (kind != kRyOrdinalByExpression || type != kRyTypeAudioClip || playing == nullptr)
-        return nullptr;
+    if (type != kRyTypeAudioClip || playing == nullptr) return nullptr;
     return RyMatchObjectName(value, kRyTypeAudioClip, RyNameGetString(playing->GetName()))
                ? playing
                : nullptr;

@@ -41,7 +41,7 @@ RyObject *RyLookupMouseControl();
 RyObject *RyLookupCard(RyObject *stack, uint32_t kind, RyStringRef value, bool marked_only,
                        RyObject *holding);
 // A background of the stack (a group that acts as one) by the level's kind as for cards; "this
-// background" is the current card's.
+// background" is the group being edited, else the current card's.
 RyObject *RyLookupBackground(RyObject *stack, uint32_t kind, RyStringRef value);
 // A control of the type (49 any control, 48 groups) on a card, seen through the part (0, 45
 // background, 46 card), or in a group, by the level's kind as for cards.

@@ -121,11 +121,6 @@ uint32_t NextAltGrState(uint32_t key, bool extended)
     return 0;
 }
 
-bool IsUpperLetter(uint32_t code)
-{
-    return code >= 'A' && code <= 'Z';
-}
-
 } // namespace
 
 uint32_t RyKeyCode(RyWindowsScreen &screen, uint32_t virtual_key, int64_t lparam)
@@ -144,17 +139,6 @@ uint32_t RyKeyCode(RyWindowsScreen &screen, uint32_t virtual_key, int64_t lparam
     bool shifted = (RyModifierSnapshot & (kShift | kCapsLock)) != 0;
     uint32_t code = shifted ? kTable.shifted[virtual_key] : kTable.plain[virtual_key];
     if (virtual_key == kVirtualReturn && extended) return 0xFF8D;
-    return code;
-}
-
-uint32_t RyKeyCodeToLower(uint32_t code)
-{
-    if ((code >> 24) == 1)
-    {
-        uint32_t low = code & 0xFF;
-        return 0x1000000 | (IsUpperLetter(low) ? low + 32 : low);
-    }
-    if (code < 128 && IsUpperLetter(code)) return code + 32;
     return code;
 }
 

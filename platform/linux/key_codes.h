@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/interface/key_lower.h"
+
 class RyWindowsScreen;
 
 // The engine key code of the virtual key with the message's lParam (bit 24: the extended key).
@@ -13,11 +15,6 @@ class RyWindowsScreen;
 // Caps Lock is on; a virtual key above 222 is its own code. AltGr, seen as a left Control
 // followed by an extended Alt, is neither Control nor Alt in the snapshot.
 uint32_t RyKeyCode(RyWindowsScreen &screen, uint32_t virtual_key, int64_t lparam);
-
-// For comparing accelerators: a code whose top byte is 1 keeps only its low byte, lowered when
-// it is an upper-case letter, under 0x1000000; a code below 128 is lowered when it is an
-// upper-case letter; any other is returned as it is.
-uint32_t RyKeyCodeToLower(uint32_t code);
 
 // The virtual key of a key's unshifted keysym, the table read backwards: 0 for a keysym no
 // virtual key has. Keypad Enter, the right Control and Alt and the navigation keys outside the

@@ -8,6 +8,7 @@
 #include "objects/object/object.h"
 #include "stack/control/control.h"
 #include "stack/control/kinds.h"
+#include "stack/core/stack.h"
 
 namespace
 {
@@ -137,6 +138,22 @@ RyCardData *RyCardData::TakeFirst(RyCardData *&x_head)
     RyCardData *first = static_cast<RyCardData *>(RyDListNode::RemoveFrom(x_head, head));
     x_head = static_cast<RyCardData *>(head);
     return first;
+}
+
+void RyCardData::DropUnplaced(RyCardData *&x_head, const RyStack &stack, uint32_t control_id,
+                              bool all)
+{
+    RyDListNode *kept = nullptr;
+    while (x_head != nullptr)
+    {
+        RyCardData *record = TakeFirst(x_head);
+        uint32_t id = record->GetId();
+        if (id == 0 || (!all && stack.CardHasControlId(id, control_id)))
+            RyDListNode::AppendTo(record, kept);
+        else
+            delete record;
+    }
+    x_head = static_cast<RyCardData *>(kept);
 }
 
 RyIOStatus RyCardData::Save(RyIOHandle *handle, uint8_t tag, uint32_t for_card_id, RyObject *owner,

@@ -11,6 +11,7 @@
 #include "objects/object/dlist_node.h"
 
 class RyObject;
+class RyStack;
 
 // The paragraphs of a field belong to the fields' library, which builds on this one: it hands
 // its operations over at start-up so that card data can make, read, write and copy them.
@@ -81,6 +82,10 @@ struct RyCardData : RyDListNode
     static void DeleteRing(RyCardData *&x_head);
     // Takes the head record out of the ring, null when it is empty.
     static RyCardData *TakeFirst(RyCardData *&x_head);
+    // Deletes the records of cards of the stack that no longer place the control (every
+    // record but the shared one, id 0, with all set); the rest keep their order.
+    static void DropUnplaced(RyCardData *&x_head, const RyStack &stack, uint32_t control_id,
+                             bool all);
 
   private:
     void FreePayload();

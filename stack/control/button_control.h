@@ -51,9 +51,6 @@ class RyButtonControl : public RyControl
     virtual bool ActivateForKey(uint32_t) { return false; }
     // An enabled item of a built menu answers what choosing it reports; others false.
     virtual bool GetMenuItemPick(RyStringRef &) { return false; }
-    // The character that chooses the button in its menu (lower case for ASCII letters); 0 for
-    // none.
-    virtual uint32_t GetMnemonicCharacter() const { return 0; }
     // The family of buttons the button's hilite belongs to; 0 for none.
     virtual uint16_t GetFamily() const { return 0; }
     // Radio buttons keep one hilite among the radio buttons of their group.

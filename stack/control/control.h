@@ -241,6 +241,9 @@ class RyControl : public RyObject, private RyNativeViewOwner
     virtual void RekeyFirstCardData(uint32_t card_id);
     // A card's new id: the record kept for the old id now belongs to the new one.
     virtual void ChangeCardDataId(uint32_t, uint32_t) {}
+    // Controls with per-card data drop the records of cards that no longer place them; a
+    // group asks its children.
+    virtual void PruneCardData() {}
     virtual uint16_t GetFocusOutset() const;
     virtual RyRectangle GetEffectiveRect() const;
     // The theme-drawing record of the control as it stands.
@@ -258,6 +261,11 @@ class RyControl : public RyObject, private RyNativeViewOwner
     // of the stack, and takes its place; false, with the control left to the caller, when the
     // stack has no id left or the container cannot take it.
     [[nodiscard]] bool AttachAsNew(RyObject &container, RyStack &stack, bool invisible);
+    // A pasted control joins the default stack's current card, only when that stack is open as
+    // an editable top-level window: moved to the card's middle when its own middle lies off the
+    // card, with a new id, and, under the pointer tool, alone in the selection. False, with the
+    // control left unattached to the caller, otherwise.
+    [[nodiscard]] bool AttachAfterPaste();
     // Selected: the handles' area is redrawn and the keyboard focus dropped. Deselected (only
     // a selected control): the area redrawn, then no longer selected, created, dragged or
     // resized.

@@ -231,19 +231,9 @@ bool RyStack::MenuKeyDown(RyStringRef &r_pick, uint16_t &r_item)
     return true;
 }
 
-RyControl *RyStack::FindMnemonicButton(uint32_t character)
+RyControl *RyStack::FindMnemonicButton(uint32_t key) const
 {
-    if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
-    if (character == 0) return nullptr;
-    uint16_t number = 0;
-    return FindOnCard(
-        GetCurrentCard(),
-        [&](RyControl *control)
-        {
-            RyButtonControl *button = RyButtonControlOf(control);
-            return button != nullptr && button->GetMnemonicCharacter() == character;
-        },
-        number);
+    return dynamic_cast<RyControl *>(m_mnemonics.Find(key));
 }
 
 bool RyStack::MoveMenuHighlight(bool forward)

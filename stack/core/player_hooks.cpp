@@ -1,3 +1,3 @@
 #include "stack/core/player_hooks.h"
 
-RyStackPlayerHooks RyStackPlayerLayer = {nullptr, nullptr, nullptr};
+RyStackPlayerHooks RyStackPlayerLayer = {nullptr, nullptr, nullptr, nullptr};

@@ -1,9 +1,12 @@
 // How the stacks reach the players, which live above them: before a stack renders its players
 // work out again whether they draw into the card, a stack whose window goes stops its players,
-// and a new tool reaches every player. The players' layer fills these in; unset, nothing is done.
+// a new tool reaches every player, and a video clip reference finds the clips now playing. The
+// players' layer fills these in; unset, nothing is done.
 #pragma once
 
 #include <cstdint>
+
+#include "foundation/strings/strings.h"
 
 class RyObject;
 class RyContext;
@@ -14,6 +17,9 @@ struct RyStackPlayerHooks
     void (*sync)(RyObject *stack, RyContext *context);
     void (*stop_of_stack)(RyObject *stack);
     void (*tool_changed)(uint32_t tool);
+    // The player the play command made for a clip of that name, caselessly; none when no such
+    // clip is playing.
+    RyObject *(*find_playing_video_clip)(RyStringRef name);
 };
 
 extern RyStackPlayerHooks RyStackPlayerLayer;

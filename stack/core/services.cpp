@@ -1,11 +1,12 @@
 // Small services the stack offers its neighbours: its file name, a card moved to a place, the
-// question whether a card places a control, a walk over the stack and its substacks, and the
-// file the stackFiles list gives for a stack's name.
+// question whether a card places a control, per-card records of cards that left, a walk over
+// the stack and its substacks, and the file the stackFiles list gives for a stack's name.
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/system/path_utilities.h"
 #include "stack/card/card.h"
+#include "stack/control/control.h"
 #include "stack/core/stack.h"
 #include "stack/window/redraw.h"
 
@@ -57,11 +58,12 @@ void RyStack::MoveCardToNumber(RyCard *card, uint32_t number)
 
 RyCard *RyStack::FindCardByIdInList(uint32_t id) const
 {
-    if (RyCard *card = m_cards) do
+    RyCard *first = GetRealCards();
+    if (RyCard *card = first) do
         {
             if (card->GetId() == id) return card;
             card = static_cast<RyCard *>(card->Next());
-        } while (card != m_cards);
+        } while (card != first);
     return nullptr;
 }
 
@@ -81,6 +83,20 @@ bool RyStack::CardHasControlId(uint32_t card_id, uint32_t control_id) const
     if (found == nullptr && m_current_card != nullptr && m_current_card->GetId() == card_id)
         found = m_current_card;
     return found != nullptr && found->HasControlId(control_id);
+}
+
+void RyStack::RefreshAllControls()
+{
+    SetEditingGroup(nullptr);
+    RyControl *control = m_controls;
+    if (control != nullptr) do
+        {
+            control->PruneCardData();
+            control = static_cast<RyControl *>(control->Next());
+        } while (control != m_controls);
+    for (RyStack *substack = GetFirstSubstack(); substack != nullptr;
+         substack = GetNextSubstack(substack))
+        substack->RefreshAllControls();
 }
 
 bool RyStack::ForThisAndSubstacks(StackCallback callback, void *context)

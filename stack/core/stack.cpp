@@ -397,7 +397,8 @@ void RyStack::RemoveControl(RyControl *control)
 
 RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool in_groups)
 {
-    if (m_controls == nullptr) return nullptr;
+    if (m_controls == nullptr)
+        return m_saved_controls != nullptr ? FindSavedControl(type, id) : nullptr;
     uint32_t cached_type = 0;
     RyObject *cached = m_id_cache != nullptr ? m_id_cache->Find(id, cached_type) : nullptr;
     if (cached != nullptr &&
@@ -433,8 +434,24 @@ RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool in_groups)
         if (IdCacheFind(control->GetId()) == nullptr) IdCacheAdd(control);
         control = NextOf(control);
     } while (control != m_controls);
+    if (found == nullptr && m_saved_controls != nullptr) return FindSavedControl(type, id);
     if (found != nullptr) IdCacheAdd(found);
     return found;
+}
+
+RyControl *RyStack::FindSavedControl(uint32_t type, uint32_t id)
+{
+    RyControl *control = m_saved_controls;
+    do
+    {
+        if (RyControl *found = control->FindById(type, id, false))
+        {
+            IdCacheAdd(found);
+            return found;
+        }
+        control = NextOf(control);
+    } while (control != m_saved_controls);
+    return nullptr;
 }
 
 void RyStack::IdCacheAdd(RyObject *object)

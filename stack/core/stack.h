@@ -15,10 +15,12 @@
 #include "objects/object/type_codes.h"
 #include "platform/interface/screen_types.h"
 #include "stack/core/menu_stack.h"
+#include "stack/core/mnemonics.h"
 
 class RyExternalHandlerList;
 
 class RyCard;
+class RyGroup;
 class RyControl;
 class RyStackIdCache;
 class RyStackSurface;
@@ -406,6 +408,14 @@ class RyStack : public RyObject
     void MoveCardToNumber(RyCard *card, uint32_t number);
     // Whether the card of that id, else the current card, places the control.
     bool CardHasControlId(uint32_t card_id, uint32_t control_id) const;
+    // Group editing ends; then every control of the stack and of its substacks drops its
+    // per-card records of cards that no longer place it.
+    void RefreshAllControls();
+    // A new main stack copied from this one (the template stack), owned by the first main
+    // stack; centred on the default stack and moved by the offset for new objects unless this
+    // is the template stack placed away from (0, 0). It hears "newStack". Null when out of
+    // memory or without a dispatcher.
+    RyStack *CreateFromTemplate();
     // The next count cards after the current one made current in turn, wrapping round; only
     // marked ones when asked. The abort key, asked after each card taken, stops the walk with
     // 488, the card reached staying current. A count of 0 shows nothing, and a whole round
@@ -413,7 +423,22 @@ class RyStack : public RyObject
     void ShowCards(RyExecContext &context, uint32_t count, bool marked_only);
     // The group being edited in place, null for none.
     RyObject *GetEditingGroup() const { return m_editing_group; }
-    void SetEditingGroup(RyObject *group) { m_editing_group = group; }
+    // A group of an open stack is edited as below; any other object is only marked as the one
+    // edited. None ends any editing, putting the saved lists back
+    // (stack/core/group_editing.cpp).
+    void SetEditingGroup(RyObject *group);
+    // Editing a group of an open stack: the stack keeps its cards, its current card and its
+    // top-level controls aside and shows the group's children, as its only controls, on a
+    // card of their own with the current card's id; stopping gives the group its children
+    // back in that card's layer order and puts the saved lists back. Starting while another
+    // group is edited stops that first; a closed stack edits nothing.
+    void StartEditingGroup(RyGroup &group);
+    void StopEditingGroup();
+    // The lists a lookup of the real cards and controls walks: the saved ones while a group
+    // is edited.
+    RyCard *GetRealCards() const { return m_saved_cards != nullptr ? m_saved_cards : m_cards; }
+    RyControl *GetSavedControls() const { return m_saved_controls; }
+    RyCard *GetSavedCurrentCard() const { return m_saved_current_card; }
 
     // Controls and the id cache.
     RyControl *GetControls() const { return m_controls; }
@@ -562,8 +587,16 @@ class RyStack : public RyObject
     // field with no selection.
     bool MenuMouseUp(int16_t x, int16_t y, RyStringRef &r_pick, uint16_t &r_item);
     bool MenuKeyDown(RyStringRef &r_pick, uint16_t &r_item);
-    // The item whose mnemonic is the character (caselessly for ASCII letters); null for none.
-    RyControl *FindMnemonicButton(uint32_t character);
+    // The mnemonic keys of the stack's open buttons, in order of registration, lowered as
+    // accelerators are compared (stack/core/mnemonics.h). False when out of memory.
+    [[nodiscard]] bool AddMnemonic(RyObject *button, uint32_t key)
+    {
+        return m_mnemonics.Add(button, key);
+    }
+    void RemoveMnemonic(RyObject *button) { m_mnemonics.Remove(button); }
+    uint16_t GetMnemonicCount() const { return m_mnemonics.Count(); }
+    // The button first registered under the key, lowered; null for none.
+    RyControl *FindMnemonicButton(uint32_t key) const;
     // The highlight moves to the next (or previous) enabled item, wrapping; false when the
     // menu has none.
     bool MoveMenuHighlight(bool forward);
@@ -606,6 +639,9 @@ class RyStack : public RyObject
     // For an open, visible stack with a current card: the current card's controls compute their
     // layers again and the whole visible area is dirty.
     void DirtyAll();
+    // The window is told at once that the region (card coordinates) is damaged, mapped through
+    // the view; nothing without a window.
+    void InvalidateStackRegion(RyGRegion *region);
     // The deferred window geometry goes to the window, then the update region is handed to it
     // as damaged and emptied.
     void ApplyUpdates();
@@ -671,6 +707,8 @@ class RyStack : public RyObject
     RyGAffineTransform GetScrollTransform() const;
     RyGAffineTransform GetViewTransform() const;
     RyGAffineTransform GetDeviceTransform() const;
+    // Device pixels per card unit: the larger of the device transform's two scales.
+    float GetDeviceScale() const;
     // Card coordinates to the screen's: the view, then the window's place on the screen.
     RyGAffineTransform GetWindowOriginTransform() const;
     RyGAffineTransform GetGlobalTransform() const;
@@ -678,6 +716,9 @@ class RyStack : public RyObject
     RyRectangle GetCardRect() const;
     // The current card takes that area, without "resizeStack".
     void UpdateCardRect();
+    int32_t GetScroll() const { return m_scroll; }
+    // The view scrolls down by the amount: the card grows by it and is drawn that much higher.
+    void SetScroll(int32_t scroll);
     void SetViewTransform(const RyGAffineTransform &transform) { m_view_transform = transform; }
     // Set by the window layer when the window is made or moves to a display of another scale;
     // a scale of 0 or less counts as 1.
@@ -810,6 +851,7 @@ class RyStack : public RyObject
                             bool &r_disabled);
     bool MoveFocus(bool forward, bool from_start);
     RyMenuButtons m_menu_buttons;
+    RyMnemonicTable m_mnemonics;
     friend struct RyStackPropertyAccessors;
     // The card a stack left without cards shows.
     RyCard *NewDefaultCard();
@@ -831,6 +873,8 @@ class RyStack : public RyObject
     // A lookup the id cache could not answer: the control list walked and cached, groups
     // searched through when asked.
     RyControl *FindControlInList(uint32_t type, uint32_t id, bool in_groups);
+    // While a group is edited: the real top-level controls, each by its own find.
+    RyControl *FindSavedControl(uint32_t type, uint32_t id);
     RyCard *m_cards = nullptr;
     bool m_script_only = false;
     RyLineEndingKind m_line_ending = kRyLineEndingLF;
@@ -840,6 +884,10 @@ class RyStack : public RyObject
     RyObject *m_audio_clips = nullptr;
     RyObject *m_video_clips = nullptr;
     RyObject *m_editing_group = nullptr;
+    // What group editing set aside, null when no group is edited.
+    RyCard *m_saved_cards = nullptr;
+    RyCard *m_saved_current_card = nullptr;
+    RyControl *m_saved_controls = nullptr;
     uint32_t m_mode = 0;
     RyObjectHandle *m_owner_stack = nullptr;
     uint32_t m_open_position = 0;

@@ -107,6 +107,60 @@ TEST_F(ControlSelectionTest, SelectingRedrawsTheHandlesAreaAndTakesTheFocus)
     EXPECT_EQ(ShowDrawn(stack->GetPendingUpdate()), "95,95,50,30");
 }
 
+TEST_F(ControlSelectionTest, APastedControlJoinsOnlyAWindowBeingEdited)
+{
+    const RyRectangle &area = card->GetRect();
+    const struct
+    {
+        const char *label;
+        RyRectangle rect;
+        std::string placed;
+    } rows[] = {
+        {"its middle on the card", {10, 10, 40, 20}, "10,10,40,20"},
+        {"its middle off the card",
+         {-100, -100, 40, 20},
+         ShowDrawn({int16_t((area.width - 40) / 2), int16_t((area.height - 20) / 2), 40, 20})},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        ASSERT_TRUE(RySelection->Add(left, false));
+        auto *pasted = new PointerControl;
+        pasted->SetId(left->GetId());
+        pasted->SetRect(row.rect);
+        MessageLog().clear();
+        ASSERT_TRUE(pasted->AttachAfterPaste());
+        EXPECT_EQ(pasted->GetOwner(), card);
+        EXPECT_GT(pasted->GetId(), right->GetId()) << "a new id";
+        EXPECT_EQ(ShowDrawn(pasted->GetRect()), row.placed);
+        // Alone in the selection, announced.
+        EXPECT_FALSE(left->HasState(kRyControlStateSelected));
+        ASSERT_EQ(RySelection->Count(), 1u);
+        EXPECT_EQ(RySelection->At(0), pasted);
+        EXPECT_EQ(MessageLog(), (Lines{"selectedObjectChanged"}));
+        RySelection->Clear(false);
+    }
+
+    // Under the browse tool it is placed but not selected.
+    RyCurrentTool = kRyToolBrowse;
+    auto *browsed = new PointerControl;
+    browsed->SetRect({10, 10, 40, 20});
+    ASSERT_TRUE(browsed->AttachAfterPaste());
+    EXPECT_EQ(RySelection->Count(), 0u);
+
+    // A closed stack, or one not being edited, takes nothing: the control stays with the
+    // caller.
+    for (RyStackWindowMode mode : {kRyStackModeClosed, kRyStackModeTopLevel, kRyStackModePalette})
+    {
+        stack->CloseWindow();
+        if (mode != kRyStackModeClosed) stack->OpenWindow(mode);
+        PointerControl loose;
+        loose.SetRect({10, 10, 40, 20});
+        EXPECT_FALSE(loose.AttachAfterPaste()) << mode;
+        EXPECT_EQ(loose.GetOwner(), nullptr) << mode;
+    }
+}
+
 TEST_F(ControlSelectionTest, EmptyingTheSelectionEndsEveryDragAndResize)
 {
     constexpr uint32_t kEditing =

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "objects/dispatch/dispatch.h"
 #include "stack/core/find_words.h"
+#include "stack/core/templates.h"
+#include "stack/tests/display_screen.h"
 #include "stack/tests/stack_test_support.h"
 
 namespace
@@ -132,6 +135,102 @@ TEST_F(StackServicesTest, ACardByIdIsFoundByItsOwnIdAloneAndThenThroughTheCache)
     TestControl *button = Add();
     EXPECT_EQ(stack->FindCardById(button->GetId()), nullptr) << "a control's id names no card";
     EXPECT_EQ(stack->FindCardByIdInList(card->GetId()), card);
+}
+
+TEST_F(StackServicesTest, MnemonicsAndMenuButtonsKeepTheirOrderOfRegistration)
+{
+    TestControl *first = Add();
+    TestControl *second = Add();
+    TestControl *third = Add();
+    ASSERT_TRUE(stack->AddMnemonic(first, 'F'));
+    ASSERT_TRUE(stack->AddMnemonic(second, 'f'));
+    ASSERT_TRUE(stack->AddMnemonic(third, 0x1000041)); // a native character, upper case
+    const struct
+    {
+        uint32_t key;
+        RyControl *found;
+    } rows[] = {
+        {'f', first},
+        {'F', first},
+        {0x1000061, third},
+        {0x1000041, third},
+        // Only the tagged character is lowered, and only an ASCII letter.
+        {0x2000041, nullptr},
+        {0x10000C9, nullptr},
+        {'g', nullptr},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(stack->FindMnemonicButton(row.key), row.found) << std::hex << row.key;
+    // The first entry goes; the next with the key answers.
+    stack->RemoveMnemonic(first);
+    EXPECT_EQ(stack->FindMnemonicButton('F'), second);
+    stack->RemoveMnemonic(first);
+    EXPECT_EQ(stack->GetMnemonicCount(), 2u);
+    stack->RemoveMnemonic(second);
+    EXPECT_EQ(stack->FindMnemonicButton('f'), nullptr);
+
+    ASSERT_TRUE(stack->AddMenuButton(third));
+    ASSERT_TRUE(stack->AddMenuButton(first));
+    ASSERT_TRUE(stack->AddMenuButton(third));
+    EXPECT_EQ(stack->GetMenuButton(), third);
+    stack->RemoveMenuButton(third);
+    EXPECT_EQ(stack->GetMenuButton(), first) << "the first of the two entries went";
+    EXPECT_EQ(stack->GetMenuButtonCount(), 2u);
+    stack->RemoveMenuButton(first);
+    EXPECT_EQ(stack->GetMenuButton(), third);
+}
+
+// A dispatch root that writes down the messages reaching it.
+class ListeningRoot : public RyDispatch
+{
+  public:
+    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                               RyObject *sender) override
+    {
+        MessageLog().push_back("root " + LogLine(message, parameters));
+        return RyDispatch::HandleMessage(kind, message, parameters, sender);
+    }
+};
+
+TEST_F(StackServicesTest, ANewStackFromTheTemplateIsAMainStackBesideTheDefaultStack)
+{
+    RyDispatcher = new ListeningRoot;
+    auto *first = new RyStack;
+    first->SetOwner(RyDispatcher);
+    RyDispatcher->AppendStack(first);
+    stack->SetRect({100, 100, 400, 300});
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    RyTemplatesCreate();
+    auto *model = static_cast<RyStack *>(RyTemplateGet(kRyTemplateStack));
+    ASSERT_NE(model, nullptr);
+    RyStack other;
+    const struct
+    {
+        const char *label;
+        RyStack *from;
+        RyRectangle rect;
+        const char *made;
+    } rows[] = {
+        // Centred on the default stack, then moved by 32.
+        {"the template at (0, 0)", model, {0, 0, 200, 100}, "232,232,200,100"},
+        {"the template placed", model, {50, 60, 200, 100}, "50,60,200,100"},
+        {"any other stack", &other, {50, 60, 200, 100}, "232,232,200,100"},
+        {"larger than the default stack", &other, {0, 0, 600, 500}, "32,32,600,500"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        row.from->SetRect(row.rect);
+        MessageLog().clear();
+        RyStack *made = row.from->CreateFromTemplate();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetOwner(), first);
+        EXPECT_TRUE(RyDispatcher->IsMainStack(made));
+        EXPECT_EQ(ShowRect(made->GetRect()), row.made);
+        EXPECT_EQ(MessageLog(), std::vector<std::string>{"root newStack"});
+    }
+    RyTemplatesFree();
+    delete RyDispatcher;
 }
 
 TEST_F(StackServicesTest, TheWalkOverSubstacksStopsAtTheFirstFalse)

@@ -6,7 +6,9 @@
 
 #include "platform/interface/screen_context.h"
 #include "property_test_support.h"
+#include "stack/card/card.h"
 #include "stack/core/stack.h"
+#include "stack/drawing/region.h"
 #include "stack/tests/display_screen.h"
 
 namespace
@@ -357,24 +359,73 @@ TEST_F(StackViewStateTest, CardPointsOnTheScreenAndBack)
     ASSERT_EQ(Show(stack->GetWindowRect()), "100,50,400,200");
     struct Row
     {
+        int32_t scroll;
         RyPoint card;
         const char *screen;
         const char *back;
     };
     const Row rows[] = {
-        {{10, 20}, "120,90", "10,20"},
-        {{0, 0}, "100,50", "0,0"},
-        {{-60, -30}, "-20,-10", "-60,-30"},
+        {0, {10, 20}, "120,90", "10,20"},
+        {0, {0, 0}, "100,50", "0,0"},
+        {0, {-60, -30}, "-20,-10", "-60,-30"},
         // Held to 16 bits on the way out.
-        {{30000, -30000}, "32767,-32768", "16333,-16409"},
+        {0, {30000, -30000}, "32767,-32768", "16333,-16409"},
+        // A scrolled view shows the card that much higher.
+        {10, {10, 20}, "120,70", "10,20"},
+        {10, {0, 10}, "100,50", "0,10"},
+        {-10, {10, 20}, "120,110", "10,20"},
     };
     for (const Row &row : rows)
     {
+        stack->SetScroll(row.scroll);
         RyPoint screen_point = stack->StackToGlobalLoc(row.card);
-        EXPECT_EQ(Show(screen_point), row.screen);
-        EXPECT_EQ(Show(stack->GlobalToStackLoc(screen_point)), row.back);
+        EXPECT_EQ(Show(screen_point), row.screen) << row.scroll;
+        EXPECT_EQ(Show(stack->GlobalToStackLoc(screen_point)), row.back) << row.scroll;
     }
+    stack->SetScroll(0);
     EXPECT_EQ(Show(stack->GetCardRect()), "0,0,200,100");
+    stack->SetScroll(10);
+    EXPECT_EQ(Show(stack->GetCardRect()), "0,0,200,110");
+    EXPECT_EQ(Show(stack->GetCurrentCard()->GetRect()), "0,0,200,110");
+    EXPECT_EQ(Read(*stack, kRyPropertyScroll), "10");
+}
+
+TEST_F(StackViewStateTest, TheDeviceScaleIsThePixelScaleTimesTheScaleFactor)
+{
+    struct Row
+    {
+        float pixel_scale;
+        float scale_factor;
+        float device_scale;
+    };
+    const Row rows[] = {{1, 1, 1}, {1.5f, 2, 3}, {2, 0.5f, 1}, {1, 0.25f, 0.25f}};
+    for (const Row &row : rows)
+    {
+        stack->SetPixelScale(row.pixel_scale);
+        stack->SetScaleFactorSetting(row.scale_factor);
+        EXPECT_FLOAT_EQ(stack->GetDeviceScale(), row.device_scale) << row.pixel_scale;
+    }
+}
+
+TEST_F(StackViewStateTest, ARegionOfTheCardReachesTheWindowThroughTheView)
+{
+    RyGRegionRef region = nullptr;
+    ASSERT_TRUE(RyRegion::Create(region));
+    ASSERT_TRUE(RyRegion::SetRect(region, {10, 20, 30, 40}));
+    // Without a window nothing is told.
+    stack->InvalidateStackRegion(region);
+    EXPECT_TRUE(screen.damaged.empty());
+
+    stack->SetRect({100, 100, 400, 300});
+    stack->OpenWindow(kRyStackModeEditable);
+    ASSERT_NE(stack->GetWindow(), nullptr);
+    stack->SetScaleFactorSetting(2);
+    stack->SetScroll(10);
+    screen.damaged.clear();
+    stack->InvalidateStackRegion(region);
+    ASSERT_EQ(screen.damaged.size(), 1u);
+    EXPECT_EQ(screen.damaged[0], "20,20,60,80");
+    RyRegion::Destroy(region);
 }
 
 TEST_F(StackViewStateTest, APointOfOneStackInAnother)

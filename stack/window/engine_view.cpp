@@ -27,6 +27,7 @@ RyObjectHandle *RyDragSource = nullptr;
 RyObjectHandle *RyDropChunkField = nullptr;
 bool RyDragging = false;
 uint16_t RySelectionHandleSize = 8;
+uint16_t RyNewObjectOffset = 32;
 int16_t RyGrabOffsetX = 0;
 int16_t RyGrabOffsetY = 0;
 double RyResizeRatio = 1;
@@ -54,6 +55,7 @@ void RyStackGlobalsReset()
     RyDragging = false;
     RyToolTipDelay = 500;
     RySelectionHandleSize = 8;
+    RyNewObjectOffset = 32;
     RyGrabOffsetX = RyGrabOffsetY = 0;
     RyResizeRatio = 1;
     RyCentered = false;

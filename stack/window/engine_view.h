@@ -123,6 +123,8 @@ extern RyObjectHandle *RyDefaultMenubar;
 // width when a resize began (kept with Shift), and "centered", which mirrors a resize on the
 // opposite side.
 extern uint16_t RySelectionHandleSize;
+// How far right and down new and copied objects are put from where they would be; 32.
+extern uint16_t RyNewObjectOffset;
 extern int16_t RyGrabOffsetX;
 extern int16_t RyGrabOffsetY;
 extern double RyResizeRatio;

@@ -136,6 +136,19 @@ void RyStack::ApplyUpdates()
     if (m_update_region != nullptr && !RyRegion::SetEmpty(m_update_region)) RyErrorReset();
 }
 
+void RyStack::InvalidateStackRegion(RyGRegion *region)
+{
+    if (!HasWindow() || region == nullptr) return;
+    RyGRegionRef mapped = nullptr;
+    if (!RyRegion::CopyWithTransform(region, GetViewTransform(), mapped))
+    {
+        RyErrorReset();
+        return;
+    }
+    RyScreenContextGet().InvalidateWindow(m_window, mapped);
+    RyRegion::Destroy(mapped);
+}
+
 void RyStack::Update()
 {
     // A visual effect's start image is only good until the window shows something new.

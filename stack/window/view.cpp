@@ -3,6 +3,9 @@
 // device pixels.
 #include "stack/window/view.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "objects/appearance/rectangle_conversions.h"
 #include "stack/card/card.h"
 #include "stack/core/stack.h"
@@ -21,6 +24,12 @@ RyGAffineTransform RyStack::GetDeviceTransform() const
 {
     return RyGAffineTransformConcat(RyGAffineTransformMakeScale(m_pixel_scale, m_pixel_scale),
                                     GetViewTransform());
+}
+
+float RyStack::GetDeviceScale() const
+{
+    RyGAffineTransform device = GetDeviceTransform();
+    return std::max(std::fabs(device.a), std::fabs(device.d));
 }
 
 RyGAffineTransform RyStack::GetWindowOriginTransform() const
@@ -42,6 +51,14 @@ RyRectangle RyStack::GetCardRect() const
 void RyStack::UpdateCardRect()
 {
     if (m_current_card != nullptr) m_current_card->SetRect(GetCardRect());
+}
+
+void RyStack::SetScroll(int32_t scroll)
+{
+    if (scroll == m_scroll) return;
+    m_scroll = scroll;
+    UpdateCardRect();
+    DirtyAll();
 }
 
 RyRectangle RyStack::StackRectToWindow(const RyRectangle &rect) const

@@ -291,6 +291,48 @@ TEST_F(ButtonPropertiesTest, ACopyOnAnotherCardKeepsOneHiliteThere)
     EXPECT_TRUE(shared->GetHiliteForCard(card->GetId()));
 }
 
+TEST_F(ButtonPropertiesTest, RefreshingDropsTheRecordsOfCardsThatNoLongerPlaceTheButton)
+{
+    RyCard *second = new RyCard;
+    second->SetId(stack->NextObjectId());
+    stack->AddCard(second);
+    RyCard *third = new RyCard;
+    third->SetId(stack->NextObjectId());
+    stack->AddCard(third);
+    stack->SetCurrentCard(card);
+    auto records = [](RyButton *button)
+    {
+        std::string ids;
+        if (RyCardData *record = button->GetCardData()) do
+            {
+                ids += (ids.empty() ? "" : ",") + std::to_string(record->GetId());
+                record = record->GetNext();
+            } while (record != button->GetCardData());
+        return ids;
+    };
+    // On the first and the third card, with records of all three.
+    RyButton *own = Add("own");
+    ASSERT_NE(third->AddControlOnTop(own), nullptr);
+    // One whose hilite became shared keeps only the shared record.
+    RyButton *shared = Add("shared");
+    for (RyButton *button : {own, shared})
+        ASSERT_TRUE(Write(*button, kRyPropertySharedHilite, "false"));
+    for (RyButton *button : {own, shared})
+        for (RyCard *on : {card, second, third})
+            ASSERT_TRUE(button->SetHiliteForCard(on->GetId(), on != second));
+    ASSERT_TRUE(Write(*shared, kRyPropertySharedHilite, "true"));
+    ASSERT_TRUE(shared->SetHilite(0, true));
+    EXPECT_EQ(records(own), std::to_string(card->GetId()) + "," + std::to_string(second->GetId()) +
+                                "," + std::to_string(third->GetId()));
+    std::string before = records(shared);
+    stack->RefreshAllControls();
+    EXPECT_EQ(records(own), std::to_string(card->GetId()) + "," + std::to_string(third->GetId()));
+    EXPECT_TRUE(own->GetHiliteForCard(third->GetId()));
+    EXPECT_EQ(records(shared), "0") << before;
+    EXPECT_TRUE(shared->GetHiliteForCard(card->GetId()));
+    third->DetachControl(own);
+}
+
 } // namespace
 
 TEST_F(ButtonPropertiesTest, FormattedSizesFollowTheLabelTheIndicatorAndTheMenu)

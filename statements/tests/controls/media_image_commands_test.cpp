@@ -194,6 +194,10 @@ TEST_F(MediaImageCommandsTest, ActionsReachThePlayCommandsPlayers)
     RyOwnedHandle second_handle = RyOwnedHandle::Retaining(second->GetHandle());
     EXPECT_EQ(RunInButton("put the movies into gOut"), "Second\nFirst");
     EXPECT_EQ(Log(), "open /media/one.ogv,open /media/two.ogv");
+    // A clip the play command shows answers to its name though no stack lists it.
+    EXPECT_EQ(RunInButton("put exists(videoclip \"SECOND\") && exists(videoclip \"third\") "
+                          "&& exists(videoclip 1) into gOut"),
+              "true false false");
     EXPECT_EQ(RunInButton("play videoclip \"first\""), "");
     EXPECT_EQ(Log(), "start");
     EXPECT_EQ(RunInButton("play step forward videoclip"), "");

@@ -117,6 +117,11 @@ TEST_F(ObjectReferenceTest, TheWalkFindsEachLevelOrRaisesItsError)
         // The clip now playing answers to its name though no stack lists it.
         {"audioclip \"beep\"", s.beep, 0, ""},
         {"audioclip \"nope\"", nullptr, 0, "89"},
+        // By id an audio clip of another stack of the file is found through the object search.
+        {"audioclip id " + Id(s.ding) + " of stack \"Sub1\"", s.ding, 0, ""},
+        {"audioclip id " + Id(s.ding) + " of stack \"Other\"", s.ding, 0, ""},
+        {"audioclip id " + Id(s.boxed) + " of stack \"Sub1\"", nullptr, 0, "89"},
+        {"videoclip id " + Id(s.ding), nullptr, 0, "89"},
         {"field 1 of stack \"Nothere\"", nullptr, 0, "91"},
     });
 }
