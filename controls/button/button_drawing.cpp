@@ -148,6 +148,10 @@ void RyButton::Draw(RyContext &context, const RyRectangle &dirty, bool isolated,
          (state.check_or_radio && (flags & kRyButtonFlagShowIcon) != 0)))
         state.press_offset = 1;
     state.label_clip = GetRect();
+    // Motif rings the focused button outside its rectangle, before anything else is drawn;
+    // an auto-arm button without a border shows its focus by arming, and tabs by their label.
+    if (RyLookAndFeel == kRyLookMotif && state.focused && (!auto_arm || border) && !IsTabbed())
+        DrawFocusBorder(context, dirty);
 
     if (m_combo_field != nullptr)
     {
