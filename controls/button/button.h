@@ -498,3 +498,14 @@ class RyButton : public RyButtonControl
 
 // Makes the stack-file readers build buttons for their kind byte.
 void RyButtonRegisterKind();
+
+// The Macintosh look's radio indicator pictures, 16 by 16 GIFs drawn here: 0 off, 1 off while
+// pressed, 2 on, 3 on while pressed. Made on first use and kept for the life of the program;
+// null when one could not be made.
+enum : uint32_t
+{
+    kRyRadioPictureOff = 0,
+    kRyRadioPicturePressed = 1,
+    kRyRadioPictureOn = 2,
+};
+RyImage *RyButtonGetRadioPicture(uint32_t which);

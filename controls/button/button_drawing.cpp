@@ -698,6 +698,16 @@ void RyButton::DrawIndicator(RyButtonDrawState &state)
         context.FillPolygon(lower, 6);
         return;
     }
+    if (mac && !state.disabled)
+    {
+        uint32_t which = (state.hilited ? kRyRadioPictureOn : kRyRadioPictureOff) |
+                         (pressed ? kRyRadioPicturePressed : 0u);
+        if (RyImage *picture = RyButtonGetRadioPicture(which))
+        {
+            picture->DrawCentered(context, I16(d + 4), I16(e));
+            return;
+        }
+    }
     if (mac && state.disabled)
     {
         const RyPoint outer_upper[12] = {at(0, 3),  at(0, 2),  at(-1, 1), at(-1, -2),

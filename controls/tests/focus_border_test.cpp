@@ -45,8 +45,8 @@ class FocusBorderTest : public FontFixture
     {
         std::fill(pixels.begin(), pixels.end(), 0u);
         RyGContextRef graphics = nullptr;
-        EXPECT_TRUE(RyGContextCreateWithPixels(kSize, kSize, kSize * 4, pixels.data(), false,
-                                               graphics));
+        EXPECT_TRUE(
+            RyGContextCreateWithPixels(kSize, kSize, kSize * 4, pixels.data(), false, graphics));
         {
             RyGraphicsContext context(graphics);
             control.Draw(context, {0, 0, kSize, kSize}, true, false);

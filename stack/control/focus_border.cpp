@@ -23,8 +23,7 @@ RyRectangle Grown(const RyRectangle &rect, int32_t by)
 void RyControl::DrawFocusBorder(RyContext &context, const RyRectangle &dirty)
 {
     uint32_t look = GetLook();
-    if (look == kRyLookWindows95 || (GetExtraFlags() & kRyObjectExtraHideFocusBorder) != 0)
-        return;
+    if (look == kRyLookWindows95 || (GetExtraFlags() & kRyObjectExtraHideFocusBorder) != 0) return;
     RyRectangle border = Grown(GetRect(), RyFocusBorderWidth);
     bool theme = RyThemeEmulatedLook != 0;
     RyNativeTheme &native = RyNativeThemeGet();

@@ -22,7 +22,8 @@ class FocusTheme : public RyNativeTheme
     std::vector<RyRectangle> asked;
     uint32_t GetThemeId() const override { return kind; }
     bool HasAlternativeStyle() const override { return alternative; }
-    bool DrawFocusBorder(RyGContext *context, const RyRectangle &, const RyRectangle &border) override
+    bool DrawFocusBorder(RyGContext *context, const RyRectangle &,
+                         const RyRectangle &border) override
     {
         EXPECT_NE(context, nullptr);
         asked.push_back(border);
@@ -49,8 +50,8 @@ class ControlFocusBorderTest : public PropertyFixture
     {
         std::fill(pixels.begin(), pixels.end(), 0u);
         RyGContextRef graphics = nullptr;
-        EXPECT_TRUE(RyGContextCreateWithPixels(kSize, kSize, kSize * 4, pixels.data(), false,
-                                               graphics));
+        EXPECT_TRUE(
+            RyGContextCreateWithPixels(kSize, kSize, kSize * 4, pixels.data(), false, graphics));
         {
             RyGraphicsContext context(graphics);
             control.DrawFocusBorder(context, {0, 0, kSize, kSize});
@@ -79,11 +80,23 @@ TEST_F(ControlFocusBorderTest, EachLookPutsTheRingWhereItsBorderGoes)
         {"Macintosh: one pixel further in", kRyLookMacintosh, 0, false, false, {7, 8, 15, 16}},
         {"Windows 95 draws none", kRyLookWindows95, 0, false, false, {}},
         {"a hidden focus border", kRyLookMotif, 0, false, true, {}},
-        {"a theme of kind 7 in its usual style", kRyLookAppearanceManager, 7, false, false,
+        {"a theme of kind 7 in its usual style",
+         kRyLookAppearanceManager,
+         7,
+         false,
+         false,
          {7, 8, 15, 16}},
-        {"a theme of kind 7 in its alternative style", kRyLookAppearanceManager, 7, true, false,
+        {"a theme of kind 7 in its alternative style",
+         kRyLookAppearanceManager,
+         7,
+         true,
+         false,
          {6, 7, 16, 17}},
-        {"another theme keeps the whole ring", kRyLookAppearanceManager, 6, false, false,
+        {"another theme keeps the whole ring",
+         kRyLookAppearanceManager,
+         6,
+         false,
+         false,
          {6, 7, 16, 17}},
         {"the Macintosh look under a theme", kRyLookMacintosh, 6, false, false, {6, 7, 16, 17}},
     };
