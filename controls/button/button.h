@@ -44,6 +44,8 @@ enum : uint32_t
     kRyButtonStateHilited = 0x40,
     kRyButtonStateArmed = 0x2000,
     kRyButtonStateMenuOpen = 0x4000,
+    // Drawn with the default ring: the card's current default button.
+    kRyButtonStateDefault = 0x10000,
     kRyButtonStateMixed = 0x100000,
     kRyButtonStateVisited = 0x400000,
 };
@@ -319,6 +321,13 @@ class RyButton : public RyButtonControl
     // The width of a tabbed button's row of tabs.
     int32_t GetTabsWidth();
 
+    // The default property: an open button becomes, or stops being, its card's default button
+    // at once (button_default.cpp).
+    void SetDefault(bool on);
+    void SetDefaultState(bool on) override;
+    // The ring the button draws outside its rectangle: the default ring, and Motif's focus
+    // border.
+    uint16_t GetFocusOutset() const override;
     void KeyFocusIn() override;
     void KeyFocusOut() override;
     bool KeyDown(const char *text, uint32_t key) override;
@@ -354,8 +363,13 @@ class RyButton : public RyButtonControl
     uint32_t ChooseIconId() const;
     void ForgetIconImage();
     bool IsIconOnly();
-    // Whether the card's Return key would activate this button.
-    bool IsCurrentDefault();
+    // Whether the button shows the default ring as its card's current default button.
+    bool IsCurrentDefault() const { return HasState(kRyButtonStateDefault); }
+    // On the focus: a push button with a border becomes the default the Return key activates,
+    // taking the ring from the card's own default when the card has one; on its loss the ring
+    // goes back.
+    void TakeDefaultWithFocus();
+    void ReturnDefaultWithFocus();
     // Whether the button sets colour (or pattern) slot itself rather than inheriting it.
     bool SetsOwnColor(uint32_t slot) const;
     // The native theme's part (button_decorations.cpp): whether a theme is present and draws

@@ -57,12 +57,6 @@ void Span(int32_t from, int32_t to, int16_t &r_start, uint16_t &r_size)
 
 } // namespace
 
-bool RyButton::IsCurrentDefault()
-{
-    RyCard *card = GetCard();
-    return card != nullptr && card->GetDefaultButton() == this;
-}
-
 bool RyButton::SetsOwnColor(uint32_t slot) const
 {
     return (GetColorPatternMask() & (1u << slot)) != 0;

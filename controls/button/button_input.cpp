@@ -86,9 +86,11 @@ void RyButton::TakeFocus()
 void RyButton::KeyFocusIn()
 {
     if (!CanFocus() || HasState(kRyControlStateFocused)) return;
+    uint16_t before = GetFocusOutset();
     SetState(true, uint32_t(kRyButtonStateArmed) | kRyControlStateFocused);
     if (m_combo_field != nullptr) m_combo_field->KeyFocusIn();
-    RedrawAll();
+    TakeDefaultWithFocus();
+    RedrawWithOutset(before);
     (void)RyObjectSend(*this, "focusIn");
 }
 
@@ -97,13 +99,15 @@ void RyButton::KeyFocusOut()
     if (!HasState(kRyControlStateFocused)) return;
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0 && HasState(kRyButtonStateArmed))
         SetState(false, kRyControlStatePressed);
+    uint16_t before = GetFocusOutset();
     SetState(false, uint32_t(kRyButtonStateArmed) | kRyControlStateFocused);
     if (m_combo_field != nullptr)
     {
         m_combo_field->KeyFocusOut();
         m_combo_field->ClearSelection();
     }
-    RedrawAll();
+    ReturnDefaultWithFocus();
+    RedrawWithOutset(before);
     (void)RyObjectSend(*this, "focusOut");
 }
 

@@ -54,6 +54,9 @@ class RyButtonControl : public RyControl
     // The character that chooses the button in its menu (lower case for ASCII letters); 0 for
     // none.
     virtual uint32_t GetMnemonicCharacter() const { return 0; }
+    // Shows or takes away the default ring of the card's current default button, the card
+    // asking as the focus moves between its buttons.
+    virtual void SetDefaultState(bool) {}
     // The family of buttons the button's hilite belongs to; 0 for none.
     virtual uint16_t GetFamily() const { return 0; }
     // Radio buttons keep one hilite among the radio buttons of their group.

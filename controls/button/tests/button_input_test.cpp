@@ -192,6 +192,67 @@ TEST_F(ButtonInputTest, SpaceAndReturnActAsAClick)
     EXPECT_EQ(Heard(), "focusOut");
 }
 
+TEST_F(ButtonInputTest, TheDefaultRingFollowsTheFocusAmongPushButtons)
+{
+    RyLookAndFeel = kRyLookWindows95;
+    RyButton *own = AddButton("standard", 10);
+    RyButton *other = AddButton("standard", 40);
+    RyButton *check = AddButton("checkbox", 70);
+    for (RyButton *button : {own, other, check})
+        button->SetFlag(true, kRyObjectFlagShowBorder | kRyObjectFlagTraversalOn);
+    own->SetFlag(true, kRyButtonFlagDefault);
+    // The card takes the button that opened as its default for its own.
+    (void)card->Close();
+    (void)card->Open();
+    auto ringed = [&]()
+    {
+        std::string which;
+        for (RyButton *button : {own, other, check})
+            which += button->HasState(kRyButtonStateDefault) ? "1" : "0";
+        return which;
+    };
+    ASSERT_EQ(card->GetDesignatedDefaultButton(), own);
+    EXPECT_EQ(ringed(), "100");
+    struct Row
+    {
+        const char *what;
+        RyButton *focus; // null: the focus leaves the card
+        const char *ringed;
+        RyButton *returns;
+    };
+    const Row rows[] = {
+        {"a push button takes the ring", other, "010", other},
+        {"a check box leaves it to the card's own", check, "100", own},
+        {"back to the push button", other, "010", other},
+        {"the focus gone, the card's own has it again", nullptr, "100", own},
+        {"the card's own default focused keeps it", own, "100", own},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.focus != nullptr)
+            card->FocusControl(row.focus);
+        else
+            card->KeyFocusOut();
+        EXPECT_EQ(ringed(), row.ringed);
+        EXPECT_EQ(card->GetDefaultButton(), row.returns) << "the button Return activates";
+    }
+    card->KeyFocusOut();
+    EXPECT_EQ(ringed(), "100") << "its own flag keeps the ring on the card's default";
+    EXPECT_EQ(own->GetFocusOutset(), 1) << "the Windows 95 ring one pixel outside";
+    RyLookAndFeel = kRyLookMotif;
+    EXPECT_EQ(own->GetFocusOutset(), 4);
+    own->SetDefault(false);
+    EXPECT_EQ(ringed(), "000");
+    EXPECT_EQ(card->GetDefaultButton(), nullptr);
+    other->SetDefault(true);
+    EXPECT_EQ(ringed(), "010");
+    EXPECT_EQ(card->GetDefaultButton(), other);
+    (void)other->Close();
+    EXPECT_EQ(card->GetDefaultButton(), nullptr) << "a closed button is forgotten";
+    (void)other->Open();
+}
+
 TEST_F(ButtonInputTest, ActivatingAPushButtonShowsItPressedForAMoment)
 {
     RyButton *button = AddButton("standard");
