@@ -338,6 +338,9 @@ class RyButton : public RyButtonControl
     // The 0-based tab under the last mouse position, tabs laid out from start_x; the number of
     // tabs past the last one, -1 off the button.
     int32_t TabUnderPoint(int32_t start_x);
+    // The tab a held press is on while the pointer stays on it and tabs track presses, drawn
+    // pressed; -1 for none.
+    int32_t GetPressedTab();
 
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     // The state bits of a request for a widget type of the native theme: disabled, else
@@ -461,7 +464,13 @@ class RyButton : public RyButtonControl
     bool IsTabbed() const;
     bool CanFocus() const;
     void TakeFocus();
+    // A press on the tabs chooses the tab under it at once, or, where tabs track presses,
+    // only when released on the same tab (button_tabs_input.cpp).
     void PressTab();
+    void ReleaseTab();
+    void ChooseTab(int32_t tab);
+    // How much wider than its label a tab lies in the row.
+    int32_t GetTabSpacing();
     bool IsMenuPress(uint32_t button) const;
     // Keeps the time of the press that opened the menu, which a quick release leaves open.
     static void NoteOpeningPress();
@@ -523,3 +532,8 @@ enum : uint32_t
     kRyRadioPictureOn = 2,
 };
 RyImage *RyButtonGetRadioPicture(uint32_t which);
+
+// Whether a press on tabs is chosen on its release, the tab under the pointer drawn pressed
+// until then: in the Macintosh look without a theme, or under a theme that draws tabs and
+// tracks them.
+bool RyButtonUsesTabTracking();
