@@ -7,6 +7,7 @@
 
 #include "controls/button/button.h"
 #include "controls/button/tests/button_look_fixture.h"
+#include "controls/field/field.h"
 #include "objects/engine/event_queue.h"
 #include "platform/interface/native_theme.h"
 #include "stack/drawing/graphics_context.h"
@@ -28,7 +29,18 @@ class RecordingTheme : public RyNativeTheme
 {
   public:
     bool draws = true;
+    // The text area a combo box's frame leaves, as the theme lays it out; none when empty.
+    RyRectangle content = {0, 0, 0, 0};
     std::vector<Asked> asked;
+    bool GetWidgetRect(const RyWidgetInfo &info, uint32_t which, const RyRectangle &,
+                       RyRectangle &r_rect) override
+    {
+        if (info.type != kRyWidgetComboFieldBox || which != kRyWidgetRectContent ||
+            content.width == 0)
+            return false;
+        r_rect = content;
+        return true;
+    }
     bool IsSupported(uint32_t type) override
     {
         return type == kRyWidgetCheckBox || type == kRyWidgetPushButton ||
@@ -209,6 +221,39 @@ TEST_F(ButtonThemeTest, IndicatorsComboBoxesAndTabsAskForTheirWidgets)
                 << theme.asked[i].rect.width << "x" << theme.asked[i].rect.height;
             EXPECT_EQ(theme.asked[i].object, button);
         }
+    }
+}
+
+TEST_F(ButtonThemeTest, AComboBoxEntryTakesTheThemesTextAreaCentredInTheButton)
+{
+    struct Row
+    {
+        const char *what;
+        RyRectangle content;
+        RyRectangle entry;
+    };
+    const RyRectangle rect = {4, 4, 80, 24};
+    const Row rows[] = {
+        // The theme's 16-pixel-high area moves to (24 − 16) / 2 below the top.
+        {"the theme's text area", {7, 0, 54, 16}, {7, 8, 54, 16}},
+        // Without one: inset by the border width of 2 and narrowed by the arrow's square.
+        {"the engine's own", {0, 0, 0, 0}, {6, 6, 52, 20}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        theme.content = row.content;
+        RyButton *button = AddButton(kRyButtonStyleMenu, rect);
+        button->SetMenuMode(kRyMenuModeComboBox);
+        OpenInOrder({button});
+        ASSERT_NE(button->GetComboField(), nullptr);
+        const RyRectangle &entry = button->GetComboField()->GetRect();
+        EXPECT_TRUE(SameRect(entry, row.entry))
+            << entry.x << "," << entry.y << " " << entry.width << "x" << entry.height;
+        Draw(button);
+        ASSERT_FALSE(theme.asked.empty());
+        EXPECT_EQ(theme.asked[0].type, uint32_t(kRyWidgetComboFieldBox)) << "the frame first";
+        EXPECT_TRUE(SameRect(theme.asked[0].rect, rect));
     }
 }
 
