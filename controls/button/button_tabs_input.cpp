@@ -2,8 +2,6 @@
 // two pixels inside the left edge. A tab written with a leading "(" cannot be chosen. Where tabs
 // track presses, the tab pressed is drawn pressed while the pointer stays on it and is chosen
 // when the button is released there; elsewhere the press chooses at once.
-#include <cmath>
-
 #include "controls/button/button.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
@@ -39,17 +37,17 @@ bool RyButtonUsesTabTracking()
 
 int32_t RyButton::GetTabSpacing()
 {
-    if (ThemeSupports(kRyWidgetTabPane) && ThemeSupports(kRyWidgetTab))
+    if (RyThemeEmulatedLook != 0)
     {
         RyNativeTheme &theme = RyNativeThemeGet();
         return theme.GetMetric(2) + theme.GetMetric(1) - theme.GetMetric(0);
     }
     if (RyLookAndFeel != kRyLookMacintosh) return kTabPadding;
-    // The trapezoids' slant grows with the font's height.
+    // The trapezoids' slant grows with the font.
     RyFont *font = GetFont();
-    int32_t h = int32_t(std::ceil(RyFontGetAscent(font) + RyFontGetDescent(font))) - 2;
+    int32_t ascent = int32_t(RyFontGetAscent(font));
     RyFontRelease(font);
-    return 2 * h / 3 + 9;
+    return 2 * (ascent + 10) / 3 + 7;
 }
 
 int32_t RyButton::TabUnderPoint(int32_t start_x)

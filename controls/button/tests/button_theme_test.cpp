@@ -257,6 +257,25 @@ TEST_F(ButtonThemeTest, AComboBoxEntryTakesTheThemesTextAreaCentredInTheButton)
     }
 }
 
+TEST_F(ButtonThemeTest, TabsAreMeasuredWithTheThemesRoom)
+{
+    RyButton *button = AddButton(kRyButtonStyleMenu, {0, 0, 200, 50});
+    button->SetMenuMode(kRyMenuModeTabbed);
+    button->SetText(MakeString("A\n(B"));
+    OpenInOrder({button});
+    // Each tab its text and inset 11 + padding 12 − overlap −1; the row adds overlap and
+    // padding once more.
+    int32_t texts =
+        button->MeasureText(MakeString("A")).width + button->MeasureText(MakeString("(B")).width;
+    EXPECT_EQ(button->GetFormattedWidth(), uint32_t(texts + 2 * 24 + 11));
+    // The hit test walks the same widths: past the first tab's 24 lies the second.
+    int32_t first = button->MeasureText(MakeString("A")).width + 24;
+    button->SetLastMouse(int16_t(2 + first - 1), 10);
+    EXPECT_EQ(button->TabUnderPoint(2), 0);
+    button->SetLastMouse(int16_t(2 + first), 10);
+    EXPECT_EQ(button->TabUnderPoint(2), 1);
+}
+
 TEST_F(ButtonThemeTest, TabsAreThemeTabsAroundThePaneDrawnBeforeTheSelectedOne)
 {
     RyButton *button = AddButton(kRyButtonStyleMenu, {0, 0, 78, 50});
