@@ -341,6 +341,8 @@ class RyButton : public RyButtonControl
     // The tab a held press is on while the pointer stays on it and tabs track presses, drawn
     // pressed; -1 for none.
     int32_t GetPressedTab();
+    // The tab under the pointer of a tabbed button the theme draws, drawn hot; -1 for none.
+    int32_t GetHotTab() const;
 
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     // The state bits of a request for a widget type of the native theme: disabled, else
@@ -469,6 +471,10 @@ class RyButton : public RyButtonControl
     void PressTab();
     void ReleaseTab();
     void ChooseTab(int32_t tab);
+    // A move over a tabbed button the theme draws finds the tab under the pointer and redraws
+    // when it changed; leaving the button forgets it.
+    void TrackHotTab();
+    static void ForgetHotTab();
     // How much wider than its label a tab lies in the row.
     int32_t GetTabSpacing();
     bool IsMenuPress(uint32_t button) const;

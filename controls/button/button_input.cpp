@@ -231,7 +231,13 @@ bool RyButton::MouseMove(int16_t x, int16_t y)
     {
         m_hover = inside;
         SetLastMouse(x, y);
+        if (!inside) ForgetHotTab();
         RedrawForHover();
+    }
+    if (inside)
+    {
+        SetLastMouse(x, y);
+        TrackHotTab();
     }
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0)
     {
@@ -278,6 +284,7 @@ void RyButton::MouseUnfocus()
     if (m_hover)
     {
         m_hover = false;
+        ForgetHotTab();
         RedrawForHover();
     }
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0 && HasState(kRyButtonStateArmed))

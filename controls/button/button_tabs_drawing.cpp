@@ -110,6 +110,7 @@ void RyButton::DrawTabs(RyButtonDrawState &state)
             uint32_t tab_state = tabs[i].disabled ? uint32_t(kRyWidgetStateDisabled) : 0u;
             if (i == selected) tab_state |= kRyWidgetStateChecked;
             if (i == pressed) tab_state |= kRyWidgetStatePressed | kRyWidgetStateMouseOver;
+            if (int32_t(i) == GetHotTab()) tab_state |= kRyWidgetStateMouseOver;
             RyRectangle area = {I16(lefts[i]), I16(y + (i == selected ? 0 : raise)),
                                 uint16_t(tabs[i].width + inset + padding),
                                 uint16_t(row - (i == selected ? 0 : raise))};

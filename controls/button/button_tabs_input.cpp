@@ -19,6 +19,10 @@ constexpr uint32_t kThemeFeatureTabTracking = 2;
 
 // The tab the press went to; -1 for none.
 int32_t s_pressed_tab = -1;
+// The tab under the pointer, for the theme's hot tab; -1 for none.
+int32_t s_hot_tab = -1;
+// The theme's metric of where its tabs start, from the button's left edge.
+constexpr uint32_t kThemeMetricTabStart = 4;
 
 bool Inside(const RyRectangle &rect, int32_t x, int32_t y)
 {
@@ -119,4 +123,23 @@ void RyButton::ChooseTab(int32_t tab)
     // A tab written "(" is disabled: it cannot be chosen; a point past the last tab is none.
     if (start >= length || RyStringGetCharAtIndex(text, start) == u'(') return;
     ChooseLine(uint32_t(tab) + 1);
+}
+
+int32_t RyButton::GetHotTab() const
+{
+    return m_hover ? s_hot_tab : -1;
+}
+
+void RyButton::TrackHotTab()
+{
+    if (!IsTabbed() || !ThemeSupports(kRyWidgetTab)) return;
+    int32_t tab = TabUnderPoint(GetRect().x + RyNativeThemeGet().GetMetric(kThemeMetricTabStart));
+    if (tab == s_hot_tab) return;
+    s_hot_tab = tab;
+    RedrawAll();
+}
+
+void RyButton::ForgetHotTab()
+{
+    s_hot_tab = -1;
 }

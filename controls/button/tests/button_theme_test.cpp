@@ -276,6 +276,39 @@ TEST_F(ButtonThemeTest, TabsAreMeasuredWithTheThemesRoom)
     EXPECT_EQ(button->TabUnderPoint(2), 1);
 }
 
+TEST_F(ButtonThemeTest, TheTabUnderThePointerIsDrawnHot)
+{
+    uint32_t tool = RyCurrentTool;
+    RyCurrentTool = kRyToolBrowse;
+    RyButton *button = AddButton(kRyButtonStyleMenu, {0, 0, 200, 50});
+    button->SetMenuMode(kRyMenuModeTabbed);
+    button->SetText(MakeString("A\nB\nC"));
+    OpenInOrder({button});
+    auto hot = [&]()
+    {
+        Draw(button);
+        std::string which;
+        for (const Asked &asked : theme.asked)
+            if (asked.type == kRyWidgetTab)
+                which += (asked.state & kRyWidgetStateMouseOver) != 0 ? "1" : "0";
+        return which;
+    };
+    EXPECT_EQ(hot(), "000");
+    // Tabs from x 0 (the theme's metric 4), each its text and 24 wide.
+    int32_t a = button->MeasureText(MakeString("A")).width + 24;
+    int32_t b = button->MeasureText(MakeString("B")).width + 24;
+    (void)button->MouseMove(int16_t(a + b / 2), 10);
+    EXPECT_EQ(hot(), "010");
+    (void)button->MouseMove(int16_t(a / 2), 10);
+    EXPECT_EQ(hot(), "100") << "it follows the pointer";
+    (void)button->MouseMove(300, 10);
+    EXPECT_EQ(hot(), "000") << "off the button";
+    (void)button->MouseMove(int16_t(a / 2), 10);
+    button->MouseUnfocus();
+    EXPECT_EQ(hot(), "000") << "the mouse gone";
+    RyCurrentTool = tool;
+}
+
 TEST_F(ButtonThemeTest, TabsAreThemeTabsAroundThePaneDrawnBeforeTheSelectedOne)
 {
     RyButton *button = AddButton(kRyButtonStyleMenu, {0, 0, 78, 50});
