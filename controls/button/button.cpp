@@ -59,6 +59,12 @@ uint32_t RyButton::Open()
     {
         RegisterMnemonic();
         CreateComboField();
+        RyCard *card = GetCard();
+        if ((GetFlags() & kRyButtonFlagDefault) != 0 && card != nullptr)
+        {
+            card->SetActingDefaultButton(this);
+            ChangeState(true, kRyButtonStateDefault);
+        }
     }
     UpdateIcon();
     return count;
@@ -72,6 +78,8 @@ uint32_t RyButton::Close()
         DestroyComboField();
         ForgetIconImage();
         m_hover = false;
+        if (RyCard *card = GetCard()) card->ForgetButton(this);
+        ChangeState(false, kRyButtonStateDefault);
     }
     return RyButtonControl::Close();
 }

@@ -44,6 +44,8 @@ enum : uint32_t
     kRyButtonStateHilited = 0x40,
     kRyButtonStateArmed = 0x2000,
     kRyButtonStateMenuOpen = 0x4000,
+    // Drawn with the default ring: the card's current default button.
+    kRyButtonStateDefault = 0x10000,
     kRyButtonStateMixed = 0x100000,
     kRyButtonStateVisited = 0x400000,
 };
@@ -321,6 +323,13 @@ class RyButton : public RyButtonControl
     // The width of a tabbed button's row of tabs.
     int32_t GetTabsWidth();
 
+    // The default property: an open button becomes, or stops being, its card's default button
+    // at once (button_default.cpp).
+    void SetDefault(bool on);
+    void SetDefaultState(bool on) override;
+    // The ring the button draws outside its rectangle: the default ring, and Motif's focus
+    // border.
+    uint16_t GetFocusOutset() const override;
     void KeyFocusIn() override;
     void KeyFocusOut() override;
     bool KeyDown(const char *text, uint32_t key) override;
@@ -331,6 +340,11 @@ class RyButton : public RyButtonControl
     // The 0-based tab under the last mouse position, tabs laid out from start_x; the number of
     // tabs past the last one, -1 off the button.
     int32_t TabUnderPoint(int32_t start_x);
+    // The tab a held press is on while the pointer stays on it and tabs track presses, drawn
+    // pressed; -1 for none.
+    int32_t GetPressedTab();
+    // The tab under the pointer of a tabbed button the theme draws, drawn hot; -1 for none.
+    int32_t GetHotTab() const;
 
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     // The state bits of a request for a widget type of the native theme: disabled, else
@@ -358,8 +372,13 @@ class RyButton : public RyButtonControl
     uint32_t ChooseIconId() const;
     void ForgetIconImage();
     bool IsIconOnly();
-    // Whether the card's Return key would activate this button.
-    bool IsCurrentDefault();
+    // Whether the button shows the default ring as its card's current default button.
+    bool IsCurrentDefault() const { return HasState(kRyButtonStateDefault); }
+    // On the focus: a push button with a border becomes the default the Return key activates,
+    // taking the ring from the card's own default when the card has one; on its loss the ring
+    // goes back.
+    void TakeDefaultWithFocus();
+    void ReturnDefaultWithFocus();
     // Whether the button sets colour (or pattern) slot itself rather than inheriting it.
     bool SetsOwnColor(uint32_t slot) const;
     // The native theme's part (button_decorations.cpp): whether a theme is present and draws
@@ -451,7 +470,17 @@ class RyButton : public RyButtonControl
     bool IsTabbed() const;
     bool CanFocus() const;
     void TakeFocus();
+    // A press on the tabs chooses the tab under it at once, or, where tabs track presses,
+    // only when released on the same tab (button_tabs_input.cpp).
     void PressTab();
+    void ReleaseTab();
+    void ChooseTab(int32_t tab);
+    // A move over a tabbed button the theme draws finds the tab under the pointer and redraws
+    // when it changed; leaving the button forgets it.
+    void TrackHotTab();
+    static void ForgetHotTab();
+    // How much wider than its label a tab lies in the row.
+    int32_t GetTabSpacing();
     bool IsMenuPress(uint32_t button) const;
     // Keeps the time of the press that opened the menu, which a quick release leaves open.
     static void NoteOpeningPress();
@@ -502,3 +531,19 @@ class RyButton : public RyButtonControl
 
 // Makes the stack-file readers build buttons for their kind byte.
 void RyButtonRegisterKind();
+
+// The Macintosh look's radio indicator pictures, 16 by 16 GIFs drawn here: 0 off, 1 off while
+// pressed, 2 on, 3 on while pressed. Made on first use and kept for the life of the program;
+// null when one could not be made.
+enum : uint32_t
+{
+    kRyRadioPictureOff = 0,
+    kRyRadioPicturePressed = 1,
+    kRyRadioPictureOn = 2,
+};
+RyImage *RyButtonGetRadioPicture(uint32_t which);
+
+// Whether a press on tabs is chosen on its release, the tab under the pointer drawn pressed
+// until then: in the Macintosh look without a theme, or under a theme that draws tabs and
+// tracks them.
+bool RyButtonUsesTabTracking();

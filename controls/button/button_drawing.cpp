@@ -57,12 +57,6 @@ void Span(int32_t from, int32_t to, int16_t &r_start, uint16_t &r_size)
 
 } // namespace
 
-bool RyButton::IsCurrentDefault()
-{
-    RyCard *card = GetCard();
-    return card != nullptr && card->GetDefaultButton() == this;
-}
-
 bool RyButton::SetsOwnColor(uint32_t slot) const
 {
     return (GetColorPatternMask() & (1u << slot)) != 0;
@@ -148,6 +142,10 @@ void RyButton::Draw(RyContext &context, const RyRectangle &dirty, bool isolated,
          (state.check_or_radio && (flags & kRyButtonFlagShowIcon) != 0)))
         state.press_offset = 1;
     state.label_clip = GetRect();
+    // Motif rings the focused button outside its rectangle, before anything else is drawn;
+    // an auto-arm button without a border shows its focus by arming, and tabs by their label.
+    if (RyLookAndFeel == kRyLookMotif && state.focused && (!auto_arm || border) && !IsTabbed())
+        DrawFocusBorder(context, dirty);
 
     if (m_combo_field != nullptr)
     {
@@ -693,6 +691,16 @@ void RyButton::DrawIndicator(RyButtonDrawState &state)
                         false);
         context.FillPolygon(lower, 6);
         return;
+    }
+    if (mac && !state.disabled)
+    {
+        uint32_t which = (state.hilited ? kRyRadioPictureOn : kRyRadioPictureOff) |
+                         (pressed ? kRyRadioPicturePressed : 0u);
+        if (RyImage *picture = RyButtonGetRadioPicture(which))
+        {
+            picture->DrawCentered(context, I16(d + 4), I16(e));
+            return;
+        }
     }
     if (mac && state.disabled)
     {

@@ -8,12 +8,13 @@
 #include "controls/image/image.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "platform/interface/native_theme.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {
 
 // The room a tab takes beside its text in the looks without a theme.
-constexpr int32_t kTabPadding = 12;
 constexpr int32_t kIndicatorWidth = 13;
 // One and a half times the option menu's decoration.
 constexpr int32_t kOptionRoom = 18;
@@ -59,9 +60,10 @@ bool ShowsIndicator(const RyButton &button)
 
 int32_t RyButton::GetTabsWidth()
 {
-    int32_t width = 0;
-    ForEachLine(GetText(),
-                [&](RyStringRef line) { width += MeasureText(line).width + kTabPadding; });
+    int32_t width = 0, spacing = GetTabSpacing();
+    ForEachLine(GetText(), [&](RyStringRef line) { width += MeasureText(line).width + spacing; });
+    if (RyThemeEmulatedLook != 0)
+        width += RyNativeThemeGet().GetMetric(0) + RyNativeThemeGet().GetMetric(1);
     return width;
 }
 

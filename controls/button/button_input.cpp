@@ -25,7 +25,6 @@ enum : uint32_t
     kKeyRight = 0xFF53,
     kKeyDown = 0xFF54,
     kModifierAlt = 4,
-    kTabPadding = 12,
 };
 
 // How long a push button activated from the keyboard shows itself pressed.
@@ -86,9 +85,11 @@ void RyButton::TakeFocus()
 void RyButton::KeyFocusIn()
 {
     if (!CanFocus() || HasState(kRyControlStateFocused)) return;
+    uint16_t before = GetFocusOutset();
     SetState(true, uint32_t(kRyButtonStateArmed) | kRyControlStateFocused);
     if (m_combo_field != nullptr) m_combo_field->KeyFocusIn();
-    RedrawAll();
+    TakeDefaultWithFocus();
+    RedrawWithOutset(before);
     (void)RyObjectSend(*this, "focusIn");
 }
 
@@ -97,13 +98,15 @@ void RyButton::KeyFocusOut()
     if (!HasState(kRyControlStateFocused)) return;
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0 && HasState(kRyButtonStateArmed))
         SetState(false, kRyControlStatePressed);
+    uint16_t before = GetFocusOutset();
     SetState(false, uint32_t(kRyButtonStateArmed) | kRyControlStateFocused);
     if (m_combo_field != nullptr)
     {
         m_combo_field->KeyFocusOut();
         m_combo_field->ClearSelection();
     }
-    RedrawAll();
+    ReturnDefaultWithFocus();
+    RedrawWithOutset(before);
     (void)RyObjectSend(*this, "focusOut");
 }
 
@@ -141,52 +144,6 @@ bool RyButton::KeyDown(const char *text, uint32_t key)
     if (!activates) return false;
     Activate();
     return true;
-}
-
-int32_t RyButton::TabUnderPoint(int32_t start_x)
-{
-    RyRectangle rect = GetRect();
-    int32_t x = GetLastMouseX(), y = GetLastMouseY();
-    if (!Inside(rect, x, y)) return -1;
-    RyStringRef text = GetText();
-    uint32_t length = RyStringGetLength(text);
-    int32_t right = start_x, index = 0;
-    for (uint32_t start = 0; start < length; index++)
-    {
-        uint32_t end = start;
-        while (end < length && RyStringGetCharAtIndex(text, end) != u'\n')
-            end++;
-        // A disabled tab's "(" is not shown, so it takes no room.
-        uint32_t shown = start < end && RyStringGetCharAtIndex(text, start) == u'(' ? 1 : 0;
-        RyOwned<RyString> tab;
-        if (!RyStringCopySubstring(text, {start + shown, end - start - shown}, tab.out()))
-        {
-            RyErrorReset();
-            return -1;
-        }
-        right += MeasureText(tab).width + kTabPadding;
-        if (right > x) return index;
-        start = end + 1;
-    }
-    return index;
-}
-
-void RyButton::PressTab()
-{
-    if (RyStringIsEmpty(GetText())) return;
-    int32_t tab = TabUnderPoint(GetRect().x + 2);
-    if (tab < 0 || uint32_t(tab) + 1 == m_menu_history) return;
-    RyStringRef text = GetText();
-    uint32_t length = RyStringGetLength(text), start = 0;
-    for (int32_t i = 0; i < tab && start < length; i++)
-    {
-        while (start < length && RyStringGetCharAtIndex(text, start) != u'\n')
-            start++;
-        start++;
-    }
-    // A tab written "(" is disabled: it cannot be chosen.
-    if (start >= length || RyStringGetCharAtIndex(text, start) == u'(') return;
-    ChooseLine(uint32_t(tab) + 1);
 }
 
 bool RyButton::MouseDown(uint32_t button)
@@ -260,6 +217,13 @@ bool RyButton::MouseMove(int16_t x, int16_t y)
     if ((GetFlags() & kRyObjectFlagDisabled) != 0 && tool == kRyToolBrowse) return false;
     if (tool != kRyToolBrowse && tool != kRyToolHelp) return RyControl::MouseMove(x, y);
     if (HasState(kRyButtonStateMenuOpen)) return MenuMouseMove(x, y);
+    // A held press on tabs that track it shows the tab under the pointer pressed.
+    if (HasState(kRyControlStatePressed) && IsTabbed() && RyButtonUsesTabTracking())
+    {
+        SetLastMouse(x, y);
+        RedrawAll();
+        return RyControl::MouseMove(x, y);
+    }
     // A drag from a press in the entry field selects its text.
     if (m_combo_pressed && m_combo_field != nullptr) (void)m_combo_field->MouseMove(x, y);
     bool inside = Inside(GetRect(), x, y);
@@ -267,7 +231,13 @@ bool RyButton::MouseMove(int16_t x, int16_t y)
     {
         m_hover = inside;
         SetLastMouse(x, y);
+        if (!inside) ForgetHotTab();
         RedrawForHover();
+    }
+    if (inside)
+    {
+        SetLastMouse(x, y);
+        TrackHotTab();
     }
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0)
     {
@@ -314,6 +284,7 @@ void RyButton::MouseUnfocus()
     if (m_hover)
     {
         m_hover = false;
+        ForgetHotTab();
         RedrawForHover();
     }
     if ((GetFlags() & kRyButtonFlagAutoArm) != 0 && HasState(kRyButtonStateArmed))
@@ -389,6 +360,7 @@ bool RyButton::MouseUp(uint32_t button, bool released_outside)
     bool inside = !released_outside && Inside(GetRect(), GetLastMouseX(), GetLastMouseY());
     if (IsTabbed())
     {
+        ReleaseTab();
         (void)RyObjectSendWithText(*this, inside ? "mouseUp" : "mouseRelease", NumberText(button));
         return true;
     }

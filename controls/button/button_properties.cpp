@@ -87,6 +87,11 @@ void SetLabelWidth(RyExecContext &, const RyPropertyTarget &target, const void *
     ButtonOf(target).RedrawAll();
 }
 
+void SetDefault(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    ButtonOf(target).SetDefault(ValueOf<bool>(value));
+}
+
 void GetFamily(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
     *static_cast<uint32_t *>(r_value) = ButtonOf(target).GetFamily();
@@ -403,7 +408,8 @@ constexpr RyPropertyInfo kButtonRows[] = {
     RyPropertyRow(kRyPropertyAcceleratorModifiers, kRyPropertyTypeSet, &kRyAcceleratorModifiersSet,
                   GetAcceleratorModifiers, SetAcceleratorModifiers),
     RyPropertyRow(kRyPropertyMnemonic, kRyPropertyTypeUInt32, nullptr, GetMnemonic, SetMnemonic),
-    FlagRow<kRyButtonFlagDefault>(kRyPropertyDefault),
+    RyPropertyRow(kRyPropertyDefault, kRyPropertyTypeBool, nullptr,
+                  Flags::GetFlag<kRyButtonFlagDefault, false>, SetDefault),
     RyPropertyRow(kRyPropertyText, kRyPropertyTypeString, nullptr, GetText, SetText),
     RyPropertyRow(kRyPropertyIconGravity, kRyPropertyTypeEnum, &kGravityEnum, GetIconGravity,
                   SetIconGravity),

@@ -56,8 +56,10 @@ void RyButton::DrawTabs(RyButtonDrawState &state)
     int32_t a = int32_t(std::ceil(ascent + descent));
     int32_t baseline = rect.y + 2 + int32_t(std::ceil(ascent + leading));
     size_t selected = m_menu_history >= 1 ? size_t(m_menu_history - 1) : 0;
+    int32_t pressed_tab = GetPressedTab();
+    size_t pressed = pressed_tab >= 0 ? size_t(pressed_tab) : tabs.size();
     int32_t y = rect.y;
-    auto label = [&](const Tab &tab, int32_t x, int32_t at)
+    auto label = [&](const Tab &tab, int32_t x, int32_t at, bool held = false)
     {
         if (tab.disabled)
         {
@@ -76,7 +78,7 @@ void RyButton::DrawTabs(RyButtonDrawState &state)
             SetDrawingColor(context, kRyColorBottom, false, false, false);
         }
         else
-            SetDrawingColor(context, 13, false, true, false);
+            SetDrawingColor(context, held ? 14 : 13, false, true, held);
         context.DrawTextSubstring(float(x), I16(at), text, tab.text, font, false, false, false,
                                   false);
     };
@@ -107,6 +109,8 @@ void RyButton::DrawTabs(RyButtonDrawState &state)
             }
             uint32_t tab_state = tabs[i].disabled ? uint32_t(kRyWidgetStateDisabled) : 0u;
             if (i == selected) tab_state |= kRyWidgetStateChecked;
+            if (i == pressed) tab_state |= kRyWidgetStatePressed | kRyWidgetStateMouseOver;
+            if (int32_t(i) == GetHotTab()) tab_state |= kRyWidgetStateMouseOver;
             RyRectangle area = {I16(lefts[i]), I16(y + (i == selected ? 0 : raise)),
                                 uint16_t(tabs[i].width + inset + padding),
                                 uint16_t(row - (i == selected ? 0 : raise))};
@@ -137,7 +141,11 @@ void RyButton::DrawTabs(RyButtonDrawState &state)
             // An unchosen tab takes the shadow colour only when the button sets one: the
             // inherited default is black, under which its label would not show.
             bool shaded = !chosen && SetsOwnColor(kRyColorShadow);
-            SetDrawingColor(context, shaded ? kRyColorShadow : kRyColorBack, false, false, false);
+            if (i == pressed && !chosen)
+                context.SetForeground(RyButtonPixels::kDarkGray);
+            else
+                SetDrawingColor(context, shaded ? kRyColorShadow : kRyColorBack, false, false,
+                                false);
             context.FillPolygon(shape, 8);
             RyPoint outline[8];
             std::copy(std::begin(shape), std::end(shape), outline);
@@ -169,7 +177,7 @@ void RyButton::DrawTabs(RyButtonDrawState &state)
                                           font, false, false, false, false);
             }
             else
-                label(tabs[i], x + h / 2 + 2, baseline);
+                label(tabs[i], x + h / 2 + 2, baseline, i == pressed);
             x += w + 2 * h / 3 + 9;
         }
         int32_t b = rect.y + rect.height - 1, r = rect.x + rect.width - 1, l = rect.x;

@@ -70,6 +70,7 @@ void RyField::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
     bool was_opaque = opaque ? context.ChangeOpaque(true) : false;
     DrawContent(context, dirty);
     if (opaque) (void)context.ChangeOpaque(was_opaque);
+    if (HasState(kRyControlStateFocused) && border > 0) DrawFocusBorder(context, dirty);
     if (!isolated) context.End();
 }
 

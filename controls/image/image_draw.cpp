@@ -274,9 +274,10 @@ void RyImage::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
     RyRectangle area = dirty;
     bool border = (GetFlags() & kRyObjectFlagShowBorder) != 0;
     const RyBitmapEffects *effects = GetBitmapEffects();
-    bool layer =
-        !isolated && (border || (m_rep != nullptr && m_rep->GetType() == kRyImageRepTypeVector) ||
-                      effects != nullptr);
+    bool focused = HasState(kRyControlStateFocused);
+    bool layer = !isolated && (border || focused ||
+                               (m_rep != nullptr && m_rep->GetType() == kRyImageRepTypeVector) ||
+                               effects != nullptr);
     if (layer)
     {
         if (effects != nullptr)
@@ -306,6 +307,7 @@ void RyImage::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
         else
             DrawBorder(context, rect, GetBorderWidth());
     }
+    if (focused) DrawFocusBorder(context, dirty);
     if (layer) context.End();
 }
 

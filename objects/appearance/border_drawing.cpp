@@ -234,10 +234,11 @@ void RyObject::Draw3DBorder(RyContext &context, const RyRectangle &rect, uint32_
     context.FillPolygon(dark, 6);
 }
 
-void RyObject::DrawBorder(RyContext &context, const RyRectangle &rect, uint16_t width)
+void RyObject::DrawBorder(RyContext &context, const RyRectangle &rect, uint16_t width,
+                          uint32_t color)
 {
     if (width == 0) return;
-    SetDrawingColor(context, 3, false, true, false);
+    SetDrawingColor(context, color, false, true, false);
     uint16_t old_width, style, cap, join;
     context.GetLineAttributes(old_width, style, cap, join);
     double old_limit = context.GetMiterLimit();

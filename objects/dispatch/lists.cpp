@@ -26,7 +26,10 @@ bool InRing(const RyDListNode *head, const RyStack *stack)
 
 void Append(RyDListNode *&x_head, RyStack *stack)
 {
-    if (!InRing(x_head, stack)) RyDListNode::AppendTo(stack, x_head);
+    // A stack alone in its node is in no ring, so no walk of this one is needed: a menu of many
+    // submenus appends each of them in constant time.
+    if (stack == x_head) return;
+    if (stack->IsAlone() || !InRing(x_head, stack)) RyDListNode::AppendTo(stack, x_head);
 }
 
 void Remove(RyDListNode *&x_head, RyStack *stack)

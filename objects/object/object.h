@@ -386,7 +386,10 @@ class RyObject : public RyDListNode
     void DrawDropShadow(RyContext &context, const RyRectangle &rect, int16_t offset);
     // Kinds 1 and 4 raised, 2 and 3 sunken.
     void Draw3DBorder(RyContext &context, const RyRectangle &rect, uint32_t kind, uint16_t width);
-    void DrawBorder(RyContext &context, const RyRectangle &rect, uint16_t width);
+    // A plain border of the width in the object's colour number (the border colour unless
+    // asked otherwise).
+    void DrawBorder(RyContext &context, const RyRectangle &rect, uint16_t width,
+                    uint32_t color = 3);
     // The marquee: runs of 4 black and 4 white pixels.
     void DrawDashedRect(RyContext &context, const RyRectangle &rect);
     // The handlers development tools list: "[P]<kind letter> <name> <first line> <last line>"

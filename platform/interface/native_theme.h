@@ -194,6 +194,15 @@ class RyNativeTheme
         return 0;
     }
     virtual bool HasFeature(uint32_t) { return false; }
+    // Draws a control's keyboard-focus border around the border rectangle (card coordinates)
+    // within the dirty one; false when the engine draws its own.
+    virtual bool DrawFocusBorder(RyGContext *, const RyRectangle &, const RyRectangle &)
+    {
+        return false;
+    }
+    // Whether a look of kind 7 shows its alternative style, whose focus border keeps the whole
+    // border rectangle.
+    virtual bool HasAlternativeStyle() const { return false; }
     // A text the look keeps for the widget (menu colours as "r,g,b"), borrowed from the theme;
     // false when there is none.
     virtual bool GetPropertyString(const RyWidgetInfo &, uint32_t, const char *&) { return false; }

@@ -192,6 +192,11 @@ class RyCard : public RyObject
     {
         return m_acting_default_button != nullptr ? m_acting_default_button : m_default_button;
     }
+    // The button acting as default while it has the focus or has just opened as one, and the
+    // card's own default, remembered as the card opens.
+    RyObject *GetActingDefaultButton() const { return m_acting_default_button; }
+    RyObject *GetDesignatedDefaultButton() const { return m_default_button; }
+    void SetActingDefaultButton(RyObject *button) { m_acting_default_button = button; }
     void SetFocusedControl(RyControl *control);
     // The focus moves to the control, or to the group on the card that holds it: a focused
     // control other than it is unfocused first (focus.cpp). Nothing on a card without

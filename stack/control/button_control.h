@@ -51,6 +51,9 @@ class RyButtonControl : public RyControl
     virtual bool ActivateForKey(uint32_t) { return false; }
     // An enabled item of a built menu answers what choosing it reports; others false.
     virtual bool GetMenuItemPick(RyStringRef &) { return false; }
+    // Shows or takes away the default ring of the card's current default button, the card
+    // asking as the focus moves between its buttons.
+    virtual void SetDefaultState(bool) {}
     // The family of buttons the button's hilite belongs to; 0 for none.
     virtual uint16_t GetFamily() const { return 0; }
     // Radio buttons keep one hilite among the radio buttons of their group.

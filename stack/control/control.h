@@ -252,6 +252,11 @@ class RyControl : public RyObject, private RyNativeViewOwner
 
     // Draws the control into the context when it is open and visible and meets the dirty area.
     void DrawIfVisible(RyContext &context, const RyRectangle &dirty);
+    // The keyboard-focus border around the focused control: none in the "Windows 95" look or
+    // while the control hides it; the theme's own when it draws one; else a plain border of
+    // the focus border width in the focus colour, one pixel in where the look's ring sits
+    // inside (the "Macintosh" look, or a theme of kind 7 in its usual style).
+    void DrawFocusBorder(RyContext &context, const RyRectangle &dirty);
     // The scroll-arrow glyph of scrollbars and button menus in the square at (x, y).
     void DrawArrow(RyContext &context, int16_t x, int16_t y, uint16_t size,
                    RyArrowDirection direction, bool box, bool pressed);

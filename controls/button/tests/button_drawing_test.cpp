@@ -147,6 +147,43 @@ TEST_F(ButtonDrawingTest, RadioIndicatorInTheWindows95Look)
     EXPECT_EQ(canvas.At(d + 3, e - 2), kWhite) << "the dot is a cross of two rectangles";
 }
 
+TEST_F(ButtonDrawingTest, RadioIndicatorInTheMacintoshLookIsOneOfFourPictures)
+{
+    RyLookAndFeel = kRyLookMacintosh;
+    constexpr uint32_t kGray = 0xFF808080;
+    struct Row
+    {
+        const char *what;
+        bool hilited;
+        bool pressed;
+        uint32_t face;
+        uint32_t middle;
+    };
+    const Row rows[] = {
+        {"off", false, false, kWhite, kWhite},
+        {"off while pressed", false, true, kGray, kGray},
+        {"on", true, false, kWhite, kBlack},
+        {"on while pressed", true, true, kGray, kBlack},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        RyButton *radio = AddButton(kRyButtonStyleRadio, {2, 2, 40, 18});
+        ASSERT_TRUE(radio->SetHilite(0, row.hilited));
+        radio->ChangeState(row.pressed, kRyControlStatePressed);
+        radio->SetLastMouse(10, 10);
+        Canvas canvas;
+        radio->Draw(canvas.Context(), radio->GetRect(), true, false);
+        // The 16-pixel picture centred at (d + 4, e): its top-left at (d - 4, e - 8).
+        const int d = 2 + 4, e = 2 + 18 / 2, x = d - 4, y = e - 8;
+        EXPECT_EQ(canvas.At(x + 2, y + 7), kBlack) << "the ring";
+        EXPECT_EQ(canvas.At(x + 14, y + 7), 0xFFA0A0A0u) << "its shade at the right";
+        EXPECT_EQ(canvas.At(x + 4, y + 7), row.face) << "the face";
+        EXPECT_EQ(canvas.At(x + 7, y + 7), row.middle) << "the middle";
+        EXPECT_FALSE(canvas.Drawn(x + 15, y + 3)) << "the corners stay clear";
+    }
+}
+
 } // namespace
 
 TEST_F(ButtonDrawingTest, ComboBoxesShowASunkenFrameWithTheirDropDownArrow)

@@ -3,9 +3,12 @@
 // the tabs of a tabbed button; and an activation's brief pressed look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/button/button.h"
 #include "objects/appearance/geometry.h"
 #include "objects/engine/event_queue.h"
+#include "stack/tests/logging_context.h"
 #include "stack/tests/pointer_test_support.h"
 
 namespace
@@ -22,6 +25,18 @@ class WaitingScreen : public PointerScreen
         waits.push_back({duration, watched != nullptr && watched->GetHiliteForCard(0)});
         return false;
     }
+};
+
+// The red component of the colour each polygon is filled in.
+class PolygonColours : public LoggingContext
+{
+  public:
+    std::vector<uint16_t> fills;
+    void SetForeground(const RyColor &color) override { m_red = color.red; }
+    void FillPolygon(const RyPoint *, uint16_t) override { fills.push_back(m_red); }
+
+  private:
+    uint16_t m_red = 0;
 };
 
 class ButtonInputTest : public PointerFixture
@@ -192,6 +207,67 @@ TEST_F(ButtonInputTest, SpaceAndReturnActAsAClick)
     EXPECT_EQ(Heard(), "focusOut");
 }
 
+TEST_F(ButtonInputTest, TheDefaultRingFollowsTheFocusAmongPushButtons)
+{
+    RyLookAndFeel = kRyLookWindows95;
+    RyButton *own = AddButton("standard", 10);
+    RyButton *other = AddButton("standard", 40);
+    RyButton *check = AddButton("checkbox", 70);
+    for (RyButton *button : {own, other, check})
+        button->SetFlag(true, kRyObjectFlagShowBorder | kRyObjectFlagTraversalOn);
+    own->SetFlag(true, kRyButtonFlagDefault);
+    // The card takes the button that opened as its default for its own.
+    (void)card->Close();
+    (void)card->Open();
+    auto ringed = [&]()
+    {
+        std::string which;
+        for (RyButton *button : {own, other, check})
+            which += button->HasState(kRyButtonStateDefault) ? "1" : "0";
+        return which;
+    };
+    ASSERT_EQ(card->GetDesignatedDefaultButton(), own);
+    EXPECT_EQ(ringed(), "100");
+    struct Row
+    {
+        const char *what;
+        RyButton *focus; // null: the focus leaves the card
+        const char *ringed;
+        RyButton *returns;
+    };
+    const Row rows[] = {
+        {"a push button takes the ring", other, "010", other},
+        {"a check box leaves it to the card's own", check, "100", own},
+        {"back to the push button", other, "010", other},
+        {"the focus gone, the card's own has it again", nullptr, "100", own},
+        {"the card's own default focused keeps it", own, "100", own},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.focus != nullptr)
+            card->FocusControl(row.focus);
+        else
+            card->KeyFocusOut();
+        EXPECT_EQ(ringed(), row.ringed);
+        EXPECT_EQ(card->GetDefaultButton(), row.returns) << "the button Return activates";
+    }
+    card->KeyFocusOut();
+    EXPECT_EQ(ringed(), "100") << "its own flag keeps the ring on the card's default";
+    EXPECT_EQ(own->GetFocusOutset(), 1) << "the Windows 95 ring one pixel outside";
+    RyLookAndFeel = kRyLookMotif;
+    EXPECT_EQ(own->GetFocusOutset(), 4);
+    own->SetDefault(false);
+    EXPECT_EQ(ringed(), "000");
+    EXPECT_EQ(card->GetDefaultButton(), nullptr);
+    other->SetDefault(true);
+    EXPECT_EQ(ringed(), "010");
+    EXPECT_EQ(card->GetDefaultButton(), other);
+    (void)other->Close();
+    EXPECT_EQ(card->GetDefaultButton(), nullptr) << "a closed button is forgotten";
+    (void)other->Open();
+}
+
 TEST_F(ButtonInputTest, ActivatingAPushButtonShowsItPressedForAMoment)
 {
     RyButton *button = AddButton("standard");
@@ -245,6 +321,60 @@ TEST_F(ButtonInputTest, PressingATabChoosesItUnlessItIsDisabled)
     EXPECT_EQ(button->GetMenuHistory(), 3);
     press(middles[2]);
     EXPECT_EQ(Heard(), "mouseDown 1, mouseUp 1");
+}
+
+TEST_F(ButtonInputTest, MacintoshTabsAreChosenOnAReleaseOverTheTabPressed)
+{
+    RyLookAndFeel = kRyLookMacintosh;
+    RyButton *button = AddButton("standard");
+    button->SetRect({10, 10, 300, 24});
+    button->SetStyle(kRyButtonStyleMenu);
+    button->SetMenuMode(kRyMenuModeTabbed);
+    button->SetText(MakeString("One\nTwo\nThree"));
+    // A point on each tab, found along the row.
+    std::vector<int16_t> on(3, 0);
+    for (int16_t x = 12; x < 300; x++)
+    {
+        button->SetLastMouse(x, 15);
+        int32_t tab = button->TabUnderPoint(12);
+        if (tab >= 0 && tab < 3 && on[size_t(tab)] == 0) on[size_t(tab)] = int16_t(x + 2);
+    }
+    ASSERT_LT(on[0], on[1]);
+    ASSERT_LT(on[1], on[2]);
+    // Whether the drawing fills a tab in the dark grey of a pressed one.
+    auto shows_pressed = [&]()
+    {
+        PolygonColours context;
+        button->Draw(context, button->GetRect(), true, false);
+        return std::count(context.fills.begin(), context.fills.end(), 0x7070) != 0;
+    };
+    (void)card->MouseMove(on[2], 15);
+    Heard();
+    RyInputState.buttons = 1;
+    (void)card->MouseDown(1);
+    EXPECT_EQ(Heard(), "mouseDown 1") << "the press alone chooses nothing";
+    EXPECT_EQ(button->GetMenuHistory(), 1);
+    EXPECT_EQ(button->GetPressedTab(), 2);
+    EXPECT_TRUE(shows_pressed()) << "drawn pressed";
+    (void)card->MouseMove(on[1], 15);
+    EXPECT_EQ(button->GetPressedTab(), -1) << "off the tab pressed";
+    EXPECT_FALSE(shows_pressed()) << "the tab under the pointer was not the one pressed";
+    (void)card->MouseMove(on[2], 15);
+    EXPECT_EQ(button->GetPressedTab(), 2);
+    RyInputState.buttons = 0;
+    (void)card->MouseUp(1, false);
+    EXPECT_EQ(Heard(), "menuPick Three One, mouseUp 1");
+    EXPECT_EQ(button->GetMenuHistory(), 3);
+    EXPECT_EQ(button->GetPressedTab(), -1);
+    // Pressed on one tab and released on another: nothing is chosen.
+    (void)card->MouseMove(on[0], 15);
+    RyInputState.buttons = 1;
+    (void)card->MouseDown(1);
+    (void)card->MouseMove(on[1], 15);
+    RyInputState.buttons = 0;
+    (void)card->MouseUp(1, false);
+    EXPECT_EQ(Heard(), "mouseDown 1, mouseUp 1");
+    EXPECT_EQ(button->GetMenuHistory(), 3);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "controls/button/button.h"
 #include "controls/button/tests/button_look_fixture.h"
+#include "controls/field/field.h"
 #include "objects/engine/event_queue.h"
 #include "platform/interface/native_theme.h"
 #include "stack/drawing/graphics_context.h"
@@ -28,7 +29,18 @@ class RecordingTheme : public RyNativeTheme
 {
   public:
     bool draws = true;
+    // The text area a combo box's frame leaves, as the theme lays it out; none when empty.
+    RyRectangle content = {0, 0, 0, 0};
     std::vector<Asked> asked;
+    bool GetWidgetRect(const RyWidgetInfo &info, uint32_t which, const RyRectangle &,
+                       RyRectangle &r_rect) override
+    {
+        if (info.type != kRyWidgetComboFieldBox || which != kRyWidgetRectContent ||
+            content.width == 0)
+            return false;
+        r_rect = content;
+        return true;
+    }
     bool IsSupported(uint32_t type) override
     {
         return type == kRyWidgetCheckBox || type == kRyWidgetPushButton ||
@@ -210,6 +222,91 @@ TEST_F(ButtonThemeTest, IndicatorsComboBoxesAndTabsAskForTheirWidgets)
             EXPECT_EQ(theme.asked[i].object, button);
         }
     }
+}
+
+TEST_F(ButtonThemeTest, AComboBoxEntryTakesTheThemesTextAreaCentredInTheButton)
+{
+    struct Row
+    {
+        const char *what;
+        RyRectangle content;
+        RyRectangle entry;
+    };
+    const RyRectangle rect = {4, 4, 80, 24};
+    const Row rows[] = {
+        // The theme's 16-pixel-high area moves to (24 − 16) / 2 below the top.
+        {"the theme's text area", {7, 0, 54, 16}, {7, 8, 54, 16}},
+        // Without one: inset by the border width of 2 and narrowed by the arrow's square.
+        {"the engine's own", {0, 0, 0, 0}, {6, 6, 52, 20}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        theme.content = row.content;
+        RyButton *button = AddButton(kRyButtonStyleMenu, rect);
+        button->SetMenuMode(kRyMenuModeComboBox);
+        OpenInOrder({button});
+        ASSERT_NE(button->GetComboField(), nullptr);
+        const RyRectangle &entry = button->GetComboField()->GetRect();
+        EXPECT_TRUE(SameRect(entry, row.entry))
+            << entry.x << "," << entry.y << " " << entry.width << "x" << entry.height;
+        Draw(button);
+        ASSERT_FALSE(theme.asked.empty());
+        EXPECT_EQ(theme.asked[0].type, uint32_t(kRyWidgetComboFieldBox)) << "the frame first";
+        EXPECT_TRUE(SameRect(theme.asked[0].rect, rect));
+    }
+}
+
+TEST_F(ButtonThemeTest, TabsAreMeasuredWithTheThemesRoom)
+{
+    RyButton *button = AddButton(kRyButtonStyleMenu, {0, 0, 200, 50});
+    button->SetMenuMode(kRyMenuModeTabbed);
+    button->SetText(MakeString("A\n(B"));
+    OpenInOrder({button});
+    // Each tab its text and inset 11 + padding 12 − overlap −1; the row adds overlap and
+    // padding once more.
+    int32_t texts =
+        button->MeasureText(MakeString("A")).width + button->MeasureText(MakeString("(B")).width;
+    EXPECT_EQ(button->GetFormattedWidth(), uint32_t(texts + 2 * 24 + 11));
+    // The hit test walks the same widths: past the first tab's 24 lies the second.
+    int32_t first = button->MeasureText(MakeString("A")).width + 24;
+    button->SetLastMouse(int16_t(2 + first - 1), 10);
+    EXPECT_EQ(button->TabUnderPoint(2), 0);
+    button->SetLastMouse(int16_t(2 + first), 10);
+    EXPECT_EQ(button->TabUnderPoint(2), 1);
+}
+
+TEST_F(ButtonThemeTest, TheTabUnderThePointerIsDrawnHot)
+{
+    uint32_t tool = RyCurrentTool;
+    RyCurrentTool = kRyToolBrowse;
+    RyButton *button = AddButton(kRyButtonStyleMenu, {0, 0, 200, 50});
+    button->SetMenuMode(kRyMenuModeTabbed);
+    button->SetText(MakeString("A\nB\nC"));
+    OpenInOrder({button});
+    auto hot = [&]()
+    {
+        Draw(button);
+        std::string which;
+        for (const Asked &asked : theme.asked)
+            if (asked.type == kRyWidgetTab)
+                which += (asked.state & kRyWidgetStateMouseOver) != 0 ? "1" : "0";
+        return which;
+    };
+    EXPECT_EQ(hot(), "000");
+    // Tabs from x 0 (the theme's metric 4), each its text and 24 wide.
+    int32_t a = button->MeasureText(MakeString("A")).width + 24;
+    int32_t b = button->MeasureText(MakeString("B")).width + 24;
+    (void)button->MouseMove(int16_t(a + b / 2), 10);
+    EXPECT_EQ(hot(), "010");
+    (void)button->MouseMove(int16_t(a / 2), 10);
+    EXPECT_EQ(hot(), "100") << "it follows the pointer";
+    (void)button->MouseMove(300, 10);
+    EXPECT_EQ(hot(), "000") << "off the button";
+    (void)button->MouseMove(int16_t(a / 2), 10);
+    button->MouseUnfocus();
+    EXPECT_EQ(hot(), "000") << "the mouse gone";
+    RyCurrentTool = tool;
 }
 
 TEST_F(ButtonThemeTest, TabsAreThemeTabsAroundThePaneDrawnBeforeTheSelectedOne)
