@@ -4,6 +4,7 @@
 #include "controls/field/field.h"
 
 #include <new>
+#include <vector>
 
 #include "controls/field/card_data_ring.h"
 #include "controls/field/paragraph.h"
@@ -16,6 +17,7 @@
 #include "stack/control/kinds.h"
 #include "stack/control/scrollbar_control.h"
 #include "stack/core/stack.h"
+#include "stack/group/group.h"
 
 namespace
 {
@@ -153,10 +155,73 @@ RyControl *RyField::Clone(bool attach, uint32_t placement, bool invisible)
     return copy;
 }
 
-RyCardData *RyField::TakeCardData(uint32_t card_id, bool)
+RyCardData *RyField::TakeCardData(uint32_t card_id, bool copy)
 {
+    if ((GetFlags() & kRyFieldFlagSharedText) != 0) card_id = 0;
     RyCardData *record = RyCardDataFind(m_card_data, card_id);
-    return record != nullptr ? record->Copy(this) : nullptr;
+    if (copy) return record != nullptr ? record->Copy(this) : nullptr;
+    if (record == nullptr || card_id == 0) return new (std::nothrow) RyCardData(card_id);
+    bool shown = GetOpenCount() != 0 && card_id == m_shown_text;
+    if (shown)
+        if (RyDListNode *paragraphs = record->PeekParagraphs())
+        {
+            // The text goes with its record: it lets go of the field's font and lines.
+            RyDListNode *paragraph = paragraphs;
+            do
+            {
+                auto *open = static_cast<RyParagraph *>(paragraph);
+                if (open->IsOpen()) open->Close();
+                paragraph = paragraph->Next();
+            } while (paragraph != paragraphs);
+        }
+    RyCardDataRemove(m_card_data, record);
+    m_hint = {};
+    if (shown)
+    {
+        Relayout(false);
+        RedrawAll();
+    }
+    return record;
+}
+
+void RyField::PruneCardData()
+{
+    auto *stack = dynamic_cast<RyStack *>(GetStack());
+    if (stack == nullptr || m_card_data == nullptr) return;
+    // Cards place the outermost group that holds the field, or the field itself.
+    RyObject *placed = this;
+    for (RyObject *owner = GetOwner(); RyObjectAsGroup(owner) != nullptr; owner = owner->GetOwner())
+        placed = owner;
+    bool shared = (GetFlags() & kRyFieldFlagSharedText) != 0;
+    RyCardData *record = m_card_data;
+    std::vector<RyCardData *> gone;
+    do
+    {
+        uint32_t id = record->GetId();
+        if (id != 0 && (shared || !stack->CardHasControlId(id, placed->GetId())))
+            gone.push_back(record);
+        record = record->GetNext();
+    } while (record != m_card_data);
+    for (RyCardData *dropped : gone)
+    {
+        RyCardDataRemove(m_card_data, dropped);
+        delete dropped;
+    }
+    if (!gone.empty()) m_hint = {};
+}
+
+void RyField::ChildRemoved(RyControl &child)
+{
+    if (&child == m_h_scrollbar)
+    {
+        m_h_scrollbar = nullptr;
+        SetFlag(false, kRyFieldFlagHScrollbar);
+    }
+    else if (&child == m_v_scrollbar)
+    {
+        m_v_scrollbar = nullptr;
+        SetFlag(false, kRyFieldFlagVScrollbar);
+    }
 }
 
 void RyField::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
@@ -211,6 +276,37 @@ void RyField::CollapseCardData()
     m_shown_text = TextId(0);
     Relayout(true);
     RedrawAll();
+}
+
+bool RyField::SetSharedText(bool shared)
+{
+    if (((GetFlags() & kRyFieldFlagSharedText) != 0) == shared) return false;
+    uint32_t old_id = TextId(0);
+    SetFlag(shared, kRyFieldFlagSharedText);
+    uint32_t new_id = TextId(0);
+    if (GetOpenCount() == 0 || old_id == new_id) return false;
+    RyCardData *shown = RyCardDataFind(m_card_data, old_id);
+    RyCardData *target = TextRecord(0, true);
+    if (target == nullptr)
+    {
+        // Without the record the text cannot move: the field stays as it was.
+        SetFlag(!shared, kRyFieldFlagSharedText);
+        (void)RyErrorThrowOutOfMemory();
+        return false;
+    }
+    if (shown != nullptr)
+    {
+        RyDListNode *kept = target->GetParagraphs(this);
+        target->SetParagraphs(shown->GetParagraphs(this));
+        shown->SetParagraphs(kept);
+    }
+    // The record of the text shown leads the list.
+    RyCardDataRemove(m_card_data, target);
+    RyCardDataAppend(m_card_data, target);
+    m_card_data = target;
+    m_hint = {};
+    m_shown_text = new_id;
+    return true;
 }
 
 void RyField::RekeyFirstCardData(uint32_t card_id)

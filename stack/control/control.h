@@ -241,6 +241,10 @@ class RyControl : public RyObject, private RyNativeViewOwner
     virtual void RekeyFirstCardData(uint32_t card_id);
     // A card's new id: the record kept for the old id now belongs to the new one.
     virtual void ChangeCardDataId(uint32_t, uint32_t) {}
+    // Drops the records of cards that no longer place the control.
+    virtual void PruneCardData() {}
+    // A control this one owns (a built-in scrollbar) is being deleted: it is forgotten.
+    virtual void ChildRemoved(RyControl &) {}
     virtual uint16_t GetFocusOutset() const;
     virtual RyRectangle GetEffectiveRect() const;
     // The theme-drawing record of the control as it stands.

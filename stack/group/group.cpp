@@ -487,6 +487,16 @@ void RyGroup::CollapseCardData()
                });
 }
 
+void RyGroup::PruneCardData()
+{
+    EveryChild(m_controls,
+               [](RyControl &child)
+               {
+                   child.PruneCardData();
+                   return true;
+               });
+}
+
 void RyGroup::RekeyFirstCardData(uint32_t card_id)
 {
     EveryChild(m_controls,

@@ -106,6 +106,7 @@ class RyGroup : public RyControl
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
     void CollapseCardData() override;
+    void PruneCardData() override;
     void RekeyFirstCardData(uint32_t card_id) override;
     uint16_t GetFocusOutset() const override { return 0; }
     // The frame: without a label the plain or sunken border when showBorder is set; with
