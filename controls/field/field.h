@@ -382,6 +382,9 @@ class RyField : public RyFieldControl, public RyParagraphField
 
     // Drawing (field_draw.cpp): the border around text area and scrollbars, then the content.
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
+    // The native theme's text field frame (its list frame for a list, when it has one) over
+    // the border; false when no theme is active or it draws none.
+    bool DrawThemeFrame(RyContext &context, const RyRectangle &frame);
     // The background, base lines, paragraphs and grids inside the text area, then the bars.
     void DrawContent(RyContext &context, const RyRectangle &dirty);
     // The band of the text area the paragraph is drawn in, when it is shown.

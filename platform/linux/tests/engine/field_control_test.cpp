@@ -13,6 +13,7 @@
 #include "controls/image/bitmap.h"
 #include "controls/image/image.h"
 #include "foundation/strings/strings.h"
+#include "objects/tests/stream_bytes.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/card/card.h"
 #include "stack/card/data.h"
@@ -529,4 +530,30 @@ TEST_F(BackgroundFieldScroll, PruningDropsTheRecordsOfCardsThatDoNotPlaceTheGrou
     field->PruneCardData();
     EXPECT_EQ(ids(), (std::vector<uint32_t>{0}));
     field->SetFlag(false, kRyFieldFlagSharedText);
+}
+
+TEST_F(FieldControl, AnOpenFieldSavesTheBytesOfTheSameFieldClosedAndKeepsItsState)
+{
+    RyParagraphRegisterOperations();
+    Put(Lines(30));
+    ASSERT_NE(field->SetVScroll(60), kRyExecStatusError);
+    int32_t scrolled = field->GetVScroll();
+    ASSERT_GT(scrolled, 0);
+    field->SelectRange(0, 7, 12);
+    auto save = [this]
+    { return Written([this](RyIOHandle *handle) { return field->Save(handle, 0, false, 8100); }); };
+    std::string open_bytes = save();
+    EXPECT_EQ(field->GetVScroll(), scrolled);
+    uint32_t start = 0, end = 0;
+    ASSERT_TRUE(field->GetSelectionRange(false, start, end));
+    EXPECT_EQ(start, 7u);
+    EXPECT_EQ(end, 12u);
+    EXPECT_EQ(field->GetTextLength(0), uint32_t(30 * 5 - 1));
+    uint32_t opened = field->GetOpenCount();
+    while (field->GetOpenCount() != 0)
+        (void)field->Close();
+    EXPECT_EQ(save(), open_bytes);
+    while (field->GetOpenCount() < opened)
+        (void)field->Open();
+    RyParagraphOperationsRegister(nullptr);
 }
