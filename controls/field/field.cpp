@@ -35,7 +35,8 @@ RyField::RyField()
 
 RyField::RyField(const RyField &source)
     : RyFieldControl(source), m_first_indent(source.m_first_indent),
-      m_text_direction(source.m_text_direction), m_keyboard_type(source.m_keyboard_type),
+      m_text_direction(source.m_text_direction), m_cursor_movement(source.m_cursor_movement),
+      m_label(RyValueRetain(source.m_label.get())), m_keyboard_type(source.m_keyboard_type),
       m_return_key_type(source.m_return_key_type), m_scrollbar_width(source.m_scrollbar_width)
 {
     // A copy that ran out of memory is incomplete, and Clone refuses it whole.
@@ -276,6 +277,11 @@ void RyField::CollapseCardData()
     m_shown_text = TextId(0);
     Relayout(true);
     RedrawAll();
+}
+
+RyStringRef RyField::GetLabel() const
+{
+    return m_label != nullptr ? m_label.get() : kRyEmptyString;
 }
 
 bool RyField::SetSharedText(bool shared)

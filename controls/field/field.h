@@ -278,6 +278,12 @@ class RyField : public RyFieldControl, public RyParagraphField
     [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);
     uint16_t GetTabAlignmentCount() const { return m_tab_alignment_count; }
     const uint8_t *GetTabAlignments() const { return m_tab_alignments.get(); }
+    // 0 default, 1 visual, 2 logical.
+    int32_t GetCursorMovement() const { return m_cursor_movement; }
+    void SetCursorMovement(int32_t movement) { m_cursor_movement = movement; }
+    // Never null: empty when none was given.
+    RyStringRef GetLabel() const;
+    void SetLabel(RyStringRef label) { m_label.reset(RyValueRetain(label)); }
     uint8_t GetKeyboardType() const { return m_keyboard_type; }
     void SetKeyboardType(uint8_t type) { m_keyboard_type = type & 0xF; }
     uint8_t GetReturnKeyType() const { return m_return_key_type; }
@@ -552,6 +558,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint16_t m_tab_alignment_count = 0;
     std::unique_ptr<uint8_t[]> m_tab_alignments;
     int32_t m_text_direction = -1;
+    int32_t m_cursor_movement = 0;
+    RyOwned<RyString> m_label;
     uint8_t m_keyboard_type = 0;
     uint8_t m_return_key_type = 0;
     RyScrollbarControl *m_v_scrollbar = nullptr;

@@ -429,6 +429,31 @@ void SetTextDirection(RyExecContext &, const RyPropertyTarget &target, const voi
     RelayoutAndScroll(field, false);
 }
 
+constexpr RyEnumElement kCursorMovements[] = {
+    {"default", 0, false}, {"visual", 1, false}, {"logical", 2, false}};
+constexpr RyEnumTable kCursorMovementEnum = {"Interface.CursorMovement",
+                                             std::size(kCursorMovements), kCursorMovements};
+
+void GetCursorMovement(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = uint32_t(FieldOf(target).GetCursorMovement());
+}
+
+void SetCursorMovement(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    FieldOf(target).SetCursorMovement(int32_t(*static_cast<const uint32_t *>(value)));
+}
+
+void GetLabel(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<RyStringRef *>(r_value) = RyValueRetain(FieldOf(target).GetLabel());
+}
+
+void SetLabel(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    FieldOf(target).SetLabel(*static_cast<const RyStringRef *>(value));
+}
+
 constexpr RyEnumElement kKeyboardTypes[] = {
     {"", 0, false},        {"default", 1, false}, {"alphabet", 2, false}, {"numeric", 3, false},
     {"decimal", 4, false}, {"number", 5, false},  {"phone", 6, false},    {"email", 7, false},
@@ -610,6 +635,9 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetPlainFlag<kRyFieldFlagNonContiguousHilites>),
     RyPropertyRow(kRyPropertyTextDirection, kRyPropertyTypeEnum, &kTextDirectionEnum,
                   GetTextDirection, SetTextDirection),
+    RyPropertyRow(kRyPropertyCursorMovement, kRyPropertyTypeEnum, &kCursorMovementEnum,
+                  GetCursorMovement, SetCursorMovement),
+    RyPropertyRow(kRyPropertyLabel, kRyPropertyTypeString, nullptr, GetLabel, SetLabel),
     RyPropertyRow(kRyPropertyToggleHilites, kRyPropertyTypeBool, nullptr,
                   GetFlag<kRyFieldFlagToggleHilites>, SetPlainFlag<kRyFieldFlagToggleHilites>),
     RyPropertyRow(kRyPropertyThreeDHilite, kRyPropertyTypeBool, nullptr,

@@ -1065,6 +1065,12 @@ TEST_F(FieldScriptTest, FieldRowsOfDirectionMarginsHilitesKeysAndPages)
         {"justify is written, not read", "set the tabalign of field 1 to \"justify\"", "error 449"},
         {"a closed field has no pages",
          "put the pageheights of field 1 & \"/\" & the pageranges of field 1 into gOut", "/"},
+        {"cursor movement",
+         "set the cursormovement of field 1 to \"visual\"\nput the "
+         "cursormovement of field 1 into gOut",
+         "visual"},
+        {"a label", "set the label of field 1 to \"Name\"\nput the label of field 1 into gOut",
+         "Name"},
         {"sharedText of a closed field is its bit",
          "set the sharedtext of field 1 to true\nput the sharedtext of field 1 into gOut", "true"},
     };
