@@ -225,7 +225,7 @@ void RyButton::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
 void RyButton::PruneCardData()
 {
     if (RyStack *stack = GetControlStack())
-        RyCardData::DropUnplaced(m_card_data, *stack, GetId(),
+        RyCardData::DropUnplaced(m_card_data, *stack, *this,
                                  (GetFlags() & kRyButtonFlagSharedHilite) != 0);
 }
 

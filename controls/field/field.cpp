@@ -4,6 +4,7 @@
 #include "controls/field/field.h"
 
 #include <new>
+#include <vector>
 
 #include "controls/field/card_data_ring.h"
 #include "controls/field/paragraph.h"
@@ -16,6 +17,7 @@
 #include "stack/control/kinds.h"
 #include "stack/control/scrollbar_control.h"
 #include "stack/core/stack.h"
+#include "stack/group/group.h"
 
 namespace
 {
@@ -33,7 +35,8 @@ RyField::RyField()
 
 RyField::RyField(const RyField &source)
     : RyFieldControl(source), m_first_indent(source.m_first_indent),
-      m_text_direction(source.m_text_direction), m_keyboard_type(source.m_keyboard_type),
+      m_text_direction(source.m_text_direction), m_cursor_movement(source.m_cursor_movement),
+      m_label(RyValueRetain(source.m_label.get())), m_keyboard_type(source.m_keyboard_type),
       m_return_key_type(source.m_return_key_type), m_scrollbar_width(source.m_scrollbar_width)
 {
     // A copy that ran out of memory is incomplete, and Clone refuses it whole.
@@ -153,10 +156,56 @@ RyControl *RyField::Clone(bool attach, uint32_t placement, bool invisible)
     return copy;
 }
 
-RyCardData *RyField::TakeCardData(uint32_t card_id, bool)
+RyCardData *RyField::TakeCardData(uint32_t card_id, bool copy)
 {
+    if ((GetFlags() & kRyFieldFlagSharedText) != 0) card_id = 0;
     RyCardData *record = RyCardDataFind(m_card_data, card_id);
-    return record != nullptr ? record->Copy(this) : nullptr;
+    if (copy) return record != nullptr ? record->Copy(this) : nullptr;
+    if (record == nullptr || card_id == 0) return new (std::nothrow) RyCardData(card_id);
+    bool shown = GetOpenCount() != 0 && card_id == m_shown_text;
+    if (shown)
+        if (RyDListNode *paragraphs = record->PeekParagraphs())
+        {
+            // The text goes with its record: it lets go of the field's font and lines.
+            RyDListNode *paragraph = paragraphs;
+            do
+            {
+                auto *open = static_cast<RyParagraph *>(paragraph);
+                if (open->IsOpen()) open->Close();
+                paragraph = paragraph->Next();
+            } while (paragraph != paragraphs);
+        }
+    RyCardDataRemove(m_card_data, record);
+    m_hint = {};
+    if (shown)
+    {
+        Relayout(false);
+        RedrawAll();
+    }
+    return record;
+}
+
+void RyField::PruneCardData()
+{
+    RyStack *stack = GetControlStack();
+    if (stack == nullptr || m_card_data == nullptr) return;
+    RyCardData::DropUnplaced(m_card_data, *stack, *this,
+                             (GetFlags() & kRyFieldFlagSharedText) != 0);
+    m_hint = {};
+}
+
+void RyField::ChildRemoved(RyControl &child)
+{
+    if (&child == m_h_scrollbar)
+    {
+        m_h_scrollbar = nullptr;
+        SetFlag(false, kRyFieldFlagHScrollbar);
+    }
+    else if (&child == m_v_scrollbar)
+    {
+        m_v_scrollbar = nullptr;
+        SetFlag(false, kRyFieldFlagVScrollbar);
+    }
 }
 
 void RyField::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
@@ -213,6 +262,42 @@ void RyField::CollapseCardData()
     RedrawAll();
 }
 
+RyStringRef RyField::GetLabel() const
+{
+    return m_label != nullptr ? m_label.get() : kRyEmptyString;
+}
+
+bool RyField::SetSharedText(bool shared)
+{
+    if (((GetFlags() & kRyFieldFlagSharedText) != 0) == shared) return false;
+    uint32_t old_id = TextId(0);
+    SetFlag(shared, kRyFieldFlagSharedText);
+    uint32_t new_id = TextId(0);
+    if (GetOpenCount() == 0 || old_id == new_id) return false;
+    RyCardData *shown = RyCardDataFind(m_card_data, old_id);
+    RyCardData *target = TextRecord(0, true);
+    if (target == nullptr)
+    {
+        // Without the record the text cannot move: the field stays as it was.
+        SetFlag(!shared, kRyFieldFlagSharedText);
+        (void)RyErrorThrowOutOfMemory();
+        return false;
+    }
+    if (shown != nullptr)
+    {
+        RyDListNode *kept = target->GetParagraphs(this);
+        target->SetParagraphs(shown->GetParagraphs(this));
+        shown->SetParagraphs(kept);
+    }
+    // The record of the text shown leads the list.
+    RyCardDataRemove(m_card_data, target);
+    RyCardDataAppend(m_card_data, target);
+    m_card_data = target;
+    m_hint = {};
+    m_shown_text = new_id;
+    return true;
+}
+
 void RyField::RekeyFirstCardData(uint32_t card_id)
 {
     if (m_card_data != nullptr) m_card_data->SetId(card_id);
@@ -221,12 +306,6 @@ void RyField::RekeyFirstCardData(uint32_t card_id)
 void RyField::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
 {
     if (RyCardData *record = RyCardDataFind(m_card_data, old_id)) record->SetId(new_id);
-}
-
-void RyField::PruneCardData()
-{
-    if (RyStack *stack = GetControlStack())
-        RyCardData::DropUnplaced(m_card_data, *stack, GetId(), false);
 }
 
 void RyFieldRegisterKind()

@@ -38,6 +38,7 @@ enum : uint32_t
     kRyFieldFlagTabStops = 0x4000000,
     kRyFieldFlagAutoHiliteOff = 0x10000000,
     kRyFieldFlagToggleHilites = 0x20000000,
+    kRyFieldFlagThreeDHilite = 0x40000000,
     kRyFieldFlagAutoArm = 0x80000000,
 };
 
@@ -93,6 +94,16 @@ class RyField : public RyFieldControl, public RyParagraphField
     // The laid-out height of the shown text with its top and bottom margins, less the 8 pixels
     // of the text's inset; a text that is not shown counts its paragraphs at the text height.
     uint32_t GetFormattedHeight(uint32_t part_id) override;
+    // The shown text in pages of the content height (field_pages.cpp), none when closed: the
+    // height used on each page and the code units it holds, [start, end) with a unit for each
+    // paragraph break.
+    struct Page
+    {
+        int64_t height;
+        uint64_t start;
+        uint64_t end;
+    };
+    std::vector<Page> GetPages();
     // The widest paragraph with the side margins, less the 4 pixels of the inset; 0 closed.
     uint32_t GetFormattedWidth();
     // Offsets into the part's text in characters (grapheme clusters) and in code units, a
@@ -256,10 +267,23 @@ class RyField : public RyFieldControl, public RyParagraphField
     RyImage *OpenParagraphImage(RyStringRef source) override;
     bool ImageChanged(RyObject *image, bool going) override;
     void SetTextDirection(int32_t direction) { m_text_direction = direction; }
-    // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify.
+    // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify. Their text is the names
+    // joined by commas, read without regard to case; justify is written but not read, and any
+    // other item fails (field_paragraph_properties.cpp).
+    [[nodiscard]] static bool ParseTabAlignments(RyStringRef text,
+                                                 std::unique_ptr<uint8_t[]> &r_alignments,
+                                                 uint16_t &r_count);
+    [[nodiscard]] static bool FormatTabAlignments(const uint8_t *alignments, uint16_t count,
+                                                  RyStringRef &r_text);
     [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);
     uint16_t GetTabAlignmentCount() const { return m_tab_alignment_count; }
     const uint8_t *GetTabAlignments() const { return m_tab_alignments.get(); }
+    // 0 default, 1 visual, 2 logical.
+    int32_t GetCursorMovement() const { return m_cursor_movement; }
+    void SetCursorMovement(int32_t movement) { m_cursor_movement = movement; }
+    // Never null: empty when none was given.
+    RyStringRef GetLabel() const;
+    void SetLabel(RyStringRef label) { m_label.reset(RyValueRetain(label)); }
     uint8_t GetKeyboardType() const { return m_keyboard_type; }
     void SetKeyboardType(uint8_t type) { m_keyboard_type = type & 0xF; }
     uint8_t GetReturnKeyType() const { return m_return_key_type; }
@@ -364,19 +388,32 @@ class RyField : public RyFieldControl, public RyParagraphField
 
     // Drawing (field_draw.cpp): the border around text area and scrollbars, then the content.
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
+    // The native theme's text field frame (its list frame for a list, when it has one) over
+    // the border; false when no theme is active or it draws none.
+    bool DrawThemeFrame(RyContext &context, const RyRectangle &frame);
     // The background, base lines, paragraphs and grids inside the text area, then the bars.
     void DrawContent(RyContext &context, const RyRectangle &dirty);
     // The band of the text area the paragraph is drawn in, when it is shown.
     void RedrawParagraph(RyParagraph *target);
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
+    // A card's record: a copy, or taken out of the field (a shared text stays, and the one
+    // taken gives a new empty record; so does a card without a record).
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
     void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
+    // Drops every card's record when the text is shared, else those of cards that no longer
+    // place the field or the outermost group holding it.
+    void PruneCardData() override;
+    // A built-in scrollbar being deleted is forgotten, with its flag.
+    void ChildRemoved(RyControl &child) override;
     // Pasted into another stack, the field keeps only its first record, as the text of the
     // card it is on (the shared text stays shared), and shows it.
     void CollapseCardData() override;
     void RekeyFirstCardData(uint32_t card_id) override;
+    // Turns sharedText on or off; an open field keeps showing its text, which moves to the
+    // record of the new id (the shared one, or the card's), and what that record held moves to
+    // the record the text leaves. Answers whether an open field's records changed.
+    bool SetSharedText(bool shared);
     void ChangeCardDataId(uint32_t old_id, uint32_t new_id) override;
-    void PruneCardData() override;
 
     // The lowest stack-file version that holds the field's written text: a run past what 16
     // bits of doubled units reach needs the long-run format.
@@ -521,6 +558,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint16_t m_tab_alignment_count = 0;
     std::unique_ptr<uint8_t[]> m_tab_alignments;
     int32_t m_text_direction = -1;
+    int32_t m_cursor_movement = 0;
+    RyOwned<RyString> m_label;
     uint8_t m_keyboard_type = 0;
     uint8_t m_return_key_type = 0;
     RyScrollbarControl *m_v_scrollbar = nullptr;

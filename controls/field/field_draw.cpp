@@ -1,12 +1,15 @@
 // A field draws its border around the text area and the scrollbars together, then its
 // background, its base lines, the shown paragraphs from the scrolled origin, the grid below
-// the text and the scrollbars. The text's origin is 2 pixels left and 6 above the margins, so
-// with the default margins of 8 the text starts 2 pixels inside the border.
+// the text and the scrollbars. Under a native theme the theme draws a three-dimensional
+// border of width 2 as its text field or list frame. The text's origin is 2 pixels left and 6
+// above the margins, so with the default margins of 8 the text starts 2 pixels inside the
+// border.
 #include <algorithm>
 
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "objects/appearance/geometry.h"
+#include "platform/interface/native_theme.h"
 #include "stack/control/scrollbar_control.h"
 #include "stack/drawing/context.h"
 #include "stack/window/engine_view.h"
@@ -19,6 +22,8 @@ constexpr int32_t kTextInsetY = 6;
 constexpr int16_t kNoBorderGrowth = 2;
 constexpr uint32_t kSunkenBorder = 2;
 constexpr uint8_t kDotted[] = {1, 1};
+// The border width a theme's text field frame stands for.
+constexpr uint8_t kThemedBorder = 2;
 
 bool IsEmpty(const RyRectangle &rect)
 {
@@ -34,6 +39,26 @@ RyRectangle Rect(int64_t x, int64_t y, int64_t width, int64_t height)
 }
 
 } // namespace
+
+bool RyField::DrawThemeFrame(RyContext &context, const RyRectangle &frame)
+{
+    RyNativeTheme &theme = RyNativeThemeGet();
+    if (RyThemeEmulatedLook == 0) return false;
+    bool list = (GetFlags() & kRyFieldFlagListBehavior) != 0;
+    uint32_t type =
+        list && theme.IsSupported(kRyWidgetListField) ? kRyWidgetListField : kRyWidgetTextField;
+    if (!theme.IsSupported(type)) return false;
+    uint32_t state = 0;
+    if ((GetFlags() & kRyObjectFlagDisabled) != 0) state |= kRyWidgetStateDisabled;
+    if (HasState(kRyControlStatePressed)) state |= kRyWidgetStatePressed;
+    if (HasState(kRyControlStateFocused)) state |= kRyWidgetStateFocused;
+    RyGContext *graphics = nullptr;
+    if (!context.LockGraphicsContext(graphics)) return false;
+    RyWidgetInfo info = {type, state, 0, 0, 0, nullptr, this};
+    bool drawn = theme.DrawWidgetInRect(graphics, info, frame);
+    context.UnlockGraphicsContext(graphics);
+    return drawn;
+}
 
 void RyField::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool)
 {
@@ -60,10 +85,10 @@ void RyField::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
         RyRectangle frame = Rect(int64_t(area.x) - border, int64_t(area.y) - border, width, height);
         context.Save();
         context.ClipToRect(dirty);
-        if ((GetFlags() & kRyObjectFlagThreeD) != 0)
-            RyObject::Draw3DBorder(context, frame, kSunkenBorder, border);
-        else
+        if ((GetFlags() & kRyObjectFlagThreeD) == 0)
             DrawBorder(context, frame, border);
+        else if (border != kThemedBorder || !DrawThemeFrame(context, frame))
+            RyObject::Draw3DBorder(context, frame, kSunkenBorder, border);
         context.Restore();
     }
     bool opaque = (GetFlags() & kRyObjectFlagOpaque) != 0;

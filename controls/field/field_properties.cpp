@@ -2,11 +2,13 @@
 // offsets and the two built-in scrollbars, the layout flags (each laying the text out again, with
 // reflow where the lines' widths change) and the width of the built-in scrollbars.
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "controls/field/field.h"
 #include "controls/field/field_chunk_properties.h"
 #include "controls/field/field_export.h"
+#include "controls/field/field_paragraph_properties.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
 #include "objects/properties/custom_types.h"
@@ -22,6 +24,7 @@ namespace
 {
 
 using Chunk = RyFieldChunkAccessors;
+using Para = RyFieldParagraphAccessors;
 
 RyField &FieldOf(const RyPropertyTarget &target)
 {
@@ -343,6 +346,211 @@ void SetHilitedLines(RyExecContext &, const RyPropertyTarget &target, const void
     if ((field.GetOpenCount() != 0)) field.SetHilitedLines(list.elements, list.count);
 }
 
+// The relayouts that reset the display: keep scrolls back to where the text was, home to the
+// top left. A closed field is left alone.
+void RelayoutAndScroll(RyField &field, bool keep)
+{
+    if (field.GetOpenCount() == 0) return;
+    int32_t h = field.GetHScroll(), v = field.GetVScroll();
+    field.Relayout(true);
+    (void)field.SetHScroll(keep ? h : 0);
+    (void)field.SetVScroll(keep ? v : 0);
+    field.UpdateScrollbars(true);
+    field.RedrawAll();
+}
+
+// The shown text stays shown, now under the shared or the card's id.
+void SetSharedText(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    if (field.SetSharedText(*static_cast<const bool *>(value))) RelayoutAndScroll(field, true);
+}
+
+void GetAutoHilite(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = (FieldOf(target).GetFlags() & kRyFieldFlagAutoHiliteOff) == 0;
+}
+
+void SetAutoHilite(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    FieldOf(target).SetFlag(!*static_cast<const bool *>(value), kRyFieldFlagAutoHiliteOff);
+}
+
+void GetFirstIndent(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<int16_t *>(r_value) = FieldOf(target).GetFirstIndent();
+}
+
+// Only the lines change; where the text is scrolled to stays within it.
+void SetFirstIndent(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    field.SetFirstIndent(*static_cast<const int16_t *>(value));
+    if (field.GetOpenCount() == 0) return;
+    field.Relayout(true);
+    (void)field.ScrollHorizontallyBy(0, false);
+    (void)field.ScrollVerticallyBy(0, false);
+    field.UpdateScrollbars(true);
+    field.RedrawAll();
+}
+
+constexpr int16_t kWideMargin = 14;
+constexpr int16_t kNarrowMargin = 8;
+
+void GetWideMargins(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = FieldOf(target).GetMargins()[0] >= kWideMargin;
+}
+
+void SetWideMargins(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    int16_t margin = *static_cast<const bool *>(value) ? kWideMargin : kNarrowMargin;
+    for (uint32_t which = 0; which < 4; which++)
+        field.SetMargin(which, margin);
+    RelayoutAndScroll(field, true);
+}
+
+// Text direction -1 is "auto".
+constexpr RyEnumElement kTextDirections[] = {
+    {"auto", UINT32_MAX, false}, {"rtl", 1, false}, {"ltr", 0, false}};
+constexpr RyEnumTable kTextDirectionEnum = {"Interface.TextDirection", std::size(kTextDirections),
+                                            kTextDirections};
+
+void GetTextDirection(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = uint32_t(FieldOf(target).GetTextDirection());
+}
+
+void SetTextDirection(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    field.SetTextDirection(int32_t(*static_cast<const uint32_t *>(value)));
+    RelayoutAndScroll(field, false);
+}
+
+constexpr RyEnumElement kCursorMovements[] = {
+    {"default", 0, false}, {"visual", 1, false}, {"logical", 2, false}};
+constexpr RyEnumTable kCursorMovementEnum = {"Interface.CursorMovement",
+                                             std::size(kCursorMovements), kCursorMovements};
+
+void GetCursorMovement(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = uint32_t(FieldOf(target).GetCursorMovement());
+}
+
+void SetCursorMovement(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    FieldOf(target).SetCursorMovement(int32_t(*static_cast<const uint32_t *>(value)));
+}
+
+void GetLabel(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<RyStringRef *>(r_value) = RyValueRetain(FieldOf(target).GetLabel());
+}
+
+void SetLabel(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    FieldOf(target).SetLabel(*static_cast<const RyStringRef *>(value));
+}
+
+constexpr RyEnumElement kKeyboardTypes[] = {
+    {"", 0, false},        {"default", 1, false}, {"alphabet", 2, false}, {"numeric", 3, false},
+    {"decimal", 4, false}, {"number", 5, false},  {"phone", 6, false},    {"email", 7, false},
+    {"url", 8, false},     {"contact", 9, false}};
+constexpr RyEnumTable kKeyboardTypeEnum = {"Interface.KeyboardType", std::size(kKeyboardTypes),
+                                           kKeyboardTypes};
+constexpr RyEnumElement kReturnKeyTypes[] = {
+    {"", 0, false},     {"default", 1, false}, {"go", 2, false},    {"google", 3, false},
+    {"join", 4, false}, {"next", 5, false},    {"route", 6, false}, {"search", 7, false},
+    {"send", 8, false}, {"yahoo", 9, false},   {"done", 10, false}, {"emergency call", 11, false}};
+constexpr RyEnumTable kReturnKeyTypeEnum = {"Interface.ReturnKeyType", std::size(kReturnKeyTypes),
+                                            kReturnKeyTypes};
+
+template <bool Return>
+void GetKeyType(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    RyField &field = FieldOf(target);
+    *static_cast<uint32_t *>(r_value) = Return ? field.GetReturnKeyType() : field.GetKeyboardType();
+}
+
+template <bool Return>
+void SetKeyType(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    auto type = uint8_t(*static_cast<const uint32_t *>(value));
+    if (Return)
+        field.SetReturnKeyType(type);
+    else
+        field.SetKeyboardType(type);
+}
+
+void GetTabAlign(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyField &field = FieldOf(target);
+    auto alignments = static_cast<RyFieldTabAlignments *>(r_value);
+    *alignments = {0, nullptr};
+    uint16_t count = field.GetTabAlignmentCount();
+    if (count == 0) return;
+    if (!RyMemoryNewArray(count, alignments->alignments))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    std::copy(field.GetTabAlignments(), field.GetTabAlignments() + count, alignments->alignments);
+    alignments->count = count;
+}
+
+void SetTabAlign(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyField &field = FieldOf(target);
+    auto given = static_cast<const RyFieldTabAlignments *>(value);
+    std::vector<uint8_t> alignments(given->alignments, given->alignments + given->count);
+    if (alignments.size() > UINT16_MAX ||
+        std::any_of(alignments.begin(), alignments.end(), [](uint8_t a) { return a > 3; }) ||
+        !field.SetTabAlignments(alignments.data(), uint16_t(alignments.size())))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RelayoutAndScroll(field, false);
+}
+
+void GetPageHeights(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    auto &slot = *static_cast<RyPropertyListSlot<uint32_t> *>(r_value);
+    slot = {0, nullptr};
+    std::vector<RyField::Page> pages = FieldOf(target).GetPages();
+    if (pages.empty()) return;
+    if (!RyMemoryNewArray(pages.size(), slot.elements))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    for (size_t i = 0; i < pages.size(); i++)
+        slot.elements[i] = uint32_t(std::clamp<int64_t>(pages[i].height, 0, UINT32_MAX));
+    slot.count = uint32_t(pages.size());
+}
+
+// First and last of each page, counted from 1.
+void GetPageRanges(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    auto ranges = static_cast<RyFieldRanges *>(r_value);
+    *ranges = {nullptr, 0};
+    std::vector<RyField::Page> pages = FieldOf(target).GetPages();
+    if (pages.empty()) return;
+    ranges->ranges = new (std::nothrow) RyFieldRange[pages.size()];
+    if (ranges->ranges == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    for (size_t i = 0; i < pages.size(); i++)
+        ranges->ranges[i] = {int32_t(std::min<uint64_t>(pages[i].start + 1, INT32_MAX)),
+                             int32_t(std::min<uint64_t>(pages[i].end, INT32_MAX))};
+    ranges->count = uint32_t(pages.size());
+}
+
 constexpr RyPropertyInfo kFieldRows[] = {
     RyPropertyRow(kRyPropertyText, kRyPropertyTypeString, nullptr, GetText<kPlain>, SetText<false>),
     RyPropertyRow(kRyPropertyUnicodeText, kRyPropertyTypeData, nullptr, GetUnicodeText<kPlain>,
@@ -412,6 +620,38 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   SetFlag<kRyFieldFlagHGrid>),
     RyPropertyRow(kRyPropertyVGrid, kRyPropertyTypeBool, nullptr, GetFlag<kRyFieldFlagVGrid>,
                   SetFlag<kRyFieldFlagVGrid>),
+    RyPropertyRow(kRyPropertySharedText, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyFieldFlagSharedText>, SetSharedText),
+    RyPropertyRow(kRyPropertyAutoHilite, kRyPropertyTypeBool, nullptr, GetAutoHilite,
+                  SetAutoHilite),
+    RyPropertyRow(kRyPropertyFirstIndent, kRyPropertyTypeInt16, nullptr, GetFirstIndent,
+                  SetFirstIndent),
+    RyPropertyRow(kRyPropertyWideMargins, kRyPropertyTypeBool, nullptr, GetWideMargins,
+                  SetWideMargins),
+    RyPropertyRow(kRyPropertyMultipleHilites, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyFieldFlagMultipleHilites>, SetPlainFlag<kRyFieldFlagMultipleHilites>),
+    RyPropertyRow(kRyPropertyNoncontiguousHilites, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyFieldFlagNonContiguousHilites>,
+                  SetPlainFlag<kRyFieldFlagNonContiguousHilites>),
+    RyPropertyRow(kRyPropertyTextDirection, kRyPropertyTypeEnum, &kTextDirectionEnum,
+                  GetTextDirection, SetTextDirection),
+    RyPropertyRow(kRyPropertyCursorMovement, kRyPropertyTypeEnum, &kCursorMovementEnum,
+                  GetCursorMovement, SetCursorMovement),
+    RyPropertyRow(kRyPropertyLabel, kRyPropertyTypeString, nullptr, GetLabel, SetLabel),
+    RyPropertyRow(kRyPropertyToggleHilites, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyFieldFlagToggleHilites>, SetPlainFlag<kRyFieldFlagToggleHilites>),
+    RyPropertyRow(kRyPropertyThreeDHilite, kRyPropertyTypeBool, nullptr,
+                  GetFlag<kRyFieldFlagThreeDHilite>, SetFlag<kRyFieldFlagThreeDHilite>),
+    RyPropertyRow(kRyPropertyTabAlign, kRyPropertyTypeCustom, &kRyFieldTabAlignmentsType,
+                  GetTabAlign, SetTabAlign),
+    RyPropertyRow(kRyPropertyPageHeights, kRyPropertyTypeLinesOfUInts, nullptr, GetPageHeights,
+                  nullptr),
+    RyPropertyRow(kRyPropertyPageRanges, kRyPropertyTypeCustom, &kRyFieldRangesType, GetPageRanges,
+                  nullptr),
+    RyPropertyRow(kRyPropertyKeyboardType, kRyPropertyTypeEnum, &kKeyboardTypeEnum,
+                  GetKeyType<false>, SetKeyType<false>),
+    RyPropertyRow(kRyPropertyReturnKeyType, kRyPropertyTypeEnum, &kReturnKeyTypeEnum,
+                  GetKeyType<true>, SetKeyType<true>),
     // Pieces of the text.
     RyFieldChunkRow(kRyPropertyText, kRyPropertyTypeString, nullptr, Chunk::GetText<0>,
                     Chunk::SetText),
@@ -495,6 +735,100 @@ constexpr RyPropertyInfo kFieldRows[] = {
                         nullptr, Chunk::GetTextStyleKey, Chunk::SetTextStyleKey),
     RyFieldChunkFormRow(kRyPropertyTextStyle, true, true, kRyPropertyTypeMixedBool, nullptr,
                         Chunk::GetEffectiveTextStyleKey, nullptr),
+    // Lines and paragraphs seen as paragraphs.
+    RyFieldParagraphRow(kRyPropertyMetadata, kRyPropertyTypeString, nullptr,
+                        Para::Get<kRyPropertyMetadata, false>, Para::Set<kRyPropertyMetadata>),
+    RyFieldParagraphRow(kRyPropertyListStyle, kRyPropertyTypeMixedEnum, &kRyListStyleEnum,
+                        Para::Get<kRyPropertyListStyle, false>, Para::Set<kRyPropertyListStyle>),
+    RyFieldParagraphRow(kRyPropertyListDepth, kRyPropertyTypeMixedOptionalUInt16, nullptr,
+                        Para::Get<kRyPropertyListDepth, false>, Para::Set<kRyPropertyListDepth>),
+    RyFieldParagraphRow(kRyPropertyListIndent, kRyPropertyTypeMixedOptionalInt16, nullptr,
+                        Para::Get<kRyPropertyListIndent, false>, Para::Set<kRyPropertyListIndent>),
+    RyFieldParagraphFormRow(kRyPropertyListIndex, false, kRyPropertyTypeMixedOptionalUInt16,
+                            nullptr, Para::Get<kRyPropertyListIndex, false>,
+                            Para::Set<kRyPropertyListIndex>),
+    RyFieldParagraphFormRow(kRyPropertyListIndex, true, kRyPropertyTypeMixedUInt16, nullptr,
+                            Para::Get<kRyPropertyListIndex, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyFirstIndent, false, kRyPropertyTypeMixedOptionalInt16,
+                            nullptr, Para::Get<kRyPropertyFirstIndent, false>,
+                            Para::Set<kRyPropertyFirstIndent>),
+    RyFieldParagraphFormRow(kRyPropertyFirstIndent, true, kRyPropertyTypeMixedInt16, nullptr,
+                            Para::Get<kRyPropertyFirstIndent, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyLeftIndent, false, kRyPropertyTypeMixedOptionalInt16,
+                            nullptr, Para::Get<kRyPropertyLeftIndent, false>,
+                            Para::Set<kRyPropertyLeftIndent>),
+    RyFieldParagraphFormRow(kRyPropertyLeftIndent, true, kRyPropertyTypeMixedInt16, nullptr,
+                            Para::Get<kRyPropertyLeftIndent, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyRightIndent, false, kRyPropertyTypeMixedOptionalInt16,
+                            nullptr, Para::Get<kRyPropertyRightIndent, false>,
+                            Para::Set<kRyPropertyRightIndent>),
+    RyFieldParagraphFormRow(kRyPropertyRightIndent, true, kRyPropertyTypeMixedInt16, nullptr,
+                            Para::Get<kRyPropertyRightIndent, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyTextAlign, false, kRyPropertyTypeMixedOptionalEnum,
+                            &kRyTextAlignEnum, Para::Get<kRyPropertyTextAlign, false>,
+                            Para::Set<kRyPropertyTextAlign>),
+    RyFieldParagraphFormRow(kRyPropertyTextAlign, true, kRyPropertyTypeMixedEnum, &kRyTextAlignEnum,
+                            Para::Get<kRyPropertyTextAlign, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertySpaceAbove, false, kRyPropertyTypeMixedOptionalUInt16,
+                            nullptr, Para::Get<kRyPropertySpaceAbove, false>,
+                            Para::Set<kRyPropertySpaceAbove>),
+    RyFieldParagraphFormRow(kRyPropertySpaceAbove, true, kRyPropertyTypeMixedUInt16, nullptr,
+                            Para::Get<kRyPropertySpaceAbove, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertySpaceBelow, false, kRyPropertyTypeMixedOptionalUInt16,
+                            nullptr, Para::Get<kRyPropertySpaceBelow, false>,
+                            Para::Set<kRyPropertySpaceBelow>),
+    RyFieldParagraphFormRow(kRyPropertySpaceBelow, true, kRyPropertyTypeMixedUInt16, nullptr,
+                            Para::Get<kRyPropertySpaceBelow, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyTabStops, false, kRyPropertyTypeMixedItemsOfUInts, nullptr,
+                            Para::Get<kRyPropertyTabStops, false>, Para::Set<kRyPropertyTabStops>),
+    RyFieldParagraphFormRow(kRyPropertyTabStops, true, kRyPropertyTypeMixedItemsOfUInts, nullptr,
+                            Para::Get<kRyPropertyTabStops, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyTabAlign, false, kRyPropertyTypeMixedCustom,
+                            &kRyFieldTabAlignmentsType, Para::Get<kRyPropertyTabAlign, false>,
+                            Para::Set<kRyPropertyTabAlign>),
+    RyFieldParagraphFormRow(kRyPropertyTabAlign, true, kRyPropertyTypeMixedCustom,
+                            &kRyFieldTabAlignmentsType, Para::Get<kRyPropertyTabAlign, true>,
+                            nullptr),
+    RyFieldParagraphFormRow(kRyPropertyBorderWidth, false, kRyPropertyTypeMixedOptionalUInt8,
+                            nullptr, Para::Get<kRyPropertyBorderWidth, false>,
+                            Para::Set<kRyPropertyBorderWidth>),
+    RyFieldParagraphFormRow(kRyPropertyBorderWidth, true, kRyPropertyTypeMixedUInt, nullptr,
+                            Para::Get<kRyPropertyBorderWidth, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyBackColor, false, kRyPropertyTypeMixedCustom,
+                            &kRyNamedColorType, Para::Get<kRyPropertyBackColor, false>,
+                            Para::Set<kRyPropertyBackColor>),
+    RyFieldParagraphFormRow(kRyPropertyBackColor, true, kRyPropertyTypeMixedCustom,
+                            &kRyNamedColorType, Para::Get<kRyPropertyBackColor, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyBorderColor, false, kRyPropertyTypeMixedCustom,
+                            &kRyNamedColorType, Para::Get<kRyPropertyBorderColor, false>,
+                            Para::Set<kRyPropertyBorderColor>),
+    RyFieldParagraphFormRow(kRyPropertyBorderColor, true, kRyPropertyTypeMixedCustom,
+                            &kRyNamedColorType, Para::Get<kRyPropertyBorderColor, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyHGrid, false, kRyPropertyTypeMixedOptionalBool, nullptr,
+                            Para::Get<kRyPropertyHGrid, false>, Para::Set<kRyPropertyHGrid>),
+    RyFieldParagraphFormRow(kRyPropertyHGrid, true, kRyPropertyTypeMixedBool, nullptr,
+                            Para::Get<kRyPropertyHGrid, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyVGrid, false, kRyPropertyTypeMixedOptionalBool, nullptr,
+                            Para::Get<kRyPropertyVGrid, false>, Para::Set<kRyPropertyVGrid>),
+    RyFieldParagraphFormRow(kRyPropertyVGrid, true, kRyPropertyTypeMixedBool, nullptr,
+                            Para::Get<kRyPropertyVGrid, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyDontWrap, false, kRyPropertyTypeMixedOptionalBool, nullptr,
+                            Para::Get<kRyPropertyDontWrap, false>, Para::Set<kRyPropertyDontWrap>),
+    RyFieldParagraphFormRow(kRyPropertyDontWrap, true, kRyPropertyTypeMixedBool, nullptr,
+                            Para::Get<kRyPropertyDontWrap, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyPadding, false, kRyPropertyTypeMixedOptionalUInt8, nullptr,
+                            Para::Get<kRyPropertyPadding, false>, Para::Set<kRyPropertyPadding>),
+    RyFieldParagraphFormRow(kRyPropertyPadding, true, kRyPropertyTypeMixedUInt, nullptr,
+                            Para::Get<kRyPropertyPadding, true>, nullptr),
+    RyFieldParagraphFormRow(kRyPropertyTabWidths, false, kRyPropertyTypeMixedItemsOfUInts, nullptr,
+                            Para::Get<kRyPropertyTabWidths, false>,
+                            Para::Set<kRyPropertyTabWidths>),
+    RyFieldParagraphFormRow(kRyPropertyTabWidths, true, kRyPropertyTypeMixedItemsOfUInts, nullptr,
+                            Para::Get<kRyPropertyTabWidths, true>, nullptr),
+    RyFieldParagraphRow(kRyPropertyInvisible, kRyPropertyTypeMixedBool, nullptr,
+                        Para::Get<kRyPropertyInvisible, false>, Para::Set<kRyPropertyInvisible>),
+    RyFieldParagraphRow(kRyPropertyVisible, kRyPropertyTypeMixedBool, nullptr,
+                        Para::Get<kRyPropertyVisible, false>, Para::Set<kRyPropertyVisible>),
 };
 
 constexpr auto kFieldIndex =

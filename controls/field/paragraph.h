@@ -209,7 +209,7 @@ struct RyParagraphDrawing
 class RyParagraph : public RyDListNode
 {
   public:
-    explicit RyParagraph(RyObject *parent = nullptr) : m_parent(parent) {}
+    explicit RyParagraph(RyObject *parent = nullptr) : m_parent(parent), m_host(HostOf(parent)) {}
     RyParagraph(const RyParagraph &) = delete;
     RyParagraph &operator=(const RyParagraph &) = delete;
     ~RyParagraph() override;
@@ -220,7 +220,11 @@ class RyParagraph : public RyDListNode
     void SetText(RyStringRef text);
     [[nodiscard]] bool SetNativeText(const char *bytes, uint32_t count);
     RyObject *GetParent() const { return m_parent; }
-    void SetParent(RyObject *parent) { m_parent = parent; }
+    void SetParent(RyObject *parent)
+    {
+        m_parent = parent;
+        m_host = HostOf(parent);
+    }
     // A paragraph of the same text, attributes and runs under the parent; null when memory
     // ran out.
     RyParagraph *Copy(RyObject *parent) const;
@@ -534,7 +538,10 @@ class RyParagraph : public RyDListNode
     void MoveBlocksFrom(RyBlock *from, int32_t delta);
     bool IsLastBlock(const RyBlock *block) const;
     bool IsWhiteSpaceAt(uint32_t index) const;
-    const RyParagraphField *Host() const;
+    // What the parent answers as a field, found once per parent: layout and drawing ask it
+    // for every line.
+    const RyParagraphField *Host() const { return m_host; }
+    static const RyParagraphField *HostOf(const RyObject *parent);
     // Whether the paragraph begins or ends the text its field shows; alone, it does both.
     bool IsFirstOfField() const;
     bool IsLastOfField() const;
@@ -570,6 +577,7 @@ class RyParagraph : public RyDListNode
 
     RyOwned<RyString> m_text;
     RyObject *m_parent;
+    const RyParagraphField *m_host;
     std::unique_ptr<RyParagraphAttributes> m_attributes;
     RyDListNode *m_blocks = nullptr;
     // The head of the segment ring its lines share, freed with them.

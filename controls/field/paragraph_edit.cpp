@@ -70,9 +70,9 @@ bool MayHoldRightToLeft(RyStringRef text)
 
 } // namespace
 
-const RyParagraphField *RyParagraph::Host() const
+const RyParagraphField *RyParagraph::HostOf(const RyObject *parent)
 {
-    return dynamic_cast<const RyParagraphField *>(m_parent);
+    return dynamic_cast<const RyParagraphField *>(parent);
 }
 
 uint32_t RyParagraph::GetLength() const

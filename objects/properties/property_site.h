@@ -27,6 +27,7 @@ class RyPropertySite
     ~RyPropertySite();
     RyPropertySite(const RyPropertySite &) = delete;
     RyPropertySite &operator=(const RyPropertySite &) = delete;
+    bool IsEffective() const { return m_effective; }
 
     // As RyObject::GetProperty and SetProperty with no key. The usual case, an object of the
     // class met last and the constant stored last, is decided here in line; a flag or an

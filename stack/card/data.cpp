@@ -9,6 +9,7 @@
 #include "stack/control/control.h"
 #include "stack/control/kinds.h"
 #include "stack/core/stack.h"
+#include "stack/group/group.h"
 
 namespace
 {
@@ -140,9 +141,15 @@ RyCardData *RyCardData::TakeFirst(RyCardData *&x_head)
     return first;
 }
 
-void RyCardData::DropUnplaced(RyCardData *&x_head, const RyStack &stack, uint32_t control_id,
+void RyCardData::DropUnplaced(RyCardData *&x_head, const RyStack &stack, const RyControl &control,
                               bool all)
 {
+    // Cards place the outermost group that holds a grouped control, not the control.
+    const RyObject *placed = &control;
+    for (RyObject *owner = control.GetOwner(); RyObjectAsGroup(owner) != nullptr;
+         owner = owner->GetOwner())
+        placed = owner;
+    uint32_t control_id = placed->GetId();
     RyDListNode *kept = nullptr;
     while (x_head != nullptr)
     {

@@ -11,6 +11,7 @@
 #include "objects/object/dlist_node.h"
 
 class RyObject;
+class RyControl;
 class RyStack;
 
 // The paragraphs of a field belong to the fields' library, which builds on this one: it hands
@@ -82,9 +83,10 @@ struct RyCardData : RyDListNode
     static void DeleteRing(RyCardData *&x_head);
     // Takes the head record out of the ring, null when it is empty.
     static RyCardData *TakeFirst(RyCardData *&x_head);
-    // Deletes the records of cards of the stack that no longer place the control (every
-    // record but the shared one, id 0, with all set); the rest keep their order.
-    static void DropUnplaced(RyCardData *&x_head, const RyStack &stack, uint32_t control_id,
+    // Deletes the records of cards of the stack that no longer place the control, or the
+    // outermost group holding it (every record but the shared one, id 0, with all set); the
+    // rest keep their order.
+    static void DropUnplaced(RyCardData *&x_head, const RyStack &stack, const RyControl &control,
                              bool all);
 
   private:

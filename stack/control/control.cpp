@@ -622,6 +622,8 @@ bool RyControl::Delete(bool)
         RemoveReferences();
         if (stack != nullptr) stack->RemoveControl(this);
     }
+    else if (auto *holder = dynamic_cast<RyControl *>(owner))
+        holder->ChildRemoved(*this);
     return true;
 }
 

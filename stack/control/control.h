@@ -244,6 +244,8 @@ class RyControl : public RyObject, private RyNativeViewOwner
     // Controls with per-card data drop the records of cards that no longer place them; a
     // group asks its children.
     virtual void PruneCardData() {}
+    // A control this one owns (a built-in scrollbar) is being deleted: it is forgotten.
+    virtual void ChildRemoved(RyControl &) {}
     virtual uint16_t GetFocusOutset() const;
     virtual RyRectangle GetEffectiveRect() const;
     // The theme-drawing record of the control as it stands.

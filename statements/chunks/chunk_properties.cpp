@@ -187,7 +187,9 @@ bool RyChunk::SetOrGetProperty(RyExecContext &context, uint32_t property, RyName
 bool RyChunk::SetOrGetProperty(RyExecContext &context, RyPropertySite &site, uint32_t property,
                                bool get, RyExecValue &x_value)
 {
-    return AccessProperty(context, SiteAccess{site}, property, kRyEmptyName, false, get, x_value);
+    // A chunk's text properties look their row up by the form the site was made for.
+    return AccessProperty(context, SiteAccess{site}, property, kRyEmptyName, site.IsEffective(),
+                          get, x_value);
 }
 
 bool RyChunk::GetProperty(RyExecContext &context, uint32_t property, RyNameRef key, bool effective,

@@ -4,7 +4,11 @@
 // the cold pass at 100 KiB, 1 MiB and 4 MiB to show the cost grows with the text; and a pass
 // over 10,000 laid-out paragraphs of which none, or one, needs layout again; a letter with 10,000
 // and 100,000 combining marks; and drawing a screenful of 40 of those lines into a raster beside
-// HarfBuzz shaping them and Cairo showing the glyphs.
+// HarfBuzz shaping them and Cairo showing the glyphs. The field itself, open on a card: its
+// first relayout when it opens with 100 and with 10,000 paragraphs (per paragraph); a scroll by
+// one line and a light relayout after one paragraph changed, beside laying that paragraph out
+// alone; and drawing a screenful of the field holding 1 MiB, beside HarfBuzz and Cairo showing
+// the same lines.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/field.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "foundation/values/owned.h"
@@ -25,7 +30,10 @@
 #include "objects/appearance/text_style.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/object/deletion_pool.h"
 #include "objects/object/object.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
 #include "stack/drawing/graphics_context.h"
 #include "testing/bench_main.h"
 
@@ -339,7 +347,7 @@ void BM_DrawScreenful(benchmark::State &state)
 BENCHMARK(BM_DrawScreenful)->Unit(benchmark::kMicrosecond);
 
 // The baseline: each line shaped on the face and its glyphs shown by Cairo in the same face.
-void BM_ShapeAndShowGlyphs(benchmark::State &state)
+void ShapeAndShow(benchmark::State &state, const std::vector<std::u16string> &lines)
 {
     cairo_surface_t *surface =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenLines * kLineHeight);
@@ -352,7 +360,7 @@ void BM_ShapeAndShowGlyphs(benchmark::State &state)
     for (auto _ : state)
     {
         double y = kLineHeight - 4;
-        for (const std::u16string &line : ScreenLines())
+        for (const std::u16string &line : lines)
         {
             hb_buffer_clear_contents(buffer);
             hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line.data()),
@@ -378,12 +386,209 @@ void BM_ShapeAndShowGlyphs(benchmark::State &state)
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);
 }
+
+void BM_ShapeAndShowGlyphs(benchmark::State &state)
+{
+    ShapeAndShow(state, ScreenLines());
+}
 BENCHMARK(BM_ShapeAndShowGlyphs)->Unit(benchmark::kMicrosecond);
+
+// A field of the texts, a paragraph each, on the card of a stack in DejaVu Sans 12, the size of
+// a screenful of 40 lines; opened when asked.
+class FieldOnCard
+{
+  public:
+    explicit FieldOnCard(const std::vector<std::u16string> &texts)
+    {
+        m_stack = new RyStack;
+        RyOwned<RyName> name;
+        RyBenchRequire(RyNameCreateWithNativeChars("DejaVu Sans", 11, name.out()));
+        m_stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, name, kSize, 0);
+        RyDispatcher->AppendStack(m_stack);
+        auto *card = new RyCard;
+        card->SetId(m_stack->NextObjectId());
+        m_stack->AddCard(card);
+        m_field = new RyField;
+        m_field->SetId(m_stack->NextObjectId());
+        m_field->SetRect(
+            {0, 0, int16_t(kScreenWidth + 4), int16_t(kScreenLines * kLineHeight + 4)});
+        card->AttachControl(m_field, nullptr);
+        std::u16string all;
+        for (const std::u16string &text : texts)
+            all += (all.empty() ? u"" : u"\n") + text;
+        RyOwned<RyString> string;
+        RyBenchRequire(RyStringCreateWithChars(all.data(), uint32_t(all.size()), string.out()));
+        RyBenchRequire(m_field->SetText(0, string));
+        (void)m_stack->Open();
+        (void)card->Open();
+        m_card = card;
+    }
+    ~FieldOnCard()
+    {
+        while (m_field->GetOpenCount() != 0)
+            (void)m_field->Close();
+        while (m_card->GetOpenCount() != 0)
+            (void)m_card->Close();
+        while (m_stack->GetOpenCount() != 0)
+            (void)m_stack->Close();
+        RyDispatcher->RemoveStack(m_stack);
+        delete m_stack;
+    }
+    RyField &Field() { return *m_field; }
+
+  private:
+    RyStack *m_stack = nullptr;
+    RyCard *m_card = nullptr;
+    RyField *m_field = nullptr;
+};
+
+// Lines of about 60 units of Latin words, a paragraph each.
+std::vector<std::u16string> LatinParagraphs(uint32_t count)
+{
+    std::vector<std::u16string> texts;
+    uint32_t seed = 64;
+    for (uint32_t i = 0; i < count; i++)
+        texts.push_back(MakeParagraph(seed, kScripts[0], 60));
+    return texts;
+}
+
+// Opening lays the text out for the first time; the field is closed again untimed, its
+// paragraphs flagged for layout and the width cache emptied, so that every opening lays out and
+// measures its runs afresh.
+void BM_OpenField(benchmark::State &state)
+{
+    FieldOnCard on_card(LatinParagraphs(uint32_t(state.range(0))));
+    for (auto _ : state)
+    {
+        (void)on_card.Field().Open();
+        state.PauseTiming();
+        (void)on_card.Field().Close();
+        // As when the text was just read: every paragraph is laid out anew.
+        RyParagraph *first = on_card.Field().GetCardParagraphs(0);
+        RyParagraph *paragraph = first;
+        do
+        {
+            paragraph->NoteNeedsLayout();
+            paragraph = paragraph->GetNext();
+        } while (paragraph != first);
+        RyGFlushCaches();
+        state.ResumeTiming();
+    }
+    state.counters["per_paragraph"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OpenField)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A scroll by one line down and back in a field of 10,000 paragraphs: nothing is laid out.
+void BM_ScrollOneLine(benchmark::State &state)
+{
+    FieldOnCard on_card(LatinParagraphs(10000));
+    RyField &field = on_card.Field();
+    (void)field.Open();
+    int32_t line = field.GetFixedLineHeight();
+    for (auto _ : state)
+    {
+        (void)field.ScrollVerticallyBy(line, true);
+        (void)field.ScrollVerticallyBy(-line, true);
+    }
+}
+BENCHMARK(BM_ScrollOneLine)->Unit(benchmark::kMicrosecond);
+
+// A light relayout of 10,000 paragraphs after one of them changed, beside that paragraph laid
+// out alone.
+void LightRelayout(benchmark::State &state, bool whole_field)
+{
+    FieldOnCard on_card(LatinParagraphs(10000));
+    RyField &field = on_card.Field();
+    (void)field.Open();
+    RyParagraph *changed = field.GetCardParagraphs(0);
+    for (int i = 0; i < 5000; i++)
+        changed = changed->GetNext();
+    for (auto _ : state)
+    {
+        changed->NoteNeedsLayout();
+        if (whole_field)
+            field.Relayout(false);
+        else
+            (void)changed->LayoutIfNeeded(false, false);
+    }
+}
+
+void BM_LightRelayoutOneChanged(benchmark::State &state)
+{
+    LightRelayout(state, true);
+}
+BENCHMARK(BM_LightRelayoutOneChanged)->Unit(benchmark::kMicrosecond);
+
+void BM_LayOutThatParagraphAlone(benchmark::State &state)
+{
+    LightRelayout(state, false);
+}
+BENCHMARK(BM_LayOutThatParagraphAlone)->Unit(benchmark::kMicrosecond);
+
+// The lines a screenful of the field shows, in order, as text.
+std::vector<std::u16string> ShownLines(RyField &field)
+{
+    std::vector<std::u16string> lines;
+    RyParagraph *first = field.GetCardParagraphs(0);
+    RyParagraph *paragraph = first;
+    do
+    {
+        RyLine *head = paragraph->GetLines();
+        RyLine *line = head;
+        for (uint32_t i = 0; i < paragraph->GetLineCount() && lines.size() < size_t(kScreenLines);
+             i++, line = static_cast<RyLine *>(line->Next()))
+        {
+            uint32_t start = 0, length = 0;
+            line->GetRange(start, length);
+            std::u16string units(length, u' ');
+            (void)RyStringGetChars(paragraph->GetText(), {start, length}, units.data());
+            while (!units.empty() && (units.back() == u' ' || units.back() == u'\n'))
+                units.pop_back();
+            lines.push_back(units);
+        }
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first && lines.size() < size_t(kScreenLines));
+    return lines;
+}
+
+void BM_DrawFieldScreenful(benchmark::State &state)
+{
+    FieldOnCard on_card(Texts(1024));
+    RyField &field = on_card.Field();
+    (void)field.Open();
+    RyGraphicsContext context(kScreenWidth + 4, kScreenLines * kLineHeight + 4, false);
+    for (auto _ : state)
+    {
+        field.DrawContent(context, field.GetRect());
+        RyGContext *library = nullptr;
+        if (context.LockGraphicsContext(library))
+        {
+            RyGContextFlush(library);
+            context.UnlockGraphicsContext(library);
+        }
+    }
+}
+BENCHMARK(BM_DrawFieldScreenful)->Unit(benchmark::kMicrosecond);
+
+void BM_ShapeAndShowFieldLines(benchmark::State &state)
+{
+    std::vector<std::u16string> lines;
+    {
+        FieldOnCard on_card(Texts(1024));
+        (void)on_card.Field().Open();
+        lines = ShownLines(on_card.Field());
+    }
+    ShapeAndShow(state, lines);
+}
+BENCHMARK(BM_ShapeAndShowFieldLines)->Unit(benchmark::kMicrosecond);
 
 void Before()
 {
     RyBenchRequire(RyGInitialize());
     RyBenchRequire(RyPredefinedNamesInitialize());
+    RyBenchRequire(RyDeletionPoolsInitialize());
     RyDispatcher = new RyDispatch;
     RyOwned<RyName> name;
     RyBenchRequire(RyNameCreateWithNativeChars("DejaVu Sans", 11, name.out()));
@@ -395,6 +600,8 @@ void After()
 {
     RyFontRelease(s_font);
     delete RyDispatcher;
+    RyDeletionPoolDrainCurrent();
+    RyDeletionPoolsFinalize();
     RyPredefinedNamesFinalize();
     RyGFinalize();
 }

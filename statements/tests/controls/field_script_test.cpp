@@ -934,3 +934,148 @@ TEST_F(FieldScriptTest, ChunksOfAButtonsTextHiliteDisableAndEnableTheirMenuItems
         EXPECT_EQ(Utf8(menu->GetText()), row.expected) << row.name;
     }
 }
+
+TEST_F(FieldScriptTest, ParagraphAttributesOfLinesAsTheirEdgeCasesSay)
+{
+    const Row rows[] = {
+        {"a line's list style, the others' left as they were",
+         "set the liststyle of line 2 of field 1 to \"decimal\"\nput the liststyle of line 2 of "
+         "field 1 & \"/\" & the liststyle of line 1 of field 1 into gOut",
+         "decimal/"},
+        {"the empty style unsets",
+         "set the liststyle of line 1 of field 1 to \"decimal\"\nset the liststyle of line 1 of "
+         "field 1 to empty\nput the liststyle of line 1 of field 1 into gOut",
+         ""},
+        {"a depth on a plain line makes a disc list",
+         "set the listdepth of line 3 of field 1 to 3\nput the liststyle of line 3 of field 1 & "
+         "the listdepth of line 3 of field 1 into gOut",
+         "disc3"},
+        {"a depth past 16", "set the listdepth of line 1 of field 1 to 17", "error 453"},
+        {"space past 16 bits", "set the spaceabove of line 1 of field 1 to 70000", "error 453"},
+        {"one of two lines setting it is mixed",
+         "set the spaceabove of line 2 of field 1 to 5\nput the spaceabove of line 1 to 2 of "
+         "field 1 into gOut",
+         "mixed"},
+        {"and so is its effective form when the values differ",
+         "set the spaceabove of line 2 of field 1 to 5\nput the effective spaceabove of line 1 "
+         "to 2 of field 1 into gOut",
+         "mixed"},
+        {"an effective form agrees with the field's value",
+         "set the textalign of line 2 of field 1 to left\nput the textalign of line 1 to 2 of "
+         "field 1 & \"/\" & the effective textalign of line 1 to 2 of field 1 into gOut",
+         "mixed/left"},
+        {"a set over two lines reaches both",
+         "set the leftindent of line 1 to 2 of field 1 to 12\nput the leftindent of line 1 to 2 "
+         "of field 1 & \"/\" & the leftindent of line 3 of field 1 into gOut",
+         "12/"},
+        {"stops going back add to the one before",
+         "set the tabstops of line 1 of field 1 to \"100,20,300\"\nput the tabstops of line 1 of "
+         "field 1 & \"/\" & the tabwidths of line 1 of field 1 into gOut",
+         "100,120,300/100,20,180"},
+        {"widths add up",
+         "set the tabwidths of line 1 of field 1 to \"100,20\"\nput the "
+         "tabstops of line 1 of field 1 into gOut",
+         "100,120"},
+        {"a line without stops has the field's as its effective ones",
+         "set the tabstops of field 1 to 30\nput the tabstops of line 1 of field 1 & \"/\" & the "
+         "effective tabstops of line 1 of field 1 into gOut",
+         "/30"},
+        {"tab alignments by name",
+         "set the tabalign of line 1 of field 1 to \"Left,center,RIGHT\"\nput the tabalign of "
+         "line 1 of field 1 into gOut",
+         "left,center,right"},
+        {"an alignment no name gives",
+         "set the tabalign of line 1 of field 1 to \"left,middle\"\nput the tabalign of line 1 of "
+         "field 1 into gOut",
+         "error 449"},
+        {"a list's lines do not read the field's vGrid",
+         "set the vgrid of field 1 to true\nset the liststyle of line 1 of field 1 to \"disc\"\n"
+         "put the effective vgrid of line 1 of field 1 & the effective vgrid of line 2 of field "
+         "1 & the vgrid of line 2 of field 1 into gOut",
+         "falsetrue"},
+        {"hidden and visible are one switch",
+         "set the hidden of line 2 of field 1 to true\nput the hidden of line 2 of field 1 & the "
+         "visible of line 2 of field 1 & the visible of line 1 of field 1 into gOut",
+         "truefalsetrue"},
+        {"a list index of 0 is stored as 1",
+         "set the listindex of line 1 of field 1 to 0\nput the listindex of line 1 of field 1 & "
+         "the effective listindex of line 2 of field 1 into gOut",
+         "10"},
+        {"a line's metadata",
+         "set the metadata of line 2 of field 1 to \"note\"\nput the "
+         "metadata of line 2 of field 1 into gOut",
+         "note"},
+        {"a line's border width past 8 bits", "set the borderwidth of line 1 of field 1 to 300",
+         "error 453"},
+        {"a line's background colour",
+         "set the backgroundcolor of line 1 of field 1 to \"255,0,0\"\nput the backgroundcolor "
+         "of line 1 of field 1 & \"/\" & the backgroundcolor of line 2 of field 1 into gOut",
+         "255,0,0/"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(notes->SetText(0, MakeString("one\ntwo\nthree")));
+        ASSERT_TRUE(notes->SetTabStops(nullptr, 0));
+        notes->SetFlag(false, kRyFieldFlagVGrid | kRyFieldFlagDontWrap);
+        EXPECT_EQ(Run(row.body), row.expected);
+    }
+}
+
+TEST_F(FieldScriptTest, FieldRowsOfDirectionMarginsHilitesKeysAndPages)
+{
+    const Row rows[] = {
+        {"a new field's direction", "put the textdirection of field 1 into gOut", "auto"},
+        {"right to left",
+         "set the textdirection of field 1 to \"rtl\"\nput the textdirection of "
+         "field 1 into gOut",
+         "rtl"},
+        {"wide margins from a left margin of 20",
+         "set the leftmargin of field 1 to 20\nput the widemargins of field 1 into gOut", "true"},
+        {"wide margins set every margin to 14",
+         "set the widemargins of field 1 to true\nput the leftmargin of field 1 & the "
+         "bottommargin of field 1 into gOut",
+         "1414"},
+        {"narrow margins are 8",
+         "set the widemargins of field 1 to false\nput the rightmargin of field 1 & the "
+         "widemargins of field 1 into gOut",
+         "8false"},
+        {"autoHilite is the inverse of its bit",
+         "set the autohilite of field 1 to false\nput the autohilite of field 1 into gOut",
+         "false"},
+        {"the field's first indent",
+         "set the firstindent of field 1 to -5\nput the firstindent of field 1 into gOut", "-5"},
+        {"the hilite flags",
+         "set the multiplehilites of field 1 to true\nset the togglehilites "
+         "of field 1 to true\nput the multiplehilites of field 1 & the "
+         "noncontiguoushilites of field 1 & the togglehilites of field 1 into "
+         "gOut",
+         "truefalsetrue"},
+        {"a keyboard type",
+         "set the keyboardtype of field 1 to \"email\"\nput the keyboardtype "
+         "of field 1 into gOut",
+         "email"},
+        {"a return key type of two words",
+         "set the returnkeytype of field 1 to \"emergency call\"\nput the returnkeytype of field "
+         "1 into gOut",
+         "emergency call"},
+        {"the field's tab alignments",
+         "set the tabalign of field 1 to \"center,right\"\nput the tabalign of field 1 into gOut",
+         "center,right"},
+        {"justify is written, not read", "set the tabalign of field 1 to \"justify\"", "error 449"},
+        {"a closed field has no pages",
+         "put the pageheights of field 1 & \"/\" & the pageranges of field 1 into gOut", "/"},
+        {"cursor movement",
+         "set the cursormovement of field 1 to \"visual\"\nput the "
+         "cursormovement of field 1 into gOut",
+         "visual"},
+        {"a label", "set the label of field 1 to \"Name\"\nput the label of field 1 into gOut",
+         "Name"},
+        {"sharedText of a closed field is its bit",
+         "set the sharedtext of field 1 to true\nput the sharedtext of field 1 into gOut", "true"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+    EXPECT_NE(notes->GetFlags() & kRyFieldFlagAutoHiliteOff, 0u);
+    EXPECT_EQ(notes->GetTextDirection(), 1);
+}

@@ -3,15 +3,18 @@
 // under the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "controls/button/button.h"
 #include "controls/field/block.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "controls/image/bitmap.h"
 #include "controls/image/image.h"
 #include "foundation/strings/strings.h"
+#include "objects/tests/stream_bytes.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "stack/card/card.h"
 #include "stack/card/data.h"
@@ -388,3 +391,179 @@ TEST_F(BackgroundFieldScroll, AnImageGoingWhileItsCardIsNotShownLeavesNoRunHoldi
 }
 
 } // namespace
+
+namespace
+{
+
+std::string ShownText(RyField &field, uint32_t part)
+{
+    RyOwned<RyString> text;
+    EXPECT_TRUE(field.ExportText(part, text.out()));
+    return Utf8(TextOf(text));
+}
+
+} // namespace
+
+TEST_F(FieldControl, SharedTextOnAnOpenFieldKeepsTheShownText)
+{
+    Put(u"shown");
+    ASSERT_TRUE(field->SetText(card->GetId() + 70, MakeText(u"elsewhere")));
+    ASSERT_TRUE(field->SetSharedText(true));
+    EXPECT_EQ(ShownText(*field, 0), "shown");
+    ASSERT_NE(field->GetCardData(), nullptr);
+    EXPECT_EQ(field->GetCardData()->GetId(), 0u) << "the shared record leads";
+    EXPECT_EQ(field->GetTextLength(card->GetId() + 70), 5u) << "under sharedText every part is 0";
+    // Back again: the text moves to the card's record and the shared record keeps nothing.
+    ASSERT_TRUE(field->SetSharedText(false));
+    EXPECT_EQ(ShownText(*field, 0), "shown");
+    EXPECT_EQ(field->GetCardData()->GetId(), card->GetId());
+    EXPECT_EQ(ShownText(*field, card->GetId() + 70), "elsewhere");
+    EXPECT_FALSE(field->SetSharedText(false)) << "no change";
+}
+
+TEST_F(FieldControl, PagesFollowTheLinesAndEndForAnyContentHeight)
+{
+    Put(Lines(10));
+    int32_t line = field->GetFixedLineHeight();
+    ASSERT_GT(line, 0);
+    int32_t content = field->GetContentHeight();
+    std::vector<RyField::Page> pages = field->GetPages();
+    ASSERT_EQ(pages.size(), size_t((10 * line + content - 1) / content));
+    ASSERT_EQ(pages.size(), 2u) << "ten lines of " << line << " in " << content;
+    EXPECT_EQ(pages[0].start, 0u);
+    EXPECT_EQ(pages[0].height, int64_t(content / line) * line);
+    EXPECT_EQ(pages[1].start, pages[0].end) << "the second page starts after the first's last";
+    EXPECT_EQ(pages[1].end, field->GetTextLength(0));
+    EXPECT_EQ(pages[1].height, int64_t(10 - content / line) * line);
+    // No room at all: every paragraph is a page of its own, and the walk ends.
+    field->SetRect({0, 0, 200, 4});
+    pages = field->GetPages();
+    ASSERT_EQ(pages.size(), 10u);
+    EXPECT_EQ(pages[9].end, field->GetTextLength(0));
+    field->SetRect({0, 0, 200, 100});
+}
+
+TEST_F(FieldControl, ADeletedScrollbarIsForgottenByItsField)
+{
+    for (bool horizontal : {false, true})
+    {
+        SCOPED_TRACE(horizontal);
+        ASSERT_TRUE(field->SetScrollbarShown(horizontal, true));
+        RyScrollbarControl *bar = horizontal ? field->GetHScrollbar() : field->GetVScrollbar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->Delete(false));
+        EXPECT_EQ(horizontal ? field->GetHScrollbar() : field->GetVScrollbar(), nullptr);
+        uint32_t flag = horizontal ? kRyFieldFlagHScrollbar : kRyFieldFlagVScrollbar;
+        EXPECT_EQ(field->GetFlags() & flag, 0u);
+        // The deleted bar is its deleter's to free; the field no longer frees it too.
+        delete bar;
+    }
+}
+
+TEST_F(BackgroundFieldScroll, TakingACardsRecordWithoutACopyTakesItOut)
+{
+    struct Row
+    {
+        const char *name;
+        bool shown;
+    };
+    for (const Row &row : {Row{"another card's", false}, Row{"the shown card's", true}})
+    {
+        SCOPED_TRACE(row.name);
+        RyCard *from = row.shown ? card : second;
+        uint32_t length = field->GetTextLength(from->GetId());
+        ASSERT_GT(length, 0u);
+        RyCardData *taken = field->TakeCardData(from->GetId(), false);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->GetId(), from->GetId());
+        EXPECT_EQ(taken->GetNext(), taken) << "one record, unlinked";
+        EXPECT_EQ(field->GetTextLength(from->GetId()), 0u);
+        if (row.shown)
+        {
+            EXPECT_EQ(field->GetTextHeight(), 0) << "the field shows no text";
+        }
+        // Put back, the record is the card's text again.
+        RyCardData *list = taken;
+        field->ReplaceCardData(list, from->GetId());
+        RyCardData::DeleteRing(list);
+        EXPECT_EQ(field->GetTextLength(from->GetId()), length);
+    }
+    // A card without a record gives an empty one of its id, and the shared text stays.
+    RyCardData *empty = field->TakeCardData(second->GetId() + 500, false);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetId(), second->GetId() + 500);
+    delete empty;
+    field->SetFlag(true, kRyFieldFlagSharedText);
+    ASSERT_TRUE(field->SetText(0, MakeText(u"shared")));
+    RyCardData *fresh = field->TakeCardData(card->GetId(), false);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetId(), 0u);
+    EXPECT_EQ(fresh->PeekParagraphs(), nullptr);
+    delete fresh;
+    EXPECT_EQ(field->GetTextLength(0), 6u);
+    field->SetFlag(false, kRyFieldFlagSharedText);
+}
+
+TEST_F(BackgroundFieldScroll, PruningDropsTheRecordsOfCardsThatDoNotPlaceTheGroup)
+{
+    uint32_t stray = second->GetId() + 900;
+    ASSERT_TRUE(field->SetText(stray, MakeText(u"stray")));
+    auto ids = [this]
+    {
+        std::vector<uint32_t> found;
+        RyCardData *record = field->GetCardData();
+        if (record != nullptr) do
+            {
+                found.push_back(record->GetId());
+                record = record->GetNext();
+            } while (record != field->GetCardData());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    // Through the group, which hands it to its controls.
+    RyGroup *group = RyObjectAsGroup(field->GetOwner());
+    ASSERT_NE(group, nullptr);
+    // A button beside the field is placed by the same group: its cards' hilites stay.
+    auto *button = new RyButton;
+    button->SetId(stack->NextObjectId());
+    button->SetFlag(false, kRyButtonFlagSharedHilite);
+    group->AppendControl(button);
+    for (RyCard *on : {card, second})
+        ASSERT_TRUE(button->SetHiliteForCard(on->GetId(), true));
+    group->PruneCardData();
+    EXPECT_EQ(ids(), (std::vector<uint32_t>{card->GetId(), second->GetId()}));
+    for (RyCard *on : {card, second})
+        EXPECT_TRUE(button->GetHiliteForCard(on->GetId()));
+    // Shared text keeps only the shared record.
+    field->SetFlag(true, kRyFieldFlagSharedText);
+    ASSERT_TRUE(field->SetText(0, MakeText(u"shared")));
+    field->PruneCardData();
+    EXPECT_EQ(ids(), (std::vector<uint32_t>{0}));
+    field->SetFlag(false, kRyFieldFlagSharedText);
+}
+
+TEST_F(FieldControl, AnOpenFieldSavesTheBytesOfTheSameFieldClosedAndKeepsItsState)
+{
+    RyParagraphRegisterOperations();
+    Put(Lines(30));
+    ASSERT_NE(field->SetVScroll(60), kRyExecStatusError);
+    int32_t scrolled = field->GetVScroll();
+    ASSERT_GT(scrolled, 0);
+    field->SelectRange(0, 7, 12);
+    auto save = [this]
+    { return Written([this](RyIOHandle *handle) { return field->Save(handle, 0, false, 8100); }); };
+    std::string open_bytes = save();
+    EXPECT_EQ(field->GetVScroll(), scrolled);
+    uint32_t start = 0, end = 0;
+    ASSERT_TRUE(field->GetSelectionRange(false, start, end));
+    EXPECT_EQ(start, 7u);
+    EXPECT_EQ(end, 12u);
+    EXPECT_EQ(field->GetTextLength(0), uint32_t(30 * 5 - 1));
+    uint32_t opened = field->GetOpenCount();
+    while (field->GetOpenCount() != 0)
+        (void)field->Close();
+    EXPECT_EQ(save(), open_bytes);
+    while (field->GetOpenCount() < opened)
+        (void)field->Open();
+    RyParagraphOperationsRegister(nullptr);
+}

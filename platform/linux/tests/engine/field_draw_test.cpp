@@ -30,6 +30,7 @@
 #include "stack/drawing/bitmap_effects.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/group_test_support.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -857,3 +858,94 @@ TEST_F(WholeFieldDraw, NothingIsDrawnWhenTheEffectsLayerIsRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+// A theme that draws text fields, and lists when asked to, writing down what it was given.
+class FrameTheme : public RyNativeTheme
+{
+  public:
+    bool lists = false;
+    bool draws = true;
+    struct Asked
+    {
+        uint32_t type;
+        uint32_t state;
+        RyRectangle rect;
+    };
+    std::vector<Asked> asked;
+    bool IsSupported(uint32_t type) override
+    {
+        return type == kRyWidgetTextField || (lists && type == kRyWidgetListField);
+    }
+    bool DrawWidgetInRect(RyGContext *, const RyWidgetInfo &info, const RyRectangle &rect) override
+    {
+        asked.push_back({info.type, info.state, rect});
+        return draws;
+    }
+};
+
+} // namespace
+
+TEST_F(WholeFieldDraw, AThemeDrawsTheSunkenBorderOfWidthTwoAsItsTextFieldOrList)
+{
+    struct Row
+    {
+        const char *name;
+        bool emulated;
+        uint8_t border;
+        bool list;
+        bool theme_lists;
+        bool theme_draws;
+        // The widget asked for, 0 for none, and whether the engine's own border is drawn.
+        uint32_t asked;
+        bool own_border;
+    };
+    const Row rows[] = {
+        {"a text field", true, 2, false, false, true, kRyWidgetTextField, false},
+        {"a list where the theme has lists", true, 2, true, true, true, kRyWidgetListField, false},
+        {"a list where it has none", true, 2, true, false, true, kRyWidgetTextField, false},
+        {"a border of 1", true, 1, false, false, true, 0, true},
+        {"a theme that refuses", true, 2, false, false, false, kRyWidgetTextField, true},
+        {"no theme active", false, 2, false, false, true, 0, true},
+    };
+    RyNativeTheme &previous = RyNativeThemeGet();
+    uint32_t emulated = RyThemeEmulatedLook;
+    field->SetFlag(true, kRyObjectFlagThreeD);
+    field->SetFlag(true, kRyObjectFlagDisabled);
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        FrameTheme theme;
+        theme.lists = row.theme_lists;
+        theme.draws = row.theme_draws;
+        RyNativeThemeSet(&theme);
+        RyThemeEmulatedLook = row.emulated ? uint32_t(kRyLookWindows95) : 0u;
+        field->SetBorderWidth(row.border);
+        field->SetFlag(row.list, kRyFieldFlagListBehavior);
+        Canvas canvas;
+        Draw(canvas);
+        if (row.asked == 0)
+        {
+            EXPECT_TRUE(theme.asked.empty());
+        }
+        else
+        {
+            ASSERT_EQ(theme.asked.size(), 1u);
+            EXPECT_EQ(theme.asked[0].type, row.asked);
+            EXPECT_EQ(theme.asked[0].state, uint32_t(kRyWidgetStateDisabled));
+            const RyRectangle &rect = theme.asked[0].rect;
+            EXPECT_EQ(rect.x, kLeft);
+            EXPECT_EQ(rect.y, kTop);
+            EXPECT_EQ(rect.width, 200);
+            EXPECT_EQ(rect.height, 60);
+        }
+        EXPECT_EQ(canvas.Row(kLeft, kLeft + 190, kTop), row.own_border);
+    }
+    field->SetFlag(false, kRyObjectFlagThreeD);
+    field->SetFlag(false, kRyObjectFlagDisabled);
+    field->SetFlag(false, kRyFieldFlagListBehavior);
+    RyThemeEmulatedLook = emulated;
+    RyNativeThemeSet(&previous);
+}
