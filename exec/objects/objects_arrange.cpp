@@ -394,17 +394,3 @@ void RyExecInterface::ExecPlaceGroupOnCard(RyExecContext &context, RyObject *gro
     if (on_card.AddControlOnTop(shown) == nullptr) return context.SetStatus(kRyExecStatusError);
     shown->SetOwner(owner);
 }
-
-void RyExecInterface::ExecCutObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,
-                                                uint32_t count, const RyObjectPart &destination)
-{
-    uint32_t target = destination.object->GetType();
-    for (uint32_t i = 0; i < count; i++)
-    {
-        bool control = objects[i].object->GetType() > kRyTypeCard;
-        bool fits = control
-                        ? target == kRyTypeStack || target == kRyTypeCard || target == kRyTypeGroup
-                        : target == kRyTypeStack;
-        if (!fits) return context.Throw(kRyExecErrorCopyDestination);
-    }
-}
