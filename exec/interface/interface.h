@@ -603,6 +603,12 @@ struct RyExecInterface
                                           RyStringRef format);
     static void ExecSaveStackAsWithNewestFormat(RyExecContext &context, RyObject *stack,
                                                 RyStringRef file);
+    // Menu items (exec/objects/menu_items.cpp): the line of a button's text the chunk starts
+    // in gets or loses its "(", or its check or radio mark; anything but a button is 145.
+    static void ExecDisableMenuItem(RyExecContext &context, const RyObjectTextChunk &item);
+    static void ExecEnableMenuItem(RyExecContext &context, const RyObjectTextChunk &item);
+    static void ExecHiliteMenuItem(RyExecContext &context, const RyObjectTextChunk &item);
+    static void ExecUnhiliteMenuItem(RyExecContext &context, const RyObjectTextChunk &item);
     static void ExecEnableObject(RyExecContext &context, const RyObjectPart &object);
     static void ExecDisableObject(RyExecContext &context, const RyObjectPart &object);
     static void ExecHiliteObject(RyExecContext &context, const RyObjectPart &object);

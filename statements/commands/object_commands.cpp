@@ -367,9 +367,24 @@ void RyDisableStatement::Exec(RyExecContext &context)
     if (!Resolve(context, first, kRyExecErrorDisableObject, object)) return;
     if (first->HasTextLevels())
     {
-        // A line of a button's menu; menu items come with the button.
-        if (object.object->GetType() != kRyTypeButton) context.Throw(kRyExecErrorDisableObject);
-        return;
+        // A line of a button's menu: the state characters at the start of the chunk's line.
+        if (object.object->GetType() != kRyTypeButton)
+            return context.Throw(kRyExecErrorDisableObject);
+        RyObjectPart button;
+        uint32_t chunk_type = 0;
+        RyChunkSpan span;
+        if (!first->GetObjectAndSpan(context, false, false, button, chunk_type, span)) return;
+        RyObjectTextChunk item;
+        item.object = button.object;
+        item.part_id = button.part_id;
+        item.has_chunk = true;
+        item.start = span.GetRange().offset;
+        item.end = item.start + span.GetRange().length;
+        bool disabled_property = property == kRyPropertyDisabled;
+        if (disabled_property && value) return Interface::ExecDisableMenuItem(context, item);
+        if (disabled_property) return Interface::ExecEnableMenuItem(context, item);
+        if (value) return Interface::ExecHiliteMenuItem(context, item);
+        return Interface::ExecUnhiliteMenuItem(context, item);
     }
     bool disabled_property = property == kRyPropertyDisabled;
     if (disabled_property && value) return Interface::ExecDisableObject(context, object);

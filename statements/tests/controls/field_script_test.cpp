@@ -895,6 +895,61 @@ TEST_F(FieldScriptTest, TheSelectionFunctionsObjectOperandParses)
     }
 }
 
+TEST_F(FieldScriptTest, CommandsOnTextChunksOfFieldsAndButtons)
+{
+    const char *menu_text = "put \"!nBold\" & return & \"Plain\" & return & \"!uLeft\" into "
+                            "button \"Menu\"\n";
+    const Row rows[] = {
+        {"a menu item disabled twice has one parenthesis",
+         "disable menuItem 2 of button \"Menu\"\ndisable menuItem 2 of button \"Menu\"",
+         "!nBold\n(Plain\n!uLeft"},
+        {"enabled again", "disable menuItem 2 of button 1\nenable menuItem 2 of button 1",
+         "!nBold\nPlain\n!uLeft"},
+        {"an item with no state pair is not hilited", "hilite menuItem 2 of button \"Menu\"",
+         "!nBold\nPlain\n!uLeft"},
+        {"a check item hilited", "hilite menuItem 1 of button \"Menu\"", "!cBold\nPlain\n!uLeft"},
+        {"a radio item hilited, then unhilited",
+         "hilite menuItem 3 of button 1\nunhilite menuItem 3 of button 1", "!nBold\nPlain\n!uLeft"},
+        {"a disabled radio item hilited",
+         "disable menuItem 3 of button 1\nhilite menuItem 3 of button 1", "!nBold\nPlain\n(!rLeft"},
+        {"a range that runs backwards deletes nothing", "delete char 3 to 1 of button \"Menu\"",
+         "!nBold\nPlain\n!uLeft"},
+        {"a line past the last item is none", "disable menuItem 7 of button 1",
+         "!nBold\nPlain\n!uLeft"},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(Run(std::string(menu_text) + row.body), "") << row.name;
+        EXPECT_EQ(Utf8(menu->GetText()), row.expected) << row.name;
+    }
+    EXPECT_EQ(Run("disable menuItem 1 of field 1"), "error 145");
+}
+
+TEST_F(FieldScriptTest, PutReplaceAndFindInAFieldAsTheirEdgeCasesSay)
+{
+    const Row rows[] = {
+        {"a line past the end of two lines",
+         "put \"a\" & return & \"b\" into field 1\nput \"x\" into line 5 of field 1\n"
+         "put the number of lines of field 1 & \",\" & line 5 of field 1 into gOut",
+         "5,x"},
+        {"what a replacement adds is not searched again",
+         "put \"aaa\" into field 1\nreplace \"a\" with \"aa\" in field 1\nput field 1 into gOut",
+         "aaaaaa"},
+        {"a replacement only inside the chunk",
+         "put \"a a a a\" into field 1\nreplace \"a\" with \"b\" in word 2 to 3 of field 1\n"
+         "put field 1 into gOut",
+         "a b b a"},
+        {"find of nothing is not found",
+         "put \"abc\" into field 1\nfind empty\nput the result "
+         "into gOut",
+         "not found"},
+        {"the typed value put is its text",
+         "put 1 + 2 into char 2 of button \"Menu\"\nput button 1 into gOut", "3"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 } // namespace
 
 TEST_F(FieldScriptTest, ChunksOfAButtonsTextHiliteDisableAndEnableTheirMenuItems)
