@@ -623,6 +623,12 @@ struct RyExecInterface
                                   uint32_t count);
     static void ExecSelectAllTextOfField(RyExecContext &context, const RyObjectPart &field);
     static void ExecSelectAllTextOfButton(RyExecContext &context, const RyObjectPart &button);
+    // Text selections (exec/objects/select_text.cpp): mode 1 is the insertion point after the
+    // chunk, 4 before it, anything else the chunk; a button's chunk makes the line it starts
+    // in the menu history. A field or button that is not open is 93.
+    static void ExecSelectFieldChunk(RyExecContext &context, uint32_t mode,
+                                     const RyObjectTextChunk &chunk);
+    static void ExecSelectButtonLine(RyExecContext &context, const RyObjectTextChunk &chunk);
     // "beep": the screen's alert that many times, half a second apart; an aborted pause stops
     // it with 624 (beep.cpp).
     static void ExecBeep(RyExecContext &context, uint32_t count);

@@ -349,10 +349,6 @@ void RyExecInterface::ExecSelectObjects(RyExecContext &context, const RyObjectPa
     }
 }
 
-void RyExecInterface::ExecSelectAllTextOfField(RyExecContext &, const RyObjectPart &) {}
-
-void RyExecInterface::ExecSelectAllTextOfButton(RyExecContext &, const RyObjectPart &) {}
-
 void RyExecInterface::ExecRelayerToLayer(RyExecContext &context, uint32_t relation,
                                          const RyObjectPart &object, uint32_t layer)
 {

@@ -16,6 +16,7 @@
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "script/keyword_tables.h"
+#include "stack/control/field_control.h"
 #include "statements/commands/clipboard_statements.h"
 #include "statements/language/statement_words.h"
 
@@ -632,10 +633,29 @@ void RySelectStatement::Exec(RyExecContext &context)
     if (!Resolve(context, first, kRyExecErrorSelectObject, object)) return;
     if (first->HasTextLevels() || position == kPrepositionBefore || position == kPrepositionAfter)
     {
-        // Text selections belong to fields and buttons, which come with their classes.
         uint32_t type = object.object->GetType();
-        if (type != kRyTypeField && type != kRyTypeButton) context.Throw(kRyExecErrorNoContainer);
-        return;
+        if (type != kRyTypeField && type != kRyTypeButton)
+            return context.Throw(kRyExecErrorNoContainer);
+        RyObjectPart owner;
+        uint32_t chunk_type = 0;
+        RyChunkSpan span;
+        if (!first->GetObjectAndSpan(context, false, false, owner, chunk_type, span)) return;
+        RyObjectTextChunk chunk;
+        chunk.object = owner.object;
+        chunk.part_id = owner.part_id;
+        chunk.has_chunk = first->HasTextLevels();
+        RyRange range = span.GetRange();
+        chunk.start = range.offset;
+        chunk.end = range.offset + range.length;
+        // "before" or "after" an object without text levels is its whole text.
+        if (!chunk.has_chunk)
+        {
+            RyFieldControl *field = RyFieldControlOf(owner.object);
+            chunk.start = 0;
+            chunk.end = field != nullptr ? field->GetTextLength(owner.part_id) : 0;
+        }
+        if (type == kRyTypeField) return Interface::ExecSelectFieldChunk(context, position, chunk);
+        return Interface::ExecSelectButtonLine(context, chunk);
     }
     Interface::ExecSelectObjects(context, &object, 1);
 }

@@ -950,6 +950,49 @@ TEST_F(FieldScriptTest, PutReplaceAndFindInAFieldAsTheirEdgeCasesSay)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
+TEST_F(FieldScriptTest, SelectGroupPlaceAndRemoveAsTheirEdgeCasesSay)
+{
+    (void)card->Open();
+    const Row rows[] = {
+        {"the insertion point before a chunk",
+         "put \"abcdef\" into field \"Notes\"\nselect before char 3 to 4 of field 1\n"
+         "put the selectedChunk into gOut",
+         "char 3 to 2 of field 1"},
+        {"the insertion point after a chunk",
+         "put \"abcdef\" into field 1\nselect after char 3 to 4 of field 1\n"
+         "put the selectedChunk into gOut",
+         "char 5 to 4 of field 1"},
+        {"a chunk selected",
+         "put \"abcdef\" into field 1\nselect char 3 to 4 of field 1\n"
+         "put the selectedText into gOut",
+         "cd"},
+        {"a line of a button is its menu history",
+         "put \"a\" & return & \"b\" & return & \"c\" into button \"Menu\"\n"
+         "select line 2 of button 1\nput the menuHistory of button 1 into gOut",
+         "2"},
+        {"a line past the last clamps",
+         "put \"a\" & return & \"b\" & return & \"c\" into button \"Menu\"\n"
+         "select line 9 of button 1\nput the menuHistory of button 1 into gOut",
+         "3"},
+        {"a group placed twice on a card", "place group \"G\" onto card \"Second\"", "error 386"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+    card->Close();
+    EXPECT_EQ(Run("select before char 1 of field 1"), "error 93") << "a closed field";
+}
+
+TEST_F(FieldScriptTest, ANestedGroupIsNotRemovedFromACard)
+{
+    // A group inside another is removed with its owner, not on its own.
+    auto *inner = new RyGroup;
+    inner->SetId(main_stack->NextObjectId());
+    inner->SetName(MakeName("Inner"));
+    group->AppendControl(inner);
+    EXPECT_EQ(Run("remove group \"Inner\" from card \"Start\""), "error 721");
+    EXPECT_EQ(inner->GetOwner(), group);
+}
+
 } // namespace
 
 TEST_F(FieldScriptTest, ChunksOfAButtonsTextHiliteDisableAndEnableTheirMenuItems)
