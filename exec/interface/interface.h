@@ -104,6 +104,9 @@ struct RyExecInterface
                                                       RyStringRef &r_text, RyRange &r_range);
     static void PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                  const RyObjectTextChunk &chunk);
+    // The data read as UTF-16 code units, then put as text.
+    static void PutUnicodeIntoFieldText(RyExecContext &context, RyDataRef data, uint32_t mode,
+                                        const RyObjectTextChunk &chunk);
     // Every occurrence of the pattern in the chunk of a field's text (the whole text without
     // one), found with the context's compare options, replaced in the field; text a
     // replacement puts in is not searched again. A field that refuses the change gives 85.

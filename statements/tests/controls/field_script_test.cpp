@@ -993,6 +993,33 @@ TEST_F(FieldScriptTest, ANestedGroupIsNotRemovedFromACard)
     EXPECT_EQ(inner->GetOwner(), group);
 }
 
+TEST_F(FieldScriptTest, PutUnicodeReadsItsValueAsUtf16)
+{
+    const Row rows[] = {
+        {"a field's whole text",
+         "put unicode uniEncode(\"h\" & numToCodepoint(233) & \"llo\") into field 1\n"
+         "put codepointToNum(char 2 of field 1) & \",\" & the length of field 1 into gOut",
+         "233,5"},
+        {"into a chunk",
+         "put \"abc\" into field 1\nput unicode uniEncode(\"xy\") into char 2 "
+         "of field 1\nput field 1 into gOut",
+         "axyc"},
+        {"after a line",
+         "put \"a\" into field 1\nput unicode uniEncode(\"z\") after line 1 of "
+         "field 1\nput field 1 into gOut",
+         "az"},
+        {"an odd last byte is no unit",
+         "put unicode (uniEncode(\"ab\") & \"c\") into field 1\n"
+         "put field 1 into gOut",
+         "ab"},
+        {"only a field takes it", "put unicode uniEncode(\"ab\") into button 1", "error 766"},
+        {"a variable named unicode",
+         "put \"u\" into unicode\nput unicode into gOut\nput unicode after gOut", "uu"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 } // namespace
 
 TEST_F(FieldScriptTest, ChunksOfAButtonsTextHiliteDisableAndEnableTheirMenuItems)
