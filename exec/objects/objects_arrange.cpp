@@ -10,6 +10,7 @@
 #include "exec/interface/interface.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/io/stack_file_format.h"
+#include "objects/object/owned_handle.h"
 #include "script/chunk_level.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
@@ -129,14 +130,35 @@ void Relayer(RyExecContext &context, uint32_t relation, RyObject *source, RyObje
         return;
     }
     if (old_owner == nullptr) return context.Throw(kRyExecErrorRelayerVanished);
-    if (old_owner == card)
-        card->DetachControl(control);
-    else
-        static_cast<RyGroup *>(old_owner)->DetachControl(control);
-    if (owner == card)
-        card->AttachControl(control, before);
-    else
-        static_cast<RyGroup *>(owner)->AttachControl(control, before);
+    // Leaving an owner loses the card's focus: the focused control gets it back once it is in
+    // its new place. The focus messages run scripts, so everything is held by handle.
+    RyOwnedHandle held_source = RyOwnedHandle::Retaining(source->GetHandle());
+    RyOwnedHandle held_old = RyOwnedHandle::Retaining(old_owner->GetHandle());
+    RyOwnedHandle held_owner = RyOwnedHandle::Retaining(owner->GetHandle());
+    RyOwnedHandle held_before =
+        RyOwnedHandle::Retaining(before != nullptr ? before->GetHandle() : nullptr);
+    RyOwnedHandle held_card = RyOwnedHandle::Retaining(card->GetHandle());
+    RyControl *focused = card->GetFocusedControl();
+    RyOwnedHandle held_focused =
+        RyOwnedHandle::Retaining(focused != nullptr ? focused->GetHandle() : nullptr);
+    if (focused != nullptr) card->KeyFocusOut();
+    bool valid = held_source.IsValid() && held_old.IsValid() && held_owner.IsValid() &&
+                 held_card.IsValid() && source->GetOwner() == old_owner &&
+                 (before == nullptr || (held_before.IsValid() && before->GetOwner() == owner));
+    if (valid)
+    {
+        if (old_owner == card)
+            card->DetachControl(control);
+        else
+            static_cast<RyGroup *>(old_owner)->DetachControl(control);
+        if (owner == card)
+            card->AttachControl(control, before);
+        else
+            static_cast<RyGroup *>(owner)->AttachControl(control, before);
+    }
+    if (held_focused.IsValid() && held_card.IsValid())
+        card->FocusControl(static_cast<RyControl *>(held_focused.Resolve()));
+    if (!valid) context.Throw(kRyExecErrorRelayerVanished);
 }
 
 } // namespace

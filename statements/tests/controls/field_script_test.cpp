@@ -1020,6 +1020,48 @@ TEST_F(FieldScriptTest, PutUnicodeReadsItsValueAsUtf16)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
+TEST_F(FieldScriptTest, AFocusedFieldMovedIntoAGroupKeepsTheFocus)
+{
+    (void)card->Open();
+    card->FocusControl(notes);
+    ASSERT_EQ(card->GetFocusedControl(), notes);
+    EXPECT_EQ(Run("relayer field \"Notes\" to front of group \"G\""), "");
+    EXPECT_EQ(notes->GetOwner(), group);
+    EXPECT_EQ(card->GetFocusedControl(), notes);
+    // And out again, to the top of the card.
+    EXPECT_EQ(Run("relayer field \"Notes\" to front of card \"Start\""), "");
+    EXPECT_EQ(notes->GetOwner(), card);
+    EXPECT_EQ(card->GetFocusedControl(), notes);
+    card->Close();
+}
+
+TEST_F(FieldScriptTest, RelayerRefusesWhatItCannotDo)
+{
+    auto *inner = new RyGroup;
+    inner->SetId(main_stack->NextObjectId());
+    inner->SetName(MakeName("Child"));
+    group->AppendControl(inner);
+    const Row rows[] = {
+        {"a group into itself", "relayer group \"G\" to front of group \"G\"", "error 775"},
+        {"a group into its own child", "relayer group \"G\" to front of group \"Child\"",
+         "error 775"},
+        {"a layer past the last", "relayer field \"Notes\" before layer 99", "error 768"},
+        {"a layer of 0", "relayer field \"Notes\" before layer 0", "error 768"},
+        {"a layer past 16 bits", "relayer field \"Notes\" before layer 65537", "error 768"},
+        {"a control on another card",
+         "relayer field \"Notes\" before field \"Other\" of card \"Second\"", "error 771"},
+        {"before itself changes nothing",
+         "relayer field \"Notes\" before field \"Notes\"\nput the layer of field \"Notes\" into "
+         "gOut",
+         "1"},
+        {"after the top control is the top, above the group's own",
+         "relayer field \"Notes\" after group \"G\"\nput the layer of field \"Notes\" into gOut",
+         "6"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 } // namespace
 
 TEST_F(FieldScriptTest, ChunksOfAButtonsTextHiliteDisableAndEnableTheirMenuItems)
