@@ -1,9 +1,7 @@
-// Saving stacks, enabling and hiliting objects, and the commands that arrange, select and
-// focus objects. Saving goes through the dispatch root after the stack's current card had its
-// say in "saveStackRequest"; relayering moves a control within its card and its groups.
-// Selecting fills the engine's selection list. Focus and grabbing need the interactive screen,
-// which this platform layer does not have yet: those routines leave everything as it is, and
-// the ones whose objects can be checked without it record their errors.
+// Saving stacks, enabling and hiliting objects, and the commands that arrange and select
+// objects. Saving goes through the dispatch root after the stack's current card had its say in
+// "saveStackRequest"; relayering moves a control within its card and its groups, or into
+// another owner. Selecting objects fills the engine's selection list.
 #include <memory>
 #include <new>
 
