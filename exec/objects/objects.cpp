@@ -1,9 +1,9 @@
 // Making and copying objects: stacks, script-only stacks, cards and controls, and clones of
 // them. Every new object gets its id from its stack, takes the name it was given and is
 // reported through "it" by its long id. A new stack is the default stack while it is made and
-// opened; afterwards the stack that was the default before is again. There are no template objects
-// yet, so a new object starts from its class's defaults; a kind no control class has registered
-// creates nothing.
+// opened; afterwards the stack that was the default before is again. A new control starts as a
+// copy of its kind's template object, else from its class's defaults; a kind no control class
+// has registered creates nothing. Copying and cutting to a destination is copy_to_destination.cpp.
 #include "exec/interface/interface.h"
 #include "exec/interface/widget_hooks.h"
 #include "foundation/strings/format.h"
