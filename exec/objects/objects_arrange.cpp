@@ -4,6 +4,7 @@
 // another owner. Selecting objects fills the engine's selection list.
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "exec/interface/interface.h"
 #include "objects/dispatch/dispatch.h"
@@ -65,6 +66,38 @@ void SaveStack(RyExecContext &context, RyObject *object, RyStringRef file, RyStr
         stack->GetOwner()->GetType() == kRyTypeStack)
         main_stack = static_cast<RyStack *>(stack->GetOwner());
     if (RyDispatcher != nullptr) (void)RyDispatcher->SaveStack(main_stack, file, version);
+}
+
+// The groups ungroup took apart, the newest last, for group to take back with their ids and
+// properties. Each waits without an owner, with a handle on the stack it came from; the list
+// lives as long as the engine, so that what waits in it stays reachable.
+struct UngroupedGroup
+{
+    RyOwnedHandle stack;
+    RyGroup *group;
+};
+
+std::vector<UngroupedGroup> &UngroupedGroups()
+{
+    static auto *groups = new std::vector<UngroupedGroup>;
+    return *groups;
+}
+
+// The newest ungrouped group, with its id kept when it comes back to its own stack; else a new
+// group. Null when memory ran out.
+RyGroup *TakeGroupFor(RyStack &stack)
+{
+    std::vector<UngroupedGroup> &waiting = UngroupedGroups();
+    if (waiting.empty())
+    {
+        auto *group = new (std::nothrow) RyGroup;
+        if (group != nullptr) group->SetId(stack.NextObjectId());
+        return group;
+    }
+    UngroupedGroup taken = std::move(waiting.back());
+    waiting.pop_back();
+    if (taken.stack.Resolve() != &stack) taken.group->SetId(stack.NextObjectId());
+    return taken.group;
 }
 
 // The card a control lies on, through its groups; a card is its own.
@@ -245,16 +278,14 @@ RyGroup *GroupControls(RyExecContext &context, const RyObjectPart *controls, uin
         card = owner;
     }
     auto *stack = static_cast<RyStack *>(card->GetStack());
-    auto *group = new (std::nothrow) RyGroup;
-    uint32_t id = group != nullptr && stack != nullptr ? stack->NextObjectId() : 0;
+    RyGroup *group = stack != nullptr ? TakeGroupFor(*stack) : nullptr;
     auto &on_card = static_cast<RyCard &>(*card);
-    if (id == 0 || on_card.AddControlOnTop(group) == nullptr)
+    if (group == nullptr || on_card.AddControlOnTop(group) == nullptr)
     {
         delete group;
         context.SetStatus(kRyExecStatusError);
         return nullptr;
     }
-    group->SetId(id);
     stack->AppendControl(group);
     for (uint32_t i = 0; i < count; i++)
     {
@@ -333,7 +364,10 @@ void RyExecInterface::ExecUngroup(RyExecContext &context, RyObject *object)
     }
     card.DetachControl(group);
     if (stack != nullptr) stack->RemoveControl(group);
-    delete group;
+    // Kept for the next group, which takes its id and properties back.
+    group->SetOwner(nullptr);
+    UngroupedGroups().push_back(
+        {RyOwnedHandle::Retaining(stack != nullptr ? stack->GetHandle() : nullptr), group});
 }
 
 void RyExecInterface::ExecUngroupSelection(RyExecContext &context)

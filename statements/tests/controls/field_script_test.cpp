@@ -982,6 +982,24 @@ TEST_F(FieldScriptTest, SelectGroupPlaceAndRemoveAsTheirEdgeCasesSay)
     EXPECT_EQ(Run("select before char 1 of field 1"), "error 93") << "a closed field";
 }
 
+TEST_F(FieldScriptTest, RegroupingGivesTheGroupItsIdAgain)
+{
+    RyControl *shape = card->FindControlByName(MakeName("Shape"), kRyTypeGraphic, 0);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(Run("group graphic \"Shape\"\nset the name of it to \"Kept\""), "");
+    RyObject *made = shape->GetOwner();
+    ASSERT_EQ(made->GetType(), kRyTypeGroup);
+    uint32_t id = made->GetId();
+    EXPECT_EQ(Run("ungroup group id " + std::to_string(id)), "");
+    EXPECT_EQ(shape->GetOwner(), card);
+    EXPECT_EQ(Run("group graphic \"Shape\"\nput the short name of it into gOut"), "Kept");
+    ASSERT_EQ(shape->GetOwner()->GetType(), kRyTypeGroup);
+    EXPECT_EQ(shape->GetOwner()->GetId(), id);
+    // A second group has none waiting: it is new.
+    EXPECT_NE(Run("group field \"Notes\"\nput the short name of it into gOut"), "Kept");
+    EXPECT_GT(notes->GetOwner()->GetId(), id);
+}
+
 TEST_F(FieldScriptTest, ANestedGroupIsNotRemovedFromACard)
 {
     // A group inside another is removed with its owner, not on its own.
