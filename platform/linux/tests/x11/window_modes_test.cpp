@@ -2,6 +2,8 @@
 // reads them back: a drawer hangs at its parent's edge, a palette and a sheet take the places
 // their parent's rectangle gives them, and each window is where its stack says.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "controls/button/button.h"
 #include "exec/interface/interface.h"
@@ -13,6 +15,19 @@
 
 namespace
 {
+
+constexpr uint32_t kWidth = 200, kHeight = 120;
+
+// A blue box on a card, so that a window read back shows a drawing.
+class Box : public TestControl
+{
+  public:
+    void Draw(RyContext &context, const RyRectangle &, bool, bool) override
+    {
+        context.SetForeground({0x2000, 0x4000, 0xC000});
+        context.FillRect(GetRect(), false);
+    }
+};
 
 // Runs its action when its timed message falls due: the test's step inside a sheet's wait.
 class TimedStep : public RyObject
@@ -161,6 +176,42 @@ TEST_F(X11WindowModes, APoppedUpButtonShowsItsMenuAtThePoint)
     button->CloseMenu(false, true);
     RyObjectHandle::AssignFromObject(RyMenuButton, nullptr);
     RyObjectHandle::AssignFromObject(RyMouseStack, nullptr);
+}
+
+TEST_F(X11WindowModes, GoingToACardInAnotherStacksWindowShowsItThere)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {300, 100, kWidth, kHeight});
+    ASSERT_TRUE(WaitUntilViewable(window));
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    other->SetRect({0, 0, kWidth, kHeight});
+    auto *box = new Box;
+    box->SetId(other->NextObjectId());
+    box->SetRect({20, 20, 60, 40});
+    box->SetFlags(box->GetFlags() | kRyObjectFlagVisible);
+    other->GetCurrentCard()->AttachControl(box, nullptr);
+    RyExecContext context;
+    // The window by its id, as "the windowId" gives it.
+    RyExecInterface::ExecGoCardInWindow(context, other->GetCurrentCard(),
+                                        MakeString(std::to_string(window).c_str()), 0, false);
+    EXPECT_FALSE(context.HasError());
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+    EXPECT_EQ(other->GetOpenCount(), 1u);
+    ASSERT_EQ(WindowOf(other), window) << "the card shows in the window it went to";
+    std::vector<uint32_t> shown, drawn;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            other->DirtyRect({0, 0, kWidth, kHeight});
+            other->ApplyUpdates();
+            screen.Sync();
+            XSync(client, False);
+            return ReadBack(window, kWidth, kHeight, shown, drawn, other) &&
+                   CountDiffering(shown, drawn) == 0;
+        }));
+    // The box shows: the comparison is of a drawing, not of two empty windows.
+    EXPECT_NE(drawn[30 * kWidth + 40], drawn[5 * kWidth + 5]);
+    SaveScreenshot("go_in_window_shown", kWidth, kHeight, shown);
+    SaveScreenshot("go_in_window_drawn", kWidth, kHeight, drawn);
 }
 
 } // namespace
