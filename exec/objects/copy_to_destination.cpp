@@ -165,7 +165,10 @@ void CutCopyObjects(RyExecContext &context, const RyObjectPart *objects, uint32_
     if (held == nullptr && count != 0) return context.Throw(kRyExecErrorOutOfMemory);
     for (uint32_t i = 0; i < count; i++)
         held[i] = RyOwnedHandle::Retaining(objects[i].object->GetHandle());
+    // Clips and cards go to the destination itself, a stack; controls to the card a stack
+    // stands for, from the first control on.
     RyOwnedHandle target = RyOwnedHandle::Retaining(destination.object->GetHandle());
+    RyOwnedHandle control_target = RyOwnedHandle::Retaining(destination.object->GetHandle());
     RyOwnedHandle last;
     for (uint32_t i = 0; i < count; i++)
     {
@@ -185,14 +188,15 @@ void CutCopyObjects(RyExecContext &context, const RyObjectPart *objects, uint32_
             copy = CopyCard(static_cast<RyCard &>(*object), static_cast<RyStack &>(*into));
         else if (type >= kRyTypeGroup && type <= kRyTypeField && type != kRyTypeMagnifier)
         {
-            // A stack stands for its current card, for this control and the ones after it.
-            if (into->GetType() == kRyTypeStack)
+            RyObject *onto = control_target.Resolve();
+            if (onto == nullptr) break;
+            if (onto->GetType() == kRyTypeStack)
             {
-                into = static_cast<RyStack *>(into)->GetCurrentCard();
-                if (into == nullptr) return context.Throw(kRyExecErrorCopyKind);
-                target = RyOwnedHandle::Retaining(into->GetHandle());
+                onto = static_cast<RyStack *>(onto)->GetCurrentCard();
+                if (onto == nullptr) return context.Throw(kRyExecErrorCopyKind);
+                control_target = RyOwnedHandle::Retaining(onto->GetHandle());
             }
-            copy = CopyControl(static_cast<RyControl &>(*object), *into);
+            copy = CopyControl(static_cast<RyControl &>(*object), *onto);
         }
         else
         {

@@ -95,6 +95,15 @@ TEST_F(CopyToDestinationTest, ACutCardMovesToTheOtherStack)
     EXPECT_EQ(RyObjectHandle::Get(RyDefaultStack), stack);
 }
 
+TEST_F(CopyToDestinationTest, ACardAfterAControlStillGoesIntoTheStack)
+{
+    // The button goes to Other's current card; the card after it to Other itself.
+    RunTestHandlerIn(a, "copy button \"X\" of card \"B\" and card \"C\" to stack \"Other\"");
+    EXPECT_EQ(FirstError(), "");
+    EXPECT_EQ(Cards(other), 2u);
+    EXPECT_NE(Named(other->GetCards(), "X"), nullptr);
+}
+
 TEST_F(CopyToDestinationTest, NothingChangesWhenAnyObjectCannotGo)
 {
     const struct
