@@ -104,6 +104,9 @@ struct RyExecInterface
                                                       RyStringRef &r_text, RyRange &r_range);
     static void PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                  const RyObjectTextChunk &chunk);
+    // The data read as UTF-16 code units, then put as text.
+    static void PutUnicodeIntoFieldText(RyExecContext &context, RyDataRef data, uint32_t mode,
+                                        const RyObjectTextChunk &chunk);
     // Every occurrence of the pattern in the chunk of a field's text (the whole text without
     // one), found with the context's compare options, replaced in the field; text a
     // replacement puts in is not searched again. A field that refuses the change gives 85.
@@ -603,6 +606,12 @@ struct RyExecInterface
                                           RyStringRef format);
     static void ExecSaveStackAsWithNewestFormat(RyExecContext &context, RyObject *stack,
                                                 RyStringRef file);
+    // Menu items (exec/objects/menu_items.cpp): the line of a button's text the chunk starts
+    // in gets or loses its "(", or its check or radio mark; anything but a button is 145.
+    static void ExecDisableMenuItem(RyExecContext &context, const RyObjectTextChunk &item);
+    static void ExecEnableMenuItem(RyExecContext &context, const RyObjectTextChunk &item);
+    static void ExecHiliteMenuItem(RyExecContext &context, const RyObjectTextChunk &item);
+    static void ExecUnhiliteMenuItem(RyExecContext &context, const RyObjectTextChunk &item);
     static void ExecEnableObject(RyExecContext &context, const RyObjectPart &object);
     static void ExecDisableObject(RyExecContext &context, const RyObjectPart &object);
     static void ExecHiliteObject(RyExecContext &context, const RyObjectPart &object);
@@ -617,6 +626,12 @@ struct RyExecInterface
                                   uint32_t count);
     static void ExecSelectAllTextOfField(RyExecContext &context, const RyObjectPart &field);
     static void ExecSelectAllTextOfButton(RyExecContext &context, const RyObjectPart &button);
+    // Text selections (exec/objects/select_text.cpp): mode 1 is the insertion point after the
+    // chunk, 4 before it, anything else the chunk; a button's chunk makes the line it starts
+    // in the menu history. A field or button that is not open is 93.
+    static void ExecSelectFieldChunk(RyExecContext &context, uint32_t mode,
+                                     const RyObjectTextChunk &chunk);
+    static void ExecSelectButtonLine(RyExecContext &context, const RyObjectTextChunk &chunk);
     // "beep": the screen's alert that many times, half a second apart; an aborted pause stops
     // it with 624 (beep.cpp).
     static void ExecBeep(RyExecContext &context, uint32_t count);

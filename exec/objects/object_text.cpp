@@ -2,8 +2,11 @@
 // chunk that lies past the end of a field first adds the delimiters that reach it, so that the
 // field's text holds the range before the range is replaced.
 #include "exec/interface/interface.h"
+#include "foundation/collections/data.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_compare.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "script/error_numbers.h"
 #include "stack/control/button_control.h"
@@ -103,6 +106,22 @@ void RyExecInterface::PutIntoFieldText(RyExecContext &context, RyStringRef text,
     if (field->ReplaceRange(chunk.part_id, int32_t(range.offset),
                             int32_t(range.offset + range.length), text, false, 1) != 1)
         context.Throw(kRyExecErrorPutText);
+}
+
+void RyExecInterface::PutUnicodeIntoFieldText(RyExecContext &context, RyDataRef data, uint32_t mode,
+                                              const RyObjectTextChunk &chunk)
+{
+    // The bytes are UTF-16 code units in the machine's order; an odd last byte is no unit.
+    RyOwned<RyString> text;
+    uint32_t count = RyDataGetLength(data) & ~1u;
+    if (!RyStringCreateWithBytes(RyDataGetBytePtr(data), count, kRyStringEncodingUTF16, false,
+                                 text.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    PutIntoFieldText(context, text, mode, chunk);
 }
 
 void RyExecInterface::ExecReplaceInField(RyExecContext &context, RyStringRef pattern,

@@ -1,9 +1,9 @@
 // Making and copying objects: stacks, script-only stacks, cards and controls, and clones of
 // them. Every new object gets its id from its stack, takes the name it was given and is
 // reported through "it" by its long id. A new stack is the default stack while it is made and
-// opened; afterwards the stack that was the default before is again. There are no template objects
-// yet, so a new object starts from its class's defaults; a kind no control class has registered
-// creates nothing.
+// opened; afterwards the stack that was the default before is again. A new control starts as a
+// copy of its kind's template object, else from its class's defaults; a kind no control class
+// has registered creates nothing. Copying and cutting to a destination is copy_to_destination.cpp.
 #include "exec/interface/interface.h"
 #include "exec/interface/widget_hooks.h"
 #include "foundation/strings/format.h"
@@ -393,55 +393,4 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
     }
     if (copy != nullptr) NameNewObject(context, *copy, name);
     if (copy == nullptr && !context.HasError()) context.Throw(kRyExecErrorCantClone);
-}
-
-void RyExecInterface::ExecCopyObjectsToContainer(RyExecContext &context,
-                                                 const RyObjectPart *objects, uint32_t count,
-                                                 const RyObjectPart &destination)
-{
-    // Every object is checked against the destination before anything is copied: controls
-    // go to a stack, a card or a group, anything else only to a stack.
-    uint32_t target_type = destination.object->GetType();
-    for (uint32_t i = 0; i < count; i++)
-    {
-        bool control = objects[i].object->GetType() > kRyTypeCard;
-        bool fits = control ? target_type == kRyTypeStack || target_type == kRyTypeCard ||
-                                  target_type == kRyTypeGroup
-                            : target_type == kRyTypeStack;
-        if (!fits) return context.Throw(kRyExecErrorCopyDestination);
-    }
-    RyObject *target = destination.object;
-    RyObject *last = nullptr;
-    for (uint32_t i = 0; i < count; i++)
-    {
-        RyObject *object = objects[i].object;
-        uint32_t type = object->GetType();
-        if (type == kRyTypeCard)
-        {
-            auto *stack = static_cast<RyStack *>(target);
-            DefaultStackKeeper keeper;
-            RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
-            stack->SetEditingGroup(nullptr);
-            if (RyCard *copy = static_cast<RyCard *>(object)->Clone(true, true, stack)) last = copy;
-            continue;
-        }
-        // Audio and video clips come with their own classes; nothing else but controls copies.
-        if (type < kRyTypeGroup || type > kRyTypeField || type == kRyTypeMagnifier)
-            return context.Throw(kRyExecErrorCopyKind);
-        // A stack stands for its current card, for this control and the ones after it.
-        if (target->GetType() == kRyTypeStack)
-            target = static_cast<RyStack *>(target)->GetCurrentCard();
-        RyStack *stack = RyStackOf(target);
-        if (target == nullptr || stack == nullptr) return context.Throw(kRyExecErrorCopyKind);
-        RyControl *copy = static_cast<RyControl *>(object)->Clone(false, 0, false);
-        if (copy == nullptr) continue;
-        if (!copy->AttachAsNew(*target, *stack, false))
-        {
-            delete copy;
-            continue;
-        }
-        if (RyGroup *group = RyObjectAsGroup(copy)) group->AssignMissingIds();
-        last = copy;
-    }
-    if (last != nullptr) ReportNewObject(context, *last);
 }

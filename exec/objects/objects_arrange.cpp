@@ -1,15 +1,15 @@
-// Saving stacks, enabling and hiliting objects, and the commands that arrange, select and
-// focus objects. Saving goes through the dispatch root after the stack's current card had its
-// say in "saveStackRequest"; relayering moves a control within its card and its groups.
-// Selecting fills the engine's selection list. Focus and grabbing need the interactive screen,
-// which this platform layer does not have yet: those routines leave everything as it is, and
-// the ones whose objects can be checked without it record their errors.
+// Saving stacks, enabling and hiliting objects, and the commands that arrange and select
+// objects. Saving goes through the dispatch root after the stack's current card had its say in
+// "saveStackRequest"; relayering moves a control within its card and its groups, or into
+// another owner. Selecting objects fills the engine's selection list.
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "exec/interface/interface.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/io/stack_file_format.h"
+#include "objects/object/owned_handle.h"
 #include "script/chunk_level.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
@@ -66,6 +66,38 @@ void SaveStack(RyExecContext &context, RyObject *object, RyStringRef file, RyStr
         stack->GetOwner()->GetType() == kRyTypeStack)
         main_stack = static_cast<RyStack *>(stack->GetOwner());
     if (RyDispatcher != nullptr) (void)RyDispatcher->SaveStack(main_stack, file, version);
+}
+
+// The groups ungroup took apart, the newest last, for group to take back with their ids and
+// properties. Each waits without an owner, with a handle on the stack it came from; the list
+// lives as long as the engine, so that what waits in it stays reachable.
+struct UngroupedGroup
+{
+    RyOwnedHandle stack;
+    RyGroup *group;
+};
+
+std::vector<UngroupedGroup> &UngroupedGroups()
+{
+    static auto *groups = new std::vector<UngroupedGroup>;
+    return *groups;
+}
+
+// The newest ungrouped group, with its id kept when it comes back to its own stack; else a new
+// group. Null when memory ran out.
+RyGroup *TakeGroupFor(RyStack &stack)
+{
+    std::vector<UngroupedGroup> &waiting = UngroupedGroups();
+    if (waiting.empty())
+    {
+        auto *group = new (std::nothrow) RyGroup;
+        if (group != nullptr) group->SetId(stack.NextObjectId());
+        return group;
+    }
+    UngroupedGroup taken = std::move(waiting.back());
+    waiting.pop_back();
+    if (taken.stack.Resolve() != &stack) taken.group->SetId(stack.NextObjectId());
+    return taken.group;
 }
 
 // The card a control lies on, through its groups; a card is its own.
@@ -129,14 +161,35 @@ void Relayer(RyExecContext &context, uint32_t relation, RyObject *source, RyObje
         return;
     }
     if (old_owner == nullptr) return context.Throw(kRyExecErrorRelayerVanished);
-    if (old_owner == card)
-        card->DetachControl(control);
-    else
-        static_cast<RyGroup *>(old_owner)->DetachControl(control);
-    if (owner == card)
-        card->AttachControl(control, before);
-    else
-        static_cast<RyGroup *>(owner)->AttachControl(control, before);
+    // Leaving an owner loses the card's focus: the focused control gets it back once it is in
+    // its new place. The focus messages run scripts, so everything is held by handle.
+    RyOwnedHandle held_source = RyOwnedHandle::Retaining(source->GetHandle());
+    RyOwnedHandle held_old = RyOwnedHandle::Retaining(old_owner->GetHandle());
+    RyOwnedHandle held_owner = RyOwnedHandle::Retaining(owner->GetHandle());
+    RyOwnedHandle held_before =
+        RyOwnedHandle::Retaining(before != nullptr ? before->GetHandle() : nullptr);
+    RyOwnedHandle held_card = RyOwnedHandle::Retaining(card->GetHandle());
+    RyControl *focused = card->GetFocusedControl();
+    RyOwnedHandle held_focused =
+        RyOwnedHandle::Retaining(focused != nullptr ? focused->GetHandle() : nullptr);
+    if (focused != nullptr) card->KeyFocusOut();
+    bool valid = held_source.IsValid() && held_old.IsValid() && held_owner.IsValid() &&
+                 held_card.IsValid() && source->GetOwner() == old_owner &&
+                 (before == nullptr || (held_before.IsValid() && before->GetOwner() == owner));
+    if (valid)
+    {
+        if (old_owner == card)
+            card->DetachControl(control);
+        else
+            static_cast<RyGroup *>(old_owner)->DetachControl(control);
+        if (owner == card)
+            card->AttachControl(control, before);
+        else
+            static_cast<RyGroup *>(owner)->AttachControl(control, before);
+    }
+    if (held_focused.IsValid() && held_card.IsValid())
+        card->FocusControl(static_cast<RyControl *>(held_focused.Resolve()));
+    if (!valid) context.Throw(kRyExecErrorRelayerVanished);
 }
 
 } // namespace
@@ -225,16 +278,14 @@ RyGroup *GroupControls(RyExecContext &context, const RyObjectPart *controls, uin
         card = owner;
     }
     auto *stack = static_cast<RyStack *>(card->GetStack());
-    auto *group = new (std::nothrow) RyGroup;
-    uint32_t id = group != nullptr && stack != nullptr ? stack->NextObjectId() : 0;
+    RyGroup *group = stack != nullptr ? TakeGroupFor(*stack) : nullptr;
     auto &on_card = static_cast<RyCard &>(*card);
-    if (id == 0 || on_card.AddControlOnTop(group) == nullptr)
+    if (group == nullptr || on_card.AddControlOnTop(group) == nullptr)
     {
         delete group;
         context.SetStatus(kRyExecStatusError);
         return nullptr;
     }
-    group->SetId(id);
     stack->AppendControl(group);
     for (uint32_t i = 0; i < count; i++)
     {
@@ -313,7 +364,10 @@ void RyExecInterface::ExecUngroup(RyExecContext &context, RyObject *object)
     }
     card.DetachControl(group);
     if (stack != nullptr) stack->RemoveControl(group);
-    delete group;
+    // Kept for the next group, which takes its id and properties back.
+    group->SetOwner(nullptr);
+    UngroupedGroups().push_back(
+        {RyOwnedHandle::Retaining(stack != nullptr ? stack->GetHandle() : nullptr), group});
 }
 
 void RyExecInterface::ExecUngroupSelection(RyExecContext &context)
@@ -348,10 +402,6 @@ void RyExecInterface::ExecSelectObjects(RyExecContext &context, const RyObjectPa
         if (!RySelection->Add(object, true)) context.SetStatus(kRyExecStatusError);
     }
 }
-
-void RyExecInterface::ExecSelectAllTextOfField(RyExecContext &, const RyObjectPart &) {}
-
-void RyExecInterface::ExecSelectAllTextOfButton(RyExecContext &, const RyObjectPart &) {}
 
 void RyExecInterface::ExecRelayerToLayer(RyExecContext &context, uint32_t relation,
                                          const RyObjectPart &object, uint32_t layer)
@@ -393,18 +443,4 @@ void RyExecInterface::ExecPlaceGroupOnCard(RyExecContext &context, RyObject *gro
     // The card shows the group; the group stays with the owner it had.
     if (on_card.AddControlOnTop(shown) == nullptr) return context.SetStatus(kRyExecStatusError);
     shown->SetOwner(owner);
-}
-
-void RyExecInterface::ExecCutObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,
-                                                uint32_t count, const RyObjectPart &destination)
-{
-    uint32_t target = destination.object->GetType();
-    for (uint32_t i = 0; i < count; i++)
-    {
-        bool control = objects[i].object->GetType() > kRyTypeCard;
-        bool fits = control
-                        ? target == kRyTypeStack || target == kRyTypeCard || target == kRyTypeGroup
-                        : target == kRyTypeStack;
-        if (!fits) return context.Throw(kRyExecErrorCopyDestination);
-    }
 }

@@ -162,10 +162,11 @@ class RyChunk : public RyExpression
     // 94 for an object without text.
     static bool EvalTextOfObject(RyExecContext &context, const RyObjectPart &object,
                                  RyChunkSpan &r_span);
-    // The value a put stores, as text (85) or, for data, its bytes one character each (766);
-    // the slot is given up either way.
-    static bool ConvertPutValue(RyExecContext &context, bool as_data, RyExecValue &x_value,
+    // The value a put stores, as text (85) or as data (766); the slot is given up either way.
+    static bool ConvertPutValue(RyExecContext &context, RyExecValue &x_value,
                                 RyOwned<RyString> &r_text);
+    static bool ConvertPutData(RyExecContext &context, RyExecValue &x_value,
+                               RyOwned<RyData> &r_data);
     // A put into the url itself or into text levels of its contents, stored back through the
     // url; the slot is given up either way.
     bool PutIntoUrl(RyExecContext &context, uint32_t preposition, RyExecValue &x_value);

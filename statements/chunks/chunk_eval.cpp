@@ -665,8 +665,6 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
         context.Throw(as_data ? kRyExecErrorPutData : kRyExecErrorBadPut);
         return false;
     }
-    RyOwned<RyString> text;
-    if (!ConvertPutValue(context, as_data, x_value, text)) return false;
     RyObjectTextChunk chunk;
     chunk.object = object.object;
     chunk.part_id = object.part_id;
@@ -680,6 +678,16 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
         chunk.end = range.offset + range.length;
         chunk.added = span.inserted;
     }
+    if (as_data)
+    {
+        // "put unicode": the value's bytes are the field's new text as UTF-16.
+        RyOwned<RyData> data;
+        if (!ConvertPutData(context, x_value, data)) return false;
+        RyExecInterface::PutUnicodeIntoFieldText(context, data, preposition, chunk);
+        return Done(context);
+    }
+    RyOwned<RyString> text;
+    if (!ConvertPutValue(context, x_value, text)) return false;
     if (type == kRyChunkField)
         RyExecInterface::PutIntoFieldText(context, text, preposition, chunk);
     else
@@ -712,26 +720,22 @@ bool RyChunk::PutIntoUrl(RyExecContext &context, uint32_t preposition, RyExecVal
     return Done(context);
 }
 
-bool RyChunk::ConvertPutValue(RyExecContext &context, bool as_data, RyExecValue &x_value,
+bool RyChunk::ConvertPutData(RyExecContext &context, RyExecValue &x_value, RyOwned<RyData> &r_data)
+{
+    RyOwned<RyValue> value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    if (context.HasError()) return false;
+    if (context.ConvertToData(value, r_data.out())) return true;
+    context.Throw(kRyExecErrorPutData);
+    return false;
+}
+
+bool RyChunk::ConvertPutValue(RyExecContext &context, RyExecValue &x_value,
                               RyOwned<RyString> &r_text)
 {
     RyOwned<RyValue> value;
     context.ConvertExecValueToValue(x_value.type, x_value, value.out());
     if (context.HasError()) return false;
-    if (as_data)
-    {
-        // Data keeps its bytes, one character each.
-        RyDataRef data = nullptr;
-        if (!context.ConvertToData(value, data) ||
-            !RyStringCreateWithDataAsLatin1(data, r_text.out()))
-        {
-            RyValueRelease(data);
-            context.Throw(kRyExecErrorPutData);
-            return false;
-        }
-        RyValueRelease(data);
-        return true;
-    }
     if (context.ConvertToString(value, r_text.out())) return true;
     context.Throw(kRyExecErrorPutText);
     return false;

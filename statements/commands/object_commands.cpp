@@ -16,6 +16,7 @@
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "script/keyword_tables.h"
+#include "stack/control/field_control.h"
 #include "statements/commands/clipboard_statements.h"
 #include "statements/language/statement_words.h"
 
@@ -367,9 +368,24 @@ void RyDisableStatement::Exec(RyExecContext &context)
     if (!Resolve(context, first, kRyExecErrorDisableObject, object)) return;
     if (first->HasTextLevels())
     {
-        // A line of a button's menu; menu items come with the button.
-        if (object.object->GetType() != kRyTypeButton) context.Throw(kRyExecErrorDisableObject);
-        return;
+        // A line of a button's menu: the state characters at the start of the chunk's line.
+        if (object.object->GetType() != kRyTypeButton)
+            return context.Throw(kRyExecErrorDisableObject);
+        RyObjectPart button;
+        uint32_t chunk_type = 0;
+        RyChunkSpan span;
+        if (!first->GetObjectAndSpan(context, false, false, button, chunk_type, span)) return;
+        RyObjectTextChunk item;
+        item.object = button.object;
+        item.part_id = button.part_id;
+        item.has_chunk = true;
+        item.start = span.GetRange().offset;
+        item.end = item.start + span.GetRange().length;
+        bool disabled_property = property == kRyPropertyDisabled;
+        if (disabled_property && value) return Interface::ExecDisableMenuItem(context, item);
+        if (disabled_property) return Interface::ExecEnableMenuItem(context, item);
+        if (value) return Interface::ExecHiliteMenuItem(context, item);
+        return Interface::ExecUnhiliteMenuItem(context, item);
     }
     bool disabled_property = property == kRyPropertyDisabled;
     if (disabled_property && value) return Interface::ExecDisableObject(context, object);
@@ -617,10 +633,29 @@ void RySelectStatement::Exec(RyExecContext &context)
     if (!Resolve(context, first, kRyExecErrorSelectObject, object)) return;
     if (first->HasTextLevels() || position == kPrepositionBefore || position == kPrepositionAfter)
     {
-        // Text selections belong to fields and buttons, which come with their classes.
         uint32_t type = object.object->GetType();
-        if (type != kRyTypeField && type != kRyTypeButton) context.Throw(kRyExecErrorNoContainer);
-        return;
+        if (type != kRyTypeField && type != kRyTypeButton)
+            return context.Throw(kRyExecErrorNoContainer);
+        RyObjectPart owner;
+        uint32_t chunk_type = 0;
+        RyChunkSpan span;
+        if (!first->GetObjectAndSpan(context, false, false, owner, chunk_type, span)) return;
+        RyObjectTextChunk chunk;
+        chunk.object = owner.object;
+        chunk.part_id = owner.part_id;
+        chunk.has_chunk = first->HasTextLevels();
+        RyRange range = span.GetRange();
+        chunk.start = range.offset;
+        chunk.end = range.offset + range.length;
+        // "before" or "after" an object without text levels is its whole text.
+        if (!chunk.has_chunk)
+        {
+            RyFieldControl *field = RyFieldControlOf(owner.object);
+            chunk.start = 0;
+            chunk.end = field != nullptr ? field->GetTextLength(owner.part_id) : 0;
+        }
+        if (type == kRyTypeField) return Interface::ExecSelectFieldChunk(context, position, chunk);
+        return Interface::ExecSelectButtonLine(context, chunk);
     }
     Interface::ExecSelectObjects(context, &object, 1);
 }

@@ -3,6 +3,8 @@
 
 #include "exec/engine/engine.h"
 #include "exec/network/server.h"
+#include "foundation/collections/data.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "objects/utilities/utilities.h"
 #include "script/diagnostic_list.h"
@@ -85,9 +87,51 @@ RyParseStatus RyPutStatement::ParseOutputForm(RyTokenScanner &scanner)
     return kRyParseStatusNormal;
 }
 
+namespace
+{
+
+// The value's bytes read as UTF-16 code units become the value; 467 when they are not data
+// or make no text. The slot is given up on failure.
+bool ToUnicodeText(RyExecContext &context, RyExecValue &x_value)
+{
+    RyOwned<RyValue> value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    RyOwned<RyData> data;
+    RyOwned<RyString> text;
+    if (context.HasError() || !context.ConvertToData(value, data.out()) ||
+        !RyStringCreateWithBytes(RyDataGetBytePtr(data), RyDataGetLength(data) & ~1u,
+                                 kRyStringEncodingUTF16, false, text.out()))
+    {
+        RyErrorReset();
+        context.Throw(kRyExecErrorOutputRefused);
+        return false;
+    }
+    RyExecValueSetWithValueRef(x_value, RyValueOf(text.take()));
+    return true;
+}
+
+} // namespace
+
 RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
+    RyTokenScanner::Mark before_unicode = scanner.GetMark();
+    if (RyStatementSkipWord(scanner, {"unicode"}))
+    {
+        // "unicode" alone, or before a preposition, is the value: a variable of that name.
+        bool preposition = RyStatementSkipWord(scanner, {"into", "onto", "after", "before"});
+        bool ends = false;
+        if (!preposition)
+        {
+            RyTokenClass token_class;
+            ends = scanner.Next(token_class) != kRyParseStatusNormal;
+            if (!ends) (void)scanner.Backup();
+        }
+        if (preposition || ends)
+            scanner.ReturnTo(before_unicode);
+        else
+            m_unicode = true;
+    }
     (void)ParseOutputForm(scanner);
     RyExpression *value = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, value);
@@ -218,6 +262,7 @@ void RyPutStatement::Exec(RyExecContext &context)
         context.Throw(kRyExecErrorValueOperand);
         return;
     }
+    if (m_unicode && m_destination == nullptr && !ToUnicodeText(context, value)) return;
     if (m_destination == nullptr)
     {
         RyVariable *message_box = RyVariableFindGlobalWithCString("msg");
@@ -243,7 +288,7 @@ void RyPutStatement::Exec(RyExecContext &context)
     uint32_t preposition = m_mode == kRyStoreAppend    ? kRyPutAfter
                            : m_mode == kRyStorePrepend ? kRyPutBefore
                                                        : kRyPutInto;
-    (void)m_destination->SetExecValue(context, preposition, value, false);
+    (void)m_destination->SetExecValue(context, preposition, value, m_unicode);
 }
 
 RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)

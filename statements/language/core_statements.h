@@ -48,6 +48,8 @@ class RyPutStatement : public RyStatement
     RyVariableRef *m_variable_destination = nullptr;
     RyStoreMode m_mode = kRyStoreReplace;
     uint8_t m_output = kOutputNone;
+    // "put unicode": the value's bytes are UTF-16 text.
+    bool m_unicode = false;
     std::unique_ptr<Cookie> m_cookie;
 };
 

@@ -22,6 +22,14 @@
 namespace
 {
 
+std::string LongId(RyObject *object)
+{
+    RyOwned<RyString> id;
+    if (object == nullptr || !object->FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+        return "(none)";
+    return Utf8(id);
+}
+
 // The script that adds the message's name to gOut.
 std::string Logging(const char *message)
 {
@@ -101,6 +109,11 @@ class ClipObjectsTest : public CommandRunTest
         EXPECT_TRUE(object.ParseScript());
     }
 
+    static RyObject *Newest(RyStack *stack, uint32_t type)
+    {
+        RyObject *head = stack->GetClips(type);
+        return head != nullptr ? static_cast<RyObject *>(head->Prev()) : nullptr;
+    }
     std::string RunInButton(const std::string &body)
     {
         m_status = RunTestHandlerIn(m_button, body);
@@ -269,6 +282,83 @@ TEST(AudioClipTest, LoudnessIsClampedAndFlaggedUnlessFull)
     EXPECT_FALSE(clip.IsTemporary());
     clip.MarkTemporary();
     EXPECT_TRUE(clip.IsTemporary());
+}
+
+TEST_F(ClipObjectsTest, ACopiedClipJoinsTheDestinationAndACutOneMoves)
+{
+    auto samples = std::make_unique<uint8_t[]>(4);
+    for (uint8_t i = 0; i < 4; i++)
+        samples[i] = uint8_t(0x10 * i + 1);
+    m_beep->SetSamples(std::move(samples), 4, kRyAudioFormatWave, 2, 1, 11025);
+    (void)m_beep->SetLoudness(40);
+    ASSERT_TRUE(m_intro->SetText(Text("movie bytes")));
+    m_intro->SetScale(2.5);
+    SetScript(*m_chime, Logging("deleteAudioclip"));
+    m_other->SetScript(Text(Logging("newAudioclip") + Logging("newVideoclip")));
+    EXPECT_TRUE(m_other->ParseScript());
+    const struct
+    {
+        const char *command;
+        RyObject *source;
+        uint32_t type;
+        bool moves;
+        const char *heard;
+    } rows[] = {
+        {"copy audioClip \"Beep\" to stack \"Other\"", m_beep, kRyTypeAudioClip, false,
+         "newAudioclip "},
+        {"copy videoClip 1 to stack \"Other\"", m_intro, kRyTypeVideoClip, false, "newVideoclip "},
+        {"cut audioClip \"Chime\" to stack \"Other\"", m_chime, kRyTypeAudioClip, true,
+         "deleteAudioclip newAudioclip "},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.command);
+        uint32_t home_count = m_home->CountClips(row.type);
+        uint32_t other_count = m_other->CountClips(row.type);
+        uint32_t source_id = row.source->GetId();
+        // Every clip made so far in Other has an id below the one the newcomer gets.
+        uint32_t other_last = Newest(m_other, kRyTypeAudioClip)->GetId();
+        std::string it = RunInButton("global gOut\nput empty into gOut\n" +
+                                     std::string(row.command) + "\nput it after gOut");
+        EXPECT_EQ(FirstExecError(), "");
+        EXPECT_EQ(m_home->CountClips(row.type), home_count - (row.moves ? 1 : 0));
+        EXPECT_EQ(m_other->CountClips(row.type), other_count + 1);
+        RyObject *newest = Newest(m_other, row.type);
+        ASSERT_NE(newest, nullptr);
+        EXPECT_EQ(newest == row.source, row.moves);
+        EXPECT_EQ(newest->GetOwner(), m_other);
+        EXPECT_GT(newest->GetId(), other_last);
+        EXPECT_TRUE(newest->HasName(row.source->GetName()));
+        EXPECT_EQ(it, row.heard + LongId(newest));
+        if (row.moves)
+        {
+            EXPECT_EQ(m_home->FindClipById(row.type, source_id), nullptr);
+        }
+    }
+    // The copies carry the sound, the frames and their settings.
+    RyObject *far = m_other->GetClips(kRyTypeAudioClip);
+    auto *beep = static_cast<RyAudioClip *>(far->Next());
+    ASSERT_EQ(beep->GetByteCount(), 4u);
+    EXPECT_NE(beep->GetSamples(), m_beep->GetSamples());
+    EXPECT_EQ(std::string(beep->GetSamples(), beep->GetSamples() + 4), "\x01\x11\x21\x31");
+    EXPECT_EQ(beep->GetFormat(), kRyAudioFormatWave);
+    EXPECT_EQ(beep->GetChannels(), 2u);
+    EXPECT_EQ(beep->GetRate(), 11025u);
+    EXPECT_EQ(beep->GetLoudness(), 40u);
+    auto *intro = static_cast<RyVideoClip *>(m_other->GetClips(kRyTypeVideoClip));
+    EXPECT_EQ(std::string(intro->GetData(), intro->GetData() + intro->GetByteCount()),
+              "movie bytes");
+    EXPECT_EQ(intro->GetScale(), 2.5);
+}
+
+TEST_F(ClipObjectsTest, AClipGoesOnlyIntoAStack)
+{
+    RunInButton("copy audioClip \"Beep\" to card 1 of stack \"Other\"");
+    EXPECT_EQ(FirstExecError(), "124");
+    RunInButton("cut audioClip \"Beep\" to me");
+    EXPECT_EQ(FirstExecError(), "124");
+    EXPECT_EQ(m_home->CountClips(kRyTypeAudioClip), 2u);
+    EXPECT_EQ(m_other->CountClips(kRyTypeAudioClip), 1u);
 }
 
 } // namespace

@@ -895,6 +895,191 @@ TEST_F(FieldScriptTest, TheSelectionFunctionsObjectOperandParses)
     }
 }
 
+TEST_F(FieldScriptTest, CommandsOnTextChunksOfFieldsAndButtons)
+{
+    const char *menu_text = "put \"!nBold\" & return & \"Plain\" & return & \"!uLeft\" into "
+                            "button \"Menu\"\n";
+    const Row rows[] = {
+        {"a menu item disabled twice has one parenthesis",
+         "disable menuItem 2 of button \"Menu\"\ndisable menuItem 2 of button \"Menu\"",
+         "!nBold\n(Plain\n!uLeft"},
+        {"enabled again", "disable menuItem 2 of button 1\nenable menuItem 2 of button 1",
+         "!nBold\nPlain\n!uLeft"},
+        {"an item with no state pair is not hilited", "hilite menuItem 2 of button \"Menu\"",
+         "!nBold\nPlain\n!uLeft"},
+        {"a check item hilited", "hilite menuItem 1 of button \"Menu\"", "!cBold\nPlain\n!uLeft"},
+        {"a radio item hilited, then unhilited",
+         "hilite menuItem 3 of button 1\nunhilite menuItem 3 of button 1", "!nBold\nPlain\n!uLeft"},
+        {"a disabled radio item hilited",
+         "disable menuItem 3 of button 1\nhilite menuItem 3 of button 1", "!nBold\nPlain\n(!rLeft"},
+        {"a range that runs backwards deletes nothing", "delete char 3 to 1 of button \"Menu\"",
+         "!nBold\nPlain\n!uLeft"},
+        {"a line past the last item is none", "disable menuItem 7 of button 1",
+         "!nBold\nPlain\n!uLeft"},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(Run(std::string(menu_text) + row.body), "") << row.name;
+        EXPECT_EQ(Utf8(menu->GetText()), row.expected) << row.name;
+    }
+    EXPECT_EQ(Run("disable menuItem 1 of field 1"), "error 145");
+}
+
+TEST_F(FieldScriptTest, PutReplaceAndFindInAFieldAsTheirEdgeCasesSay)
+{
+    const Row rows[] = {
+        {"a line past the end of two lines",
+         "put \"a\" & return & \"b\" into field 1\nput \"x\" into line 5 of field 1\n"
+         "put the number of lines of field 1 & \",\" & line 5 of field 1 into gOut",
+         "5,x"},
+        {"what a replacement adds is not searched again",
+         "put \"aaa\" into field 1\nreplace \"a\" with \"aa\" in field 1\nput field 1 into gOut",
+         "aaaaaa"},
+        {"a replacement only inside the chunk",
+         "put \"a a a a\" into field 1\nreplace \"a\" with \"b\" in word 2 to 3 of field 1\n"
+         "put field 1 into gOut",
+         "a b b a"},
+        {"find of nothing is not found",
+         "put \"abc\" into field 1\nfind empty\nput the result "
+         "into gOut",
+         "not found"},
+        {"the typed value put is its text",
+         "put 1 + 2 into char 2 of button \"Menu\"\nput button 1 into gOut", "3"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
+TEST_F(FieldScriptTest, SelectGroupPlaceAndRemoveAsTheirEdgeCasesSay)
+{
+    (void)card->Open();
+    const Row rows[] = {
+        {"the insertion point before a chunk",
+         "put \"abcdef\" into field \"Notes\"\nselect before char 3 to 4 of field 1\n"
+         "put the selectedChunk into gOut",
+         "char 3 to 2 of field 1"},
+        {"the insertion point after a chunk",
+         "put \"abcdef\" into field 1\nselect after char 3 to 4 of field 1\n"
+         "put the selectedChunk into gOut",
+         "char 5 to 4 of field 1"},
+        {"a chunk selected",
+         "put \"abcdef\" into field 1\nselect char 3 to 4 of field 1\n"
+         "put the selectedText into gOut",
+         "cd"},
+        {"a line of a button is its menu history",
+         "put \"a\" & return & \"b\" & return & \"c\" into button \"Menu\"\n"
+         "select line 2 of button 1\nput the menuHistory of button 1 into gOut",
+         "2"},
+        {"a line past the last clamps",
+         "put \"a\" & return & \"b\" & return & \"c\" into button \"Menu\"\n"
+         "select line 9 of button 1\nput the menuHistory of button 1 into gOut",
+         "3"},
+        {"a group placed twice on a card", "place group \"G\" onto card \"Second\"", "error 386"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+    card->Close();
+    EXPECT_EQ(Run("select before char 1 of field 1"), "error 93") << "a closed field";
+}
+
+TEST_F(FieldScriptTest, RegroupingGivesTheGroupItsIdAgain)
+{
+    RyControl *shape = card->FindControlByName(MakeName("Shape"), kRyTypeGraphic, 0);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(Run("group graphic \"Shape\"\nset the name of it to \"Kept\""), "");
+    RyObject *made = shape->GetOwner();
+    ASSERT_EQ(made->GetType(), kRyTypeGroup);
+    uint32_t id = made->GetId();
+    EXPECT_EQ(Run("ungroup group id " + std::to_string(id)), "");
+    EXPECT_EQ(shape->GetOwner(), card);
+    EXPECT_EQ(Run("group graphic \"Shape\"\nput the short name of it into gOut"), "Kept");
+    ASSERT_EQ(shape->GetOwner()->GetType(), kRyTypeGroup);
+    EXPECT_EQ(shape->GetOwner()->GetId(), id);
+    // A second group has none waiting: it is new.
+    EXPECT_NE(Run("group field \"Notes\"\nput the short name of it into gOut"), "Kept");
+    EXPECT_GT(notes->GetOwner()->GetId(), id);
+}
+
+TEST_F(FieldScriptTest, ANestedGroupIsNotRemovedFromACard)
+{
+    // A group inside another is removed with its owner, not on its own.
+    auto *inner = new RyGroup;
+    inner->SetId(main_stack->NextObjectId());
+    inner->SetName(MakeName("Inner"));
+    group->AppendControl(inner);
+    EXPECT_EQ(Run("remove group \"Inner\" from card \"Start\""), "error 721");
+    EXPECT_EQ(inner->GetOwner(), group);
+}
+
+TEST_F(FieldScriptTest, PutUnicodeReadsItsValueAsUtf16)
+{
+    const Row rows[] = {
+        {"a field's whole text",
+         "put unicode uniEncode(\"h\" & numToCodepoint(233) & \"llo\") into field 1\n"
+         "put codepointToNum(char 2 of field 1) & \",\" & the length of field 1 into gOut",
+         "233,5"},
+        {"into a chunk",
+         "put \"abc\" into field 1\nput unicode uniEncode(\"xy\") into char 2 "
+         "of field 1\nput field 1 into gOut",
+         "axyc"},
+        {"after a line",
+         "put \"a\" into field 1\nput unicode uniEncode(\"z\") after line 1 of "
+         "field 1\nput field 1 into gOut",
+         "az"},
+        {"an odd last byte is no unit",
+         "put unicode (uniEncode(\"ab\") & \"c\") into field 1\n"
+         "put field 1 into gOut",
+         "ab"},
+        {"only a field takes it", "put unicode uniEncode(\"ab\") into button 1", "error 766"},
+        {"a variable named unicode",
+         "put \"u\" into unicode\nput unicode into gOut\nput unicode after gOut", "uu"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
+TEST_F(FieldScriptTest, AFocusedFieldMovedIntoAGroupKeepsTheFocus)
+{
+    (void)card->Open();
+    card->FocusControl(notes);
+    ASSERT_EQ(card->GetFocusedControl(), notes);
+    EXPECT_EQ(Run("relayer field \"Notes\" to front of group \"G\""), "");
+    EXPECT_EQ(notes->GetOwner(), group);
+    EXPECT_EQ(card->GetFocusedControl(), notes);
+    // And out again, to the top of the card.
+    EXPECT_EQ(Run("relayer field \"Notes\" to front of card \"Start\""), "");
+    EXPECT_EQ(notes->GetOwner(), card);
+    EXPECT_EQ(card->GetFocusedControl(), notes);
+    card->Close();
+}
+
+TEST_F(FieldScriptTest, RelayerRefusesWhatItCannotDo)
+{
+    auto *inner = new RyGroup;
+    inner->SetId(main_stack->NextObjectId());
+    inner->SetName(MakeName("Child"));
+    group->AppendControl(inner);
+    const Row rows[] = {
+        {"a group into itself", "relayer group \"G\" to front of group \"G\"", "error 775"},
+        {"a group into its own child", "relayer group \"G\" to front of group \"Child\"",
+         "error 775"},
+        {"a layer past the last", "relayer field \"Notes\" before layer 99", "error 768"},
+        {"a layer of 0", "relayer field \"Notes\" before layer 0", "error 768"},
+        {"a layer past 16 bits", "relayer field \"Notes\" before layer 65537", "error 768"},
+        {"a control on another card",
+         "relayer field \"Notes\" before field \"Other\" of card \"Second\"", "error 771"},
+        {"before itself changes nothing",
+         "relayer field \"Notes\" before field \"Notes\"\nput the layer of field \"Notes\" into "
+         "gOut",
+         "1"},
+        {"after the top control is the top, above the group's own",
+         "relayer field \"Notes\" after group \"G\"\nput the layer of field \"Notes\" into gOut",
+         "6"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 } // namespace
 
 TEST_F(FieldScriptTest, ChunksOfAButtonsTextHiliteDisableAndEnableTheirMenuItems)

@@ -3,7 +3,9 @@
 // motions and says nothing of it, while a motion left alone ends at its goal with "moveStopped".
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "exec/interface/interface.h"
 #include "exec/tests/home_stack_test_support.h"
@@ -89,6 +91,29 @@ TEST_F(StopMovingTest, AScriptsMotionStopsWhereItHadBroughtTheObject)
     RyScreenContextGet().HandleMoves(RyScreenGetCurrentTime() + 2, next);
     EXPECT_EQ(m_button->GetRect().x, halfway);
     EXPECT_EQ(Global("gStopped"), "");
+}
+
+// "lock moves" holds every motion where it is; "unlock moves" takes them on from there, their
+// start shifted by the time they were held.
+TEST_F(StopMovingTest, LockedMovesWaitAndGoOnFromWhereTheyWere)
+{
+    Run("move button \"Go\" from 10,10 to 210,10 in 1 second without waiting\nlock moves\n"
+        "put the lockMoves into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(Global("gOut"), "true");
+    int16_t held = m_button->GetRect().x;
+    double next = 0;
+    RyScreenContextGet().HandleMoves(RyScreenGetCurrentTime() + 0.5, next);
+    EXPECT_EQ(m_button->GetRect().x, held) << "a held motion stays";
+    // Held for a fifth of a second: unshifted, the motion would be 40 pixels further on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Run("unlock moves\nput the lockMoves into gOut");
+    EXPECT_EQ(Global("gOut"), "false");
+    // Half a second after unlocking is halfway: the held time does not count.
+    RyScreenContextGet().HandleMoves(RyScreenGetCurrentTime() + 0.5, next);
+    EXPECT_NEAR(m_button->GetRect().x, 100, 15);
+    RyScreenContextGet().HandleMoves(RyScreenGetCurrentTime() + 2, next);
+    EXPECT_EQ(Global("gStopped"), "stopped");
 }
 
 } // namespace

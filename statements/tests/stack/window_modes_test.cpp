@@ -749,6 +749,169 @@ TEST_F(WindowModeTest, OpeningAStackIsGoingToIt)
     EXPECT_EQ(Compile("on test\nopen )\nend test").substr(0, 4), "262,");
 }
 
+TEST_F(WindowModeTest, EachWindowModeCommandOpensItsStackInItsMode)
+{
+    RyStack *other = OtherStack("Other", {0, 0, 150, 500});
+    (void)OtherStack("Closed", {0, 0, 100, 100});
+    RyObjectHandle::AssignFromObject(RyMouseStack, stack);
+    // What the stack is while its window is up; a dialog's first event closes it.
+    struct Seen
+    {
+        uint32_t mode = 0, edge = 0, alignment = 0;
+        RyStack *owner = nullptr;
+        std::string rect;
+    } seen;
+    auto look = [&]
+    {
+        seen = {other->GetMode(), other->GetOpenPosition(), other->GetOpenAlignment(),
+                other->GetOwnerStack(), Text(other->GetRect())};
+    };
+    screen.on_wait = [&]
+    {
+        look();
+        other->CloseWindow();
+        return false;
+    };
+    const struct
+    {
+        const char *statement;
+        const char *error;
+        uint32_t mode;
+        RyStack *owner;
+        uint32_t edge, alignment;
+        const char *rect;
+    } rows[] = {
+        {"toplevel \"Other\"", "", kRyStackModeEditable, nullptr, 0, 0, nullptr},
+        {"modeless stack \"Other\"", "", kRyStackModeModeless, nullptr, 0, 0, nullptr},
+        {"palette \"Other\"", "", kRyStackModePalette, nullptr, 0, 0, nullptr},
+        {"modal \"Other\"", "", kRyStackModeModal, nullptr, 0, 0, nullptr},
+        {"sheet \"Other\"", "", kRyStackModeSheet, stack, 0, 3, nullptr},
+        {"sheet \"Other\" in stack \"Main\"", "", kRyStackModeSheet, stack, 0, 3, nullptr},
+        {"sheet \"Other\" in stack \"Closed\"", "582", 0, nullptr, 0, 0, nullptr},
+        {"drawer \"Other\" at \"left,center\" in stack \"Main\"", "", kRyStackModeDrawer, stack, 6,
+         3, "32,100,150,300"},
+        {"drawer \"Other\" at \"right\" in stack \"Main\" aligned to \"top\"", "",
+         kRyStackModeDrawer, stack, 5, 6, nullptr},
+        {"drawer \"Other\" in this stack", "", kRyStackModeDrawer, stack, 0, 3, nullptr},
+        {"pulldown \"Other\"", "", kRyStackModePulldown, stack, 0, 0, nullptr},
+        {"popup \"Other\" at \"30,40\"", "", kRyStackModePopup, stack, 0, 0, "230,140,150,500"},
+        {"option stack \"Other\"", "", kRyStackModeOption, stack, 0, 0, nullptr},
+        {"popup \"Other\" at \"thirty\"", "582", 0, nullptr, 0, 0, nullptr},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.statement);
+        seen = {};
+        other->SetRect({0, 0, 150, 500});
+        (void)RunTestHandlerIn(a, row.statement);
+        EXPECT_EQ(FirstError(), row.error);
+        if (other->GetOpenCount() > 0) look();
+        EXPECT_EQ(seen.mode, row.mode);
+        EXPECT_EQ(seen.owner, row.owner);
+        if (row.mode == kRyStackModeDrawer)
+        {
+            EXPECT_EQ(seen.edge, row.edge);
+            EXPECT_EQ(seen.alignment, row.alignment);
+        }
+        if (row.rect != nullptr)
+        {
+            EXPECT_EQ(seen.rect, row.rect);
+        }
+        EXPECT_EQ(Default(), stack);
+        if (row.mode >= kRyStackModePulldown && row.mode <= kRyStackModeOption)
+            a->CloseMenu(false, true);
+        while (other->GetOpenCount() > 0)
+            other->CloseWindow();
+    }
+}
+
+TEST_F(WindowModeTest, TheCommandsNameWhatTheyCannotShow)
+{
+    auto *button = new RyButton;
+    button->SetId(stack->NextObjectId());
+    button->SetName(MakeName("B"));
+    a->AttachControl(button, nullptr);
+    const struct
+    {
+        const char *statement;
+        const char *error;
+        const char *result;
+    } rows[] = {
+        {"modeless \"Nowhere\"", "", "can't find stack"},
+        {"drawer \"Nowhere\" in stack \"Main\"", "", "can't find stack"},
+        {"pulldown stack \"Nowhere\"", "91", ""},
+        // Only popup shows a button, and only over a stack.
+        {"modal button \"B\"", "583", ""},
+        {"popup button \"B\"", "583", ""},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.statement);
+        (void)RunTestHandlerIn(a, row.statement);
+        EXPECT_EQ(FirstError(), row.error);
+        EXPECT_EQ(Result(), row.result);
+    }
+    EXPECT_EQ(Compile("on test\nsheet\nend test").substr(0, 3), "41,");
+    EXPECT_EQ(Compile("on test\ndrawer \"D\" in \"x\"\nend test").substr(0, 4), "407,");
+}
+
+TEST_F(WindowModeTest, AStackDeletedWhileItOpensLeavesNothingDangling)
+{
+    // A sheet whose opening deletes its parent, and a drawer whose opening deletes the card
+    // that opened it: each routine goes on through handles, and the sheet forgets its owner.
+    // Only a substack can be deleted.
+    auto *parent = new RyStack;
+    parent->SetName(MakeName("Parent"));
+    parent->SetRect({600, 50, 300, 200});
+    stack->AppendSubstack(parent);
+    auto *card = new RyCard;
+    card->SetId(parent->NextObjectId());
+    parent->AddCard(card);
+    parent->OpenWindow(kRyStackModeModeless);
+    RyStack *sheet = OtherStack("S", {0, 0, 100, 100});
+    Script(sheet, "global gLog\non openStack\ntry\ndelete stack \"Parent\"\ncatch e\nput item 1 of "
+                  "e into gLog\nend try\nend openStack");
+    RyStack *drawer = OtherStack("D", {0, 0, 100, 100});
+    Script(drawer, "on openStack\ndelete card \"C\" of stack \"Main\"\nend openStack");
+    screen.on_wait = [&]
+    {
+        sheet->CloseWindow();
+        return false;
+    };
+    RyTarget = RyObjectPartHandle(c, 0);
+    EXPECT_EQ(RunTestHandlerIn(a, "sheet \"S\" in stack \"Parent\"\n"
+                                  "drawer \"D\" in stack \"Main\"\nput \"went on\" into gOut"),
+              kRyExecStatusNormal);
+    EXPECT_EQ(FirstError(), "");
+    EXPECT_EQ(Global("gOut"), "went on");
+    EXPECT_EQ(Default(), stack);
+    EXPECT_EQ(Log(), "closeCard C;");
+    EXPECT_EQ(parent->GetOpenCount(), 0u);
+    EXPECT_EQ(drawer->GetOpenCount(), 1u);
+    uint32_t c_id = c->GetId();
+    RyDeletionPoolDrainCurrent();
+    EXPECT_EQ(stack->FindCardByIdInList(c_id), nullptr);
+    EXPECT_EQ(RyDispatcher->FindStackByName(MakeName("Parent")), nullptr);
+    EXPECT_EQ(sheet->GetOwnerStack(), nullptr);
+    uint32_t part = 0;
+    EXPECT_EQ(RyTarget.Resolve(part), nullptr) << "the target went with its card";
+    drawer->CloseWindow();
+
+    // A dialog cannot delete itself while its handler runs: the refusal leaves it open and
+    // waiting, and the first event closes it.
+    RyStack *dialog = OtherStack("Dialog", {0, 0, 100, 100});
+    Script(dialog, "global gOut\non openStack\ntry\ndelete this stack\ncatch e\n"
+                   "put item 1 of e into gOut\nend try\nend openStack");
+    screen.on_wait = [&]
+    {
+        dialog->CloseWindow();
+        return false;
+    };
+    RyExecInterface::ExecOpenStackInMode(context, dialog, kRyStackModeModal);
+    EXPECT_EQ(Global("gOut"), "347");
+    EXPECT_EQ(dialog->GetOpenCount(), 0u);
+}
+
 } // namespace
 
 TEST_F(WindowModeTest, TheMessageBoxOpensAsAPaletteWhenThereIsOne)

@@ -351,10 +351,12 @@ TEST_F(ObjectNodesTest, CopyingToADestinationPutsTheCopiesThere)
     EXPECT_EQ(id, LongId(copied));
     ASSERT_NE(copied->GetControls(), nullptr);
     EXPECT_NE(copied->GetControls()->GetControl()->GetId(), m_button->GetId());
-    // Cutting to a destination moves only clips, so the button stays.
+    // A cut moves what it names: the button whose handler runs cannot go, so nothing is copied.
+    RyDListNode *last = card->GetControls()->Prev();
     RunInButton("cut me to the owner of me");
-    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_NE(FirstExecError(), "");
     EXPECT_EQ(m_button->GetOwner(), card);
+    EXPECT_EQ(card->GetControls()->Prev(), last);
 }
 
 TEST_F(ObjectNodesTest, RelayeringMovesAControlInItsCardsOrder)
