@@ -10,6 +10,7 @@
 #include "objects/engine/predefined_names.h"
 #include "objects/object/deletion_pool.h"
 #include "script/diagnostic_list.h"
+#include "stack/bench/bench_engine.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
@@ -127,28 +128,9 @@ void Sizes(benchmark::internal::Benchmark *bench)
 BENCHMARK(BM_MovesOverFlatControls)->Apply(Sizes);
 BENCHMARK(BM_MovesOverGroups)->Apply(Sizes);
 
-void Before()
-{
-    RyParseErrors = new RyDiagnosticList;
-    RyExecErrors = new RyDiagnosticList;
-    RyBenchRequire(RyDeletionPoolsInitialize());
-    RyBenchRequire(RyPredefinedNamesInitialize());
-    RyBenchRequire(RyEngineListsCreate());
-}
-
-void After()
-{
-    RyEngineListsFree();
-    RyPredefinedNamesFinalize();
-    RyDeletionPoolsFinalize();
-    delete RyParseErrors;
-    delete RyExecErrors;
-    RyParseErrors = RyExecErrors = nullptr;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(argc, argv, Before, After);
+    return RyBenchmarkMain(argc, argv, RyStackBenchStartLists, RyStackBenchStopLists);
 }

@@ -12,6 +12,7 @@
 #include "objects/object/deletion_pool.h"
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
+#include "stack/bench/bench_engine.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
@@ -95,28 +96,9 @@ void BM_AutoscrollTick(benchmark::State &state)
 
 BENCHMARK(BM_AutoscrollTick)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void Before()
-{
-    RyParseErrors = new RyDiagnosticList;
-    RyExecErrors = new RyDiagnosticList;
-    RyBenchRequire(RyDeletionPoolsInitialize());
-    RyBenchRequire(RyPredefinedNamesInitialize());
-    RyBenchRequire(RyEngineListsCreate());
-}
-
-void After()
-{
-    RyEngineListsFree();
-    RyPredefinedNamesFinalize();
-    RyDeletionPoolsFinalize();
-    delete RyParseErrors;
-    delete RyExecErrors;
-    RyParseErrors = RyExecErrors = nullptr;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(argc, argv, Before, After);
+    return RyBenchmarkMain(argc, argv, RyStackBenchStartLists, RyStackBenchStopLists);
 }

@@ -16,6 +16,7 @@
 #include "objects/io/primitives.h"
 #include "objects/object/deletion_pool.h"
 #include "script/diagnostic_list.h"
+#include "stack/bench/bench_engine.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/control/kinds.h"
@@ -129,37 +130,15 @@ void Sizes(benchmark::internal::Benchmark *bench)
 BENCHMARK(BM_StackFileCard)->Apply(Sizes);
 BENCHMARK(BM_PickleCard)->Apply(Sizes);
 
-bool s_was_swapped = false;
-
-void Before()
-{
-    RyParseErrors = new RyDiagnosticList;
-    RyExecErrors = new RyDiagnosticList;
-    RyBenchRequire(RyEngineGlobalsInitialize());
-    RyBenchRequire(RyPredefinedNamesInitialize());
-    RyBenchRequire(RyDeletionPoolsInitialize());
-    s_was_swapped = RyIOByteOrderSwitch(true);
-    RyDispatcher = new RyDispatch;
-    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new PlainControl; });
-}
-
-void After()
-{
-    RyControlKindRegister(kRyKindButton, nullptr);
-    delete RyDispatcher;
-    RyDispatcher = nullptr;
-    (void)RyIOByteOrderSwitch(s_was_swapped);
-    RyDeletionPoolsFinalize();
-    RyPredefinedNamesFinalize();
-    RyEngineGlobalsFinalize();
-    delete RyParseErrors;
-    delete RyExecErrors;
-    RyParseErrors = RyExecErrors = nullptr;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(argc, argv, Before, After);
+    return RyBenchmarkMain(
+        argc, argv,
+        []
+        {
+            RyStackBenchStartFiles([]() -> RyControl * { return new PlainControl; });
+        },
+        RyStackBenchStopFiles);
 }

@@ -1,0 +1,69 @@
+// What the stack benchmarks start of the engine before their runs and stop after them.
+#pragma once
+
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/io/primitives.h"
+#include "objects/object/deletion_pool.h"
+#include "script/diagnostic_list.h"
+#include "stack/control/kinds.h"
+#include "stack/core/engine_lists.h"
+#include "testing/bench_main.h"
+
+inline void RyStackBenchStartDiagnostics()
+{
+    RyParseErrors = new RyDiagnosticList;
+    RyExecErrors = new RyDiagnosticList;
+}
+
+inline void RyStackBenchStopDiagnostics()
+{
+    delete RyParseErrors;
+    delete RyExecErrors;
+    RyParseErrors = RyExecErrors = nullptr;
+}
+
+// Cards and stacks held in the engine's lists, with no files written or read.
+inline void RyStackBenchStartLists()
+{
+    RyStackBenchStartDiagnostics();
+    RyBenchRequire(RyDeletionPoolsInitialize());
+    RyBenchRequire(RyPredefinedNamesInitialize());
+    RyBenchRequire(RyEngineListsCreate());
+}
+
+inline void RyStackBenchStopLists()
+{
+    RyEngineListsFree();
+    RyPredefinedNamesFinalize();
+    RyDeletionPoolsFinalize();
+    RyStackBenchStopDiagnostics();
+}
+
+inline bool s_stack_bench_was_swapped = false;
+
+// What the stack-file writer and reader need, with `make_button` making the controls that
+// button records read back as.
+inline void RyStackBenchStartFiles(RyControlConstructor make_button)
+{
+    RyStackBenchStartDiagnostics();
+    RyBenchRequire(RyEngineGlobalsInitialize());
+    RyBenchRequire(RyPredefinedNamesInitialize());
+    RyBenchRequire(RyDeletionPoolsInitialize());
+    s_stack_bench_was_swapped = RyIOByteOrderSwitch(true);
+    RyDispatcher = new RyDispatch;
+    RyControlKindRegister(kRyKindButton, make_button);
+}
+
+inline void RyStackBenchStopFiles()
+{
+    RyControlKindRegister(kRyKindButton, nullptr);
+    delete RyDispatcher;
+    RyDispatcher = nullptr;
+    (void)RyIOByteOrderSwitch(s_stack_bench_was_swapped);
+    RyDeletionPoolsFinalize();
+    RyPredefinedNamesFinalize();
+    RyEngineGlobalsFinalize();
+    RyStackBenchStopDiagnostics();
+}
