@@ -129,10 +129,7 @@ class X11Buttons : public X11Fixture
     // card drawn in memory.
     uint32_t Differing(Window window, const std::string &name, std::vector<uint32_t> &r_shown)
     {
-        stack->DirtyRect({0, 0, kWidth, kHeight});
-        stack->ApplyUpdates();
-        screen.Sync();
-        XSync(client, False);
+        RedrawWhole(kWidth, kHeight);
         std::vector<uint32_t> drawn;
         EXPECT_TRUE(ReadBack(window, kWidth, kHeight, r_shown, drawn));
         if (r_shown.empty()) return kWidth * kHeight;

@@ -62,10 +62,7 @@ TEST_F(X11CardSnapshot, ACardsSnapshotIsWhatItsWindowShows)
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitUntilViewable(window));
     Settle();
-    stack->DirtyRect({0, 0, kWidth, kHeight});
-    stack->ApplyUpdates();
-    screen.Sync();
-    XSync(client, False);
+    RedrawWhole(kWidth, kHeight);
     std::vector<uint32_t> shown, drawn;
     ASSERT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
 
@@ -129,10 +126,7 @@ TEST_F(X11LabelledGroup, ALabelledThreeDGroupShowsAsDrawnInMemory)
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitUntilViewable(window));
     Settle();
-    stack->DirtyRect({0, 0, kWidth, kHeight});
-    stack->ApplyUpdates();
-    screen.Sync();
-    XSync(client, False);
+    RedrawWhole(kWidth, kHeight);
     std::vector<uint32_t> shown, drawn;
     ASSERT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
     SaveScreenshot("group-labelled-3d-window", kWidth, kHeight, shown);

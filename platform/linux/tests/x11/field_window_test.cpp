@@ -100,10 +100,7 @@ TEST_F(X11Fields, FourFieldsInTheWindowEqualTheirDrawingInMemory)
     EXPECT_GT(scrolled->GetHScroll(), 0);
     list->SetHilitedLines(std::vector<uint32_t>{2}.data(), 1);
 
-    stack->DirtyRect({0, 0, kWidth, kHeight});
-    stack->ApplyUpdates();
-    screen.Sync();
-    XSync(client, False);
+    RedrawWhole(kWidth, kHeight);
     std::vector<uint32_t> shown, drawn;
     ASSERT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
     SaveScreenshot("fields_window", kWidth, kHeight, shown);

@@ -267,10 +267,7 @@ TEST_F(X11GraphicTools, APolygonEndsOnADoubleClickWithoutADoubledLastPoint)
     EXPECT_EQ(closed->GetPoints().back().x, 20);
     EXPECT_EQ(closed->GetPoints().back().y, 200);
     // What was drawn by hand shows in the window as the card draws it into memory.
-    stack->DirtyRect({0, 0, 400, 300});
-    stack->ApplyUpdates();
-    screen.Sync();
-    XSync(client, False);
+    RedrawWhole(400, 300);
     std::vector<uint32_t> shown, drawn;
     ASSERT_TRUE(ReadBack(window, 400, 300, shown, drawn));
     SaveScreenshot("graphic_tool_polygons", 400, 300, shown);

@@ -72,10 +72,7 @@ TEST_F(X11Graphics, TheWindowEqualsTheDrawingInMemory)
     ASSERT_NE(window, 0u);
     XWindowAttributes attributes;
     ASSERT_TRUE(WaitUntilViewable(window, &attributes));
-    stack->DirtyRect({0, 0, kWidth, kHeight});
-    stack->ApplyUpdates();
-    screen.Sync();
-    XSync(client, False);
+    RedrawWhole(kWidth, kHeight);
     std::vector<uint32_t> shown, drawn;
     ASSERT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
     SaveScreenshot("graphics_and_eps_window", kWidth, kHeight, shown);

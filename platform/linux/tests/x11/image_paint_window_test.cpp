@@ -132,10 +132,7 @@ TEST_F(X11ImagePaint, ThePencilRectangleAndBucketPaintWhereTheyAreUsedAndTheWind
     EXPECT_EQ(Picture(100, 120), 0xFFFF0000u);
     EXPECT_EQ(Picture(100, 150), 0xFFFFFFFFu);
 
-    stack->DirtyRect({0, 0, 300, 220});
-    stack->ApplyUpdates();
-    screen.Sync();
-    XSync(client, False);
+    RedrawWhole(300, 220);
     std::vector<uint32_t> shown, drawn;
     ASSERT_TRUE(ReadBack(window, 300, 220, shown, drawn));
     SaveScreenshot("image_paint_tools", 300, 220, shown);

@@ -108,10 +108,7 @@ TEST_F(X11ModalDialog, ItShowsOverItsParentAsItsCardIsDrawn)
         Window window =
             platform != nullptr ? Window(reinterpret_cast<uintptr_t>(platform->handle)) : 0;
         if (!Viewable(window) && std::chrono::steady_clock::now() < deadline) return Again();
-        dialog->DirtyRect({0, 0, kWidth, kHeight});
-        dialog->ApplyUpdates();
-        screen.Sync();
-        XSync(client, False);
+        RedrawWhole(kWidth, kHeight, dialog);
         read = ReadBack(window, kWidth, kHeight, shown, drawn, dialog);
         dialog->CloseWindow();
     };

@@ -69,10 +69,7 @@ TEST_F(X11Scrollbars, EachLookInTheWindowEqualsItsDrawingInMemory)
          {kRyLookWindows95, kRyLookMotif, kRyLookMacintosh, kRyLookAppearanceManager})
     {
         RyLookAndFeel = look;
-        stack->DirtyRect({0, 0, kWidth, kHeight});
-        stack->ApplyUpdates();
-        screen.Sync();
-        XSync(client, False);
+        RedrawWhole(kWidth, kHeight);
         uint32_t highlight = 0;
         EXPECT_EQ(Differing(window, look, highlight), 0u) << "look " << look;
         // The Macintosh emulation draws its own blues.

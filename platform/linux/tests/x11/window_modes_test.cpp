@@ -201,10 +201,7 @@ TEST_F(X11WindowModes, GoingToACardInAnotherStacksWindowShowsItThere)
     ASSERT_TRUE(PumpUntil(
         [&]
         {
-            other->DirtyRect({0, 0, kWidth, kHeight});
-            other->ApplyUpdates();
-            screen.Sync();
-            XSync(client, False);
+            RedrawWhole(kWidth, kHeight, other);
             return ReadBack(window, kWidth, kHeight, shown, drawn, other) &&
                    CountDiffering(shown, drawn) == 0;
         }));

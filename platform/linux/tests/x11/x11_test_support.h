@@ -147,6 +147,16 @@ class X11Fixture : public StackFixture
         for (int pass = 0; pass < 8; pass++)
             screen.Wait(0.005, true, false);
     }
+    // Draws the whole of the stack (the fixture's unless another is given) into its window and
+    // waits until the server has it.
+    void RedrawWhole(uint16_t width, uint16_t height, RyStack *source = nullptr)
+    {
+        if (source == nullptr) source = stack;
+        source->DirtyRect({0, 0, width, height});
+        source->ApplyUpdates();
+        screen.Sync();
+        XSync(client, False);
+    }
     // The window's pixels as the server shows them, and the stack (the fixture's unless another
     // is given) drawn into memory at the same size, each 0xRRGGBB, row by row; false when
     // either cannot be had.
