@@ -310,7 +310,7 @@ bool RyButton::MenuKeyDown(const char *text, uint32_t key)
     {
         RyField *list = GetListField();
         bool chosen = list != nullptr ? list->GetMenuListLine(nullptr, pick.out(), item)
-                                      : menu->MenuKeyDown(pick.out(), item);
+                                      : menu->MenuKeyDown(text, key, pick.out(), item);
         CloseMenu(false, true);
         if (!chosen)
             (void)RyObjectSendWithIntegers(*this, "mouseRelease", {int32_t(m_menu_mouse_button)});
@@ -367,7 +367,7 @@ bool RyButton::MenuKeyDown(const char *text, uint32_t key)
     }
     // A generated item is reported as the highlighted one would be.
     if (RyCard *card = menu->GetCurrentCard()) card->FocusControl(mnemonic);
-    if (!menu->MenuKeyDown(pick.out(), item)) return false;
+    if (!menu->MenuKeyDown(text, key, pick.out(), item)) return false;
     CloseMenu(false, true);
     TakeMenuChoice(pick, item);
     ReleaseMenuButton(this);

@@ -216,19 +216,28 @@ bool RyStack::MenuMouseUp(int16_t x, int16_t y, RyStringRef &r_pick, uint16_t &r
     return true;
 }
 
-bool RyStack::MenuKeyDown(RyStringRef &r_pick, uint16_t &r_item)
+bool RyStack::MenuKeyDown(const char *text, uint32_t key, RyStringRef &r_pick, uint16_t &r_item)
 {
     r_pick = nullptr;
     RyCard *card = GetCurrentCard();
-    RyControl *focused = card != nullptr ? card->GetFocusedControl() : nullptr;
-    uint16_t number = 0;
-    if (focused == nullptr ||
-        FindOnCard(
-            card, [&](RyControl *control) { return control == focused; }, number) == nullptr ||
-        !PickOf(focused, r_pick))
+    if (card == nullptr) return false;
+    if (!IsMenu())
+    {
+        (void)card->KeyDown(text, key);
         return false;
-    r_item = number;
-    return true;
+    }
+    RyControl *focused = card->GetFocusedControl();
+    uint16_t number = 0;
+    bool reported =
+        focused != nullptr &&
+        FindOnCard(
+            card, [&](RyControl *control) { return control == focused; }, number) != nullptr &&
+        PickOf(focused, r_pick);
+    if (reported) r_item = number;
+    // The highlighted item hears the key, then the highlight goes as the menu closes.
+    (void)card->KeyDown(text, key);
+    card->KeyFocusOut();
+    return reported;
 }
 
 RyControl *RyStack::FindMnemonicButton(uint32_t key) const

@@ -586,7 +586,10 @@ class RyStack : public RyObject
     // selection starts on; false, with no pick, for none, a separator, a disabled item or a
     // field with no selection.
     bool MenuMouseUp(int16_t x, int16_t y, RyStringRef &r_pick, uint16_t &r_item);
-    bool MenuKeyDown(RyStringRef &r_pick, uint16_t &r_item);
+    // The key typed into the open menu: a menu stack reports its highlighted item as above,
+    // then its card takes the key and gives up the focus; a stack named as a menu only passes
+    // the key to its card and reports nothing.
+    bool MenuKeyDown(const char *text, uint32_t key, RyStringRef &r_pick, uint16_t &r_item);
     // The mnemonic keys of the stack's open buttons, in order of registration, lowered as
     // accelerators are compared (stack/core/mnemonics.h). False when out of memory.
     [[nodiscard]] bool AddMnemonic(RyObject *button, uint32_t key)

@@ -22,6 +22,7 @@ namespace
 {
 
 constexpr uint16_t kItem = 20, kItems = 20, kWindow = 300;
+constexpr uint32_t kKeyReturn = 0xFF0D;
 
 class MenuStackTest : public StackFixture
 {
@@ -381,6 +382,91 @@ TEST_F(MenuStackTest, AnAcceleratorSearchThroughCyclingCascadesEnds)
     // A second search starts afresh.
     RyOwned<RyString> again;
     EXPECT_TRUE(top.FindAcceleratorItem('o', 0, again.out(), disabled));
+}
+
+// A menu item that keeps the keys it hears and whether it lost the focus.
+class KeyedItem final : public MenuItem
+{
+  public:
+    std::vector<uint32_t> keys;
+    bool lost_focus = false;
+
+    bool KeyDown(const char *, uint32_t typed) override
+    {
+        keys.push_back(typed);
+        return true;
+    }
+    void KeyFocusOut() override
+    {
+        lost_focus = true;
+        MenuItem::KeyFocusOut();
+    }
+};
+
+// A key choosing in an open menu: a menu stack reports its highlighted item, whose key it is,
+// and the highlight goes; a stack named as a menu only hands the key to its card's focused
+// control, which keeps the focus.
+TEST_F(MenuStackTest, AKeyReportsTheHighlightedItemThenTheCardTakesItAndLosesTheFocus)
+{
+    RyStack chooser;
+    auto *open = new KeyedItem;
+    open->pick = "Open";
+    open->SetRect({0, 0, 100, 20});
+    RyStack submenu;
+    auto *more = new KeyedItem;
+    more->pick = "More";
+    more->submenu = &submenu;
+    more->SetRect({0, 20, 100, 20});
+    RyControl *controls[] = {more, open};
+    ASSERT_TRUE(chooser.BuildMenu(controls, 2, 100, 40));
+    auto *named = new KeyedItem;
+    named->pick = "Named";
+    named->SetId(stack->NextObjectId());
+    card->AttachControl(named, nullptr);
+    struct Row
+    {
+        const char *name;
+        RyStack *menu;
+        KeyedItem *focused;
+        const char *pick;
+        uint16_t item;
+        bool loses_focus;
+    } rows[] = {
+        {"the highlighted item", &chooser, open, "Open", 2, true},
+        {"a cascade highlighted", &chooser, more, nullptr, 0, true},
+        {"nothing highlighted", &chooser, nullptr, nullptr, 0, false},
+        {"a stack named as a menu", stack, named, nullptr, 0, false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyCard *on = row.menu->GetCurrentCard();
+        on->SetFocusedControl(row.focused);
+        for (KeyedItem *item : {open, more, named})
+        {
+            item->keys.clear();
+            item->lost_focus = false;
+        }
+        RyOwned<RyString> pick;
+        uint16_t item = 0;
+        EXPECT_EQ(row.menu->MenuKeyDown("\r", kKeyReturn, pick.out(), item), row.pick != nullptr);
+        if (row.pick != nullptr)
+        {
+            EXPECT_EQ(Text(pick), row.pick);
+            EXPECT_EQ(item, row.item);
+        }
+        else
+            EXPECT_EQ(pick.get(), nullptr);
+        for (KeyedItem *heard : {open, more, named})
+            EXPECT_EQ(heard->keys, heard == row.focused ? std::vector<uint32_t>{kKeyReturn}
+                                                        : std::vector<uint32_t>{});
+        if (row.focused != nullptr)
+        {
+            EXPECT_EQ(row.focused->lost_focus, row.loses_focus);
+        }
+        EXPECT_EQ(on->GetFocusedControl(), row.loses_focus ? nullptr : row.focused);
+        on->SetFocusedControl(nullptr);
+    }
 }
 
 // A field in a menu whose text has three lines, the second selected.
