@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/context_internal.h"
+#include "graphics/text_draw.h"
 #include "graphics/text_internal.h"
 
 namespace
@@ -225,10 +226,11 @@ bool RyGMeasurePlatformTextBounds(const char16_t *text, uint32_t byte_length, co
     }
 }
 
-void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text, uint32_t byte_length,
-                                RyGPoint location, const RyGFont &font, bool right_to_left)
+bool RyGContextDrawPlatformTextMeasured(RyGContextRef context, const char16_t *text,
+                                        uint32_t byte_length, RyGPoint location,
+                                        const RyGFont &font, bool right_to_left, float &r_width)
 {
-    if (!RyGContextIsValid(context)) return;
+    if (!RyGContextIsValid(context)) return false;
     try
     {
         ScratchTrim trim;
@@ -238,14 +240,25 @@ void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text, uin
         bool keeps_text = cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr));
         if (!LayOut(text, byte_length, font, layout, keeps_text) ||
             !RyGContextSyncTransform(context))
-            return;
+            return false;
         GlyphDraw draw{&layout, location, right_to_left, RyGContextIsOpaque(context),
                        float(font.size)};
         RyGContextDrawWithFill(context, DrawGlyphs, &draw);
+        r_width = layout.width_with_trailing;
+        return true;
     }
     catch (const std::bad_alloc &)
     {
+        return false;
     }
+}
+
+void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text, uint32_t byte_length,
+                                RyGPoint location, const RyGFont &font, bool right_to_left)
+{
+    float width;
+    (void)RyGContextDrawPlatformTextMeasured(context, text, byte_length, location, font,
+                                             right_to_left, width);
 }
 
 namespace

@@ -15,6 +15,7 @@
 #include "graphics/layer.h"
 #include "graphics/library.h"
 #include "graphics/tests/test_support.h"
+#include "graphics/text_draw.h"
 #include "graphics/text_internal.h"
 #include "graphics/text_measure_cache.h"
 
@@ -333,6 +334,62 @@ TEST_F(GraphicsText, DrawingTwiceGivesIdenticalPixelsAndLineBreaksStayOnOneBasel
                                false);
     EXPECT_EQ(first.Pixels(), second.Pixels());
     EXPECT_EQ(first.Pixels(), joined.Pixels());
+}
+
+TEST_F(GraphicsText, DrawingAnswersTheWidthMeasuringGives)
+{
+    struct Row
+    {
+        const char *name;
+        std::u16string text;
+        bool right_to_left;
+    };
+    const Row rows[] = {
+        {"plain", u"Button 12", false},
+        {"trailing spaces", u"OK   ", false},
+        {"kerned pairs", u"AVAVTo", false},
+        {"combining marks", u"e\u0301a\u0308", false},
+        {"right to left", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", true},
+        {"mixed directions", u"ab \u05E9\u05DC\u05D5\u05DD cd", false}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TextPicture measured(200, 30, true), plain(200, 30, true);
+        float width = -1;
+        ASSERT_TRUE(RyGContextDrawPlatformTextMeasured(measured.m_context, row.text.data(),
+                                                       Bytes(row.text), {4, 20}, m_font,
+                                                       row.right_to_left, width));
+        EXPECT_EQ(width, Width(row.text)) << "bit for bit";
+        RyGContextDrawPlatformText(plain.m_context, row.text.data(), Bytes(row.text), {4, 20},
+                                   m_font, row.right_to_left);
+        EXPECT_EQ(measured.Pixels(), plain.Pixels());
+        EXPECT_GT(measured.RightmostInk(0xFFFFFFFF), 4 + int32_t(width) / 2);
+        EXPECT_LE(measured.RightmostInk(0xFFFFFFFF), 4 + int32_t(std::ceil(width)));
+    }
+}
+
+TEST_F(GraphicsText, DrawingThatCannotLayOutAnswersNoWidth)
+{
+    TextPicture picture(60, 30, true);
+    const std::vector<uint32_t> blank = picture.Pixels();
+    const std::u16string text = u"abc";
+    const RyGFont no_font{nullptr, 16, 0, 12, 4, 0, 0};
+    struct Row
+    {
+        const char *name;
+        RyGContextRef context;
+        RyGFont font;
+    };
+    const Row rows[] = {{"no context", nullptr, m_font}, {"no font", picture.m_context, no_font}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        float width = -1;
+        EXPECT_FALSE(RyGContextDrawPlatformTextMeasured(row.context, text.data(), Bytes(text),
+                                                        {4, 20}, row.font, false, width));
+        EXPECT_EQ(width, -1);
+    }
+    EXPECT_EQ(picture.Pixels(), blank);
 }
 
 class GraphicsTextCache : public GraphicsText
