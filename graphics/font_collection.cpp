@@ -21,6 +21,7 @@
 #include "foundation/values/owned.h"
 #include "graphics/harfbuzz_internal.h"
 #include "graphics/text_internal.h"
+#include "graphics/text_layout_cache.h"
 
 namespace
 {
@@ -168,6 +169,8 @@ bool Rebuild(RyProperListRef candidate)
     if (!ReadCollection(candidate, faces)) return false;
     RyValueRelease(s_fonts->files);
     s_fonts->files = RyValueRetain(candidate);
+    // Kept layouts name the faces about to go.
+    RyGTextLayoutCacheClear();
     s_fonts->custom = std::move(faces);
     s_fonts->has_custom = true;
     s_fonts->resolved.clear();
@@ -353,6 +356,7 @@ void RyGTextFinalize(void)
 {
     if (s_fonts == nullptr) return;
     RyValueRelease(s_fonts->files);
+    RyGTextLayoutCacheClear();
     delete s_fonts;
     s_fonts = nullptr;
     FcFini();

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "graphics/context_internal.h"
+#include "graphics/text_draw.h"
 #include "graphics/text_internal.h"
+#include "graphics/text_layout_cache.h"
 
 namespace
 {
@@ -225,27 +227,45 @@ bool RyGMeasurePlatformTextBounds(const char16_t *text, uint32_t byte_length, co
     }
 }
 
-void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text, uint32_t byte_length,
-                                RyGPoint location, const RyGFont &font, bool right_to_left)
+bool RyGContextDrawPlatformTextMeasured(RyGContextRef context, const char16_t *text,
+                                        uint32_t byte_length, RyGPoint location,
+                                        const RyGFont &font, bool right_to_left, float &r_width)
 {
-    if (!RyGContextIsValid(context)) return;
+    if (!RyGContextIsValid(context)) return false;
     try
     {
         ScratchTrim trim;
-        RyGTextLayout &layout = ScratchLayout();
-        // Only a target that keeps text (a document page) needs the characters of each glyph.
+        // Only a target that keeps text (a document page) needs the characters of each glyph,
+        // which kept layouts leave out.
         cairo_t *cr = context->layer->cr;
         bool keeps_text = cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr));
-        if (!LayOut(text, byte_length, font, layout, keeps_text) ||
-            !RyGContextSyncTransform(context))
-            return;
-        GlyphDraw draw{&layout, location, right_to_left, RyGContextIsOpaque(context),
+        const RyGTextLayout *layout =
+            keeps_text ? nullptr
+                       : RyGTextLayoutCacheFind(text, (byte_length / 2) & 0x7FFFFFFF, font);
+        if (layout == nullptr)
+        {
+            if (!LayOut(text, byte_length, font, ScratchLayout(), keeps_text)) return false;
+            layout = &ScratchLayout();
+        }
+        if (!RyGContextSyncTransform(context)) return false;
+        GlyphDraw draw{layout, location, right_to_left, RyGContextIsOpaque(context),
                        float(font.size)};
         RyGContextDrawWithFill(context, DrawGlyphs, &draw);
+        r_width = layout->width_with_trailing;
+        return true;
     }
     catch (const std::bad_alloc &)
     {
+        return false;
     }
+}
+
+void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text, uint32_t byte_length,
+                                RyGPoint location, const RyGFont &font, bool right_to_left)
+{
+    float width;
+    (void)RyGContextDrawPlatformTextMeasured(context, text, byte_length, location, font,
+                                             right_to_left, width);
 }
 
 namespace

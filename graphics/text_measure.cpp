@@ -6,6 +6,7 @@
 
 #include "foundation/values/memory.h"
 #include "graphics/text_internal.h"
+#include "graphics/text_layout_cache.h"
 #include "graphics/text_measure_cache.h"
 
 namespace
@@ -52,6 +53,7 @@ void RyGTextCacheFinalize(void)
 void RyGFlushCaches(void)
 {
     RyGTextMeasureCacheClear(s_cache);
+    RyGTextLayoutCacheClear();
 }
 
 RyGTextMeasureCache *RyGTextCacheGet(void)

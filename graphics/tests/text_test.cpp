@@ -15,6 +15,7 @@
 #include "graphics/layer.h"
 #include "graphics/library.h"
 #include "graphics/tests/test_support.h"
+#include "graphics/text_draw.h"
 #include "graphics/text_internal.h"
 #include "graphics/text_measure_cache.h"
 
@@ -335,6 +336,125 @@ TEST_F(GraphicsText, DrawingTwiceGivesIdenticalPixelsAndLineBreaksStayOnOneBasel
     EXPECT_EQ(first.Pixels(), joined.Pixels());
 }
 
+TEST_F(GraphicsText, DrawingAnswersTheWidthMeasuringGives)
+{
+    struct Row
+    {
+        const char *name;
+        std::u16string text;
+        bool right_to_left;
+    };
+    const Row rows[] = {
+        {"plain", u"Button 12", false},
+        {"trailing spaces", u"OK   ", false},
+        {"kerned pairs", u"AVAVTo", false},
+        {"combining marks", u"e\u0301a\u0308", false},
+        {"right to left", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", true},
+        {"mixed directions", u"ab \u05E9\u05DC\u05D5\u05DD cd", false}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TextPicture measured(200, 30, true), plain(200, 30, true);
+        float width = -1;
+        ASSERT_TRUE(RyGContextDrawPlatformTextMeasured(measured.m_context, row.text.data(),
+                                                       Bytes(row.text), {4, 20}, m_font,
+                                                       row.right_to_left, width));
+        EXPECT_EQ(width, Width(row.text)) << "bit for bit";
+        RyGContextDrawPlatformText(plain.m_context, row.text.data(), Bytes(row.text), {4, 20},
+                                   m_font, row.right_to_left);
+        EXPECT_EQ(measured.Pixels(), plain.Pixels());
+        EXPECT_GT(measured.RightmostInk(0xFFFFFFFF), 4 + int32_t(width) / 2);
+        EXPECT_LE(measured.RightmostInk(0xFFFFFFFF), 4 + int32_t(std::ceil(width)));
+    }
+}
+
+TEST_F(GraphicsText, DrawingThatCannotLayOutAnswersNoWidth)
+{
+    TextPicture picture(60, 30, true);
+    const std::vector<uint32_t> blank = picture.Pixels();
+    const std::u16string text = u"abc";
+    const RyGFont no_font{nullptr, 16, 0, 12, 4, 0, 0};
+    struct Row
+    {
+        const char *name;
+        RyGContextRef context;
+        RyGFont font;
+    };
+    const Row rows[] = {{"no context", nullptr, m_font}, {"no font", picture.m_context, no_font}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        float width = -1;
+        EXPECT_FALSE(RyGContextDrawPlatformTextMeasured(row.context, text.data(), Bytes(text),
+                                                        {4, 20}, row.font, false, width));
+        EXPECT_EQ(width, -1);
+    }
+    EXPECT_EQ(picture.Pixels(), blank);
+}
+
+TEST_F(GraphicsText, AKeptLayoutIsTheTextsOwnInItsOwnFont)
+{
+    // Each row draws the first text, then the second, whose layout must not be the first's;
+    // the second is then drawn again from a fresh layout after the caches are flushed.
+    const RyGFont bold = MakeFont(u"DejaVu Sans", 700, false, 0);
+    const RyGFont large = MakeFont(u"DejaVu Sans", 400, false, 0, 20);
+    struct Row
+    {
+        const char *name;
+        std::u16string first;
+        RyGFont first_font;
+        std::u16string second;
+        RyGFont second_font;
+    };
+    const Row rows[] = {{"another text", u"Save", m_font, u"Open", m_font},
+                        {"a longer text", u"Save", m_font, u"Save as", m_font},
+                        {"another size", u"Save", m_font, u"Save", large},
+                        {"another face", u"Save", m_font, u"Save", bold}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TextPicture first(120, 30, true), second(120, 30, true), fresh(120, 30, true);
+        float width = 0;
+        ASSERT_TRUE(RyGContextDrawPlatformTextMeasured(first.m_context, row.first.data(),
+                                                       Bytes(row.first), {4, 20}, row.first_font,
+                                                       false, width));
+        ASSERT_TRUE(RyGContextDrawPlatformTextMeasured(second.m_context, row.second.data(),
+                                                       Bytes(row.second), {4, 20}, row.second_font,
+                                                       false, width));
+        EXPECT_EQ(width,
+                  RyGMeasurePlatformText(row.second.data(), Bytes(row.second), row.second_font));
+        RyGFlushCaches();
+        RyGContextDrawPlatformText(fresh.m_context, row.second.data(), Bytes(row.second), {4, 20},
+                                   row.second_font, false);
+        EXPECT_EQ(second.Pixels(), fresh.Pixels());
+        EXPECT_NE(second.Pixels(), first.Pixels());
+    }
+}
+
+TEST_F(GraphicsText, ManyLabelsDrawnAgainLookAsTheyDidFirst)
+{
+    // More labels than are kept: the second round finds some kept and lays out the others
+    // again, and every one looks as it did the first time.
+    std::vector<std::u16string> labels;
+    for (int i = 0; i < 1500; i++)
+    {
+        std::string label = "Item " + std::to_string(i);
+        labels.emplace_back(label.begin(), label.end());
+    }
+    std::vector<std::vector<uint32_t>> first;
+    for (int round = 0; round < 2; round++)
+        for (size_t i = 0; i < labels.size(); i++)
+        {
+            TextPicture picture(90, 30, true);
+            RyGContextDrawPlatformText(picture.m_context, labels[i].data(), Bytes(labels[i]),
+                                       {4, 20}, m_font, false);
+            if (round == 0)
+                first.push_back(picture.Pixels());
+            else if (picture.Pixels() != first[i])
+                ADD_FAILURE() << "Item " << i;
+        }
+}
+
 class GraphicsTextCache : public GraphicsText
 {
   protected:
@@ -475,6 +595,23 @@ TEST_F(GraphicsFontFiles, UnreadableFilesFailAndChangeNothing)
     }
     RyOwned<RyString> never(Path("/never/added.ttf"));
     EXPECT_TRUE(RyGFontRemoveFile(never));
+}
+
+TEST_F(GraphicsFontFiles, KeptLayoutsGoWithTheFacesTheyName)
+{
+    const std::string copy = testing::TempDir() + "ry_kept_sans.ttf";
+    Copy(kFonts + "DejaVuSans.ttf", copy, SIZE_MAX);
+    RyOwned<RyString> path(Path(copy));
+    const std::u16string text = u"Cancel";
+    TextPicture added(90, 30, true), removed(90, 30, true);
+    ASSERT_TRUE(RyGFontAddFile(path));
+    ASSERT_EQ(FacePath(m_font), copy);
+    RyGContextDrawPlatformText(added.m_context, text.data(), Bytes(text), {4, 20}, m_font, false);
+    // The added file's faces are let go; the text is drawn from the system's face.
+    ASSERT_TRUE(RyGFontRemoveFile(path));
+    RyGContextDrawPlatformText(removed.m_context, text.data(), Bytes(text), {4, 20}, m_font, false);
+    EXPECT_EQ(FacePath(m_font), kFonts + "DejaVuSans.ttf");
+    EXPECT_EQ(removed.Pixels(), added.Pixels()) << "the same glyphs from another face";
 }
 
 TEST_F(GraphicsFontFiles, AnAddedFamilyIsPreferredToTheSystemOne)

@@ -14,6 +14,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "graphics/text.h"
+#include "graphics/text_draw.h"
 #include "objects/appearance/font_segments.h"
 #include "objects/dispatch/dispatch.h"
 #include "platform/interface/font_list.h"
@@ -162,7 +163,8 @@ void DrawSegment(RyFontRef font, const char16_t *units, uint32_t length, void *d
     RyGAffineTransform device = state.context != nullptr
                                     ? RyGContextGetDeviceTransform(state.context)
                                     : RyGAffineTransformMakeIdentity();
-    float width = RyGMeasureText(state.context, units, length * 2, description, device);
+    const char16_t *whole = units;
+    const uint32_t whole_length = length;
     RyGPoint at = state.pen;
     if (state.right_to_left)
     {
@@ -181,6 +183,10 @@ void DrawSegment(RyFontRef font, const char16_t *units, uint32_t length, void *d
         units += first;
         length = end - first;
     }
+    // Left to right the whole segment is laid out to be drawn or shaped, and that layout's
+    // advance is the segment's width: it is measured apart only when it was not laid out.
+    float width = 0;
+    bool laid_out = false;
     if (length != 0 && state.shaped != nullptr)
     {
         struct Origin
@@ -188,19 +194,20 @@ void DrawSegment(RyFontRef font, const char16_t *units, uint32_t length, void *d
             DrawState *state;
             RyGPoint at;
         } origin{&state, at};
-        float shaped_width = 0;
         auto hand = [](void *data, const RyGShapedRun &run)
         {
             auto &o = *static_cast<Origin *>(data);
             return o.state->shaped(o.state->data, run, o.at);
         };
-        if (!RyGShapePlatformText(units, length * 2, description, state.right_to_left, hand,
-                                  &origin, shaped_width))
-            state.failed = true;
+        laid_out = RyGShapePlatformText(units, length * 2, description, state.right_to_left, hand,
+                                        &origin, width);
+        if (!laid_out) state.failed = true;
     }
     else if (length != 0)
-        RyGContextDrawPlatformText(state.context, units, length * 2, at, description,
-                                   state.right_to_left);
+        laid_out = RyGContextDrawPlatformTextMeasured(state.context, units, length * 2, at,
+                                                      description, state.right_to_left, width);
+    if (!laid_out || state.right_to_left)
+        width = RyGMeasureText(state.context, whole, whole_length * 2, description, device);
     state.pen.x += width;
 }
 

@@ -1,14 +1,18 @@
 // A button's label as it asks the context to draw it, in DejaVu Sans 12 through fontconfig:
 // baselines from the font's metrics, the disabled look's two passes, the mnemonic's underline
-// only with Alt held, and the name column of a label width.
+// only with Alt held, the name column of a label width, and a label drawn again into memory
+// looking as it did when first shaped.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "controls/button/button.h"
+#include "graphics/text.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/engine/event_queue.h"
 #include "platform/linux/tests/engine/button_font_fixture.h"
+#include "stack/drawing/graphics_context.h"
 #include "stack/tests/group_test_support.h"
 #include "stack/tests/null_context.h"
 #include "stack/window/engine_view.h"
@@ -138,6 +142,52 @@ TEST_F(ButtonLabelTest, ALabelWidthKeepsTheNameInItsColumn)
     EXPECT_GE(context.texts[0].x, 40) << "the label is on the face, right of the column";
     EXPECT_EQ(context.texts[1].text, u"Go");
     EXPECT_EQ(context.texts[1].x, 4) << "the name at the left margin";
+}
+
+// The pixels of a button drawn into memory.
+std::vector<uint32_t> DrawnPixels(RyButton *button)
+{
+    std::vector<uint32_t> pixels(120 * 40, 0xFFFFFFFF);
+    RyGContextRef graphics = nullptr;
+    EXPECT_TRUE(RyGContextCreateWithPixels(120, 40, 120 * 4, pixels.data(), false, graphics));
+    {
+        RyGraphicsContext context(graphics);
+        button->Draw(context, button->GetRect(), true, false);
+    }
+    RyGContextRelease(graphics);
+    return pixels;
+}
+
+TEST_F(ButtonLabelTest, ALabelDrawnAgainLooksAsItDidWhenFirstShaped)
+{
+    RyLookAndFeel = kRyLookWindows95;
+    struct Row
+    {
+        const char *name;
+        uint32_t style;
+        const char *label;
+        bool disabled;
+    };
+    const Row rows[] = {{"push button", kRyButtonStyleStandard, "Save as", false},
+                        {"check box", kRyButtonStyleCheckbox, "Wrap lines", false},
+                        {"disabled, drawn twice", kRyButtonStyleStandard, "AVoid", true}};
+    std::vector<RyButton *> buttons;
+    for (const Row &row : rows)
+        buttons.push_back(AddButton(row.style, {0, 0, 120, 40}));
+    OpenInOrder({stack, card, buttons[0], buttons[1], buttons[2]});
+    for (size_t i = 0; i < std::size(rows); i++)
+    {
+        const Row &row = rows[i];
+        SCOPED_TRACE(row.name);
+        RyButton *button = buttons[i];
+        button->SetLabel(MakeString(row.label));
+        button->SetFlag(row.disabled, kRyObjectFlagDisabled);
+        RyGFlushCaches();
+        const std::vector<uint32_t> first = DrawnPixels(button);
+        EXPECT_EQ(DrawnPixels(button), first);
+        button->SetFlag(false, kRyButtonFlagShowName);
+        EXPECT_NE(DrawnPixels(button), first) << "the label is drawn";
+    }
 }
 
 } // namespace
