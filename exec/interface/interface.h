@@ -96,6 +96,10 @@ struct RyExecInterface
                                                uint32_t part_id, RyStringRef &r_text);
     static void PutIntoObjectText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                   const RyObjectTextChunk &chunk);
+    // The same with a typed value, converted to text with the context's conversions (85 when
+    // it cannot be) and given up either way; a stored text marks the object's text edited.
+    static void PutValueIntoObjectText(RyExecContext &context, RyExecValue &x_value, uint32_t mode,
+                                       const RyObjectTextChunk &chunk);
     // The text a chunk function reaches into (field_function_text.cpp): a field's text
     // with the range the function names in it (0 to 0 when the field cannot find that range;
     // the whole text for a function that names none); nothing for any other object.

@@ -9,6 +9,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "script/error_numbers.h"
+#include "script/property_ids.h"
 #include "stack/control/button_control.h"
 #include "stack/control/field_control.h"
 
@@ -73,6 +74,18 @@ void RyExecInterface::PutIntoObjectText(RyExecContext &context, RyStringRef text
         return;
     }
     button->SetText(changed);
+}
+
+void RyExecInterface::PutValueIntoObjectText(RyExecContext &context, RyExecValue &x_value,
+                                             uint32_t mode, const RyObjectTextChunk &chunk)
+{
+    RyOwned<RyValue> value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    if (context.HasError()) return;
+    RyOwned<RyString> text;
+    if (!context.ConvertToString(value, text.out())) return context.Throw(kRyExecErrorPutText);
+    PutIntoObjectText(context, text, mode, chunk);
+    if (!context.HasError()) chunk.object->NoteEdited(kRyPropertyText);
 }
 
 void RyExecInterface::PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,

@@ -7,16 +7,21 @@
 #include <vector>
 
 #include "exec/interface/interface.h"
+#include "foundation/values/error.h"
+#include "objects/appearance/geometry.h"
 #include "objects/dispatch/dispatch.h"
+#include "objects/engine/mouse_state.h"
 #include "objects/io/stack_file_format.h"
 #include "objects/object/owned_handle.h"
 #include "script/chunk_level.h"
 #include "script/error_numbers.h"
+#include "script/property_ids.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
+#include "stack/core/templates.h"
 #include "stack/group/group.h"
 
 namespace
@@ -83,6 +88,20 @@ std::vector<UngroupedGroup> &UngroupedGroups()
     return *groups;
 }
 
+// A copy of the group template, so that what a script set on it carries over; the class's
+// defaults when the template slot is empty or cannot be copied.
+RyGroup *NewGroup()
+{
+    if (RyGroup *model = RyObjectAsGroup(RyTemplateGet(kRyTemplateGroup)))
+    {
+        RyControl *copy = model->Clone(false, 0, false);
+        if (RyGroup *group = RyObjectAsGroup(copy)) return group;
+        delete copy;
+        RyErrorReset();
+    }
+    return new (std::nothrow) RyGroup;
+}
+
 // The newest ungrouped group, with its id kept when it comes back to its own stack; else a new
 // group. Null when memory ran out.
 RyGroup *TakeGroupFor(RyStack &stack)
@@ -90,7 +109,7 @@ RyGroup *TakeGroupFor(RyStack &stack)
     std::vector<UngroupedGroup> &waiting = UngroupedGroups();
     if (waiting.empty())
     {
-        auto *group = new (std::nothrow) RyGroup;
+        RyGroup *group = NewGroup();
         if (group != nullptr) group->SetId(stack.NextObjectId());
         return group;
     }
@@ -121,6 +140,21 @@ RyControl *ControlAbove(RyObject *owner, RyControl *control)
     auto *group = static_cast<RyGroup *>(owner);
     auto *next = static_cast<RyControl *>(control->Next());
     return next == group->GetControls() ? nullptr : next;
+}
+
+// Whether the mouse is over the control, or over a control inside it when it is a group.
+bool HasMouseWithin(RyCard &card, RyObject *control)
+{
+    for (RyObject *at = card.GetMouseControl(); at != nullptr && at != &card; at = at->GetOwner())
+        if (at == control) return true;
+    return false;
+}
+
+// The card works out again which control lies under the mouse, which a move in the layer order
+// may have changed.
+void RecomputeMouseControl(RyCard &card)
+{
+    (void)card.MouseMove(RyMouseLocX, RyMouseLocY);
 }
 
 // Moves the control in the layer order: before or after the target control, in the target's
@@ -158,6 +192,10 @@ void Relayer(RyExecContext &context, uint32_t relation, RyObject *source, RyObje
             card->MoveControl(control, before);
         else
             static_cast<RyGroup *>(owner)->MoveControl(control, before);
+        control->NoteEdited(kRyPropertyLayer);
+        if (RyObjectHandle::Get(RyMouseStack) == card->GetStack() &&
+            RyRectangleContainsPoint(control->GetRect(), RyMouseLocX, RyMouseLocY))
+            RecomputeMouseControl(*card);
         return;
     }
     if (old_owner == nullptr) return context.Throw(kRyExecErrorRelayerVanished);
@@ -169,6 +207,8 @@ void Relayer(RyExecContext &context, uint32_t relation, RyObject *source, RyObje
     RyOwnedHandle held_before =
         RyOwnedHandle::Retaining(before != nullptr ? before->GetHandle() : nullptr);
     RyOwnedHandle held_card = RyOwnedHandle::Retaining(card->GetHandle());
+    bool mouse_within = HasMouseWithin(*card, source);
+    if (mouse_within) card->MouseLeave();
     RyControl *focused = card->GetFocusedControl();
     RyOwnedHandle held_focused =
         RyOwnedHandle::Retaining(focused != nullptr ? focused->GetHandle() : nullptr);
@@ -186,9 +226,11 @@ void Relayer(RyExecContext &context, uint32_t relation, RyObject *source, RyObje
             card->AttachControl(control, before);
         else
             static_cast<RyGroup *>(owner)->AttachControl(control, before);
+        control->NoteEdited(kRyPropertyLayer);
     }
     if (held_focused.IsValid() && held_card.IsValid())
         card->FocusControl(static_cast<RyControl *>(held_focused.Resolve()));
+    if (mouse_within && held_card.IsValid()) RecomputeMouseControl(*card);
     if (!valid) context.Throw(kRyExecErrorRelayerVanished);
 }
 

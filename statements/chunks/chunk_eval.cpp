@@ -686,12 +686,14 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
         RyExecInterface::PutUnicodeIntoFieldText(context, data, preposition, chunk);
         return Done(context);
     }
+    if (type != kRyChunkField)
+    {
+        RyExecInterface::PutValueIntoObjectText(context, x_value, preposition, chunk);
+        return Done(context);
+    }
     RyOwned<RyString> text;
     if (!ConvertPutValue(context, x_value, text)) return false;
-    if (type == kRyChunkField)
-        RyExecInterface::PutIntoFieldText(context, text, preposition, chunk);
-    else
-        RyExecInterface::PutIntoObjectText(context, text, preposition, chunk);
+    RyExecInterface::PutIntoFieldText(context, text, preposition, chunk);
     return Done(context);
 }
 

@@ -9,6 +9,7 @@
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "objects/dispatch/dispatch.h"
+#include "objects/engine/mouse_state.h"
 #include "objects/system/clipboard.h"
 #include "script/chunk_text.h"
 #include "script/tests/exec_script_support.h"
@@ -1038,6 +1039,33 @@ TEST_F(FieldScriptTest, PutUnicodeReadsItsValueAsUtf16)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
+TEST_F(FieldScriptTest, APutIntoAButtonsTextMarksItsTextEdited)
+{
+    const Row rows[] = {
+        {"the whole text from a number", "put 1 + 2 into button \"Menu\"", "3"},
+        {"a line past the end",
+         "put \"a\" into button \"Menu\"\nput 2 * 2 into line 3 of button \"Menu\"", "a\n\n4"},
+        {"after a chunk", "put \"ab\" into button \"Menu\"\nput 5 after char 1 of button \"Menu\"",
+         "a5b"},
+        {"before the whole text",
+         "put \"ab\" into button \"Menu\"\nput \"x\" before button \"Menu\"", "xab"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        menu->SetChangeTracking(true);
+        RySomethingEdited = false;
+        EXPECT_EQ(Run(row.body), "");
+        EXPECT_EQ(Utf8(menu->GetText()), row.expected);
+        EXPECT_TRUE(RySomethingEdited);
+    }
+    // A put no button sees marks nothing.
+    RySomethingEdited = false;
+    EXPECT_EQ(Run("put 1 into char 1 of button \"Missing\""), "error 89");
+    EXPECT_FALSE(RySomethingEdited);
+    menu->SetChangeTracking(false);
+}
+
 TEST_F(FieldScriptTest, AFocusedFieldMovedIntoAGroupKeepsTheFocus)
 {
     (void)card->Open();
@@ -1050,6 +1078,73 @@ TEST_F(FieldScriptTest, AFocusedFieldMovedIntoAGroupKeepsTheFocus)
     EXPECT_EQ(Run("relayer field \"Notes\" to front of card \"Start\""), "");
     EXPECT_EQ(notes->GetOwner(), card);
     EXPECT_EQ(card->GetFocusedControl(), notes);
+    card->Close();
+}
+
+TEST_F(FieldScriptTest, RelayerTellsTheCardWhatLiesUnderTheMouse)
+{
+    const char script[] = "global gOut\n"
+                          "on mouseEnter\nput \"enter \" & the short name of the target & \";\" "
+                          "after gOut\nend mouseEnter\n"
+                          "on mouseLeave\nput \"leave \" & the short name of the target & \";\" "
+                          "after gOut\nend mouseLeave\n"
+                          "on mouseMove x, y\nput \"move \" & x & \",\" & y & \";\" after gOut\n"
+                          "end mouseMove\n";
+    card->SetScript(TestString(script));
+    ASSERT_TRUE(card->ParseScript());
+    // Every other control lies well away from the mouse.
+    RyCardControlRef *entry = card->GetControls();
+    do
+    {
+        entry->GetControl()->SetRect({400, 400, 10, 10});
+        entry = entry->GetNext();
+    } while (entry != card->GetControls());
+    back->SetRect({400, 400, 10, 10});
+    notes->SetRect({10, 10, 100, 40});
+    (void)card->Open();
+    RyObjectHandle::AssignFromObject(RyMouseStack, main_stack);
+    auto mouse_at = [&](int16_t x, int16_t y)
+    {
+        RyMouseLocX = x;
+        RyMouseLocY = y;
+        (void)card->MouseMove(x, y);
+    };
+    mouse_at(20, 20);
+    ASSERT_EQ(card->GetMouseControl(), notes);
+    const struct
+    {
+        const char *name;
+        int16_t x, y;
+        const char *body;
+        const char *log;
+        RyObject *owner;
+    } rows[] = {
+        {"in its own card, under the mouse", 20, 20, "relayer field \"Notes\" to back of this card",
+         "move 20,20;", card},
+        {"into a group, with the mouse within", 20, 20,
+         "relayer field \"Notes\" to front of group \"G\"", "leave Notes;enter Notes;move 20,20;",
+         group},
+        {"out of the group again", 20, 20, "relayer field \"Notes\" to front of this card",
+         "leave Notes;enter Notes;move 20,20;", card},
+        {"the last pixel lies outside", 110, 20, "relayer field \"Notes\" to back of this card", "",
+         card},
+        {"into a group, the mouse elsewhere", 200, 200,
+         "relayer field \"Notes\" to front of group \"G\"", "", group},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        mouse_at(row.x, row.y);
+        notes->SetChangeTracking(true);
+        RySomethingEdited = false;
+        EXPECT_EQ(Run(row.body), row.log);
+        EXPECT_EQ(notes->GetOwner(), row.owner);
+        EXPECT_TRUE(RySomethingEdited);
+    }
+    notes->SetChangeTracking(false);
+    RyObjectHandle::AssignFromObject(RyMouseStack, nullptr);
+    RyMouseLocX = 0;
+    RyMouseLocY = 0;
     card->Close();
 }
 

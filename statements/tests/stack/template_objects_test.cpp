@@ -3,6 +3,7 @@
 // template visible, a kind without a template gets its class's defaults, and a menu goes into
 // the menu bar group.
 #include "exec/interface/interface.h"
+#include "script/chunk_level.h"
 #include "stack/control/control.h"
 #include "stack/core/templates.h"
 #include "statements/tests/stack/card_stack_fixture.h"
@@ -93,6 +94,35 @@ TEST_F(TemplateObjectsTest, AMenuGoesIntoTheMenuBarGroup)
     EXPECT_EQ(menu->GetType(), uint32_t(kRyTypeButton));
     EXPECT_EQ(menu->GetFlags(), 0x20142947u);
     EXPECT_EQ(Utf8(TextOf(RyNameGetString(menu->GetName()))), "File");
+}
+
+TEST_F(TemplateObjectsTest, AGroupWithNoneWaitingCopiesTheGroupTemplate)
+{
+    RyObject *model = RyTemplateGet(kRyTemplateGroup);
+    ASSERT_NE(model, nullptr);
+    bool by_default = Traverses(model);
+    model->SetFlags(model->GetFlags() ^ kRyObjectFlagTraversalOn);
+    RyControl *button = CreateButton();
+    ASSERT_NE(button, nullptr);
+    RyObjectPart part{button, 0};
+    RyExecInterface::ExecGroupObjects(context, &part, 1);
+    ASSERT_FALSE(context.HasError());
+    RyObject *group = button->GetOwner();
+    ASSERT_EQ(group->GetType(), uint32_t(kRyTypeGroup));
+    EXPECT_NE(group, model);
+    EXPECT_EQ(Traverses(group), !by_default);
+    EXPECT_NE(group->GetId(), model->GetId());
+    EXPECT_EQ(group->GetOwner(), a);
+
+    // Without a template the group takes the class's defaults.
+    RyTemplatesFree();
+    RyControl *second = CreateButton();
+    ASSERT_NE(second, nullptr);
+    part = {second, 0};
+    RyExecInterface::ExecGroupObjects(context, &part, 1);
+    ASSERT_FALSE(context.HasError());
+    ASSERT_EQ(second->GetOwner()->GetType(), uint32_t(kRyTypeGroup));
+    EXPECT_EQ(Traverses(second->GetOwner()), by_default);
 }
 
 } // namespace
