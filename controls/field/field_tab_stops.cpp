@@ -18,8 +18,8 @@
 namespace
 {
 
-// The item without the spaces around it, as a number; false when it has anything but
-// digits or is past 32 bits.
+// The item without the spaces around it, as a number; false when it is empty or has anything
+// but digits.
 bool ParseStop(const std::string &item, uint64_t &r_number)
 {
     size_t first = item.find_first_not_of(" \t");
@@ -29,8 +29,8 @@ bool ParseStop(const std::string &item, uint64_t &r_number)
     for (size_t i = first; i <= last; i++)
     {
         if (item[i] < '0' || item[i] > '9') return false;
-        number = number * 10 + uint64_t(item[i] - '0');
-        if (number > UINT32_MAX) return false;
+        // Past 16 bits every number is out of range alike: held at 2^32, it cannot wrap.
+        number = std::min<uint64_t>(number * 10 + uint64_t(item[i] - '0'), 1ull << 32);
     }
     r_number = number;
     return true;
