@@ -108,6 +108,20 @@ uint32_t RyField::GetTextLength(uint32_t part_id)
     return length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
 }
 
+uint32_t RyField::GetTextEncoding(uint32_t part_id)
+{
+    RyParagraph *first = Paragraphs(part_id);
+    if (first == nullptr) return 0;
+    bool native = false, unicode = false;
+    RyParagraph *paragraph = first;
+    do
+    {
+        (paragraph->IsUnicode() ? unicode : native) = true;
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first);
+    return native && unicode ? 2 : unicode ? 1 : 0;
+}
+
 bool RyField::SetTabStops(const uint16_t *stops, uint16_t count)
 {
     std::unique_ptr<uint16_t[]> made;

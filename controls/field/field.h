@@ -72,6 +72,9 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Makes the list (a ring of the field's paragraphs, which it takes) the whole text of the
     // part; false without memory, the list freed and the text kept.
     [[nodiscard]] bool SetParagraphs(uint32_t part_id, RyDListNode *paragraphs);
+    // How the part's paragraphs store their text: 0 all native, 1 all Unicode, 2 some of
+    // each; a part without text is native.
+    uint32_t GetTextEncoding(uint32_t part_id);
     // The paragraphs of the part's text, or null when it has none yet.
     RyParagraph *GetCardParagraphs(uint32_t part_id) { return Paragraphs(part_id); }
     // Makes copies of the list (a ring of the field's paragraphs, which it frees) take the
@@ -273,6 +276,13 @@ class RyField : public RyFieldControl, public RyParagraphField
     [[nodiscard]] static bool ParseTabAlignments(RyStringRef text,
                                                  std::unique_ptr<uint8_t[]> &r_alignments,
                                                  uint16_t &r_count);
+    // Stops from their text: comma-separated unsigned numbers; for tabwidths each adds to the
+    // stop before, for tabstops one short of the stop before does (field_tab_stops.cpp).
+    // False, the outputs untouched, when an item is no number (204, the text as hint, in the
+    // execution-error list) or a stop passes 16 bits (453), or without memory.
+    [[nodiscard]] static bool ParseTabStops(uint32_t property_id, RyStringRef text,
+                                            std::unique_ptr<uint16_t[]> &r_stops,
+                                            uint16_t &r_count);
     [[nodiscard]] static bool FormatTabAlignments(const uint8_t *alignments, uint16_t count,
                                                   RyStringRef &r_text);
     [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);

@@ -444,6 +444,14 @@ void SetCursorMovement(RyExecContext &, const RyPropertyTarget &target, const vo
     FieldOf(target).SetCursorMovement(int32_t(*static_cast<const uint32_t *>(value)));
 }
 
+// Paragraphs of both kinds answer "unicode", as the whole text read as one chunk does: the
+// enumeration has no name for the mix.
+void GetEncoding(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    uint32_t encoding = FieldOf(target).GetTextEncoding(target.part_id);
+    *static_cast<uint32_t *>(r_value) = encoding == 0 ? 0 : 1;
+}
+
 void GetLabel(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
     *static_cast<RyStringRef *>(r_value) = RyValueRetain(FieldOf(target).GetLabel());
@@ -642,6 +650,7 @@ constexpr RyPropertyInfo kFieldRows[] = {
                   GetFlag<kRyFieldFlagToggleHilites>, SetPlainFlag<kRyFieldFlagToggleHilites>),
     RyPropertyRow(kRyPropertyThreeDHilite, kRyPropertyTypeBool, nullptr,
                   GetFlag<kRyFieldFlagThreeDHilite>, SetFlag<kRyFieldFlagThreeDHilite>),
+    RyPropertyRow(kRyPropertyEncoding, kRyPropertyTypeEnum, &kRyEncodingEnum, GetEncoding, nullptr),
     RyPropertyRow(kRyPropertyTabAlign, kRyPropertyTypeCustom, &kRyFieldTabAlignmentsType,
                   GetTabAlign, SetTabAlign),
     RyPropertyRow(kRyPropertyPageHeights, kRyPropertyTypeLinesOfUInts, nullptr, GetPageHeights,

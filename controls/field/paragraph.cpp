@@ -156,6 +156,11 @@ RyStringRef RyParagraph::GetText() const
     return m_text != nullptr ? m_text.get() : kRyEmptyString;
 }
 
+bool RyParagraph::IsUnicode() const
+{
+    return !RyStringCanBeNative(GetText());
+}
+
 void RyParagraph::SetText(RyStringRef text)
 {
     m_text.reset(RyValueRetain(text));

@@ -216,6 +216,8 @@ class RyParagraph : public RyDListNode
 
     // Never null: a paragraph without text answers the empty string.
     RyStringRef GetText() const;
+    // Whether the text needs Unicode: it cannot be stored as native text.
+    bool IsUnicode() const;
     // A new text, without runs; the attributes stay.
     void SetText(RyStringRef text);
     [[nodiscard]] bool SetNativeText(const char *bytes, uint32_t count);

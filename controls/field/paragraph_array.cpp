@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
@@ -16,6 +17,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "platform/interface/screen_context.h"
+#include "script/property_ids.h"
 
 namespace
 {
@@ -167,16 +169,13 @@ void RyParagraph::SetAttributesFromArray(RyArrayRef array)
         Apply(SetSpaceBelow(*space));
     if (RyStringRef text = AsText(Fetch(array, "tabStops")))
     {
-        std::vector<uint32_t> stops;
-        bool converted = true;
-        for (const RyOwned<RyString> &item : Items(text))
+        std::unique_ptr<uint16_t[]> stops;
+        uint16_t count = 0;
+        if (RyField::ParseTabStops(kRyPropertyTabStops, text, stops, count) && count != 0)
         {
-            auto stop = InRange<uint32_t>(AsInteger(RyValueOf(item.get())), 0, UINT32_MAX);
-            converted = converted && stop.has_value();
-            if (stop) stops.push_back(*stop);
+            std::vector<uint32_t> positions(stops.get(), stops.get() + count);
+            Apply(SetTabStops(positions.data(), count));
         }
-        if (converted && !stops.empty() && stops.size() <= UINT16_MAX)
-            Apply(SetTabStops(stops.data(), uint16_t(stops.size())));
     }
     if (RyStringRef text = AsText(Fetch(array, "tabAlign")))
     {

@@ -72,6 +72,7 @@ const Row kRows[] = {
     {kRyPropertyLabel, false, false, kField, kRyPropertyTypeString, true},
     {kRyPropertyToggleHilites, false, false, kField, kRyPropertyTypeBool, true},
     {kRyPropertyThreeDHilite, false, false, kField, kRyPropertyTypeBool, true},
+    {kRyPropertyEncoding, false, false, kField, kRyPropertyTypeEnum, false},
     {kRyPropertyHilitedLines, false, false, kField, kRyPropertyTypeItemsOfUInts, true},
     {kRyPropertyFlaggedRanges, false, false, kField, kRyPropertyTypeCustom, true},
     {kRyPropertyTabStops, false, false, kField, kRyPropertyTypeItemsOfUInts, true},

@@ -305,6 +305,70 @@ TEST_F(FieldScriptTest, TabStopsStylesAndAlignmentAsTheirEdgeCasesSay)
     }
 }
 
+// Stops in a styled-text array are text: one that does not read is left out of the import,
+// recorded with the whole text as hint, and the rest of the paragraph still comes in.
+TEST_F(FieldScriptTest, TabStopsOfAStyledTextArrayAreReadFromTheirText)
+{
+    struct StopsRow
+    {
+        const char *stops;
+        const char *expected;
+        const char *recorded;
+    };
+    const StopsRow rows[] = {
+        {"10,5,30", "10,15,30/a", ""},  {" 10 , 20", "10,20/a", ""},
+        {"10,x", "/a", "204,0,0,10,x"}, {"10,,20", "/a", "204,0,0,10,,20"},
+        {"-5", "/a", "204,0,0,-5"},     {"10,70000", "/a", "453,0,0,10,70000"},
+    };
+    for (const StopsRow &row : rows)
+    {
+        SCOPED_TRACE(row.stops);
+        RyExecErrors->Clear();
+        EXPECT_EQ(Run(std::string("put \"a\" into tA[1][\"runs\"][1][\"text\"]\n"
+                                  "put \"right\" into tA[1][\"style\"][\"textAlign\"]\n"
+                                  "put \"") +
+                      row.stops +
+                      "\" into tA[1][\"style\"][\"tabStops\"]\n"
+                      "set the styledText of field 1 to tA\n"
+                      "put the tabstops of line 1 of field 1 & \"/\" & field 1 into gOut"),
+                  row.expected);
+        EXPECT_EQ(ExecErrorText(), row.recorded);
+        EXPECT_EQ(Run("put the textAlign of line 1 of field 1 into gOut"), "right");
+    }
+}
+
+// The field's encoding asks every paragraph: all native, all Unicode, or some of each, which
+// reads as the whole text read as one piece does.
+TEST_F(FieldScriptTest, TheEncodingOfAFieldAsksEachParagraph)
+{
+    const Row rows[] = {
+        {"native text",
+         "put \"abc\" & return & \"def\" into field 1\n"
+         "put the encoding of field 1 into gOut",
+         "native"},
+        {"an empty field", "put empty into field 1\nput the encoding of field 1 into gOut",
+         "native"},
+        {"every paragraph Unicode",
+         "put numToCodepoint(0x3B1) & return & numToCodepoint(0x3B2) into field 1\n"
+         "put the encoding of field 1 into gOut",
+         "unicode"},
+        {"some of each",
+         "put \"abc\" & return & numToCodepoint(0x3B2) into field 1\n"
+         "put the encoding of field 1 & \"/\" & the encoding of char 1 to -1 of field 1 & \"/\" & "
+         "the encoding of line 1 of field 1 into gOut",
+         "unicode/unicode/native"},
+        {"it cannot be set", "set the encoding of field 1 to \"unicode\"", "error"},
+    };
+    for (const Row &row : rows)
+    {
+        std::string got = Run(row.body);
+        if (std::string(row.expected) == "error")
+            EXPECT_EQ(got.rfind("error ", 0), 0u) << row.name << ": " << got;
+        else
+            EXPECT_EQ(got, row.expected) << row.name;
+    }
+}
+
 TEST_F(FieldScriptTest, ABackgroundFieldHoldsATextPerCard)
 {
     EXPECT_EQ(Run("put \"first\" into field \"Back\"\n"
