@@ -1,6 +1,5 @@
-// The import and export routines of video clips and widgets, and the palette records of exports.
-// Video clips have no importer here, so their import makes nothing; a widget array is checked. The
-// screen, objects and images are object_pixels.cpp's.
+// The import and export routines of widgets, and the palette records of exports. A widget array
+// is checked. The screen, objects and images are object_pixels.cpp's; files are import.cpp's.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -13,8 +12,6 @@
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "stack/core/stack.h"
-
-void RyExecInterface::ExecImportVideoClip(RyExecContext &, RyStringRef) {}
 
 namespace
 {
