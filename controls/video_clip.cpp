@@ -85,6 +85,28 @@ bool RyVideoClip::SetText(RyStringRef text)
     return true;
 }
 
+bool RyVideoClip::Import(RyStringRef path, RyIOHandle *stream)
+{
+    int64_t size = RyIOHandleGetFileSize(stream);
+    int64_t position = RyIOHandleTell(stream);
+    if (size < 0 || position < 0 || position > size || uint64_t(size - position) > UINT32_MAX)
+        return false;
+    auto count = uint32_t(size - position);
+    std::unique_ptr<uint8_t[]> data;
+    if (count != 0)
+    {
+        data.reset(new (std::nothrow) uint8_t[count]);
+        if (data == nullptr) return RyErrorThrowOutOfMemory();
+        if (RyIOReadBytes(data.get(), count, stream) != kRyIOStatusNormal) return false;
+    }
+    RyOwned<RyName> name;
+    if (!RyObjectNameOfFile(path, name.out())) return false;
+    m_data = std::move(data);
+    m_byte_count = count;
+    SetName(name);
+    return true;
+}
+
 bool RyVideoClip::WriteTempFile(RyStringRef &r_path) const
 {
     if (m_data == nullptr) return false;

@@ -1,7 +1,7 @@
 // A video clip: the bytes of a movie file a stack keeps beside its cards, not a control, with a
 // playback scale and an optional frame rate. The stack's video clip list owns it and gives it its
-// id. It keeps its bytes, writes them to a temporary file for a player and has its stack-file
-// record (kind 21); importing a movie and playing it come later.
+// id. It keeps its bytes, read whole from a movie file, writes them to a temporary file for a
+// player and has its stack-file record (kind 21).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,10 @@ class RyVideoClip final : public RyObject
     bool GetFrameRate(uint16_t &r_rate) const;
     // A rate, or none to clear it so the record leaves it out.
     void SetFrameRate(const uint16_t *rate);
+    // The stream's remaining bytes become the data, not decoded, and the last part of the path
+    // the name; false, the clip unchanged, when they cannot all be read or held (more than a
+    // 32-bit count, or memory ran out).
+    [[nodiscard]] bool Import(RyStringRef path, RyIOHandle *stream);
     // The data as a string of native characters; false when memory ran out.
     [[nodiscard]] bool GetText(RyStringRef &r_text) const;
     // The string's native characters become the data, with "?" for any character outside the

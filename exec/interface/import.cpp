@@ -1,13 +1,15 @@
-// Importing classic stacks, EPS files and audio clips from a script. The import reads the file
-// through the system services, like any file a script opens, so that the disk-access setting and
-// the path rules apply; the stack it gives joins the main stacks and opens, and an EPS object joins
-// the default stack's current card like a newly created control, an audio clip the default stack.
-// The hcImportStat is the importer's own log, which a script may also set. The busy cursor is up
-// from the file's opening until it is closed again, whatever the import answers.
+// Importing classic stacks, EPS files, audio clips and video clips from a script. The import reads
+// the file through the system services, like any file a script opens, so that the disk-access
+// setting and the path rules apply; the stack it gives joins the main stacks and opens, and an EPS
+// object joins the default stack's current card like a newly created control, a clip the default
+// stack. The hcImportStat is the importer's own log, which a script may also set. The busy cursor
+// is up from the file's opening until it is closed again, whatever the import answers.
+#include <new>
 #include <string>
 
 #include "controls/audio_clip.h"
 #include "controls/eps/eps.h"
+#include "controls/video_clip.h"
 #include "exec/interface/interface.h"
 #include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
@@ -88,8 +90,22 @@ RyIOStatus ImportAudioClip(RyStringRef path, RyIOHandle *handle)
     return kRyIOStatusNormal;
 }
 
+// A new video clip holding the whole stream joins the default stack.
+RyIOStatus ImportVideoClip(RyStringRef path, RyIOHandle *handle)
+{
+    RyStack *stack = DefaultStack();
+    auto *clip = new (std::nothrow) RyVideoClip;
+    if (stack == nullptr || clip == nullptr || !clip->Import(path, handle))
+    {
+        delete clip;
+        return kRyIOStatusError;
+    }
+    stack->AddVideoClip(clip);
+    return kRyIOStatusNormal;
+}
+
 // The import itself, between the busy cursor's up and down: a stack into r_stack, or an EPS
-// object or an audio clip when r_stack is not asked for.
+// object or a clip when r_stack is not asked for.
 RyIOStatus ImportFile(RyExecContext &context, RyStringRef path, RyStack **r_stack,
                       RyIOStatus (*import)(RyStringRef, RyIOHandle *) = nullptr)
 {
@@ -153,4 +169,9 @@ void RyExecInterface::ExecImportEps(RyExecContext &context, RyStringRef path)
 void RyExecInterface::ExecImportAudioClip(RyExecContext &context, RyStringRef path)
 {
     ImportIntoDefaultStack(context, path, ImportAudioClip);
+}
+
+void RyExecInterface::ExecImportVideoClip(RyExecContext &context, RyStringRef path)
+{
+    ImportIntoDefaultStack(context, path, ImportVideoClip);
 }

@@ -1,80 +1,44 @@
-// The import and export routines of video clips and widgets, and the palette records of exports.
-// Video clips have no importer here, so their import makes nothing; a widget array is checked. The
-// screen, objects and images are object_pixels.cpp's.
+// The export of widgets and the palette records of exports. The screen, objects and images are
+// object_pixels.cpp's; files are import.cpp's, widgets are imported like created controls
+// (objects.cpp).
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <vector>
 
 #include "exec/interface/interface.h"
+#include "exec/interface/widget_hooks.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/error.h"
+#include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
-#include "stack/core/stack.h"
 
-void RyExecInterface::ExecImportVideoClip(RyExecContext &, RyStringRef) {}
-
-namespace
+// A widget answers its kind and state, any other object an empty array.
+void RyExecInterface::ExecExportWidget(RyExecContext &context, RyObject *object,
+                                       RyArrayRef &r_array)
 {
-
-// The array's value under the key, converted by the context; false when it has none or it does
-// not convert.
-template <typename T>
-bool FetchAs(RyExecContext &context, RyArrayRef array, const char *key,
-             bool (*convert)(RyExecContext &, RyValueRef, T &), T &r_value)
-{
-    RyOwned<RyName> name;
-    RyValueRef value = nullptr;
-    if (!RyNameCreateWithNativeChars(key, uint32_t(std::strlen(key)), name.out()) ||
-        !RyArrayFetchValue(array, false, name, value))
-    {
-        RyErrorReset();
-        return false;
-    }
-    bool converted = convert(context, value, r_value);
-    RyErrorReset();
-    return converted;
-}
-
-} // namespace
-
-// The array is checked whole before anything is made: a usable kind name and a state array.
-// The widget module binds the kind; until a kind is known here nothing is made.
-void RyExecInterface::ExecImportWidget(RyExecContext &context, RyArrayRef array,
-                                       RyObject *container)
-{
-    RyObject *owner = container != nullptr ? container : RyObjectHandle::Get(RyDefaultStack);
-    RyObject *stack = owner != nullptr ? owner->GetStack() : nullptr;
-    if (stack == nullptr || stack->GetType() != kRyTypeStack ||
-        static_cast<RyStack *>(stack)->CantModify())
-        return context.Throw(kRyExecErrorNotModifiable);
     RyOwned<RyName> kind;
-    RyOwned<RyArray> state;
-    bool usable =
-        FetchAs<RyNameRef>(
-            context, array, "$kind",
-            [](RyExecContext &c, RyValueRef v, RyNameRef &r) { return c.ConvertToName(v, r); },
-            kind.out()) &&
-        !RyNameIsEmpty(kind) &&
-        FetchAs<RyArrayRef>(
-            context, array, "$state",
-            [](RyExecContext &c, RyValueRef v, RyArrayRef &r)
-            { return c.ConvertToArray(v, r, true); },
-            state.out());
-    if (!usable) context.Throw(kRyExecErrorImportWidgetArray);
-}
-
-void RyExecInterface::ExecExportWidget(RyExecContext &context, RyObject *, RyArrayRef &r_array)
-{
-    // No object of this build is a widget.
-    if (!RyArrayCreateMutable(r_array))
+    RyOwned<RyValue> state;
+    bool widget = object != nullptr && RyExecWidgets.save != nullptr &&
+                  RyExecWidgets.save(context, *object, kind.out(), state.out());
+    RyOwned<RyArray> array;
+    bool made = RyArrayCreateMutable(array.out());
+    if (made && widget)
+    {
+        RyOwned<RyName> kind_key(RyNAME("$kind")), state_key(RyNAME("$state"));
+        made = kind_key && state_key &&
+               RyArrayStoreValue(array, false, kind_key, RyValueOf(kind.get())) &&
+               RyArrayStoreValue(array, false, state_key, state);
+    }
+    if (!made || (!widget && RyErrorIsPending()))
     {
         RyErrorReset();
         r_array = nullptr;
         context.SetStatus(kRyExecStatusError);
+        return;
     }
+    r_array = array.take();
 }
 
 void RyExecInterface::SetStandardPalette(RyExecContext &, RyExecPalette &r_palette)

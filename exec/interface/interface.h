@@ -418,13 +418,13 @@ struct RyExecInterface
     // decode when they are drawn, so there is nothing to do ahead.
     static void ExecPrepareImage(RyExecContext &context, RyObject *image);
     static void ExecPrepareImageFile(RyExecContext &context, RyStringRef path);
-    // Import (import_export.cpp): a new image from a snapshot of the screen, of a window or of
-    // an object, or from an image file with its mask, in the container (the current card when
-    // null); a clip or an EPS object from a file; a widget from its array. An object's snapshot
-    // (object_pixels.cpp) becomes a copy of the image template on the default stack's current
-    // card, its long id in "it" (264 when the stack cannot be changed, 636 when nothing of the
-    // object can be drawn). The screen is not read back and clips, EPS and widgets are not
-    // decoded here, so the other forms make nothing.
+    // Import: a new image from a snapshot of the screen, of a window or of an object, or from an
+    // image file with its mask, in the container (the current card when null); a clip or an EPS
+    // object from a file (import.cpp: a video clip keeps the file's bytes undecoded); a widget
+    // from its array (objects.cpp: made like a created widget, handed the array's state). An
+    // object's snapshot (object_pixels.cpp) becomes a copy of the image template on the default
+    // stack's current card, its long id in "it" (264 when the stack cannot be changed, 636 when
+    // nothing of the object can be drawn).
     static void ExecImportSnapshot(RyExecContext &context, const RySnapshotArea &area);
     static void ExecImportSnapshotOfWindow(RyExecContext &context, RyStringRef window,
                                            RyStringRef display, const RySnapshotArea &area);

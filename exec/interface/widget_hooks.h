@@ -1,9 +1,9 @@
 // What the runtime library asks of widgets, which live floors above it: binding a new widget
-// control to the module of its kind, and calling one of a widget's handlers for the commands
-// that go back, go forward, launch a url or do script text in a widget, and showing a widget
-// as a popup. The widget library
-// fills the table at start-up (RyWidgetModuleInstall); unset, a new widget control stays
-// unbound and the commands reach no handler.
+// control to the module of its kind, with a state when it is imported, reading back a widget's
+// kind and state for its export, calling one of a widget's handlers for the commands that go
+// back, go forward, launch a url or do script text in a widget, and showing a widget as a popup.
+// The widget library fills the table at start-up (RyWidgetModuleInstall); unset, a new widget
+// control stays unbound, no object exports as a widget and the commands reach no handler.
 #pragma once
 
 #include "foundation/values/value.h"
@@ -14,8 +14,12 @@ struct RyPoint;
 
 struct RyExecWidgetHooks
 {
-    // Makes the control's widget of the kind; a failure leaves the control without one.
-    void (*bind)(RyObject &control, RyNameRef kind);
+    // Makes the control's widget of the kind and hands it the state (null for none); a failure
+    // leaves the control without a widget, keeping the kind and the state to save.
+    void (*bind)(RyObject &control, RyNameRef kind, RyValueRef state);
+    // The widget's kind and the state it would save now, as script values; false for an object
+    // that is no widget, and then with an error pending only when the state could not be had.
+    bool (*save)(RyExecContext &context, RyObject &control, RyNameRef &r_kind, RyValueRef &r_state);
     // Calls the handler of the control's widget, with the text when the handler takes one
     // parameter (null for none).
     void (*send)(RyObject &control, RyNameRef handler, RyStringRef text);

@@ -3,9 +3,13 @@
 // reported through "it" by its long id. A new stack is the default stack while it is made and
 // opened; afterwards the stack that was the default before is again. A new control starts as a
 // copy of its kind's template object, else from its class's defaults; a kind no control class
-// has registered creates nothing. Copying and cutting to a destination is copy_to_destination.cpp.
+// has registered creates nothing; a widget is bound to its kind, and an imported one given its
+// state. Copying and cutting to a destination is copy_to_destination.cpp.
+#include <cstring>
+
 #include "exec/interface/interface.h"
 #include "exec/interface/widget_hooks.h"
+#include "foundation/collections/array.h"
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
@@ -277,10 +281,30 @@ void RyExecInterface::ExecCreateCard(RyExecContext &context, RyNameRef name, RyO
 namespace
 {
 
+// The array's value under the key, converted by the context; false when it has none or it does
+// not convert.
+template <typename T>
+bool FetchAs(RyExecContext &context, RyArrayRef array, const char *key,
+             bool (*convert)(RyExecContext &, RyValueRef, T &), T &r_value)
+{
+    RyOwned<RyName> name;
+    RyValueRef value = nullptr;
+    if (!RyNameCreateWithNativeChars(key, uint32_t(std::strlen(key)), name.out()) ||
+        !RyArrayFetchValue(array, false, name, value))
+    {
+        RyErrorReset();
+        return false;
+    }
+    bool converted = convert(context, value, r_value);
+    RyErrorReset();
+    return converted;
+}
+
 // A new control of the type on the card or in the group, attached and named; null when none
 // was made (an error recorded when the stack refused it).
 RyControl *CreateNamedControl(RyExecContext &context, RyNameRef name, uint32_t type,
-                              RyObject *container, bool invisible, RyNameRef widget_kind)
+                              RyObject *container, bool invisible, RyNameRef widget_kind,
+                              RyValueRef widget_state = nullptr)
 {
     RyStack *stack = container != nullptr ? RyStackOf(container) : DefaultStack();
     if (stack == nullptr || stack->CantModify())
@@ -300,9 +324,10 @@ RyControl *CreateNamedControl(RyExecContext &context, RyNameRef name, uint32_t t
         return nullptr;
     }
     if (type == kRyTypeMenu) control->SetFlags(kMenubarButtonFlags);
-    // A widget is bound to the module of its kind before it is named and announced.
+    // A widget is bound to the module of its kind, and given its state, before it is named and
+    // announced.
     if (widget_kind != nullptr && RyExecWidgets.bind != nullptr)
-        RyExecWidgets.bind(*control, widget_kind);
+        RyExecWidgets.bind(*control, widget_kind, widget_state);
     NameNewObject(context, *control, name);
     return control;
 }
@@ -319,6 +344,30 @@ void RyExecInterface::ExecCreateWidget(RyExecContext &context, RyNameRef name, R
                                        RyObject *container, bool invisible)
 {
     (void)CreateNamedControl(context, name, kRyTypeWidget, container, invisible, kind);
+}
+
+// The array is checked whole before anything is made: a usable kind name and a state array.
+void RyExecInterface::ExecImportWidget(RyExecContext &context, RyArrayRef array,
+                                       RyObject *container)
+{
+    RyStack *stack = container != nullptr ? RyStackOf(container) : DefaultStack();
+    if (stack == nullptr || stack->CantModify()) return context.Throw(kRyExecErrorNotModifiable);
+    RyOwned<RyName> kind;
+    RyOwned<RyArray> state;
+    bool usable =
+        FetchAs<RyNameRef>(
+            context, array, "$kind",
+            [](RyExecContext &c, RyValueRef v, RyNameRef &r) { return c.ConvertToName(v, r); },
+            kind.out()) &&
+        !RyNameIsEmpty(kind) &&
+        FetchAs<RyArrayRef>(
+            context, array, "$state",
+            [](RyExecContext &c, RyValueRef v, RyArrayRef &r)
+            { return c.ConvertToArray(v, r, true); },
+            state.out());
+    if (!usable) return context.Throw(kRyExecErrorImportWidgetArray);
+    (void)CreateNamedControl(context, nullptr, kRyTypeWidget, container, false, kind,
+                             RyValueOf(state.get()));
 }
 
 void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyNameRef name,

@@ -18,6 +18,7 @@
 #include "modules/canvas/canvas_geometry.h"
 #include "modules/canvas/canvas_paint.h"
 #include "modules/engine/engine_module.h"
+#include "modules/extension/extension_registry.h"
 #include "modules/widget/event_router.h"
 #include "modules/widget/host_control.h"
 #include "modules/widget/kernel.h"
@@ -577,9 +578,25 @@ bool Initialize()
 }
 
 // The runtime library's widget commands.
-void BindControl(RyObject &control, RyNameRef kind)
+void BindControl(RyObject &control, RyNameRef kind, RyValueRef state)
 {
-    if (control.GetType() == kRyTypeWidget) static_cast<RyWidget &>(control).Bind(kind, nullptr);
+    if (control.GetType() == kRyTypeWidget) static_cast<RyWidget &>(control).Bind(kind, state);
+}
+
+bool SaveControl(RyExecContext &context, RyObject &control, RyNameRef &r_kind, RyValueRef &r_state)
+{
+    if (control.GetType() != kRyTypeWidget) return false;
+    auto &widget = static_cast<RyWidget &>(control);
+    RyValueRef state = nullptr;
+    if (!widget.CaptureState(state)) return false;
+    if (!RyExtensionConvertToScriptType(context, state))
+    {
+        RyValueRelease(state);
+        return false;
+    }
+    r_kind = RyValueRetain(widget.GetKind());
+    r_state = state;
+    return true;
 }
 
 void SendToControl(RyObject &control, RyNameRef handler, RyStringRef text)
@@ -739,6 +756,7 @@ void RyWidgetModuleInstall()
     RyScriptInstallWidgetModuleHooks(hooks);
     RyWidgetRegisterKind();
     RyExecWidgets.bind = BindControl;
+    RyExecWidgets.save = SaveControl;
     RyExecWidgets.send = SendToControl;
     RyEngineWidgets.create_router = CreateRouter;
     RyEngineWidgets.destroy_router = DestroyRouter;

@@ -1,7 +1,8 @@
-// Images and audio clips to and from files, from a button's handler: exported PNG, GIF, BMP,
-// PPM and JPEG read back by netpbm's own decoders; files netpbm and sox write imported as images
-// and clips; the refusals of an import; an export that fails leaving the file it would have
-// replaced whole; and a prepared file's frame left in the image cache.
+// Images and clips to and from files, from a button's handler: exported PNG, GIF, BMP, PPM and
+// JPEG read back by netpbm's own decoders; files netpbm and sox write imported as images and
+// audio clips, a movie file's bytes as a video clip; the refusals of an import; an export that
+// fails leaving the file it would have replaced whole; and a prepared file's frame left in the
+// image cache.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -19,6 +20,7 @@
 #include "controls/image/bitmap.h"
 #include "controls/image/image.h"
 #include "controls/image/image_rep_cache.h"
+#include "controls/video_clip.h"
 #include "exec/tests/home_stack_test_support.h"
 #include "script/secure_mode_mask.h"
 #include "testing/temporary_folder.h"
@@ -118,6 +120,15 @@ class ImageFilesTest : public HomeStackTest
                     .put(char(pixel >> 8 & 0xFF))
                     .put(char(pixel & 0xFF));
             }
+        return path;
+    }
+    // A file of that size holding no blocks, so that a size beyond what a clip holds costs no
+    // disk.
+    std::string SparseFile(const char *name, uint64_t size)
+    {
+        std::string path = m_folder.PathOf(name);
+        std::ofstream(path, std::ios::binary).put('x');
+        std::filesystem::resize_file(path, size);
         return path;
     }
     static int Shell(const std::string &command)
@@ -370,6 +381,17 @@ TEST_F(ImageFilesTest, RefusedImportsMakeNothing)
          "import audioClip from file " + Quoted(good), 0, true, "264"},
         {"a missing audio clip", "import audioClip from file " + Quoted(m_folder.PathOf("x.wav")),
          0, false, "262"},
+        {"a video clip without disk access", "import videoClip from file " + Quoted(good),
+         1u << kRySecureModeDisk, false, "679"},
+        {"a video clip into a stack that cannot change",
+         "import videoClip from file " + Quoted(good), 0, true, "264"},
+        {"a missing video clip", "import videoClip from file " + Quoted(m_folder.PathOf("x.mov")),
+         0, false, "262"},
+        {"a folder as a video clip", "import videoClip from file " + Quoted(m_folder.PathOf("")), 0,
+         false, "262"},
+        {"a movie beyond a 32-bit byte count",
+         "import videoClip from file " + Quoted(SparseFile("huge.mov", (uint64_t(1) << 32) + 1)), 0,
+         false, "263"},
     };
     for (const auto &row : rows)
     {
@@ -381,6 +403,7 @@ TEST_F(ImageFilesTest, RefusedImportsMakeNothing)
         m_home->SetFlag(false, kRyStackFlagCantModify);
         EXPECT_EQ(LastImage(), nullptr) << row.name;
         EXPECT_EQ(m_home->GetClips(kRyTypeAudioClip), nullptr) << row.name;
+        EXPECT_EQ(m_home->GetClips(kRyTypeVideoClip), nullptr) << row.name;
     }
 }
 
@@ -417,6 +440,53 @@ TEST_F(ImageFilesTest, SoundFilesSoxWritesImportAsAudioClips)
         EXPECT_NEAR(double(clip->GetByteCount() / frame_bytes), double(row.frames), 1.0)
             << row.name;
     }
+}
+
+TEST_F(ImageFilesTest, AMovieFileImportsAsAVideoClipHoldingItsBytes)
+{
+    // Not decoded: any bytes are kept as they are, zero bytes and high ones too.
+    std::string bytes("\0\0\0\x18"
+                      "ftypmp42\xFF\x80\0\x01",
+                      16);
+    for (int i = 0; i < 5000; i++)
+        bytes.push_back(char(i * 7));
+    const struct
+    {
+        const char *name;
+        std::string contents;
+    } rows[] = {
+        {"clip.mp4", bytes},
+        {"empty.mov", ""},
+        {"clip.mp4", bytes.substr(0, 100)},
+    };
+    std::vector<uint32_t> ids;
+    for (const auto &row : rows)
+    {
+        std::string path = m_folder.PathOf(row.name);
+        std::ofstream(path, std::ios::binary) << row.contents;
+        std::string out = RunInButton("import videoClip from file " + Quoted(path) +
+                                      "\nput the number of videoClips && the short name of last "
+                                      "videoClip into gOut");
+        ASSERT_EQ(FirstExecError(), "") << row.name;
+        EXPECT_EQ(out, std::to_string(ids.size() + 1) + " " + row.name);
+        RyObject *clips = m_home->GetClips(kRyTypeVideoClip);
+        ASSERT_NE(clips, nullptr);
+        auto *clip = dynamic_cast<RyVideoClip *>(static_cast<RyObject *>(clips->Prev()));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(Utf8(RyNameGetString(clip->GetName())), row.name);
+        ASSERT_EQ(clip->GetByteCount(), row.contents.size()) << row.name;
+        if (!row.contents.empty())
+        {
+            EXPECT_EQ(
+                std::string(reinterpret_cast<const char *>(clip->GetData()), clip->GetByteCount()),
+                row.contents)
+                << row.name;
+        }
+        ids.push_back(clip->GetId());
+    }
+    // Each import is a clip of its own, a second of the same name included.
+    EXPECT_EQ(m_home->CountClips(kRyTypeVideoClip), 3u);
+    EXPECT_NE(ids[0], ids[2]);
 }
 
 TEST_F(ImageFilesTest, APreparedFileLeavesItsFrameInTheImageCache)
