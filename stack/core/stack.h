@@ -343,6 +343,9 @@ class RyStack : public RyObject
     // A key the current card left: the stack's editing, card-moving and default-button keys,
     // then the buttons' mnemonics (stack/window/keys.cpp); whether one took it.
     bool TakeKey(uint32_t key);
+    // The first visible, enabled button of the stack's mnemonic table under the key, lowered, is
+    // activated as by its accelerator; whether there was one.
+    bool TakeMnemonic(uint32_t key);
     // A held press moved far enough to start a drag.
     void DragStart();
     // A wheel step, as its key code: to the control under the mouse, else to the card.
