@@ -1,11 +1,12 @@
 // Making and copying objects: stacks, script-only stacks, cards and controls, and clones of
 // them. Every new object gets its id from its stack, takes the name it was given and is
 // reported through "it" by its long id. A new stack is the default stack while it is made and
-// opened; afterwards the stack that was the default before is again. A new control starts as a
-// copy of its kind's template object, else from its class's defaults; a kind no control class
-// has registered creates nothing; a widget is bound to its kind, and an imported one given its
-// state. Copying and cutting to a destination is copy_to_destination.cpp.
+// opened; afterwards the stack that was the default before is again. A new stack or control
+// starts as a copy of its kind's template object, else from its class's defaults; a kind no
+// control class has registered creates nothing; a widget is bound to its kind, and an imported
+// one given its state. Copying and cutting to a destination is copy_to_destination.cpp.
 #include <cstring>
+#include <memory>
 
 #include "exec/interface/interface.h"
 #include "exec/interface/widget_hooks.h"
@@ -131,34 +132,38 @@ RyControl *NewControlOfType(uint32_t type)
     return kind != 0 ? RyControlKindCreate(kind) : nullptr;
 }
 
-// The stack made as the start of a new main stack or substack, made the default stack.
-RyStack *NewMainStack(bool invisible)
+// A new main stack copied from the stack template, so that what a script set on the template
+// carries over (a stack of the class's defaults stands in for an empty template slot), placed
+// beside the default stack; it has heard "newStack" and has a first card. An invisible one is
+// copied from the template hidden for the time of the copy, so that "newStack" sees it hidden.
+RyStack *NewStackFromTemplate(bool invisible)
 {
-    RyStack *stack = nullptr;
-    if (!RyModeCreateStack(stack)) return nullptr;
-    if (invisible) stack->SetFlags(stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
-    // A new stack holds one card, whose id is the first the stack hands out.
-    stack->SetId(1001);
-    auto *card = new (std::nothrow) RyCard;
-    if (card == nullptr)
+    if (RyDispatcher == nullptr) return nullptr;
+    auto *model = dynamic_cast<RyStack *>(RyTemplateGet(kRyTemplateStack));
+    std::unique_ptr<RyStack> defaults;
+    if (model == nullptr)
     {
+        RyStack *made = nullptr;
+        if (!RyModeCreateStack(made)) return nullptr;
+        defaults.reset(made);
+        model = made;
+    }
+    uint32_t flags = model->GetFlags();
+    if (invisible) model->SetFlags(flags & ~uint32_t(kRyObjectFlagVisible));
+    RyStack *stack = model->CreateFromTemplate();
+    model->SetFlags(flags);
+    if (stack != nullptr && stack->EnsureCard() == nullptr)
+    {
+        RyDispatcher->RemoveStack(stack);
         delete stack;
         return nullptr;
     }
-    card->SetId(stack->NextObjectId());
-    stack->AddCard(card);
     return stack;
 }
 
-// A stack the dispatch root owns as a main stack, or a substack of the given main stack.
-void AdoptStack(RyStack &stack, RyStack *main_stack)
+// A stack the dispatch root owns as a main stack.
+void AdoptStack(RyStack &stack)
 {
-    if (main_stack != nullptr)
-    {
-        stack.SetOwner(main_stack);
-        main_stack->AppendSubstack(&stack);
-        return;
-    }
     RyStack *first = RyDispatcher->GetStacks();
     stack.SetOwner(first != nullptr ? static_cast<RyObject *>(first) : RyDispatcher);
     RyDispatcher->AppendStack(&stack);
@@ -198,16 +203,26 @@ void RyExecInterface::ExecCreateStack(RyExecContext &context, RyObject *main_sta
         return;
     }
     DefaultStackKeeper keeper;
-    RyStack *stack = NewMainStack(invisible);
-    if (stack == nullptr || RyDispatcher == nullptr)
+    RyStack *stack = NewStackFromTemplate(invisible);
+    if (stack == nullptr)
     {
-        delete stack;
         context.Throw(kRyExecErrorBadContainer);
         return;
     }
-    AdoptStack(*stack, owner);
-    (void)RyObjectSend(*stack, "newStack");
     RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    if (owner != nullptr)
+    {
+        // Naming its main stack makes the new stack a substack there; a stack that cannot be
+        // put there is not left half made.
+        stack->SetMainStackProperty(context, owner->GetName());
+        if (context.HasError())
+        {
+            RyDispatcher->RemoveStack(stack);
+            delete stack;
+            context.Throw(kRyExecErrorBadContainer);
+            return;
+        }
+    }
     NameNewObject(context, *stack, name);
 }
 
@@ -215,14 +230,13 @@ void RyExecInterface::ExecCreateStackWithGroup(RyExecContext &context, RyObject 
                                                RyNameRef name, bool invisible)
 {
     DefaultStackKeeper keeper;
-    RyStack *stack = NewMainStack(invisible);
-    if (stack == nullptr || RyDispatcher == nullptr)
+    RyStack *stack = NewStackFromTemplate(invisible);
+    if (stack == nullptr)
     {
-        delete stack;
         context.Throw(kRyExecErrorBadContainer);
         return;
     }
-    AdoptStack(*stack, nullptr);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
     RyStack *source = RyStackOf(group);
     if (source != nullptr) stack->SetRect(source->GetRect());
     // The copy is the new stack's, shared by its first card.
@@ -234,8 +248,6 @@ void RyExecInterface::ExecCreateStackWithGroup(RyExecContext &context, RyObject 
         return;
     }
     copy->AssignMissingIds();
-    (void)RyObjectSend(*stack, "newStack");
-    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
     NameNewObject(context, *stack, name);
 }
 
@@ -247,7 +259,7 @@ void RyExecInterface::ExecCreateScriptOnlyStack(RyExecContext &context, RyNameRe
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    AdoptStack(*stack, nullptr);
+    AdoptStack(*stack);
     (void)RyObjectSend(*stack, "newStack");
     stack->SetFlags(stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
     stack->InitializeScriptOnly(kRyEmptyString);
@@ -383,7 +395,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
         auto *stack = new (std::nothrow) RyStack(*source);
         if (stack == nullptr) break;
         if (invisible) stack->SetFlags(stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
-        AdoptStack(*stack, nullptr);
+        AdoptStack(*stack);
         RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
         if (name == nullptr)
         {

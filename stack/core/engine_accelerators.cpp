@@ -259,22 +259,6 @@ RyObject *RyStackList::FindMnemonic(uint32_t character)
     return nullptr;
 }
 
-bool RyStackList::HandleMnemonic(uint32_t character)
-{
-    PurgeBindings();
-    for (const Mnemonic &entry : m_mnemonics)
-    {
-        RyObject *button = RyObjectHandle::Get(entry.button);
-        if (entry.character != character || !button->IsVisible(false) ||
-            (button->GetFlags() & kRyObjectFlagDisabled) != 0)
-            continue;
-        RyOwnedHandle held = RyOwnedHandle::Retaining(entry.button);
-        RyStackActivateButton(button, RyInputState.modifiers);
-        return true;
-    }
-    return false;
-}
-
 bool RyStackList::AddMenuMnemonic(RyObject *button, uint32_t character)
 {
     if (button == nullptr) return false;

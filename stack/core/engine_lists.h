@@ -91,9 +91,6 @@ class RyStackList
     void RemoveMnemonic(RyObject *button);
     // The first button of the character whose stack is open, walking the stacks from the head.
     RyObject *FindMnemonic(uint32_t character);
-    // The first visible, enabled button of the character in the table's order is activated;
-    // false when there is none.
-    bool HandleMnemonic(uint32_t character);
     // The mnemonics of buttons with menus, which Alt and the key open from another open menu:
     // the first button of the character whose stack is open, null for none.
     [[nodiscard]] bool AddMenuMnemonic(RyObject *button, uint32_t character);

@@ -38,11 +38,13 @@ void RyMnemonicTable::Remove(RyObject *button)
     m_entries.erase(found);
 }
 
-RyObject *RyMnemonicTable::Find(uint32_t key) const
+RyObject *RyMnemonicTable::Find(uint32_t key, bool (*accept)(const RyObject &)) const
 {
     key = RyKeyCodeToLower(key);
     for (const Entry &entry : m_entries)
         if (entry.key == key)
-            if (RyObject *button = RyObjectHandle::Get(entry.button)) return button;
+            if (RyObject *button = RyObjectHandle::Get(entry.button);
+                button != nullptr && (accept == nullptr || accept(*button)))
+                return button;
     return nullptr;
 }

@@ -19,8 +19,9 @@ class RyMnemonicTable
     [[nodiscard]] bool Add(RyObject *button, uint32_t key);
     // The button's first entry goes; the others keep their order.
     void Remove(RyObject *button);
-    // The button of the first entry with the key, lowered; null for none.
-    RyObject *Find(uint32_t key) const;
+    // The button of the first entry with the key, lowered, that the test accepts (any live one
+    // without a test); null for none.
+    RyObject *Find(uint32_t key, bool (*accept)(const RyObject &) = nullptr) const;
     uint16_t Count() const { return uint16_t(m_entries.size()); }
 
   private:

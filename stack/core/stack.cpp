@@ -395,20 +395,7 @@ void RyStack::RemoveControl(RyControl *control)
     } while (walk != m_controls);
 }
 
-RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool in_groups)
-{
-    if (m_controls == nullptr)
-        return m_saved_controls != nullptr ? FindSavedControl(type, id) : nullptr;
-    uint32_t cached_type = 0;
-    RyObject *cached = m_id_cache != nullptr ? m_id_cache->Find(id, cached_type) : nullptr;
-    if (cached != nullptr &&
-        (cached_type == type || (type == kRyTypeAnyControl && cached_type > kRyTypeCard)))
-        return static_cast<RyControl *>(cached);
-    return FindControlInList(type, id, in_groups);
-}
-
-// Kept apart from the cached answer above, which is the one asked most often and so should be
-// short.
+// Kept out of line, away from the cached answer in the header, which should stay short.
 [[gnu::noinline]] RyControl *RyStack::FindControlInList(uint32_t type, uint32_t id, bool in_groups)
 {
     // A miss walks the whole list once and caches every control it passes, so that looking up

@@ -14,6 +14,8 @@
 #include "objects/object/object.h"
 #include "objects/object/type_codes.h"
 #include "platform/interface/screen_types.h"
+#include "stack/control/control.h"
+#include "stack/core/id_cache.h"
 #include "stack/core/menu_stack.h"
 #include "stack/core/mnemonics.h"
 
@@ -21,8 +23,6 @@ class RyExternalHandlerList;
 
 class RyCard;
 class RyGroup;
-class RyControl;
-class RyStackIdCache;
 class RyStackSurface;
 struct RyTileCache;
 struct RyTileCacheStatistics;
@@ -343,6 +343,9 @@ class RyStack : public RyObject
     // A key the current card left: the stack's editing, card-moving and default-button keys,
     // then the buttons' mnemonics (stack/window/keys.cpp); whether one took it.
     bool TakeKey(uint32_t key);
+    // The first visible, enabled button of the stack's mnemonic table under the key, lowered, is
+    // activated as by its accelerator; whether there was one.
+    bool TakeMnemonic(uint32_t key);
     // A held press moved far enough to start a drag.
     void DragStart();
     // A wheel step, as its key code: to the control under the mouse, else to the card.
@@ -445,8 +448,19 @@ class RyStack : public RyObject
     void AppendControl(RyControl *control);
     void RemoveControl(RyControl *control);
     // A top-level control of the type (49 any) by id, through the id cache; with in_groups the
-    // controls inside groups too.
-    RyControl *FindControlById(uint32_t type, uint32_t id, bool in_groups);
+    // controls inside groups too. The cached answer, the one asked most often (a script naming
+    // a control by id again), is answered here without a call.
+    RyControl *FindControlById(uint32_t type, uint32_t id, bool in_groups)
+    {
+        if (m_controls == nullptr)
+            return m_saved_controls != nullptr ? FindSavedControl(type, id) : nullptr;
+        uint32_t cached_type = 0;
+        RyObject *cached = m_id_cache != nullptr ? m_id_cache->Find(id, cached_type) : nullptr;
+        if (cached != nullptr &&
+            (cached_type == type || (type == kRyTypeAnyControl && cached_type > kRyTypeCard)))
+            return static_cast<RyControl *>(cached);
+        return FindControlInList(type, id, in_groups);
+    }
     // A card by its own id, not its alternate one: through the id cache, then the card list,
     // a card found there joining the cache. FindCardByIdInList walks the list alone.
     RyCard *FindCardById(uint32_t id);

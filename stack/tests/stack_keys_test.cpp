@@ -29,6 +29,23 @@ class LoggedButton : public TestControl
     }
 };
 
+// Counts the clicks it hears: a mouseUp after a mouseDown.
+class ClickedButton : public TestControl
+{
+  public:
+    int clicks = 0;
+    RyExecStatus HandleMessage(RyHandlerKind, RyNameRef message, RyParameter *, RyObject *) override
+    {
+        std::string name = Utf8(TextOf(RyNameGetString(message)));
+        if (name == "mouseDown") down = true;
+        if (name == "mouseUp" && down) clicks++;
+        return kRyExecStatusNormal;
+    }
+
+  private:
+    bool down = false;
+};
+
 class StackKeys : public StackFixture
 {
   protected:
@@ -113,7 +130,7 @@ TEST_F(StackKeys, AMnemonicClicksTheFirstVisibleEnabledButtonBoundToIt)
         button->SetId(stack->NextObjectId());
         button->SetFlag(visible, kRyObjectFlagVisible);
         card->AttachControl(button, nullptr);
-        EXPECT_TRUE(RyOpenStacks->AddMnemonic(button, 'g'));
+        EXPECT_TRUE(stack->AddMnemonic(button, 'g'));
         return button;
     };
     add(false);
@@ -124,6 +141,69 @@ TEST_F(StackKeys, AMnemonicClicksTheFirstVisibleEnabledButtonBoundToIt)
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(Lines(log.end() - 2, log.end()), (Lines{"button mouseDown 1", "button mouseUp 1"}));
     EXPECT_FALSE(stack->KeyDown("h", 'h'));
+}
+
+TEST_F(StackKeys, AMnemonicIsTakenOnlyFromTheStacksOwnTable)
+{
+    enum Entry
+    {
+        kStack,      // in the stack's table
+        kOpenStacks, // in the open stacks' table alone
+        kDisabled,   // in the stack's table, disabled
+        kDeleted,    // in the stack's table, deleted without withdrawing
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<Entry> entries;
+        uint32_t typed;
+        int clicked; // the entry that takes the key, -1 for none
+    } rows[] = {
+        {"the stack's own", {kStack}, 'k', 0},
+        {"capital typed, lowered", {kStack}, 'K', 0},
+        {"only in the open stacks' table", {kOpenStacks}, 'k', -1},
+        {"the open stacks' entry first", {kOpenStacks, kStack}, 'k', 1},
+        {"a disabled one passed over", {kDisabled, kStack}, 'k', 1},
+        {"a deleted one passed over", {kDeleted, kStack}, 'k', 1},
+        {"another key", {kStack}, 'j', -1},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<ClickedButton *> buttons;
+        for (size_t index = 0; index < row.entries.size(); index++)
+        {
+            auto *button = new ClickedButton;
+            button->SetId(stack->NextObjectId());
+            card->AttachControl(button, nullptr);
+            buttons.push_back(button);
+            Entry entry = row.entries[index];
+            EXPECT_TRUE(entry == kOpenStacks ? RyOpenStacks->AddMnemonic(button, 'k')
+                                             : stack->AddMnemonic(button, 'k'));
+            if (entry == kDisabled) button->SetFlag(true, kRyObjectFlagDisabled);
+        }
+        for (size_t index = 0; index < row.entries.size(); index++)
+            if (row.entries[index] == kDeleted)
+            {
+                card->DetachControl(buttons[index]);
+                delete buttons[index];
+                buttons[index] = nullptr;
+            }
+        EXPECT_EQ(stack->KeyDown("", row.typed), row.clicked >= 0);
+        for (size_t index = 0; index < buttons.size(); index++)
+            if (buttons[index] != nullptr)
+            {
+                EXPECT_EQ(buttons[index]->clicks, int(index) == row.clicked ? 1 : 0) << index;
+            }
+        for (ClickedButton *button : buttons)
+            if (button != nullptr)
+            {
+                stack->RemoveMnemonic(button);
+                RyOpenStacks->RemoveMnemonic(button);
+                card->DetachControl(button);
+                delete button;
+            }
+    }
 }
 
 TEST_F(StackKeys, ThePasteKeysPasteIntoTheTopStack)

@@ -1,11 +1,14 @@
 // The keys a stack takes itself when its card did not: editing keys run on the selected objects
 // and the undo list, the arrows move through the cards (left and right in their order, up and
 // down through the recent cards), return activates the card's default button, and any other key
-// may be a button's mnemonic.
+// may be the mnemonic of a button in the stack's own table.
 #include "foundation/values/error.h"
 #include "objects/engine/event_queue.h"
+#include "objects/object/owned_handle.h"
+#include "platform/interface/key_lower.h"
 #include "script/diagnostic_list.h"
 #include "stack/card/card.h"
+#include "stack/control/button_control.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/pickle/stack_paste.h"
@@ -104,7 +107,26 @@ uint32_t Lowered(uint32_t key)
     return key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key;
 }
 
+bool Activatable(const RyObject &button)
+{
+    return button.IsVisible(false) && (button.GetFlags() & kRyObjectFlagDisabled) == 0;
+}
+
 } // namespace
+
+bool RyStack::TakeMnemonic(uint32_t key)
+{
+    key = RyKeyCodeToLower(key);
+    RyObject *found = m_mnemonics.Find(key, Activatable);
+    if (found == nullptr) return false;
+    // The button may go while it runs: it is held until it is done.
+    RyOwnedHandle held = RyOwnedHandle::Retaining(found->GetHandle());
+    // As by its accelerator: a button may take the key itself, anything else acts as clicked.
+    RyButtonControl *taker = RyButtonControlOf(found);
+    if (taker == nullptr || !taker->ActivateForKey(key))
+        RyStackActivateButton(found, RyInputState.modifiers);
+    return true;
+}
 
 bool RyStack::TakeKey(uint32_t key)
 {
@@ -178,5 +200,5 @@ bool RyStack::TakeKey(uint32_t key)
         default:
             break;
         }
-    return RyOpenStacks != nullptr && RyOpenStacks->HandleMnemonic(Lowered(key));
+    return TakeMnemonic(key);
 }

@@ -1,6 +1,7 @@
 // Presses, drags, releases and keys as the card hands them to a button, per look: the
 // messages a script would hear and the hilite after each step; the keys that act as a click;
-// the tabs of a tabbed button; and an activation's brief pressed look.
+// the tabs of a tabbed button; an activation's brief pressed look; and a mnemonic typed to the
+// stack.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +206,27 @@ TEST_F(ButtonInputTest, SpaceAndReturnActAsAClick)
     button->KeyFocusOut();
     EXPECT_FALSE(button->HasState(kRyButtonStateArmed));
     EXPECT_EQ(Heard(), "focusOut");
+}
+
+TEST_F(ButtonInputTest, AMnemonicTypedToItsStackActivatesTheButtonAsItsKeyWould)
+{
+    RyLookAndFeel = kRyLookWindows95;
+    RyButton *button = AddButton("checkbox");
+    button->SetLabel(MakeString("Box"));
+    (void)button->Open();
+    button->SetMnemonic(1); // the "B" of its label
+    ASSERT_EQ(stack->FindMnemonicButton('b'), button);
+    MessageLog().clear();
+    EXPECT_TRUE(stack->KeyDown("B", 'B'));
+    EXPECT_TRUE(button->GetHiliteForCard(0));
+    EXPECT_EQ(Heard(), "mouseUp 1");
+    // Disabled, it keeps its entry but the key passes it over.
+    button->SetFlag(true, kRyObjectFlagDisabled);
+    EXPECT_FALSE(stack->KeyDown("b", 'b'));
+    EXPECT_TRUE(button->GetHiliteForCard(0));
+    EXPECT_EQ(Heard(), "");
+    (void)button->Close();
+    EXPECT_EQ(stack->GetMnemonicCount(), 0u) << "a closed button leaves the table";
 }
 
 TEST_F(ButtonInputTest, TheDefaultRingFollowsTheFocusAmongPushButtons)

@@ -24,6 +24,7 @@
 #include "stack/control/kinds.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
+#include "stack/core/templates.h"
 #include "stack/group/group.h"
 #include "testing/temporary_folder.h"
 
@@ -163,6 +164,64 @@ TEST_F(ObjectNodesTest, ASubstackAndAControlGoWhereTheyAreCreated)
     RyControl *made = card->GetControls()->GetNext()->GetControl();
     EXPECT_EQ(id, LongId(made));
     EXPECT_EQ(Utf8(RyNameGetString(made->GetName())), "Next");
+}
+
+TEST_F(ObjectNodesTest, ANewStackIsACopyOfTheStackTemplateBesideTheDefaultStack)
+{
+    RyTemplatesCreate();
+    auto *model = static_cast<RyStack *>(RyTemplateGet(kRyTemplateStack));
+    ASSERT_NE(model, nullptr);
+    // What a script set on the template carries over; the template sits at (0, 0), so the
+    // copy is centred on the default stack and moved by 32.
+    model->SetRect({0, 0, 200, 100});
+    model->SetFlags(model->GetFlags() & ~uint32_t(kRyStackFlagResizable));
+    m_home->SetRect({100, 100, 400, 300});
+    auto last_main_stack = []
+    {
+        RyStack *last = RyDispatcher->GetStacks();
+        while (RyStack *next = RyDispatcher->GetNextStack(last))
+            last = next;
+        return last;
+    };
+    const struct
+    {
+        const char *name;
+        const char *script;
+        bool visible;
+        bool substack;
+    } rows[] = {
+        {"Main", "create stack \"Main\"", true, false},
+        {"Hidden", "create invisible stack \"Hidden\"", false, false},
+        {"Sub", "create stack \"Sub\" in stack \"Home\"", true, true},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string id = RunInButton(std::string(row.script) + "\nput it into gOut");
+        EXPECT_EQ(FirstExecError(), "");
+        RyStack *made = row.substack ? m_home->GetFirstSubstack() : last_main_stack();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(id, LongId(made));
+        EXPECT_EQ(Utf8(RyNameGetString(made->GetName())), row.name);
+        EXPECT_EQ(made->GetOwner(),
+                  row.substack ? static_cast<RyObject *>(m_home) : RyDispatcher->GetStacks());
+        RyRectangle rect = made->GetRect();
+        EXPECT_EQ(std::to_string(rect.x) + "," + std::to_string(rect.y) + "," +
+                      std::to_string(rect.width) + "," + std::to_string(rect.height),
+                  "232,232,200,100");
+        EXPECT_EQ(made->GetFlags() & kRyStackFlagResizable, 0u);
+        EXPECT_EQ((made->GetFlags() & kRyObjectFlagVisible) != 0, row.visible);
+        EXPECT_NE(model->GetFlags() & kRyObjectFlagVisible, 0u) << "the template stays visible";
+        EXPECT_NE(made->GetCards(), nullptr) << "a new stack has a card to show";
+        EXPECT_EQ(RyObjectHandle::Get(RyDefaultStack), m_home);
+    }
+    // A substack holds no stacks of its own: nothing is made.
+    RyStack *last = last_main_stack();
+    RunInButton("create stack \"Inner\" in stack \"Sub\"");
+    EXPECT_EQ(FirstExecError(), "131");
+    EXPECT_EQ(m_home->GetFirstSubstack()->GetFirstSubstack(), nullptr);
+    EXPECT_EQ(last_main_stack(), last);
+    RyTemplatesFree();
 }
 
 TEST_F(ObjectNodesTest, CloningAButtonCopiesItOntoItsCard)
