@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/comma_items.h"
 #include "controls/field/field.h"
 #include "controls/field/field_chunk.h"
 #include "controls/field/paragraph.h"
 #include "controls/field/paragraph_attributes.h"
-#include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -298,27 +298,17 @@ const RyEnumTable kRyListStyleEnum = {"Interface.ListStyle", std::size(kListStyl
 bool RyField::ParseTabAlignments(RyStringRef text, std::unique_ptr<uint8_t[]> &r_alignments,
                                  uint16_t &r_count)
 {
-    char *chars = nullptr;
-    uint32_t length = 0;
-    if (!RyStringConvertToNative(text, chars, length))
-    {
-        RyErrorReset();
-        return false;
-    }
-    std::string all(chars, length);
-    RyMemoryDeallocate(chars);
+    std::vector<std::string> items;
+    if (!RyFieldCommaItems(text, items)) return false;
     std::vector<uint8_t> parsed;
-    for (size_t at = 0; !all.empty() && at <= all.size();)
+    for (std::string &item : items)
     {
-        size_t comma = std::min(all.find(',', at), all.size());
-        std::string item = all.substr(at, comma - at);
         std::transform(item.begin(), item.end(), item.begin(),
                        [](unsigned char c) { return char(std::tolower(c)); });
         // Justify is written out but never read back in.
         auto named = std::find(std::begin(kAlignmentNames), std::end(kAlignmentNames) - 1, item);
         if (named == std::end(kAlignmentNames) - 1 || parsed.size() == UINT16_MAX) return false;
         parsed.push_back(uint8_t(named - std::begin(kAlignmentNames)));
-        at = comma + 1;
     }
     r_alignments.reset(new (std::nothrow) uint8_t[std::max<size_t>(parsed.size(), 1)]);
     if (r_alignments == nullptr) return false;

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/comma_items.h"
 #include "controls/field/field.h"
-#include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "script/property_ids.h"
@@ -47,30 +45,20 @@ bool Refuse(uint16_t code, RyStringRef text)
 bool RyField::ParseTabStops(uint32_t property_id, RyStringRef text,
                             std::unique_ptr<uint16_t[]> &r_stops, uint16_t &r_count)
 {
-    char *chars = nullptr;
-    uint32_t length = 0;
-    if (!RyStringConvertToNative(text, chars, length))
-    {
-        RyErrorReset();
-        return false;
-    }
-    std::string all(chars, length);
-    RyMemoryDeallocate(chars);
+    std::vector<std::string> items;
+    if (!RyFieldCommaItems(text, items)) return false;
     bool widths = property_id == kRyPropertyTabWidths;
     std::vector<uint16_t> stops;
     uint64_t previous = 0;
-    for (size_t at = 0; !all.empty() && at <= all.size();)
+    for (const std::string &item : items)
     {
-        size_t comma = std::min(all.find(',', at), all.size());
         uint64_t number = 0;
-        if (!ParseStop(all.substr(at, comma - at), number))
-            return Refuse(kRyExecErrorTabStops, text);
+        if (!ParseStop(item, number)) return Refuse(kRyExecErrorTabStops, text);
         uint64_t stop = widths || number < previous ? previous + number : number;
         if (stop > UINT16_MAX || stops.size() == UINT16_MAX)
             return Refuse(kRyExecErrorOutOfRange, text);
         stops.push_back(uint16_t(stop));
         previous = stop;
-        at = comma + 1;
     }
     std::unique_ptr<uint16_t[]> made(new (std::nothrow)
                                          uint16_t[std::max<size_t>(stops.size(), 1)]);
