@@ -14,42 +14,13 @@
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "statements/bench/bench_engine.h"
+#include "statements/bench/default_stack_fixture.h"
 #include "testing/bench_main.h"
 
 namespace
 {
 
-// A stack of the dispatch root, the default stack, whose current card is made afresh.
-class Fixture
-{
-  public:
-    Fixture()
-    {
-        RyDispatcher = new RyDispatch;
-        m_stack = new RyStack;
-        RyDispatcher->AppendStack(m_stack);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, m_stack);
-    }
-    ~Fixture()
-    {
-        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
-        delete RyDispatcher;
-        RyDispatcher = nullptr;
-        RyDeletionPoolDrainCurrent();
-    }
-    RyCard *NewCard()
-    {
-        auto *card = new RyCard;
-        card->SetId(m_stack->NextObjectId());
-        m_stack->AddCard(card);
-        m_stack->SetCurrentCard(card);
-        return card;
-    }
-    RyStack &Stack() { return *m_stack; }
-
-  private:
-    RyStack *m_stack;
-};
+using Fixture = RyBenchDefaultStack;
 
 void CreateButtonCommand(benchmark::State &state)
 {

@@ -27,44 +27,26 @@
 #include "stack/core/object_messages.h"
 #include "stack/core/stack.h"
 #include "statements/bench/bench_engine.h"
+#include "statements/bench/default_stack_fixture.h"
 #include "testing/bench_main.h"
 
 namespace
 {
 
 // The default stack of the dispatch root with one card, its current card.
-class Fixture
+class Fixture : public RyBenchDefaultStack
 {
   public:
-    Fixture()
-    {
-        RyDispatcher = new RyDispatch;
-        m_stack = new RyStack;
-        RyDispatcher->AppendStack(m_stack);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, m_stack);
-        m_card = new RyCard;
-        m_card->SetId(m_stack->NextObjectId());
-        m_stack->AddCard(m_card);
-        m_stack->SetCurrentCard(m_card);
-    }
-    ~Fixture()
-    {
-        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
-        delete RyDispatcher;
-        RyDispatcher = nullptr;
-        RyDeletionPoolDrainCurrent();
-    }
+    Fixture() : m_card(NewCard()) {}
     RyControl *AddButton()
     {
         RyControl *control = RyControlKindCreate(kRyKindButton);
-        RyBenchRequire(control != nullptr && control->AttachAsNew(*m_card, *m_stack, false));
+        RyBenchRequire(control != nullptr && control->AttachAsNew(*m_card, Stack(), false));
         return control;
     }
-    RyStack &Stack() { return *m_stack; }
     RyCard &Card() { return *m_card; }
 
   private:
-    RyStack *m_stack;
     RyCard *m_card;
 };
 

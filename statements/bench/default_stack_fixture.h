@@ -1,0 +1,43 @@
+// The default stack of a fresh dispatch root, for benchmarks whose statements act on it.
+#pragma once
+
+#include "objects/dispatch/dispatch.h"
+#include "objects/object/deletion_pool.h"
+#include "stack/card/card.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+
+class RyBenchDefaultStack
+{
+  public:
+    RyBenchDefaultStack()
+    {
+        RyDispatcher = new RyDispatch;
+        m_stack = new RyStack;
+        RyDispatcher->AppendStack(m_stack);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, m_stack);
+    }
+    ~RyBenchDefaultStack()
+    {
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+        RyDeletionPoolDrainCurrent();
+    }
+    RyBenchDefaultStack(const RyBenchDefaultStack &) = delete;
+    RyBenchDefaultStack &operator=(const RyBenchDefaultStack &) = delete;
+
+    // A new card of the stack, made its current card.
+    RyCard *NewCard()
+    {
+        auto *card = new RyCard;
+        card->SetId(m_stack->NextObjectId());
+        m_stack->AddCard(card);
+        m_stack->SetCurrentCard(card);
+        return card;
+    }
+    RyStack &Stack() { return *m_stack; }
+
+  private:
+    RyStack *m_stack;
+};
