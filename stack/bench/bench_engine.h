@@ -6,10 +6,31 @@
 #include "objects/engine/predefined_names.h"
 #include "objects/io/primitives.h"
 #include "objects/object/deletion_pool.h"
+#include "objects/object/object.h"
 #include "script/diagnostic_list.h"
+#include "stack/control/control.h"
 #include "stack/control/kinds.h"
 #include "stack/core/engine_lists.h"
 #include "testing/bench_main.h"
+
+// A control that draws nothing, kept in a file as a button: kind byte 8 and the object record.
+class RyStackBenchControl : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force, uint32_t version) override
+    {
+        RyIOStatus status = RyIOWriteUInt8(kRyKindButton, handle);
+        return status == kRyIOStatusNormal ? RyControl::Save(handle, part, force, version) : status;
+    }
+};
+
+// Where the messages end: nobody handles them.
+class RyStackBenchRoot : public RyObject
+{
+};
 
 inline void RyStackBenchStartDiagnostics()
 {

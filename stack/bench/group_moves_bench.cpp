@@ -22,18 +22,9 @@
 namespace
 {
 
-// Where the messages end: nobody handles them.
-class Root : public RyObject
-{
-};
+using Root = RyStackBenchRoot;
 
-class PlainControl : public RyControl
-{
-  public:
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-};
+using PlainControl = RyStackBenchControl;
 
 // Each group a 100 × 100 square of the card, ten to a row; its children 10 × 10 squares in it.
 constexpr int16_t kGroupSide = 100, kChildSide = 10;

@@ -23,17 +23,9 @@
 namespace
 {
 
-class Root : public RyObject
-{
-};
+using Root = RyStackBenchRoot;
 
-class PlainControl : public RyControl
-{
-  public:
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-};
+using PlainControl = RyStackBenchControl;
 
 // Counts the times a window is told to redraw.
 class CountingScreen : public RyScreenContext

@@ -95,19 +95,7 @@ extern "C"
 namespace
 {
 
-// A control as the file holds it: kind byte 8 and the object record.
-class PlainControl : public RyControl
-{
-  public:
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force, uint32_t version) override
-    {
-        RyIOStatus status = RyIOWriteUInt8(kRyKindButton, handle);
-        return status == kRyIOStatusNormal ? RyControl::Save(handle, part, force, version) : status;
-    }
-};
+using PlainControl = RyStackBenchControl;
 
 RyStack *Generate(uint32_t cards, uint32_t controls_per_card)
 {
