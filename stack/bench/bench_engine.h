@@ -64,9 +64,8 @@ inline void RyStackBenchStopLists()
 
 inline bool s_stack_bench_was_swapped = false;
 
-// What the stack-file writer and reader need, with `make_button` making the controls that
-// button records read back as.
-inline void RyStackBenchStartFiles(RyControlConstructor make_button)
+// What the stack-file writer and reader need, button records read back as plain controls.
+inline void RyStackBenchStartFiles()
 {
     RyStackBenchStartDiagnostics();
     RyBenchRequire(RyEngineGlobalsInitialize());
@@ -74,7 +73,7 @@ inline void RyStackBenchStartFiles(RyControlConstructor make_button)
     RyBenchRequire(RyDeletionPoolsInitialize());
     s_stack_bench_was_swapped = RyIOByteOrderSwitch(true);
     RyDispatcher = new RyDispatch;
-    RyControlKindRegister(kRyKindButton, make_button);
+    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new RyStackBenchControl; });
 }
 
 inline void RyStackBenchStopFiles()

@@ -122,11 +122,5 @@ BENCHMARK(BM_PickleCard)->Apply(Sizes);
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(
-        argc, argv,
-        []
-        {
-            RyStackBenchStartFiles([]() -> RyControl * { return new PlainControl; });
-        },
-        RyStackBenchStopFiles);
+    return RyBenchmarkMain(argc, argv, RyStackBenchStartFiles, RyStackBenchStopFiles);
 }

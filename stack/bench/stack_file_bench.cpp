@@ -269,11 +269,5 @@ BENCHMARK(BM_CopyThroughStreams)->Apply(Sizes);
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(
-        argc, argv,
-        []
-        {
-            RyStackBenchStartFiles([]() -> RyControl * { return new PlainControl; });
-        },
-        RyStackBenchStopFiles);
+    return RyBenchmarkMain(argc, argv, RyStackBenchStartFiles, RyStackBenchStopFiles);
 }

@@ -8,7 +8,6 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +23,7 @@
 #include "foundation/values/owned.h"
 #include "objects/system/clipboard.h"
 #include "platform/host/host_x11_selection.h"
+#include "platform/linux/tests/x11/x_client_loop.h"
 #include "stack/window/engine_view.h"
 
 namespace
@@ -85,14 +85,7 @@ class DropTarget
 
   private:
     Atom Intern(const char *name) { return XInternAtom(m_display, name, False); }
-    std::string Name(Atom atom)
-    {
-        if (atom == None) return "";
-        char *name = XGetAtomName(m_display, atom);
-        std::string text = name != nullptr ? name : "";
-        if (name != nullptr) XFree(name);
-        return text;
-    }
+    std::string Name(Atom atom) { return RyTestAtomName(m_display, atom); }
     void Reply(Window source, const char *type, long l1, long l2, long l3, long l4)
     {
         XEvent event = {};
@@ -188,18 +181,11 @@ class DropTarget
     }
     void Run()
     {
-        pollfd descriptor = {ConnectionNumber(m_display), POLLIN, 0};
-        while (!m_stop)
-        {
-            if (XPending(m_display) == 0)
-            {
-                (void)poll(&descriptor, 1, 5);
-                continue;
-            }
-            XEvent event;
-            XNextEvent(m_display, &event);
-            if (event.type == ClientMessage) Message(event.xclient);
-        }
+        RyTestPumpEvents(m_display, m_stop,
+                         [this](const XEvent &event)
+                         {
+                             if (event.type == ClientMessage) Message(event.xclient);
+                         });
     }
 
     Display *m_display = nullptr;

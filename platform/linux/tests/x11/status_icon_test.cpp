@@ -4,7 +4,6 @@
 #include "platform/linux/tests/x11/x11_test_support.h"
 
 #include <X11/extensions/XTest.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +17,7 @@
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/font_list.h"
 #include "platform/linux/platform_fonts.h"
+#include "platform/linux/tests/x11/x_client_loop.h"
 #include "script/run_state.h"
 #include "stack/core/engine_lists.h"
 #include "stack/window/redraw.h"
@@ -69,35 +69,28 @@ class TrayManager
   private:
     void Run()
     {
-        pollfd descriptor = {ConnectionNumber(m_display), POLLIN, 0};
         Atom opcode = XInternAtom(m_display, "_NET_SYSTEM_TRAY_OPCODE", False);
         Atom data = XInternAtom(m_display, "_NET_SYSTEM_TRAY_MESSAGE_DATA", False);
-        while (!m_stop)
-        {
-            if (XPending(m_display) == 0)
-            {
-                (void)poll(&descriptor, 1, 5);
-                continue;
-            }
-            XEvent event;
-            XNextEvent(m_display, &event);
-            if (event.type != ClientMessage) continue;
-            const XClientMessageEvent &message = event.xclient;
-            if (message.message_type == opcode && message.data.l[1] == 0)
-                Dock(Window(message.data.l[2]));
-            else if (message.message_type == opcode && message.data.l[1] == 1)
-            {
-                m_pending.clear();
-                m_length = size_t(message.data.l[3]);
-                if (m_length == 0) Keep();
-            }
-            else if (message.message_type == data && message.format == 8)
-            {
-                size_t count = std::min<size_t>(20, m_length - m_pending.size());
-                m_pending.append(message.data.b, count);
-                if (m_pending.size() == m_length) Keep();
-            }
-        }
+        RyTestPumpEvents(m_display, m_stop,
+                         [&](const XEvent &event)
+                         {
+                             if (event.type != ClientMessage) return;
+                             const XClientMessageEvent &message = event.xclient;
+                             if (message.message_type == opcode && message.data.l[1] == 0)
+                                 Dock(Window(message.data.l[2]));
+                             else if (message.message_type == opcode && message.data.l[1] == 1)
+                             {
+                                 m_pending.clear();
+                                 m_length = size_t(message.data.l[3]);
+                                 if (m_length == 0) Keep();
+                             }
+                             else if (message.message_type == data && message.format == 8)
+                             {
+                                 size_t count = std::min<size_t>(20, m_length - m_pending.size());
+                                 m_pending.append(message.data.b, count);
+                                 if (m_pending.size() == m_length) Keep();
+                             }
+                         });
     }
     void Dock(Window icon)
     {

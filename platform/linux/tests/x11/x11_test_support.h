@@ -17,6 +17,7 @@
 #include "platform/host/host_messages.h"
 #include "platform/host/host_x11.h"
 #include "platform/interface/screen_context.h"
+#include "platform/linux/tests/x11/x_client_loop.h"
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
 #include "stack/tests/stack_test_support.h"
@@ -232,11 +233,7 @@ class X11Fixture : public StackFixture
     {
         std::vector<std::string> names;
         for (long atom : Cardinals(window, name))
-        {
-            char *text = XGetAtomName(client, Atom(atom));
-            names.push_back(text != nullptr ? text : "");
-            if (text != nullptr) XFree(text);
-        }
+            names.push_back(RyTestAtomName(client, Atom(atom)));
         return names;
     }
 };

@@ -3,14 +3,14 @@
 // from a connection the test gives, to a target window placed at a known point of the root.
 #pragma once
 
-#include <poll.h>
-
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/linux/tests/x11/x_client_loop.h"
 
 // Xlib's macros last, after every header that might use their words.
 #include <X11/Xatom.h>
@@ -76,39 +76,25 @@ class DragSource
     size_t served() const { return m_served; }
 
   private:
-    std::string Name(Atom atom)
-    {
-        if (atom == None) return "";
-        char *name = XGetAtomName(m_display, atom);
-        std::string text = name != nullptr ? name : "";
-        if (name != nullptr) XFree(name);
-        return text;
-    }
+    std::string Name(Atom atom) { return RyTestAtomName(m_display, atom); }
     void Run()
     {
-        pollfd descriptor = {ConnectionNumber(m_display), POLLIN, 0};
-        while (!m_stop)
-        {
-            if (XPending(m_display) == 0)
-            {
-                (void)poll(&descriptor, 1, 5);
-                continue;
-            }
-            XEvent event;
-            XNextEvent(m_display, &event);
-            if (event.type == SelectionRequest)
-                Serve(event.xselectionrequest);
-            else if (event.type == ClientMessage)
-            {
-                Reply reply;
-                reply.type = Name(event.xclient.message_type);
-                bool status = reply.type == "XdndStatus";
-                reply.accepted = (event.xclient.data.l[1] & 1) != 0;
-                reply.action = Name(Atom(event.xclient.data.l[status ? 4 : 2]));
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_replies.push_back(reply);
-            }
-        }
+        RyTestPumpEvents(m_display, m_stop,
+                         [this](const XEvent &event)
+                         {
+                             if (event.type == SelectionRequest)
+                                 Serve(event.xselectionrequest);
+                             else if (event.type == ClientMessage)
+                             {
+                                 Reply reply;
+                                 reply.type = Name(event.xclient.message_type);
+                                 bool status = reply.type == "XdndStatus";
+                                 reply.accepted = (event.xclient.data.l[1] & 1) != 0;
+                                 reply.action = Name(Atom(event.xclient.data.l[status ? 4 : 2]));
+                                 std::lock_guard<std::mutex> lock(m_mutex);
+                                 m_replies.push_back(reply);
+                             }
+                         });
     }
     void Serve(const XSelectionRequestEvent &request)
     {
