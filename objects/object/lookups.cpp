@@ -361,12 +361,6 @@ RyObject *RyLookupClip(RyObject *stack, uint32_t kind, RyStringRef value, uint32
                : nullptr;
 }
 
-RyObject *RyLookupControlInStack(RyObject *stack, uint32_t type, uint32_t id)
-{
-    RyStack *at = AsStack(stack);
-    return at != nullptr ? at->FindControlById(type, id, true) : nullptr;
-}
-
 bool RyLookupCardHoldsControl(RyObject *card, RyObject *control)
 {
     return card != nullptr && control != nullptr && card->GetType() == kRyTypeCard &&

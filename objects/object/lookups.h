@@ -50,8 +50,6 @@ RyObject *RyLookupControl(RyObject *container, uint32_t kind, RyStringRef value,
 // An audio (43) or video (44) clip of the stack by the level's kind as for cards, "this" but
 // excepted; by name, the audio clip now playing when the stack lists none of the name.
 RyObject *RyLookupClip(RyObject *stack, uint32_t kind, RyStringRef value, uint32_t type);
-// A control of the type anywhere in the stack, by id.
-RyObject *RyLookupControlInStack(RyObject *stack, uint32_t type, uint32_t id);
 // Whether the object is a card that places the control.
 bool RyLookupCardHoldsControl(RyObject *card, RyObject *control);
 // The objects of the type the object holds: a stack its cards (marked ones only when asked),

@@ -25,6 +25,7 @@
 #include "objects/object/lookups.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
+#include "stack/core/control_lookup.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"

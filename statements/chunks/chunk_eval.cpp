@@ -21,8 +21,10 @@
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "script/variable_ref.h"
+#include "stack/card/card.h"
 #include "stack/card/click_records.h"
 #include "stack/control/field_control.h"
+#include "stack/core/control_lookup.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
@@ -389,7 +391,8 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         if (found == nullptr && whole_stack && container->GetType() == kRyTypeCard &&
             level->kind == kRyChunkKindId && RyParseUInt32(value, id))
         {
-            found = RyLookupControlInStack(container->GetStack(), type, id);
+            found =
+                RyLookupControlInStack(static_cast<RyCard *>(container)->GetCardStack(), type, id);
             part_id = 0;
         }
         else if (found != nullptr && container->GetType() == kRyTypeCard)
