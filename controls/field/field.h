@@ -383,6 +383,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     void EndTextDrag() override;
     bool DeleteDraggedText() override;
     void GetDropChunk(RyExecContext &context, RyStringRef &r_text) override;
+    bool GetDropOffset(uint32_t &r_offset) override;
     // Presses (field_press.cpp): the link under the mouse in a locked field is hilited while
     // pressed; its release marks it visited and sends "linkClicked" with its link text, or
     // the text it covers, answering that message's status.

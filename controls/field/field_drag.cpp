@@ -134,3 +134,10 @@ void RyField::GetDropChunk(RyExecContext &context, RyStringRef &r_text)
 {
     DescribeCharChunk(context, 0, m_drop_offset, m_drop_offset, r_text);
 }
+
+bool RyField::GetDropOffset(uint32_t &r_offset)
+{
+    if (RyObjectHandle::Get(RyDropChunkField) != this) return false;
+    r_offset = m_drop_offset;
+    return true;
+}

@@ -12,13 +12,14 @@ namespace
 enum class FieldRange
 {
     kWhole,
-    kNone,
     kFound,
     kFoundLines,
     kSelection,
     kSelectionLines,
     kClick,
     kMouse,
+    // The empty range where a drop would put its text.
+    kDrop,
 };
 
 // The piece of the text a click or mouse function names.
@@ -52,8 +53,7 @@ FieldRange RangeOfFunction(uint32_t function)
     case 143: // mousetext
         return FieldRange::kMouse;
     case 61: // dropchunk
-        // A drop's place is not recorded yet.
-        return FieldRange::kNone;
+        return FieldRange::kDrop;
     case 79: // foundchunk
     case 83: // foundtext
         return FieldRange::kFound;
@@ -99,8 +99,6 @@ bool RyExecInterface::EvalTextOfFieldFunction(RyExecContext &context, RyObject *
         end = length;
         found = true;
         break;
-    case FieldRange::kNone:
-        break;
     case FieldRange::kClick:
     case FieldRange::kMouse:
     {
@@ -110,6 +108,10 @@ bool RyExecInterface::EvalTextOfFieldFunction(RyExecContext &context, RyObject *
         found = field->LocateRangeAt(PieceOfFunction(function), point, start, end);
         break;
     }
+    case FieldRange::kDrop:
+        found = field->GetDropOffset(start);
+        end = start;
+        break;
     case FieldRange::kFound:
     case FieldRange::kFoundLines:
         found = field->GetFoundRange(kind == FieldRange::kFoundLines, start, end);

@@ -153,6 +153,9 @@ class RyFieldControl : public RyControl
     virtual bool DeleteDraggedText() { return false; }
     // The empty chunk at the drop position ("char 6 to 5 of field 2"), empty with none.
     virtual void GetDropChunk(RyExecContext &, RyStringRef &r_text);
+    // The offset in the text where a drop over the field would put its text; false while no
+    // drop names the field.
+    virtual bool GetDropOffset(uint32_t &) { return false; }
     virtual bool GetCompositionPoint(RyRectangle &, int32_t) { return false; }
 
   protected:

@@ -166,6 +166,35 @@ TEST_F(FieldDragTest, ADragDropHandlerTakesTheDropOverAndSeesWhereItWouldGo)
     EXPECT_EQ(Global("gOut"), "");
 }
 
+TEST_F(FieldDragTest, ThePutIntoTheDropChunkGoesInAtTheDrop)
+{
+    const struct
+    {
+        const char *body;
+        uint32_t drop_at;
+        const char *expected;
+    } rows[] = {
+        {"put \"Z\" into the dropChunk", 1, "xZy"},
+        {"put \"Z\" into the dropChunk", 0, "Zxy"},
+        {"put \"Z\" after the dropChunk", 1, "xZy"},
+        // An empty range holds no word.
+        {"put \"Z\" into word 1 of the dropChunk", 1, "xZy"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.body);
+        ASSERT_TRUE(right->SetText(0, TestString("xy"), false));
+        Script(right, std::string("on dragDrop\n") + row.body + "\nend dragDrop\n");
+        screen.modifiers = kControlKey;
+        DragWord(4, 7, right, PointAt(right, row.drop_at));
+        EXPECT_EQ(TextOf(right), row.expected);
+        EXPECT_EQ(TextOf(left), "one two three");
+    }
+    // With no drop over it the chunk names nothing to put into.
+    RunTestHandlerIn(right, "put \"Z\" into the dropChunk");
+    EXPECT_EQ(TextOf(right), "xZy");
+}
+
 TEST_F(FieldDragTest, TheSourceOfADragThatWasDeletedIsNoneAndNoObject)
 {
     RyObjectHandle::AssignFromObject(RyDragSource, right);
