@@ -15,6 +15,7 @@
 #include "foundation/values/error.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/modes/variant_factories.h"
+#include "objects/object/owned_handle.h"
 #include "script/chunk_level.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
@@ -161,6 +162,15 @@ RyStack *NewStackFromTemplate(bool invisible)
     return stack;
 }
 
+// A new stack's window, at the stack's own rectangle in the mode of its style; an invisible
+// stack opens without showing it. Its opening handlers may take it away: false when it went.
+bool OpenNewStack(RyStack &stack)
+{
+    RyOwnedHandle made = RyOwnedHandle::Retaining(stack.GetHandle());
+    (void)stack.OpenWindow(stack.GetRect(), kRyStackModeCurrent, nullptr, 0, 0);
+    return made.IsValid();
+}
+
 // A stack the dispatch root owns as a main stack.
 void AdoptStack(RyStack &stack)
 {
@@ -210,6 +220,7 @@ void RyExecInterface::ExecCreateStack(RyExecContext &context, RyObject *main_sta
         return;
     }
     RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    if (!OpenNewStack(*stack)) return;
     if (owner != nullptr)
     {
         // Naming its main stack makes the new stack a substack there; a stack that cannot be
@@ -237,11 +248,21 @@ void RyExecInterface::ExecCreateStackWithGroup(RyExecContext &context, RyObject 
         return;
     }
     RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    // Where the group's stack is, so that the window opens there.
     RyStack *source = RyStackOf(group);
     if (source != nullptr) stack->SetRect(source->GetRect());
+    // The opening's handlers may delete the group, or the card it would go on.
+    RyOwnedHandle source_group = RyOwnedHandle::Retaining(group->GetHandle());
+    if (!OpenNewStack(*stack)) return;
+    RyCard *card = stack->GetCurrentCard();
+    if (!source_group.IsValid() || card == nullptr)
+    {
+        context.Throw(kRyExecErrorBadContainer);
+        return;
+    }
     // The copy is the new stack's, shared by its first card.
     RyGroup *copy = static_cast<RyGroup *>(group)->CopyGroup(false, 0, false, false);
-    if (copy == nullptr || !copy->AttachAsNew(*stack->GetCurrentCard(), *stack, false))
+    if (copy == nullptr || !copy->AttachAsNew(*card, *stack, false))
     {
         delete copy;
         context.Throw(kRyExecErrorBadContainer);
@@ -263,6 +284,7 @@ void RyExecInterface::ExecCreateScriptOnlyStack(RyExecContext &context, RyNameRe
     (void)RyObjectSend(*stack, "newStack");
     stack->SetFlags(stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
     stack->InitializeScriptOnly(kRyEmptyString);
+    if (!OpenNewStack(*stack)) return;
     NameNewObject(context, *stack, name);
 }
 
@@ -407,6 +429,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
             else
                 RyErrorReset();
         }
+        if (!OpenNewStack(*stack)) return;
         copy = stack;
         break;
     }

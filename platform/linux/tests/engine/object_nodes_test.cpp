@@ -3,6 +3,7 @@
 // errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -26,6 +27,7 @@
 #include "stack/core/stack.h"
 #include "stack/core/templates.h"
 #include "stack/group/group.h"
+#include "stack/tests/window_screen.h"
 #include "testing/temporary_folder.h"
 
 namespace
@@ -222,6 +224,67 @@ TEST_F(ObjectNodesTest, ANewStackIsACopyOfTheStackTemplateBesideTheDefaultStack)
     EXPECT_EQ(m_home->GetFirstSubstack()->GetFirstSubstack(), nullptr);
     EXPECT_EQ(last_main_stack(), last);
     RyTemplatesFree();
+}
+
+// Without a display the screen hands out windows of its own that nobody sees, so a script run
+// without a face opens its new stacks as any other run does, and no window appears.
+TEST_F(ObjectNodesTest, ANewStackOpensItsWindowAtItsOwnRectangleInTheModeOfItsStyle)
+{
+    WindowScreen screen;
+    RyScreenContextSet(&screen);
+    RyTemplatesCreate();
+    auto *model = static_cast<RyStack *>(RyTemplateGet(kRyTemplateStack));
+    ASSERT_NE(model, nullptr);
+    model->SetRect({0, 0, 200, 100});
+    m_home->SetRect({100, 100, 400, 300});
+    const uint32_t style = model->GetFlags() & 7;
+    const struct
+    {
+        const char *script;
+        const char *name;
+        uint32_t style;
+        uint32_t mode;
+        bool shown;
+    } rows[] = {
+        {"create stack \"Main\"", "Main", 0, kRyStackModeEditable, true},
+        // Made a main stack and opened, then put under its main stack.
+        {"create stack \"Sub\" in stack \"Home\"", "Sub", 0, kRyStackModeEditable, true},
+        // The style of the template chooses the mode.
+        {"create stack \"Tools\"", "Tools", 2, kRyStackModePalette, true},
+        {"create invisible stack \"Hidden\"", "Hidden", 0, kRyStackModeEditable, false},
+        {"create script only stack \"Library\"", "Library", 0, kRyStackModeEditable, false},
+        {"clone stack \"Main\" as \"Copy\"", "Copy", 0, kRyStackModeEditable, true},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.script);
+        model->SetFlags((model->GetFlags() & ~7u) | row.style);
+        screen.calls.clear();
+        RunInButton(row.script);
+        EXPECT_EQ(FirstExecError(), "");
+        RyOwned<RyName> name(RyNAME(row.name));
+        RyStack *made = RyDispatcher->FindStackByName(name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetMode(), row.mode);
+        ASSERT_NE(made->GetCurrentCard(), nullptr);
+        EXPECT_GT(made->GetCurrentCard()->GetOpenCount(), 0u) << "its card is open";
+        ASSERT_NE(made->GetWindow(), nullptr);
+        // The window is where the stack is, and shown only for a visible stack.
+        RyRectangle placed = {0, 0, 0, 0};
+        EXPECT_TRUE(screen.GetWindowGeometry(*made->GetWindow(), placed));
+        RyRectangle rect = made->GetRect();
+        EXPECT_EQ(std::to_string(placed.x) + "," + std::to_string(placed.y) + "," +
+                      std::to_string(placed.width) + "," + std::to_string(placed.height),
+                  std::to_string(rect.x) + "," + std::to_string(rect.y) + "," +
+                      std::to_string(rect.width) + "," + std::to_string(rect.height));
+        std::string shown =
+            "shown " + std::to_string(reinterpret_cast<uintptr_t>(made->GetWindow()->handle));
+        EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), shown), row.shown ? 1 : 0);
+        EXPECT_EQ(RyObjectHandle::Get(RyDefaultStack), m_home);
+    }
+    model->SetFlags((model->GetFlags() & ~7u) | style);
+    RyTemplatesFree();
+    RyScreenContextSet(nullptr);
 }
 
 TEST_F(ObjectNodesTest, CloningAButtonCopiesItOntoItsCard)
