@@ -10,7 +10,8 @@
 // smallest size's, for the controls and for the plain blocks.
 // Beside them: a button by id inside a group on another card, as a reference without a card
 // finds it, against the map at 100 and 10,000 controls; a card by name in stacks of 100 and
-// 1,000 cards; and selecting and emptying a selection of 100 and 1,000 controls.
+// 1,000 cards; a control by id and a card by name across ten stacks of 100 and of 1,000 cards
+// each; and selecting and emptying a selection of 100 and 1,000 controls.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "objects/dispatch/dispatch.h"
 #include "objects/object/lookups.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
@@ -260,6 +262,92 @@ void BM_CardByName(benchmark::State &state)
     delete stack;
 }
 
+// Ten main stacks of the dispatch root, each of n named cards and n controls, their ids apart
+// from one stack to the next so that an id names one object of one stack.
+struct TenStacks
+{
+    static constexpr uint32_t kStacks = 10;
+    std::vector<RyStack *> stacks;
+
+    explicit TenStacks(uint32_t n)
+    {
+        RyDispatcher = new RyDispatch;
+        for (uint32_t s = 0; s < kStacks; s++)
+        {
+            auto *stack = new RyStack;
+            RyOwned<RyName> name;
+            std::string text = "stack" + std::to_string(s);
+            RyBenchRequire(
+                RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), name.out()));
+            stack->SetName(name);
+            stack->SetOwner(RyDispatcher);
+            RyDispatcher->AppendStack(stack);
+            for (uint32_t i = 0; i < n; i++)
+            {
+                RyCard *card = new RyCard;
+                card->SetId(IdOf(s, n, 2 * i));
+                text = "card" + std::to_string(i);
+                RyBenchRequire(
+                    RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), name.out()));
+                card->SetName(name);
+                stack->AddCard(card);
+                RyControl *control = new PlainControl;
+                control->SetId(IdOf(s, n, 2 * i + 1));
+                stack->AppendControl(control);
+            }
+            stacks.push_back(stack);
+        }
+    }
+    ~TenStacks()
+    {
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+    }
+    static uint32_t IdOf(uint32_t stack, uint32_t n, uint32_t index)
+    {
+        return 1002 + stack * 2 * n + index;
+    }
+};
+
+// The last control of the last stack, from the first: the first stack's, its file's, then
+// every main stack's controls are searched.
+void BM_FindObjectByIdAcrossStacks(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0));
+    TenStacks ten(n);
+    uint32_t id = TenStacks::IdOf(TenStacks::kStacks - 1, n, 2 * n - 1);
+    RyStack *from = ten.stacks.front();
+    RyBenchRequire(from->FindObjectById(kRyTypeButton, id) != nullptr);
+    TimePerItem(
+        state, "object by id", n,
+        [&] { benchmark::DoNotOptimize(from->FindObjectById(kRyTypeButton, id)); }, 1);
+}
+
+// `card "name" of stack "name"`: the last stack by name, then its last card by name.
+void BM_CardByNameAcrossStacks(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0));
+    TenStacks ten(n);
+    std::string stack_text = "stack" + std::to_string(TenStacks::kStacks - 1);
+    std::string card_text = "card" + std::to_string(n - 1);
+    RyOwned<RyName> stack_name;
+    RyOwned<RyString> card_name;
+    RyBenchRequire(RyNameCreateWithNativeChars(stack_text.data(), uint32_t(stack_text.size()),
+                                               stack_name.out()));
+    RyBenchRequire(RyStringCreateWithNativeChars(card_text.data(), uint32_t(card_text.size()),
+                                                 card_name.out()));
+    auto find = [&]
+    {
+        RyObject *stack = RyLookupStackByName(nullptr, stack_name);
+        return stack != nullptr
+                   ? RyLookupCard(stack, kRyOrdinalByExpression, card_name, false, nullptr)
+                   : nullptr;
+    };
+    RyBenchRequire(find() != nullptr);
+    TimePerItem(
+        state, "card across stacks", n, [&] { benchmark::DoNotOptimize(find()); }, 1);
+}
+
 void BM_SelectAndEmpty(benchmark::State &state)
 {
     uint32_t n = uint32_t(state.range(0));
@@ -306,6 +394,9 @@ void PrintRatios()
     std::printf("(goal: the same cost at 100 and 10,000 controls, within 0.70 to 1.30)\n");
     ratio("card by name", 1000, "card by name", 100);
     std::printf("(goal: per card, ten times the cards within 1.20 of the time per card)\n");
+    ratio("object by id", 1000, "object by id", 100);
+    ratio("card across stacks", 1000, "card across stacks", 100);
+    std::printf("(goal across ten stacks: ten times the cards within 12.0 of the time)\n");
     ratio("select", 1000, "select", 100);
     std::printf("(goal: linear, about 1.00 per control)\n");
 }
@@ -318,6 +409,8 @@ BENCHMARK(BM_ControlSizedBlocksMadeAndFreed)->Arg(1000)->Arg(10000)->Arg(100000)
 BENCHMARK(BM_NestedButtonById)->Arg(100)->Arg(10000);
 BENCHMARK(BM_NestedButtonMap)->Arg(100)->Arg(10000);
 BENCHMARK(BM_CardByName)->Arg(100)->Arg(1000);
+BENCHMARK(BM_FindObjectByIdAcrossStacks)->Arg(100)->Arg(1000);
+BENCHMARK(BM_CardByNameAcrossStacks)->Arg(100)->Arg(1000);
 BENCHMARK(BM_SelectAndEmpty)->Arg(100)->Arg(1000);
 
 } // namespace
