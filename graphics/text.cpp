@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/context_internal.h"
+#include "graphics/text_batch.h"
 #include "graphics/text_draw.h"
 #include "graphics/text_internal.h"
 #include "graphics/text_layout_cache.h"
@@ -136,14 +137,7 @@ void DrawGlyphs(cairo_t *cr, void *data)
 {
     const GlyphDraw &d = *static_cast<const GlyphDraw *>(data);
     const RyGTextLayout &layout = *d.layout;
-    cairo_font_options_t *options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options,
-                                     d.subpixel ? CAIRO_ANTIALIAS_SUBPIXEL : CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_RGB);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    RyGTextSetFontOptions(cr, d.subpixel);
 
     const size_t runs = layout.runs.size();
     float pen = d.right_to_left ? layout.width : 0;
@@ -247,10 +241,15 @@ bool RyGContextDrawPlatformTextMeasured(RyGContextRef context, const char16_t *t
             if (!LayOut(text, byte_length, font, ScratchLayout(), keeps_text)) return false;
             layout = &ScratchLayout();
         }
-        if (!RyGContextSyncTransform(context)) return false;
-        GlyphDraw draw{layout, location, right_to_left, RyGContextIsOpaque(context),
-                       float(font.size)};
-        RyGContextDrawWithFill(context, DrawGlyphs, &draw);
+        if (!keeps_text && RyGTextBatchIsOpen(context))
+            RyGTextBatchAdd(*layout, location, right_to_left, float(font.size));
+        else
+        {
+            if (!RyGContextSyncTransform(context)) return false;
+            GlyphDraw draw{layout, location, right_to_left, RyGContextIsOpaque(context),
+                           float(font.size)};
+            RyGContextDrawWithFill(context, DrawGlyphs, &draw);
+        }
         r_width = layout->width_with_trailing;
         return true;
     }

@@ -13,3 +13,13 @@ RY_API bool RyGContextDrawPlatformTextMeasured(RyGContextRef context, const char
                                                uint32_t byte_length, RyGPoint location,
                                                const RyGFont &font, bool right_to_left,
                                                float &r_width);
+
+// Between opening and closing a batch on a context, text drawn into it by the calls above is
+// gathered instead of drawn, each piece placed and measured as it would have been, and closing
+// draws all of it at once: a line drawn as many pieces (a pen moved along it by each piece's
+// advance) then costs the back end one draw, with one call for each stretch of one face. Nothing
+// else may be drawn into the context while the batch is open. A target that keeps text (a
+// document page) draws each piece at once as before. Batches nest: only the outermost gathers
+// and draws, and text drawn meanwhile into another context is drawn at once.
+RY_API void RyGContextBeginTextBatch(RyGContextRef context);
+RY_API void RyGContextEndTextBatch(RyGContextRef context);

@@ -144,17 +144,18 @@ std::optional<T> OwnValue(const RyParagraph &paragraph, uint32_t flag, T value)
 
 void DeliverNumbers(Context &context, const RyFieldRunReading<Numbers> &reading, void *r_value)
 {
-    auto slot = static_cast<RyPropertyMixedSlot<RyPropertyListSlot<uint32_t>> *>(r_value);
+    auto slot = static_cast<RyPropertyMixedSlot<void *> *>(r_value);
+    auto &list = *static_cast<RyPropertyListSlot<uint32_t> *>(slot->value);
     slot->mixed = reading.mixed;
-    slot->value = {0, nullptr};
+    list = {0, nullptr};
     if (reading.mixed || !reading.value || reading.value->empty()) return;
-    if (!RyMemoryNewArray(reading.value->size(), slot->value.elements))
+    if (!RyMemoryNewArray(reading.value->size(), list.elements))
     {
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    std::copy(reading.value->begin(), reading.value->end(), slot->value.elements);
-    slot->value.count = uint32_t(reading.value->size());
+    std::copy(reading.value->begin(), reading.value->end(), list.elements);
+    list.count = uint32_t(reading.value->size());
 }
 
 std::optional<Numbers> TabStopsOf(const RyParagraph &paragraph, bool effective, bool widths)

@@ -1,7 +1,7 @@
 // The rows of a field's table for its lines and paragraphs seen as paragraphs (the list style
 // of line 2, the space above lines 3 to 5): one walk that reads an attribute over the
 // paragraphs a range touches ("mixed" where they differ) and one that sets it on each of them
-// inside one change record; and the tab alignments' value type.
+// inside one change record; and the value types of tab stops and tab alignments.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,11 @@ struct RyFieldTabAlignments
     uint32_t *alignments;
 };
 extern const RyPropertyCustomInfo kRyFieldTabAlignmentsType;
+// The value of the field's tabstops and tabwidths: a RyPropertyListSlot<uint32_t> of the
+// numbers as given, read from text by the field's own rule (an item that is no number is
+// execution error 204, the text as hint) and written as the numbers joined by commas
+// (field_tab_stops.cpp).
+extern const RyPropertyCustomInfo kRyFieldTabStopsType;
 extern const RyEnumTable kRyListStyleEnum;
 
 struct RyFieldParagraphAccessors

@@ -1,17 +1,22 @@
-// Tab stops read from text, as styled-text arrays carry them: comma-separated unsigned numbers,
-// spaces around each allowed. Widths, and positions short of the stop before, add to that
-// stop. An item that is no number is recorded with the whole text as hint, so that a script
-// can be told which value was refused.
+// Tab stops read from text, as styled-text arrays and scripts give them: comma-separated
+// unsigned numbers, spaces around each allowed. Widths, and positions short of the stop before,
+// add to that stop. An item that is no number is recorded with the whole text as hint, so that
+// a script can be told which value was refused.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "controls/field/comma_items.h"
 #include "controls/field/field.h"
+#include "controls/field/field_paragraph_properties.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
+#include "script/exec_context.h"
 #include "script/property_ids.h"
+#include "script/property_slots.h"
 
 namespace
 {
@@ -34,26 +39,99 @@ bool ParseStop(const std::string &item, uint64_t &r_number)
     return true;
 }
 
+// Every item of the text as a number; false at the first that is none.
+bool ParseItems(RyStringRef text, std::vector<uint64_t> &r_numbers, bool &r_read)
+{
+    std::vector<std::string> items;
+    r_read = RyFieldCommaItems(text, items);
+    if (!r_read) return false;
+    r_numbers.clear();
+    for (const std::string &item : items)
+    {
+        uint64_t number = 0;
+        if (!ParseStop(item, number)) return false;
+        r_numbers.push_back(number);
+    }
+    return true;
+}
+
 bool Refuse(uint16_t code, RyStringRef text)
 {
     if (RyExecErrors != nullptr) RyExecErrors->AddLine(code, 0, 0, text);
     return false;
 }
 
+// A script's value of tabstops or tabwidths: the numbers as given, which the property's setter
+// turns into stops (a number past 16 bits failing there, with 453).
+void ParseNumbers(RyExecContext &context, RyStringRef text, void *r_value)
+{
+    auto &list = *static_cast<RyPropertyListSlot<uint32_t> *>(r_value);
+    list = {0, nullptr};
+    std::vector<uint64_t> numbers;
+    bool read = false;
+    if (!ParseItems(text, numbers, read))
+    {
+        if (read)
+            context.Throw(kRyExecErrorTabStops, RyValueOf(text));
+        else
+            context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    if (numbers.empty()) return;
+    if (numbers.size() > UINT32_MAX || !RyMemoryNewArray(numbers.size(), list.elements))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    for (size_t i = 0; i < numbers.size(); i++)
+        list.elements[i] = uint32_t(std::min<uint64_t>(numbers[i], UINT32_MAX));
+    list.count = uint32_t(numbers.size());
+}
+
+void FormatNumbers(RyExecContext &context, const void *value, RyStringRef &r_text)
+{
+    const auto &list = *static_cast<const RyPropertyListSlot<uint32_t> *>(value);
+    std::string text;
+    for (uint32_t i = 0; i < list.count; i++)
+    {
+        if (i != 0) text += ',';
+        text += std::to_string(list.elements[i]);
+    }
+    if (!RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), r_text))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+void FreeNumbers(RyExecContext &, void *value)
+{
+    auto &list = *static_cast<RyPropertyListSlot<uint32_t> *>(value);
+    RyMemoryDeleteArray(list.elements);
+    list = {0, nullptr};
+}
+
 } // namespace
+
+const RyPropertyCustomInfo kRyFieldTabStopsType = {"Interface.FieldTabStops",
+                                                   sizeof(RyPropertyListSlot<uint32_t>),
+                                                   ParseNumbers, FormatNumbers, FreeNumbers};
 
 bool RyField::ParseTabStops(uint32_t property_id, RyStringRef text,
                             std::unique_ptr<uint16_t[]> &r_stops, uint16_t &r_count)
 {
-    std::vector<std::string> items;
-    if (!RyFieldCommaItems(text, items)) return false;
+    std::vector<uint64_t> numbers;
+    bool read = false;
+    if (!ParseItems(text, numbers, read))
+    {
+        if (read) (void)Refuse(kRyExecErrorTabStops, text);
+        return false;
+    }
     bool widths = property_id == kRyPropertyTabWidths;
     std::vector<uint16_t> stops;
     uint64_t previous = 0;
-    for (const std::string &item : items)
+    for (uint64_t number : numbers)
     {
-        uint64_t number = 0;
-        if (!ParseStop(item, number)) return Refuse(kRyExecErrorTabStops, text);
         uint64_t stop = widths || number < previous ? previous + number : number;
         if (stop > UINT16_MAX || stops.size() == UINT16_MAX)
             return Refuse(kRyExecErrorOutOfRange, text);

@@ -87,8 +87,10 @@ void RyParagraph::LayoutWrapped()
     RyDListNode *old = m_lines;
     m_lines = nullptr;
     DeleteSegments();
+    // Fitting orders each line's runs once it knows them: ordering the whole paragraph first
+    // would only measure every run whole, to be measured again line by line.
     auto *line = new (std::nothrow) RyLine(this);
-    if (line != nullptr && !line->SetRuns(GetBlocks(), false))
+    if (line != nullptr && !line->SetRuns(GetBlocks(), true))
     {
         delete line;
         line = nullptr;

@@ -368,6 +368,82 @@ TEST_F(GraphicsText, DrawingAnswersTheWidthMeasuringGives)
     }
 }
 
+// A line drawn as pieces along one pen, as labels and field runs are: gathered in a batch, the
+// pieces show nothing until it closes and then exactly what drawing them one by one shows.
+TEST_F(GraphicsText, ABatchDrawsItsPiecesAsDrawingThemOneByOne)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<std::u16string> pieces;
+        bool right_to_left;
+        bool opaque;
+    };
+    const Row rows[] = {
+        {"words", {u"Lorem", u" ipsum", u" dolor"}, false, true},
+        {"kerned pairs", {u"AVA", u" To", u" WAV"}, false, true},
+        {"a fallback face among them", {u"ab", u" \u6F22\u5B57", u" cd"}, false, true},
+        {"right to left", {u"\u05E9\u05DC\u05D5\u05DD", u" \u05E2\u05D5\u05DC\u05DD"}, true, true},
+        {"into a transparent target", {u"Save", u" as"}, false, false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TextPicture single(220, 30, row.opaque), batched(220, 30, row.opaque);
+        const std::vector<uint32_t> blank = batched.Pixels();
+        float single_pen = 4, batched_pen = 4;
+        for (const std::u16string &piece : row.pieces)
+        {
+            float width = 0;
+            ASSERT_TRUE(RyGContextDrawPlatformTextMeasured(single.m_context, piece.data(),
+                                                           Bytes(piece), {single_pen, 20}, m_font,
+                                                           row.right_to_left, width));
+            single_pen += width;
+        }
+        RyGContextBeginTextBatch(batched.m_context);
+        for (const std::u16string &piece : row.pieces)
+        {
+            float width = 0;
+            ASSERT_TRUE(RyGContextDrawPlatformTextMeasured(batched.m_context, piece.data(),
+                                                           Bytes(piece), {batched_pen, 20}, m_font,
+                                                           row.right_to_left, width));
+            batched_pen += width;
+        }
+        EXPECT_EQ(batched.Pixels(), blank) << "nothing drawn while the batch is open";
+        RyGContextEndTextBatch(batched.m_context);
+        EXPECT_EQ(batched_pen, single_pen);
+        EXPECT_NE(batched.Pixels(), blank);
+        EXPECT_EQ(batched.Pixels(), single.Pixels());
+    }
+}
+
+// Only the outermost batch gathers and draws, and only text into its own context.
+TEST_F(GraphicsText, BatchesNestAndKeepToTheirContext)
+{
+    const std::u16string text = u"Open";
+    TextPicture outer(80, 30, true), other(80, 30, true), plain(80, 30, true);
+    const std::vector<uint32_t> blank = outer.Pixels();
+    RyGContextDrawPlatformText(plain.m_context, text.data(), Bytes(text), {4, 20}, m_font, false);
+
+    RyGContextBeginTextBatch(outer.m_context);
+    RyGContextBeginTextBatch(other.m_context);
+    RyGContextDrawPlatformText(other.m_context, text.data(), Bytes(text), {4, 20}, m_font, false);
+    EXPECT_EQ(other.Pixels(), plain.Pixels()) << "another context draws at once";
+    RyGContextBeginTextBatch(outer.m_context);
+    RyGContextDrawPlatformText(outer.m_context, text.data(), Bytes(text), {4, 20}, m_font, false);
+    RyGContextEndTextBatch(outer.m_context);
+    RyGContextEndTextBatch(other.m_context);
+    EXPECT_EQ(outer.Pixels(), blank) << "an inner close draws nothing";
+    RyGContextEndTextBatch(outer.m_context);
+    EXPECT_EQ(outer.Pixels(), plain.Pixels());
+
+    // Closed, text draws at once again, and a close without an open changes nothing.
+    RyGContextEndTextBatch(other.m_context);
+    TextPicture after(80, 30, true);
+    RyGContextDrawPlatformText(after.m_context, text.data(), Bytes(text), {4, 20}, m_font, false);
+    EXPECT_EQ(after.Pixels(), plain.Pixels());
+}
+
 TEST_F(GraphicsText, DrawingThatCannotLayOutAnswersNoWidth)
 {
     TextPicture picture(60, 30, true);

@@ -439,9 +439,12 @@ void RyFontDrawTextSubstring(RyFontRef font, RyGContextRef context, RyStringRef 
     DrawState state{context, location, right_to_left};
     if (segmented)
     {
+        // The segments follow one pen: their glyphs go to the back end as one draw.
+        RyGContextBeginTextBatch(context);
         ForEachSegmentOf(font, text, range, right_to_left,
                          [&](const char16_t *units, uint32_t length)
                          { DrawSegment(font, units, length, &state); });
+        RyGContextEndTextBatch(context);
         return;
     }
     if (font == nullptr || font->platform == nullptr) return;

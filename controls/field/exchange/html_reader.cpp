@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,8 +21,10 @@
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 #include "objects/appearance/text_style.h"
 #include "platform/interface/screen_context.h"
+#include "script/property_ids.h"
 
 namespace
 {
@@ -477,16 +480,19 @@ struct Reader
             }
             else if (SameWord(a.name, "tabstops"))
             {
-                std::vector<uint32_t> stops;
-                for (size_t from = 0; from < word.size();)
+                // Read as the field reads its own: a list with an item that is no number is
+                // left out (and recorded), the rest of the paragraph still read.
+                RyOwned<RyString> text;
+                std::unique_ptr<uint16_t[]> stops;
+                uint16_t count = 0;
+                if (!RyStringCreateWithChars(v.data(), uint32_t(v.size()), text.out()))
+                    ok = false;
+                else if (RyField::ParseTabStops(kRyPropertyTabStops, text, stops, count) &&
+                         count != 0)
                 {
-                    size_t comma = std::min(word.find(',', from), word.size());
-                    stops.push_back(
-                        uint32_t(std::max(0, ParseInteger(v.substr(from, comma - from)))));
-                    from = comma + 1;
+                    std::vector<uint32_t> positions(stops.get(), stops.get() + count);
+                    ok &= p.SetTabStops(positions.data(), count);
                 }
-                if (!stops.empty() && stops.size() < 65536)
-                    ok &= p.SetTabStops(stops.data(), uint16_t(stops.size()));
             }
             else if (SameWord(a.name, "tabalign"))
             {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
@@ -329,6 +330,35 @@ TEST_F(FieldHtml, ReadingStylesAndLists)
     ASSERT_TRUE(Paragraph(1)->SetListStyle(kRyListStyleSkip));
     ASSERT_EQ(Import(Html()), "a|b");
     EXPECT_EQ(Paragraph(1)->GetListStyle(), kRyListStyleSkip);
+}
+
+// A paragraph's tabstops read as the field reads its own: stops short of the one before add
+// to it, and a list with an item that is no number (or a stop past 16 bits) is left out while
+// the paragraph's other attributes still come in.
+TEST_F(FieldHtml, TabStopsReadAsTheFieldsOwn)
+{
+    struct Case
+    {
+        const char *value;
+        std::vector<uint16_t> stops;
+    };
+    const Case cases[] = {
+        {"10,5", {10, 15}}, {" 10 , 30 ", {10, 30}}, {"100", {100}}, {"10,x", {}},
+        {"-5", {}},         {"10,,20", {}},          {"70000", {}},  {"", {}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        ASSERT_EQ(Import(std::string("<p align=\"right\" tabstops=\"") + c.value + "\">a</p>"),
+                  "a");
+        uint16_t count = 0;
+        const uint16_t *stops = Paragraph(0)->GetTabStops(count);
+        const RyParagraphAttributes *attributes = Paragraph(0)->GetAttributes();
+        bool own = attributes != nullptr && (attributes->flags & kRyParagraphTabStops) != 0;
+        EXPECT_EQ(own ? std::vector<uint16_t>(stops, stops + count) : std::vector<uint16_t>{},
+                  c.stops);
+        EXPECT_EQ(Paragraph(0)->GetTextAlign(), 0x400u);
+    }
 }
 
 TEST_F(FieldHtml, SettingTheRowsAndTheImportingFlag)

@@ -258,6 +258,19 @@ TEST_F(FieldScriptTest, TabStopsStylesAndAlignmentAsTheirEdgeCasesSay)
          "set the tabstops of field 1 to \"10,20\"\ntry\nset the tabstops of field 1 to "
          "\"10,x\"\nend try\nput the tabstops of field 1 into gOut",
          "10,20"},
+        {"an item that is no number is the field's own error",
+         "set the tabstops of field 1 to \"10,x\"", "error 204"},
+        {"and so for widths, an empty item too", "set the tabwidths of field 1 to \"5,,5\"",
+         "error 204"},
+        {"spaces around the numbers are allowed",
+         "set the tabstops of field 1 to \" 10 , 20\"\nput the tabstops of field 1 into gOut",
+         "10,20"},
+        {"a single number is one stop",
+         "set the tabstops of field 1 to 40\nput the tabstops of field 1 into gOut", "40"},
+        {"empty leaves none",
+         "set the tabstops of field 1 to 40\nset the tabstops of field 1 to empty\nput the "
+         "tabstops of field 1 into gOut",
+         ""},
         {"ten thousand stops",
          "repeat with i = 1 to 10000\nput i * 2 & comma after t\nend repeat\ndelete the last "
          "char of t\nset the tabstops of field 1 to t\nput the number of items of the tabstops "
@@ -1320,6 +1333,12 @@ TEST_F(FieldScriptTest, ParagraphAttributesOfLinesAsTheirEdgeCasesSay)
          "set the tabwidths of line 1 of field 1 to \"100,20\"\nput the "
          "tabstops of line 1 of field 1 into gOut",
          "100,120"},
+        {"a line's stops that do not read are the field's own error",
+         "set the tabstops of line 1 of field 1 to \"100,x\"", "error 204"},
+        {"and leave the line as it was",
+         "set the tabstops of line 1 of field 1 to 50\ntry\nset the tabstops of line 1 of field "
+         "1 to \"100,x\"\nend try\nput the tabstops of line 1 of field 1 into gOut",
+         "50"},
         {"a line without stops has the field's as its effective ones",
          "set the tabstops of field 1 to 30\nput the tabstops of line 1 of field 1 & \"/\" & the "
          "effective tabstops of line 1 of field 1 into gOut",
