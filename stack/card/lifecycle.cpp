@@ -323,6 +323,7 @@ void RyCard::AddBackgroundsOf(RyCard *card)
                        RyDListNode *head = m_controls;
                        RyDListNode::AppendTo(entry, head);
                        m_controls = static_cast<RyCardControlRef *>(head);
+                       IndexEntry(entry);
                    });
     card->EndLookup();
 }
