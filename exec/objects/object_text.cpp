@@ -1,6 +1,9 @@
 // The text of fields and buttons as chunk expressions read it and put into it. A put into a
 // chunk that lies past the end of a field first adds the delimiters that reach it, so that the
 // field's text holds the range before the range is replaced.
+#include <vector>
+
+#include "controls/field/field.h"
 #include "exec/interface/interface.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/mutable_strings.h"
@@ -17,6 +20,15 @@ namespace
 {
 
 constexpr uint32_t kModeInto = 7;
+
+bool HoldsParagraphBreak(RyStringRef text)
+{
+    uint32_t length = RyStringGetLength(text);
+    for (uint32_t i = 0; i < length; i++)
+        if (char16_t unit = RyStringGetCharAtIndex(text, i); unit == u'\n' || unit == 0x2029)
+            return true;
+    return false;
+}
 constexpr uint32_t kModeAfter = 1;
 
 // The range a put replaces; an end below the start is the empty range at the end.
@@ -164,23 +176,41 @@ void RyExecInterface::ExecReplaceInField(RyExecContext &context, RyStringRef pat
         end = RyStringGetLength(text);
     }
     uint32_t pattern_length = RyStringGetLength(pattern);
-    int64_t shift = 0;
-    int64_t added = int64_t(RyStringGetLength(replacement)) - pattern_length;
+    std::vector<uint32_t> starts;
     for (uint32_t from = start; from < end;)
     {
         uint32_t at = 0;
         if (!RyStringFirstIndexOfStringInRange(text, pattern, {from, end - from},
                                                context.GetCompareOptions(), at) ||
             at + pattern_length > end)
+            break;
+        starts.push_back(at);
+        from = at + pattern_length;
+    }
+    if (starts.empty()) return;
+    // Within paragraphs the field rewrites each paragraph once for all its occurrences; a
+    // pattern or replacement that holds a paragraph break goes one range at a time.
+    auto *paragraphs = dynamic_cast<RyField *>(field);
+    if (paragraphs != nullptr && !HoldsParagraphBreak(pattern) && !HoldsParagraphBreak(replacement))
+        switch (paragraphs->ReplaceOccurrences(chunk.part_id, starts.data(),
+                                               uint32_t(starts.size()), pattern_length, replacement,
+                                               preserve_styles))
+        {
+        case RyFieldReplaceResult::kDone:
             return;
+        case RyFieldReplaceResult::kNoMemory:
+            return context.Throw(kRyExecErrorPutText);
+        case RyFieldReplaceResult::kAcrossParagraphs:
+            break;
+        }
+    int64_t shift = 0;
+    int64_t added = int64_t(RyStringGetLength(replacement)) - pattern_length;
+    for (uint32_t at : starts)
+    {
         int64_t offset = int64_t(at) + shift;
         if (field->ReplaceRange(chunk.part_id, int32_t(offset), int32_t(offset + pattern_length),
                                 replacement, preserve_styles, 1) != 1)
-        {
-            context.Throw(kRyExecErrorPutText);
-            return;
-        }
+            return context.Throw(kRyExecErrorPutText);
         shift += added;
-        from = at + pattern_length;
     }
 }
