@@ -12,6 +12,7 @@
 #include "controls/field/paragraph.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {
@@ -47,34 +48,39 @@ bool Rewrite(RyStringRef old_text, const uint32_t *starts, uint32_t count, uint3
         else
             return RyStringGetChars(string, range, r_units);
     };
+    // The replacement is read once; the usual short one on the stack.
     uint32_t added = RyStringGetLength(replacement);
-    // Most paragraphs are short lines, written on the stack.
-    Unit local[512];
-    std::unique_ptr<Unit[]> allocated;
-    Unit *units = local;
-    if (size_t(new_length) + added > std::size(local))
+    Unit local[64];
+    std::unique_ptr<Unit[]> long_replacement;
+    Unit *inserted = local;
+    if (added > std::size(local))
     {
-        allocated.reset(new (std::nothrow) Unit[size_t(new_length) + added]);
-        if (allocated == nullptr) return RyErrorThrowOutOfMemory();
-        units = allocated.get();
+        long_replacement.reset(new (std::nothrow) Unit[added]);
+        if (long_replacement == nullptr) return RyErrorThrowOutOfMemory();
+        inserted = long_replacement.get();
     }
-    // The replacement is read once, past the end of the new text.
-    Unit *inserted = units + new_length;
     (void)read(replacement, {0, added}, inserted);
+    // The new text is written where the string will keep it.
+    void *buffer = nullptr;
+    if (!RyMemoryAllocate((size_t(new_length) + 1) * sizeof(Unit), buffer)) return false;
+    auto *units = static_cast<Unit *>(buffer);
     Unit *at = units;
     uint32_t from = 0;
     for (uint32_t i = 0; i < count; i++)
     {
         at += read(old_text, {from, starts[i] - from}, at);
-        std::copy(inserted, inserted + added, at);
-        at += added;
+        at = std::copy(inserted, inserted + added, at);
         from = starts[i] + length;
     }
     (void)read(old_text, {from, RyStringGetLength(old_text) - from}, at);
+    bool made;
     if constexpr (sizeof(Unit) == 1)
-        return RyStringCreateWithNativeChars(units, new_length, r_text.out());
+        made = RyStringCreateWithNativeCharBufferAndRelease(units, new_length, new_length + 1,
+                                                            r_text.out());
     else
-        return RyStringCreateWithChars(units, new_length, r_text.out());
+        made = RyStringCreateWithCharsAndRelease(units, new_length, r_text.out());
+    if (!made) RyMemoryDeallocate(buffer);
+    return made;
 }
 
 } // namespace
