@@ -47,6 +47,16 @@ enum : uint32_t
 constexpr uint32_t kRyFieldStateImporting = 0x2;
 constexpr uint32_t kRyFieldStateTextChanged = 0x20000;
 
+// How a replacement of many occurrences at once ended.
+enum class RyFieldReplaceResult
+{
+    kDone,
+    // Memory ran out part of the way: the paragraphs before keep their replacements.
+    kNoMemory,
+    // An occurrence crosses a paragraph's end: nothing was changed.
+    kAcrossParagraphs,
+};
+
 class RyField : public RyFieldControl, public RyParagraphField
 {
   public:
@@ -86,6 +96,14 @@ class RyField : public RyFieldControl, public RyParagraphField
     // While text is read into paragraphs, keys and mouse moves are not taken.
     bool IsImporting() const { return HasState(kRyFieldStateImporting); }
     void SetImporting(bool importing) { ChangeState(importing, kRyFieldStateImporting); }
+    // Replaces the occurrences of the length at the starts (ascending, apart) of the part's
+    // text with the replacement, which holds no paragraph break, in one pass
+    // (field_replace.cpp): each takes the style of the run it starts in, the field is laid out
+    // once, and without keep_undo the undo list is emptied first. An occurrence that does not
+    // lie inside one paragraph changes nothing and is answered so.
+    RyFieldReplaceResult ReplaceOccurrences(uint32_t part_id, const uint32_t *starts,
+                                            uint32_t count, uint32_t length,
+                                            RyStringRef replacement, bool keep_undo);
     // Editing (field_edit.cpp). The range's paragraphs change in place: styles outside it stay,
     // and 0 when memory ran out leaves the text as it was. Without keep_undo the undo list is
     // emptied first.

@@ -280,6 +280,11 @@ class RyParagraph : public RyDListNode
     bool InsertText(RyStringRef text);
     // Removes [from, to), to at most the length; the caret and selection follow.
     bool DeleteRange(uint32_t from, uint32_t to, uint32_t mode);
+    // Replaces the ranges of the length at the starts (ascending, apart, inside the text) by
+    // the replacement, which holds no paragraph break, each taking the run its range starts
+    // in; the caret and selection follow. False without memory, nothing changed.
+    bool ReplaceRanges(const uint32_t *starts, uint32_t count, uint32_t length,
+                       RyStringRef replacement);
     bool DeleteSelection();
     // Removes a unit next to the caret, into r_removed (the caller's to delete) when it was
     // asked for; -1 and 1 at the paragraph's start and end, where the field joins instead.

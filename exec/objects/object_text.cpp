@@ -1,6 +1,11 @@
 // The text of fields and buttons as chunk expressions read it and put into it. A put into a
 // chunk that lies past the end of a field first adds the delimiters that reach it, so that the
 // field's text holds the range before the range is replaced.
+#include <algorithm>
+#include <vector>
+
+#include "controls/field/field.h"
+#include "controls/field/paragraph.h"
 #include "exec/interface/interface.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/mutable_strings.h"
@@ -17,6 +22,15 @@ namespace
 {
 
 constexpr uint32_t kModeInto = 7;
+
+bool HoldsParagraphBreak(RyStringRef text)
+{
+    uint32_t length = RyStringGetLength(text);
+    for (uint32_t i = 0; i < length; i++)
+        if (char16_t unit = RyStringGetCharAtIndex(text, i); unit == u'\n' || unit == 0x2029)
+            return true;
+    return false;
+}
 constexpr uint32_t kModeAfter = 1;
 
 // The range a put replaces; an end below the start is the empty range at the end.
@@ -29,6 +43,45 @@ RyRange PutRange(const RyObjectTextChunk &chunk, uint32_t mode, uint32_t length)
     if (mode == kModeAfter) return {end, 0};
     if (mode != kModeInto) return {start, 0};
     return {start, end - start};
+}
+
+// Every occurrence of the pattern in [start, end) of the text, none inside another, at its
+// offset plus the base.
+void FindAll(RyExecContext &context, RyStringRef text, RyStringRef pattern, uint32_t start,
+             uint32_t end, uint64_t base, std::vector<uint32_t> &r_starts)
+{
+    uint32_t pattern_length = RyStringGetLength(pattern);
+    uint32_t text_length = 0, native_length = 0;
+    // Native text is searched straight in its characters, without a string call per find.
+    const char *chars = RyStringIsNative(text) && RyStringIsNative(pattern)
+                            ? RyStringGetNativeCharPtrAndLength(text, text_length)
+                            : nullptr;
+    const char *needle =
+        chars != nullptr ? RyStringGetNativeCharPtrAndLength(pattern, native_length) : nullptr;
+    if (needle != nullptr && native_length == pattern_length)
+    {
+        end = std::min(end, text_length);
+        for (uint32_t from = start; from < end;)
+        {
+            uint32_t offset = 0;
+            if (RyNativeFind(chars + from, end - from, needle, pattern_length, 1,
+                             context.GetCompareOptions(), offset) == 0)
+                return;
+            r_starts.push_back(uint32_t(base + from + offset));
+            from += offset + pattern_length;
+        }
+        return;
+    }
+    for (uint32_t from = start; from < end;)
+    {
+        uint32_t at = 0;
+        if (!RyStringFirstIndexOfStringInRange(text, pattern, {from, end - from},
+                                               context.GetCompareOptions(), at) ||
+            at + pattern_length > end)
+            return;
+        r_starts.push_back(uint32_t(base + at));
+        from = at + pattern_length;
+    }
 }
 
 } // namespace
@@ -143,44 +196,62 @@ void RyExecInterface::ExecReplaceInField(RyExecContext &context, RyStringRef pat
 {
     RyFieldControl *field = RyFieldControlOf(chunk.object);
     if (field == nullptr || pattern == nullptr || RyStringIsEmpty(pattern)) return;
+    // Within paragraphs the field rewrites each paragraph once for all its occurrences; a
+    // pattern or replacement that holds a paragraph break goes one range at a time.
+    auto *paragraphs = dynamic_cast<RyField *>(field);
+    bool within =
+        paragraphs != nullptr && !HoldsParagraphBreak(pattern) && !HoldsParagraphBreak(replacement);
     // The occurrences are found in the text as it was, so text a replacement put in is never
     // searched again.
-    RyOwned<RyString> text;
-    uint32_t start = 0;
-    uint32_t end = 0;
+    uint32_t pattern_length = RyStringGetLength(pattern);
+    std::vector<uint32_t> starts;
     if (chunk.has_chunk && chunk.text != nullptr)
+        FindAll(context, chunk.text, pattern, chunk.start, chunk.end, 0, starts);
+    else if (RyParagraph *first = within ? paragraphs->GetCardParagraphs(chunk.part_id) : nullptr)
     {
-        text.reset(RyValueRetain(chunk.text));
-        start = chunk.start;
-        end = chunk.end;
+        // An occurrence of a pattern without a break lies inside one paragraph, so each
+        // paragraph is searched as it stands rather than the whole text built first.
+        uint64_t base = 0;
+        for (RyParagraph *paragraph = first;;)
+        {
+            uint32_t length = paragraph->GetLength();
+            FindAll(context, paragraph->GetText(), pattern, 0, length, base, starts);
+            base += uint64_t(length) + 1;
+            paragraph = paragraph->GetNext();
+            if (paragraph == first) break;
+        }
     }
     else
     {
+        RyOwned<RyString> text;
         if (!field->ExportText(chunk.part_id, text.out()))
         {
             context.SetStatus(kRyExecStatusError);
             return;
         }
-        end = RyStringGetLength(text);
+        FindAll(context, text, pattern, 0, RyStringGetLength(text), 0, starts);
     }
-    uint32_t pattern_length = RyStringGetLength(pattern);
+    if (starts.empty()) return;
+    if (within)
+        switch (paragraphs->ReplaceOccurrences(chunk.part_id, starts.data(),
+                                               uint32_t(starts.size()), pattern_length, replacement,
+                                               preserve_styles))
+        {
+        case RyFieldReplaceResult::kDone:
+            return;
+        case RyFieldReplaceResult::kNoMemory:
+            return context.Throw(kRyExecErrorPutText);
+        case RyFieldReplaceResult::kAcrossParagraphs:
+            break;
+        }
     int64_t shift = 0;
     int64_t added = int64_t(RyStringGetLength(replacement)) - pattern_length;
-    for (uint32_t from = start; from < end;)
+    for (uint32_t at : starts)
     {
-        uint32_t at = 0;
-        if (!RyStringFirstIndexOfStringInRange(text, pattern, {from, end - from},
-                                               context.GetCompareOptions(), at) ||
-            at + pattern_length > end)
-            return;
         int64_t offset = int64_t(at) + shift;
         if (field->ReplaceRange(chunk.part_id, int32_t(offset), int32_t(offset + pattern_length),
                                 replacement, preserve_styles, 1) != 1)
-        {
-            context.Throw(kRyExecErrorPutText);
-            return;
-        }
+            return context.Throw(kRyExecErrorPutText);
         shift += added;
-        from = at + pattern_length;
     }
 }

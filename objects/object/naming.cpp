@@ -1,8 +1,10 @@
 // The text forms of an object's name and id: how scripts, listings and error messages refer to
 // it. Long forms climb the owners; a stack names itself by its file when it has one.
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 
 #include "foundation/strings/format.h"
+#include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
 #include "objects/dispatch/dispatch.h"
@@ -18,7 +20,72 @@ bool IsEmptyName(RyNameRef name)
 
 } // namespace
 
+// A long form as it is written: native text in a buffer of its own, moved into a string once a
+// piece needs Unicode or the buffer is full, so that the usual long id costs one string.
+class RyObject::LongFormText
+{
+  public:
+    bool Append(const char *text) { return Append(text, uint32_t(std::strlen(text))); }
+    bool Append(const char *text, uint32_t count)
+    {
+        if (m_string == nullptr && count <= sizeof m_buffer - m_length)
+        {
+            std::memcpy(m_buffer + m_length, text, count);
+            m_length += count;
+            return true;
+        }
+        return ToString() && RyStringAppendNativeChars(m_string, text, count);
+    }
+    bool Append(RyStringRef text)
+    {
+        uint32_t count = RyStringGetLength(text);
+        if (m_string == nullptr && RyStringIsNative(text) && count <= sizeof m_buffer - m_length)
+        {
+            m_length += RyStringGetNativeChars(text, {0, count}, m_buffer + m_length);
+            return true;
+        }
+        return ToString() && RyStringAppend(m_string, text);
+    }
+    // An id as "%d" writes it: ids past 2^31 read as negative numbers.
+    bool AppendId(uint32_t id)
+    {
+        char digits[12];
+        std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, int32_t(id));
+        return Append(digits, uint32_t(written.ptr - digits));
+    }
+    bool Take(RyStringRef &r_out)
+    {
+        if (m_string == nullptr) return RyStringCreateWithNativeChars(m_buffer, m_length, r_out);
+        if (!RyStringCopyAndRelease(m_string, r_out)) return false;
+        m_string.forget();
+        return true;
+    }
+
+  private:
+    bool ToString()
+    {
+        if (m_string != nullptr) return true;
+        return RyStringCreateMutable(2 * m_length + 63, m_string.out()) &&
+               RyStringAppendNativeChars(m_string, m_buffer, m_length);
+    }
+
+    char m_buffer[240];
+    uint32_t m_length = 0;
+    RyOwned<RyString> m_string;
+};
+
 void RyObject::GetTypeText(char (&r_text)[32]) const
+{
+    const char *prefix = "";
+    const char *type = GetTypeWords(prefix);
+    size_t length = 0;
+    for (const char *piece : {prefix, type})
+        for (; *piece != 0 && length + 1 < sizeof r_text; piece++)
+            r_text[length++] = *piece;
+    r_text[length] = 0;
+}
+
+const char *RyObject::GetTypeWords(const char *&r_prefix) const
 {
     const char *type = GetTypeName();
     RyObject *owner = GetOwner();
@@ -27,15 +94,11 @@ void RyObject::GetTypeText(char (&r_text)[32]) const
     {
         RyObject *stack = owner->GetStack();
         if (stack != nullptr && stack->UsesHyperCardAddressing())
-        {
-            snprintf(r_text, sizeof r_text, "%s %s",
-                     owner->GetType() == kRyTypeGroup ? "bkgnd" : "card", type);
-            return;
-        }
+            r_prefix = owner->GetType() == kRyTypeGroup ? "bkgnd " : "card ";
     }
     if (owner != nullptr && GetType() == kRyTypeGroup && owner->GetType() == kRyTypeStack)
         type = "bkgnd";
-    snprintf(r_text, sizeof r_text, "%s", type);
+    return type;
 }
 
 bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef &r_out)
@@ -47,6 +110,9 @@ bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef 
         return RyStringCopy(RyNameGetString(name), r_out);
     if (property == kRyPropertyId || property == kRyPropertyShortId)
         return RyStringFormat(r_out, "%u", m_id);
+    if (property == kRyPropertyLongName || property == kRyPropertyLongId ||
+        property == kRyPropertyExtensionName)
+        return FormatLongForm(property, r_out);
     char type[32];
     GetTypeText(type);
     switch (property)
@@ -59,41 +125,61 @@ bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef 
         return FormatNameProperty(kRyPropertyAbbreviatedId, part, r_out);
     case kRyPropertyAbbreviatedId:
         return RyStringFormat(r_out, "%s id %d", type, int32_t(m_id));
-    case kRyPropertyLongName:
-    case kRyPropertyLongId:
-    case kRyPropertyExtensionName:
-        break;
     default:
         return false;
     }
+}
+
+bool RyObject::FormatLongForm(uint32_t property, RyStringRef &r_out)
+{
+    // Written into one string from this object out through its owners: `create` reports
+    // every new control's long id, and formatting each owner's text apart and copying it into
+    // the next cost many times the making of the control.
+    LongFormText text;
+    bool done = false;
+    for (RyObject *object = this; !done; object = object->GetOwner())
+        if (!object->AppendLongForm(property, text, done)) return false;
+    return text.Take(r_out);
+}
+
+bool RyObject::AppendLongForm(uint32_t &x_property, LongFormText &text, bool &r_done)
+{
+    RyNameRef name = GetName();
+    bool unnamed = IsEmptyName(name);
+    const char *prefix = "";
+    const char *type = GetTypeWords(prefix);
     RyObject *owner = GetOwner();
+    r_done = true;
     if (GetType() == kRyTypeStack)
     {
         RyStringRef file = GetFileName();
-        if (property != kRyPropertyExtensionName && file != nullptr && !RyStringIsEmpty(file))
-            return RyStringFormat(r_out, "stack \"%@\"", file);
+        if (x_property != kRyPropertyExtensionName && file != nullptr && !RyStringIsEmpty(file))
+            return text.Append("stack \"") && text.Append(file) && text.Append("\"");
         // Main stacks after the first are owned by the first, so the owner alone does not
         // tell a substack: the root's list does.
         bool substack = owner != nullptr && owner->GetType() == kRyTypeStack &&
                         (RyDispatcher == nullptr || !RyDispatcher->ListsMainStack(this));
-        if (unnamed) return RyStringCopy(kRyEmptyString, r_out);
-        if (!substack) return RyStringFormat(r_out, "stack \"%@\"", RyNameGetString(name));
+        if (unnamed) return true;
+        if (!substack)
+            return text.Append("stack \"") && text.Append(RyNameGetString(name)) &&
+                   text.Append("\"");
         // A named substack's long id reads as its long name: stacks are named, not numbered.
-        if (property == kRyPropertyLongId) property = kRyPropertyLongName;
+        if (x_property == kRyPropertyLongId) x_property = kRyPropertyLongName;
     }
-    else if (unnamed && property != kRyPropertyLongId)
-        return FormatNameProperty(kRyPropertyLongId, part, r_out);
+    else if (unnamed)
+        x_property = kRyPropertyLongId;
     if (owner == nullptr)
     {
         char first = type[0] >= 'a' && type[0] <= 'z' ? char(type[0] - 'a' + 'A') : type[0];
-        return RyStringFormat(r_out, "the template%c%s", first, type + 1);
+        return text.Append("the template") && text.Append(&first, 1) && text.Append(type + 1);
     }
-    RyStringRef owner_text;
-    if (!owner->FormatNameProperty(property, part, owner_text)) return false;
-    RyOwned<RyString> owned(owner_text);
-    if (property == kRyPropertyLongId)
-        return RyStringFormat(r_out, "%s id %d of %@", type, int32_t(m_id), owner_text);
-    return RyStringFormat(r_out, "%s \"%@\" of %@", type, RyNameGetString(name), owner_text);
+    r_done = false;
+    if (!text.Append(prefix)) return false;
+    if (x_property == kRyPropertyLongId)
+        return text.Append(type) && text.Append(" id ") && text.AppendId(m_id) &&
+               text.Append(" of ");
+    return text.Append(type) && text.Append(" \"") && text.Append(RyNameGetString(name)) &&
+           text.Append("\" of ");
 }
 
 bool RyObject::IsVisible(bool effective) const

@@ -9,6 +9,7 @@
 #include "objects/utilities/utilities.h"
 #include "script/error_numbers.h"
 #include "script/random_generator.h"
+#include "stack/card/control_index.h"
 #include "stack/card/data.h"
 #include "stack/compositing/layer_drawing.h"
 #include "stack/compositing/tile_cache.h"
@@ -32,6 +33,7 @@ RyCardControlRef *AsEntry(RyDListNode *node)
 
 RyCardControlRef::~RyCardControlRef()
 {
+    if (m_indexed_in != nullptr) m_indexed_in->UnindexEntry(this, m_id);
     RyObjectHandle::Release(m_control);
     RyObjectHandle::Release(m_card);
 }
@@ -39,14 +41,23 @@ RyCardControlRef::~RyCardControlRef()
 void RyCardControlRef::SetId(uint32_t id)
 {
     DropCache();
-    m_id = id;
+    TakeId(id);
     RyDListNode::NoteChange();
+}
+
+void RyCardControlRef::TakeId(uint32_t id)
+{
+    if (id == m_id) return;
+    RyCard *card = m_indexed_in;
+    if (card != nullptr) card->UnindexEntry(this, m_id);
+    m_id = id;
+    if (card != nullptr) card->IndexEntry(this);
 }
 
 void RyCardControlRef::SetControl(RyControl *control)
 {
     RyObjectHandle::AssignFromObject(m_control, control);
-    m_id = control->GetId();
+    TakeId(control->GetId());
     RyDListNode::NoteChange();
 }
 
@@ -96,6 +107,7 @@ RyCard::~RyCard()
 {
     while (GetOpenCount() > 0)
         (void)Close();
+    DropIndex();
     while (m_controls != nullptr)
     {
         RyDListNode *head = m_controls;
@@ -218,6 +230,7 @@ void RyCard::InsertEntry(RyCardControlRef *entry, RyControl *before)
     else
         below->InsertBefore(entry);
     m_controls = AsEntry(head);
+    IndexEntry(entry);
 }
 
 RyCardControlRef *RyCard::AddControlOnTop(RyControl *control)
@@ -473,6 +486,7 @@ bool RyCard::SetControlLayer(RyControl *control, uint16_t layer)
     else
         place->InsertAfter(entry);
     m_controls = AsEntry(head);
+    IndexEntry(entry);
     LayerNeighbours around = FindLayerNeighbours(GetCardStack(), control);
     LayerAdded(control, around.below, around.above);
     HandOverRefPointers(old_entry, entry);
@@ -481,18 +495,69 @@ bool RyCard::SetControlLayer(RyControl *control, uint16_t layer)
 
 RyCardControlRef *RyCard::GetControlRef(const RyControl *control) const
 {
-    RyCardControlRef *entry = m_controls;
-    if (entry == nullptr || control == nullptr) return nullptr;
+    if (m_controls == nullptr || control == nullptr) return nullptr;
+    if (m_index != nullptr)
+    {
+        bool several = false;
+        RyCardControlRef *entry = m_index->Find(control->GetId(), several);
+        if (!several)
+            return entry != nullptr && (!entry->HasCache() || entry->GetControl() == control)
+                       ? entry
+                       : nullptr;
+    }
+    uint32_t walked = 0;
+    RyCardControlRef *found = ScanForControlRef(control, walked);
+    if (m_index == nullptr && walked > RyCardControlIndex::kBuildAfter) BuildIndex();
+    return found;
+}
+
+RyCardControlRef *RyCard::ScanForControlRef(const RyControl *control, uint32_t &r_walked) const
+{
     // Ids are unique within the stack; a cached handle must also name the control itself.
     // Nothing is looked up, so a closed card stays without handles.
+    RyCardControlRef *entry = m_controls;
     do
     {
+        r_walked++;
         if (entry->GetId() == control->GetId() &&
             (!entry->HasCache() || entry->GetControl() == control))
             return entry;
         entry = entry->GetNext();
     } while (entry != m_controls);
     return nullptr;
+}
+
+void RyCard::IndexEntry(RyCardControlRef *entry) const
+{
+    if (m_index == nullptr || entry->m_indexed_in == this) return;
+    m_index->Add(entry, entry->GetId());
+    entry->m_indexed_in = const_cast<RyCard *>(this);
+}
+
+void RyCard::UnindexEntry(RyCardControlRef *entry, uint32_t id) const
+{
+    if (m_index != nullptr) m_index->Remove(entry, id);
+    entry->m_indexed_in = nullptr;
+}
+
+void RyCard::BuildIndex() const
+{
+    m_index = new (std::nothrow) RyCardControlIndex;
+    if (m_index == nullptr) return;
+    RyCardControlRef *entry = m_controls;
+    do
+    {
+        IndexEntry(entry);
+        entry = entry->GetNext();
+    } while (entry != m_controls);
+}
+
+void RyCard::DropIndex()
+{
+    if (m_index == nullptr) return;
+    m_index->ForEach([](RyCardControlRef *entry) { entry->m_indexed_in = nullptr; });
+    delete m_index;
+    m_index = nullptr;
 }
 
 bool RyCard::HasControlId(uint32_t id) const
@@ -865,9 +930,16 @@ bool RyCard::CheckInvariants() const
     bool focused_found = m_focused == nullptr, old_found = m_old_focused == nullptr,
          mouse_found = m_mouse_entry == nullptr;
     RyCardControlRef *entry = m_controls;
+    size_t count = 0;
     if (entry != nullptr) do
         {
             if (GetOpenCount() == 0 && entry->HasCache()) return false;
+            // Indexed exactly when the card keeps an index, under the entry's own id.
+            if (m_index != nullptr
+                    ? entry->m_indexed_in != this || !m_index->Holds(entry, entry->GetId())
+                    : entry->m_indexed_in != nullptr)
+                return false;
+            count++;
             for (RyCardControlRef *other = entry->GetNext(); other != m_controls;
                  other = other->GetNext())
                 if (other->GetId() == entry->GetId()) return false;
@@ -876,6 +948,7 @@ bool RyCard::CheckInvariants() const
             mouse_found = mouse_found || entry == m_mouse_entry;
             entry = entry->GetNext();
         } while (entry != m_controls);
+    if (m_index != nullptr && m_index->GetCount() != count) return false;
     return focused_found && old_found && mouse_found && (m_mouse_entry != nullptr || !m_mouse_held);
 }
 

@@ -10,6 +10,8 @@
 #include "objects/object/dlist_node.h"
 #include "objects/object/object.h"
 
+class RyCard;
+class RyCardControlIndex;
 class RyControl;
 class RyObjectVisitor;
 class RyStack;
@@ -62,9 +64,15 @@ class RyCardControlRef : public RyDListNode
     RyCardControlRef *GetPrev() const { return static_cast<RyCardControlRef *>(Prev()); }
 
   private:
+    friend class RyCard;
+    // Takes the id, keeping the card's index, when it has one, in step.
+    void TakeId(uint32_t id);
+
     uint32_t m_id = 0;
     RyObjectHandle *m_control = nullptr;
     RyObjectHandle *m_card = nullptr;
+    // The card whose index holds this entry, so that a new id or the entry's deletion reaches it.
+    RyCard *m_indexed_in = nullptr;
 };
 
 class RyCard : public RyObject
@@ -259,6 +267,15 @@ class RyCard : public RyObject
     void HandOverRefPointers(const void *old_entry, RyCardControlRef *new_entry);
 
   private:
+    friend class RyCardControlRef;
+    // The id index of a large card (control_index.h): an entry joining the ring is indexed, an
+    // indexed entry is dropped as it is deleted and moved when its id changes.
+    void IndexEntry(RyCardControlRef *entry) const;
+    void UnindexEntry(RyCardControlRef *entry, uint32_t id) const;
+    void BuildIndex() const;
+    void DropIndex();
+    // The first entry in ring order for the control, and how many entries the walk passed.
+    RyCardControlRef *ScanForControlRef(const RyControl *control, uint32_t &r_walked) const;
     // Stacks the native views of the card's controls in the card's order, bottom first.
     void SyncNativeLayers();
     // Byte 7 and the id per entry of the control list, bottom first.
@@ -298,6 +315,8 @@ class RyCard : public RyObject
     bool BeginPaintTool(int16_t x, int16_t y);
 
     RyCardControlRef *m_controls = nullptr;
+    // Built by a lookup that had a long walk; null on a small card.
+    mutable RyCardControlIndex *m_index = nullptr;
     RyCardControlRef *m_focused = nullptr;
     RyCardControlRef *m_old_focused = nullptr;
     RyCardControlRef *m_mouse_entry = nullptr;

@@ -178,6 +178,7 @@ RyIOStatus RyCard::Load(RyIOHandle *handle, uint32_t version)
         RyDListNode *head = m_controls;
         RyDListNode::AppendTo(entry, head);
         m_controls = static_cast<RyCardControlRef *>(head);
+        IndexEntry(entry);
     }
 }
 

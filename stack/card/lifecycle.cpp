@@ -244,12 +244,8 @@ bool RyCard::CanDelete(bool check_cant_delete)
 bool RyCard::CloseCardGroups()
 {
     if (m_controls == nullptr) return true;
+    // Made for the first group there is: most cards have none of their own.
     RyOwned<RyName> message;
-    if (!RyNameCreateWithNativeChars("closeControl", 12, message.out()))
-    {
-        RyErrorReset();
-        return false;
-    }
     // From the top of the layer order down; a handler may change the list, so each step
     // takes the next entry before it sends.
     RyCardControlRef *entry = static_cast<RyCardControlRef *>(m_controls->Prev());
@@ -261,6 +257,12 @@ bool RyCard::CloseCardGroups()
         if (group != nullptr && !group->ActsAsBackground())
         {
             if (!group->SendCloseControlMessages()) return false;
+            if (message == nullptr &&
+                !RyNameCreateWithNativeChars("closeControl", 12, message.out()))
+            {
+                RyErrorReset();
+                return false;
+            }
             if (group->ConditionalMessage(kRyScriptFlagCloseControl, message) == kRyExecStatusError)
                 return false;
         }
@@ -323,6 +325,7 @@ void RyCard::AddBackgroundsOf(RyCard *card)
                        RyDListNode *head = m_controls;
                        RyDListNode::AppendTo(entry, head);
                        m_controls = static_cast<RyCardControlRef *>(head);
+                       IndexEntry(entry);
                    });
     card->EndLookup();
 }

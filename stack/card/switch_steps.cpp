@@ -57,13 +57,15 @@ bool OpenGroup(RyGroup &group, bool pre_open)
 
 bool RyCard::CloseBackgrounds(RyCard *next)
 {
-    RyOwned<RyName> message(RyNAME("closeControl"));
+    // Made only for a card that has a background to close: most switches close none.
+    RyOwned<RyName> message;
     for (const RyOwnedHandle &handle : GroupsOf(m_controls, true))
     {
         RyGroup *group = StillOn(*this, handle);
         if (group == nullptr || (next != nullptr && next->HasControlId(group->GetId()))) continue;
         uint32_t id = group->GetId();
         if (!group->SendCloseControlMessages()) return false;
+        if (message == nullptr) message.reset(RyNAME("closeControl"));
         if ((group = RyObjectAsGroup(handle.Resolve())) != nullptr &&
             Failed(group->ConditionalMessage(kRyScriptFlagCloseControl, message)))
             return false;

@@ -56,7 +56,8 @@ uint16_t OpenCurrent(const SwitchState &state, RyCard *old_card)
     if (!state.IsCurrent(state.new_card)) return 1;
     if (!card->OpenBackgrounds(false, old_card)) return state.IsCurrent(state.new_card) ? 0 : 1;
     if (!state.IsCurrent(state.new_card)) return 1;
-    if (Failed(RyObjectSend(*card, "openCard"))) return state.IsCurrent(state.new_card) ? 0 : 1;
+    if (Failed(RyObjectSendName(*card, kRyOpenCardName, "openCard")))
+        return state.IsCurrent(state.new_card) ? 0 : 1;
     if (!state.IsCurrent(state.new_card)) return 1;
     if (!card->OpenCardGroups(false)) return state.IsCurrent(state.new_card) ? 0 : 1;
     return state.IsCurrent(state.new_card) ? 2 : 1;
@@ -97,7 +98,7 @@ uint16_t RyStack::SetCurrentCard(RyCard *card, bool add_to_recent, bool set_dyna
                 restore_focus = true;
             }
             left = old_card->CloseCardGroups() && state.IsCurrent(state.old_card) &&
-                   !Failed(RyObjectSend(*old_card, "closeCard")) &&
+                   !Failed(RyObjectSendName(*old_card, kRyCloseCardName, "closeCard")) &&
                    state.IsCurrent(state.old_card) && old_card->CloseBackgrounds(card) &&
                    state.IsCurrent(state.old_card);
         }
@@ -120,7 +121,7 @@ uint16_t RyStack::SetCurrentCard(RyCard *card, bool add_to_recent, bool set_dyna
 
         // Entering: the new backgrounds, the card, then its own groups.
         bool entered = card->OpenBackgrounds(true, old_card) && state.IsCurrent(state.new_card) &&
-                       !Failed(RyObjectSend(*card, "preOpenCard")) &&
+                       !Failed(RyObjectSendName(*card, kRyPreOpenCardName, "preOpenCard")) &&
                        state.IsCurrent(state.new_card) && card->OpenCardGroups(true) &&
                        state.IsCurrent(state.new_card);
         if (!entered)

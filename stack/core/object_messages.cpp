@@ -45,6 +45,11 @@ RyExecStatus RyObjectSend(RyObject &object, const char *message)
     return object.Message(name, nullptr);
 }
 
+RyExecStatus RyObjectSendName(RyObject &object, RyNameRef name, const char *message)
+{
+    return name != nullptr ? object.Message(name, nullptr) : RyObjectSend(object, message);
+}
+
 RyExecStatus RyObjectSendWithText(RyObject &object, const char *message, const char *text)
 {
     RyOwned<RyString> value;

@@ -9,6 +9,9 @@
 #include "objects/object/object.h"
 
 RyExecStatus RyObjectSend(RyObject &object, const char *message);
+// The message by a name made once at start-up, so that nothing is made for the send; the text
+// is made into a name only where the engine's names are not set up.
+RyExecStatus RyObjectSendName(RyObject &object, RyNameRef name, const char *message);
 RyExecStatus RyObjectSendWithText(RyObject &object, const char *message, const char *text);
 // With values as they are, such as the old and new names of a change.
 RyExecStatus RyObjectSendWithValues(RyObject &object, const char *message,

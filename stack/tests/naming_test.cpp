@@ -110,6 +110,48 @@ TEST_F(NamingTest, Forms)
     }
 }
 
+TEST_F(NamingTest, LongFormsOfEveryKindOfText)
+{
+    // Names that cannot be held as native text, a chain longer than the room a long form is
+    // first written in, and ids past 2^31, which read as the "%d" of their 32 bits.
+    const std::string long_name(300, 'x');
+    struct Row
+    {
+        const char *name;
+        std::u16string stack_name;
+        uint32_t button_id;
+        bool hc_addressing;
+        uint32_t property;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"classic long id", u"Home", 1005, true, kRyPropertyLongId,
+         "bkgnd button id 1005 of group id 1003 of card id 1002 of stack \"Home\""},
+        {"Unicode stack name", u"H\u00F6me \u20AC\U0001F600", 1005, false, kRyPropertyLongId,
+         "button id 1005 of group id 1003 of card id 1002 of stack \"H\u00F6me \u20AC\U0001F600\""},
+        {"past the first room", std::u16string(long_name.begin(), long_name.end()), 1005, false,
+         kRyPropertyLongName,
+         "button \"OK\" of group id 1003 of card id 1002 of stack \"" + long_name + "\""},
+        {"id past 2^31", u"Home", 0x80000001u, false, kRyPropertyLongId,
+         "button id -2147483647 of group id 1003 of card id 1002 of stack \"Home\""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyStringRef text;
+        RyNameRef name;
+        ASSERT_TRUE(
+            RyStringCreateWithChars(row.stack_name.data(), uint32_t(row.stack_name.size()), text));
+        ASSERT_TRUE(RyNameCreate(text, name));
+        stack.SetName(name);
+        RyValueRelease(name);
+        RyValueRelease(text);
+        in_group.SetId(row.button_id);
+        stack.SetHyperCardAddressing(row.hc_addressing);
+        EXPECT_EQ(Form(in_group, row.property), row.text);
+    }
+}
+
 TEST_F(NamingTest, StacksByFileAndSubstacks)
 {
     RyStack sub;

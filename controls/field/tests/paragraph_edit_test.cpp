@@ -147,6 +147,43 @@ TEST(ParagraphEdit, DeletingMovesTheCaretAndMendsTheRuns)
     }
 }
 
+TEST(ParagraphEdit, ReplacingRangesGivesEachReplacementTheRunItStartsIn)
+{
+    struct Case
+    {
+        const char *label;
+        std::vector<Piece> pieces;
+        std::vector<uint32_t> starts;
+        uint32_t length;
+        const char16_t *replacement;
+        const char *text;
+        const char *runs;
+        uint32_t caret_after;
+    };
+    // "abcdefgh" with the caret at its end; mostly bold [0, 6) and plain [6, 8).
+    const std::vector<Piece> two = {{6, 'b'}, {2, 'p'}};
+    const Case cases[] = {
+        {"one in each run", two, {1, 6}, 1, u"XY", "aXYcdefXYh", "0+7b 7+3", 10},
+        {"at a run's start", two, {6}, 2, u"XY", "abcdefXY", "0+6b 6+2", 8},
+        {"across two runs, the first", two, {5}, 2, u"Z", "abcdeZh", "0+6b 6+1", 7},
+        {"a run inside goes", {{2, 'b'}, {2, 'p'}, {4, 'b'}}, {1}, 4, u"Z", "aZfgh", "0+5b", 5},
+        {"nothing in place", two, {0, 7}, 1, u"", "bcdefg", "0+5b 5+1", 6},
+        {"Unicode in a native text", two, {2}, 1, u"\u20AC", "ab\u20ACdefgh", "0+6b 6+2", 8},
+    };
+    for (const Case &each : cases)
+    {
+        SCOPED_TRACE(each.label);
+        RyParagraph paragraph;
+        Style(paragraph, u"abcdefgh", each.pieces);
+        paragraph.SetCaret(8);
+        ASSERT_TRUE(paragraph.ReplaceRanges(each.starts.data(), uint32_t(each.starts.size()),
+                                            each.length, MakeText(each.replacement)));
+        EXPECT_EQ(TextOfParagraph(paragraph), each.text);
+        EXPECT_EQ(Runs(paragraph), each.runs);
+        EXPECT_EQ(paragraph.GetCaret(), each.caret_after);
+    }
+}
+
 TEST(ParagraphEdit, SplittingDropsALineFeedAndCarriesTheRuns)
 {
     RyParagraph first;

@@ -55,6 +55,11 @@ TEST_F(FieldReplaceTest, EveryOccurrenceOnceAndOnlyInTheChunk)
         {"case folded by default", "Ab ab", "ab", "c", 0, 0, false, "c c"},
         {"case kept when asked", "Ab ab", "ab", "c", 0, 0, true, "Ab c"},
         {"an empty pattern changes nothing", "abc", "", "x", 0, 0, false, "abc"},
+        {"in every paragraph", "a\nba\nc\na", "a", "aa", 0, 0, false, "aa\nbaa\nc\naa"},
+        {"nothing put in", "xay\naa", "a", "", 0, 0, false, "xy\n"},
+        {"a pattern across paragraphs", "a\nb\na\nb", "a\nb", "c", 0, 0, false, "c\nc"},
+        {"a replacement that makes paragraphs", "a-b", "-", "\n", 0, 0, false, "a\nb"},
+        {"a chunk inside the second paragraph", "ab\nab ab", "ab", "X", 6, 8, false, "ab\nab X"},
     };
     for (const Row &row : rows)
     {
