@@ -73,6 +73,11 @@ class RyBackEndRun
     }
 
     bool Started() const { return m_pid > 0 && m_output != nullptr; }
+    int Id() const { return m_pid; }
+    void Kill()
+    {
+        if (m_pid > 0 && m_code == -1) kill(m_pid, SIGKILL);
+    }
 
     // The next line without its line feed; false at the end of the output.
     bool ReadLine(std::string &r_line)

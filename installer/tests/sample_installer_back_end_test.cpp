@@ -93,6 +93,26 @@ class SampleInstallerBackEnd : public SampleInstaller
     }
 
     bool TargetExists() { return RunShell("test -e " + Quoted(Target())).exit_code == 0; }
+
+    // An installer of the payload folder whose main stack stands in for the pages.
+    void BuildStandIn(const std::string &installer, const std::string &payload)
+    {
+        RunCommand(RY_MAKE_INSTALLER + std::string(" --engine ") + RY_VANTREL + " --capsule-tool " +
+                   RY_MAKE_CAPSULE + " --payload " + Quoted(PathOf(payload)) + " --main-script " +
+                   kRySource + "/installer/tests/pages_stand_in.script --aux-script " + kRySample +
+                   "InstallerUtilities.script --startup " + kRySample + "startup.script --output " +
+                   Quoted(PathOf(installer)));
+    }
+
+    // What the stand-in writes on standard output.
+    std::string StandIn(const std::string &installer, const std::string &arguments)
+    {
+        return RunShell("HOME=" + Quoted(PathOf("home")) +
+                        " XDG_CONFIG_HOME=" + Quoted(PathOf("home/.config")) +
+                        " XDG_DATA_HOME=" + Quoted(PathOf("home/.local/share")) + " " +
+                        Quoted(PathOf(installer)) + " -ui " + arguments + " 2>/dev/null")
+            .output;
+    }
 };
 
 TEST_F(SampleInstallerBackEnd, AnInstallAndAnUninstallTellOfEachStepInLines)
@@ -216,16 +236,74 @@ TEST_F(SampleInstallerBackEnd, WithoutADisplayOrMinusUiTheInstallerSaysHowToRunI
     EXPECT_FALSE(TargetExists());
 }
 
+// The payload's licence as the licence page shows it: decoded text of its first MiB, whatever
+// its bytes.
+TEST_F(SampleInstallerBackEnd, TheLicenceIsTheTextOfItsFirstMebibyte)
+{
+    const std::string mebibyte(1 << 20, 'a');
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        std::string text;
+    } rows[] = {
+        {"UTF-8 with a signature and three line ends",
+         "\xef\xbb\xbfLicence \xc3\xa9\r\ntwo\rthree\n", "Licence \xc3\xa9\ntwo\nthree\n"},
+        {"bytes that are not UTF-8", "caf\xe9 \xff", "caf\xc3\xa9 \xc3\xbf"},
+        {"a character cut by the first MiB", mebibyte.substr(1) + "\xc3\xa9" + mebibyte,
+         mebibyte.substr(1)},
+        {"a large file", mebibyte + std::string(5 << 20, 'b'), mebibyte},
+        {"no licence", "", ""},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RunShell("rm -rf " + Quoted(PathOf("licensed")) + " && mkdir " +
+                 Quoted(PathOf("licensed")));
+        WriteFileBytes(PathOf("licensed/a.txt"), "a\n");
+        if (!row.bytes.empty()) WriteFileBytes(PathOf("licensed/LICENSE.txt"), row.bytes);
+        BuildStandIn("licence", "licensed");
+        std::string text = StandIn("licence", "licence");
+        EXPECT_EQ(text.size(), row.text.size());
+        EXPECT_TRUE(text == row.text) << text.substr(0, 200);
+    }
+}
+
+// What the pages ask of an earlier install and of the system: its registry entry, its
+// manifest, the programs running from it, the folders that exist and can be written.
+TEST_F(SampleInstallerBackEnd, TheHandlersAnswerFromTheInstallAndTheSystem)
+{
+    RunCommand("cp -a " + Quoted(PathOf("payload")) + " " + Quoted(PathOf("sleepy")) +
+               " && cp /bin/sleep " + Quoted(PathOf("sleepy/bin/sample-sleep")));
+    BuildStandIn("stand-in", "sleepy");
+    Build("sleepy-installer", "--payload " + Quoted(PathOf("sleepy")));
+    ASSERT_EQ(Install("sleepy-installer").exit_code, 0);
+    std::string count =
+        RunShell("grep -c -E '^(file|link)\t' " + Quoted(Target() + "/.install-manifest")).output;
+    std::string bytes = RunShell("find " + Quoted(PathOf("sleepy")) +
+                                 " ! -type d -printf '%s\\n' | awk '{s += $1} END {print s}'")
+                            .output;
+    RyBackEndRun sleeper({Target() + "/bin/sample-sleep", "30"}, {}, PathOf("errors"));
+    ASSERT_TRUE(sleeper.Started());
+    // The sleeper is listed once it runs its own program.
+    std::string answers;
+    std::string listed =
+        "program\t" + std::to_string(sleeper.Id()) + "\t" + Target() + "/bin/sample-sleep\n";
+    for (int tries = 0; tries < 50 && answers.find(listed) == std::string::npos; tries++)
+        answers = StandIn("stand-in", "handlers " + Quoted(Target()));
+    sleeper.Kill();
+    EXPECT_EQ(answers, "earlier\t" + Target() + "\t1.0\n" + "count\t" + count + "bytes\t" + bytes +
+                           listed + "nearest\t" + Target() + "\n" + "nearest of a file\t" +
+                           Target() + "\n" + "nearest of a relative path\t\n" + "refusal\t\n" +
+                           "refusal of a missing folder\tno such file or directory\n");
+}
+
 // The pages' reader of the back end's lines, fed by a stand-in back end that writes the bytes
 // of a row: each line polled is answered, anything but the protocol as an error, and a back end
 // that ends without its done line as a stopped installation.
 TEST_F(SampleInstallerBackEnd, ThePagesReaderAnswersWhatIsNotTheProtocolAsAnError)
 {
-    RunCommand(RY_MAKE_INSTALLER + std::string(" --engine ") + RY_VANTREL + " --capsule-tool " +
-               RY_MAKE_CAPSULE + " --payload " + Quoted(PathOf("payload")) + " --main-script " +
-               kRySource + "/installer/tests/back_end_reader.script --aux-script " + kRySample +
-               "InstallerUtilities.script --startup " + kRySample + "startup.script --output " +
-               Quoted(PathOf("reader")));
+    BuildStandIn("reader", "payload");
     const std::string unexpected = "error\tthe installer's back end sent an unexpected line";
     const std::string stopped = "error\tthe installation stopped";
     const struct
