@@ -9,11 +9,14 @@
 // reach the disk before its rename and syncs its manifest last; what the disk alone costs
 // shows how much of its time no decoder can take back.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,13 +63,30 @@ void Install(const std::string &target)
         " -ui install --target " + target + " --progress lines >/dev/null");
 }
 
-// The back end as the pages run it: its input a pipe that stays open, since its end would
-// cancel the run, and its lines read to the end.
+// The back end as the pages run it: its input a pipe held open until it has ended, since the
+// input's end would cancel the run, and its lines read to their end.
 void InstallBackEnd(const std::string &target)
 {
-    Run("bash -c 'timeout " + std::to_string(kLimitSeconds) + " " + s_bench->installer +
-        " -ui doinstall --target " + target +
-        " < <(exec sleep 3600) > /dev/null; status=$?; kill $! 2>/dev/null; exit $status'");
+    int input[2];
+    RyBenchRequire(pipe(input) == 0);
+    pid_t child = fork();
+    RyBenchRequire(child >= 0);
+    if (child == 0)
+    {
+        int null = open("/dev/null", O_WRONLY);
+        if (dup2(input[0], 0) < 0 || dup2(null, 1) < 0) _exit(127);
+        close(input[1]);
+        alarm(kLimitSeconds);
+        execl(s_bench->installer.c_str(), s_bench->installer.c_str(), "-ui", "doinstall",
+              "--target", target.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        RyBenchRequire(errno == EINTR);
+    close(input[1]);
+    RyBenchRequire(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 void Build()
@@ -180,7 +200,7 @@ void BM_InstallBackEndBesideHeadless(benchmark::State &state)
 BENCHMARK(BM_InstallBackEndBesideHeadless)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
+    ->Iterations(9);
 
 void BM_UnzipToEmptyFolder(benchmark::State &state)
 {
