@@ -334,6 +334,25 @@ TEST_F(SampleInstallerBackEnd, AFolderThatCannotBeWrittenGetsAnElevatedBackEnd)
         << ReadFileBytes(PathOf("locked.log"));
 }
 
+// The pages' cancel reaches the back end as one line, and the reader goes on to its end.
+TEST_F(SampleInstallerBackEnd, ThePagesCancelReachesTheBackEndAsOneLine)
+{
+    BuildStandIn("reader", "payload");
+    std::vector<std::string> settings = Settings();
+    settings.push_back("RY_BACK_END_LINES=echo");
+    RyBackEndRun run({PathOf("reader"), "-ui", "cancel", Target(), PathOf("reader.log")}, settings,
+                     PathOf("errors"));
+    ASSERT_TRUE(run.Started());
+    std::vector<std::string> answers;
+    for (std::string line; run.ReadLine(line);)
+        answers.push_back(line);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(answers,
+              (std::vector<std::string>{"phase\twriting", "error\tgot cancel", "done\tcancelled"}));
+    EXPECT_NE(ReadFileBytes(PathOf("reader.log")).find("\tbackend\tcancel sent\n"),
+              std::string::npos);
+}
+
 // The pages' reader of the back end's lines, fed by a stand-in back end that writes the bytes
 // of a row: each line polled is answered, anything but the protocol as an error, and a back end
 // that ends without its done line as a stopped installation.
