@@ -213,6 +213,35 @@ TEST_F(SampleInstallerBackEnd, ACancelOrTheEndOfInputStopsInsideAnItemAndUndoesT
               "");
 }
 
+// A back end killed inside an item leaves its journal, by which an uninstall undoes the run
+// and the next install completes it.
+TEST_F(SampleInstallerBackEnd, ABackEndKilledInsideAnItemIsUndoneOrCompletedByTheNextRun)
+{
+    BuildBig();
+    for (bool uninstall : {true, false})
+    {
+        SCOPED_TRACE(uninstall ? "then uninstalled" : "then installed");
+        RunShell("rm -rf " + Quoted(Target()) + " " + Quoted(PathOf("home")));
+        {
+            RyBackEndRun run({PathOf("big-installer"), "-ui", "doinstall", "--target", Target()},
+                             Settings(), PathOf("errors"));
+            ASSERT_TRUE(run.Started());
+            for (std::string line; run.ReadLine(line);)
+                if (line.rfind("progress\t" + kBigItem + "\t", 0) == 0) break;
+            run.Kill();
+            EXPECT_LT(run.Wait(), -1000);
+        }
+        if (uninstall)
+        {
+            EXPECT_EQ(Run("big-installer", "uninstall --target " + Quoted(Target())).exit_code, 0);
+            EXPECT_FALSE(TargetExists());
+            continue;
+        }
+        EXPECT_EQ(Run("big-installer", "install --target " + Quoted(Target())).exit_code, 0);
+        EXPECT_EQ(Differences("big"), "");
+    }
+}
+
 TEST_F(SampleInstallerBackEnd, AnItemPathOutsideTheTargetIsRefused)
 {
     RunPython(*m_folder, "with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:\n"
