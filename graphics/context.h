@@ -66,6 +66,9 @@ RY_API void RyGContextRestore(RyGContextRef context);
 
 RY_API void RyGContextSetFlatness(RyGContextRef context, float flatness);
 RY_API void RyGContextSetShouldAntialias(RyGContextRef context, bool antialias);
+// Whether a shape drawn now is neither smoothed nor scaled, turned or moved by a fraction of a
+// pixel: then each pixel is in or out by its centre alone.
+RY_API bool RyGContextDrawsWholePixels(RyGContextRef context);
 RY_API void RyGContextSetOpacity(RyGContextRef context, float opacity);
 RY_API void RyGContextSetBlendMode(RyGContextRef context, RyGBlendMode mode);
 RY_API void RyGContextSetFillRule(RyGContextRef context, RyGFillRule rule);

@@ -6,6 +6,8 @@
 #include "graphics/layer.h"
 #include "graphics/object_internal.h"
 
+struct RyGContextLayer;
+
 struct RyGContextState
 {
     RyGAffineTransform base_transform;
@@ -28,6 +30,10 @@ struct RyGContextState
     RyGPaintStyle stroke_paint_style;
     // Set on the state that was current when a layer began; End returns to it.
     bool layer_base;
+    // On a state pushed by a save: the layer it was saved on and what had been sent to that
+    // layer then, which the matching restore of the layer's cairo state makes true again.
+    RyGContextLayer *saved_layer;
+    RyGCairoSent saved_sent;
     RyGContextState *previous;
 };
 
@@ -55,6 +61,9 @@ struct RyGContext : RyGObject
     // The last current path, emptied once drawn and kept for the next: a path made and freed
     // per fill cost more than the fill of a small rectangle.
     RyGPathRef spare_path = nullptr;
+    // States popped and kept for the next push, linked through previous: a save and restore
+    // around each label or control would otherwise allocate and free one each time.
+    RyGContextState *spare_states = nullptr;
     bool valid = true;
 };
 
