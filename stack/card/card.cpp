@@ -10,6 +10,7 @@
 #include "script/error_numbers.h"
 #include "script/random_generator.h"
 #include "stack/card/data.h"
+#include "stack/card/draw_index.h"
 #include "stack/compositing/layer_drawing.h"
 #include "stack/compositing/tile_cache.h"
 #include "stack/control/control.h"
@@ -105,6 +106,7 @@ RyCard::~RyCard()
     }
     RyCardData::DeleteRing(m_card_data);
     DeleteCounts();
+    delete m_draw_index;
 }
 
 RyStack *RyCard::GetCardStack() const
