@@ -188,6 +188,7 @@ void SetDashes(RyGContextRef context, float phase, const float *lengths, uint32_
 
 void SetUserTransform(RyGContextRef context, RyGAffineTransform transform)
 {
+    RyGContextSettleTextClip(context);
     context->state->user_transform = transform;
     RyGContextSyncTransform(context);
 }
@@ -640,9 +641,34 @@ void RyGContextClipToRect(RyGContextRef context, RyGRectangle rect)
     if (RyGContextIsValid(context)) ClipToUserRect(context, rect);
 }
 
+void RyGContextClipTextToRect(RyGContextRef context, RyGRectangle rect)
+{
+    if (!RyGContextIsValid(context)) return;
+    RyGAffineTransform t = RyGContextGetTotalTransform(context);
+    bool whole = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && std::floor(t.tx) == t.tx &&
+                 std::floor(t.ty) == t.ty;
+    if (!whole)
+    {
+        ClipToUserRect(context, rect);
+        return;
+    }
+    RyGContextState &state = *context->state;
+    state.text_clip = state.has_text_clip ? RyGRectangleIntersection(state.text_clip, rect) : rect;
+    state.has_text_clip = true;
+}
+
+void RyGContextSettleTextClip(RyGContextRef context)
+{
+    RyGContextState &state = *context->state;
+    if (!state.has_text_clip) return;
+    state.has_text_clip = false;
+    ClipToUserRect(context, state.text_clip);
+}
+
 void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect)
 {
     if (!RyGContextIsValid(context)) return;
+    context->state->has_text_clip = false;
     cairo_reset_clip(context->layer->cr);
     ClipToUserRect(context, rect);
 }

@@ -30,6 +30,10 @@ struct RyGContextState
     RyGPaintStyle stroke_paint_style;
     // Set on the state that was current when a layer began; End returns to it.
     bool layer_base;
+    // A clip that only text keeps to, in user space under a drawing transform that has not
+    // changed since it was set (a change, or a layer, makes it a clip of everything first).
+    bool has_text_clip;
+    RyGRectangle text_clip;
     // On a state pushed by a save: the layer it was saved on and what had been sent to that
     // layer then, which the matching restore of the layer's cairo state makes true again.
     RyGContextLayer *saved_layer;
@@ -86,6 +90,10 @@ void RyGContextForgetSent(RyGContextRef context);
 
 // Clips the current layer to nothing.
 void RyGContextClipToNothing(RyGContextRef context);
+
+// Makes the state's text clip a clip of everything, as it must be before the drawing transform
+// changes or a layer begins.
+void RyGContextSettleTextClip(RyGContextRef context);
 
 // A copy of the current state on top of it, its base transform the current drawing transform;
 // false when there is no room.

@@ -63,7 +63,28 @@ struct GlyphDraw
     bool right_to_left;
     bool subpixel;
     float size;
+    // The state's text clip, or null.
+    const RyGRectangle *clip;
 };
+
+void ClipTo(cairo_t *cr, const RyGRectangle &clip)
+{
+    cairo_new_path(cr);
+    cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(cr);
+}
+
+// Whether the glyphs' ink, and the pixel beside it that smoothing may touch, lies inside the
+// clip.
+bool InkInside(cairo_t *cr, const std::vector<cairo_glyph_t> &glyphs, const RyGRectangle &clip)
+{
+    cairo_text_extents_t ink;
+    cairo_glyph_extents(cr, glyphs.data(), int(glyphs.size()), &ink);
+    if (ink.width <= 0 || ink.height <= 0) return true;
+    return ink.x_bearing - 1 >= clip.x && ink.y_bearing - 1 >= clip.y &&
+           ink.x_bearing + ink.width + 1 <= clip.x + clip.width &&
+           ink.y_bearing + ink.height + 1 <= clip.y + clip.height;
+}
 
 void AppendUtf8(const char16_t *text, uint32_t start, uint32_t end, std::string &x_utf8)
 {
@@ -152,6 +173,8 @@ void DrawGlyphs(cairo_t *cr, void *data)
     std::string text;
     std::vector<cairo_text_cluster_t> clusters;
     cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+    // The runs drawn before one reaches out of the text clip lay inside it.
+    bool clipped = d.clip == nullptr;
     for (size_t r = 0; r < runs; r++)
     {
         const RyGGlyphRun &run = layout.runs[d.right_to_left ? runs - 1 - r : r];
@@ -167,6 +190,11 @@ void DrawGlyphs(cairo_t *cr, void *data)
         }
         cairo_set_font_face(cr, run.face->cairo_face);
         cairo_set_font_size(cr, d.size);
+        if (!clipped && !InkInside(cr, glyphs, *d.clip))
+        {
+            ClipTo(cr, *d.clip);
+            clipped = true;
+        }
         if (keeps_text && RunText(layout, run, d.right_to_left, text, clusters, flags))
             cairo_show_text_glyphs(cr, text.data(), int(text.size()), glyphs.data(),
                                    int(glyphs.size()), clusters.data(), int(clusters.size()),
@@ -248,8 +276,10 @@ bool RyGContextDrawPlatformTextMeasured(RyGContextRef context, const char16_t *t
             layout = &ScratchLayout();
         }
         if (!RyGContextSyncTransform(context)) return false;
-        GlyphDraw draw{layout, location, right_to_left, RyGContextIsOpaque(context),
-                       float(font.size)};
+        const RyGContextState &state = *context->state;
+        GlyphDraw draw{layout,           location,
+                       right_to_left,    RyGContextIsOpaque(context),
+                       float(font.size), state.has_text_clip ? &state.text_clip : nullptr};
         RyGContextDrawWithFill(context, DrawGlyphs, &draw);
         r_width = layout->width_with_trailing;
         return true;
@@ -311,6 +341,8 @@ struct RunDraw
     RyGPoint origin;
     bool subpixel;
     bool keeps_text;
+    // The state's text clip, or null.
+    const RyGRectangle *clip;
 };
 
 void DrawRun(cairo_t *cr, void *data)
@@ -331,6 +363,7 @@ void DrawRun(cairo_t *cr, void *data)
                      double(d.origin.y) + run.glyphs[k].y};
     cairo_set_font_face(cr, run.face->cairo_face);
     cairo_set_font_size(cr, run.size);
+    if (d.clip != nullptr) ClipTo(cr, *d.clip);
     std::vector<cairo_text_cluster_t> clusters;
     cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
     if (d.keeps_text && run.text_length != 0 && ClustersOfMap(run, clusters, flags))
@@ -407,8 +440,10 @@ void RyGContextDrawShapedRun(RyGContextRef context, const RyGShapedRun &run, RyG
         ScratchTrim trim;
         if (!RyGContextSyncTransform(context)) return;
         cairo_t *cr = context->layer->cr;
+        const RyGContextState &state = *context->state;
         RunDraw draw{&run, origin, RyGContextIsOpaque(context),
-                     cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr)) != 0};
+                     cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr)) != 0,
+                     state.has_text_clip ? &state.text_clip : nullptr};
         RyGContextDrawWithFill(context, DrawRun, &draw);
     }
     catch (const std::bad_alloc &)
