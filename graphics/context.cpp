@@ -186,6 +186,13 @@ void SetDashes(RyGContextRef context, float phase, const float *lengths, uint32_
     context->state->dashes = dashes;
 }
 
+// Whether the transform moves by whole pixels and does nothing else.
+bool IsWholeTranslation(RyGAffineTransform t)
+{
+    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && std::floor(t.tx) == t.tx &&
+           std::floor(t.ty) == t.ty;
+}
+
 void SetUserTransform(RyGContextRef context, RyGAffineTransform transform)
 {
     RyGContextSettleTextClip(context);
@@ -453,9 +460,7 @@ void RyGContextSetShouldAntialias(RyGContextRef context, bool antialias)
 bool RyGContextDrawsWholePixels(RyGContextRef context)
 {
     if (!RyGContextIsValid(context) || context->state->antialias) return false;
-    RyGAffineTransform t = RyGContextGetTotalTransform(context);
-    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && std::floor(t.tx) == t.tx &&
-           std::floor(t.ty) == t.ty;
+    return IsWholeTranslation(RyGContextGetTotalTransform(context));
 }
 
 void RyGContextSetOpacity(RyGContextRef context, float opacity)
@@ -644,10 +649,7 @@ void RyGContextClipToRect(RyGContextRef context, RyGRectangle rect)
 void RyGContextClipTextToRect(RyGContextRef context, RyGRectangle rect)
 {
     if (!RyGContextIsValid(context)) return;
-    RyGAffineTransform t = RyGContextGetTotalTransform(context);
-    bool whole = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && std::floor(t.tx) == t.tx &&
-                 std::floor(t.ty) == t.ty;
-    if (!whole)
+    if (!IsWholeTranslation(RyGContextGetTotalTransform(context)))
     {
         ClipToUserRect(context, rect);
         return;
