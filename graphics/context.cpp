@@ -27,10 +27,13 @@ bool CreateInitialState(RyGContextState *&r_state)
     return true;
 }
 
-bool CopyState(const RyGContextState &state, RyGContextState *&r_copy)
+bool CopyState(RyGContextRef context, const RyGContextState &state, RyGContextState *&r_copy)
 {
-    RyGContextState *copy;
-    if (!RyMemoryNew(copy)) return false;
+    RyGContextState *copy = context->spare_states;
+    if (copy != nullptr)
+        context->spare_states = copy->previous;
+    else if (!RyMemoryNew(copy))
+        return false;
     *copy = state;
     copy->base_transform = RyGAffineTransformMakeIdentity();
     copy->user_transform = RyGAffineTransformMakeIdentity();
@@ -38,17 +41,17 @@ bool CopyState(const RyGContextState &state, RyGContextState *&r_copy)
     RyGPaintRetain(copy->stroke_paint);
     RyGDashesRetain(copy->dashes);
     copy->layer_base = false;
+    copy->saved_layer = nullptr;
     copy->previous = nullptr;
     r_copy = copy;
     return true;
 }
 
-void DestroyState(RyGContextState *state)
+void ReleaseState(RyGContextState *state)
 {
     RyGPaintRelease(state->fill_paint);
     RyGPaintRelease(state->stroke_paint);
     RyGDashesRelease(state->dashes);
-    RyMemoryDelete(state);
 }
 
 } // namespace
@@ -56,7 +59,7 @@ void DestroyState(RyGContextState *state)
 bool RyGContextPushState(RyGContextRef context)
 {
     RyGContextState *copy;
-    if (!CopyState(*context->state, copy)) return false;
+    if (!CopyState(context, *context->state, copy)) return false;
     copy->base_transform = RyGContextGetTotalTransform(context);
     copy->previous = context->state;
     context->state = copy;
@@ -67,7 +70,9 @@ void RyGContextPopState(RyGContextRef context)
 {
     RyGContextState *state = context->state;
     context->state = state->previous;
-    DestroyState(state);
+    ReleaseState(state);
+    state->previous = context->spare_states;
+    context->spare_states = state;
 }
 
 namespace
@@ -181,8 +186,16 @@ void SetDashes(RyGContextRef context, float phase, const float *lengths, uint32_
     context->state->dashes = dashes;
 }
 
+// Whether the transform moves by whole pixels and does nothing else.
+bool IsWholeTranslation(RyGAffineTransform t)
+{
+    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && std::floor(t.tx) == t.tx &&
+           std::floor(t.ty) == t.ty;
+}
+
 void SetUserTransform(RyGContextRef context, RyGAffineTransform transform)
 {
+    RyGContextSettleTextClip(context);
     context->state->user_transform = transform;
     RyGContextSyncTransform(context);
 }
@@ -244,6 +257,12 @@ RyGContext::~RyGContext()
     }
     RyGPathRelease(path);
     RyGPathRelease(spare_path);
+    while (spare_states != nullptr)
+    {
+        RyGContextState *next = spare_states->previous;
+        RyMemoryDelete(spare_states);
+        spare_states = next;
+    }
 }
 
 bool RyGContextNewPath(RyGContextRef context)
@@ -404,6 +423,9 @@ void RyGContextSave(RyGContextRef context)
     if (!RyGContextIsValid(context)) return;
     cairo_save(context->layer->cr);
     context->valid = RyGContextPushState(context);
+    if (!context->valid) return;
+    context->state->saved_layer = context->layer;
+    context->state->saved_sent = context->layer->sent;
 }
 
 void RyGContextRestore(RyGContextRef context)
@@ -414,9 +436,15 @@ void RyGContextRestore(RyGContextRef context)
         context->valid = false;
         return;
     }
+    const RyGContextState &saved = *context->state;
+    bool same_layer = saved.saved_layer == context->layer;
+    RyGCairoSent sent = saved.saved_sent;
     RyGContextPopState(context);
     cairo_restore(context->layer->cr);
-    RyGContextForgetSent(context);
+    if (same_layer)
+        context->layer->sent = sent;
+    else
+        RyGContextForgetSent(context);
 }
 
 void RyGContextSetFlatness(RyGContextRef context, float flatness)
@@ -427,6 +455,12 @@ void RyGContextSetFlatness(RyGContextRef context, float flatness)
 void RyGContextSetShouldAntialias(RyGContextRef context, bool antialias)
 {
     if (RyGContextIsValid(context)) context->state->antialias = antialias;
+}
+
+bool RyGContextDrawsWholePixels(RyGContextRef context)
+{
+    if (!RyGContextIsValid(context) || context->state->antialias) return false;
+    return IsWholeTranslation(RyGContextGetTotalTransform(context));
 }
 
 void RyGContextSetOpacity(RyGContextRef context, float opacity)
@@ -612,9 +646,31 @@ void RyGContextClipToRect(RyGContextRef context, RyGRectangle rect)
     if (RyGContextIsValid(context)) ClipToUserRect(context, rect);
 }
 
+void RyGContextClipTextToRect(RyGContextRef context, RyGRectangle rect)
+{
+    if (!RyGContextIsValid(context)) return;
+    if (!IsWholeTranslation(RyGContextGetTotalTransform(context)))
+    {
+        ClipToUserRect(context, rect);
+        return;
+    }
+    RyGContextState &state = *context->state;
+    state.text_clip = state.has_text_clip ? RyGRectangleIntersection(state.text_clip, rect) : rect;
+    state.has_text_clip = true;
+}
+
+void RyGContextSettleTextClip(RyGContextRef context)
+{
+    RyGContextState &state = *context->state;
+    if (!state.has_text_clip) return;
+    state.has_text_clip = false;
+    ClipToUserRect(context, state.text_clip);
+}
+
 void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect)
 {
     if (!RyGContextIsValid(context)) return;
+    context->state->has_text_clip = false;
     cairo_reset_clip(context->layer->cr);
     ClipToUserRect(context, rect);
 }

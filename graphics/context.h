@@ -66,6 +66,9 @@ RY_API void RyGContextRestore(RyGContextRef context);
 
 RY_API void RyGContextSetFlatness(RyGContextRef context, float flatness);
 RY_API void RyGContextSetShouldAntialias(RyGContextRef context, bool antialias);
+// Whether a shape drawn now is neither smoothed nor scaled, turned or moved by a fraction of a
+// pixel: then each pixel is in or out by its centre alone.
+RY_API bool RyGContextDrawsWholePixels(RyGContextRef context);
 RY_API void RyGContextSetOpacity(RyGContextRef context, float opacity);
 RY_API void RyGContextSetBlendMode(RyGContextRef context, RyGBlendMode mode);
 RY_API void RyGContextSetFillRule(RyGContextRef context, RyGFillRule rule);
@@ -115,6 +118,11 @@ RY_API void RyGContextScaleCTM(RyGContextRef context, float sx, float sy);
 RY_API void RyGContextResetCTM(RyGContextRef context);
 
 RY_API void RyGContextClipToRect(RyGContextRef context, RyGRectangle rect);
+// Text drawn from now on, until the state is restored, shows only inside the rectangle; other
+// drawing is not clipped by it. Text whose glyphs lie inside it is drawn without clipping, which
+// costs far less than drawing under a clip. Under a transform that scales, turns or moves by a
+// fraction of a pixel it is a clip of everything at once.
+RY_API void RyGContextClipTextToRect(RyGContextRef context, RyGRectangle rect);
 RY_API void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect);
 RY_API void RyGContextClipToPath(RyGContextRef context, RyGPathRef path);
 RY_API void RyGContextClipToDeviceRegion(RyGContextRef context, RyGRegionRef region);

@@ -630,6 +630,8 @@ bool RyGContextDrawWithFill(RyGContextRef context, void (*draw)(cairo_t *cr, voi
     if (!ApplyFillPaint(context, source)) return false;
     cairo_t *cr = context->layer->cr;
     RyGCairoSent &sent = context->layer->sent;
+    // The restore below puts back what had been sent before the save.
+    RyGCairoSent before = sent;
     cairo_save(cr);
     cairo_set_operator(cr, source.op);
     if (ShaderAlpha(source) == 1.0 && !RyGCairoOperatorIsUnbounded(source.op))
@@ -646,7 +648,7 @@ bool RyGContextDrawWithFill(RyGContextRef context, void (*draw)(cairo_t *cr, voi
         cairo_paint_with_alpha(cr, ShaderAlpha(source));
     }
     cairo_restore(cr);
-    RyGCairoForget(sent);
+    sent = before;
     return StatusOk(cr);
 }
 

@@ -6,6 +6,8 @@
 #include "graphics/layer.h"
 #include "graphics/object_internal.h"
 
+struct RyGContextLayer;
+
 struct RyGContextState
 {
     RyGAffineTransform base_transform;
@@ -28,6 +30,14 @@ struct RyGContextState
     RyGPaintStyle stroke_paint_style;
     // Set on the state that was current when a layer began; End returns to it.
     bool layer_base;
+    // A clip that only text keeps to, in user space under a drawing transform that has not
+    // changed since it was set (a change, or a layer, makes it a clip of everything first).
+    bool has_text_clip;
+    RyGRectangle text_clip;
+    // On a state pushed by a save: the layer it was saved on and what had been sent to that
+    // layer then, which the matching restore of the layer's cairo state makes true again.
+    RyGContextLayer *saved_layer;
+    RyGCairoSent saved_sent;
     RyGContextState *previous;
 };
 
@@ -55,6 +65,9 @@ struct RyGContext : RyGObject
     // The last current path, emptied once drawn and kept for the next: a path made and freed
     // per fill cost more than the fill of a small rectangle.
     RyGPathRef spare_path = nullptr;
+    // States popped and kept for the next push, linked through previous: a save and restore
+    // around each label or control would otherwise allocate and free one each time.
+    RyGContextState *spare_states = nullptr;
     bool valid = true;
 };
 
@@ -77,6 +90,10 @@ void RyGContextForgetSent(RyGContextRef context);
 
 // Clips the current layer to nothing.
 void RyGContextClipToNothing(RyGContextRef context);
+
+// Makes the state's text clip a clip of everything, as it must be before the drawing transform
+// changes or a layer begins.
+void RyGContextSettleTextClip(RyGContextRef context);
 
 // A copy of the current state on top of it, its base transform the current drawing transform;
 // false when there is no room.

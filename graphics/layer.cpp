@@ -179,6 +179,7 @@ void CompositePlain(cairo_t *cr, RyGContextLayer *layer, cairo_operator_t op, do
 void RyGContextBegin(RyGContextRef context, bool force)
 {
     if (!RyGContextIsValid(context)) return;
+    RyGContextSettleTextClip(context);
     const RyGContextState &state = *context->state;
     RyGContextLayer *current = context->layer;
     if (!force && state.opacity == 1 && state.blend_mode == kRyGBlendModeSourceOver)
@@ -206,6 +207,7 @@ void RyGContextBeginWithEffects(RyGContextRef context, RyGRectangle shape,
                                 const RyGBitmapEffects &effects)
 {
     if (!RyGContextIsValid(context)) return;
+    RyGContextSettleTextClip(context);
     RyGIntegerBounds bounds = EffectLayerBounds(context, shape, effects);
     if (IsEmpty(bounds))
     {

@@ -64,6 +64,8 @@ struct GlyphDraw
     bool right_to_left;
     bool subpixel;
     float size;
+    // The state's text clip, or null.
+    const RyGRectangle *clip;
 };
 
 void AppendUtf8(const char16_t *text, uint32_t start, uint32_t end, std::string &x_utf8)
@@ -146,6 +148,8 @@ void DrawGlyphs(cairo_t *cr, void *data)
     std::string text;
     std::vector<cairo_text_cluster_t> clusters;
     cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+    // The runs drawn before one reaches out of the text clip lay inside it.
+    bool clipped = d.clip == nullptr;
     for (size_t r = 0; r < runs; r++)
     {
         const RyGGlyphRun &run = layout.runs[d.right_to_left ? runs - 1 - r : r];
@@ -161,6 +165,11 @@ void DrawGlyphs(cairo_t *cr, void *data)
         }
         cairo_set_font_face(cr, run.face->cairo_face);
         cairo_set_font_size(cr, d.size);
+        if (!clipped && !RyGTextInkInside(cr, glyphs.data(), glyphs.size(), *d.clip))
+        {
+            RyGTextClipTo(cr, *d.clip);
+            clipped = true;
+        }
         if (keeps_text && RunText(layout, run, d.right_to_left, text, clusters, flags))
             cairo_show_text_glyphs(cr, text.data(), int(text.size()), glyphs.data(),
                                    int(glyphs.size()), clusters.data(), int(clusters.size()),
@@ -246,8 +255,10 @@ bool RyGContextDrawPlatformTextMeasured(RyGContextRef context, const char16_t *t
         else
         {
             if (!RyGContextSyncTransform(context)) return false;
-            GlyphDraw draw{layout, location, right_to_left, RyGContextIsOpaque(context),
-                           float(font.size)};
+            const RyGContextState &state = *context->state;
+            GlyphDraw draw{layout,           location,
+                           right_to_left,    RyGContextIsOpaque(context),
+                           float(font.size), state.has_text_clip ? &state.text_clip : nullptr};
             RyGContextDrawWithFill(context, DrawGlyphs, &draw);
         }
         r_width = layout->width_with_trailing;
@@ -310,6 +321,8 @@ struct RunDraw
     RyGPoint origin;
     bool subpixel;
     bool keeps_text;
+    // The state's text clip, or null.
+    const RyGRectangle *clip;
 };
 
 void DrawRun(cairo_t *cr, void *data)
@@ -330,6 +343,7 @@ void DrawRun(cairo_t *cr, void *data)
                      double(d.origin.y) + run.glyphs[k].y};
     cairo_set_font_face(cr, run.face->cairo_face);
     cairo_set_font_size(cr, run.size);
+    if (d.clip != nullptr) RyGTextClipTo(cr, *d.clip);
     std::vector<cairo_text_cluster_t> clusters;
     cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
     if (d.keeps_text && run.text_length != 0 && ClustersOfMap(run, clusters, flags))
@@ -406,8 +420,10 @@ void RyGContextDrawShapedRun(RyGContextRef context, const RyGShapedRun &run, RyG
         ScratchTrim trim;
         if (!RyGContextSyncTransform(context)) return;
         cairo_t *cr = context->layer->cr;
+        const RyGContextState &state = *context->state;
         RunDraw draw{&run, origin, RyGContextIsOpaque(context),
-                     cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr)) != 0};
+                     cairo_surface_has_show_text_glyphs(cairo_get_group_target(cr)) != 0,
+                     state.has_text_clip ? &state.text_clip : nullptr};
         RyGContextDrawWithFill(context, DrawRun, &draw);
     }
     catch (const std::bad_alloc &)

@@ -39,6 +39,8 @@ struct BatchDraw
 {
     const Batch *batch;
     bool subpixel;
+    // The state's text clip, or null.
+    const RyGRectangle *clip;
 };
 
 void DrawStretches(cairo_t *cr, void *data)
@@ -46,6 +48,8 @@ void DrawStretches(cairo_t *cr, void *data)
     const BatchDraw &d = *static_cast<const BatchDraw *>(data);
     const Batch &batch = *d.batch;
     RyGTextSetFontOptions(cr, d.subpixel);
+    // The stretches drawn before one reaches out of the text clip lay inside it.
+    bool clipped = d.clip == nullptr;
     for (size_t s = 0; s < batch.stretches.size(); s++)
     {
         const Stretch &stretch = batch.stretches[s];
@@ -53,7 +57,13 @@ void DrawStretches(cairo_t *cr, void *data)
             s + 1 < batch.stretches.size() ? batch.stretches[s + 1].first : batch.glyphs.size();
         cairo_set_font_face(cr, stretch.face->cairo_face);
         cairo_set_font_size(cr, stretch.size);
-        cairo_show_glyphs(cr, batch.glyphs.data() + stretch.first, int(end - stretch.first));
+        const cairo_glyph_t *glyphs = batch.glyphs.data() + stretch.first;
+        if (!clipped && !RyGTextInkInside(cr, glyphs, end - stretch.first, *d.clip))
+        {
+            RyGTextClipTo(cr, *d.clip);
+            clipped = true;
+        }
+        cairo_show_glyphs(cr, glyphs, int(end - stretch.first));
     }
 }
 
@@ -98,6 +108,24 @@ void RyGTextBatchAdd(const RyGTextLayout &layout, RyGPoint location, bool right_
     }
 }
 
+bool RyGTextInkInside(cairo_t *cr, const cairo_glyph_t *glyphs, size_t count,
+                      const RyGRectangle &clip)
+{
+    cairo_text_extents_t ink;
+    cairo_glyph_extents(cr, glyphs, int(count), &ink);
+    if (ink.width <= 0 || ink.height <= 0) return true;
+    return ink.x_bearing - 1 >= clip.x && ink.y_bearing - 1 >= clip.y &&
+           ink.x_bearing + ink.width + 1 <= clip.x + clip.width &&
+           ink.y_bearing + ink.height + 1 <= clip.y + clip.height;
+}
+
+void RyGTextClipTo(cairo_t *cr, const RyGRectangle &clip)
+{
+    cairo_new_path(cr);
+    cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(cr);
+}
+
 void RyGTextSetFontOptions(cairo_t *cr, bool subpixel)
 {
     // Made once each: setting options equal to the current ones keeps the scaled font.
@@ -128,7 +156,9 @@ void RyGContextEndTextBatch(RyGContextRef context)
     batch.context = nullptr;
     if (!batch.glyphs.empty() && RyGContextIsValid(context) && RyGContextSyncTransform(context))
     {
-        BatchDraw draw{&batch, RyGContextIsOpaque(context)};
+        const RyGContextState &state = *context->state;
+        BatchDraw draw{&batch, RyGContextIsOpaque(context),
+                       state.has_text_clip ? &state.text_clip : nullptr};
         (void)RyGContextDrawWithFill(context, DrawStretches, &draw);
     }
     batch.glyphs.clear();

@@ -10,6 +10,12 @@ bool RyGTextBatchIsOpen(RyGContextRef context);
 // Throws only std::bad_alloc, leaving the batch as it was.
 void RyGTextBatchAdd(const RyGTextLayout &layout, RyGPoint location, bool right_to_left,
                      float size);
+// Whether the glyphs' ink, and the pixel beside it that smoothing may touch, lies inside the
+// clip, in the face and size set on cr.
+bool RyGTextInkInside(cairo_t *cr, const cairo_glyph_t *glyphs, size_t count,
+                      const RyGRectangle &clip);
+// Clips cr to the rectangle: a text clip applied once some glyphs reach out of it.
+void RyGTextClipTo(cairo_t *cr, const RyGRectangle &clip);
 // The font options text is drawn with: no hinting, grey or, into an opaque target, subpixel
 // smoothing.
 void RyGTextSetFontOptions(cairo_t *cr, bool subpixel);

@@ -411,6 +411,8 @@ class RyButton : public RyButtonControl
     void DrawMacDefaultRing(RyContext &context, const RyRectangle &rect, bool disabled);
     void DrawMacFace(RyContext &context, const RyRectangle &face, bool hilited, bool disabled);
     void DrawMacCheckBox(RyButtonDrawState &state, const RyRectangle &box, bool pressed);
+    // Whether the mnemonic's underline is drawn under the label now.
+    bool ShowsMnemonic();
     // One line of the label at its baseline, with the accelerator text and the mnemonic's
     // underline; characters_before counts the label's characters on the lines above.
     void DrawLabelLine(RyContext &context, RyFont *font, int16_t x, int16_t y,

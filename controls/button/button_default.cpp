@@ -12,6 +12,9 @@ namespace
 
 constexpr uint16_t kDefaultRingOutset = 4;
 constexpr uint16_t kWindows95DefaultRingOutset = 1;
+// The card's drawing index counts on no focus outset reaching further.
+static_assert(kDefaultRingOutset <= kRyControlRingOutsetBound &&
+              kWindows95DefaultRingOutset <= kRyControlRingOutsetBound);
 
 bool TakesDefaultWithFocus(uint32_t flags)
 {

@@ -4,7 +4,6 @@
 // radio indicators. The engine's own shapes are whole-pixel lines and rectangles, so each look
 // is exact to the pixel.
 #include <cmath>
-#include <vector>
 
 #include "controls/button/button.h"
 #include "controls/button/button_draw_state.h"
@@ -444,19 +443,22 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
     RyFont *font = GetFont();
     float ascent = RyFontGetAscent(font), descent = RyFontGetDescent(font);
     float leading = RyFontGetLeading(font);
-    std::vector<RyRange> lines;
+    // The lines are counted first and found again one by one as they are drawn, rather than
+    // listed in memory made and freed on every draw.
     uint32_t length = RyStringGetLength(label);
-    for (uint32_t start = 0;;)
+    auto line_from = [&](uint32_t start)
     {
         uint32_t end = start;
         while (end < length && RyStringGetCharAtIndex(label, end) != u'\n')
             end++;
-        lines.push_back({start, end - start});
-        if (end >= length) break;
-        start = end + 1;
-    }
+        return RyRange{start, end - start};
+    };
+    const RyRange first_line = line_from(0);
+    uint32_t line_count = 1;
+    for (RyRange line = first_line; line.offset + line.length < length; line_count++)
+        line = line_from(line.offset + line.length + 1);
     float baseline, block;
-    if (lines.size() == 1)
+    if (line_count == 1)
     {
         float middle = (ascent - descent) / 2 + float(state.center_y);
         baseline = middle >= 0 ? std::floor(middle + 0.5f) : std::ceil(middle - 0.5f);
@@ -464,7 +466,7 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
     }
     else
     {
-        block = float(lines.size()) * (leading + ascent + descent);
+        block = float(line_count) * (leading + ascent + descent);
         baseline = float(state.center_y) - block / 2 + leading / 2 + ascent;
     }
     float first_baseline = baseline;
@@ -472,10 +474,17 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
     int32_t border_width = GetBorderWidth();
     uint32_t alignment = flags & kAlignmentMask;
     context.Save();
-    context.ClipToRect(state.label_clip);
+    // Only text is drawn in the label's clip unless an icon, a cascade arrow or a mnemonic's
+    // underline comes with it: then everything keeps to it.
+    bool icon_beside =
+        (flags & kRyButtonFlagShowIcon) != 0 && m_icon_image != nullptr && m_icon_gravity == 0;
+    if (icon_beside || cascade || ShowsMnemonic())
+        context.ClipToRect(state.label_clip);
+    else
+        context.ClipTextToRect(state.label_clip);
     // An icon beside the label: the alignment puts it at the other side, or above a centred
     // label.
-    if ((flags & kRyButtonFlagShowIcon) != 0 && m_icon_image != nullptr && m_icon_gravity == 0)
+    if (icon_beside)
     {
         int32_t icon_width = m_icon_image->GetRect().width;
         if (alignment == kAlignCentre)
@@ -492,8 +501,10 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
     float first_x = 0;
     RyGAffineTransform identity = RyGAffineTransformMakeIdentity();
     bool twice = state.disabled && win95 && !state.theme_drawn;
-    for (const RyRange &range : lines)
+    RyRange range = first_line;
+    for (uint32_t line = 0; line < line_count; line++)
     {
+        if (line != 0) range = line_from(range.offset + range.length + 1);
         int32_t width = RyFontMeasureTextSubstringRounded(font, label, range, identity);
         float x;
         float y = baseline;
@@ -527,7 +538,7 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
                 }
             }
         }
-        if (&range == &lines[0]) first_x = x;
+        if (line == 0) first_x = x;
         int16_t draw_x = int16_t(x + float(state.press_offset));
         int16_t draw_y = int16_t(y + float(state.press_offset));
         if (twice)
@@ -552,9 +563,9 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
     if (win95 && state.focused && (flags & kRyButtonFlagAutoArm) == 0 && !state.selected_entry)
     {
         RyRectangle ring = Grow(face, -3);
-        if (state.check_or_radio && lines.size() == 1)
+        if (state.check_or_radio && line_count == 1)
         {
-            int32_t width = RyFontMeasureTextSubstringRounded(font, label, lines[0], identity);
+            int32_t width = RyFontMeasureTextSubstringRounded(font, label, first_line, identity);
             ring = {I16(int32_t(first_x) - 1), I16(int32_t(first_baseline) - int32_t(ascent)),
                     uint16_t(width + 2), uint16_t(int32_t(ascent + descent))};
         }
@@ -569,6 +580,14 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
         context.SetLineAttributes(0, 0, 0, 0);
     }
     RyFontRelease(font);
+}
+
+// The mnemonic shows while Alt is held, which opens or presses the button, and always in the
+// legacy theme.
+bool RyButton::ShowsMnemonic()
+{
+    return m_mnemonic != 0 && RyLookAndFeel != kRyLookMacintosh &&
+           ((RyInputState.modifiers & kModifierAlt) != 0 || GetEffectiveTheme() == kLegacyTheme);
 }
 
 void RyButton::DrawLabelLine(RyContext &context, RyFont *font, int16_t x, int16_t y,
@@ -588,11 +607,7 @@ void RyButton::DrawLabelLine(RyContext &context, RyFont *font, int16_t x, int16_
             edge -= RyFontMeasureTextRounded(font, accelerator, identity);
         context.DrawText(float(edge), y, accelerator, font, false, false, false, false);
     }
-    // The mnemonic shows while Alt is held, which opens or presses the button, and always in
-    // the legacy theme.
-    if (m_mnemonic == 0 || RyLookAndFeel == kRyLookMacintosh ||
-        ((RyInputState.modifiers & kModifierAlt) == 0 && GetEffectiveTheme() != kLegacyTheme))
-        return;
+    if (!ShowsMnemonic()) return;
     if (m_mnemonic <= characters_before || m_mnemonic > characters_before + line.length) return;
     uint32_t index = m_mnemonic - characters_before - 1;
     int32_t before = RyFontMeasureTextSubstringRounded(font, text, {line.offset, index}, identity);

@@ -336,6 +336,63 @@ TEST_F(GraphicsText, DrawingTwiceGivesIdenticalPixelsAndLineBreaksStayOnOneBasel
     EXPECT_EQ(first.Pixels(), joined.Pixels());
 }
 
+// A text clip shows the same text pixels a clip of everything does, whether the text lies
+// inside it, reaches out of it, is drawn after the transform moved or inside a layer begun
+// after it was set; only other drawing passes it.
+TEST_F(GraphicsText, ATextClipShowsTextAsAClipDoes)
+{
+    struct Row
+    {
+        const char *name;
+        RyGRectangle clip;
+        RyGPoint at;
+        // After the clip: a move of the transform, or a layer at half opacity.
+        RyGPoint moved;
+        bool layer;
+        // Whether the clip cuts the text.
+        bool cuts;
+    };
+    const Row rows[] = {
+        {"inside", {2, 2, 150, 26}, {10, 20}, {0, 0}, false, false},
+        {"reaching out on the right", {2, 2, 40, 26}, {10, 20}, {0, 0}, false, true},
+        {"reaching out above", {2, 14, 150, 14}, {10, 20}, {0, 0}, false, true},
+        {"after the transform moved", {2, 2, 60, 26}, {10, 20}, {30, 0}, false, true},
+        {"inside a layer", {2, 2, 40, 26}, {10, 20}, {0, 0}, true, true},
+    };
+    const std::u16string text = u"Clipped label";
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TextPicture text_only(160, 30, true), everything(160, 30, true), open(160, 30, true);
+        auto draw = [&](TextPicture &picture, void (*clip)(RyGContextRef, RyGRectangle))
+        {
+            RyGContextRef c = picture.m_context;
+            RyGContextSave(c);
+            if (clip != nullptr) clip(c, row.clip);
+            RyGContextTranslateCTM(c, row.moved.x, row.moved.y);
+            if (row.layer)
+            {
+                RyGContextSetOpacity(c, 0.5f);
+                RyGContextBegin(c, false);
+            }
+            RyGContextDrawPlatformText(c, text.data(), Bytes(text), row.at, m_font, false);
+            if (row.layer) RyGContextEnd(c);
+            RyGContextRestore(c);
+        };
+        draw(text_only, RyGContextClipTextToRect);
+        draw(everything, RyGContextClipToRect);
+        draw(open, nullptr);
+        EXPECT_EQ(text_only.Pixels(), everything.Pixels());
+        EXPECT_EQ(text_only.Pixels() != open.Pixels(), row.cuts);
+    }
+    // A fill is not held by a text clip.
+    TextPicture filled(160, 30, true);
+    RyGContextClipTextToRect(filled.m_context, {2, 2, 20, 20});
+    RyGContextAddRectangle(filled.m_context, {100, 5, 10, 10});
+    RyGContextFill(filled.m_context);
+    EXPECT_EQ(filled.At(105, 10), 0xFF000000u);
+}
+
 TEST_F(GraphicsText, DrawingAnswersTheWidthMeasuringGives)
 {
     struct Row

@@ -293,6 +293,7 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
     RY_IO_TRY(RyIOReadUInt16(rect.width, handle));
     RY_IO_TRY(RyIOReadUInt16(rect.height, handle));
     m_rect = rect;
+    NoteGeometryChange();
 
     if ((extra & kExtraCustomProperties) != 0 && !unicode)
         RY_IO_TRY(m_property_sets.LoadUnnamedCustomProperties(handle));

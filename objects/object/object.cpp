@@ -21,6 +21,23 @@
 RyObjectHandle *RyErrorObject = nullptr;
 RyObjectHandle *RyMenuOwner = nullptr;
 
+namespace
+{
+
+uint64_t s_geometry_generation = 0;
+
+} // namespace
+
+uint64_t RyObject::GetGeometryGeneration()
+{
+    return s_geometry_generation;
+}
+
+void RyObject::NoteGeometryChange()
+{
+    s_geometry_generation++;
+}
+
 RyObjectHandle *RyObject::NewHandle()
 {
     RyObjectHandle *handle = new (std::nothrow) RyObjectHandle;

@@ -125,7 +125,16 @@ class RyObject : public RyDListNode
     // centred, bottom edges, below); other values leave that coordinate.
     void Align(const RyRectangle &rect, uint32_t horizontal, uint32_t vertical);
     const RyRectangle &GetRect() const { return m_rect; }
-    virtual void SetRect(const RyRectangle &rect) { m_rect = rect; }
+    virtual void SetRect(const RyRectangle &rect)
+    {
+        m_rect = rect;
+        NoteGeometryChange();
+    }
+    // A number that grows with every change of any object's rectangle or of what a control
+    // draws beyond it, so that a holder of what it worked out from rectangles (the card's
+    // drawing index) knows when that went stale.
+    static uint64_t GetGeometryGeneration();
+    static void NoteGeometryChange();
     // Which of the text font (1), style (2) and size (4) the object sets itself. Mask 0 clears
     // all three; otherwise each attribute in the mask is set, or cleared by an empty name or
     // a zero value.

@@ -11,6 +11,7 @@
 #include "script/random_generator.h"
 #include "stack/card/control_index.h"
 #include "stack/card/data.h"
+#include "stack/card/draw_index.h"
 #include "stack/compositing/layer_drawing.h"
 #include "stack/compositing/tile_cache.h"
 #include "stack/control/control.h"
@@ -117,6 +118,7 @@ RyCard::~RyCard()
     }
     RyCardData::DeleteRing(m_card_data);
     DeleteCounts();
+    delete m_draw_index;
 }
 
 RyStack *RyCard::GetCardStack() const

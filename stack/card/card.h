@@ -12,6 +12,7 @@
 
 class RyCard;
 class RyCardControlIndex;
+class RyCardDrawIndex;
 class RyControl;
 class RyObjectVisitor;
 class RyStack;
@@ -278,6 +279,9 @@ class RyCard : public RyObject
     RyCardControlRef *ScanForControlRef(const RyControl *control, uint32_t &r_walked) const;
     // Stacks the native views of the card's controls in the card's order, bottom first.
     void SyncNativeLayers();
+    // The controls that may draw in the dirty rectangle, in layer order (drawing.cpp): those
+    // the drawing index finds, else every one.
+    void DrawControls(RyContext &context, const RyRectangle &dirty);
     // Byte 7 and the id per entry of the control list, bottom first.
     RyIOStatus SaveReferences(RyIOHandle *handle) const;
     // The copy constructor: entries carry ids only.
@@ -334,6 +338,7 @@ class RyCard : public RyObject
     uint32_t m_background_layer_id = 0;
     uint32_t m_layers_removed = 0;
     RyCardCounts *m_counts = nullptr;
+    RyCardDrawIndex *m_draw_index = nullptr;
     // Where the last lookup by number found its control: the entry it sits under and how many
     // controls of the type came before that entry, good while the rings are as they were.
     struct NumberMemo

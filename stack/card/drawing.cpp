@@ -1,8 +1,12 @@
 // A card draws itself: its background, its controls in layer order, its border and its
 // selection overlay. The tile cache draws the same background, border and selection into the
 // card's own layers, so each step stands alone and clips to what it is handed.
+#include <new>
+#include <vector>
+
 #include "objects/appearance/patterns.h"
 #include "stack/card/card.h"
+#include "stack/card/draw_index.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
 #include "stack/drawing/context.h"
@@ -53,8 +57,37 @@ void Fill(RyContext &context, const RyRectangle &dirty, const BackFill &fill, co
 void RyCard::Draw(RyContext &context, const RyRectangle &dirty)
 {
     DrawBackground(context, dirty);
+    DrawControls(context, dirty);
+    context.SetOpacity(255);
+    context.SetInk(kRyInkSrcCopy);
+    DrawBorder(context, dirty);
+    DrawSelection(context, dirty);
+}
+
+void RyCard::DrawControls(RyContext &context, const RyRectangle &dirty)
+{
     RyCardControlRef *head = GetControls();
-    if (head != nullptr)
+    if (head == nullptr) return;
+    if (m_draw_index == nullptr) m_draw_index = new (std::nothrow) RyCardDrawIndex;
+    // The entries are copied out: a control's drawing may draw this card again, which may make
+    // the index afresh.
+    std::vector<RyCardControlRef *> found;
+    bool served = false;
+    try
+    {
+        served = m_draw_index != nullptr && m_draw_index->Prepare(*this) &&
+                 m_draw_index->Find(dirty, found);
+    }
+    catch (const std::bad_alloc &)
+    {
+        served = false;
+    }
+    if (served)
+        for (RyCardControlRef *entry : found)
+        {
+            if (RyControl *control = entry->GetControl()) control->DrawIfVisible(context, dirty);
+        }
+    else
     {
         RyCardControlRef *entry = head;
         do
@@ -63,10 +96,7 @@ void RyCard::Draw(RyContext &context, const RyRectangle &dirty)
             entry = entry->GetNext();
         } while (entry != head);
     }
-    context.SetOpacity(255);
-    context.SetInk(kRyInkSrcCopy);
-    DrawBorder(context, dirty);
-    DrawSelection(context, dirty);
+    if (m_draw_index != nullptr) m_draw_index->Finish(served);
 }
 
 // Up to three fills, bottom first: what shows through the holes of a card pattern is the

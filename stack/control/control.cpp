@@ -132,6 +132,7 @@ void RyControl::SetBitmapEffects(RyBitmapEffects *effects)
     if (effects == m_effects) return;
     delete m_effects;
     m_effects = effects;
+    NoteGeometryChange();
 }
 
 uint32_t RyControl::GetBitmapEffectsSaveSize() const
@@ -223,6 +224,11 @@ uint16_t RyControl::GetFocusOutset() const
     if (HasState(kRyControlStateFocused) && GetLook() == kRyLookMotif && border_shown)
         return RyFocusBorderWidth;
     return 0;
+}
+
+uint16_t RyControl::GetFocusOutsetBound()
+{
+    return uint16_t(RyFocusBorderWidth + kRyControlRingOutsetBound);
 }
 
 RyRectangle RyControl::GetEffectiveRect() const

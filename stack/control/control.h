@@ -102,6 +102,9 @@ struct RyControlMargins
     int16_t values[4];
 };
 
+// How far beyond the focus border a control's rings (a button's default ring) may reach.
+constexpr uint16_t kRyControlRingOutsetBound = 4;
+
 class RyControl : public RyObject, private RyNativeViewOwner
 {
   public:
@@ -247,6 +250,9 @@ class RyControl : public RyObject, private RyNativeViewOwner
     // A control this one owns (a built-in scrollbar) is being deleted: it is forgotten.
     virtual void ChildRemoved(RyControl &) {}
     virtual uint16_t GetFocusOutset() const;
+    // No control's focus outset reaches further than this: the focus border's width and a
+    // default ring's outset beyond it.
+    static uint16_t GetFocusOutsetBound();
     virtual RyRectangle GetEffectiveRect() const;
     // The theme-drawing record of the control as it stands.
     using RyObject::GetThemeState;

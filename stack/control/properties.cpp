@@ -185,6 +185,7 @@ bool RyControl::SetBitmapEffect(RyExecContext &context, RyNameRef key, uint32_t 
     bool changed = false;
     if (!RyBitmapEffects::Set(context, m_effects, key, property, value, changed)) return false;
     if (!changed) return true;
+    NoteGeometryChange();
     m_layer_dirty = true;
     RedrawFromOldRect(old);
     return true;

@@ -78,6 +78,9 @@ class RyContext
     virtual void Restore() = 0;
     // Intersects the clip with the rectangle.
     virtual void ClipToRect(const RyRectangle &rect) = 0;
+    // Text drawn from now on, until the restore, shows only inside the rectangle, for a caller
+    // that draws nothing else outside it. A context without a cheaper way clips everything.
+    virtual void ClipTextToRect(const RyRectangle &rect) { ClipToRect(rect); }
     // Replaces the clip with the rectangle widened to whole device pixels.
     virtual void SetClipToDeviceRect(const RyRectangle &rect) = 0;
     virtual RyRectangle GetClipBounds() const = 0;

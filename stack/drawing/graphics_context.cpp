@@ -217,6 +217,12 @@ void RyGraphicsContext::ClipToRect(const RyRectangle &rect)
                          {float(rect.x), float(rect.y), float(rect.width), float(rect.height)});
 }
 
+void RyGraphicsContext::ClipTextToRect(const RyRectangle &rect)
+{
+    RyGContextClipTextToRect(m_context,
+                             {float(rect.x), float(rect.y), float(rect.width), float(rect.height)});
+}
+
 void RyGraphicsContext::SetClipToDeviceRect(const RyRectangle &rect)
 {
     RyGAffineTransform device = RyGContextGetDeviceTransform(m_context);

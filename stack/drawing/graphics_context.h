@@ -31,6 +31,7 @@ class RyGraphicsContext : public RyContext
     void Save() override;
     void Restore() override;
     void ClipToRect(const RyRectangle &rect) override;
+    void ClipTextToRect(const RyRectangle &rect) override;
     void SetClipToDeviceRect(const RyRectangle &rect) override;
     RyRectangle GetClipBounds() const override;
     // The clip is the library's state: Restore is what widens it again.

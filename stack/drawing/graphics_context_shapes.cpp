@@ -165,19 +165,39 @@ void RyGraphicsContext::FillRects(const RyRectangle *rects, uint32_t count)
     RyGContextFill(m_context);
 }
 
+namespace
+{
+
+// Whether every edge of the closed polygon runs along a row or a column.
+bool IsRectilinear(const RyPoint *points, uint16_t count)
+{
+    for (uint16_t i = 0; i < count; i++)
+    {
+        const RyPoint &a = points[i], &b = points[(i + 1) % count];
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // A quarter-pixel offset puts each integer vertex just inside the pixel it names, so that a
-// polygon's edges take the same pixels whichever way they run.
+// polygon's edges take the same pixels whichever way they run. Edges along rows and columns
+// take the same pixels without it when pixels count by their centres, and whole-pixel edges
+// let the library fill the shape as boxes, as bevels and borders are.
 void RyGraphicsContext::FillPolygon(const RyPoint *points, uint16_t count)
 {
     if (count == 0) return;
+    float offset =
+        IsRectilinear(points, count) && RyGContextDrawsWholePixels(m_context) ? 0.0f : 0.25f;
     // Borders and bevels are a few points each: those go through a buffer on the stack.
     RyGPoint local[16];
     std::vector<RyGPoint> heap(count > std::size(local) ? count : 0);
-    RyGPoint *offset = heap.empty() ? local : heap.data();
+    RyGPoint *moved = heap.empty() ? local : heap.data();
     for (uint16_t i = 0; i < count; i++)
-        offset[i] = {points[i].x + 0.25f, points[i].y + 0.25f};
+        moved[i] = {points[i].x + offset, points[i].y + offset};
     RyGContextBeginPath(m_context);
-    RyGContextAddPolygon(m_context, offset, count);
+    RyGContextAddPolygon(m_context, moved, count);
     RyGContextFill(m_context);
 }
 

@@ -350,7 +350,7 @@ void BM_ButtonsThroughTheContext(benchmark::State &state)
 }
 
 // One button's hilite turned over and its rectangle drawn again, as the card draws a dirty
-// area: every control of the card is offered the area.
+// area: the card's drawing index offers the area only to the controls near it.
 void BM_OneHiliteChange(benchmark::State &state)
 {
     Card card(int(state.range(0)));

@@ -190,4 +190,31 @@ TEST_F(ButtonLabelTest, ALabelDrawnAgainLooksAsItDidWhenFirstShaped)
     }
 }
 
+// A label wider and taller than its transparent button is cut at the button's edges though
+// nothing else clips the drawing, with a text clip or, beside an icon or under a mnemonic, a clip
+// of everything.
+TEST_F(ButtonLabelTest, ALabelKeepsToItsButton)
+{
+    RyLookAndFeel = kRyLookWindows95;
+    RyButton *button = AddButton(kRyButtonStyleTransparent, {30, 16, 40, 10});
+    OpenInOrder({stack, card, button});
+    button->SetLabel(MakeString("Wide label, wide label"));
+    button->SetMnemonic(3);
+    for (bool alt : {false, true})
+    {
+        SCOPED_TRACE(alt ? "underlined" : "plain");
+        RyInputState.modifiers = alt ? 4 : 0;
+        std::vector<uint32_t> pixels = DrawnPixels(button);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 120; x++)
+            {
+                bool in = x >= 30 && x < 70 && y >= 16 && y < 26;
+                (in ? inside : outside) += pixels[size_t(y) * 120 + size_t(x)] != 0xFFFFFFFF;
+            }
+        EXPECT_GT(inside, 0) << "the label is drawn";
+        EXPECT_EQ(outside, 0) << "nothing of it outside the button";
+    }
+}
+
 } // namespace
