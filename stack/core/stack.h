@@ -381,9 +381,12 @@ class RyStack : public RyObject
     uint16_t SetCurrentCard(RyCard *card, bool add_to_recent, bool set_dynamic_path);
     // The start image of a visual effect, taken before a change (stack/core/effect_play.cpp):
     // what the window shows of the area (stack coordinates) within the current card, in device
-    // pixels, when the stack is open and visible in a window; a later snapshot replaces it, and
-    // the next window update lets it go.
+    // pixels, when the stack is open and visible in a window: the tile cache's picture when its
+    // compositor takes one, else the stack drawn. A later snapshot replaces it, and the next
+    // window update lets it go.
     void SnapshotForEffect(const RyRectangle &area);
+    // Takes over the other stack's snapshot, which is left with none, in place of its own.
+    void TakeEffectSnapshot(RyStack &other);
     // The area the snapshot was asked for, while it waits for the effects.
     [[nodiscard]] bool GetEffectSnapshot(RyRectangle &r_area) const;
     // The image, borrowed; null when none was taken.
@@ -703,6 +706,9 @@ class RyStack : public RyObject
     void FlushTileCache();
     // The grid covers the window in device pixels.
     void UpdateTileCacheViewport();
+    // The tile cache's picture of what the window shows of the card's area, in device pixels
+    // (a new image); false without a cache or when its compositor takes no snapshots.
+    [[nodiscard]] bool SnapshotTileCache(const RyRectangle &area, RyGImageRef &r_image);
 
     // The window's stored settings.
     uint32_t GetIconId() const { return m_icon_id; }
