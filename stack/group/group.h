@@ -112,6 +112,13 @@ class RyGroup : public RyControl
     // The frame: without a label the plain or sunken border when showBorder is set; with
     // showName and a label or name, a frame broken by the gap its text is drawn in.
     void DrawBorderAndLabel(RyContext &context, const RyRectangle &clip);
+    // The native theme's group box, which takes the place of the 3-D border of width 2 when
+    // a theme is active and draws the element: as the background of an opaque group (with_label
+    // false), and in the border pass, where the element is drawn again only over a group that is
+    // not opaque, and the label's text over the gap the element leaves for it. False, drawing
+    // nothing, when the theme does not draw the box.
+    bool DrawThemedBox(RyContext &context, const RyRectangle &rect, bool with_label);
+    bool UsesThemedBox() const;
     virtual RyRectangle GetVisibleRect() const;
 
     // Copying: the copy is placed when attach is set, and "newBackground" goes to the current
