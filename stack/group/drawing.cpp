@@ -8,6 +8,7 @@
 #include "objects/appearance/geometry.h"
 #include "platform/interface/native_theme.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/stack.h"
 #include "stack/group/group.h"
 #include "stack/window/engine_view.h"
 
@@ -125,7 +126,12 @@ void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
     bool opaque = (GetFlags() & kRyObjectFlagOpaque) != 0;
     bool was_opaque = false;
     bool changed_opaque = false;
-    if (opaque && !DrawThemedBox(context, GetRect(), false))
+    if (DrawMenuBarBackground(context))
+    {
+        was_opaque = context.ChangeOpaque(true);
+        changed_opaque = true;
+    }
+    else if (opaque && !DrawThemedBox(context, GetRect(), false))
     {
         SetDrawingColor(context, kRyColorBack, false, true, false);
         context.FillRect(sprite ? dirty : GetRect(), false);
@@ -195,6 +201,20 @@ void RyGroup::DrawBorderAndLabel(RyContext &context, const RyRectangle &)
     context.DrawText(float(lx + 2), int16_t(rect.y + bw / 2 - 2 + ascent), text, font, false, false,
                      false, false);
     RyFontRelease(font);
+}
+
+bool RyGroup::DrawMenuBarBackground(RyContext &context)
+{
+    if (RyThemeEmulatedLook == 0) return false;
+    RyStack *stack = GetControlStack();
+    RyNameRef menubar = stack != nullptr ? stack->GetMenubar() : nullptr;
+    if (menubar == nullptr || RyNameIsEmpty(menubar) || !HasName(menubar)) return false;
+    RyGContext *graphics = nullptr;
+    if (!context.LockGraphicsContext(graphics)) return false;
+    bool drawn = RyNativeThemeGet().DrawMenuBarBackground(graphics, GetRect(),
+                                                          RyObjectHandle::Get(RyMenubar) == this);
+    context.UnlockGraphicsContext(graphics);
+    return drawn;
 }
 
 bool RyGroup::UsesThemedBox() const

@@ -119,6 +119,9 @@ class RyGroup : public RyControl
     // nothing, when the theme does not draw the box.
     bool DrawThemedBox(RyContext &context, const RyRectangle &rect, bool with_label);
     bool UsesThemedBox() const;
+    // The theme's menu-bar background over the group, when a theme is active and the stack's
+    // menubar names the group: false when it draws none and the group draws its own.
+    bool DrawMenuBarBackground(RyContext &context);
     virtual RyRectangle GetVisibleRect() const;
 
     // Copying: the copy is placed when attach is set, and "newBackground" goes to the current

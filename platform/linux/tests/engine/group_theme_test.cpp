@@ -22,6 +22,7 @@ class BoxTheme : public RyNativeTheme
 {
   public:
     bool supports = true;
+    bool draws_menu_bars = true;
     std::vector<std::string> *log = nullptr;
     std::vector<uint32_t> states;
     bool IsSupported(uint32_t type) override
@@ -39,6 +40,13 @@ class BoxTheme : public RyNativeTheme
         states.push_back(info.state);
         return true;
     }
+    bool DrawMenuBarBackground(RyGContext *context, const RyRectangle &rect, bool current) override
+    {
+        EXPECT_NE(context, nullptr);
+        if (!draws_menu_bars) return false;
+        log->push_back("menu bar " + ShowDrawn(rect) + (current ? " current" : ""));
+        return true;
+    }
 };
 
 // Logs as the plain logging context does, and hands the theme a real graphics context.
@@ -53,6 +61,16 @@ class ThemedContext : public LoggingContext
         r_context = graphics;
         return true;
     }
+    bool ChangeOpaque(bool opaque) override
+    {
+        log.push_back(opaque ? "opaque" : "not opaque");
+        bool was = m_opaque;
+        m_opaque = opaque;
+        return was;
+    }
+
+  private:
+    bool m_opaque = false;
 };
 
 class GroupThemeTest : public FontFixture
@@ -104,7 +122,8 @@ class GroupThemeTest : public FontFixture
     {
         std::vector<std::string> boxes;
         for (const std::string &line : log)
-            if (line.rfind("box", 0) == 0 || line == "text" || line.rfind("fill", 0) == 0)
+            if (line.rfind("box", 0) == 0 || line == "text" || line.rfind("fill", 0) == 0 ||
+                line.rfind("menu bar", 0) == 0 || line.find("opaque") != std::string::npos)
                 boxes.push_back(line);
         return boxes;
     }
@@ -205,6 +224,53 @@ TEST_F(GroupThemeTest, OtherBordersAndAThemeWithoutTheBoxDrawThePlainGroup)
                   1u)
             << "the plain border";
     }
+}
+
+TEST_F(GroupThemeTest, TheGroupTheMenubarNamesHasTheThemesMenuBarBackground)
+{
+    const struct
+    {
+        const char *name;
+        const char *menubar;
+        bool current, draws;
+        std::vector<std::string> drawn;
+    } rows[] = {
+        {"the menu bar in use, over children drawn opaque",
+         "BAR",
+         true,
+         true,
+         {"menu bar 10,20,100,80 current", "opaque", "not opaque"}},
+        {"a menu bar not in use",
+         "bar",
+         false,
+         true,
+         {"menu bar 10,20,100,80", "opaque", "not opaque"}},
+        {"a theme without menu bars: the plain background",
+         "bar",
+         true,
+         false,
+         {"fill 10,20,100,80", "opaque", "not opaque"}},
+        {"the menubar names another group",
+         "other",
+         true,
+         true,
+         {"fill 10,20,100,80", "opaque", "not opaque"}},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyGroup *group = AddGroup();
+        group->SetFlag(true, kRyGroupFlagLockLocation);
+        group->SetRect({10, 20, 100, 80});
+        group->SetName(MakeName("Bar"));
+        group->SetFlag(true, kRyObjectFlagOpaque);
+        stack->SetMenubar(MakeName(row.menubar).get());
+        RyObjectHandle::AssignFromObject(RyMenubar, row.current ? group : nullptr);
+        theme.draws_menu_bars = row.draws;
+        EXPECT_EQ(Boxes(Drawn(group)), row.drawn);
+    }
+    RyObjectHandle::AssignFromObject(RyMenubar, nullptr);
+    stack->SetMenubar(nullptr);
 }
 
 TEST_F(GroupThemeTest, ADisabledGroupsBoxIsDrawnDisabled)
