@@ -8,6 +8,7 @@
 #include "objects/appearance/geometry.h"
 #include "platform/interface/native_theme.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/decorations.h"
 #include "stack/core/stack.h"
 #include "stack/group/group.h"
 #include "stack/window/engine_view.h"
@@ -131,10 +132,13 @@ void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
         was_opaque = context.ChangeOpaque(true);
         changed_opaque = true;
     }
-    else if (opaque && !DrawThemedBox(context, GetRect(), false))
+    else if (opaque && !(!HasOwnBackground() && DrawThemedBox(context, GetRect(), false)))
     {
-        SetDrawingColor(context, kRyColorBack, false, true, false);
-        context.FillRect(sprite ? dirty : GetRect(), false);
+        if (!DrawMetalBackground(context, dirty))
+        {
+            SetDrawingColor(context, kRyColorBack, false, true, false);
+            context.FillRect(sprite ? dirty : GetRect(), false);
+        }
         was_opaque = context.ChangeOpaque(true);
         changed_opaque = true;
     }
@@ -217,6 +221,25 @@ bool RyGroup::DrawMenuBarBackground(RyContext &context)
     return drawn;
 }
 
+bool RyGroup::HasOwnBackground() const
+{
+    uint32_t index;
+    return GetColorIndex(kRyColorBack, index) || GetPatternIndex(kRyColorBack, index);
+}
+
+bool RyGroup::DrawMetalBackground(RyContext &context, const RyRectangle &dirty)
+{
+    RyStack *stack = GetControlStack();
+    if (RyThemeEmulatedLook == 0 || stack == nullptr ||
+        (stack->GetDecorations() & kRyDecorationMetal) == 0)
+        return false;
+    RyGContext *graphics = nullptr;
+    if (!context.LockGraphicsContext(graphics)) return false;
+    bool drawn = RyNativeThemeGet().DrawMetalBackground(graphics, dirty, GetRect());
+    context.UnlockGraphicsContext(graphics);
+    return drawn;
+}
+
 bool RyGroup::UsesThemedBox() const
 {
     constexpr uint32_t kBox = kRyObjectFlagShowBorder | kRyObjectFlagThreeD;
@@ -255,9 +278,10 @@ bool RyGroup::DrawThemedBox(RyContext &context, const RyRectangle &rect, bool wi
         box.y = int16_t(rect.y + ascent / 2);
         box.height = uint16_t(std::max(int32_t(rect.height) - ascent / 2 - bw / 2, 0));
     }
-    // An opaque group's box was its background; the border pass only adds the label.
-    bool opaque = (GetFlags() & kRyObjectFlagOpaque) != 0;
-    if (!with_label || !opaque)
+    // An opaque group's box was its background, unless the group fills its own colour there;
+    // the border pass then only adds the label.
+    bool background = (GetFlags() & kRyObjectFlagOpaque) != 0 && !HasOwnBackground();
+    if (!with_label || !background)
     {
         uint32_t type = with_label ? (nested ? kRyWidgetGroupBoxTertiary : kRyWidgetGroupBox)
                                    : (nested ? kRyWidgetGroupBoxPlain : kRyWidgetGroupBoxSecondary);

@@ -9,6 +9,7 @@
 #include "graphics/context.h"
 #include "objects/appearance/font_cache.h"
 #include "platform/interface/native_theme.h"
+#include "stack/core/decorations.h"
 #include "stack/group/group.h"
 #include "stack/tests/group_test_support.h"
 #include "stack/tests/logging_context.h"
@@ -38,6 +39,15 @@ class BoxTheme : public RyNativeTheme
             line += " gap " + ShowDrawn(*static_cast<const RyRectangle *>(info.data));
         log->push_back(line);
         states.push_back(info.state);
+        return true;
+    }
+    bool draws_metal = true;
+    bool DrawMetalBackground(RyGContext *context, const RyRectangle &dirty,
+                             const RyRectangle &rect) override
+    {
+        EXPECT_NE(context, nullptr);
+        if (!draws_metal) return false;
+        log->push_back("metal " + ShowDrawn(dirty) + " " + ShowDrawn(rect));
         return true;
     }
     bool DrawMenuBarBackground(RyGContext *context, const RyRectangle &rect, bool current) override
@@ -123,7 +133,8 @@ class GroupThemeTest : public FontFixture
         std::vector<std::string> boxes;
         for (const std::string &line : log)
             if (line.rfind("box", 0) == 0 || line == "text" || line.rfind("fill", 0) == 0 ||
-                line.rfind("menu bar", 0) == 0 || line.find("opaque") != std::string::npos)
+                line.rfind("menu bar", 0) == 0 || line.rfind("metal", 0) == 0 ||
+                line.find("opaque") != std::string::npos)
                 boxes.push_back(line);
         return boxes;
     }
@@ -271,6 +282,45 @@ TEST_F(GroupThemeTest, TheGroupTheMenubarNamesHasTheThemesMenuBarBackground)
     }
     RyObjectHandle::AssignFromObject(RyMenubar, nullptr);
     stack->SetMenubar(nullptr);
+}
+
+// Under a background colour of its own an opaque group fills it, and the box is its border.
+TEST_F(GroupThemeTest, AGroupsOwnBackgroundIsFilledAndTheBoxDrawnOverIt)
+{
+    RyGroup *group = BoxedGroup();
+    group->SetFlag(true, kRyObjectFlagOpaque);
+    group->SetColor(kRyColorBack, {0xFFFF, 0, 0}, nullptr);
+    EXPECT_EQ(Boxes(Drawn(group)), (std::vector<std::string>{"fill 10,20,100,80", "opaque",
+                                                             "not opaque", "box 56 10,20,100,80"}));
+}
+
+TEST_F(GroupThemeTest, AnOpaqueGroupOfAMetalStackTakesTheThemesMetalBackground)
+{
+    const struct
+    {
+        const char *name;
+        bool metal, draws;
+        std::vector<std::string> drawn;
+    } rows[] = {
+        {"metal", true, true, {"metal 0,0,200,200 10,20,100,80", "opaque", "not opaque"}},
+        {"a theme without metal", true, false, {"fill 10,20,100,80", "opaque", "not opaque"}},
+        {"a stack without the metal look",
+         false,
+         true,
+         {"fill 10,20,100,80", "opaque", "not opaque"}},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyGroup *group = BoxedGroup();
+        // A flat border: no group box.
+        group->SetFlag(false, kRyObjectFlagThreeD);
+        group->SetFlag(true, kRyObjectFlagOpaque);
+        stack->SetDecorations(row.metal ? uint16_t(kRyDecorationTitle | kRyDecorationMetal)
+                                        : uint16_t(kRyDecorationTitle));
+        theme.draws_metal = row.draws;
+        EXPECT_EQ(Boxes(Drawn(group)), row.drawn);
+    }
 }
 
 TEST_F(GroupThemeTest, ADisabledGroupsBoxIsDrawnDisabled)
