@@ -250,7 +250,7 @@ void RyButtonMenuBuilder::FinishLevel()
     auto controls = std::make_unique<RyControl *[]>(level.items.size());
     std::copy(level.items.begin(), level.items.end(), controls.get());
     if (!stack->BuildMenu(controls.get(), uint32_t(level.items.size()), uint16_t(2 * edge + width),
-                          uint16_t(y + edge)))
+                          uint16_t(y + edge), &m_button))
     {
         RyErrorReset();
         delete stack;

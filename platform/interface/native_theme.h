@@ -194,6 +194,16 @@ class RyNativeTheme
         return 0;
     }
     virtual bool HasFeature(uint32_t) { return false; }
+    // Draws the background of a menu bar over rect (card coordinates) into the graphics
+    // context, as the bar in use when current; false when the look has none and the group
+    // draws its own.
+    virtual bool DrawMenuBarBackground(RyGContext *, const RyRectangle &, bool) { return false; }
+    // Draws the metal look's background of an object over its rectangle (the second, card
+    // coordinates) within the dirty one (the first); false when the look has none.
+    virtual bool DrawMetalBackground(RyGContext *, const RyRectangle &, const RyRectangle &)
+    {
+        return false;
+    }
     // Draws a control's keyboard-focus border around the border rectangle (card coordinates)
     // within the dirty one; false when the engine draws its own.
     virtual bool DrawFocusBorder(RyGContext *, const RyRectangle &, const RyRectangle &)

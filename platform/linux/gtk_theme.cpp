@@ -27,12 +27,13 @@ struct Element
 };
 
 // What GTK draws behind some elements in its own widgets, which their own node leaves
-// transparent: the tab row behind a tab, the scrollbar's body behind its trough. Private style
-// slots after the widget types.
+// transparent: the tab row behind a tab, the scrollbar's body behind its trough; and the menu
+// bar behind a group that stands for one. Private style slots after the widget types.
 enum : uint32_t
 {
     kTabRow = 62,
     kScrollbarBody = 63,
+    kMenuBar = 64,
 };
 
 constexpr uint32_t kBox = kHostGtkPaintBackground | kHostGtkPaintFrame;
@@ -154,6 +155,8 @@ Element ElementOf(uint32_t type)
         return {kBox, {{"notebook", "frame"}, {"header", "top"}}};
     case kScrollbarBody:
         return {kBox, {{"scrollbar", "vertical"}}};
+    case kMenuBar:
+        return {kBox, {{"menubar", nullptr}}};
     default:
         return {0, {}};
     }
@@ -397,6 +400,14 @@ bool RyGtkTheme::GetPropertyString(const RyWidgetInfo &info, uint32_t index, con
     const char *fallbacks[4] = {"0,0,0", "255,0,0", "255,255,0", "155,155,155"};
     r_text = m_loaded ? m_menu_colors[index].c_str() : fallbacks[index];
     return true;
+}
+
+bool RyGtkTheme::DrawMenuBarBackground(RyGContext *context, const RyRectangle &rect, bool current)
+{
+    if (!m_loaded || context == nullptr || !RyGContextIsValid(context)) return false;
+    // A bar not in use looks as GTK's bars of inactive windows do.
+    return DrawElement(context, kMenuBar, current ? 0u : uint32_t(kRyWidgetStateDisabled), rect,
+                       rect, nullptr);
 }
 
 bool RyGtkTheme::DrawWidget(RyGContext *context, uint32_t type, const RyThemeDrawInfo &info)

@@ -32,13 +32,14 @@ class RyGtkTheme : public RyNativeTheme
     uint32_t HitTest(const RyWidgetInfo &info, int32_t x, int32_t y,
                      const RyRectangle &rect) override;
     bool HasFeature(uint32_t id) override { return id == 0; }
+    bool DrawMenuBarBackground(RyGContext *context, const RyRectangle &rect, bool current) override;
     bool GetPropertyString(const RyWidgetInfo &info, uint32_t index, const char *&r_text) override;
     uint32_t GetWidgetInfoSize() override { return sizeof(RyWidgetInfo); }
     uint32_t GetToolTipPadding() override { return 3; }
 
   private:
     // Every widget type's style, by type.
-    static constexpr size_t kStyleCount = 64;
+    static constexpr size_t kStyleCount = 65;
 
     HostGtkStyle *Style(uint32_t type);
     RyScrollbarMetrics BarMetrics(const RyWidgetInfo &info);

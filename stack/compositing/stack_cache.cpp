@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "graphics/context.h"
+#include "objects/appearance/geometry.h"
+#include "objects/appearance/rectangle_conversions.h"
 #include "stack/card/card.h"
 #include "stack/compositing/tile_cache.h"
 #include "stack/core/stack.h"
@@ -139,4 +141,20 @@ void RyStack::RenderTileCacheFrame()
     RyTileCacheRenderScenery(m_tile_cache, layer);
     m_backdrop_layer_id = layer.id;
     RyTileCacheEndFrame(m_tile_cache);
+}
+
+bool RyStack::SnapshotTileCache(const RyRectangle &area, RyGImageRef &r_image)
+{
+    if (m_tile_cache == nullptr) return false;
+    // Inward at each step, as the window's pixels are: the card's area in the window, then in
+    // device pixels.
+    RyGRectangle window = RyGRectangleApplyAffineTransform(
+        {float(area.x), float(area.y), float(area.width), float(area.height)}, GetViewTransform());
+    RyRectangle shown = RyRectangleIntersect(RyRectangleFromGRectangleInterior(window),
+                                             {0, 0, m_window_rect.width, m_window_rect.height});
+    RyRectangle device = RyRectangleFromGRectangleInterior(
+        {float(shown.x) * m_pixel_scale, float(shown.y) * m_pixel_scale,
+         float(shown.width) * m_pixel_scale, float(shown.height) * m_pixel_scale});
+    return RyTileCacheSnapshot(
+        m_tile_cache, {device.x, device.y, int32_t(device.width), int32_t(device.height)}, r_image);
 }

@@ -28,8 +28,6 @@ namespace
 
 enum : uint32_t
 {
-    kThemeDrawDisabled = 1,
-    kThemeDrawPressed = 2,
     kKeySpace = 32,
     kKeyReturn = 0xFF0D,
     kKeyEnter = 0xFF8D,
@@ -243,14 +241,14 @@ void RyControl::GetThemeState(RyThemeDrawInfo &r_info)
     r_info = {0, {0, 0, 0}, this};
     if ((GetFlags() & kRyObjectFlagDisabled) != 0)
     {
-        r_info.state = kThemeDrawDisabled;
+        r_info.state = kRyThemeDrawDisabled;
         return;
     }
     const RyRectangle &rect = GetRect();
     bool inside = m_mouse_x >= rect.x && m_mouse_x < rect.x + rect.width && m_mouse_y >= rect.y &&
                   m_mouse_y < rect.y + rect.height;
     if (HasState(kRyControlStatePressed) && !HasState(kRyControlStateSelected) && inside)
-        r_info.state = kThemeDrawPressed;
+        r_info.state = kRyThemeDrawPressed;
 }
 
 bool RyControl::Intersects(const RyRectangle &rect)

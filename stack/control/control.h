@@ -95,6 +95,11 @@ struct RyThemeDrawInfo
     uint32_t words[3];
     RyControl *control;
 };
+enum : uint32_t
+{
+    kRyThemeDrawDisabled = 1,
+    kRyThemeDrawPressed = 2,
+};
 
 struct RyControlMargins
 {

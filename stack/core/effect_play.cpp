@@ -51,7 +51,8 @@ bool ComputeGeometry(RyStack &stack, const RyRectangle &area, Geometry &r_geomet
     RyCard *card = stack.GetCurrentCard();
     if (card == nullptr) return false;
     RyRectangle shown = RyRectangleIntersect(card->GetRect(), area);
-    const RyRectangle &frame = stack.GetRect();
+    // The window's own size: with a scale factor it is not the stack's.
+    const RyRectangle &frame = stack.GetWindowRect();
     RyGRectangle window = RyGRectangleApplyAffineTransform(ToG(shown), stack.GetViewTransform());
     r_geometry.window = RyRectangleIntersect(Interior(window), {0, 0, frame.width, frame.height});
     float scale = stack.GetPixelScale();
@@ -181,9 +182,28 @@ void RyStack::SnapshotForEffect(const RyRectangle &area)
     if (GetWindowOpenings() == 0 || !HasWindow() || (GetFlags() & kRyObjectFlagVisible) == 0 ||
         !ComputeGeometry(*this, area, geometry))
         return;
-    // What the window shows is the card as drawn: a stack that composites its layers shows the
-    // same pixels.
+    if (m_tile_cache != nullptr)
+    {
+        // The cache pictures its last frame, which must hold the changes waiting to be shown.
+        if (IsUpdatePending()) RenderTileCacheFrame();
+        RyRectangle shown = RyRectangleIntersect(GetVisibleCardRect(), area);
+        if (SnapshotTileCache(shown, m_effect_image)) return;
+        m_effect_image = nullptr;
+    }
+    // A stack without a cache, or whose compositor takes no snapshots, is drawn: the window
+    // shows the same pixels.
     m_effect_image = DrawEffectImage(geometry.device, geometry.clip, kRyEffectImageCard);
+}
+
+void RyStack::TakeEffectSnapshot(RyStack &other)
+{
+    if (&other == this) return;
+    ReleaseEffectSnapshot();
+    m_effect_image = other.m_effect_image;
+    m_effect_snapshot = other.m_effect_snapshot;
+    m_has_effect_snapshot = other.m_has_effect_snapshot;
+    other.m_effect_image = nullptr;
+    other.m_has_effect_snapshot = false;
 }
 
 void RyRunVisualEffects(RyStack &stack, const RyRectangle &area, bool &r_interrupted)

@@ -4,6 +4,11 @@
 // rectangle is touched, even where an image is pushed past its edge.
 #include "stack/core/effect_renderers.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "graphics/raster_copy.h"
 #include "stack/core/visual_effects.h"
 #include "stack/window/stack_surface.h"
 
@@ -44,21 +49,23 @@ enum : uint32_t
 constexpr uint32_t kSquare = 64;
 constexpr uint32_t kBand = 64;
 
+// Works out the pieces of a frame and hands each to the sink, in drawing order.
 class Painter
 {
   public:
-    Painter(RyStackSurface &surface, const RyVisualEffectFrame &frame)
-        : m_surface(surface), start(frame.start), end(frame.end), x(frame.device_rect.x),
-          y(frame.device_rect.y), w(frame.device_rect.width), h(frame.device_rect.height),
-          t(frame.t), d(frame.duration),
+    Painter(const RyVisualEffectFrame &frame, RyVisualEffectPieceSink sink, void *sink_context)
+        : m_sink(sink), m_sink_context(sink_context), start(frame.start), end(frame.end),
+          x(frame.device_rect.x), y(frame.device_rect.y), w(frame.device_rect.width),
+          h(frame.device_rect.height), t(frame.t), d(frame.duration),
           f(frame.duration != 0 ? float(frame.t) / float(frame.duration) : 1.0f)
     {
     }
     void Draw(RyGImageRef image, float sx, float sy, float sw, float sh, float dx, float dy,
               float dw, float dh, float opacity = 1, RyGBlendMode mode = kRyGBlendModeCopy)
     {
-        (void)m_surface.CompositeRect({sx, sy, sw, sh}, {dx, dy, dw, dh},
-                                      {x, y, int32_t(w), int32_t(h)}, image, opacity, mode);
+        // A piece with nothing to draw is left out.
+        if (image == nullptr || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+        m_sink(m_sink_context, {image, {sx, sy, sw, sh}, {dx, dy, dw, dh}, opacity, mode});
     }
     // The image's rectangle to the same size at the device position.
     void Copy(RyGImageRef image, float sx, float sy, float sw, float sh, float dx, float dy)
@@ -71,7 +78,8 @@ class Painter
     }
     void Whole(RyGImageRef image) { Whole(image, float(x), float(y)); }
 
-    RyStackSurface &m_surface;
+    RyVisualEffectPieceSink m_sink;
+    void *m_sink_context;
     RyGImageRef start, end;
     int32_t x, y;
     uint32_t w, h, t, d;
@@ -288,17 +296,11 @@ uint32_t RyVisualEffectDuration(const RyVisualEffect &effect, uint32_t effect_ra
     return effect.type == kDissolve ? 2 * duration : duration;
 }
 
-bool RyVisualEffectDrawStart(RyStackSurface &surface, const RyVisualEffectFrame &frame)
-{
-    Painter painter(surface, frame);
-    painter.Whole(frame.start);
-    return true;
-}
-
-bool RyVisualEffectDrawFrame(RyStackSurface &surface, const RyVisualEffectFrame &frame)
+bool RyVisualEffectListPieces(const RyVisualEffectFrame &frame, RyVisualEffectPieceSink sink,
+                              void *sink_context)
 {
     if (frame.effect == nullptr || frame.duration == 0) return false;
-    Painter p(surface, frame);
+    Painter p(frame, sink, sink_context);
     uint32_t direction = frame.effect->direction;
     switch (frame.effect->type)
     {
@@ -341,4 +343,94 @@ bool RyVisualEffectDrawFrame(RyStackSurface &surface, const RyVisualEffectFrame 
     default:
         return false;
     }
+}
+
+namespace
+{
+
+// The pieces of one frame drawn through one context over the device rectangle: the surface is
+// locked once a frame, not once a piece.
+struct FrameCanvas
+{
+    RyGContextRef context = nullptr;
+    RyStackSurfacePixels pixels = {};
+
+    static void Draw(void *self, const RyVisualEffectPiece &piece)
+    {
+        auto &canvas = *static_cast<FrameCanvas *>(self);
+        if (canvas.CopyExactly(piece)) return;
+        RyGContextRef context = canvas.context;
+        RyGContextSetBlendMode(context, piece.mode);
+        RyGContextSetOpacity(context, piece.opacity);
+        // Moved pixels stay exact; squeezed or stretched ones are smoothed.
+        bool scaled = piece.source.width != piece.destination.width ||
+                      piece.source.height != piece.destination.height;
+        RyGContextDrawRectOfImage(context, piece.image, piece.source, piece.destination,
+                                  scaled ? kRyGImageFilterLow : kRyGImageFilterNone);
+    }
+
+    // Most pieces move pixels one to one in the copy mode: their rows go straight from the
+    // image into the locked pixels, the part outside the locked rectangle left out, as the
+    // context would draw them. False, drawing nothing, for every other piece, and for one whose
+    // pixels would come from outside the image.
+    bool CopyExactly(const RyVisualEffectPiece &piece) const
+    {
+        const RyGRectangle &s = piece.source, &d = piece.destination;
+        if (piece.mode != kRyGBlendModeCopy || piece.opacity != 1 || s.width != d.width ||
+            s.height != d.height || !IsWhole(s.x) || !IsWhole(s.y) || !IsWhole(s.width) ||
+            !IsWhole(s.height) || !IsWhole(d.x) || !IsWhole(d.y))
+            return false;
+        RyGRaster image;
+        if (!RyGImageGetRaster(piece.image, image)) return false;
+        // The destination within the locked pixels, and the source rectangle it takes.
+        const RyGIntegerRectangle &locked = pixels.rect;
+        int64_t left = std::max<int64_t>(int64_t(d.x), locked.x);
+        int64_t top = std::max<int64_t>(int64_t(d.y), locked.y);
+        int64_t right =
+            std::min<int64_t>(int64_t(d.x) + int64_t(d.width), int64_t(locked.x) + locked.width);
+        int64_t bottom =
+            std::min<int64_t>(int64_t(d.y) + int64_t(d.height), int64_t(locked.y) + locked.height);
+        if (left >= right || top >= bottom) return true;
+        int64_t sx = int64_t(s.x) + left - int64_t(d.x), sy = int64_t(s.y) + top - int64_t(d.y);
+        if (sx < INT32_MIN || sy < INT32_MIN || sx > INT32_MAX || sy > INT32_MAX) return false;
+        RyGRaster target = pixels.raster;
+        return RyRasterCopyRect(
+            target, int32_t(left - locked.x), int32_t(top - locked.y), image,
+            {int32_t(sx), int32_t(sy), int32_t(right - left), int32_t(bottom - top)});
+    }
+
+    static bool IsWhole(float v) { return v == std::floor(v) && std::fabs(v) < 1e9f; }
+};
+
+bool DrawPieces(RyStackSurface &surface, const RyVisualEffectFrame &frame,
+                bool (*list)(const RyVisualEffectFrame &, RyVisualEffectPieceSink, void *))
+{
+    const RyRectangle &r = frame.device_rect;
+    FrameCanvas canvas;
+    if (r.width == 0 || r.height == 0 ||
+        !surface.LockGraphics({r.x, r.y, int32_t(r.width), int32_t(r.height)}, canvas.context,
+                              canvas.pixels))
+        return list(
+            frame, [](void *, const RyVisualEffectPiece &) {}, nullptr);
+    bool drawn = list(frame, FrameCanvas::Draw, &canvas);
+    surface.UnlockGraphics(canvas.context, canvas.pixels);
+    return drawn;
+}
+
+bool ListStart(const RyVisualEffectFrame &frame, RyVisualEffectPieceSink sink, void *sink_context)
+{
+    Painter(frame, sink, sink_context).Whole(frame.start);
+    return true;
+}
+
+} // namespace
+
+bool RyVisualEffectDrawStart(RyStackSurface &surface, const RyVisualEffectFrame &frame)
+{
+    return DrawPieces(surface, frame, ListStart);
+}
+
+bool RyVisualEffectDrawFrame(RyStackSurface &surface, const RyVisualEffectFrame &frame)
+{
+    return DrawPieces(surface, frame, RyVisualEffectListPieces);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "graphics/context.h"
 #include "graphics/image.h"
 #include "platform/interface/screen_types.h"
 
@@ -24,6 +25,18 @@ struct RyVisualEffectFrame
     uint32_t duration;
 };
 
+// One piece of a frame: a rectangle of an image (in its pixels) drawn into a rectangle of the
+// window (device pixels), scaled when the sizes differ, at the opacity in the blend mode.
+struct RyVisualEffectPiece
+{
+    RyGImageRef image;
+    RyGRectangle source;
+    RyGRectangle destination;
+    float opacity;
+    RyGBlendMode mode;
+};
+typedef void (*RyVisualEffectPieceSink)(void *context, const RyVisualEffectPiece &piece);
+
 // How long an effect lasts at the effect rate: the rate divided by its speed's divisor, at least
 // 1, twice that for dissolve. "very" alone counts as very slow.
 uint32_t RyVisualEffectDuration(const RyVisualEffect &effect, uint32_t effect_rate);
@@ -32,3 +45,7 @@ bool RyVisualEffectDrawStart(RyStackSurface &surface, const RyVisualEffectFrame 
 // The frame of the effect's type; false for the types that draw nothing (plain, curl, flip and
 // codes without a renderer).
 bool RyVisualEffectDrawFrame(RyStackSurface &surface, const RyVisualEffectFrame &frame);
+// The pieces of the frame, in drawing order, each within the device rectangle once drawn; false,
+// listing none, for the types that draw nothing.
+bool RyVisualEffectListPieces(const RyVisualEffectFrame &frame, RyVisualEffectPieceSink sink,
+                              void *sink_context);

@@ -2,12 +2,14 @@
 // of the given size, and asked which of its items a typed accelerator, the mouse or the keys
 // choose.
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <vector>
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "platform/interface/native_theme.h"
 #include "stack/card/card.h"
 #include "stack/control/button_control.h"
 #include "stack/control/field_control.h"
@@ -58,7 +60,39 @@ RyObject *RyMenuButtons::First() const
     return nullptr;
 }
 
-bool RyStack::BuildMenu(RyControl *const *controls, uint32_t count, uint16_t width, uint16_t height)
+namespace
+{
+
+constexpr uint32_t kThemeKindMenus = 6;
+
+// The theme's menu colours, "r,g,b" texts of 8-bit channels, for the colours the button leaves
+// to its look: its text, highlight, background and border, in the order the theme keeps them.
+void TakeThemeMenuColors(RyStack &stack, const RyObject *button)
+{
+    static const uint32_t kSlots[4] = {kRyColorFore, kRyColorHilite, kRyColorBack, kRyColorBorder};
+    RyWidgetInfo info = {kRyWidgetMenu, 0, 0, 0, kRyWidgetDataNone, nullptr, nullptr};
+    for (uint32_t i = 0; i < 4; i++)
+    {
+        uint32_t index;
+        if (button != nullptr &&
+            (button->GetColorIndex(kSlots[i], index) || button->GetPatternIndex(kSlots[i], index)))
+            continue;
+        const char *text = nullptr;
+        unsigned red, green, blue;
+        char end;
+        if (!RyNativeThemeGet().GetPropertyString(info, i, text) || text == nullptr ||
+            std::sscanf(text, "%u,%u,%u%c", &red, &green, &blue, &end) != 3 || red > 255 ||
+            green > 255 || blue > 255)
+            continue;
+        stack.SetColor(kSlots[i],
+                       {uint16_t(red * 257), uint16_t(green * 257), uint16_t(blue * 257)}, nullptr);
+    }
+}
+
+} // namespace
+
+bool RyStack::BuildMenu(RyControl *const *controls, uint32_t count, uint16_t width, uint16_t height,
+                        const RyObject *button)
 {
     SetMenu(true);
     SetReceivesMessages(false);
@@ -80,11 +114,14 @@ bool RyStack::BuildMenu(RyControl *const *controls, uint32_t count, uint16_t wid
     }
     // A list of fields draws a thin flat frame, as every menu does in the Macintosh look.
     bool field_first = count > 0 && controls[0]->GetType() == kRyTypeField;
-    if ((field_first && RyLookAndFeel != kRyLookMotif) || RyLookAndFeel == kRyLookMacintosh)
+    bool themed = RyActiveThemeKind() == kThemeKindMenus;
+    if ((field_first && RyLookAndFeel != kRyLookMotif) || RyLookAndFeel == kRyLookMacintosh ||
+        themed)
     {
         card->SetBorderWidth(1);
         card->SetFlag(false, kRyObjectFlagThreeD);
     }
+    if (themed && !field_first) TakeThemeMenuColors(*this, button);
     for (uint32_t i = 0; i < count; i++)
     {
         controls[i]->SetId(NextObjectId());

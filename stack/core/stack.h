@@ -381,9 +381,12 @@ class RyStack : public RyObject
     uint16_t SetCurrentCard(RyCard *card, bool add_to_recent, bool set_dynamic_path);
     // The start image of a visual effect, taken before a change (stack/core/effect_play.cpp):
     // what the window shows of the area (stack coordinates) within the current card, in device
-    // pixels, when the stack is open and visible in a window; a later snapshot replaces it, and
-    // the next window update lets it go.
+    // pixels, when the stack is open and visible in a window: the tile cache's picture when its
+    // compositor takes one, else the stack drawn. A later snapshot replaces it, and the next
+    // window update lets it go.
     void SnapshotForEffect(const RyRectangle &area);
+    // Takes over the other stack's snapshot, which is left with none, in place of its own.
+    void TakeEffectSnapshot(RyStack &other);
     // The area the snapshot was asked for, while it waits for the effects.
     [[nodiscard]] bool GetEffectSnapshot(RyRectangle &r_area) const;
     // The image, borrowed; null when none was taken.
@@ -581,9 +584,12 @@ class RyStack : public RyObject
     // The menu stack's operations (menu_stack.cpp). A fresh stack becomes a menu of exactly
     // the size, hearing no messages, with one card made from the template card (a border, and
     // a thin flat one for a list of fields) holding the controls, which get fresh ids and hear
-    // no messages; the stack's colours go. False when out of memory.
+    // no messages; the stack's colours go. Under a theme of kind 6 every menu has the thin
+    // flat frame, and a menu of buttons takes the theme's menu colours for those the button
+    // that opens it (when given) sets neither as a colour nor as a pattern. False when out of
+    // memory.
     [[nodiscard]] bool BuildMenu(RyControl *const *controls, uint32_t count, uint16_t width,
-                                 uint16_t height);
+                                 uint16_t height, const RyObject *button = nullptr);
     [[nodiscard]] bool AddMenuButton(RyObject *button) { return m_menu_buttons.Add(button); }
     void RemoveMenuButton(RyObject *button) { m_menu_buttons.Remove(button); }
     size_t GetMenuButtonCount() const { return m_menu_buttons.Count(); }
@@ -629,8 +635,11 @@ class RyStack : public RyObject
     // bar, never scrolling past either end.
     void EnsureMenuItemVisible();
     // The bars and the frame, before the card draws: the dirty rectangle is cut off the bars
-    // (emptied when inside one); without a context only the rectangle is cut.
+    // (emptied when inside one); without a context only the rectangle is cut. A theme of kind 6
+    // frames the menu itself: no 3-D border, and its bars reach one pixel further out.
     void DrawMenuFrame(RyContext *context, RyRectangle &x_dirty);
+    // The active theme's menu background over the rectangle; false when it draws none.
+    bool DrawThemedMenuBackground(RyContext &context, const RyRectangle &rect);
     // A move at the point starts or stops the scrolling by the bars: true when the point is in
     // a bar's zone, and the card should hear a point outside every item instead.
     bool MenuAutoscroll(int16_t x, int16_t y);
@@ -703,6 +712,9 @@ class RyStack : public RyObject
     void FlushTileCache();
     // The grid covers the window in device pixels.
     void UpdateTileCacheViewport();
+    // The tile cache's picture of what the window shows of the card's area, in device pixels
+    // (a new image); false without a cache or when its compositor takes no snapshots.
+    [[nodiscard]] bool SnapshotTileCache(const RyRectangle &area, RyGImageRef &r_image);
 
     // The window's stored settings.
     uint32_t GetIconId() const { return m_icon_id; }

@@ -6,7 +6,10 @@
 
 #include "objects/appearance/font_cache.h"
 #include "objects/appearance/geometry.h"
+#include "platform/interface/native_theme.h"
 #include "stack/control/scrollbar_control.h"
+#include "stack/core/decorations.h"
+#include "stack/core/stack.h"
 #include "stack/group/group.h"
 #include "stack/window/engine_view.h"
 
@@ -123,11 +126,21 @@ void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
     // Over an opaque background the children draw as on an opaque surface.
     bool opaque = (GetFlags() & kRyObjectFlagOpaque) != 0;
     bool was_opaque = false;
-    if (opaque)
+    bool changed_opaque = false;
+    if (DrawMenuBarBackground(context))
     {
-        SetDrawingColor(context, kRyColorBack, false, true, false);
-        context.FillRect(sprite ? dirty : GetRect(), false);
         was_opaque = context.ChangeOpaque(true);
+        changed_opaque = true;
+    }
+    else if (opaque && !(!HasOwnBackground() && DrawThemedBox(context, GetRect(), false)))
+    {
+        if (!DrawMetalBackground(context, dirty))
+        {
+            SetDrawingColor(context, kRyColorBack, false, true, false);
+            context.FillRect(sprite ? dirty : GetRect(), false);
+        }
+        was_opaque = context.ChangeOpaque(true);
+        changed_opaque = true;
     }
     RyRectangle children = sprite ? clip : RyRectangleIntersect(GetViewportRect(), clip);
     if (!IsEmpty(children) && m_controls != nullptr)
@@ -142,7 +155,7 @@ void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
         } while (child != m_controls);
         context.Restore();
     }
-    if (opaque) (void)context.ChangeOpaque(was_opaque);
+    if (changed_opaque) (void)context.ChangeOpaque(was_opaque);
     RyRectangle bars = RyRectangleIntersect(GetRect(), clip);
     context.Save();
     context.ClipToRect(bars);
@@ -161,6 +174,7 @@ void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
 
 void RyGroup::DrawBorderAndLabel(RyContext &context, const RyRectangle &)
 {
+    if (DrawThemedBox(context, GetRect(), true)) return;
     // The text shown is the label, or the name while the label is empty.
     RyStringRef text = GetLabel();
     if (RyStringIsEmpty(text)) text = RyNameGetString(GetName());
@@ -191,6 +205,108 @@ void RyGroup::DrawBorderAndLabel(RyContext &context, const RyRectangle &)
     context.DrawText(float(lx + 2), int16_t(rect.y + bw / 2 - 2 + ascent), text, font, false, false,
                      false, false);
     RyFontRelease(font);
+}
+
+bool RyGroup::DrawMenuBarBackground(RyContext &context)
+{
+    if (RyThemeEmulatedLook == 0) return false;
+    RyStack *stack = GetControlStack();
+    RyNameRef menubar = stack != nullptr ? stack->GetMenubar() : nullptr;
+    if (menubar == nullptr || RyNameIsEmpty(menubar) || !HasName(menubar)) return false;
+    RyGContext *graphics = nullptr;
+    if (!context.LockGraphicsContext(graphics)) return false;
+    bool drawn = RyNativeThemeGet().DrawMenuBarBackground(graphics, GetRect(),
+                                                          RyObjectHandle::Get(RyMenubar) == this);
+    context.UnlockGraphicsContext(graphics);
+    return drawn;
+}
+
+bool RyGroup::HasOwnBackground() const
+{
+    uint32_t index;
+    return GetColorIndex(kRyColorBack, index) || GetPatternIndex(kRyColorBack, index);
+}
+
+bool RyGroup::DrawMetalBackground(RyContext &context, const RyRectangle &dirty)
+{
+    RyStack *stack = GetControlStack();
+    if (RyThemeEmulatedLook == 0 || stack == nullptr ||
+        (stack->GetDecorations() & kRyDecorationMetal) == 0)
+        return false;
+    RyGContext *graphics = nullptr;
+    if (!context.LockGraphicsContext(graphics)) return false;
+    bool drawn = RyNativeThemeGet().DrawMetalBackground(graphics, dirty, GetRect());
+    context.UnlockGraphicsContext(graphics);
+    return drawn;
+}
+
+bool RyGroup::UsesThemedBox() const
+{
+    constexpr uint32_t kBox = kRyObjectFlagShowBorder | kRyObjectFlagThreeD;
+    return RyThemeEmulatedLook != 0 && GetBorderWidth() == 2 && (GetFlags() & kBox) == kBox &&
+           RyNativeThemeGet().IsSupported(kRyWidgetGroupBox);
+}
+
+bool RyGroup::DrawThemedBox(RyContext &context, const RyRectangle &rect, bool with_label)
+{
+    if (!UsesThemedBox()) return false;
+    RyThemeDrawInfo theme;
+    GetThemeState(theme);
+    uint32_t state = 0;
+    if ((theme.state & kRyThemeDrawDisabled) != 0) state |= kRyWidgetStateDisabled;
+    if ((theme.state & kRyThemeDrawPressed) != 0)
+        state |= kRyWidgetStatePressed | kRyWidgetStateMouseOver;
+    // A box inside a bordered group is drawn as the theme draws a nested one.
+    RyObject *owner = GetOwner();
+    bool nested = owner != nullptr && owner->GetType() == kRyTypeGroup &&
+                  (owner->GetFlags() & kRyObjectFlagShowBorder) != 0;
+    // The text shown is the label, or the name while the label is empty; the box hangs from the
+    // middle of its ascent and leaves it a gap.
+    RyStringRef text = GetLabel();
+    if (RyStringIsEmpty(text)) text = RyNameGetString(GetName());
+    bool labelled = (GetFlags() & kRyGroupFlagShowName) != 0 && !RyStringIsEmpty(text);
+    RyFont *font = labelled ? GetFont() : nullptr;
+    int32_t ascent = 0, bw = GetBorderWidth();
+    RyRectangle box = rect, gap = {0, 0, 0, 0};
+    if (labelled)
+    {
+        ascent = int32_t(RyFontGetAscent(font));
+        int32_t descent = int32_t(RyFontGetDescent(font));
+        int32_t width = RyFontMeasureTextRounded(font, text, RyGAffineTransformMakeIdentity());
+        gap = {int16_t(rect.x + bw + 6), int16_t(rect.y + bw / 2 - 2), uint16_t(width + 4),
+               uint16_t(ascent + descent)};
+        box.y = int16_t(rect.y + ascent / 2);
+        box.height = uint16_t(std::max(int32_t(rect.height) - ascent / 2 - bw / 2, 0));
+    }
+    // An opaque group's box was its background, unless the group fills its own colour there;
+    // the border pass then only adds the label.
+    bool background = (GetFlags() & kRyObjectFlagOpaque) != 0 && !HasOwnBackground();
+    if (!with_label || !background)
+    {
+        uint32_t type = with_label ? (nested ? kRyWidgetGroupBoxTertiary : kRyWidgetGroupBox)
+                                   : (nested ? kRyWidgetGroupBoxPlain : kRyWidgetGroupBoxSecondary);
+        RyGContext *graphics = nullptr;
+        if (context.LockGraphicsContext(graphics))
+        {
+            RyWidgetInfo info = {type,
+                                 state,
+                                 0,
+                                 0,
+                                 labelled ? kRyWidgetDataLeaveOut : kRyWidgetDataNone,
+                                 labelled ? &gap : nullptr,
+                                 this};
+            (void)RyNativeThemeGet().DrawWidgetInRect(graphics, info, box);
+            context.UnlockGraphicsContext(graphics);
+        }
+    }
+    if (with_label && labelled)
+    {
+        SetDrawingColor(context, kRyColorFore, false, true, false);
+        context.DrawText(float(gap.x + 2), int16_t(gap.y + ascent), text, font, false, false, false,
+                         false);
+    }
+    RyFontRelease(font);
+    return true;
 }
 
 bool RyGroup::Intersects(const RyRectangle &rect)

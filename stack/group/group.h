@@ -112,6 +112,20 @@ class RyGroup : public RyControl
     // The frame: without a label the plain or sunken border when showBorder is set; with
     // showName and a label or name, a frame broken by the gap its text is drawn in.
     void DrawBorderAndLabel(RyContext &context, const RyRectangle &clip);
+    // The native theme's group box, which takes the place of the 3-D border of width 2 when
+    // a theme is active and draws the element: as the background of an opaque group without a
+    // background of its own (with_label false), and in the border pass, where the element is
+    // drawn only when it was not the background, and the label's text over the gap it leaves.
+    // False, drawing nothing, when the theme does not draw the box.
+    bool DrawThemedBox(RyContext &context, const RyRectangle &rect, bool with_label);
+    bool UsesThemedBox() const;
+    // The theme's menu-bar background over the group, when a theme is active and the stack's
+    // menubar names the group: false when it draws none and the group draws its own.
+    bool DrawMenuBarBackground(RyContext &context);
+    // The theme's metal background under an opaque group of a stack with the metal look.
+    bool DrawMetalBackground(RyContext &context, const RyRectangle &dirty);
+    // The group sets its own background colour or pattern, which the themed box leaves alone.
+    bool HasOwnBackground() const;
     virtual RyRectangle GetVisibleRect() const;
 
     // Copying: the copy is placed when attach is set, and "newBackground" goes to the current

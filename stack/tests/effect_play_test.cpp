@@ -246,4 +246,16 @@ TEST_F(EffectPlayTest, TheTargetImagesFillTheArea)
     }
 }
 
+// The effect covers the window, which a scale factor makes larger than the stack.
+TEST_F(EffectPlayTest, AScaledStackPlaysOverItsWholeWindow)
+{
+    ASSERT_TRUE(screen.surface.Create(200, 200, true));
+    stack->SetScaleFactorSetting(2);
+    ASSERT_EQ(stack->GetWindowRect().width, 200);
+    EXPECT_FALSE(Play({Effect(27, 9, kRyEffectImageWhite)}));
+    EXPECT_EQ(screen.surface.GetPixel(190, 190), 0xFFFFFFFFu);
+    ASSERT_NE(stack->GetEffectImage(), nullptr);
+    EXPECT_EQ(RyGImageGetWidth(stack->GetEffectImage()), 200);
+}
+
 } // namespace

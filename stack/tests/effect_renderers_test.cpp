@@ -31,7 +31,7 @@ struct Source
     int slack = 0;
 };
 
-RyGImageRef MakeImage(bool end)
+RyGImageRef MakeImage(bool end, RyGRasterFormat format = kRyGRasterFormatARGB)
 {
     static uint32_t pixels[kSize * kSize];
     for (int y = 0; y < kSize; y++)
@@ -40,7 +40,7 @@ RyGImageRef MakeImage(bool end)
             uint32_t r = end ? 0 : uint32_t(x + 100), b = end ? uint32_t(x + 100) : 0;
             pixels[y * kSize + x] = 0xFF000000u | r << 16 | uint32_t(y + 50) << 8 | b;
         }
-    RyGRaster raster = {kRyGRasterFormatARGB, kSize, kSize, kSize * 4, pixels};
+    RyGRaster raster = {format, kSize, kSize, kSize * 4, pixels};
     RyGImageRef image = nullptr;
     EXPECT_TRUE(RyGImageCreateWithRaster(raster, image));
     return image;
@@ -294,6 +294,60 @@ TEST_P(EffectRenderersTest, EveryPixelComesFromWhereTheGeometrySays)
                                 << want.x << "," << want.y << " got " << Describe(pixel);
             }
     }
+}
+
+// Pieces moved one to one are copied straight into the surface's pixels: the frame must be what
+// the graphics library draws of the same pieces, for opaque and premultiplied images onto opaque
+// and premultiplied surfaces.
+TEST_P(EffectRenderersTest, TheFrameIsItsPiecesAsTheGraphicsLibraryDrawsThem)
+{
+    const Row &row = GetParam();
+    RyVisualEffect effect;
+    effect.type = row.type;
+    effect.direction = row.direction;
+    for (RyGRasterFormat format : {kRyGRasterFormatXRGB, kRyGRasterFormatARGB})
+        for (bool opaque : {true, false})
+            for (uint32_t t : {0u, kDuration / 3, kDuration / 2, kDuration})
+            {
+                SCOPED_TRACE(
+                    std::string(format == kRyGRasterFormatXRGB ? "opaque" : "premultiplied") +
+                    " images onto " + (opaque ? "opaque" : "premultiplied") +
+                    " pixels at t = " + std::to_string(t));
+                RyGImageRef images[2] = {MakeImage(false, format), MakeImage(true, format)};
+                RyVisualEffectFrame frame = {
+                    images[0], images[1], &effect, {kOrigin, kOrigin, kSize, kSize}, t, kDuration};
+                RyMemoryStackSurface rendered, drawn;
+                ASSERT_TRUE(rendered.Create(kSurface, kSurface, opaque));
+                ASSERT_TRUE(drawn.Create(kSurface, kSurface, opaque));
+                ASSERT_TRUE(rendered.Lock());
+                EXPECT_TRUE(RyVisualEffectDrawFrame(rendered, frame));
+                rendered.Unlock();
+                ASSERT_TRUE(drawn.Lock());
+                RyGContextRef context;
+                RyStackSurfacePixels pixels;
+                ASSERT_TRUE(drawn.LockGraphics({kOrigin, kOrigin, kSize, kSize}, context, pixels));
+                EXPECT_TRUE(RyVisualEffectListPieces(
+                    frame,
+                    [](void *target, const RyVisualEffectPiece &piece)
+                    {
+                        auto context = static_cast<RyGContextRef>(target);
+                        RyGContextSetBlendMode(context, piece.mode);
+                        RyGContextSetOpacity(context, piece.opacity);
+                        bool scaled = piece.source.width != piece.destination.width ||
+                                      piece.source.height != piece.destination.height;
+                        RyGContextDrawRectOfImage(
+                            context, piece.image, piece.source, piece.destination,
+                            scaled ? kRyGImageFilterLow : kRyGImageFilterNone);
+                    },
+                    context));
+                drawn.UnlockGraphics(context, pixels);
+                drawn.Unlock();
+                for (uint32_t y = 0; y < kSurface; y++)
+                    for (uint32_t x = 0; x < kSurface; x++)
+                        ASSERT_EQ(rendered.GetPixel(x, y), drawn.GetPixel(x, y)) << x << ", " << y;
+                RyGImageRelease(images[0]);
+                RyGImageRelease(images[1]);
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, EffectRenderersTest, testing::ValuesIn(kRows),

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "platform/interface/native_theme.h"
 #include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 #include "stack/window/tool_tip.h"
@@ -68,4 +69,9 @@ void RyStackGlobalsReset()
          {&RyMouseControl, &RyDragDestination, &RyDragSource, &RyDropChunkField, &RyHomeStack,
           &RyMenuStack, &RyFocusedStack, &RyMenubar, &RyDefaultMenubar})
         RyObjectHandle::AssignFromObject(*handle, nullptr);
+}
+
+uint32_t RyActiveThemeKind()
+{
+    return RyThemeEmulatedLook != 0 ? RyNativeThemeGet().GetThemeId() : 0;
 }

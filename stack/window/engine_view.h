@@ -89,6 +89,9 @@ extern uint32_t RySelectionMode;
 extern bool RySelectGroupedControls;
 // The look a native theme emulates; 0 while no theme is active.
 extern uint32_t RyThemeEmulatedLook;
+// The kind of the active native theme (6 draws menus with its own colours and frame); 0 while no
+// theme is active.
+uint32_t RyActiveThemeKind();
 extern uint16_t RyFocusBorderWidth;
 extern uint16_t RySizeUnit;
 extern uint16_t RyDefaultMargin;

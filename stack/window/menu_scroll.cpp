@@ -6,16 +6,19 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/appearance/geometry.h"
+#include "platform/interface/native_theme.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
 #include "stack/drawing/context.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {
 
 constexpr int32_t kBar = 16;
+constexpr uint32_t kThemeKindMenus = 6;
 // The milliseconds between items, on a bar and beyond it.
 constexpr double kSlowScroll = 50, kFastScroll = 20;
 
@@ -81,17 +84,25 @@ void RyStack::EnsureMenuItemVisible()
 void RyStack::DrawMenuFrame(RyContext *context, RyRectangle &x_dirty)
 {
     int32_t width = GetRect().width, height = GetRect().height;
-    if (context != nullptr)
+    // A theme that draws menus its own way frames them itself.
+    bool themed = RyActiveThemeKind() == kThemeKindMenus;
+    if (context != nullptr && !themed)
     {
         if (m_current_card != nullptr)
             Draw3DBorder(*context, m_current_card->GetRect(), 1, GetBorderWidth());
         x_dirty = RyRectangleIntersect(x_dirty, {2, 2, uint16_t(width - 2), uint16_t(height - 2)});
     }
-    auto bar = [&](const RyRectangle &inner, bool top)
+    auto bar = [&](bool top)
     {
         if (context == nullptr) return;
-        SetDrawingColor(*context, kRyColorBack, false, true, false);
-        context->FillRect(inner, false);
+        RyRectangle inner =
+            themed ? RyRectangle{1, int16_t(top ? 1 : height - 15), uint16_t(width - 2), 14}
+                   : RyRectangle{2, int16_t(top ? 2 : height - kBar), uint16_t(width - 4), 14};
+        if (!DrawThemedMenuBackground(*context, inner))
+        {
+            SetDrawingColor(*context, kRyColorBack, false, true, false);
+            context->FillRect(inner, false);
+        }
         context->SetForeground(context->GetBlack());
         int32_t mid = width / 2, tip = top ? 4 : height - 4, base = top ? 9 : height - 9;
         RyPoint points[3] = {{int16_t(mid), int16_t(tip)},
@@ -107,7 +118,7 @@ void RyStack::DrawMenuFrame(RyContext *context, RyRectangle &x_dirty)
         {
             x_dirty.height = uint16_t(x_dirty.y + x_dirty.height - kBar);
             x_dirty.y = kBar;
-            bar({2, 2, uint16_t(width - 4), 14}, true);
+            bar(true);
         }
     }
     if (m_menu_scroll + int32_t(m_menu_height) > height &&
@@ -118,9 +129,20 @@ void RyStack::DrawMenuFrame(RyContext *context, RyRectangle &x_dirty)
         else
         {
             x_dirty.height = uint16_t(height - kBar - x_dirty.y);
-            bar({2, int16_t(height - kBar), uint16_t(width - 4), 14}, false);
+            bar(false);
         }
     }
+}
+
+bool RyStack::DrawThemedMenuBackground(RyContext &context, const RyRectangle &rect)
+{
+    if (RyThemeEmulatedLook == 0) return false;
+    RyGContext *graphics = nullptr;
+    if (!context.LockGraphicsContext(graphics)) return false;
+    RyWidgetInfo info = {kRyWidgetMenu, 0, 0, 0, kRyWidgetDataNone, nullptr, this};
+    bool drawn = RyNativeThemeGet().DrawWidgetInRect(graphics, info, rect);
+    context.UnlockGraphicsContext(graphics);
+    return drawn;
 }
 
 bool RyStack::MenuAutoscroll(int16_t x, int16_t y)

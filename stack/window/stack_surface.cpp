@@ -43,23 +43,3 @@ bool RyStackSurface::Composite(RyGRectangle destination, RyGImageRef image, RyGR
     UnlockGraphics(context, pixels);
     return drawn;
 }
-
-bool RyStackSurface::CompositeRect(RyGRectangle source, RyGRectangle destination,
-                                   RyGIntegerRectangle clip, RyGImageRef image, float opacity,
-                                   RyGBlendMode mode)
-{
-    if (image == nullptr || clip.width <= 0 || clip.height <= 0 || source.width <= 0 ||
-        source.height <= 0 || destination.width <= 0 || destination.height <= 0)
-        return true;
-    RyGContextRef context;
-    RyStackSurfacePixels pixels;
-    if (!LockGraphics(clip, context, pixels)) return false;
-    RyGContextSetBlendMode(context, mode);
-    RyGContextSetOpacity(context, opacity);
-    // Moved pixels stay exact; squeezed or stretched ones are smoothed.
-    bool scaled = source.width != destination.width || source.height != destination.height;
-    RyGContextDrawRectOfImage(context, image, source, destination,
-                              scaled ? kRyGImageFilterLow : kRyGImageFilterNone);
-    UnlockGraphics(context, pixels);
-    return true;
-}

@@ -43,12 +43,6 @@ class RyStackSurface
     // unscaled, at the opacity (0 to 1) and in the blend mode.
     [[nodiscard]] virtual bool Composite(RyGRectangle destination, RyGImageRef image,
                                          RyGRectangle centre, float opacity, RyGBlendMode mode);
-    // Draws the source rectangle of the image (in its pixels) scaled into the destination, only
-    // within the clip, at the opacity and in the blend mode; the frames of visual effects.
-    // Nothing to draw (an empty clip, no image) is no failure.
-    [[nodiscard]] bool CompositeRect(RyGRectangle source, RyGRectangle destination,
-                                     RyGIntegerRectangle clip, RyGImageRef image, float opacity,
-                                     RyGBlendMode mode);
     // Starts an update; false when the surface cannot take one (already started, or its
     // buffer cannot be made), and then nothing is drawn.
     [[nodiscard]] virtual bool Lock() = 0;

@@ -124,6 +124,16 @@ TEST_F(GtkThemeTest, EveryTypeIsSupportedAndDrawsPixels)
         << "GTK set no locale of its own";
 }
 
+TEST_F(GtkThemeTest, AMenuBarBackgroundDrawsPixels)
+{
+    for (bool current : {true, false})
+    {
+        Target target(80, 30);
+        EXPECT_TRUE(theme.DrawMenuBarBackground(target.Context(), {0, 0, 80, 30}, current));
+        EXPECT_TRUE(AnyDrawn(target.Pixels())) << current;
+    }
+}
+
 TEST_F(GtkThemeTest, StatesLookDifferent)
 {
     EXPECT_NE(Draw(kRyWidgetCheckBox, kRyWidgetStateChecked), Draw(kRyWidgetCheckBox, 0));

@@ -115,6 +115,39 @@ TEST_F(X11TileCache, TheWindowShowsTheCacheCompositeBeforeAndAfterARecolor)
     EXPECT_EQ(probe, 0xFF0000u) << "the recoloured control reached the window";
 }
 
+// The start image of a visual effect on an accelerated stack is what its window shows: taken
+// while a change waits to be shown, it already holds the change the window then composites.
+TEST_F(X11TileCache, AnEffectSnapshotIsWhatTheAcceleratedWindowShows)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {60, 60, kWidth, kHeight});
+    ASSERT_NE(window, 0u);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(WaitUntilViewable(window, &attributes));
+    stack->SetTileCacheEnabled(true);
+    Update();
+    controls[3]->Recolor({0, 0x8000, 0xFFFF});
+    stack->SnapshotForEffect(card->GetRect());
+    RyGImageRef image = stack->GetEffectImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(RyGImageGetWidth(image), int32_t(kWidth));
+    ASSERT_EQ(RyGImageGetHeight(image), int32_t(kHeight));
+    Update();
+    std::vector<uint32_t> shown, drawn, snapshot;
+    ASSERT_TRUE(ReadBack(window, kWidth, kHeight, shown, drawn));
+    for (uint32_t y = 0; y < kHeight; y++)
+        for (uint32_t x = 0; x < kWidth; x++)
+        {
+            uint32_t pixel = 0;
+            ASSERT_TRUE(RyGImageGetPixel(image, int32_t(x), int32_t(y), pixel));
+            snapshot.push_back(pixel & 0xFFFFFF);
+        }
+    SaveScreenshot("effect_snapshot_accelerated_window", kWidth, kHeight, shown);
+    SaveScreenshot("effect_snapshot_accelerated_image", kWidth, kHeight, snapshot);
+    EXPECT_EQ(CountDiffering(shown, snapshot), 0u);
+    // (130, 30) lies in the recoloured control only.
+    EXPECT_EQ(snapshot[size_t(30) * kWidth + 130], 0x0080FFu);
+}
+
 TEST_F(X11TileCache, TheWindowFollowsAScrolledGroupAndAMovedSprite)
 {
     // A group that keeps its rectangle and scrolls children taller than it, and a sprite.
