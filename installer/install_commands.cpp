@@ -7,10 +7,12 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "installer/install_files_internal.h"
 #include "installer/install_transaction.h"
 #include "installer/internal_verbs.h"
 #include "installer/payload_commands.h"
 #include "objects/object/object.h"
+#include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interrupt.h"
 #include "platform/interface/wait_state.h"
@@ -26,19 +28,23 @@ struct Progress
     RyObjectPartHandle target;
 };
 
-// The interrupt key (Ctrl+C) cancels the run. While the run works the key is kept from the
-// scripts, so that a progress handler cannot take the press and leave the run going.
+// Raised by "install cancel" from a progress handler; each run starts with it lowered.
+bool s_cancel_asked = false;
+
+// The interrupt key (Ctrl+C) cancels the run, and so does a handler's "install cancel". While
+// the run works the key is kept from the scripts, so that a progress handler cannot take the
+// press and leave the run going.
 bool Interrupted()
 {
-    return HostInterruptIsPending();
+    return s_cancel_asked || HostInterruptIsPending();
 }
 
-bool SendProgress(void *x_progress, RyStringRef item, uint64_t size)
+bool SendProgress(void *x_progress, RyStringRef item, uint64_t done, uint64_t total)
 {
     auto &progress = *static_cast<Progress *>(x_progress);
     if (Interrupted()) return false;
     // A handler's failure is its own; only a cancel stops the run.
-    static_cast<void>(RyInstallerPayloadSendProgress(progress.target, item, size, size));
+    static_cast<void>(RyInstallerPayloadSendProgress(progress.target, item, done, total));
     return !Interrupted();
 }
 
@@ -128,11 +134,14 @@ void RyInternalInstallFiles::Exec(RyExecContext &context)
     Progress progress{RyTarget};
     bool allowed = RyAllowInterrupts;
     RyAllowInterrupts = false;
+    s_cancel_asked = false;
     RyInstallOutcome outcome = RyInstallRun(archive, target, force, SendProgress, &progress);
     RyAllowInterrupts = allowed;
     RyInstallerPayloadEndUse();
     // The cancelled run took the key press: the script goes on to say so.
-    if (outcome.code == kRyInstallCancelled) static_cast<void>(HostInterruptTake());
+    if (outcome.code == kRyInstallCancelled && !s_cancel_asked)
+        static_cast<void>(HostInterruptTake());
+    s_cancel_asked = false;
     Answer(context, outcome);
 }
 
@@ -158,4 +167,34 @@ void RyInternalInstallTerminal::Exec(RyExecContext &context)
 {
     int descriptor = HostFileGetDescriptor(HostFileGetStandard(kHostStandardOutput));
     context.SetTheResultToStaticCString(HostIsTerminal(descriptor) ? "true" : "false");
+}
+
+void RyInternalInstallCancel::Exec(RyExecContext &)
+{
+    s_cancel_asked = true;
+}
+
+RyParseStatus RyInternalInstallWritable::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    RyExpression *expression = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, false, expression);
+    m_folder.reset(expression);
+    return status == kRyParseStatusNormal && expression != nullptr ? kRyParseStatusNormal
+                                                                   : kRyParseStatusError;
+}
+
+void RyInternalInstallWritable::Exec(RyExecContext &context)
+{
+    std::string folder;
+    if (!Utf8Of(context, m_folder.get(), folder)) return;
+    HostErrorSetLast(0);
+    if (HostFileIsWritable(folder.c_str())) return context.SetTheResultToEmpty();
+    std::string reason = RyInstallReason();
+    RyOwned<RyString> text;
+    if (RyStringCreateWithBytes(reinterpret_cast<const uint8_t *>(reason.data()),
+                                uint32_t(reason.size()), kRyStringEncodingUTF8, false, text.out()))
+        context.SetTheResultToValue(RyValueOf(text.get()));
+    else
+        context.SetTheResultToStaticCString("out of memory");
 }

@@ -566,21 +566,35 @@ bool ListItems(RyPayloadArchive *archive, std::vector<Planned> &r_items,
 struct Staging
 {
     std::vector<Planned *> items;
+    const RyPayloadFileItem *files = nullptr;
     RyInstallProgress progress;
     void *context;
     std::atomic<bool> stop{false};
     bool cancelled = false;
 };
 
+void Tell(Staging &x_staging, const Planned &item, uint64_t written)
+{
+    if (x_staging.cancelled || x_staging.progress == nullptr ||
+        x_staging.progress(x_staging.context, item.name, written, item.size))
+        return;
+    x_staging.cancelled = true;
+    x_staging.stop.store(true);
+}
+
+// Each item written whole is told of once, with its size; one that failed or was cut short is
+// not.
 void Staged(void *x_staging, uint32_t index)
 {
     auto &staging = *static_cast<Staging *>(x_staging);
-    const Planned &item = *staging.items[index];
-    if (staging.progress != nullptr && !staging.progress(staging.context, item.name, item.size))
-    {
-        staging.cancelled = true;
-        staging.stop.store(true);
-    }
+    if (staging.files[index].outcome == kRyPayloadFileWritten)
+        Tell(staging, *staging.items[index], staging.items[index]->size);
+}
+
+void Piece(void *x_staging, uint32_t index, uint64_t written)
+{
+    auto &staging = *static_cast<Staging *>(x_staging);
+    Tell(staging, *staging.items[index], written);
 }
 
 std::string FailureOf(const RyPayloadFileItem &item, const RyPayloadFileDetail &detail)
@@ -873,9 +887,10 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
     staging.items = staged;
     staging.progress = progress;
     staging.context = context;
+    staging.files = files.data();
     bool started = RyPayloadArchiveExtractToFilesUntilFailure(
         archive, files.data(), entries.data(), details.data(), uint32_t(files.size()), Staged,
-        &staging, staging.stop);
+        Piece, &staging, staging.stop);
     if (journaling.joinable()) journaling.join();
     if (!journal_written)
     {
@@ -917,7 +932,9 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
             return undo(
                 out.Fail(kRyInstallFailed, RyInstallNameShown(links[k]->item) +
                                                ": could not make the link: " + RyInstallReason()));
-        else if (progress != nullptr && !progress(context, links[k]->name, 0))
+        else if (progress != nullptr &&
+                 !progress(context, links[k]->name, links[k]->entry->uncompressed_size,
+                           links[k]->entry->uncompressed_size))
             return undo(out.Fail(kRyInstallCancelled, "cancelled; the target is as it was"));
     if (!Place(record, journal, out)) return undo(out);
 

@@ -44,8 +44,10 @@ struct RyInstallOutcome
     std::vector<std::string> notes;
 };
 
-// Told after each item is written whole; answers false to cancel the run.
-typedef bool (*RyInstallProgress)(void *context, RyStringRef item, uint64_t size);
+// Told as an item is written, with its bytes written so far and its size: after pieces of a
+// large item, and once when it is whole; answers false to cancel the run, which stops at the
+// item's next piece.
+typedef bool (*RyInstallProgress)(void *context, RyStringRef item, uint64_t done, uint64_t total);
 
 // Installs every item of the archive below the target. With `force`, files the user changed
 // since the earlier install are replaced too.

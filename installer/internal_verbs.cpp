@@ -79,6 +79,8 @@ const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount] = {
     {"install", "remove", Make<RyInternalInstallRemove>},
     {"install", "verify", Make<RyInternalInstallVerify>},
     {"install", "terminal", Make<RyInternalInstallTerminal>},
+    {"install", "cancel", Make<RyInternalInstallCancel>},
+    {"install", "writable", Make<RyInternalInstallWritable>},
     {"listTasksWithModule", nullptr, Make<RyInternalListTasksWithModule>},
     {"canDeleteKey", nullptr, Make<RyInternalCanDeleteKey>},
     {"canDeleteFile", nullptr, Make<RyInternalCanDeleteFile>},
@@ -213,12 +215,14 @@ void RyInternalListTasksWithModule::Exec(RyExecContext &context)
 {
     RyOwned<RyString> module(TextOf(context, m_module.get(), kRyExecErrorTaskModule));
     if (module == nullptr) return;
-    RyOwned<RyString> lines;
-    if (!RyFindProcessesWithModule(module, lines.out()))
+    RyOwned<RyString> lines, programs;
+    if (!RyFindProcessesWithModule(module, lines.out(), programs.out()))
     {
+        context.SetItToEmpty();
         context.SetTheResultToEmpty();
         return;
     }
+    context.SetItToValue(RyValueOf(programs.get()));
     context.SetTheResultToValue(RyValueOf(lines.get()));
 }
 

@@ -9,7 +9,7 @@
 #include "script/node_parts.h"
 #include "statements/language/internal_command.h"
 
-constexpr uint32_t kRyInstallerInternalVerbCount = 18;
+constexpr uint32_t kRyInstallerInternalVerbCount = 20;
 extern const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount];
 // Makes these the verbs "_internal" looks up first; once, before anything is parsed.
 void RyInstallerInstallInternalVerbs();
@@ -114,7 +114,28 @@ class RyInternalInstallTerminal : public RyStatement
     void Exec(RyExecContext &context) override;
 };
 
-// The three statements of one argument that answer through "the result".
+// "install cancel", from a "payloadProgress" handler: the install under way stops at its next
+// piece and undoes what it did, as a failed run does, answering exit code 5.
+class RyInternalInstallCancel : public RyStatement
+{
+  public:
+    void Exec(RyExecContext &context) override;
+};
+
+// "install writable <folder>": "the result" is empty when this user may make files in the
+// folder, else the system's reason ("permission denied", "read-only file system").
+class RyInternalInstallWritable : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_folder;
+};
+
+// The three statements of one argument that answer through "the result"; "listTasksWithModule"
+// also puts the id, a tab and the path of each process it lists into "it".
 class RyInternalListTasksWithModule : public RyStatement
 {
   public:

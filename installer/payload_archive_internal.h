@@ -186,13 +186,20 @@ struct RyPayloadFileDetail
     bool checksum_mismatch;
 };
 
+// Called on the calling thread, between the items that finish, for an item partly written:
+// its index and the bytes of it written so far, fewer than its size.
+typedef void (*RyPayloadPieceCallback)(void *context, uint32_t index, uint64_t written);
+
 // The same, stopping at the first item that fails, or as soon as `x_stop` is raised (the
-// callback may raise it): items not begun by then are skipped, and `x_stop` is raised at a
-// failure. The items already written stay in their files. `r_details` has one entry per item;
+// callbacks may raise it): items being written are cut short at their next write of at most
+// 1 MiB and, like the items not begun by then, skipped, and `x_stop` is raised at a failure.
+// The items already written stay in their files. `r_details` has one entry per item;
 // `entries`, when not null, holds each item's entry, found beforehand, so that no item is
-// searched for by name.
+// searched for by name. `pieces`, when not null, is told of the items partly written, each
+// at most once every 25 milliseconds.
 bool RyPayloadArchiveExtractToFilesUntilFailure(RyPayloadArchive *archive, RyPayloadFileItem *items,
                                                 const RyPayloadEntry *const *entries,
                                                 RyPayloadFileDetail *r_details, uint32_t count,
-                                                RyPayloadFileCallback finished, void *context,
+                                                RyPayloadFileCallback finished,
+                                                RyPayloadPieceCallback pieces, void *context,
                                                 std::atomic<bool> &x_stop);

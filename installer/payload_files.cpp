@@ -9,8 +9,10 @@
 // items go back through a queue that the calling thread empties, calling back as items arrive.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <libdeflate.h>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -39,6 +41,11 @@ constexpr size_t kMostWaiting = 64;
 // streamed one also every this many bytes on its way, so that the disk is busy while files
 // wait for a syncer, the waits have little left to wait for and dirty pages stay few.
 constexpr uint32_t kWritebackStep = 4 << 20;
+// The most bytes written at once: a stored item comes in pieces of up to 1 GiB, and a stop
+// must cut a large item short between writes.
+constexpr uint32_t kMostWrite = 1 << 20;
+// How often, at most, the calling thread tells of the items partly written.
+constexpr auto kPieceInterval = std::chrono::milliseconds(25);
 
 struct Job
 {
@@ -80,6 +87,14 @@ struct Batch
     RyPayloadFileDetail *details = nullptr;
     // Each item's entry, or null when the items are found by name.
     const RyPayloadEntry *const *entries = nullptr;
+    // Told of the items partly written, with the bytes written of each so far (one counter per
+    // item), and of what it was last told; null when the caller asks only for whole items.
+    RyPayloadPieceCallback pieces = nullptr;
+    std::unique_ptr<std::atomic<uint64_t>[]> written_bytes;
+    std::vector<uint64_t> told;
+    // The item each decoder is writing, plus one; 0 while it writes none.
+    std::atomic<uint32_t> decoding_item[kMostDecoders + 1] = {};
+    std::atomic<uint32_t> next_slot{0};
 };
 
 struct Writer
@@ -88,26 +103,46 @@ struct Writer
     RyMD5Context md5;
     // The system's code of a write that failed.
     uint32_t error = 0;
+    // The batch whose stop cuts the item short, and where the bytes written so far go; null
+    // when there is none.
+    const std::atomic<bool> *stop = nullptr;
+    std::atomic<uint64_t> *written = nullptr;
+    // The stop cut the item short.
+    bool stopped = false;
 };
 
 bool WriteAndDigest(void *x_writer, const void *bytes, uint32_t count, uint64_t offset,
                     uint64_t total)
 {
     auto &writer = *static_cast<Writer *>(x_writer);
-    if (!RyPayloadTargetPut(writer.target, bytes, count))
+    const auto *at = static_cast<const uint8_t *>(bytes);
+    while (count > 0)
     {
-        writer.error = HostErrorGetLast();
-        return false;
+        if (writer.stop != nullptr && writer.stop->load(std::memory_order_relaxed))
+        {
+            writer.stopped = true;
+            return false;
+        }
+        uint32_t step = std::min(count, kMostWrite);
+        if (!RyPayloadTargetPut(writer.target, at, step))
+        {
+            writer.error = HostErrorGetLast();
+            return false;
+        }
+        uint64_t end = offset + step;
+        if ((end == total || offset / kWritebackStep != end / kWritebackStep) &&
+            !HostFileStartWriteback(writer.target.file))
+        {
+            writer.error = HostErrorGetLast();
+            RyPayloadTargetAbandon(writer.target);
+            return false;
+        }
+        RyMD5Append(writer.md5, at, step);
+        at += step;
+        count -= step;
+        offset = end;
+        if (writer.written != nullptr) writer.written->store(end, std::memory_order_relaxed);
     }
-    uint64_t end = offset + count;
-    if ((end == total || offset / kWritebackStep != end / kWritebackStep) &&
-        !HostFileStartWriteback(writer.target.file))
-    {
-        writer.error = HostErrorGetLast();
-        RyPayloadTargetAbandon(writer.target);
-        return false;
-    }
-    RyMD5Append(writer.md5, bytes, count);
     return true;
 }
 
@@ -130,6 +165,8 @@ RyPayloadFileOutcome Decode(const Job &job, const char *path,
         if (status == kRyPayloadDecodeStopped) r_error = r_writer.error;
         if (r_writer.target.file != nullptr) RyPayloadTargetAbandon(r_writer.target);
         r_mismatch = status == kRyPayloadDecodeChecksum;
+        // An item the stop cut short counts as one not tried: nothing of it is left.
+        if (status == kRyPayloadDecodeStopped && r_writer.stopped) return kRyPayloadFileSkipped;
         return kRyPayloadFileFailed;
     }
     RyMD5Finish(r_writer.md5, r_md5);
@@ -171,9 +208,17 @@ void Finished(Batch &batch, uint32_t index)
     batch.arrived.notify_one();
 }
 
+// A writer that the batch's stop cuts short, counting its bytes where the batch asks for them.
+void Watch(Batch &batch, uint32_t index, Writer &r_writer)
+{
+    r_writer.stop = batch.stop;
+    if (batch.written_bytes != nullptr) r_writer.written = &batch.written_bytes[index];
+}
+
 void Decoder(Batch &batch)
 {
     libdeflate_decompressor *decompressor = nullptr;
+    std::atomic<uint32_t> &slot = batch.decoding_item[batch.next_slot.fetch_add(1)];
     for (;;)
     {
         uint32_t at = batch.next.fetch_add(1, std::memory_order_relaxed);
@@ -187,9 +232,12 @@ void Decoder(Batch &batch)
             continue;
         }
         Writer writer;
+        Watch(batch, index, writer);
         RyPayloadFileDetail &detail = Detail(batch, index);
+        slot.store(index + 1);
         item.outcome = Decode(batch.jobs[index], item.path, decompressor, writer, item.md5,
                               detail.system_error, detail.checksum_mismatch);
+        slot.store(0);
         if (item.outcome != kRyPayloadFileWritten)
         {
             Finished(batch, index);
@@ -231,6 +279,7 @@ void Alone(Batch &batch)
     {
         RyPayloadFileItem &item = batch.items[index];
         Writer writer;
+        Watch(batch, index, writer);
         if (Stopped(batch))
             item.outcome = kRyPayloadFileSkipped;
         else
@@ -299,18 +348,49 @@ void Locate(RyPayloadArchive *archive, Batch &batch, uint32_t count)
               });
 }
 
-// Calls back for every item as it finishes, until all have.
+// Tells of each item a decoder is writing that has grown since it was last told of.
+void TellPieces(Batch &batch, void *context)
+{
+    for (std::atomic<uint32_t> &slot : batch.decoding_item)
+    {
+        uint32_t index = slot.load();
+        if (index-- == 0) continue;
+        uint64_t written = batch.written_bytes[index].load(std::memory_order_relaxed);
+        if (written == batch.told[index] || written >= batch.items[index].size) continue;
+        batch.told[index] = written;
+        batch.pieces(context, index, written);
+    }
+}
+
+// Calls back for every item as it finishes, until all have, and between them, at most every
+// piece interval, for the items partly written.
 void Report(Batch &batch, uint32_t count, RyPayloadFileCallback finished, void *context)
 {
+    auto last_told = std::chrono::steady_clock::now();
     while (batch.reported < count)
     {
-        uint32_t index;
+        bool arrived = false;
+        uint32_t index = 0;
         {
             std::unique_lock<std::mutex> guard(batch.lock);
-            batch.arrived.wait(guard, [&] { return batch.finished.size() > batch.reported; });
-            index = batch.finished[batch.reported++];
+            auto ready = [&] { return batch.finished.size() > batch.reported; };
+            if (batch.pieces == nullptr)
+                batch.arrived.wait(guard, ready);
+            else
+                batch.arrived.wait_for(guard, kPieceInterval, ready);
+            if (ready())
+            {
+                index = batch.finished[batch.reported++];
+                arrived = true;
+            }
         }
-        if (finished != nullptr) finished(context, index);
+        if (batch.pieces != nullptr &&
+            std::chrono::steady_clock::now() - last_told >= kPieceInterval)
+        {
+            TellPieces(batch, context);
+            last_told = std::chrono::steady_clock::now();
+        }
+        if (arrived && finished != nullptr) finished(context, index);
     }
 }
 
@@ -328,11 +408,13 @@ namespace
 
 bool Run(RyPayloadArchive *archive, RyPayloadFileItem *items, const RyPayloadEntry *const *entries,
          RyPayloadFileDetail *r_details, uint32_t count, RyPayloadFileCallback finished,
-         void *context, uint32_t most_threads, std::atomic<bool> *x_stop)
+         RyPayloadPieceCallback pieces, void *context, uint32_t most_threads,
+         std::atomic<bool> *x_stop)
 {
     Batch batch;
     batch.entries = entries;
     batch.stop = x_stop;
+    batch.pieces = pieces;
     batch.details = r_details;
     for (uint32_t index = 0; r_details != nullptr && index < count; index++)
         r_details[index] = {0, false};
@@ -347,6 +429,11 @@ bool Run(RyPayloadArchive *archive, RyPayloadFileItem *items, const RyPayloadEnt
         batch.written.reserve(kMostWaiting);
         syncers.reserve(kMostSyncers);
         decoders.reserve(kMostDecoders);
+        if (pieces != nullptr)
+        {
+            batch.written_bytes.reset(new std::atomic<uint64_t>[count]());
+            batch.told.assign(count, 0);
+        }
     }
     catch (const std::bad_alloc &)
     {
@@ -384,14 +471,17 @@ bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloa
                                              uint32_t count, RyPayloadFileCallback finished,
                                              void *context, uint32_t most_threads)
 {
-    return Run(archive, items, nullptr, nullptr, count, finished, context, most_threads, nullptr);
+    return Run(archive, items, nullptr, nullptr, count, finished, nullptr, context, most_threads,
+               nullptr);
 }
 
 bool RyPayloadArchiveExtractToFilesUntilFailure(RyPayloadArchive *archive, RyPayloadFileItem *items,
                                                 const RyPayloadEntry *const *entries,
                                                 RyPayloadFileDetail *r_details, uint32_t count,
-                                                RyPayloadFileCallback finished, void *context,
+                                                RyPayloadFileCallback finished,
+                                                RyPayloadPieceCallback pieces, void *context,
                                                 std::atomic<bool> &x_stop)
 {
-    return Run(archive, items, entries, r_details, count, finished, context, kMostSyncers, &x_stop);
+    return Run(archive, items, entries, r_details, count, finished, pieces, context, kMostSyncers,
+               &x_stop);
 }

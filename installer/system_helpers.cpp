@@ -84,6 +84,7 @@ struct ProcessSearch
 {
     RyStringRef wanted;
     RyListRef lines;
+    RyListRef programs;
     bool failed = false;
 };
 
@@ -94,7 +95,8 @@ bool ListProcessWithModule(void *x_search, uint32_t id, RyStringRef image_path,
     ModuleSearch modules{search.wanted};
     // A process that ended meanwhile is skipped.
     if (!RyEnumerateProcessModules(id, MatchModule, &modules)) RyErrorReset();
-    if (modules.found && !RyListAppendFormat(search.lines, "%@,%@", image_path, description))
+    if (modules.found && (!RyListAppendFormat(search.lines, "%@,%@", image_path, description) ||
+                          !RyListAppendFormat(search.programs, "%u\t%@", id, image_path)))
     {
         search.failed = true;
         return false;
@@ -137,14 +139,20 @@ bool RyGetFileDescription(RyStringRef, RyStringRef &r_text)
     return RyStringCopy(kRyEmptyString, r_text);
 }
 
-bool RyFindProcessesWithModule(RyStringRef module_path, RyStringRef &r_lines)
+bool RyFindProcessesWithModule(RyStringRef module_path, RyStringRef &r_lines,
+                               RyStringRef &r_programs)
 {
-    RyOwned<RyList> lines;
-    if (!RyListCreateMutable('\n', lines.out())) return false;
-    ProcessSearch search{module_path, lines};
+    RyOwned<RyList> lines, programs;
+    if (!RyListCreateMutable('\n', lines.out()) || !RyListCreateMutable('\n', programs.out()))
+        return false;
+    ProcessSearch search{module_path, lines, programs};
     if (!RyEnumerateProcesses(ListProcessWithModule, &search) && search.failed) return false;
     RyErrorReset();
-    return RyListCopyAsString(lines, r_lines);
+    RyOwned<RyString> found;
+    if (!RyListCopyAsString(lines, found.out()) || !RyListCopyAsString(programs, r_programs))
+        return false;
+    r_lines = found.take();
+    return true;
 }
 
 bool RyCanDeleteRegistryKey(RyStringRef key)

@@ -23,8 +23,11 @@ typedef bool (*RyModuleCallback)(void *context, RyStringRef module_path);
 // resource, so it is always empty.
 [[nodiscard]] bool RyGetFileDescription(RyStringRef path, RyStringRef &r_text);
 // One line per process that has the module loaded (its path compared caselessly): the image
-// path, a comma and the description; lines joined by line feeds, each process once.
-[[nodiscard]] bool RyFindProcessesWithModule(RyStringRef module_path, RyStringRef &r_lines);
+// path, a comma and the description; lines joined by line feeds, each process once. The same
+// processes go to r_programs as their ids, a tab and the image path, which a description
+// holding a comma cannot make ambiguous.
+[[nodiscard]] bool RyFindProcessesWithModule(RyStringRef module_path, RyStringRef &r_lines,
+                                             RyStringRef &r_programs);
 // Whether the key, written with one of the prefixes "HKCU\", "HKCR\" or "HKLM\" (in any case),
 // can be deleted. The registry store has no rights of its own: every key under those roots can
 // be deleted, one that does not exist included.

@@ -108,7 +108,7 @@ struct FirstFile
     double seconds = -1;
 };
 
-bool NoteFirst(void *x_first, RyStringRef, uint64_t)
+bool NoteFirst(void *x_first, RyStringRef, uint64_t, uint64_t)
 {
     auto &first = *static_cast<FirstFile *>(x_first);
     if (first.seconds < 0) first.seconds = Since(first.start);

@@ -44,7 +44,7 @@ TEST_F(SampleInstallerSafety, EachWayARunEndsHasItsExitCode)
         int code;
         std::string says;
     } rows[] = {
-        {"done", "install --target " + Quoted(Target()), 0, "Installed 295 files,"},
+        {"done", "install --target " + Quoted(Target()), 0, "Installed 296 files,"},
         {"failed", "damaged", 1, "install failed: bad.txt: extract failed: CRC mismatch"},
         {"usage", "install --target ''", 2, "the target folder is empty"},
         {"not enough space", "RY_HOST_FAULTS=free=1000 install --target " + Quoted(Target()), 3,

@@ -17,7 +17,7 @@ TEST_F(SampleInstaller, InstallsVerifiesAndUninstallsKeepingWhatTheUserAdded)
 {
     RyShellOutcome installed = Install();
     ASSERT_EQ(installed.exit_code, 0) << installed.output;
-    EXPECT_NE(installed.output.find("Installed 295 files,"), std::string::npos) << installed.output;
+    EXPECT_NE(installed.output.find("Installed 296 files,"), std::string::npos) << installed.output;
     // The terminal gets UTF-8, whatever characters an item's name holds.
     EXPECT_NE(installed.output.find("installed docs/cr\u00e8me br\u00fbl\u00e9e/recette.txt ("),
               std::string::npos)
@@ -99,7 +99,7 @@ TEST_F(SampleInstaller, TheProgressBarIsRedrawnOnOneLine)
         at = next;
     }
     EXPECT_GT(widest, 30u);
-    EXPECT_NE(run.output.find("\nInstalled 295 files,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nInstalled 296 files,"), std::string::npos) << run.output;
 }
 
 TEST_F(SampleInstaller, UnknownArgumentsGiveTheUsageAndExitCode2)

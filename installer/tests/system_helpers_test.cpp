@@ -70,11 +70,15 @@ TEST(SystemHelpers, ProcessesWithAModuleMatchItsPathCaselessly)
     for (const Row &row : rows)
     {
         SCOPED_TRACE(row.name);
-        RyOwned<RyString> lines;
-        ASSERT_TRUE(RyFindProcessesWithModule(Name(row.module), lines.out()));
+        RyOwned<RyString> lines, programs;
+        ASSERT_TRUE(RyFindProcessesWithModule(Name(row.module), lines.out(), programs.out()));
         std::string text = "\n" + Utf8(lines) + "\n";
         // Each line is the image path and a comma: there are no descriptions here.
         EXPECT_EQ(text.find("\n" + own + ",\n") != std::string::npos, row.listed) << text;
+        // The same process by its id and path.
+        std::string ours = "\n" + std::to_string(getpid()) + "\t" + own + "\n";
+        EXPECT_EQ(("\n" + Utf8(programs) + "\n").find(ours) != std::string::npos, row.listed)
+            << Utf8(programs);
     }
 }
 
@@ -86,8 +90,8 @@ TEST(SystemHelpers, ALibraryTheProcessMapsFindsIt)
     ASSERT_NE(at, std::string::npos);
     size_t start = libc.rfind(' ', at) + 1;
     std::string path = libc.substr(start, libc.find('\n', at) - start);
-    RyOwned<RyString> lines;
-    ASSERT_TRUE(RyFindProcessesWithModule(Name(path), lines.out()));
+    RyOwned<RyString> lines, programs;
+    ASSERT_TRUE(RyFindProcessesWithModule(Name(path), lines.out(), programs.out()));
     EXPECT_NE(Utf8(lines).find(OwnExecutable() + ","), std::string::npos);
 }
 

@@ -271,10 +271,26 @@ void RyWindowsSystemServices::CloseProcess(uint32_t index)
 {
     if (index >= RyOpenProcessCount) return;
     RyOpenProcess &row = RyOpenProcesses[index];
-    if (row.platform_handle != nullptr)
-        HostChildRelease(static_cast<HostChild *>(row.platform_handle));
-    row.platform_handle = nullptr;
     row.mode = kProcessNeither;
+    auto *child = static_cast<HostChild *>(row.platform_handle);
+    // A script's close takes the pipes, whose streams hold the child, and leaves the child in
+    // the row until it ends; reaping then removes the row, its streams already gone, and the
+    // child is let go here.
+    if (row.input != nullptr || row.output != nullptr)
+    {
+        RyIOHandleClose(row.input);
+        if (row.output != row.input) RyIOHandleClose(row.output);
+        row.input = nullptr;
+        row.output = nullptr;
+        if (child != nullptr)
+        {
+            HostChildCloseInput(child);
+            HostChildCloseOutput(child);
+        }
+        return;
+    }
+    if (child != nullptr) HostChildRelease(child);
+    row.platform_handle = nullptr;
 }
 
 void RyWindowsSystemServices::KillProcess(uint32_t process_id, int32_t signal)

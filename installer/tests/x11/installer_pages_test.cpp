@@ -46,8 +46,7 @@ void RunCommand(const std::string &command)
     ASSERT_EQ(outcome.exit_code, 0) << command << "\n" << outcome.output;
 }
 
-// The scripts the installer carries; the install logic with the tests' stand-in for the back
-// end's handlers while it has none of its own.
+// The scripts the installer carries, its version the one given.
 std::string Scripts(const std::string &folder, const std::string &version)
 {
     std::string main = folder + "/Installer-" + version + ".script";
@@ -57,12 +56,8 @@ std::string Scripts(const std::string &folder, const std::string &version)
     if (at != std::string::npos)
         script.replace(at, constant.size(), "constant kVersion = \"" + version + "\"");
     WriteFileBytes(main, script);
-    std::string utilities = ReadFileBytes(kRySample + "InstallerUtilities.script");
-    std::string logic = folder + "/InstallerUtilities.script";
-    if (utilities.find("function instBackEndStart") == std::string::npos)
-        utilities += ReadFileBytes(kRySource + "/installer/tests/x11/stand_in_back_end.script");
-    WriteFileBytes(logic, utilities);
-    return " --main-script " + Quoted(main) + " --aux-script " + Quoted(logic) +
+    return " --main-script " + Quoted(main) + " --aux-script " +
+           Quoted(kRySample + "InstallerUtilities.script") +
            " --aux-script " + Quoted(kRySample + "File Selector") + " --aux-script " +
            Quoted(kRySample + "Answer Dialog") + " --startup " + kRySample + "startup.script";
 }

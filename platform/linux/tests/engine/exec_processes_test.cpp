@@ -72,6 +72,19 @@ TEST_F(Processes, AnEndedChildStaysListedUntilItsOutputIsRead)
     EXPECT_EQ(OpenProcesses(), "");
 }
 
+TEST_F(Processes, AClosedProcessLosesItsPipesAndStaysListedUntilItEnds)
+{
+    Start("closed", "read x; sleep 0.5", Files::kOpenUpdate, Files::kEncodingBinary);
+    Run([&](RyExecContext &c) { Files::ExecCloseProcess(c, Name("closed")); });
+    EXPECT_EQ(Write("closed", u"x\n"), "process is not open for write");
+    EXPECT_EQ(ReadLine("closed", 0).result, "process is not open for read");
+    // Its input closed, the child's read ends at once and its sleep begins.
+    EXPECT_EQ(OpenProcesses(), "closed");
+    for (int i = 0; i < 100 && !OpenProcesses().empty(); i++)
+        RySystemSleep(0.05);
+    EXPECT_EQ(OpenProcesses(), "");
+}
+
 TEST_F(Processes, TextWritesEndTheInputAtEndOfTransmission)
 {
     Start("cat", "cat; echo end", Files::kOpenUpdate, Files::kEncodingNative);
