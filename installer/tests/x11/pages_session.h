@@ -184,6 +184,11 @@ class Session
     void Click(Window window, Spot spot, int count = 1)
     {
         Spot origin = Origin(window);
+        // The pointer comes to the place as a hand moves it, not out of nowhere.
+        XTestFakeMotionEvent(m_display, -1, origin.x + spot.x - 3, origin.y + spot.y - 2,
+                             CurrentTime);
+        XSync(m_display, False);
+        std::this_thread::sleep_for(40ms);
         XTestFakeMotionEvent(m_display, -1, origin.x + spot.x, origin.y + spot.y, CurrentTime);
         XSync(m_display, False);
         std::this_thread::sleep_for(40ms);
