@@ -124,10 +124,20 @@ class Pages : public testing::Test
     std::string Log() const { return PathOf("setup.log"); }
 
     std::unique_ptr<Session> Start(const std::vector<std::string> &args = {},
-                                   const std::string &installer = "")
+                                   const std::string &installer = "",
+                                   const std::vector<std::string> &prefix = {})
     {
         return std::make_unique<Session>(display, installer.empty() ? g_built->installer : installer,
-                                         args, Home(), Log(), PathOf("output.txt"));
+                                         args, Home(), Log(), PathOf("output.txt"), prefix);
+    }
+    bool Logged(const std::string &text) const
+    {
+        return pages::ReadAll(Log()).find(text) != std::string::npos;
+    }
+    // Waits until no process has the id.
+    static bool Gone(pid_t pid)
+    {
+        return pages::WaitUntil([&] { return kill(pid, 0) != 0; });
     }
 
     // Runs the installer faceless with the test's folders.
@@ -349,6 +359,174 @@ TEST_F(Pages, CancelMidInstallLeavesNothingAndAnEarlierInstallAsItWas)
             EXPECT_EQ(UninstallEntry(), "");
         }
     }
+}
+
+// The folder page refuses a folder short of space and one on a read-only file system, each
+// with why, before anything is written: a 1 MiB tmpfs and a read-only bind mount, made in a
+// mount namespace of the installer's own on fresh folders of the test's.
+TEST_F(Pages, TheFolderPageRefusesTooLittleRoomAndAReadOnlyFileSystem)
+{
+    std::string small = PathOf("small"), readonly = PathOf("readonly"), source = PathOf("source");
+    RunCommand("mkdir -p " + Quoted(small) + " " + Quoted(readonly) + " " + Quoted(source));
+    std::vector<std::string> prefix = {
+        "unshare", "--mount", "--propagation", "private", "sh", "-c",
+        "mount -t tmpfs -o size=1m tmpfs \"$1\" && mount --bind \"$3\" \"$2\" && "
+        "mount -o remount,bind,ro \"$2\" && shift 3 && exec \"$@\"",
+        "sh", small, readonly, source};
+    if (geteuid() != 0) prefix.insert(prefix.begin() + 1, {"--user", "--map-root-user"});
+    std::unique_ptr<Session> session = Start({}, "", prefix);
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u) << pages::ReadAll(PathOf("output.txt"));
+    ClickToFolder(*session, window, "room");
+
+    TypeTarget(*session, small + "/app");
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(pages::WaitUntil([&] { return Logged("folder refused"); }));
+    session->Screenshot(window, "room", "folder-short");
+    std::string log = pages::ReadAll(Log());
+    EXPECT_NE(log.find("not enough space: 24.0 MB are needed and 1.0 MB are free"),
+              std::string::npos)
+        << log;
+
+    TypeTarget(*session, readonly + "/app");
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(pages::WaitUntil([&] { return Logged("read-only file system"); }))
+        << pages::ReadAll(Log());
+    session->Screenshot(window, "room", "folder-read-only");
+    EXPECT_EQ(session->LastPage(), "folder");
+
+    session->Click(window, pages::kCancel);
+    EXPECT_EQ(session->Ended(), 5);
+    EXPECT_FALSE(Logged("backend\tstarting")) << pages::ReadAll(Log());
+    EXPECT_EQ(RunShell("find " + Quoted(small) + " " + Quoted(readonly) + " " + Quoted(source) +
+                       " -mindepth 1")
+                  .output,
+              "");
+}
+
+// The front end killed while files are written: its back end sees its input end, and undoes
+// the install as a cancel does.
+TEST_F(Pages, KillingTheFrontEndRollsTheInstallBack)
+{
+    std::unique_ptr<Session> session = Start();
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u);
+    ClickToFolder(*session, window, "killed");
+    TypeTarget(*session, Target());
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(session->WaitForPage("progress"));
+    ASSERT_TRUE(FirstFileWritten(Target()));
+    std::vector<pid_t> back = session->Children();
+    ASSERT_FALSE(back.empty());
+    session->Screenshot(window, "killed", "progress");
+    kill(session->Pid(), SIGKILL);
+    EXPECT_EQ(session->Ended(), -1);
+    for (pid_t pid : back)
+        EXPECT_TRUE(Gone(pid));
+    EXPECT_FALSE(std::filesystem::exists(Target()));
+    EXPECT_EQ(UninstallEntry(), "");
+}
+
+// An update through the pages: the earlier install's folder is the default, and afterwards the
+// target holds exactly the new payload's files.
+TEST_F(Pages, AnUpdateLeavesExactlyTheNewPayload)
+{
+    std::string old_payload = PathOf("old-payload");
+    RunCommand("cp -a " + Quoted(g_built->payload) + " " + Quoted(old_payload) + " && rm " +
+               Quoted(old_payload + "/docs/guide/deep/notes.txt") + " && echo gone > " +
+               Quoted(old_payload + "/docs/only-in-0.9.txt"));
+    std::string older = BuildInstaller(folder->Path().string(), "older", "0.9", old_payload);
+    RyShellOutcome installed = Faceless("install --target " + Quoted(Target()), older);
+    ASSERT_EQ(installed.exit_code, 0) << installed.output;
+
+    std::unique_ptr<Session> session = Start();
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u);
+    ClickToFolder(*session, window, "update");
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(session->WaitForPage("finish")) << pages::ReadAll(Log());
+    session->Screenshot(window, "update", "finish");
+    session->Click(window, pages::kNext);
+    EXPECT_EQ(session->Ended(), 0);
+    EXPECT_EQ(Differences(), "");
+    EXPECT_EQ(EntryValue("DisplayVersion"), "1.0");
+}
+
+// Closing the window: on the welcome page the installer quits having done nothing; while
+// files are written it asks first, as Cancel does.
+TEST_F(Pages, ClosingTheWindowQuitsOnWelcomeAndAsksDuringProgress)
+{
+    {
+        std::unique_ptr<Session> session = Start();
+        Window window = session->FindWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(session->WaitForPage("welcome"));
+        session->AskToClose(window);
+        EXPECT_EQ(session->Ended(), 5);
+        EXPECT_FALSE(Logged("backend\tstarting"));
+        EXPECT_FALSE(std::filesystem::exists(Target()));
+    }
+    std::unique_ptr<Session> session = Start();
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u);
+    ClickToFolder(*session, window, "close");
+    TypeTarget(*session, Target());
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(session->WaitForPage("progress"));
+    std::vector<pid_t> back = session->Children();
+    ASSERT_FALSE(back.empty());
+    for (pid_t pid : back)
+        kill(pid, SIGSTOP);
+    session->AskToClose(window);
+    Window question = session->FindWindow(420, 150);
+    ASSERT_NE(question, 0u);
+    session->Screenshot(question, "close", "cancel-question", 420, 150);
+    // "Go On": the install goes on to its end.
+    session->Click(question, pages::kSecondAnswer);
+    for (pid_t pid : back)
+        kill(pid, SIGCONT);
+    ASSERT_TRUE(session->WaitForPage("finish")) << pages::ReadAll(Log());
+    session->Click(window, pages::kNext);
+    EXPECT_EQ(session->Ended(), 0);
+    EXPECT_EQ(Differences(), "");
+}
+
+// Uninstall: the installed bin/sample-sleep running from the target is listed, and listed
+// again on Retry; once it has ended Retry goes on, and exactly the manifest's files go.
+TEST_F(Pages, UninstallWaitsForProgramsInUseAndKeepsTheUsersFiles)
+{
+    RyShellOutcome installed = Faceless("install --target " + Quoted(Target()));
+    ASSERT_EQ(installed.exit_code, 0) << installed.output;
+    WriteFileBytes(Target() + "/docs/guide/mine.txt", "the user's own\n");
+    std::string sleeper = Target() + "/bin/sample-sleep";
+    pid_t sleeping = 0;
+    std::vector<char *> argv = {sleeper.data(), const_cast<char *>("600"), nullptr};
+    ASSERT_EQ(posix_spawn(&sleeping, sleeper.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+
+    std::unique_ptr<Session> session = Start({"uninstall", "--target", Target()});
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u) << pages::ReadAll(PathOf("output.txt"));
+    ASSERT_TRUE(session->WaitForPage("confirm")) << pages::ReadAll(PathOf("output.txt"));
+    session->Screenshot(window, "uninstall", "confirm");
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(session->WaitForPage("programs")) << pages::ReadAll(Log());
+    session->Screenshot(window, "uninstall", "programs");
+    EXPECT_TRUE(Logged("programs in use\t1"));
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(pages::WaitUntil([&] { return session->Pages().size() == 3; }));
+    EXPECT_EQ(session->LastPage(), "programs");
+    kill(sleeping, SIGKILL);
+    (void)waitpid(sleeping, nullptr, 0);
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(session->WaitForPage("finish")) << pages::ReadAll(Log());
+    session->Screenshot(window, "uninstall", "finish");
+    EXPECT_EQ(session->Pages(), (std::vector<std::string>{"confirm", "programs", "programs",
+                                                          "progress", "finish"}));
+    session->Click(window, pages::kNext);
+    EXPECT_EQ(session->Ended(), 0);
+    EXPECT_EQ(RunShell("cd " + Quoted(Target()) + " && find . | sort").output,
+              ".\n./docs\n./docs/guide\n./docs/guide/mine.txt\n");
+    EXPECT_EQ(UninstallEntry(), "");
 }
 
 } // namespace

@@ -78,11 +78,14 @@ class Session
   public:
     // Runs the installer with the arguments, its folders (HOME and the XDG ones) below home,
     // and its output and errors into the file output.
+    // A prefix runs before the installer and then becomes it (exec), keeping its process id.
     Session(Display *display, const std::string &installer, const std::vector<std::string> &args,
-            const std::string &home, const std::string &log, const std::string &output)
+            const std::string &home, const std::string &log, const std::string &output,
+            const std::vector<std::string> &prefix = {})
         : m_display(display), m_log(log)
     {
-        std::vector<std::string> words = {installer};
+        std::vector<std::string> words = prefix;
+        words.push_back(installer);
         words.insert(words.end(), args.begin(), args.end());
         words.push_back("--log");
         words.push_back(log);
@@ -107,8 +110,7 @@ class Session
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&m_pid, installer.c_str(), &actions, nullptr, argv.data(), env.data()) !=
-            0)
+        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0)
             m_pid = 0;
         posix_spawn_file_actions_destroy(&actions);
     }
