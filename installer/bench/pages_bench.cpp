@@ -161,7 +161,9 @@ void BM_InstallThroughPagesAndFaceless(benchmark::State &state)
     std::printf("install through the pages %.0f ms, faceless %.0f ms: %.2f (goal: at most 1.25)\n",
                 pages_median * 1e3, faceless_median * 1e3, pages_median / faceless_median);
 }
-BENCHMARK(BM_InstallThroughPagesAndFaceless)->Iterations(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstallThroughPagesAndFaceless)
+    ->Iterations(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartToWelcomeAndHelp(benchmark::State &state)
 {

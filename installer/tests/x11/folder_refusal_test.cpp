@@ -53,8 +53,8 @@ TEST(FolderRefusals, EachTypedPathIsRefusedWithWhyOrTaken)
     std::ofstream(folder.PathOf("plain.txt")) << "a file\n";
     std::string installer = pages::ReadAll(kRySample + "Installer.script");
     std::string handlers;
-    for (const char *name : {"pageFolderRefusal", "pageFolderDiskRefusal", "pageRoom",
-                             "pageMegabytes"})
+    for (const char *name :
+         {"pageFolderRefusal", "pageFolderDiskRefusal", "pageRoom", "pageMegabytes"})
     {
         std::string handler = Handler(installer, "function", name);
         ASSERT_FALSE(handler.empty()) << name;
@@ -94,8 +94,8 @@ TEST(FolderRefusals, EachTypedPathIsRefusedWithWhyOrTaken)
             expected.replace(at, 6, folder.Path().string());
         if (expected.empty()) expected = "taken";
         std::string line = std::string(row.name) + ": " + expected;
-        EXPECT_NE(outcome.output.find(line), std::string::npos)
-            << row.name << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(line), std::string::npos) << row.name << "\n"
+                                                                << outcome.output;
     }
 }
 

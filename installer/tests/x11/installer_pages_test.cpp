@@ -57,8 +57,8 @@ std::string Scripts(const std::string &folder, const std::string &version)
         script.replace(at, constant.size(), "constant kVersion = \"" + version + "\"");
     WriteFileBytes(main, script);
     return " --main-script " + Quoted(main) + " --aux-script " +
-           Quoted(kRySample + "InstallerUtilities.script") +
-           " --aux-script " + Quoted(kRySample + "File Selector") + " --aux-script " +
+           Quoted(kRySample + "InstallerUtilities.script") + " --aux-script " +
+           Quoted(kRySample + "File Selector") + " --aux-script " +
            Quoted(kRySample + "Answer Dialog") + " --startup " + kRySample + "startup.script";
 }
 
@@ -127,8 +127,9 @@ class Pages : public testing::Test
                                    const std::string &installer = "",
                                    const std::vector<std::string> &prefix = {})
     {
-        return std::make_unique<Session>(display, installer.empty() ? g_built->installer : installer,
-                                         args, Home(), Log(), PathOf("output.txt"), prefix);
+        return std::make_unique<Session>(display,
+                                         installer.empty() ? g_built->installer : installer, args,
+                                         Home(), Log(), PathOf("output.txt"), prefix);
     }
     bool Logged(const std::string &text) const
     {
@@ -143,11 +144,11 @@ class Pages : public testing::Test
     // Runs the installer faceless with the test's folders.
     RyShellOutcome Faceless(const std::string &arguments, const std::string &installer = "")
     {
-        return RunShell("HOME=" + Quoted(Home()) + " XDG_CONFIG_HOME=" +
-                        Quoted(Home() + "/.config") + " XDG_DATA_HOME=" +
-                        Quoted(Home() + "/.local/share") + " DISPLAY= " +
-                        Quoted(installer.empty() ? g_built->installer : installer) + " -ui " +
-                        arguments + " 2>&1");
+        return RunShell("HOME=" + Quoted(Home()) +
+                        " XDG_CONFIG_HOME=" + Quoted(Home() + "/.config") +
+                        " XDG_DATA_HOME=" + Quoted(Home() + "/.local/share") +
+                        " DISPLAY= " + Quoted(installer.empty() ? g_built->installer : installer) +
+                        " -ui " + arguments + " 2>&1");
     }
 
     // Empty when the target holds exactly the payload's files and bytes.
@@ -217,8 +218,7 @@ class Pages : public testing::Test
     bool FirstFileWritten(const std::string &target)
     {
         return pages::WaitUntil(
-            [&]
-            {
+            [&] {
                 return !RunShell("find " + Quoted(target) + " -type f 2>/dev/null | head -1")
                             .output.empty();
             });
@@ -253,8 +253,8 @@ TEST_F(Pages, ClickingThroughInstallsThePayloadAndRecordsTheWindowedUninstall)
     ASSERT_TRUE(session->WaitForPage("finish")) << pages::ReadAll(Log());
     session->Screenshot(window, "clicking", "finish");
     std::vector<std::string> shown = session->Pages();
-    EXPECT_EQ(shown, (std::vector<std::string>{"welcome", "licence", "folder", "progress",
-                                               "finish"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"welcome", "licence", "folder", "progress", "finish"}));
     session->Click(window, pages::kNext);
     EXPECT_EQ(session->Ended(), 0);
 
@@ -369,10 +369,18 @@ TEST_F(Pages, TheFolderPageRefusesTooLittleRoomAndAReadOnlyFileSystem)
     std::string small = PathOf("small"), readonly = PathOf("readonly"), source = PathOf("source");
     RunCommand("mkdir -p " + Quoted(small) + " " + Quoted(readonly) + " " + Quoted(source));
     std::vector<std::string> prefix = {
-        "unshare", "--mount", "--propagation", "private", "sh", "-c",
+        "unshare",
+        "--mount",
+        "--propagation",
+        "private",
+        "sh",
+        "-c",
         "mount -t tmpfs -o size=1m tmpfs \"$1\" && mount --bind \"$3\" \"$2\" && "
         "mount -o remount,bind,ro \"$2\" && shift 3 && exec \"$@\"",
-        "sh", small, readonly, source};
+        "sh",
+        small,
+        readonly,
+        source};
     if (geteuid() != 0) prefix.insert(prefix.begin() + 1, {"--user", "--map-root-user"});
     std::unique_ptr<Session> session = Start({}, "", prefix);
     Window window = session->FindWindow();
@@ -520,8 +528,8 @@ TEST_F(Pages, UninstallWaitsForProgramsInUseAndKeepsTheUsersFiles)
     session->Click(window, pages::kNext);
     ASSERT_TRUE(session->WaitForPage("finish")) << pages::ReadAll(Log());
     session->Screenshot(window, "uninstall", "finish");
-    EXPECT_EQ(session->Pages(), (std::vector<std::string>{"confirm", "programs", "programs",
-                                                          "progress", "finish"}));
+    EXPECT_EQ(session->Pages(),
+              (std::vector<std::string>{"confirm", "programs", "programs", "progress", "finish"}));
     session->Click(window, pages::kNext);
     EXPECT_EQ(session->Ended(), 0);
     EXPECT_EQ(RunShell("cd " + Quoted(Target()) + " && find . | sort").output,

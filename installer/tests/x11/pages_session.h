@@ -106,8 +106,8 @@ class Session
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0)
             m_pid = 0;
@@ -218,9 +218,11 @@ class Session
     {
         for (char c : text)
         {
-            KeySym key = c == '/' ? XK_slash : c == '-' ? XK_minus : c == '_' ? XK_underscore
-                                           : c == '.' ? XK_period
-                                                      : KeySym(c);
+            KeySym key = c == '/'   ? XK_slash
+                         : c == '-' ? XK_minus
+                         : c == '_' ? XK_underscore
+                         : c == '.' ? XK_period
+                                    : KeySym(c);
             KeyCode code = XKeysymToKeycode(m_display, key);
             int per = 0;
             KeySym *syms = XGetKeyboardMapping(m_display, code, 1, &per);
@@ -235,9 +237,9 @@ class Session
     {
         std::vector<uint32_t> pixels;
         Spot origin = Origin(window);
-        XImage *image = XGetImage(m_display, DefaultRootWindow(m_display), origin.x + from.x,
-                                  origin.y + from.y, unsigned(width), unsigned(height), AllPlanes,
-                                  ZPixmap);
+        XImage *image =
+            XGetImage(m_display, DefaultRootWindow(m_display), origin.x + from.x, origin.y + from.y,
+                      unsigned(width), unsigned(height), AllPlanes, ZPixmap);
         if (image == nullptr) return pixels;
         for (int row = 0; row < height; row++)
             for (int column = 0; column < width; column++)
@@ -263,9 +265,9 @@ class Session
             out.write(rgb, 3);
         }
         out.close();
-        (void)system(("convert '" + path + ".ppm' '" + path + ".png' 2>/dev/null && rm '" +
-                      path + ".ppm'")
-                         .c_str());
+        (void)system(
+            ("convert '" + path + ".ppm' '" + path + ".png' 2>/dev/null && rm '" + path + ".ppm'")
+                .c_str());
     }
 
     // Sends WM_DELETE_WINDOW as a window manager would when the user closes the window.
