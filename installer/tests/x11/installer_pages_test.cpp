@@ -361,6 +361,51 @@ TEST_F(Pages, CancelMidInstallLeavesNothingAndAnEarlierInstallAsItWas)
     }
 }
 
+// Browse... through the File Selector: a new folder made in the folder shown, up one level,
+// Choose; a folder holding files of the user's asks before anything goes into it.
+TEST_F(Pages, TheFileSelectorChoosesAFolderAndABusyFolderAsksFirst)
+{
+    std::string pick = PathOf("pick");
+    RunCommand("mkdir -p " + Quoted(pick + "/sub"));
+    std::unique_ptr<Session> session = Start({"--target", pick + "/inner"});
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u);
+    ClickToFolder(*session, window, "browse");
+    session->Click(window, pages::kBrowse);
+    Window selector = session->FindWindow(460, 360);
+    ASSERT_NE(selector, 0u);
+    session->Screenshot(selector, "browse", "file-selector", 460, 360);
+    session->Click(selector, pages::kSelectorName);
+    session->Type("made");
+    session->Click(selector, pages::kSelectorNewFolder);
+    ASSERT_TRUE(pages::WaitUntil([&] { return std::filesystem::is_directory(pick + "/made"); }));
+    session->Screenshot(selector, "browse", "file-selector-new-folder", 460, 360);
+    session->Click(selector, pages::kSelectorUp);
+    session->Click(selector, pages::kSelectorChoose);
+    ASSERT_TRUE(pages::WaitUntil([&] { return session->FindWindow(460, 360, 1) == 0; }));
+    session->Screenshot(window, "browse", "folder-chosen");
+
+    // The chosen folder holds the user's folders: the question comes first, and Cancel there
+    // leaves the page as it was.
+    session->Click(window, pages::kNext);
+    Window question = session->FindWindow(420, 150);
+    ASSERT_NE(question, 0u);
+    session->Screenshot(question, "browse", "busy-question", 420, 150);
+    session->Click(question, pages::kSecondAnswer);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(session->LastPage(), "folder");
+    session->Click(window, pages::kNext);
+    question = session->FindWindow(420, 150);
+    ASSERT_NE(question, 0u);
+    session->Click(question, pages::kFirstAnswer);
+    ASSERT_TRUE(session->WaitForPage("finish")) << pages::ReadAll(Log());
+    session->Click(window, pages::kNext);
+    EXPECT_EQ(session->Ended(), 0);
+    RyShellOutcome verified = Faceless("verify --target " + Quoted(pick));
+    EXPECT_EQ(verified.exit_code, 0) << verified.output;
+    EXPECT_TRUE(std::filesystem::is_directory(pick + "/sub"));
+}
+
 // The folder page refuses a folder short of space and one on a read-only file system, each
 // with why, before anything is written: a 1 MiB tmpfs and a read-only bind mount, made in a
 // mount namespace of the installer's own on fresh folders of the test's.

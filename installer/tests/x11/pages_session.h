@@ -70,7 +70,8 @@ inline constexpr Spot kBack{305, 369}, kNext{405, 369}, kCancel{505, 369}, kAcce
     kBrowse{495, 120};
 // The Answer Dialog's first and second buttons; the File Selector's Up, Choose and list.
 inline constexpr Spot kFirstAnswer{199, 121}, kSecondAnswer{339, 121};
-inline constexpr Spot kSelectorUp{66, 261}, kSelectorChoose{342, 335};
+inline constexpr Spot kSelectorUp{66, 261}, kSelectorChoose{342, 335}, kSelectorName{150, 296},
+    kSelectorNewFolder{377, 296};
 
 class Session
 {
@@ -153,7 +154,7 @@ class Session
     }
 
     // The installer's main window (560 x 400) or, with other sizes, a dialog it shows.
-    Window FindWindow(int width = 560, int height = 400)
+    Window FindWindow(int width = 560, int height = 400, int seconds = kDeadline.count())
     {
         Window found = 0;
         WaitUntil(
@@ -161,7 +162,8 @@ class Session
             {
                 found = Search(width, height);
                 return found != 0;
-            });
+            },
+            std::chrono::seconds(seconds));
         if (found != 0) Focus(found);
         return found;
     }
