@@ -60,19 +60,20 @@ TEST(FolderRefusals, EachTypedPathIsRefusedWithWhyOrTaken)
         ASSERT_FALSE(handler.empty()) << name;
         handlers += handler;
     }
-    // What the back end's handlers answer for a folder on a disk with room enough.
+    // What the back end's handlers answer for a folder on a disk with room enough, and a
+    // payload of one byte.
     std::string script =
-        "script \"Refusals\"\nconstant kPathLimit = 4095\n" + handlers +
+        "script \"Refusals\"\nconstant kPathLimit = 4095\nlocal sPayloadBytes\n" + handlers +
         "function instNearestFolder pPath\n  return \"" + folder.Path().string() +
         "\"\nend instNearestFolder\n"
         "function instFolderRefusal pFolder\n  return empty\nend instFolderRefusal\n"
-        "function instPayloadBytes\n  return 1\nend instPayloadBytes\n"
+
         "function repeatedA pCount\n  repeat pCount times\n    put \"a\" after tText\n"
         "  end repeat\n  return tText\nend repeatedA\n"
         "function whyNot pPath\n  put pageFolderRefusal(pPath) into tWhy\n"
         "  if tWhy is empty then put pageFolderDiskRefusal(pPath) into tWhy\n"
         "  if tWhy is empty then return \"taken\"\n  return tWhy\nend whyNot\n"
-        "on startUp\n";
+        "on startUp\n  put 1 into sPayloadBytes\n";
     for (const RefusalRow &row : kRows)
     {
         std::string path = row.path;
