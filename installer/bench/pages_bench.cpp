@@ -122,8 +122,11 @@ double ThroughPages(const std::string &target, const std::string &home)
 // Start to the welcome page shown: logged, and its window on the screen.
 double ToWelcome(const std::string &home)
 {
-    Empty(home);
+    // The user's folders (the registry store among them) are there from the run before, as a
+    // user's are: only the log starts anew.
+    std::filesystem::create_directories(home);
     std::string log = home + "/setup.log";
+    std::filesystem::remove(log);
     auto start = Clock::now();
     pages::Session session(s_bench->display, s_bench->installer, {}, home, log,
                            home + "/output.txt");
