@@ -1,17 +1,24 @@
 // The whole installer at work: the sample installer, built by tools/make-installer over a
-// generated payload of 130 MiB, installs it headless into an empty folder, beside `unzip -o -q`
+// generated payload of 130 MiB, installs it headless into an empty folder (and, in a row of its
+// own, as the back end the install pages run, telling its progress after each piece of an
+// item, beside the headless install in the same repetitions), beside `unzip -o -q`
 // of the same ZIP into an empty folder, zlib's raw inflate of the same members in memory, and
 // the disk alone (`dd conv=fsync` of the same bytes, in one file), in the same run. At the end
 // it prints the install's time over each baseline's, beside the goal: at most a third of
 // unzip's time, and no longer than raw inflate. The install waits for every file's bytes to
 // reach the disk before its rename and syncs its manifest last; what the disk alone costs
 // shows how much of its time no decoder can take back.
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "installer/bench/generated_payload.h"
 #include "testing/bench_main.h"
@@ -36,6 +43,9 @@ struct Bench
     double unzip = 0;
     double inflate = 0;
     double disk = 0;
+    // The medians of the back end and of the headless install, timed in turn.
+    double back_end = 0;
+    double beside = 0;
     // Every payload file's bytes, one after the other, for the disk's row.
     std::string all_bytes;
 };
@@ -51,6 +61,32 @@ void Install(const std::string &target)
 {
     Run("timeout " + std::to_string(kLimitSeconds) + " " + s_bench->installer +
         " -ui install --target " + target + " --progress lines >/dev/null");
+}
+
+// The back end as the pages run it: its input a pipe held open until it has ended, since the
+// input's end would cancel the run, and its lines read to their end.
+void InstallBackEnd(const std::string &target)
+{
+    int input[2];
+    RyBenchRequire(pipe(input) == 0);
+    pid_t child = fork();
+    RyBenchRequire(child >= 0);
+    if (child == 0)
+    {
+        int null = open("/dev/null", O_WRONLY);
+        if (dup2(input[0], 0) < 0 || dup2(null, 1) < 0) _exit(127);
+        close(input[1]);
+        alarm(kLimitSeconds);
+        execl(s_bench->installer.c_str(), s_bench->installer.c_str(), "-ui", "doinstall",
+              "--target", target.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        RyBenchRequire(errno == EINTR);
+    close(input[1]);
+    RyBenchRequire(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 void Build()
@@ -76,6 +112,10 @@ void Build()
 void Release()
 {
     if (s_bench == nullptr) return;
+    if (s_bench->back_end > 0 && s_bench->beside > 0)
+        std::printf("back end %.0f ms, headless beside it %.0f ms: back end / headless %.2f\n",
+                    s_bench->back_end * 1e3, s_bench->beside * 1e3,
+                    s_bench->back_end / s_bench->beside);
     if (s_bench->unzip > 0 && s_bench->inflate > 0)
     {
         std::printf("install %.0f ms, unzip %.0f ms, raw inflate %.0f ms\n", s_bench->install * 1e3,
@@ -125,6 +165,42 @@ BENCHMARK(BM_InstallHeadless)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(kRepetitions);
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The back end and the headless install in turn, each into an emptied folder, so that the
+// machine's noise falls on both alike.
+void BM_InstallBackEndBesideHeadless(benchmark::State &state)
+{
+    std::string target = s_bench->folder.PathOf("back-end");
+    std::vector<double> back_end, headless;
+    for (auto _ : state)
+    {
+        for (bool as_back_end : {true, false})
+        {
+            state.PauseTiming();
+            std::filesystem::remove_all(target);
+            sync();
+            state.ResumeTiming();
+            auto start = std::chrono::steady_clock::now();
+            (as_back_end ? InstallBackEnd : Install)(target);
+            std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            (as_back_end ? back_end : headless).push_back(took.count());
+        }
+    }
+    std::filesystem::remove_all(target);
+    s_bench->back_end = Median(back_end);
+    s_bench->beside = Median(headless);
+    state.SetBytesProcessed(int64_t(state.iterations() * 2 * s_bench->payload.total));
+}
+BENCHMARK(BM_InstallBackEndBesideHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(9);
 
 void BM_UnzipToEmptyFolder(benchmark::State &state)
 {

@@ -4,6 +4,8 @@
 // waits; and without a display and without -ui the installer says how to run it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -30,14 +32,19 @@ std::vector<std::string> FieldsOf(const std::string &line)
 class SampleInstallerBackEnd : public SampleInstaller
 {
   protected:
-    // The user's folders are the test's own, and the sanitizers' notes go to files.
+    // The sanitizers' notes go to files: a back end's standard error reaches its reader.
+    std::string SanitizerOptions()
+    {
+        const char *options = getenv("ASAN_OPTIONS");
+        return std::string(options != nullptr ? options : "") + ":log_path=" + PathOf("sanitizer");
+    }
+
+    // The user's folders are the test's own.
     std::vector<std::string> Settings()
     {
-        const char *sanitizer = getenv("ASAN_OPTIONS");
         return {"HOME=" + PathOf("home"), "XDG_CONFIG_HOME=" + PathOf("home/.config"),
                 "XDG_DATA_HOME=" + PathOf("home/.local/share"),
-                "ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer : "") +
-                    ":log_path=" + PathOf("sanitizer")};
+                "ASAN_OPTIONS=" + SanitizerOptions()};
     }
 
     // Runs the back end to its end, its input left open; answers its lines and exit code.
@@ -124,8 +131,8 @@ TEST_F(SampleInstallerBackEnd, AnInstallAndAnUninstallTellOfEachStepInLines)
     EXPECT_EQ(lines[0], "phase\tpreparing");
     EXPECT_EQ(lines[1], "phase\twriting");
     EXPECT_EQ(lines.back().rfind("done\t296\t", 0), 0u) << lines.back();
-    // Every progress line counts up to the payload's bytes, and each item's own done stays
-    // within its total.
+    // The progress lines (at most about 30 a second) count up to the payload's bytes, and
+    // each item's own done stays within its total.
     uint64_t all_done = 0, all_total = 0;
     size_t progress = 0;
     for (const std::string &line : lines)
@@ -139,7 +146,7 @@ TEST_F(SampleInstallerBackEnd, AnInstallAndAnUninstallTellOfEachStepInLines)
         all_done = std::stoull(fields[4]);
         all_total = std::stoull(fields[5]);
     }
-    EXPECT_GE(progress, 296u);
+    EXPECT_GE(progress, 1u);
     EXPECT_EQ(all_done, all_total);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "phase\tcommitting"), lines.end());
     EXPECT_EQ(Differences("payload"), "");
@@ -204,6 +211,35 @@ TEST_F(SampleInstallerBackEnd, ACancelOrTheEndOfInputStopsInsideAnItemAndUndoesT
     // Nothing of the runs is left where temporaries would go.
     EXPECT_EQ(RunShell("ls -A " + Quoted(Target() + "/.install-record") + " 2>/dev/null").output,
               "");
+}
+
+// A back end killed inside an item leaves its journal, by which an uninstall undoes the run
+// and the next install completes it.
+TEST_F(SampleInstallerBackEnd, ABackEndKilledInsideAnItemIsUndoneOrCompletedByTheNextRun)
+{
+    BuildBig();
+    for (bool uninstall : {true, false})
+    {
+        SCOPED_TRACE(uninstall ? "then uninstalled" : "then installed");
+        RunShell("rm -rf " + Quoted(Target()) + " " + Quoted(PathOf("home")));
+        {
+            RyBackEndRun run({PathOf("big-installer"), "-ui", "doinstall", "--target", Target()},
+                             Settings(), PathOf("errors"));
+            ASSERT_TRUE(run.Started());
+            for (std::string line; run.ReadLine(line);)
+                if (line.rfind("progress\t" + kBigItem + "\t", 0) == 0) break;
+            run.Kill();
+            EXPECT_LT(run.Wait(), -1000);
+        }
+        if (uninstall)
+        {
+            EXPECT_EQ(Run("big-installer", "uninstall --target " + Quoted(Target())).exit_code, 0);
+            EXPECT_FALSE(TargetExists());
+            continue;
+        }
+        EXPECT_EQ(Run("big-installer", "install --target " + Quoted(Target())).exit_code, 0);
+        EXPECT_EQ(Differences("big"), "");
+    }
 }
 
 TEST_F(SampleInstallerBackEnd, AnItemPathOutsideTheTargetIsRefused)
@@ -296,6 +332,54 @@ TEST_F(SampleInstallerBackEnd, TheHandlersAnswerFromTheInstallAndTheSystem)
                            listed + "nearest\t" + Target() + "\n" + "nearest of a file\t" +
                            Target() + "\n" + "nearest of a relative path\t\n" + "refusal\t\n" +
                            "refusal of a missing folder\tno such file or directory\n");
+}
+
+// A target whose nearest folder this user cannot write is left to an elevated back end, and
+// the folder's refusal is the system's own.
+TEST_F(SampleInstallerBackEnd, AFolderThatCannotBeWrittenGetsAnElevatedBackEnd)
+{
+    if (getuid() != 0) GTEST_SKIP() << "a read-only bind mount needs root";
+    BuildStandIn("reader", "payload");
+    WriteFileBytes(PathOf("lines"), "phase\twriting\ndone\tfailed\n");
+    RunCommand("mkdir -p " + Quoted(PathOf("locked")));
+    std::string folder = Quoted(PathOf("locked"));
+    std::string stand_in =
+        "HOME=" + Quoted(PathOf("home")) + " ASAN_OPTIONS=" + Quoted(SanitizerOptions()) +
+        " RY_BACK_END_LINES=" + Quoted(PathOf("lines")) + " " + Quoted(PathOf("reader")) + " -ui ";
+    WriteFileBytes(PathOf("locked.sh"), "mount --bind -o ro " + folder + " " + folder +
+                                            " || exit 99\n" + stand_in + "handlers " + folder +
+                                            " 2>/dev/null | grep '^refusal\t'\n" + stand_in +
+                                            "read " + Quoted(PathOf("locked/target")) + " " +
+                                            Quoted(PathOf("locked.log")) + " 2>/dev/null\n");
+    RyShellOutcome run = RunShell("unshare --mount sh " + Quoted(PathOf("locked.sh")));
+    if (run.exit_code == 99) GTEST_SKIP() << "this machine lets no folder be mounted here";
+    EXPECT_EQ(run.output, "refusal\tread-only file system\n"
+                          "phase\twriting\n"
+                          "done\tfailed\n");
+    EXPECT_NE(
+        ReadFileBytes(PathOf("locked.log"))
+            .find("\tbackend\tstarting elevated: doinstall " + PathOf("locked/target") + "\n"),
+        std::string::npos)
+        << ReadFileBytes(PathOf("locked.log"));
+}
+
+// The pages' cancel reaches the back end as one line, and the reader goes on to its end.
+TEST_F(SampleInstallerBackEnd, ThePagesCancelReachesTheBackEndAsOneLine)
+{
+    BuildStandIn("reader", "payload");
+    std::vector<std::string> settings = Settings();
+    settings.push_back("RY_BACK_END_LINES=echo");
+    RyBackEndRun run({PathOf("reader"), "-ui", "cancel", Target(), PathOf("reader.log")}, settings,
+                     PathOf("errors"));
+    ASSERT_TRUE(run.Started());
+    std::vector<std::string> answers;
+    for (std::string line; run.ReadLine(line);)
+        answers.push_back(line);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(answers,
+              (std::vector<std::string>{"phase\twriting", "error\tgot cancel", "done\tcancelled"}));
+    EXPECT_NE(ReadFileBytes(PathOf("reader.log")).find("\tbackend\tcancel sent\n"),
+              std::string::npos);
 }
 
 // The pages' reader of the back end's lines, fed by a stand-in back end that writes the bytes
