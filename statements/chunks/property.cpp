@@ -6,6 +6,7 @@
 
 #include "exec/date/date.h"
 #include "exec/files/files.h"
+#include "exec/interface/interface.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
@@ -524,8 +525,11 @@ void RyProperty::EvalAdjectiveForm(RyExecContext &context, RyExecValue &r_value)
     case kFunctionTicks:
         clock = long_form ? RyExecDate::GetLongTicks : RyExecDate::GetTicks;
         break;
+    case kFunctionScreenRect:
+        // "the working screenRect(s)": the displays' areas less the panels and docks.
+        RyExecInterface::EvalScreenRects(context, true, m_which == 1003, m_effective, text.out());
+        break;
     default:
-        // The screen rectangles come with the screen's interface routines.
         fputs("RyProperty: ERROR bad function in eval\n", stderr);
         context.SetStatus(kRyExecStatusError);
         return;

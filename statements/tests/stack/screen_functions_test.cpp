@@ -111,6 +111,9 @@ TEST_F(ScreenFunctionsTest, TheDisplays)
 {
     EXPECT_EQ(Eval("the screenRect"), "0,0,1920,1080");
     EXPECT_EQ(Eval("the screenRects"), "0,0,1920,1080\n1920,0,3200,1024");
+    // The working areas leave out each display's panel.
+    EXPECT_EQ(Eval("the working screenRect"), "0,0,1920,1040");
+    EXPECT_EQ(Eval("the working screenRects"), "0,0,1920,1040\n1920,0,3200,984");
     EXPECT_EQ(Eval("the screenLoc"), "960,540");
     EXPECT_EQ(Eval("the screenDepth"), "24");
     EXPECT_EQ(Eval("the screenColors"), "16777216");

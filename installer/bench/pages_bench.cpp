@@ -1,0 +1,193 @@
+// The installer's pages at work on an X server (make bench starts one): the sample installer,
+// built over a generated payload of 130 MiB, installs it through its pages (the window shown,
+// the progress drawn, Return pressed on each page) beside the faceless install of the same
+// payload; and it starts to its welcome page shown beside the faceless `-ui --help` of the same
+// executable. Each pair runs interleaved in the same repetitions; the medians and their ratios
+// are printed beside the goals: the pages within 1.25 times the faceless install, the welcome
+// page within 3 times the help text.
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installer/bench/generated_payload.h"
+#include "installer/tests/x11/pages_session.h"
+#include "testing/bench_main.h"
+#include "testing/temporary_folder.h"
+
+namespace
+{
+
+constexpr size_t kTotalBytes = size_t(130) << 20;
+constexpr int kRepetitions = 3;
+constexpr int kLimitSeconds = 600;
+
+using Clock = std::chrono::steady_clock;
+
+struct Bench
+{
+    RyTemporaryFolder folder{"ry_pages_bench"};
+    RyGeneratedPayload payload;
+    std::string installer;
+    Display *display = nullptr;
+};
+
+Bench *s_bench = nullptr;
+
+void Run(const std::string &command)
+{
+    RyBenchRequire(std::system(command.c_str()) == 0);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Build()
+{
+    s_bench = new Bench;
+    s_bench->display = XOpenDisplay(nullptr);
+    RyBenchRequire(s_bench->display != nullptr);
+    RyGeneratedPayloadWrite(s_bench->folder.Path().string(), kTotalBytes, s_bench->payload);
+    s_bench->installer = s_bench->folder.PathOf("installer");
+    std::string sample = std::string(RY_SOURCE_DIR) + "/installer/sample/";
+    Run(std::string(RY_MAKE_INSTALLER) + " --engine " + RY_VANTREL + " --capsule-tool " +
+        RY_MAKE_CAPSULE + " --output " + s_bench->installer + " --payload-zip " +
+        s_bench->payload.zip + " --main-script " + sample + "Installer.script --aux-script " +
+        sample + "InstallerUtilities.script --aux-script '" + sample +
+        "File Selector' --aux-script '" + sample + "Answer Dialog' --startup " + sample +
+        "startup.script");
+}
+
+void Release()
+{
+    if (s_bench == nullptr) return;
+    if (s_bench->display != nullptr) XCloseDisplay(s_bench->display);
+    delete s_bench;
+    s_bench = nullptr;
+}
+
+void Empty(const std::string &path)
+{
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+}
+
+// The faceless install into an empty target, start to end.
+double Faceless(const std::string &target)
+{
+    std::filesystem::remove_all(target);
+    auto start = Clock::now();
+    Run("timeout " + std::to_string(kLimitSeconds) + " " + s_bench->installer +
+        " -ui install --target " + target + " >/dev/null 2>&1");
+    return Seconds(start);
+}
+
+// The install through the pages, start to end: Return on each page as it is logged.
+double ThroughPages(const std::string &target, const std::string &home)
+{
+    std::filesystem::remove_all(target);
+    Empty(home);
+    std::string log = home + "/setup.log";
+    auto start = Clock::now();
+    pages::Session session(s_bench->display, s_bench->installer, {"--target", target}, home, log,
+                           home + "/output.txt");
+    Window window = session.FindWindow();
+    RyBenchRequire(window != 0);
+    for (const char *page : {"welcome", "folder"})
+    {
+        RyBenchRequire(pages::WaitUntil([&] { return session.LastPage() == page; }));
+        session.Key(XK_Return);
+    }
+    RyBenchRequire(pages::WaitUntil([&] { return session.LastPage() == "finish"; },
+                                    std::chrono::seconds(kLimitSeconds)));
+    session.Key(XK_Return);
+    RyBenchRequire(session.Ended() == 0);
+    return Seconds(start);
+}
+
+// Start to the welcome page shown: logged, and its window on the screen.
+double ToWelcome(const std::string &home)
+{
+    // The user's folders (the registry store among them) are there from the run before, as a
+    // user's are: only the log starts anew.
+    std::filesystem::create_directories(home);
+    std::string log = home + "/setup.log";
+    std::filesystem::remove(log);
+    auto start = Clock::now();
+    pages::Session session(s_bench->display, s_bench->installer, {}, home, log,
+                           home + "/output.txt");
+    RyBenchRequire(pages::WaitUntil([&] { return session.LastPage() == "welcome"; }));
+    RyBenchRequire(session.FindWindow() != 0);
+    double seconds = Seconds(start);
+    session.Key(XK_Escape);
+    RyBenchRequire(session.Ended() == 5);
+    return seconds;
+}
+
+double Help()
+{
+    auto start = Clock::now();
+    Run(s_bench->installer + " -ui --help >/dev/null 2>&1");
+    return Seconds(start);
+}
+
+void BM_InstallThroughPagesAndFaceless(benchmark::State &state)
+{
+    std::string target = s_bench->folder.PathOf("target");
+    std::string home = s_bench->folder.PathOf("home");
+    std::vector<double> pages_times, faceless_times;
+    for (auto _ : state)
+    {
+        faceless_times.push_back(Faceless(target));
+        pages_times.push_back(ThroughPages(target, home));
+    }
+    // An install through the pages that lost or changed a file would make its time meaningless.
+    Run("diff -r -q -x .install-manifest " + s_bench->payload.files + " " + target);
+    std::filesystem::remove_all(target);
+    double pages_median = Median(pages_times), faceless_median = Median(faceless_times);
+    state.counters["pages_ms"] = pages_median * 1e3;
+    state.counters["faceless_ms"] = faceless_median * 1e3;
+    std::printf("install through the pages %.0f ms, faceless %.0f ms: %.2f (goal: at most 1.25)\n",
+                pages_median * 1e3, faceless_median * 1e3, pages_median / faceless_median);
+}
+BENCHMARK(BM_InstallThroughPagesAndFaceless)
+    ->Iterations(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StartToWelcomeAndHelp(benchmark::State &state)
+{
+    std::string home = s_bench->folder.PathOf("home");
+    std::vector<double> welcome_times, help_times;
+    for (auto _ : state)
+    {
+        help_times.push_back(Help());
+        welcome_times.push_back(ToWelcome(home));
+    }
+    double welcome = Median(welcome_times), help = Median(help_times);
+    state.counters["welcome_ms"] = welcome * 1e3;
+    state.counters["help_ms"] = help * 1e3;
+    std::printf("start to the welcome page %.0f ms, -ui --help %.0f ms: %.2f (goal: at most 3)\n",
+                welcome * 1e3, help * 1e3, welcome / help);
+}
+BENCHMARK(BM_StartToWelcomeAndHelp)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RyBenchmarkMain(argc, argv, Build, Release);
+}
