@@ -15,6 +15,7 @@
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
 #include "objects/appearance/text_style.h"
+#include "script/result_variable.h"
 #include "stack/tests/property_test_support.h"
 
 namespace
@@ -364,6 +365,17 @@ TEST_F(FieldRtfImport, SettingTheRow)
     ASSERT_TRUE(field.ExportText(0, text.out()));
     EXPECT_EQ(Text(text), "new\ntwo");
     EXPECT_EQ(StyleAt(0, 0), 0x55 | kRyTextStyleItalic);
+
+    // A second import while one runs is refused, the text kept, the flag left to the first.
+    field.SetImporting(true);
+    ASSERT_TRUE(Write(field, kRyPropertyRtfText, "{\\rtf1 other}"));
+    EXPECT_TRUE(field.IsImporting());
+    field.SetImporting(false);
+    ASSERT_TRUE(field.ExportText(0, text.out()));
+    EXPECT_EQ(Text(text), "new\ntwo") << "nothing changes while importing";
+    ASSERT_NE(RyTheResult, nullptr);
+    EXPECT_EQ(Text(RyValueAs<RyString>(RyTheResult->GetValueRef())),
+              "can't set RTFtext while images are loading");
 }
 
 } // namespace
