@@ -103,10 +103,8 @@ std::u16string Units(RyStringRef string)
 {
     std::u16string units;
     if (string == nullptr) return units;
-    uint32_t length = RyStringGetLength(string);
-    units.reserve(length);
-    for (uint32_t i = 0; i < length; i++)
-        units += RyStringGetCharAtIndex(string, i);
+    units.resize(RyStringGetLength(string));
+    units.resize(RyStringGetChars(string, {0, uint32_t(units.size())}, units.data()));
     return units;
 }
 
