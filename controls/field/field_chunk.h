@@ -80,7 +80,7 @@ RyFieldRunReading<T> RyFieldGetRunProperty(RyExecContext &context, RyField &fiel
     };
     RyParagraph *paragraph = at.paragraph;
     int64_t finish = at.end;
-    RyBlock *block = paragraph->FindBlockAt(uint32_t(at.start), false, false);
+    RyBlock *block = paragraph->FindChunkBlockAt(uint32_t(at.start));
     bool started = false;
     std::optional<T> reference;
     while (block != nullptr)
@@ -135,11 +135,13 @@ void RyFieldSetRunProperty(RyExecContext &context, RyField &field, bool relayout
     int64_t from = at.start, to = at.end;
     while (paragraph != nullptr && from < int64_t(paragraph->GetLength()) + 1)
     {
-        paragraph->MergeEqualBlocks();
-        RyBlock *block = paragraph->FindBlockAt(uint32_t(from), false, false);
+        uint32_t limit = uint32_t(std::min<int64_t>(paragraph->GetLength(), to));
+        // Only the runs about the range: over the whole paragraph each set of a word would
+        // cost as much as the paragraph has runs.
+        paragraph->MergeEqualBlocksAround(uint32_t(from), limit);
+        RyBlock *block = paragraph->FindChunkBlockAt(uint32_t(from));
         if (block == nullptr) break;
         RyBlock *head = paragraph->GetBlocks();
-        uint32_t limit = uint32_t(std::min<int64_t>(paragraph->GetLength(), to));
         bool split = false;
         bool failed = false;
         if (block->GetStart() < from)
@@ -164,6 +166,7 @@ void RyFieldSetRunProperty(RyExecContext &context, RyField &field, bool relayout
                 break;
             block = block->GetNext();
         }
+        paragraph->NoteChunkBlock(block);
         if (split) paragraph->NoteRunsChanged();
         if (!layout_on_split || split) paragraph->NoteNeedsLayout();
         if (!change.IsRelayouting() && paragraph->IsOpen() && paragraph->NeedsLayout())

@@ -109,11 +109,18 @@ bool ImportedBytes(RyExecContext &context, RyValueRef given, bool allow_utf8, st
 }
 
 // The imported paragraphs made the part's whole text, or put in place of the range; the field
-// is importing meanwhile.
+// is importing meanwhile. A second import while one runs (a script run as an image source is
+// fetched) is refused with the refusal in the result, and the text stays as it is.
 template <typename Import>
-void PutImported(RyExecContext &context, const RyPropertyTarget &target, bool whole, Import import)
+void PutImported(RyExecContext &context, const RyPropertyTarget &target, bool whole,
+                 const char *refusal, Import import)
 {
     RyField &field = FieldOf(target);
+    if (field.IsImporting())
+    {
+        context.SetTheResultToStaticCString(refusal);
+        return;
+    }
     field.SetImporting(true);
     RyDListNode *paragraphs = import(field);
     bool done = paragraphs != nullptr &&
@@ -958,7 +965,7 @@ void RyFieldChunkAccessors::SetRtfTextOf(Context &context, const Target &target,
     bool utf8 = false;
     if (!ImportedBytes(context, *static_cast<const RyValueRef *>(value), false, bytes, utf8))
         return;
-    PutImported(context, target, whole,
+    PutImported(context, target, whole, "can't set RTFtext while images are loading",
                 [&bytes](RyField &into) { return RyFieldImportRtf(into, bytes); });
 }
 
@@ -1018,16 +1025,10 @@ void RyFieldChunkAccessors::GetFormattedOf(Context &, const Target &target, uint
 void RyFieldChunkAccessors::SetHtmlTextOf(Context &context, const Target &target, bool whole,
                                           const void *value)
 {
-    RyField &field = FieldOf(target);
-    if (field.IsImporting())
-    {
-        context.SetTheResultToStaticCString("can't set HTMLtext while images are loading");
-        return;
-    }
     // Data and native text are read as 8-bit characters, other text as UTF-8.
     std::string bytes;
     bool utf8 = false;
     if (!ImportedBytes(context, *static_cast<const RyValueRef *>(value), true, bytes, utf8)) return;
-    PutImported(context, target, whole,
+    PutImported(context, target, whole, "can't set HTMLtext while images are loading",
                 [&bytes, utf8](RyField &into) { return RyFieldImportHtml(into, bytes, utf8); });
 }

@@ -266,6 +266,14 @@ class RyParagraph : public RyDListNode
     // wrap or prefer_end and the caret's affinity say the earlier; for_insertion the one that
     // text typed at the index grows, never an image run (a plain run is made beside one).
     RyBlock *FindBlockAt(uint32_t index, bool for_insertion, bool prefer_end);
+    // FindBlockAt(index, false, false) for the chunk walks: from the run a walk last found or
+    // noted, when no ring has changed since and it starts before the index, so that walks over
+    // successive ranges of a long paragraph do not each start from its first run.
+    RyBlock *FindChunkBlockAt(uint32_t index);
+    void NoteChunkBlock(RyBlock *block);
+    // MergeEqualBlocks over the runs from the one before the index's run to the one after the
+    // run holding the end.
+    void MergeEqualBlocksAround(uint32_t index, uint32_t end);
     // Joins neighbours that show alike, transient flags counted.
     void MergeEqualBlocks();
     // Deletes the empty runs from the run (null: the first) on, unless there is only one.
@@ -587,6 +595,10 @@ class RyParagraph : public RyDListNode
     const RyParagraphField *m_host;
     std::unique_ptr<RyParagraphAttributes> m_attributes;
     RyDListNode *m_blocks = nullptr;
+    // The run a chunk walk last found, good while the ring generation and the head are these.
+    RyBlock *m_chunk_block = nullptr;
+    RyDListNode *m_chunk_head = nullptr;
+    uint64_t m_chunk_generation = 0;
     // The head of the segment ring its lines share, freed with them.
     RyDListNode *m_segments = nullptr;
     // The head of the ring of its lines, null until laid out.

@@ -174,6 +174,58 @@ RyBlock *RyParagraph::FindBlockAt(uint32_t index, bool for_insertion, bool prefe
     return first->GetPrevious();
 }
 
+RyBlock *RyParagraph::FindChunkBlockAt(uint32_t index)
+{
+    RyBlock *first = EnsureBlocks();
+    if (first == nullptr) return nullptr;
+    // Every run before one that starts before the index ends at or before that start, so none
+    // of them can hold the index.
+    RyBlock *block = first;
+    if (m_chunk_block != nullptr && m_chunk_generation == RyDListNode::GetGeneration() &&
+        m_chunk_head == m_blocks && m_chunk_block->GetStart() < index)
+        block = m_chunk_block;
+    RyBlock *found = first->GetPrevious();
+    do
+    {
+        RyBlock *next = block->GetNext();
+        if (block->GetStart() <= index && index <= block->GetEnd())
+        {
+            found = index == block->GetEnd() && next != first ? next : block;
+            break;
+        }
+        block = next;
+    } while (block != first);
+    NoteChunkBlock(found);
+    return found;
+}
+
+void RyParagraph::NoteChunkBlock(RyBlock *block)
+{
+    m_chunk_block = block;
+    m_chunk_head = m_blocks;
+    m_chunk_generation = RyDListNode::GetGeneration();
+}
+
+void RyParagraph::MergeEqualBlocksAround(uint32_t index, uint32_t end)
+{
+    RyBlock *block = FindChunkBlockAt(index);
+    if (block == nullptr) return;
+    if (block != GetBlocks()) block = block->GetPrevious();
+    while (!IsLastBlock(block) && block->GetStart() <= end)
+    {
+        RyBlock *next = block->GetNext();
+        if (block->SameStyle(*next, false))
+        {
+            block->MoveRange(0, int32_t(next->GetLength()));
+            delete RyDListNode::RemoveFrom(next, m_blocks);
+            m_blocks_changed = true;
+            m_needs_layout = true;
+        }
+        else
+            block = next;
+    }
+}
+
 void RyParagraph::MergeEqualBlocks()
 {
     RyBlock *block = GetBlocks();

@@ -80,6 +80,16 @@ struct SlotState
     bool has_background = false;
     uint32_t background = 0;
 
+    // Back to closed with nothing, keeping the strings' storage.
+    void Reset()
+    {
+        open = href = has_color = has_background = false;
+        text.clear();
+        face.clear();
+        shift = 0;
+        size = 0;
+        color = background = 0;
+    }
     bool operator==(const SlotState &other) const
     {
         return open == other.open && text == other.text && href == other.href &&
@@ -93,10 +103,8 @@ std::u16string Units(RyStringRef string)
 {
     std::u16string units;
     if (string == nullptr) return units;
-    uint32_t length = RyStringGetLength(string);
-    units.reserve(length);
-    for (uint32_t i = 0; i < length; i++)
-        units += RyStringGetCharAtIndex(string, i);
+    units.resize(RyStringGetLength(string));
+    units.resize(RyStringGetChars(string, {0, uint32_t(units.size())}, units.data()));
     return units;
 }
 
@@ -105,6 +113,21 @@ void WriteEscaped(std::string &x_out, const std::u16string &units, bool attribut
 {
     for (size_t i = 0; i < units.size(); i++)
     {
+        // Stretches of printable ASCII that needs no reference go out whole.
+        size_t plain = i;
+        while (plain < units.size() && units[plain] >= 32 && units[plain] < 127 &&
+               units[plain] != '&' && units[plain] != '<' && units[plain] != '>' &&
+               units[plain] != '"')
+            plain++;
+        if (plain != i)
+        {
+            size_t at = x_out.size();
+            x_out.resize(at + (plain - i));
+            for (size_t k = i; k < plain; k++)
+                x_out[at + (k - i)] = char(units[k]);
+            i = plain - 1;
+            continue;
+        }
         uint32_t unit = units[i];
         if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
             units[i + 1] < 0xE000)
@@ -134,6 +157,9 @@ struct Writer
     const RyField &field;
     bool effective;
     std::string out;
+    // The text of the piece being written and what its slots want, kept for their storage.
+    std::u16string units;
+    SlotState wanted[kSlotCount];
     std::vector<uint32_t> lists;
     SlotState written[kSlotCount];
     std::vector<uint32_t> open;
@@ -352,16 +378,15 @@ struct Writer
     }
     void Piece(const RyFieldExportData &data)
     {
-        SlotState wanted[kSlotCount];
+        for (SlotState &slot : wanted)
+            slot.Reset();
         Wanted(data, wanted);
         for (uint32_t slot = 0; slot < kSlotCount; slot++)
             if (!(wanted[slot] == written[slot]) && written[slot].open) CloseDownTo(slot);
         for (uint32_t slot = 0; slot < kSlotCount; slot++)
             if (wanted[slot].open && !(wanted[slot] == written[slot])) OpenSlot(slot, wanted[slot]);
-        std::u16string units;
-        units.reserve(data.length);
-        for (uint32_t i = 0; i < data.length; i++)
-            units += RyStringGetCharAtIndex(data.text, data.start + i);
+        units.resize(data.length);
+        units.resize(RyStringGetChars(data.text, {data.start, data.length}, units.data()));
         if (data.run != nullptr && data.run->IsImage())
         {
             out += "<img src=\"";
@@ -426,7 +451,7 @@ bool Event(void *context, RyFieldExportEvent event, const RyFieldExportData &dat
 bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
                        bool effective, std::string &r_html)
 {
-    Writer writer{field, effective, {}, {}, {}, {}, {}};
+    Writer writer{field, effective, {}, {}, {}, {}, {}, {}, {}};
     if (effective)
     {
         auto &object = const_cast<RyField &>(field);

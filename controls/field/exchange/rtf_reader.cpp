@@ -52,6 +52,16 @@ enum : uint8_t
 constexpr uint32_t kWindows = 0x10000;
 constexpr uint32_t kMacRoman = 1024;
 constexpr uint32_t kWiden = 1;
+// The Windows numbers of the Macintosh code pages: 10000 + n is encoding 1024 + n.
+constexpr uint32_t kMacCodePages = 10000;
+constexpr uint32_t kMacCodePageCount = 1000;
+
+uint32_t CodePageEncoding(uint32_t page)
+{
+    return page >= kMacCodePages && page < kMacCodePages + kMacCodePageCount
+               ? kMacRoman + (page - kMacCodePages)
+               : kWindows + page;
+}
 
 struct Paragraph
 {
@@ -287,15 +297,17 @@ struct Reader
     }
 
     // Pending bytes of one encoding to UTF-16: the native code page and Mac Roman by their
-    // own maps, other Windows code pages through ICU, in bulk so that a character of two
-    // bytes given as two escapes is read whole.
+    // own maps, other Windows code pages and the other Macintosh encodings through ICU, in
+    // bulk so that a character of two bytes given as two escapes is read whole.
     void ConvertPending()
     {
         uint32_t e = pending_encoding;
-        if (e >= kWindows && e != kWindows + 1252)
+        bool windows = e >= kWindows && e != kWindows + 1252;
+        if (windows || (e > kMacRoman && e < kWindows))
         {
+            // ICU names the Macintosh encodings by their Windows code page numbers.
             char name[32];
-            uint32_t page = e - kWindows;
+            uint32_t page = windows ? e - kWindows : kMacCodePages + (e - kMacRoman);
             std::snprintf(name, sizeof name, page == 437 || page == 850 ? "ibm-%u" : "windows-%u",
                           page);
             std::u16string units(pending_bytes.size() + 1, u'\0');
@@ -651,7 +663,7 @@ struct Reader
         else if (w == "pca")
             code_page = kWindows + 850;
         else if (w == "ansicpg" && p)
-            code_page = kWindows + uint32_t(clamp(n) & 0xFFFF);
+            code_page = CodePageEncoding(uint32_t(clamp(n) & 0xFFFF));
         else if (w == "cell")
         {
             if (cell_pending && !Insert(u'\t')) return false;

@@ -2,6 +2,7 @@
 // of each list; the second writes the header from them and then the document, keeping a
 // stack of character states for the link, metadata and background groups a run opens.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -132,10 +133,8 @@ std::u16string Units(RyStringRef string)
 {
     std::u16string units;
     if (string == nullptr) return units;
-    uint32_t length = RyStringGetLength(string);
-    units.reserve(length);
-    for (uint32_t i = 0; i < length; i++)
-        units += RyStringGetCharAtIndex(string, i);
+    units.resize(RyStringGetLength(string));
+    units.resize(RyStringGetChars(string, {0, uint32_t(units.size())}, units.data()));
     return units;
 }
 
@@ -149,15 +148,28 @@ std::string Format(const char *format, int64_t a, int64_t b = 0, int64_t c = 0)
 
 void WriteNative(std::string &x_out, const char *bytes, uint32_t count)
 {
+    static const char kHex[] = "0123456789ABCDEF";
     for (uint32_t i = 0; i < count; i++)
     {
+        // A stretch that needs no escape goes out whole.
+        uint32_t plain = i;
+        while (plain < count && uint8_t(bytes[plain]) >= 32 && uint8_t(bytes[plain]) <= 127 &&
+               bytes[plain] != '\\' && bytes[plain] != '{' && bytes[plain] != '}')
+            plain++;
+        if (plain != i)
+        {
+            x_out.append(bytes + i, plain - i);
+            i = plain - 1;
+            continue;
+        }
         uint8_t byte = uint8_t(bytes[i]);
-        if (byte >= 32 && byte <= 127 && byte != '\\' && byte != '{' && byte != '}')
-            x_out += char(byte);
-        else if (byte == 11)
+        if (byte == 11)
             x_out += "\\line ";
         else
-            x_out += Format("\\'%02llX", byte);
+        {
+            const char escape[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0xF]};
+            x_out.append(escape, sizeof escape);
+        }
     }
 }
 
@@ -171,6 +183,17 @@ std::string Escaped(const std::u16string &units)
     std::string out;
     WriteNative(out, bytes.data(), uint32_t(bytes.size()));
     return out;
+}
+
+// A control word with its number and the space that ends it, without a format string: runs
+// write several of these each.
+void WriteWord(std::string &x_out, const char *word, int64_t number)
+{
+    char digits[24];
+    x_out += word;
+    x_out.append(digits,
+                 size_t(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+    x_out += ' ';
 }
 
 void WriteCharFormat(std::string &x_out, const CharState &from, const CharState &to)
@@ -187,9 +210,9 @@ void WriteCharFormat(std::string &x_out, const CharState &from, const CharState 
         x_out += (to.flags & kLowered) != 0  ? "\\sub "
                  : (to.flags & kRaised) != 0 ? "\\super "
                                              : "\\nosupersub ";
-    if (from.font != to.font) x_out += Format("\\f%lld ", to.font);
-    if (from.size != to.size) x_out += Format("\\fs%lld ", to.size);
-    if (from.color != to.color) x_out += Format("\\cf%lld ", to.color + 1);
+    if (from.font != to.font) WriteWord(x_out, "\\f", to.font);
+    if (from.size != to.size) WriteWord(x_out, "\\fs", to.size);
+    if (from.color != to.color) WriteWord(x_out, "\\cf", to.color + 1);
     if (from.background != to.background && to.background != -1)
         x_out += Format("\\cb%lld\\chcbpat%lld ", to.background + 1, to.background + 1);
 }

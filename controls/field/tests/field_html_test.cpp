@@ -13,9 +13,11 @@
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
 #include "controls/field/exchange/html_entities.h"
+#include "controls/field/exchange/styled_text.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
+#include "controls/field/tests/value_dump.h"
 #include "objects/appearance/text_style.h"
 #include "script/result_variable.h"
 #include "script/variable.h"
@@ -252,14 +254,41 @@ TEST_F(FieldHtml, PythonReadsEveryExportBalancedWithTheFieldsText)
         EXPECT_EQ(pclose(pipe), 0) << read;
         EXPECT_EQ(read, Text(text)) << path;
     }
-    // The export read back writes the same HTML, plain and effective.
+    // The export read back gives the same paragraphs and runs, seen through their styled-text
+    // arrays, plain and effective, save that HTML's "i" stands for oblique as for italic; and
+    // it writes the same HTML again.
+    auto as_html_keeps = [](RyArrayRef array)
+    {
+        std::string dumped = Dump(RyValueOf(array));
+        for (size_t at = 0; (at = dumped.find("oblique", at)) != std::string::npos;)
+            dumped.replace(at, 7, "italic");
+        return dumped;
+    };
     for (bool effective : {false, true})
     {
+        SCOPED_TRACE(effective ? "effective" : "plain");
+        RyOwned<RyArray> plain, inherited;
+        ASSERT_TRUE(RyFieldExportStyledText(field, field.GetCardParagraphs(0), 0, kRyFieldExportEnd,
+                                            false, false, plain.out()));
+        ASSERT_TRUE(RyFieldExportStyledText(field, field.GetCardParagraphs(0), 0, kRyFieldExportEnd,
+                                            false, true, inherited.out()));
         std::string before = Html(effective);
         RyDListNode *list = RyFieldImportHtml(field, before, false);
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(field.SetParagraphs(0, list));
-        EXPECT_EQ(Html(effective), before) << effective;
+        RyOwned<RyArray> plain_back, inherited_back;
+        ASSERT_TRUE(RyFieldExportStyledText(field, field.GetCardParagraphs(0), 0, kRyFieldExportEnd,
+                                            false, false, plain_back.out()));
+        ASSERT_TRUE(RyFieldExportStyledText(field, field.GetCardParagraphs(0), 0, kRyFieldExportEnd,
+                                            false, true, inherited_back.out()));
+        EXPECT_EQ(Dump(RyValueOf(inherited_back.get())), as_html_keeps(inherited.get()));
+        // The effective export writes out what the runs inherit, which then comes back as
+        // their own: only the plain arrays of the plain export agree.
+        if (!effective)
+        {
+            EXPECT_EQ(Dump(RyValueOf(plain_back.get())), as_html_keeps(plain.get()));
+        }
+        EXPECT_EQ(Html(effective), before);
     }
 }
 

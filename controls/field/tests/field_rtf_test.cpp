@@ -15,6 +15,7 @@
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
 #include "objects/appearance/text_style.h"
+#include "script/result_variable.h"
 #include "stack/tests/property_test_support.h"
 
 namespace
@@ -307,6 +308,67 @@ TEST_F(FieldRtfImport, TextParagraphsAndEscapes)
         EXPECT_EQ(Import(c.rtf), c.text) << c.label;
 }
 
+// What a command prints, or "(failed)" when it does not end well.
+std::string Output(const std::string &command)
+{
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return "(failed)";
+    std::string read;
+    char buffer[512];
+    while (size_t count = fread(buffer, 1, sizeof buffer, pipe))
+        read.append(buffer, count);
+    return pclose(pipe) == 0 ? read : "(failed)";
+}
+
+TEST_F(FieldRtfImport, CodePagesReadAsIconvAndPythonDecodeThem)
+{
+    // Each row's bytes as hexadecimal escapes after its header, against the same bytes decoded
+    // by a tool of its own: iconv for the Japanese page, Python's codecs for the Macintosh
+    // ones (Python's tables are Apple's current ones, which glibc's are not).
+    std::string upper;
+    for (int byte = 0x80; byte <= 0xFF; byte++)
+        upper += char(byte);
+    const std::string python = std::string(RY_PYTHON) +
+                               " -c \"import sys; sys.stdout.buffer.write(open(sys.argv[2], 'rb')"
+                               ".read().decode(sys.argv[1]).encode())\" ";
+    struct Case
+    {
+        const char *label;
+        std::string header;
+        std::string bytes;
+        std::string decoder;
+    };
+    const Case cases[] = {
+        {"two escapes in a charset 128 font", "{\\fonttbl{\\f1\\fcharset128 J;}}\\f1 ", "\xE9\xE9",
+         "iconv -f CP932 -t UTF-8 "},
+        {"Macintosh Roman by its word", "\\mac ", upper, python + "mac_roman "},
+        {"Macintosh Roman by its code page", "\\ansi\\ansicpg10000 ", upper, python + "mac_roman "},
+        {"Macintosh Greek", "\\ansi\\ansicpg10006 ", upper, python + "mac_greek "},
+        {"Macintosh Cyrillic", "\\ansi\\ansicpg10007 ", upper, python + "mac_cyrillic "},
+        {"Macintosh Central European", "\\ansi\\ansicpg10029 ", upper, python + "mac_latin2 "},
+        {"Macintosh Turkish", "\\ansi\\ansicpg10081 ", upper, python + "mac_turkish "},
+        {"a Macintosh page ICU lacks reads as the native one", "\\ansi\\ansicpg10001 ", "\xE9\x80",
+         python + "cp1252 "},
+    };
+    std::filesystem::create_directories(RY_FIELD_TEST_OUTPUT);
+    const std::string path = std::string(RY_FIELD_TEST_OUTPUT) + "/code-page.bin";
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::string rtf = "{\\rtf1" + c.header;
+        for (unsigned char byte : c.bytes)
+        {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\'%02x", byte);
+            rtf += escape;
+        }
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string expected = Output(c.decoder + path);
+        ASSERT_NE(expected, "(failed)");
+        EXPECT_EQ(Import(rtf + "}"), expected);
+    }
+}
+
 TEST_F(FieldRtfImport, StylesFieldsAndLists)
 {
     EXPECT_EQ(Import("{\\rtf1 {\\b bold}plain}"), "boldplain");
@@ -364,6 +426,17 @@ TEST_F(FieldRtfImport, SettingTheRow)
     ASSERT_TRUE(field.ExportText(0, text.out()));
     EXPECT_EQ(Text(text), "new\ntwo");
     EXPECT_EQ(StyleAt(0, 0), 0x55 | kRyTextStyleItalic);
+
+    // A second import while one runs is refused, the text kept, the flag left to the first.
+    field.SetImporting(true);
+    ASSERT_TRUE(Write(field, kRyPropertyRtfText, "{\\rtf1 other}"));
+    EXPECT_TRUE(field.IsImporting());
+    field.SetImporting(false);
+    ASSERT_TRUE(field.ExportText(0, text.out()));
+    EXPECT_EQ(Text(text), "new\ntwo") << "nothing changes while importing";
+    ASSERT_NE(RyTheResult, nullptr);
+    EXPECT_EQ(Text(RyValueAs<RyString>(RyTheResult->GetValueRef())),
+              "can't set RTFtext while images are loading");
 }
 
 } // namespace

@@ -79,6 +79,36 @@ TEST(ParagraphEdit, TheDefaultRunIsMadeOnFirstNeed)
     EXPECT_EQ(block->GetParagraph(), &paragraph);
 }
 
+TEST(ParagraphEdit, AChunkWalksRunIsTheRunFoundFromTheStart)
+{
+    // Runs with empty ones among them, asked for every index in rising, falling and scattered
+    // order, between asks a run cut, runs merged or another run noted: each answer is the one
+    // a search from the first run gives.
+    RyParagraph paragraph;
+    Style(paragraph, u"abcdefghijklmnop",
+          {{3, 'b'}, {0, ' '}, {4, ' '}, {0, 'b'}, {0, ' '}, {5, 'b'}, {4, ' '}});
+    std::vector<uint32_t> order;
+    for (uint32_t i = 0; i <= 17; i++)
+        order.push_back(i);
+    for (uint32_t i = 17; i-- != 0;)
+        order.push_back(i);
+    for (uint32_t i = 0; i < 40; i++)
+        order.push_back((i * 7 + 3) % 18);
+    for (size_t step = 0; step < order.size(); step++)
+    {
+        uint32_t index = order[step];
+        SCOPED_TRACE(std::to_string(step) + ": " + Runs(paragraph));
+        RyBlock *found = paragraph.FindChunkBlockAt(index);
+        EXPECT_EQ(found, paragraph.FindBlockAt(index, false, false)) << index;
+        if (step % 9 == 4 && found->GetLength() > 1)
+        {
+            ASSERT_NE(found->Split(found->GetStart() + found->GetLength() / 2), nullptr);
+        }
+        if (step % 13 == 6) paragraph.MergeEqualBlocksAround(0, index);
+        if (step % 17 == 8) paragraph.NoteChunkBlock(paragraph.GetBlocks()->GetPrevious());
+    }
+}
+
 TEST(ParagraphEdit, TypingGrowsTheRunBeforeOrAnEmptyRunLeftThere)
 {
     struct Case

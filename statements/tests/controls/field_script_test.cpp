@@ -194,6 +194,29 @@ TEST_F(FieldScriptTest, TextChunksOfFieldsAndButtons)
          "put field 1 & \",\" & the charIndex of word 2 of field 1 & \",\" & the lineIndex "
          "of char 2 of field 1 into gOut",
          "one three,5,1"},
+        {"a line's list style, mixed over two lines",
+         "put \"one\" & return & \"two\" into field 1\nset the listStyle of line 2 of field 1 "
+         "to \"decimal\"\nput the listStyle of line 2 of field 1 & \",\" & the listStyle of "
+         "line 1 of field 1 & \",\" & the listStyle of line 1 to 2 of field 1 into gOut",
+         "decimal,,mixed"},
+        {"a line's space above, plain and effective",
+         "put \"one\" into field 1\nput the spaceAbove of line 1 of field 1 & \"/\" & the "
+         "effective spaceAbove of line 1 of field 1 into gOut",
+         "/0"},
+        {"a line's styled text given to another line",
+         "put \"one\" & return & \"two\" into field 1\nset the textStyle of line 1 of field 1 "
+         "to \"bold\"\nset the styledText of line 2 of field 1 to the styledText of line 1 of "
+         "field 1\nput field 1 & \",\" & the textStyle of line 2 of field 1 into gOut",
+         "one\none,bold"},
+        {"HTML in place of a word",
+         "put \"one two\" into field 1\nset the htmlText of word 2 of field 1 to "
+         "\"<b>x</b>\"\nput field 1 & \",\" & the textStyle of word 2 of field 1 into gOut",
+         "one x,bold"},
+        {"RTF in place of a word",
+         "put \"one two\" into field 1\nset the rtfText of word 1 of field 1 to "
+         "\"{\\rtf1 {\\i y}}\"\nput field 1 & \",\" & the textStyle of word 1 of field 1 "
+         "into gOut",
+         "y two,italic"},
         {"a button's characters have no style rows",
          "put \"abc\" into button 1\nput the textStyle of char 1 of button 1 into gOut",
          "error 348"},

@@ -441,10 +441,28 @@ TEST_F(FieldChunkProperties, AnImageSourceNamesAnImageByIdOrByName)
             EXPECT_EQ(run->GetAscent(), 9) << "7 and 2 above";
         }
     }
+    // A run showing one image set to another shows the other at its size at once.
+    auto *wide = new RyImage;
+    wide->SetId(stack->NextObjectId());
+    ASSERT_TRUE(wide->SetNameFromCString("Wide"));
+    card->AttachControl(wide, nullptr);
+    ASSERT_TRUE(RyBitmapCreate(30, 4, bitmap));
+    RyBitmapFill(bitmap, 0xFF0000FF);
+    wide->SetRect({0, 0, 30, 4});
+    ASSERT_TRUE(wide->SetBitmap(bitmap, true));
+    RyBitmapDestroy(bitmap);
+    ASSERT_TRUE(Write(kRyPropertyImageSource, 2, 3, "Dot"));
+    ASSERT_TRUE(Write(kRyPropertyImageSource, 2, 3, "Wide"));
+    RyBlock *shown = Paragraph(0)->GetBlocks()->GetNext();
+    EXPECT_EQ(shown->GetImage(), wide);
+    EXPECT_EQ(shown->GetWidth(nullptr), 30.0f);
+    uint32_t before = field->GetLayoutCount();
+    image->NotifyReferrers(false);
+    EXPECT_EQ(field->GetLayoutCount(), before) << "the first image is let go";
     // Another source lets the image go: its changes reach the field no more.
     ASSERT_TRUE(Write(kRyPropertyImageSource, 2, 3, "nothing"));
     uint32_t layouts = field->GetLayoutCount();
-    image->NotifyReferrers(false);
+    wide->NotifyReferrers(false);
     EXPECT_EQ(field->GetLayoutCount(), layouts);
 }
 

@@ -11,6 +11,7 @@
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
+#include "controls/field/tests/value_dump.h"
 #include "foundation/collections/array.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "script/property_table.h"
@@ -21,34 +22,6 @@ namespace
 class FieldStyledText : public DejaVuFieldFixture
 {
   protected:
-    // The array as "{key:value,...}" with its keys sorted, strings as they are.
-    static std::string Dump(RyValueRef value)
-    {
-        if (value == nullptr) return "(null)";
-        switch (RyValueGetTypeCode(value))
-        {
-        case kRyValueTypeCodeBoolean:
-            return value == RyValueOf(kRyTrue) ? "true" : "false";
-        case kRyValueTypeCodeString:
-            return Text(RyValueAs<RyString>(value));
-        case kRyValueTypeCodeArray:
-        {
-            std::vector<std::pair<std::string, std::string>> entries;
-            uint64_t cursor = 0;
-            RyNameRef key = nullptr;
-            RyValueRef element = nullptr;
-            while (RyArrayIterate(RyValueAs<RyArray>(value), cursor, key, element))
-                entries.emplace_back(Text(RyNameGetString(key)), Dump(element));
-            std::sort(entries.begin(), entries.end());
-            std::string text = "{";
-            for (const auto &[name, dumped] : entries)
-                text += (text.size() > 1 ? "," : "") + name + ":" + dumped;
-            return text + "}";
-        }
-        default:
-            return "(other)";
-        }
-    }
     void SetText(const std::u16string &text) { ASSERT_TRUE(field->SetText(0, MakeText(text))); }
     RyParagraph *Paragraph(uint32_t index)
     {
