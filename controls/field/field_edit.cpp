@@ -179,6 +179,10 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
     bool was_head = at.paragraph == first;
     bool whole = end.paragraph->GetNext() == at.paragraph;
     bool one_for_one = at.paragraph == end.paragraph && built == built_last;
+    EditedLine edited{};
+    bool in_line =
+        shown && one_for_one &&
+        FindEditedLine(*at.paragraph, at.index, end.index, at.start, record->GetId(), edited);
     RyParagraph *after = end.paragraph->GetNext();
     for (RyParagraph *paragraph = at.paragraph;;)
     {
@@ -204,7 +208,9 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
         // rest of the field as it was drawn.
         if (one_for_one && m_layout_replaced_count != partial && m_text_width == width &&
             built_last->GetHeight(m_line_height) == replaced.height)
-            RedrawParagraph(built_last);
+        {
+            if (!in_line || !RedrawEditedLine(built_last, edited)) RedrawParagraph(built_last);
+        }
         else
             RedrawAll();
     }

@@ -218,7 +218,11 @@ bool RyField::KeyAction(uint32_t action, RyStringRef text, uint16_t modifiers)
         SelectRange(0, 0, GetTextLength(0));
         return true;
     default:
-        if (action >= kRyMoveLeftCharacter && action <= kRyKeyActionTextEnd) MoveKey(action, shift);
+        if (action < kRyMoveLeftCharacter || action > kRyKeyActionTextEnd) return true;
+        if ((GetFlags() & kRyFieldFlagListBehavior) != 0)
+            ListMoveKey(action, modifiers);
+        else
+            MoveKey(action, shift);
         return true;
     }
 }
