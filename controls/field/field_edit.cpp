@@ -205,7 +205,8 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
         uint16_t width = m_text_width;
         RelayoutReplaced(static_cast<RyParagraph *>(built), built_last, replaced);
         // A paragraph edited in place that kept its height and the text's width leaves the
-        // rest of the field as it was drawn.
+        // rest of the field as it was drawn, and one that kept its line breaks the rest of
+        // the paragraph.
         if (one_for_one && m_layout_replaced_count != partial && m_text_width == width &&
             built_last->GetHeight(m_line_height) == replaced.height)
         {

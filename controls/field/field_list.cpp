@@ -11,6 +11,7 @@
 #include "controls/field/field_keys.h"
 #include "controls/field/paragraph.h"
 #include "objects/object/owned_handle.h"
+#include "script/property_ids.h"
 #include "stack/core/object_messages.h"
 
 int64_t RyField::ListLineAt(int16_t y)
@@ -159,6 +160,7 @@ void RyField::ListMoveKey(uint32_t action, uint16_t modifiers)
     m_list_selecting = m_list_toggled = false;
     ScrollListLineIntoView(m_list_extent);
     if (!RyObjectHandle::IsValid(self)) return;
+    NoteEdited(kRyPropertyHilitedLines);
     RyObjectSend(*this, "selectionChanged");
 }
 
