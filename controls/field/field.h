@@ -424,6 +424,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     void DrawContent(RyContext &context, const RyRectangle &dirty);
     // The band of the text area the paragraph is drawn in, when it is shown.
     void RedrawParagraph(RyParagraph *target);
+    // The band of the paragraph from offset down, height high.
+    void RedrawParagraphBand(RyParagraph *target, int64_t offset, int32_t height);
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     // A card's record: a copy, or taken out of the field (a shared text stays, and the one
     // taken gives a new empty record; so does a card without a record).
@@ -529,6 +531,10 @@ class RyField : public RyFieldControl, public RyParagraphField
     void ReturnKey();
     bool TabKey(RyStringRef text, bool shift);
     void MoveKey(uint32_t action, bool shift);
+    // A list's arrows act as a press on the line above or below the last one pressed, a page
+    // away, or at the top or bottom of the text area, with the key's Shift and Control.
+    void ListMoveKey(uint32_t action, uint16_t modifiers);
+    void ScrollListLineIntoView(uint32_t line);
     void ScrollKey(uint32_t action);
     // The card's focus moves on: to its first or last control that takes it (17, 18), or to
     // the next or previous one from the focused control (19, 20).
@@ -604,6 +610,17 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t m_layout_count = 0;
     uint32_t m_layout_replaced_count = 0;
     uint32_t m_paragraph_redraw_count = 0;
+    // The line an edit of one paragraph falls in, as it was laid out before the edit.
+    struct EditedLine
+    {
+        uint32_t ordinal, count, start, length, paragraph_length;
+        int32_t height;
+    };
+    // Which line of the paragraph holds [from, to) and the selection; false when none does.
+    bool FindEditedLine(RyParagraph &paragraph, uint32_t from, uint32_t to,
+                        uint64_t paragraph_start, uint32_t record_id, EditedLine &r_line);
+    // Redraws the edited line alone when the paragraph's lines break where they did.
+    bool RedrawEditedLine(RyParagraph *target, const EditedLine &edited);
     // The vertical scroll each card last showed the text at, and which text the open field
     // shows (a card's id, 0 for the shared text).
     struct CardScroll

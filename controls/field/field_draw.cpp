@@ -279,6 +279,11 @@ void RyField::DrawContent(RyContext &context, const RyRectangle &dirty)
 
 void RyField::RedrawParagraph(RyParagraph *target)
 {
+    RedrawParagraphBand(target, 0, target->GetHeight(m_line_height));
+}
+
+void RyField::RedrawParagraphBand(RyParagraph *target, int64_t offset, int32_t height)
+{
     RyParagraph *first = Paragraphs(0);
     if (first == nullptr || !IsShown()) return;
     int64_t top = GetTextOriginY();
@@ -290,7 +295,7 @@ void RyField::RedrawParagraph(RyParagraph *target)
     RyRectangle area = GetTextArea();
     if ((GetFlags() & kRyObjectFlagShowBorder) == 0)
         area = RyRectangleInset(area, -kNoBorderGrowth);
-    RyRectangle band = Rect(area.x, top, area.width, target->GetHeight(m_line_height));
+    RyRectangle band = Rect(area.x, top + offset, area.width, height);
     band = RyRectangleIntersect(band, area);
     m_paragraph_redraw_count++;
     if (!IsEmpty(band)) RedrawRect(band);

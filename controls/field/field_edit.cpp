@@ -179,6 +179,10 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
     bool was_head = at.paragraph == first;
     bool whole = end.paragraph->GetNext() == at.paragraph;
     bool one_for_one = at.paragraph == end.paragraph && built == built_last;
+    EditedLine edited{};
+    bool in_line =
+        shown && one_for_one &&
+        FindEditedLine(*at.paragraph, at.index, end.index, at.start, record->GetId(), edited);
     RyParagraph *after = end.paragraph->GetNext();
     for (RyParagraph *paragraph = at.paragraph;;)
     {
@@ -201,10 +205,13 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
         uint16_t width = m_text_width;
         RelayoutReplaced(static_cast<RyParagraph *>(built), built_last, replaced);
         // A paragraph edited in place that kept its height and the text's width leaves the
-        // rest of the field as it was drawn.
+        // rest of the field as it was drawn, and one that kept its line breaks the rest of
+        // the paragraph.
         if (one_for_one && m_layout_replaced_count != partial && m_text_width == width &&
             built_last->GetHeight(m_line_height) == replaced.height)
-            RedrawParagraph(built_last);
+        {
+            if (!in_line || !RedrawEditedLine(built_last, edited)) RedrawParagraph(built_last);
+        }
         else
             RedrawAll();
     }

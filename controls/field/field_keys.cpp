@@ -3,6 +3,7 @@
 // end. Deleting at a paragraph's edge joins it with its neighbour and remembers the break;
 // vertical moves keep the column the last other move left the caret in. Focus keys, a Tab no
 // tab stop takes and a Return on an autoTab field's last visible line move the card's focus.
+// In a list the caret moves press a line instead (field_list.cpp).
 #include "controls/field/field_keys.h"
 
 #include <algorithm>
@@ -218,7 +219,11 @@ bool RyField::KeyAction(uint32_t action, RyStringRef text, uint16_t modifiers)
         SelectRange(0, 0, GetTextLength(0));
         return true;
     default:
-        if (action >= kRyMoveLeftCharacter && action <= kRyKeyActionTextEnd) MoveKey(action, shift);
+        if (action < kRyMoveLeftCharacter || action > kRyKeyActionTextEnd) return true;
+        if ((GetFlags() & kRyFieldFlagListBehavior) != 0)
+            ListMoveKey(action, modifiers);
+        else
+            MoveKey(action, shift);
         return true;
     }
 }

@@ -3,11 +3,16 @@
 // under the mouse, keeping lines hilited apart from that span; Control in a list of
 // noncontiguousHilites, or any press in one of toggleHilites, turns one line over. A drag
 // carries the span on, or in a list of one line moves the line; a press that unhilited a
-// line ends there.
+// line ends there. The arrow keys press a line next to the last one pressed, a page away,
+// or at the text area's top or bottom, and scroll it into view.
 #include <algorithm>
 
 #include "controls/field/field.h"
+#include "controls/field/field_keys.h"
 #include "controls/field/paragraph.h"
+#include "objects/object/owned_handle.h"
+#include "script/property_ids.h"
+#include "stack/core/object_messages.h"
 
 int64_t RyField::ListLineAt(int16_t y)
 {
@@ -107,4 +112,76 @@ void RyField::ExtendListSelection(int16_t y)
         HiliteListLines(m_list_anchor, line, true);
     else
         HiliteListLines(line, line, false);
+}
+
+void RyField::ListMoveKey(uint32_t action, uint16_t modifiers)
+{
+    RyParagraph *first = Paragraphs(0);
+    if (first == nullptr || GetOpenCount() == 0) return;
+    // The line last pressed is where the move starts; its top as the text is drawn.
+    int64_t top = GetTextOriginY();
+    RyParagraph *paragraph = first;
+    for (uint32_t line = 0; line < m_list_extent && paragraph->GetNext() != first; line++)
+    {
+        top += paragraph->GetHeight(m_line_height);
+        paragraph = paragraph->GetNext();
+    }
+    int32_t height = paragraph->GetHeight(m_line_height);
+    int32_t line_height = GetEffectiveTextHeight();
+    int64_t area = int64_t(GetTextArea().y) - 6;
+    int64_t aim = 0;
+    switch (action)
+    {
+    case kRyMoveLeftCharacter:
+    case kRyKeyActionLineUp:
+        aim = top - 8;
+        break;
+    case kRyMoveRightCharacter:
+    case kRyKeyActionLineDown:
+        aim = top + height + 4;
+        break;
+    case kRyKeyActionPageUp:
+        aim = top + line_height - GetContentHeight();
+        break;
+    case kRyKeyActionPageDown:
+        aim = top + GetContentHeight() - line_height;
+        break;
+    case kRyKeyActionLineStart:
+        aim = area + line_height;
+        break;
+    case kRyKeyActionLineEnd:
+        aim = area + GetContentHeight() - line_height;
+        break;
+    default:
+        return;
+    }
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+    StartListSelection(int16_t(std::clamp<int64_t>(aim, INT16_MIN, INT16_MAX)), modifiers);
+    m_list_selecting = m_list_toggled = false;
+    ScrollListLineIntoView(m_list_extent);
+    if (!RyObjectHandle::IsValid(self)) return;
+    NoteEdited(kRyPropertyHilitedLines);
+    RyObjectSend(*this, "selectionChanged");
+}
+
+void RyField::ScrollListLineIntoView(uint32_t line)
+{
+    RyParagraph *first = Paragraphs(0);
+    if (first == nullptr) return;
+    // The line's top within the text area as it is drawn, scrolled as it is now.
+    int64_t top = GetTextOriginY() - GetTextArea().y;
+    RyParagraph *paragraph = first;
+    for (uint32_t at = 0; at < line && paragraph->GetNext() != first; at++)
+    {
+        top += paragraph->GetHeight(m_line_height);
+        paragraph = paragraph->GetNext();
+    }
+    int64_t bottom = top + paragraph->GetHeight(m_line_height);
+    int64_t delta = 0;
+    if (top < 0)
+        delta = top;
+    else if (bottom > GetContentHeight())
+        delta = bottom - GetContentHeight();
+    if (delta != 0)
+        (void)ScrollVerticallyBy(int32_t(std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX)), true);
 }

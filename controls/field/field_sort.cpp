@@ -49,7 +49,7 @@ bool RyField::ReorderParagraphs(uint32_t part_id, uint32_t from, const uint32_t 
     if (record == nullptr || first == nullptr) return false;
     RyFieldLocated at = RyFieldLocate(first, from);
     if (at.index != 0 || at.start != from) return false;
-    std::unique_ptr<RyParagraph *[]> taken(new (std::nothrow) RyParagraph *[count]);
+    std::unique_ptr<RyDListNode *[]> taken(new (std::nothrow) RyDListNode *[count]);
     std::unique_ptr<bool[]> seen(new (std::nothrow) bool[count]());
     if (taken == nullptr || seen == nullptr) return false;
     RyParagraph *paragraph = at.paragraph;
@@ -65,21 +65,9 @@ bool RyField::ReorderParagraphs(uint32_t part_id, uint32_t from, const uint32_t 
         if (order[i] >= count || seen[order[i]]) return false;
         seen[order[i]] = true;
     }
-    RyParagraph *after = paragraph != first ? paragraph : nullptr;
     bool was_head = at.paragraph == first;
-
-    RyDListNode *head = first;
-    for (uint32_t i = 0; i < count; i++)
-        (void)RyDListNode::RemoveFrom(taken[i], head);
-    for (uint32_t i = 0; i < count; i++)
-    {
-        RyParagraph *moved = taken[order[i]];
-        if (after != nullptr)
-            after->InsertBefore(moved);
-        else
-            RyDListNode::AppendTo(moved, head);
-    }
-    if (was_head) head = taken[order[0]];
+    RyDListNode::ReorderRun(taken.get(), order, count);
+    RyDListNode *head = was_head ? taken[order[0]] : first;
     record->SetParagraphs(head);
 
     if (RyUndo != nullptr && RyUndo->FirstObject() == this) RyUndo->FreeAll();

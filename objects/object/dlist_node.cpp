@@ -48,6 +48,26 @@ void RyDListNode::InsertBefore(RyDListNode *chain)
     m_prev = chain_tail;
 }
 
+void RyDListNode::ReorderRun(RyDListNode *const *nodes, const uint32_t *order, uint32_t count)
+{
+    if (count == 0) return;
+    NoteChange();
+    RyDListNode *before = nodes[0]->m_prev, *after = nodes[count - 1]->m_next;
+    // The whole ring: the run closes on itself.
+    bool whole = after == nodes[0];
+    RyDListNode *previous = whole ? nodes[order[count - 1]] : before;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyDListNode *node = nodes[order[i]];
+        node->m_prev = previous;
+        previous->m_next = node;
+        previous = node;
+    }
+    RyDListNode *first = whole ? nodes[order[0]] : after;
+    previous->m_next = first;
+    first->m_prev = previous;
+}
+
 void RyDListNode::InsertAfter(RyDListNode *chain)
 {
     m_next->InsertBefore(chain);

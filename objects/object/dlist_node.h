@@ -30,6 +30,10 @@ class RyDListNode
     static void MoveToHead(RyDListNode *node, RyDListNode *&x_head);
     void InsertAfter(RyDListNode *chain);
     void InsertBefore(RyDListNode *chain);
+    // Puts a run of consecutive nodes, nodes[0] to nodes[count - 1], in the order given by
+    // the indices, in the run's place: each node's links are written once, so a long run is
+    // reordered in one pass over it. A run that is the whole ring becomes the ring.
+    static void ReorderRun(RyDListNode *const *nodes, const uint32_t *order, uint32_t count);
 
     // A number that grows with every change to any ring and every change of an object's id,
     // so a holder may remember what it worked out from a ring and know when that went stale.

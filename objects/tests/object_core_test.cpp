@@ -74,6 +74,39 @@ TEST(ListNode, Operations)
     EXPECT_EQ(head, nullptr);
 }
 
+// A run of the ring "abcde" put in a new order in its place; the head stays where the run
+// does not start at it.
+TEST(ListNode, ARunIsReorderedInItsPlace)
+{
+    struct Row
+    {
+        uint32_t first;
+        std::vector<uint32_t> order;
+        const char *ring;
+    };
+    const Row rows[] = {
+        {0, {4, 3, 2, 1, 0}, "edcba"}, // the whole ring, from its new first node
+        {1, {2, 0, 1}, "adbce"},       // inside
+        {0, {1, 0}, "bacde"},          // at the head
+        {3, {1, 0}, "abced"},          // at the tail
+        {2, {0}, "abcde"},             // one node
+        {0, {0, 1, 2, 3, 4}, "abcde"}, // the order it had
+    };
+    for (const Row &row : rows)
+    {
+        Node nodes[] = {Node('a'), Node('b'), Node('c'), Node('d'), Node('e')};
+        RyDListNode *head = nullptr;
+        for (Node &node : nodes)
+            RyDListNode::AppendTo(&node, head);
+        std::vector<RyDListNode *> run;
+        for (uint32_t i = 0; i < row.order.size(); i++)
+            run.push_back(&nodes[row.first + i]);
+        RyDListNode::ReorderRun(run.data(), row.order.data(), uint32_t(run.size()));
+        if (row.first == 0) head = run[row.order[0]];
+        EXPECT_EQ(Ring(head), row.ring) << row.first;
+    }
+}
+
 // Counts the objects destroyed, so pool tests can see when it happens.
 struct Tracked : RyObject
 {

@@ -163,6 +163,97 @@ TEST_F(FieldKeys, UpAndDownKeepTheColumnAcrossAShorterLine)
     EXPECT_EQ(Selection(), std::make_pair(24u, 24u));
 }
 
+// Arrow keys in a locked list of twelve lines from the line pressed. The text area is six
+// lines high and the text starts 2 below its top, so five lines are shown whole.
+TEST_F(FieldKeys, ListArrowsPressTheLineTheyReach)
+{
+    constexpr uint32_t kMultiple = kRyFieldFlagMultipleHilites,
+                       kScattered = kRyFieldFlagNonContiguousHilites,
+                       kToggle = kRyFieldFlagToggleHilites;
+    struct Step
+    {
+        uint32_t action;
+        uint16_t modifiers;
+    };
+    struct Row
+    {
+        const char *name;
+        uint32_t flags, pressed;
+        std::vector<Step> steps;
+        std::vector<uint32_t> hilited;
+    };
+    const Row rows[] = {
+        {"down", 0, 2, {{34, 0}}, {3}},
+        {"up", 0, 2, {{33, 0}}, {1}},
+        {"right goes down", 0, 2, {{28, 0}}, {3}},
+        {"left goes up", 0, 2, {{23, 0}}, {1}},
+        {"up on the first line stays", 0, 1, {{33, 0}}, {1}},
+        {"down on the last line stays", 0, 12, {{34, 0}}, {12}},
+        {"down twice", 0, 2, {{34, 0}, {34, 0}}, {4}},
+        {"word moves do nothing", 0, 2, {{30, 0}, {46, 0}}, {2}},
+        {"Shift spans", kMultiple, 2, {{34, kShift}, {34, kShift}}, {2, 3, 4}},
+        {"Shift back over the press",
+         kMultiple,
+         3,
+         {{34, kShift}, {33, kShift}, {33, kShift}},
+         {2, 3}},
+        {"Shift in a list of one line moves", 0, 2, {{34, kShift}}, {3}},
+        {"Control adds", kMultiple | kScattered, 2, {{34, kControl}, {34, kControl}}, {2, 3, 4}},
+        {"toggling turns the next line over", kToggle, 2, {{34, 0}}, {3}},
+        {"page down and back", 0, 1, {{36, 0}, {35, 0}}, {1}},
+        {"the text area's top line", 0, 9, {{37, 0}}, {7}},
+        {"the text area's last whole line", 0, 1, {{38, 0}}, {5}},
+    };
+    constexpr uint32_t kBase = kRyFieldFlagListBehavior | kRyFieldFlagLockText;
+    for (const Row &row : rows)
+    {
+        field->SetFlags((field->GetFlags() & ~(kMultiple | kScattered | kToggle)) | kBase |
+                        row.flags);
+        ASSERT_TRUE(field->SetText(0, MakeText(u"a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl")));
+        (void)field->SetVScroll(0);
+        int32_t height = const_cast<RyParagraph *>(field->GetParagraphListHead())
+                             ->GetHeight(field->GetFixedLineHeight());
+        ASSERT_EQ(field->GetContentHeight(), 6 * height);
+        field->StartListSelection(
+            int16_t(field->GetTextOriginY() + (int64_t(row.pressed) - 1) * height + height / 2), 0);
+        if (row.pressed > 6)
+        {
+            (void)field->SetVScroll(height * 6);
+            ASSERT_EQ(field->GetVScroll(), height * 6);
+        }
+        for (const Step &step : row.steps)
+            Act(step.action, step.modifiers);
+        EXPECT_EQ(field->GetHilitedLines(), row.hilited) << row.name;
+    }
+}
+
+TEST_F(FieldKeys, ListArrowsScrollTheLineIntoViewAndSayTheSelectionChanged)
+{
+    field->SetFlags(field->GetFlags() | kRyFieldFlagListBehavior | kRyFieldFlagLockText);
+    ASSERT_TRUE(field->SetText(0, MakeText(u"a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl")));
+    int32_t height = const_cast<RyParagraph *>(field->GetParagraphListHead())
+                         ->GetHeight(field->GetFixedLineHeight());
+    field->StartListSelection(int16_t(field->GetTextOriginY() + height / 2), 0);
+    MessageLog().clear();
+    for (uint32_t line = 2; line <= 12; line++)
+    {
+        Act(kRyKeyActionLineDown);
+        ASSERT_EQ(field->GetHilitedLines(), std::vector<uint32_t>{line});
+        // The line's band within the text area as it is scrolled.
+        int64_t top = field->GetTextOriginY() - field->GetTextArea().y + int64_t(line - 1) * height;
+        EXPECT_GE(top, 0) << line;
+        EXPECT_LE(top + height, field->GetContentHeight()) << line;
+    }
+    EXPECT_GT(field->GetVScroll(), 0);
+    Act(kRyKeyActionTextStart);
+    Act(kRyKeyActionLineStart);
+    EXPECT_EQ(field->GetHilitedLines(), std::vector<uint32_t>{7}) << "the top line shown";
+    int changed = 0;
+    for (const std::string &line : MessageLog())
+        changed += line == "root selectionChanged";
+    EXPECT_EQ(changed, 12) << "one for each move that reaches a line";
+}
+
 TEST_F(FieldKeys, BackspaceAtAParagraphsStartJoinsAndUndoSplits)
 {
     Put(u"one\ntwo", 4, 4);

@@ -1,13 +1,18 @@
 // What a paragraph attribute set asks the stack to draw again: metadata leaves every line where
 // it was and redraws only the touched paragraph's band of the text area; a background colour,
 // laid out only where it was set, still redraws the whole field, whose other paragraphs may
-// draw over the band's edges; an attribute that moves lines redraws more than its band.
+// draw over the band's edges; an attribute that moves lines redraws more than its band. An
+// edit inside one line of a wrapped paragraph that keeps every break redraws that line alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "controls/field/field.h"
+#include "controls/field/line.h"
 #include "controls/field/paragraph.h"
+#include "objects/appearance/geometry.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 #include "script/exec_context.h"
 #include "script/property_table.h"
@@ -101,6 +106,76 @@ TEST_F(FieldParagraphRedrawTest, MetadataRedrawsOnlyItsParagraphAndABackgroundTh
     std::string moved = RedrawnBySet(kRyPropertySpaceAbove, 4, 7, "10");
     EXPECT_NE(moved, second);
     EXPECT_NE(moved, "0,0,0,0");
+}
+
+// A paragraph of ten words wraps into lines of a few words each in the field's 200 points; a
+// short paragraph follows it.
+TEST_F(FieldParagraphRedrawTest, AnEditThatKeepsTheBreaksRedrawsItsLineAlone)
+{
+    const std::u16string text = u"alpha beta gamma delta epsilon zeta eta theta iota kappa\ntail";
+    ASSERT_TRUE(field->SetText(0, MakeText(text)));
+    field->Relayout(true);
+    RyParagraph *wrapped = Paragraph(0);
+    const uint32_t lines = wrapped->GetLineCount();
+    ASSERT_GE(lines, 3u);
+    // The band of each line across the text area, and the line an offset lies in.
+    std::vector<RyRectangle> bands;
+    std::vector<uint32_t> starts;
+    RyRectangle area = field->GetTextArea();
+    int64_t top = field->GetTextOriginY() + wrapped->GetTopSpace();
+    for (RyLine *line = wrapped->GetLines();; line = static_cast<RyLine *>(line->Next()))
+    {
+        int32_t height = RyParagraph::GetLineHeight(*line, field->GetFixedLineHeight());
+        bands.push_back(
+            RyRectangleIntersect({area.x, int16_t(top), area.width, uint16_t(height)}, area));
+        uint32_t start = 0, length = 0;
+        line->GetRange(start, length);
+        starts.push_back(start);
+        top += height;
+        if (line->Next() == wrapped->GetLines()) break;
+    }
+    auto line_of = [&](uint32_t offset) {
+        return uint32_t(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() -
+                        1);
+    };
+    const uint32_t second = starts[1] + 2, last = starts.back() + 2;
+    struct Row
+    {
+        const char *name;
+        uint32_t from, to, caret;
+        std::u16string typed;
+        bool alone;
+    };
+    const Row rows[] = {
+        {"a letter in the first line", 1, 1, 1, u"x", true},
+        {"a letter of a middle line put back", second, second + 1, second, text.substr(second, 1),
+         true},
+        {"a letter taken from the last line", last, last + 1, last, u"", true},
+        {"a word that moves the breaks", 1, 1, 1, u"xxxxxxxxxxxxxxx ", false},
+        {"a deletion across a break", starts[1] - 2, starts[1] + 1, starts[1] - 2, u"", false},
+        {"a caret drawn on another line", 1, 1, last, u"x", false},
+    };
+    for (const Row &row : rows)
+    {
+        ASSERT_TRUE(field->SetText(0, MakeText(text)));
+        field->Relayout(true);
+        field->SelectRange(0, row.caret, row.caret);
+        stack->ClearPendingUpdate();
+        ASSERT_EQ(field->ReplaceRange(0, int32_t(row.from), int32_t(row.to), MakeText(row.typed),
+                                      false, 1),
+                  1u);
+        RyRectangle redrawn = stack->GetPendingUpdate();
+        const RyRectangle &edited = bands[line_of(row.from)];
+        if (row.alone)
+        {
+            EXPECT_EQ(ShowBand(redrawn), ShowBand(edited)) << row.name;
+            continue;
+        }
+        // More than the line: it and the line of the old caret are drawn again.
+        EXPECT_NE(ShowBand(redrawn), ShowBand(edited)) << row.name;
+        for (const RyRectangle &band : {edited, bands[line_of(row.caret)]})
+            EXPECT_EQ(ShowBand(RyRectangleUnion(redrawn, band)), ShowBand(redrawn)) << row.name;
+    }
 }
 
 } // namespace
