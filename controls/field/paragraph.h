@@ -276,6 +276,9 @@ class RyParagraph : public RyDListNode
     void MergeEqualBlocksAround(uint32_t index, uint32_t end);
     // Joins neighbours that show alike, transient flags counted.
     void MergeEqualBlocks();
+    // Merges each run with the next of the same style, from the block up to the first run
+    // starting past the end.
+    void MergeEqualBlocksFrom(RyBlock *block, uint32_t end);
     // Deletes the empty runs from the run (null: the first) on, unless there is only one.
     bool RemoveEmptyBlocks(RyBlock *from);
     // Appends the text in a run of its own at the end, which it answers; null without memory.

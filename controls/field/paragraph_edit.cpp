@@ -210,27 +210,17 @@ void RyParagraph::MergeEqualBlocksAround(uint32_t index, uint32_t end)
 {
     RyBlock *block = FindChunkBlockAt(index);
     if (block == nullptr) return;
-    if (block != GetBlocks()) block = block->GetPrevious();
-    while (!IsLastBlock(block) && block->GetStart() <= end)
-    {
-        RyBlock *next = block->GetNext();
-        if (block->SameStyle(*next, false))
-        {
-            block->MoveRange(0, int32_t(next->GetLength()));
-            delete RyDListNode::RemoveFrom(next, m_blocks);
-            m_blocks_changed = true;
-            m_needs_layout = true;
-        }
-        else
-            block = next;
-    }
+    MergeEqualBlocksFrom(block != GetBlocks() ? block->GetPrevious() : block, end);
 }
 
 void RyParagraph::MergeEqualBlocks()
 {
-    RyBlock *block = GetBlocks();
-    if (block == nullptr) return;
-    while (!IsLastBlock(block))
+    if (GetBlocks() != nullptr) MergeEqualBlocksFrom(GetBlocks(), UINT32_MAX);
+}
+
+void RyParagraph::MergeEqualBlocksFrom(RyBlock *block, uint32_t end)
+{
+    while (!IsLastBlock(block) && block->GetStart() <= end)
     {
         RyBlock *next = block->GetNext();
         if (block->SameStyle(*next, false))

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 const std::string kRySource = RY_SOURCE_DIR;
@@ -36,6 +37,29 @@ inline RyShellOutcome RunShell(const std::string &command)
 inline std::string Quoted(const std::string &path)
 {
     return "'" + path + "'";
+}
+
+// The values of the sample application's uninstall entry in the registry store, one
+// "name=value" line each, sorted; empty when there is no entry. Read with Python's sqlite3,
+// walking the keys by name, from a script written to script_path.
+inline std::string UninstallEntryIn(const std::string &script_path, const std::string &store)
+{
+    std::ofstream(script_path, std::ios::binary)
+        << "import sqlite3, sys, os\n"
+           "path = sys.argv[1]\n"
+           "if not os.path.exists(path): sys.exit(0)\n"
+           "db = sqlite3.connect(path)\n"
+           "key = 0\n"
+           "for name in ['HKEY_CURRENT_USER', 'Software', 'Microsoft', 'Windows',\n"
+           "             'CurrentVersion', 'Uninstall', 'Sample Application']:\n"
+           "    row = db.execute('select id from keys where parent = ? and name = ?',\n"
+           "                     (key, name)).fetchone()\n"
+           "    if row is None: sys.exit(0)\n"
+           "    key = row[0]\n"
+           "for name, data in sorted(db.execute(\n"
+           "        'select name, data from entries where key = ?', (key,))):\n"
+           "    print(name + '=' + data.decode('utf-16-le').rstrip('\\0'))\n";
+    return RunShell("python3 " + Quoted(script_path) + " " + Quoted(store)).output;
 }
 
 inline std::string StartupFailure(const std::string &reason)

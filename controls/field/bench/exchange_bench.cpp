@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/bench/field_bench_main.h"
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
 #include "controls/field/exchange/rtf.h"
@@ -310,21 +311,9 @@ void BM_GetTextStyleOfEveryOtherWord(benchmark::State &state)
 }
 BENCHMARK(BM_GetTextStyleOfEveryOtherWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void Before()
-{
-    RyBenchRequire(RyPredefinedNamesInitialize());
-    RyDispatcher = new RyDispatch;
-}
-
-void After()
-{
-    delete RyDispatcher;
-    RyPredefinedNamesFinalize();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(argc, argv, Before, After);
+    return RyFieldBenchmarkMain(argc, argv);
 }

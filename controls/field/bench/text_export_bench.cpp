@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/field/bench/field_bench_main.h"
 #include "controls/field/block.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
@@ -94,21 +95,9 @@ void BM_JoinParagraphs(benchmark::State &state)
 }
 BENCHMARK(BM_JoinParagraphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void Before()
-{
-    RyBenchRequire(RyPredefinedNamesInitialize());
-    RyDispatcher = new RyDispatch;
-}
-
-void After()
-{
-    delete RyDispatcher;
-    RyPredefinedNamesFinalize();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(argc, argv, Before, After);
+    return RyFieldBenchmarkMain(argc, argv);
 }

@@ -168,25 +168,7 @@ class Pages : public testing::Test
     // The values of the uninstall entry, one "name=value" line each; empty when there is none.
     std::string UninstallEntry()
     {
-        std::string script = PathOf("entry.py");
-        WriteFileBytes(script,
-                       "import sqlite3, sys, os\n"
-                       "path = sys.argv[1]\n"
-                       "if not os.path.exists(path): sys.exit(0)\n"
-                       "db = sqlite3.connect(path)\n"
-                       "key = 0\n"
-                       "for name in ['HKEY_CURRENT_USER', 'Software', 'Microsoft', 'Windows',\n"
-                       "             'CurrentVersion', 'Uninstall', 'Sample Application']:\n"
-                       "    row = db.execute('select id from keys where parent = ? and name = ?',\n"
-                       "                     (key, name)).fetchone()\n"
-                       "    if row is None: sys.exit(0)\n"
-                       "    key = row[0]\n"
-                       "for name, data in sorted(db.execute(\n"
-                       "        'select name, data from entries where key = ?', (key,))):\n"
-                       "    print(name + '=' + data.decode('utf-16-le').rstrip('\\0'))\n");
-        return RunShell("python3 " + Quoted(script) + " " +
-                        Quoted(Home() + "/.config/vantrel/registry.db"))
-            .output;
+        return UninstallEntryIn(PathOf("entry.py"), Home() + "/.config/vantrel/registry.db");
     }
     std::string EntryValue(const std::string &name)
     {
