@@ -236,10 +236,11 @@ RyStack *RyDispatch::FindStackById(uint32_t id) const
     return nullptr;
 }
 
-RyObject *RyDispatch::FindObjectById(uint32_t type, uint32_t id) const
+RyObject *RyDispatch::FindObjectById(uint32_t type, uint32_t id, const RyStack *searched) const
 {
     for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
-        if (RyObject *found = at->FindObjectByIdInFile(type, id)) return found;
+        if (at != searched)
+            if (RyObject *found = at->FindObjectByIdInFile(type, id)) return found;
     return nullptr;
 }
 

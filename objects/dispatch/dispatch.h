@@ -143,8 +143,9 @@ class RyDispatch : public RyObject
     // above 65535.
     RyStack *FindStackById(uint32_t id) const;
     // The first object of the type with the id (or the name) in the files of the main stacks,
-    // each main stack before its substacks; null for none.
-    RyObject *FindObjectById(uint32_t type, uint32_t id) const;
+    // each main stack before its substacks; null for none. By id, the file of a main stack
+    // already searched is passed over.
+    RyObject *FindObjectById(uint32_t type, uint32_t id, const RyStack *searched = nullptr) const;
     RyObject *FindObjectByName(uint32_t type, RyNameRef name) const;
     // The same two questions for callers that hold objects rather than stacks (object naming
     // and behaviour resolution, which see only the object base).

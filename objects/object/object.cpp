@@ -155,6 +155,8 @@ uint32_t RyObject::Open()
         RyObject *stack = owner != nullptr ? GetStack() : nullptr;
         if (stack != nullptr) m_id = stack->NextObjectId();
         if (m_handle != nullptr) m_handle->id = m_id;
+        // Lookups that remember which ids their lists hold learn of the new one.
+        RyDListNode::NoteChange();
     }
     if (m_open_count == 1)
     {

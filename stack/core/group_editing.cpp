@@ -58,6 +58,7 @@ void RyStack::StartEditingGroup(RyGroup &group)
     IdCacheRemove(shown);
     // The group's children become the stack's only controls for now.
     m_controls = group.GetControls();
+    RyDListNode::NoteChange();
     group.SetControls(nullptr);
     auto *card = new RyCard;
     card->SetId(shown->GetId());
@@ -104,6 +105,7 @@ void RyStack::StopEditingGroup()
     }
     RyControl *children = m_controls;
     m_controls = m_saved_controls;
+    RyDListNode::NoteChange();
     m_cards = m_saved_cards;
     m_current_card = m_saved_current_card;
     m_saved_controls = nullptr;

@@ -42,12 +42,14 @@ RyControl *RyStack::FindControlByName(uint32_t type, RyNameRef name)
     return nullptr;
 }
 
-RyObject *RyStack::FindObjectByIdInFile(uint32_t type, uint32_t id)
+RyObject *RyStack::FindObjectByIdInFile(uint32_t type, uint32_t id, const RyStack *searched)
 {
     RyStack *main = GetMainStack();
-    if (RyObject *found = FindInStackById(*main, type, id)) return found;
+    if (main != searched)
+        if (RyObject *found = FindInStackById(*main, type, id)) return found;
     for (RyStack *at = main->GetFirstSubstack(); at != nullptr; at = main->GetNextSubstack(at))
-        if (RyObject *found = FindInStackById(*at, type, id)) return found;
+        if (at != searched)
+            if (RyObject *found = FindInStackById(*at, type, id)) return found;
     return nullptr;
 }
 
@@ -63,9 +65,11 @@ RyObject *RyStack::FindObjectByNameInFile(uint32_t type, RyNameRef name)
 RyObject *RyStack::FindObjectById(uint32_t type, uint32_t id)
 {
     if (id == 0) return nullptr;
+    // Each stack is searched once: this one, the rest of its file, then the other files.
     if (RyObject *found = FindInStackById(*this, type, id)) return found;
-    if (RyObject *found = FindObjectByIdInFile(type, id)) return found;
-    return RyDispatcher != nullptr ? RyDispatcher->FindObjectById(type, id) : nullptr;
+    if (RyObject *found = FindObjectByIdInFile(type, id, this)) return found;
+    return RyDispatcher != nullptr ? RyDispatcher->FindObjectById(type, id, GetMainStack())
+                                   : nullptr;
 }
 
 RyObject *RyStack::FindObjectByName(uint32_t type, RyNameRef name)

@@ -396,11 +396,24 @@ void RyStack::RemoveControl(RyControl *control)
 }
 
 // Kept out of line, away from the cached answer in the header, which should stay short.
+bool RyStack::IdCacheHoldsAllControls() const
+{
+    return m_id_cache_holds_controls &&
+           m_id_cache_controls_generation == RyDListNode::GetGeneration();
+}
+
 [[gnu::noinline]] RyControl *RyStack::FindControlInList(uint32_t type, uint32_t id, bool in_groups)
 {
+    // The cache was asked first and holds every top-level control: none of them has the id
+    // and type. An image is also looked for inside groups, whose children it need not hold.
+    if (!in_groups && type != kRyTypeImage && IdCacheHoldsAllControls())
+        return m_saved_controls != nullptr ? FindSavedControl(type, id) : nullptr;
     // A miss walks the whole list once and caches every control it passes, so that looking up
     // each control in turn (as a save does through its cards) costs one walk, not one a control.
     // The table is sized for the whole list first, so that it does not fill up on the way.
+    // Anything that moves the change count on after the walk starts drops what it marks.
+    uint64_t generation = RyDListNode::GetGeneration();
+    bool holds_all = true;
     uint32_t count = 0;
     RyControl *control = m_controls;
     do
@@ -419,8 +432,13 @@ void RyStack::RemoveControl(RyControl *control)
                                      : control->FindById(type, id, false);
         }
         if (IdCacheFind(control->GetId()) == nullptr) IdCacheAdd(control);
+        // A control that shares its id with another entry, or did not fit, is found only by
+        // the walk.
+        holds_all = holds_all && IdCacheFind(control->GetId()) == control;
         control = NextOf(control);
     } while (control != m_controls);
+    m_id_cache_holds_controls = holds_all;
+    m_id_cache_controls_generation = generation;
     if (found == nullptr && m_saved_controls != nullptr) return FindSavedControl(type, id);
     if (found != nullptr) IdCacheAdd(found);
     return found;
@@ -454,6 +472,9 @@ void RyStack::IdCacheAdd(RyObject *object)
             return;
         }
     }
+    // Another object under the id leaves: it may be a control the walk counted on.
+    RyObject *held = m_id_cache->Find(object->GetId());
+    if (held != nullptr && held != object) m_id_cache_holds_controls = false;
     (void)m_id_cache->Insert(object);
 }
 
@@ -471,7 +492,9 @@ void RyStack::IdCacheReserve(uint32_t count)
 
 void RyStack::IdCacheRemove(RyObject *object)
 {
-    if (m_id_cache != nullptr) m_id_cache->Remove(object);
+    if (m_id_cache == nullptr) return;
+    m_id_cache->Remove(object);
+    m_id_cache_holds_controls = false;
 }
 
 RyObject *RyStack::IdCacheFind(uint32_t id)
@@ -481,6 +504,7 @@ RyObject *RyStack::IdCacheFind(uint32_t id)
 
 void RyStack::IdCacheDestroy()
 {
+    m_id_cache_holds_controls = false;
     delete m_id_cache;
     m_id_cache = nullptr;
 }

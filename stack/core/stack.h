@@ -533,7 +533,9 @@ class RyStack : public RyObject
     // number is tried as an id first.
     RyObject *FindObjectById(uint32_t type, uint32_t id);
     RyObject *FindObjectByName(uint32_t type, RyNameRef name);
-    RyObject *FindObjectByIdInFile(uint32_t type, uint32_t id);
+    // The same in this stack's file alone, main stack first; a stack already searched is
+    // passed over.
+    RyObject *FindObjectByIdInFile(uint32_t type, uint32_t id, const RyStack *searched = nullptr);
     RyObject *FindObjectByNameInFile(uint32_t type, RyNameRef name);
     // The first top-level control that answers to the name for the type.
     RyControl *FindControlByName(uint32_t type, RyNameRef name);
@@ -900,8 +902,10 @@ class RyStack : public RyObject
     uint32_t CountClosing();
     void ShowOpenedWindow();
     // A lookup the id cache could not answer: the control list walked and cached, groups
-    // searched through when asked.
+    // searched through when asked. A miss is final without the walk while the cache holds
+    // every top-level control under its id.
     RyControl *FindControlInList(uint32_t type, uint32_t id, bool in_groups);
+    bool IdCacheHoldsAllControls() const;
     // While a group is edited: the real top-level controls, each by its own find.
     RyControl *FindSavedControl(uint32_t type, uint32_t id);
     RyCard *m_cards = nullptr;
@@ -949,6 +953,11 @@ class RyStack : public RyObject
     bool m_defer_updates = false;
     int32_t m_scroll = 0;
     RyStackIdCache *m_id_cache = nullptr;
+    // Set by a walk that left every top-level control in the id cache as the entry for its
+    // id, with the change count of rings and ids (RyDListNode::GetGeneration) at its start:
+    // while the count stays there, no control has joined the list or changed its id.
+    bool m_id_cache_holds_controls = false;
+    uint64_t m_id_cache_controls_generation = 0;
     // Bit 0 a menu built from a button, bit 1 script-only.
     uint8_t m_stack_flags = 0;
     uint32_t m_show_invisibles = 0;

@@ -1,9 +1,12 @@
 // The id cache: the capacity ladder it grows along, room reserved ahead for a batch, tombstones
 // left by objects that went without being removed, and their reuse; a stack's first miss
-// caching its whole control list.
+// caching its whole control list, and a miss answered from the cache once it holds every
+// control, until anything could have made it wrong.
 #include "stack/core/id_cache.h"
+#include "stack/group/group.h"
 #include "stack_test_support.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -154,6 +157,14 @@ TEST(StackIdCache, ReservesRoomUnderTheThresholdAndNeverShrinks)
 
 class StackLookupTest : public StackFixture
 {
+  public:
+    // For the rows' changes, which are not members.
+    using StackFixture::Add;
+    using StackFixture::card;
+    using StackFixture::stack;
+    // What a row of the table leaves behind for the next one.
+    RyControl *removed = nullptr;
+    std::unique_ptr<Numbered> other;
 };
 
 TEST_F(StackLookupTest, ControlsByIdAreCachedOnTheFirstFind)
@@ -192,6 +203,175 @@ TEST_F(StackLookupTest, TheFirstMissCachesTheWholeListInARoomyTable)
     EXPECT_EQ(stack->FindControlById(kRyTypeAnyControl, twin->GetId(), false), controls[10]);
     EXPECT_EQ(stack->FindControlById(kRyTypeAnyControl, 9999, false), nullptr);
     EXPECT_EQ(stack->GetIdCache()->GetCapacity(), 383u) << "a second miss finds the room made";
+}
+
+// A full walk leaves the cache holding every control, so the next miss is answered without
+// one; each change below must still find its control, which a cache wrongly taken as holding
+// every control would miss.
+TEST_F(StackLookupTest, AMissAfterAFullWalkStillFindsWhatChangedSince)
+{
+    struct Row
+    {
+        const char *name;
+        // Makes the change after the walk; answers the lookup that must find `wanted`.
+        std::function<void(StackLookupTest &, uint32_t &type, uint32_t &id, bool &in_groups,
+                           RyControl *&wanted)>
+            change;
+    };
+    const Row rows[] = {
+        {"an id changed",
+         [](StackLookupTest &t, uint32_t &type, uint32_t &id, bool &, RyControl *&wanted)
+         {
+             wanted = t.stack->GetControls();
+             wanted->SetId(70000);
+             type = kRyTypeButton;
+             id = 70000;
+         }},
+        {"a control added",
+         [](StackLookupTest &t, uint32_t &type, uint32_t &id, bool &, RyControl *&wanted)
+         {
+             wanted = t.Add(kRyTypeField);
+             type = kRyTypeField;
+             id = wanted->GetId();
+         }},
+        {"one of two controls sharing an id removed",
+         [](StackLookupTest &t, uint32_t &type, uint32_t &id, bool &, RyControl *&wanted)
+         {
+             // Set before the walk would be the same: the walk never holds both.
+             RyControl *first = t.stack->GetControls();
+             wanted = t.Add();
+             wanted->SetId(first->GetId());
+             (void)t.stack->FindControlById(kRyTypeButton, 90000, false);
+             t.stack->RemoveControl(first);
+             t.card->DetachControl(first);
+             t.stack->IdCacheRemove(first);
+             t.removed = first;
+             type = kRyTypeButton;
+             id = wanted->GetId();
+         }},
+        {"another object cached under a control's id",
+         [](StackLookupTest &t, uint32_t &type, uint32_t &id, bool &, RyControl *&wanted)
+         {
+             wanted = t.stack->GetControls();
+             t.other = std::make_unique<Numbered>(wanted->GetId());
+             (void)t.stack->FindControlById(kRyTypeButton, 90000, false);
+             t.stack->IdCacheAdd(t.other.get());
+             type = kRyTypeButton;
+             id = wanted->GetId();
+         }},
+        {"a field sharing a button's id, the button first",
+         [](StackLookupTest &t, uint32_t &type, uint32_t &id, bool &, RyControl *&wanted)
+         {
+             wanted = t.Add(kRyTypeField);
+             wanted->SetId(t.stack->GetControls()->GetId());
+             (void)t.stack->FindControlById(kRyTypeButton, 90000, false);
+             type = kRyTypeField;
+             id = wanted->GetId();
+         }},
+        {"a control moved into a new group",
+         [](StackLookupTest &t, uint32_t &type, uint32_t &id, bool &in_groups, RyControl *&wanted)
+         {
+             wanted = t.stack->GetControls();
+             t.stack->RemoveControl(wanted);
+             t.card->DetachControl(wanted);
+             auto *group = new RyGroup;
+             group->SetId(t.stack->NextObjectId());
+             group->AppendControl(wanted);
+             t.card->AttachControl(group, nullptr);
+             type = kRyTypeButton;
+             id = wanted->GetId();
+             in_groups = true;
+         }},
+        {"the new group itself",
+         [](StackLookupTest &t, uint32_t &type, uint32_t &id, bool &, RyControl *&wanted)
+         {
+             auto *group = new RyGroup;
+             group->SetId(t.stack->NextObjectId());
+             t.card->AttachControl(group, nullptr);
+             wanted = group;
+             type = kRyTypeGroup;
+             id = group->GetId();
+         }},
+        {"an image inside a group, found without asking for groups",
+         [](StackLookupTest &t, uint32_t &type, uint32_t &id, bool &, RyControl *&wanted)
+         {
+             auto *group = new RyGroup;
+             group->SetId(t.stack->NextObjectId());
+             t.card->AttachControl(group, nullptr);
+             (void)t.stack->FindControlById(kRyTypeButton, 90000, false);
+             auto *image = new TestControl(kRyTypeImage);
+             image->SetId(t.stack->NextObjectId());
+             group->AppendControl(image);
+             wanted = image;
+             type = kRyTypeImage;
+             id = image->GetId();
+         }},
+        {"an id given when the control opens",
+         [](StackLookupTest &t, uint32_t &type, uint32_t &id, bool &, RyControl *&wanted)
+         {
+             auto *fresh = new TestControl(kRyTypeButton);
+             t.card->AttachControl(fresh, nullptr);
+             (void)t.stack->FindControlById(kRyTypeButton, 90000, false);
+             ASSERT_EQ(fresh->GetId(), 0u);
+             (void)fresh->Open();
+             ASSERT_NE(fresh->GetId(), 0u);
+             wanted = fresh;
+             type = kRyTypeButton;
+             id = fresh->GetId();
+         }},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        for (int i = 0; i < 20; i++)
+            Add();
+        // Two misses: the first walks and fills the cache, the second is answered by it.
+        EXPECT_EQ(stack->FindControlById(kRyTypeButton, 90000, false), nullptr);
+        EXPECT_EQ(stack->FindControlById(kRyTypeField, stack->GetControls()->GetId(), false),
+                  nullptr);
+        uint32_t type = 0, id = 0;
+        bool in_groups = false;
+        RyControl *wanted = nullptr;
+        row.change(*this, type, id, in_groups, wanted);
+        EXPECT_EQ(stack->FindControlById(type, id, in_groups), wanted);
+        // Found again, now from the cache or a fresh walk, and a miss stays a miss.
+        EXPECT_EQ(stack->FindControlById(type, id, in_groups), wanted);
+        EXPECT_EQ(stack->FindControlById(kRyTypeButton, 90001, in_groups), nullptr);
+        delete removed;
+        removed = nullptr;
+        other.reset();
+    }
+}
+
+// While a group is edited its children are the stack's controls and the cache's answers for
+// them end when editing does: the real list is searched again.
+TEST_F(StackLookupTest, AMissAfterGroupEditingFindsTheRealControls)
+{
+    TestControl *outside = Add();
+    auto *group = new RyGroup;
+    group->SetId(stack->NextObjectId());
+    auto *child = new TestControl;
+    child->SetId(stack->NextObjectId());
+    group->AppendControl(child);
+    card->AttachControl(group, nullptr);
+    stack->OpenWindow(kRyStackModeTopLevel);
+    ASSERT_GT(child->GetOpenCount(), 0u);
+    stack->StartEditingGroup(*group);
+    ASSERT_EQ(stack->GetControls(), child);
+    EXPECT_EQ(stack->FindControlById(kRyTypeButton, 90000, false), nullptr);
+    EXPECT_EQ(stack->FindControlById(kRyTypeButton, child->GetId(), false), child);
+    EXPECT_EQ(stack->FindControlById(kRyTypeButton, outside->GetId(), false), outside);
+    // A control made while editing joins the group.
+    TestControl *made = Add();
+    EXPECT_EQ(stack->FindControlById(kRyTypeButton, made->GetId(), false), made);
+    stack->StopEditingGroup();
+    EXPECT_EQ(stack->FindControlById(kRyTypeButton, 90000, false), nullptr);
+    EXPECT_EQ(stack->FindControlById(kRyTypeGroup, group->GetId(), false), group);
+    EXPECT_EQ(stack->FindControlById(kRyTypeButton, outside->GetId(), false), outside);
+    EXPECT_EQ(stack->FindControlById(kRyTypeButton, made->GetId(), true), made);
+    stack->CloseWindow();
 }
 
 } // namespace
