@@ -21,6 +21,7 @@ constexpr uint32_t kMostMode = 07777;
 constexpr char kJournalEnd[] = "end";
 // Far above any payload: the archive's count is 16 bits, or 32 with ZIP64.
 constexpr uint64_t kMostNumber = UINT32_MAX;
+constexpr uint64_t kMostMadeLevels = 4096;
 
 std::vector<std::string> Split(const std::string &text, char separator)
 {
@@ -56,6 +57,20 @@ bool ReadNumber(const std::string &text, uint64_t most, uint64_t &r_number)
         number = number * 10 + digit;
     }
     r_number = number;
+    return true;
+}
+
+// The journal's "made-target" line: "no", "yes" (the target alone), or how many folders of the
+// target's path the run made when it made parents too; a path's length bounds their number.
+bool MadeLevels(const std::vector<std::string> &fields, uint32_t &r_levels)
+{
+    uint64_t levels = 0;
+    if (fields.size() != 2 || fields[0] != "made-target") return false;
+    if (fields[1] == "no" || fields[1] == "yes")
+        levels = fields[1] == "yes" ? 1 : 0;
+    else if (!ReadNumber(fields[1], kMostMadeLevels, levels) || levels < 2 || fields[1][0] == '0')
+        return false;
+    r_levels = uint32_t(levels);
     return true;
 }
 
@@ -253,7 +268,11 @@ bool RyManifestParse(const std::string &text, std::vector<RyManifestLine> &r_lin
 std::string RyJournalFormat(const RyJournal &journal)
 {
     std::string text = std::string(kJournalHeading) + "\n";
-    text += std::string("made-target\t") + (journal.made_target ? "yes" : "no") + "\n";
+    // A target made without its parents keeps the flag that earlier journals held.
+    text += "made-target\t" +
+            (journal.made_levels < 2 ? std::string(journal.made_levels == 1 ? "yes" : "no")
+                                     : std::to_string(journal.made_levels)) +
+            "\n";
     text += std::string("previous-manifest\t") + (journal.has_previous ? "yes" : "no") + "\n";
     for (const std::string &folder : journal.folders)
         text += "folder\t" + RyInstallNameShown(folder) + "\n";
@@ -266,7 +285,7 @@ std::string RyJournalFormat(const RyJournal &journal)
 bool RyJournalParse(const std::string &text, RyJournal &r_journal, std::string &r_damaged)
 {
     std::vector<std::string> lines = LinesOf(text);
-    RyJournal journal{false, false, {}, {}};
+    RyJournal journal{0, false, {}, {}};
     std::set<uint64_t> numbers;
     auto damaged = [&](const std::string &line)
     {
@@ -283,7 +302,7 @@ bool RyJournalParse(const std::string &text, RyJournal &r_journal, std::string &
     bool escaped = lines.size() >= 4 && lines[0] == kJournalHeading;
     if (lines.size() < 4 || (!escaped && lines[0] != kFirstJournalHeading))
         return damaged(lines.empty() ? "" : lines[0]);
-    if (!flag(Split(lines[1], '\t'), "made-target", journal.made_target)) return damaged(lines[1]);
+    if (!MadeLevels(Split(lines[1], '\t'), journal.made_levels)) return damaged(lines[1]);
     if (!flag(Split(lines[2], '\t'), "previous-manifest", journal.has_previous))
         return damaged(lines[2]);
     for (size_t k = 3; k < lines.size(); k++)

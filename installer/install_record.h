@@ -62,8 +62,9 @@ struct RyJournalItem
 
 struct RyJournal
 {
-    // Whether the run made the target folder itself.
-    bool made_target;
+    // How many folders of the target's own path the run made: the target, then its parents in
+    // turn, up to the first that was there.
+    uint32_t made_levels;
     // Whether an earlier install's manifest was kept in the record folder to be given back.
     bool has_previous;
     // The folders the run makes, parents first, below the target.

@@ -160,10 +160,49 @@ bool FoldersAreReal(const std::string &target, const std::string &item)
     return true;
 }
 
-// The target checked (and made when its parent is there), the record folder made and locked.
-bool Begin(const std::string &given, bool make, Record &r_record, bool &r_made, Outcome &x_out)
+// Removes the folder and, in turn, the folders above it: `levels` of them in all, each only
+// when it is empty, stopping at the first that stays.
+void RemoveMadeFolders(std::string folder, uint32_t levels)
 {
-    r_made = false;
+    for (; levels > 0 && !folder.empty(); levels--, folder = ParentOf(folder))
+        if (!HostDirectoryDelete(folder.c_str())) return;
+}
+
+// Makes the missing target and the missing folders above it, the outermost first, and answers
+// in `r_levels` how many of them this run made, counted up from the target. A folder another
+// process made meanwhile ends the count there: the folders above it serve that process too.
+// What a failure made is removed again.
+bool MakeTarget(const std::string &target, uint32_t &r_levels, std::string &r_reason)
+{
+    std::vector<std::string> missing;
+    for (std::string path = target;
+         path.size() > 1 && RyInstallKindOf(path) == kRyInstallKindMissing; path = ParentOf(path))
+        missing.push_back(path);
+    r_levels = 0;
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at)
+    {
+        if (HostDirectoryCreate(at->c_str()))
+        {
+            r_levels++;
+            continue;
+        }
+        r_reason = RyInstallReason();
+        if (RyInstallKindOf(*at) != kRyInstallKindFolder)
+        {
+            RemoveMadeFolders(ParentOf(*at), r_levels);
+            r_levels = 0;
+            return false;
+        }
+        r_levels = 0;
+    }
+    return true;
+}
+
+// The target checked (and made, with the folders above it that are missing), the record
+// folder made and locked. `r_made` counts the folders of the target's path the run made.
+bool Begin(const std::string &given, bool make, Record &r_record, uint32_t &r_made, Outcome &x_out)
+{
+    r_made = 0;
     r_record.left = false;
     if (!MakeAbsolute(given, r_record.target))
     {
@@ -180,24 +219,21 @@ bool Begin(const std::string &given, bool make, Record &r_record, bool &r_made, 
     case kRyInstallKindFolder:
         break;
     case kRyInstallKindMissing:
+    {
         if (!make)
         {
             x_out.Fail(kRyInstallFailed, "no install manifest in " + target);
             return false;
         }
-        if (HostDirectoryCreate(target.c_str()))
-            r_made = true;
-        else
+        // Another install may make some of it meanwhile: the lock below tells which goes on.
+        std::string reason;
+        if (!MakeTarget(target, r_made, reason))
         {
-            std::string reason = RyInstallReason();
-            // Another install may have made it meanwhile: the lock below tells which goes on.
-            if (RyInstallKindOf(target) != kRyInstallKindFolder)
-            {
-                x_out.Fail(kRyInstallFailed, "could not create folder " + target + ": " + reason);
-                return false;
-            }
+            x_out.Fail(kRyInstallFailed, "could not create folder " + target + ": " + reason);
+            return false;
         }
         break;
+    }
     case kRyInstallKindUnknown:
         x_out.Fail(kRyInstallFailed, "could not use folder " + target + ": " + RyInstallReason());
         return false;
@@ -221,7 +257,7 @@ bool Begin(const std::string &given, bool make, Record &r_record, bool &r_made, 
         if (RyInstallKindOf(r_record.folder) != kRyInstallKindFolder)
         {
             x_out.Fail(kRyInstallFailed, "could not write to folder " + target + ": " + reason);
-            if (r_made) static_cast<void>(HostDirectoryDelete(target.c_str()));
+            RemoveMadeFolders(target, r_made);
             return false;
         }
     }
@@ -233,7 +269,7 @@ bool Begin(const std::string &given, bool make, Record &r_record, bool &r_made, 
                    busy ? "another install into " + target + " is in progress"
                         : "could not write to folder " + target + ": " + RyInstallReason());
         if (made_folder) static_cast<void>(HostDirectoryDelete(r_record.folder.c_str()));
-        if (r_made) static_cast<void>(HostDirectoryDelete(target.c_str()));
+        RemoveMadeFolders(target, r_made);
         return false;
     }
     return true;
@@ -384,8 +420,7 @@ bool Undo(Record &x_record, const RyJournal &journal, bool remove_record, Outcom
         return false;
     }
     if (remove_record) x_record.Clear(true);
-    if (remove_record && journal.made_target)
-        static_cast<void>(HostDirectoryDelete(target.c_str()));
+    if (remove_record) RemoveMadeFolders(target, journal.made_levels);
     return true;
 }
 
@@ -802,9 +837,11 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
 {
     Outcome out;
     Record record;
-    bool made = false, had_previous = false;
+    uint32_t made = 0;
+    bool had_previous = false;
     if (!Begin(given, true, record, made, out)) return out;
-    if (Recover(record, false, out, had_previous) == kRecoveryFailed) return out;
+    // A record folder this run made holds nothing an earlier run left, only the lock just taken.
+    if (record.left && Recover(record, false, out, had_previous) == kRecoveryFailed) return out;
 
     std::vector<Planned> items;
     std::vector<RyManifestLine> previous;
@@ -814,7 +851,7 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
     auto give_up = [&](Outcome &with) -> RyInstallOutcome
     {
         record.Clear(true);
-        if (made) static_cast<void>(HostDirectoryDelete(record.target.c_str()));
+        RemoveMadeFolders(record.target, made);
         return with;
     };
     std::vector<std::string> refused;
@@ -967,7 +1004,8 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
 {
     Outcome out;
     Record record;
-    bool made = false, had_previous = false;
+    uint32_t made = 0;
+    bool had_previous = false;
     if (!Begin(given, false, record, made, out)) return out;
     Recovery recovery = Recover(record, force, out, had_previous);
     if (recovery == kRecoveryFailed) return out;
@@ -1016,7 +1054,8 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
                                 ": kept, could not remove it: " + RyInstallReason());
             continue;
         }
-        out.files++;
+        // Links go too, but are no files in the counts, as the install counts them.
+        if (!link) out.files++;
         RemoveEmptyFolders(record.target, line.item);
     }
     // The folders the payload held, each once its files are gone, those inside first.

@@ -37,6 +37,7 @@ struct RyInstallOutcome
     std::string message;
     // The target made absolute, as it is recorded.
     std::string target;
+    // The regular files installed, removed or found whole; links and folders are not counted.
     uint32_t files = 0;
     uint64_t bytes = 0;
     // One line each for what the run left alone and why (a file the user changed), or, for a

@@ -536,8 +536,8 @@ TEST_F(InstallTransaction, ATargetThatCannotServeStopsTheRunWithOneReason)
         {"empty", "", kRyInstallUsage, "the target folder is empty"},
         {"a file", PathOf("a-file"), kRyInstallFailed,
          "could not use folder " + PathOf("a-file") + ": not a folder"},
-        {"a missing parent", PathOf("none/target"), kRyInstallFailed,
-         "could not create folder " + PathOf("none/target") + ": no such file or directory"},
+        {"below a file", PathOf("a-file/none/target"), kRyInstallFailed,
+         "could not use folder " + PathOf("a-file/none/target") + ": not a directory"},
     };
     for (const auto &row : rows)
     {
@@ -547,7 +547,59 @@ TEST_F(InstallTransaction, ATargetThatCannotServeStopsTheRunWithOneReason)
         EXPECT_EQ(outcome.message, row.message);
     }
     EXPECT_EQ(ReadFileBytes(PathOf("a-file")), "x");
-    EXPECT_FALSE(fs::exists(PathOf("none")));
+}
+
+// A target below missing folders (as the default one under a fresh home is) is made with them.
+// A run that fails at any call, or is cancelled, removes exactly the folders it made: a folder
+// that was there stays, and so does a file the user put into it.
+TEST_F(InstallTransaction, MissingFoldersAboveTheTargetAreMadeAndGoWithARunThatStops)
+{
+    const struct
+    {
+        const char *name;
+        bool above_there;
+    } rows[] = {
+        {"two levels below a missing folder", false},
+        {"two levels below a folder that was there", true},
+    };
+    const std::string above = PathOf("above");
+    const std::string target = above + "/middle/target";
+    auto prepare = [&](bool above_there)
+    {
+        fs::remove_all(above);
+        if (!above_there) return;
+        fs::create_directories(above);
+        WriteFileBytes(above + "/mine.txt", "the user's");
+    };
+    auto cancel = [](void *, RyStringRef, uint64_t, uint64_t) { return false; };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        prepare(row.above_there);
+        const std::string before = Snapshot(above);
+        RyInstallOutcome cancelled = RyInstallRun(m_v1->get(), target, false, cancel, nullptr);
+        EXPECT_EQ(cancelled.code, kRyInstallCancelled) << cancelled.message;
+        EXPECT_EQ(Snapshot(above), before);
+
+        RyInstallOutcome outcome;
+        SweepHostFaults(
+            kHostErrorNoSpace, [&] { prepare(row.above_there); },
+            [&]
+            {
+                outcome = RyInstallRun(m_v1->get(), target, false, nullptr, nullptr);
+                return outcome.code == kRyInstallDone;
+            },
+            [&](const HostFaultCase &, bool completed)
+            {
+                if (completed)
+                {
+                    EXPECT_EQ(RyInstallVerify(target).code, kRyInstallDone);
+                    EXPECT_EQ(Snapshot(target, false), Snapshot(PathOf("v1")));
+                }
+                else
+                    EXPECT_EQ(Snapshot(above), before) << outcome.message;
+            });
+    }
 }
 
 TEST_F(InstallTransaction, ARelativeTargetIsMadeAbsolute)
@@ -646,6 +698,9 @@ TEST_F(InstallTransaction, ADamagedRecordIsReportedAndDeletesNothing)
          "installer journal 1\nmade-target\tno\nprevious-manifest\tno\nitem\t0\tnew\t/etc/passwd\n"
          "end\n",
          "item\t0\tnew\t/etc/passwd"},
+        {"a journal counting more made folders than a path holds", ".install-record/journal",
+         "installer journal 2\nmade-target\t5000\nprevious-manifest\tno\nend\n",
+         "made-target\t5000"},
         {"a journal without its end", ".install-record/journal",
          "installer journal 1\nmade-target\tno\nprevious-manifest\tno\nitem\t0\tnew\tfolder0/a\n",
          "item\t0\tnew\tfolder0/a"},

@@ -162,8 +162,8 @@ TEST_F(SampleInstallerBackEnd, AnInstallAndAnUninstallTellOfEachStepInLines)
     RunShell("echo mine > " + Quoted(Target() + "/mine.txt"));
     lines = RunToEnd("installer", "douninstall", code);
     EXPECT_EQ(code, 0);
-    // The files and the link.
-    EXPECT_EQ(lines, (std::vector<std::string>{"phase\tremoving", "done\t297\t0"}));
+    // The files the install counted; the payload's link goes too but is no file.
+    EXPECT_EQ(lines, (std::vector<std::string>{"phase\tremoving", "done\t296\t0"}));
     EXPECT_EQ(UninstallEntry(), "");
     EXPECT_EQ(ReadFileBytes(Target() + "/mine.txt"), "mine\n");
 }
@@ -315,7 +315,7 @@ TEST_F(SampleInstallerBackEnd, TheHandlersAnswerFromTheInstallAndTheSystem)
     Build("sleepy-installer", "--payload " + Quoted(PathOf("sleepy")));
     ASSERT_EQ(Install("sleepy-installer").exit_code, 0);
     std::string count =
-        RunShell("grep -c -E '^(file|link)\t' " + Quoted(Target() + "/.install-manifest")).output;
+        RunShell("grep -c '^file\t' " + Quoted(Target() + "/.install-manifest")).output;
     std::string bytes = RunShell("find " + Quoted(PathOf("sleepy")) +
                                  " ! -type d -printf '%s\\n' | awk '{s += $1} END {print s}'")
                             .output;

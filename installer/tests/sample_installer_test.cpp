@@ -33,6 +33,8 @@ TEST_F(SampleInstaller, InstallsVerifiesAndUninstallsKeepingWhatTheUserAdded)
     WriteFileBytes(Target() + "/lib/module03/mine.txt", "the user's own file\n");
     RyShellOutcome removed = Run("installer", "uninstall --target " + Quoted(Target()));
     EXPECT_EQ(removed.exit_code, 0) << removed.output;
+    // The removal counts the files the install counted: the payload's link goes uncounted.
+    EXPECT_NE(removed.output.find("Removed 296 files from"), std::string::npos) << removed.output;
     EXPECT_EQ(RunShell("cd " + Quoted(Target()) + " && find . | sort").output,
               ".\n./lib\n./lib/module03\n./lib/module03/mine.txt\n");
     EXPECT_EQ(UninstallEntry(), "");

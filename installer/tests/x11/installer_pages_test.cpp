@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "installer/tests/installer_runs.h"
 #include "installer/tests/x11/pages_session.h"
@@ -217,6 +219,11 @@ TEST_F(Pages, ClickingThroughInstallsThePayloadAndRecordsTheWindowedUninstall)
     session->Click(window, pages::kNext);
     ASSERT_TRUE(session->WaitForPage("licence"));
     session->Screenshot(window, "clicking", "licence");
+    // Reading the licence out of the payload is no install: the front end tells nothing of it.
+    // Only the sanitizers' notes ("==pid==...") may be there.
+    std::istringstream told(pages::ReadAll(PathOf("output.txt")));
+    for (std::string line; std::getline(told, line);)
+        EXPECT_EQ(line.rfind("==", 0), 0u) << line;
 
     // Next does nothing until the box is ticked, and looks it.
     std::vector<uint32_t> disabled = session->Pixels(window, {360, 356}, 90, 26);
