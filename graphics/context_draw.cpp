@@ -10,6 +10,7 @@
 #include "graphics/mask.h"
 #include "graphics/paint_internal.h"
 #include "graphics/path_internal.h"
+#include "graphics/rectangle_fill.h"
 
 namespace
 {
@@ -121,6 +122,27 @@ bool ApplyDashes(cairo_t *cr, RyGCairoSent &x_sent, RyGDashesRef dashes)
     return RyGDashesApply(dashes, cr);
 }
 
+// Whether the source sets every pixel it covers to its colour: opaque and drawn over or in
+// place of what lies below, without a stipple.
+bool IsOpaqueOver(const DrawSource &source)
+{
+    return source.paint.shader == nullptr && source.alpha == 255 && !source.stippled &&
+           (source.op == CAIRO_OPERATOR_OVER || source.op == CAIRO_OPERATOR_SOURCE);
+}
+
+cairo_line_cap_t CapOfState(const RyGContextState &state)
+{
+    switch (state.cap_style)
+    {
+    case kRyGCapStyleRound:
+        return CAIRO_LINE_CAP_ROUND;
+    case kRyGCapStyleSquare:
+        return CAIRO_LINE_CAP_SQUARE;
+    default:
+        return CAIRO_LINE_CAP_BUTT;
+    }
+}
+
 void SetStrokeStyle(RyGContextRef context, cairo_t *cr, RyGCairoSent &x_sent, RyGPathRef path)
 {
     const RyGContextState &state = *context->state;
@@ -143,18 +165,7 @@ void SetStrokeStyle(RyGContextRef context, cairo_t *cr, RyGCairoSent &x_sent, Ry
         RyGCairoSetLineJoin(cr, x_sent, CAIRO_LINE_JOIN_MITER);
         break;
     }
-    switch (state.cap_style)
-    {
-    case kRyGCapStyleRound:
-        RyGCairoSetLineCap(cr, x_sent, CAIRO_LINE_CAP_ROUND);
-        break;
-    case kRyGCapStyleSquare:
-        RyGCairoSetLineCap(cr, x_sent, CAIRO_LINE_CAP_SQUARE);
-        break;
-    default:
-        RyGCairoSetLineCap(cr, x_sent, CAIRO_LINE_CAP_BUTT);
-        break;
-    }
+    RyGCairoSetLineCap(cr, x_sent, CapOfState(state));
 }
 
 // A stroke without a positive width is a hairline: one device pixel wide whatever the
@@ -835,6 +846,11 @@ bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
                                 cairo_fill(mcr);
                             });
     }
+    // An opaque colour drawn over what lies below sets the pixels it covers to itself.
+    if (IsOpaqueOver(source) &&
+        RyGFillRectanglesDirectly(cr, path, FillRule(context), source.paint.colour,
+                                  source.antialias != CAIRO_ANTIALIAS_NONE))
+        return true;
     RyGPathEmit(cr, path);
     RyGCairoSetFillRule(cr, context->layer->sent, FillRule(context));
     FillCurrentPath(cr, context->layer->sent, source);
@@ -852,6 +868,11 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
                     source))
         return false;
     cairo_t *cr = context->layer->cr;
+    if (IsOpaqueOver(source) && (state.dashes == nullptr || state.dashes->count == 0) &&
+        RyGStrokeLinesDirectly(cr, path, state.stroke_width > 0 ? state.stroke_width : 1,
+                               CapOfState(state), source.paint.colour,
+                               source.antialias != CAIRO_ANTIALIAS_NONE))
+        return true;
     RyGCairoSent &sent = context->layer->sent;
     if (!ApplyDashes(cr, sent, state.dashes)) return false;
     SetStrokeStyle(context, cr, sent, path);
