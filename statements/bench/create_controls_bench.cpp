@@ -62,21 +62,5 @@ BENCHMARK(KindConstructorAndPlace)->Arg(1000)->Arg(10000)->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(
-        argc, argv,
-        []
-        {
-            RyStatementsEngineBenchStart();
-            RyBenchRequire(RyPredefinedNamesInitialize());
-            RyBenchRequire(RyDeletionPoolsInitialize());
-            RyBenchRequire(RyEngineListsCreate());
-            RyControlsRegisterKinds();
-        },
-        []
-        {
-            RyEngineListsFree();
-            RyDeletionPoolsFinalize();
-            RyPredefinedNamesFinalize();
-            RyStatementsEngineBenchStop();
-        });
+    return RyBenchmarkMain(argc, argv, RyDefaultStackBenchStart, RyDefaultStackBenchStop);
 }

@@ -1,11 +1,14 @@
 // The default stack of a fresh dispatch root, for benchmarks whose statements act on it.
 #pragma once
 
+#include "controls/register_kinds.h"
 #include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
 #include "objects/object/deletion_pool.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
+#include "statements/bench/bench_engine.h"
 
 class RyBenchDefaultStack
 {
@@ -41,3 +44,22 @@ class RyBenchDefaultStack
   private:
     RyStack *m_stack;
 };
+
+// What a program of default-stack benchmarks runs between: the engine, its names, the deletion
+// pools, the engine's lists and the control kinds.
+inline void RyDefaultStackBenchStart()
+{
+    RyStatementsEngineBenchStart();
+    RyBenchRequire(RyPredefinedNamesInitialize());
+    RyBenchRequire(RyDeletionPoolsInitialize());
+    RyBenchRequire(RyEngineListsCreate());
+    RyControlsRegisterKinds();
+}
+
+inline void RyDefaultStackBenchStop()
+{
+    RyEngineListsFree();
+    RyDeletionPoolsFinalize();
+    RyPredefinedNamesFinalize();
+    RyStatementsEngineBenchStop();
+}

@@ -240,19 +240,12 @@ int main(int argc, char **argv)
         argc, argv,
         []
         {
-            RyStatementsEngineBenchStart();
-            RyBenchRequire(RyPredefinedNamesInitialize());
-            RyBenchRequire(RyDeletionPoolsInitialize());
-            RyBenchRequire(RyEngineListsCreate());
-            RyControlsRegisterKinds();
+            RyDefaultStackBenchStart();
             RyParagraphRegisterOperations();
         },
         []
         {
             RyParagraphOperationsRegister(nullptr);
-            RyEngineListsFree();
-            RyDeletionPoolsFinalize();
-            RyPredefinedNamesFinalize();
-            RyStatementsEngineBenchStop();
+            RyDefaultStackBenchStop();
         });
 }

@@ -109,7 +109,7 @@ class Pages : public testing::Test
 
     void SetUp() override
     {
-        std::string name = pages::UseTestDisplay();
+        std::string name = UseTestDisplay();
         ASSERT_FALSE(name.empty()) << "no X server: run through ctest";
         display = XOpenDisplay(name.c_str());
         ASSERT_NE(display, nullptr);

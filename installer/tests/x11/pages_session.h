@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/tests/x11/test_display.h"
+
 namespace pages
 {
 
@@ -45,18 +47,6 @@ inline std::string ReadAll(const std::string &path)
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-// The display the CTest fixture's server has, set as DISPLAY; empty when there is none.
-inline std::string UseTestDisplay()
-{
-    const char *file = getenv("RY_X11_DISPLAY_FILE");
-    if (file == nullptr) return "";
-    std::ifstream in(file);
-    std::string display;
-    std::getline(in, display);
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    return display;
 }
 
 // A place inside a window, in its own coordinates.

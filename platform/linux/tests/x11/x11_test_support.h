@@ -17,6 +17,7 @@
 #include "platform/host/host_messages.h"
 #include "platform/host/host_x11.h"
 #include "platform/interface/screen_context.h"
+#include "platform/linux/tests/x11/test_display.h"
 #include "platform/linux/tests/x11/x_client_loop.h"
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
@@ -46,18 +47,6 @@ inline void SaveScreenshot(const std::string &name, uint32_t width, uint32_t hei
     out.close();
     std::string command = "convert '" + path + ".ppm' '" + path + ".png' 2>/dev/null";
     (void)system(command.c_str());
-}
-
-// The display the fixture's server has, set as DISPLAY; empty when there is none.
-inline std::string UseTestDisplay()
-{
-    const char *file = getenv("RY_X11_DISPLAY_FILE");
-    if (file == nullptr) return "";
-    std::ifstream in(file);
-    std::string display;
-    std::getline(in, display);
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    return display;
 }
 
 // How long a windowed test waits for an answer of the server or the window manager before it
