@@ -136,6 +136,9 @@ TEST(BinaryCoding, EncodeTable)
         {"d", "d", {"1.5"}, "00 00 00 00 00 00 f8 3f"},
         {"f", "f", {"-2"}, "00 00 00 c0"},
         {"NaN through a signed letter", "N", {"nan"}, "80 00 00 00"},
+        // An empty format writes no bytes, whatever it is given.
+        {"empty format", "", {}, ""},
+        {"empty format with an argument", "", {"1"}, ""},
     };
     for (const auto &row : rows)
         EXPECT_EQ(Encode(row.format, row.arguments), row.expected) << row.name;
@@ -174,6 +177,10 @@ TEST(BinaryCoding, DecodeTable)
         {"x past the last variable", "Cx4", "\x05\x06", 1, "5|2"},
         {"unknown encoding", "u{windows}*", "ab", 1, "fails"},
         {"count zero uses no slot", "a0C", "\x07", 1, "7|1"},
+        // An empty format reads nothing, from no bytes as from some.
+        {"empty format, no bytes", "", "", 1, "unset|0"},
+        {"empty format, some bytes", "", "ab", 1, "unset|0"},
+        {"no bytes", "C", "", 1, "unset|0"},
     };
     for (const auto &row : rows)
         EXPECT_EQ(Decode(row.format, row.bytes, row.variables), row.expected) << row.name;

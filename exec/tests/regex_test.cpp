@@ -92,6 +92,7 @@ TEST(Regex, ReplaceTextTable)
          "a\xe6\x97\xa5"
          "c"},
         {"empty text", u"", u"a", u"X", ""},
+        {"empty pattern", u"abc", u"", u"X", "abc"},
         {"case-sensitive", u"aA", u"a", u"X", "XA"},
         {"caseless on request", u"aA", u"(?i)a", u"X", "XX"},
         {"bad pattern", u"abc", u"(a", u"X", "error 501,0,0,unbalanced ()"},
@@ -113,6 +114,27 @@ TEST(Regex, MatchTextGivesGroupsAndTheWholeMatchFiftieth)
     EXPECT_EQ(got[50], "key=value");
     EXPECT_EQ(Outputs(false, u"ABC", u"(b)", 1), (std::vector<std::string>{"no match", ""}));
     EXPECT_EQ(Outputs(false, u"abc", u"[a", 1)[0], "error 301,0,0,unbalanced []");
+}
+
+// The empty pattern compiles and matches at the start of any text, the empty one too, whose
+// units may be no buffer at all.
+TEST(Regex, TheEmptyPatternMatchesEveryTextAtItsStart)
+{
+    EXPECT_EQ(Outputs(false, u"abc", u"", 1), (std::vector<std::string>{"matched", ""}));
+    EXPECT_EQ(Outputs(false, u"", u"", 1), (std::vector<std::string>{"matched", ""}));
+    EXPECT_EQ(Outputs(false, u"abc", u"()", 1), (std::vector<std::string>{"matched", ""}));
+    RyOwned<RyString> empty(Make(u""));
+    for (bool case_sensitive : {true, false})
+    {
+        RyRegexMatchState *state = nullptr;
+        ASSERT_TRUE(RyRegexCompile(empty, case_sensitive, state));
+        bool matched = false;
+        ASSERT_TRUE(RyRegexExecuteUnits(*state, nullptr, 0, matched));
+        EXPECT_TRUE(matched);
+        EXPECT_EQ(state->ranges[0][0], 0);
+        EXPECT_EQ(state->ranges[0][1], 0);
+        RyRegexMatchStateRelease(state);
+    }
 }
 
 TEST(Regex, MatchChunkCountsCharacters)

@@ -137,4 +137,27 @@ TEST(TextEncodings, DecodeRefusesBytesThatAreNotText)
     RyExecErrors->Clear();
 }
 
+// No bytes are the empty text in every encoding a script can name, Mac Roman included though it
+// decodes nothing else here, and the empty text encodes back to no bytes.
+TEST(TextEncodings, NoBytesAndTheEmptyTextRoundTripInEveryNamedEncoding)
+{
+    for (const auto &row : RyExecStrings::kTextEncodingNames)
+    {
+        RyExecErrors->Clear();
+        RyExecContext context;
+        RyOwned<RyString> name, text;
+        RyOwned<RyData> none, encoded;
+        ASSERT_TRUE(RyStringCreateWithCString(row.name, name.out()));
+        ASSERT_TRUE(RyDataCreateWithBytes(nullptr, 0, none.out()));
+        RyExecStrings::EvalTextDecode(context, name, none, text.out());
+        ASSERT_TRUE(context.Succeeded()) << row.name;
+        EXPECT_EQ(RyStringGetLength(text), 0u) << row.name;
+        RyExecStrings::EvalTextEncode(context, name, text, encoded.out());
+        ASSERT_TRUE(context.Succeeded()) << row.name;
+        ASSERT_NE(encoded.get(), nullptr) << row.name;
+        EXPECT_EQ(RyDataGetLength(encoded), 0u) << row.name;
+    }
+    RyExecErrors->Clear();
+}
+
 } // namespace

@@ -113,7 +113,9 @@ class TlsServer
   public:
     // With hang_up the server closes each connection right after its handshake. The
     // certificate's alternative names are "DNS:" and the subject name unless given (an empty
-    // text leaves them out). It listens on 127.0.0.1, or on ::1 when asked.
+    // text leaves them out). A "~" in a name stands for a zero byte, which no command line
+    // carries: the certificate is made with the "~", its names are patched in place and it is
+    // signed again. It listens on 127.0.0.1, or on ::1 when asked.
     TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false,
               const char *alt_names = nullptr, bool ipv6 = false)
     {
@@ -126,6 +128,20 @@ class TlsServer
             (names.empty() ? "" : " -addext subjectAltName=" + names) + " -keyout " + key +
             " -out " + m_certificate + " 2>/dev/null";
         m_ready = std::system(make.c_str()) == 0;
+        if (m_ready && (subject_name + names).find('~') != std::string::npos)
+        {
+            std::string der = folder + "/cert.der";
+            std::string patch =
+                "openssl x509 -in " + m_certificate + " -outform DER -out " + der +
+                " && python3 -c \"import sys\n"
+                "d = open(sys.argv[1], 'rb').read()\n"
+                "for n in [sys.argv[2]] + [e.split(':', 1)[-1] for e in sys.argv[3].split(',')]:\n"
+                "    d = d.replace(n.encode(), n.replace('~', '\\0').encode())\n"
+                "open(sys.argv[1], 'wb').write(d)\" " +
+                der + " '" + subject_name + "' '" + names + "' && openssl x509 -inform DER -in " +
+                der + " -signkey " + key + " -days 2 -out " + m_certificate + " 2>/dev/null";
+            m_ready = std::system(patch.c_str()) == 0;
+        }
         std::string port_file = folder + "/port";
         std::string script = folder + "/server.py";
         std::ofstream(script)
@@ -270,6 +286,11 @@ TEST_F(NetworkTls, ThePeerCheckUsesTheCertificatesNamesByTheirKind)
         {"x", "DNS:*.com", "localhost", refused, "localhost"},
         {"x", "DNS:a*.localhost", "localhost", refused, "localhost"},
         {"x", "DNS:*.*.localhost", "localhost", refused, "localhost"},
+        // A name holding a zero byte is read to its full length, so the byte is seen and the
+        // name covers nothing, in the common name as in an alternative name.
+        {"localhost~x", "", "localhost", refused, "localhost"},
+        {"x", "DNS:localhost~x", "localhost", refused, "localhost"},
+        {"x", "DNS:localhost~x,DNS:localhost", "localhost", nullptr, "localhost"},
     };
     int row_number = 0;
     for (const auto &row : rows)

@@ -447,6 +447,10 @@ TEST_F(RuntimeCoreTest, ValueAndDoFailures)
     EXPECT_EQ(Run("get value(\"1 +\")\nput \"after\" into gOut"), "");
     EXPECT_EQ(ErrorCodes().substr(0, 3), "618") << ErrorCodes();
     EXPECT_EQ(ErrorCodes().find("16"), std::string::npos) << ErrorCodes();
+    // A text that parses but fails while it runs: its own errors come first, innermost out, and
+    // the 618 of value after them, as every level that unwinds adds its code.
+    EXPECT_EQ(Run("get value(\"+f\")\nput \"after\" into gOut"), "");
+    EXPECT_EQ(ErrorCodes().substr(0, 11), "395 831 618") << ErrorCodes();
 
     EXPECT_EQ(Run("do \"put\"\nput \"after\" into gOut"), "");
     std::string codes = ErrorCodes();
