@@ -178,11 +178,17 @@ long CheckPeerHost(SSL *connection, const std::string &host)
     }
     if (!matched && !literal && !has_dns)
     {
-        char common[256] = "";
-        int length = ssl.X509_NAME_get_text_by_NID(ssl.X509_get_subject_name(certificate),
-                                                   NID_commonName, common, sizeof common);
         // The length, not the first zero byte, ends the name, so a name holding one is seen.
-        matched = length > 0 && size_t(length) < sizeof common &&
+        // The library cuts a name to the buffer without saying so, so the whole name's length
+        // is asked first and a name too long for the buffer covers nothing.
+        X509_NAME *subject = ssl.X509_get_subject_name(certificate);
+        char common[256] = "";
+        int whole = ssl.X509_NAME_get_text_by_NID(subject, NID_commonName, nullptr, 0);
+        int length =
+            whole > 0 && size_t(whole) < sizeof common
+                ? ssl.X509_NAME_get_text_by_NID(subject, NID_commonName, common, sizeof common)
+                : -1;
+        matched = length > 0 && length == whole &&
                   RyTlsMatchHostName(std::string(common, size_t(length)), host);
     }
     long answer = matched ? ssl.SSL_get_verify_result(connection) : kApplicationVerification;

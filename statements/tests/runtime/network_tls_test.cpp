@@ -114,8 +114,9 @@ class TlsServer
     // With hang_up the server closes each connection right after its handshake. The
     // certificate's alternative names are "DNS:" and the subject name unless given (an empty
     // text leaves them out). A "~" in a name stands for a zero byte, which no command line
-    // carries: the certificate is made with the "~", its names are patched in place and it is
-    // signed again. It listens on 127.0.0.1, or on ::1 when asked.
+    // carries, and a request takes no common name past 64 characters: such names are written
+    // into the certificate after it is made, which is then signed again. It listens on
+    // 127.0.0.1, or on ::1 when asked.
     TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false,
               const char *alt_names = nullptr, bool ipv6 = false)
     {
@@ -123,24 +124,54 @@ class TlsServer
         m_server_name_file = folder + "/server-name";
         std::string key = folder + "/key.pem";
         std::string names = alt_names == nullptr ? "DNS:" + subject_name : alt_names;
-        std::string make =
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=" + subject_name +
-            (names.empty() ? "" : " -addext subjectAltName=" + names) + " -keyout " + key +
-            " -out " + m_certificate + " 2>/dev/null";
+        bool rewrite = (subject_name + names).find('~') != std::string::npos;
+        bool long_subject = subject_name.size() > 64;
+        std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=" +
+                           (long_subject ? "placeholder.invalid" : subject_name) +
+                           (names.empty() ? "" : " -addext subjectAltName=" + names) + " -keyout " +
+                           key + " -out " + m_certificate + " 2>/dev/null";
         m_ready = std::system(make.c_str()) == 0;
-        if (m_ready && (subject_name + names).find('~') != std::string::npos)
+        if (m_ready && (rewrite || long_subject))
         {
-            std::string der = folder + "/cert.der";
-            std::string patch =
-                "openssl x509 -in " + m_certificate + " -outform DER -out " + der +
-                " && python3 -c \"import sys\n"
-                "d = open(sys.argv[1], 'rb').read()\n"
-                "for n in [sys.argv[2]] + [e.split(':', 1)[-1] for e in sys.argv[3].split(',')]:\n"
-                "    d = d.replace(n.encode(), n.replace('~', '\\0').encode())\n"
-                "open(sys.argv[1], 'wb').write(d)\" " +
-                der + " '" + subject_name + "' '" + names + "' && openssl x509 -inform DER -in " +
-                der + " -signkey " + key + " -days 2 -out " + m_certificate + " 2>/dev/null";
-            m_ready = std::system(patch.c_str()) == 0;
+            // Each value that equals a name given is replaced, "~" by a zero byte, and every
+            // length around it follows; the alternative names sit in an octet string of DER.
+            std::string der = folder + "/cert.der", patch = folder + "/patch.py";
+            std::ofstream(patch)
+                << "import sys\n"
+                   "def rewrite(d, names):\n"
+                   "    out, i = b'', 0\n"
+                   "    while i < len(d):\n"
+                   "        tag, n = d[i], d[i + 1]\n"
+                   "        i += 2\n"
+                   "        if n & 0x80:\n"
+                   "            k = n & 0x7f\n"
+                   "            n, i = int.from_bytes(d[i:i + k], 'big'), i + k\n"
+                   "        if i + n > len(d): raise ValueError\n"
+                   "        body, i = d[i:i + n], i + n\n"
+                   "        if tag & 0x20: body = rewrite(body, names)\n"
+                   "        elif body in names: body = names[body]\n"
+                   "        elif tag == 4:\n"
+                   "            try: body = rewrite(body, names)\n"
+                   "            except (ValueError, IndexError): pass\n"
+                   "        n = len(body)\n"
+                   "        k = (n.bit_length() + 7) // 8\n"
+                   "        size = bytes([n]) if n < 128 else bytes([0x80 | k]) + n.to_bytes(k, "
+                   "'big')\n"
+                   "        out += bytes([tag]) + size + body\n"
+                   "    return out\n"
+                   "names = {}\n"
+                   "for name in [sys.argv[2]] + [e.split(':', 1)[-1] for e in "
+                   "sys.argv[3].split(',')]:\n"
+                   "    if '~' in name: names[name.encode()] = name.replace('~', '\\0').encode()\n"
+                   "if len(sys.argv[2]) > 64: names[b'placeholder.invalid'] = "
+                   "sys.argv[2].encode()\n"
+                   "data = rewrite(open(sys.argv[1], 'rb').read(), names)\n"
+                   "open(sys.argv[1], 'wb').write(data)\n";
+            std::string run = "openssl x509 -in " + m_certificate + " -outform DER -out " + der +
+                              " && python3 " + patch + " " + der + " '" + subject_name + "' '" +
+                              names + "' && openssl x509 -inform DER -in " + der + " -signkey " +
+                              key + " -days 2 -out " + m_certificate + " 2>/dev/null";
+            m_ready = std::system(run.c_str()) == 0;
         }
         std::string port_file = folder + "/port";
         std::string script = folder + "/server.py";
@@ -329,6 +360,42 @@ TEST_F(NetworkTls, SecuringAnOpenSocketRunsTlsFromTheNextWrite)
                            "\" with verification for host \"localhost\"",
                        name),
               "secure:hi\n");
+}
+
+// A common name longer than a buffer would be cut, and its first part could then stand for a
+// host it does not name: the whole name is what the host is checked against.
+TEST_F(NetworkTls, ACommonNameIsCheckedWhole)
+{
+    std::string host = "h" + std::string(254, 'a');
+    for (int i = 63; i < 255; i += 64)
+        host[size_t(i)] = '.';
+    const struct
+    {
+        std::string subject;
+        const char *failure;
+    } rows[] = {
+        {host, nullptr},
+        {host + ".evil.test", "application verification failure"},
+    };
+    int row_number = 0;
+    for (const auto &row : rows)
+    {
+        std::string folder = m_folder.Path().string() + "/" + std::to_string(row_number++);
+        ASSERT_EQ(std::system(("mkdir -p " + folder).c_str()), 0);
+        TlsServer server(folder, row.subject, false, "");
+        ASSERT_TRUE(server.Ready()) << row.subject;
+        RySslCertificates = server.Certificate();
+        std::string name = "127.0.0.1:" + server.Port();
+        std::string out =
+            Exchange("put empty into gOut\nopen socket to \"" + name + "\"\nsecure socket \"" +
+                         name + "\" with verification for host \"" + host + "\"",
+                     name);
+        if (row.failure == nullptr)
+            EXPECT_EQ(out, "secure:hi\n") << row.subject;
+        else
+            EXPECT_NE(out.find(row.failure), std::string::npos) << row.subject << ": " << out;
+        RyOpenTablesClose();
+    }
 }
 
 TEST_F(NetworkTls, WritingToAPeerThatHungUpFailsWithoutEndingTheEngine)
