@@ -2,7 +2,8 @@
 // the rule (labels compared ASCII caselessly; a "*" only as the whole left-most label, standing
 // for one non-empty label, with two or more non-empty, star-free labels after it; no name covers
 // an address literal; a name holding a zero byte matches nothing). The input is the
-// certificate's name, a zero byte and the host.
+// certificate's name, a zero byte and the host. The name cannot hold a zero byte in that form, so
+// the host is also checked as a name against itself, which reaches names that hold one.
 #include <string>
 #include <vector>
 
@@ -52,5 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (zero == std::string::npos) return 0;
     std::string pattern = input.substr(0, zero), host = input.substr(zero + 1);
     RY_FUZZ_CHECK(RyTlsMatchHostName(pattern, host) == Model(pattern, host));
+    RY_FUZZ_CHECK(RyTlsMatchHostName(host, host) == Model(host, host));
     return 0;
 }

@@ -101,9 +101,15 @@ TEST(TlsNames, ANameHoldingAZeroByteMatchesNothing)
         {"*"s, "a\0b"s},
         {""s, "\0"s},
         {"www.bank.test"s, "www.bank.test\0www.bank.test\0x"s},
+        // Not even the same bytes on both sides: the byte is refused, not merely compared.
+        {"a\0b.test"s, "a\0b.test"s},
+        {"*.b\0c.test"s, "a.b\0c.test"s},
     };
     for (const auto &row : rows)
         EXPECT_FALSE(RyTlsMatchHostName(row.pattern, row.host)) << row.pattern << " " << row.host;
+    // A host holding one is no address literal either, though its part before the byte is.
+    EXPECT_FALSE(RyTlsHostIsIpLiteral("127.0.0.1\0x"s));
+    EXPECT_FALSE(RyTlsMatchIpAddress("\x7f\0\0\x01"s, "127.0.0.1\0x"s));
 }
 
 // A TLS echo server on the loopback interface: one connection, each line answered with
