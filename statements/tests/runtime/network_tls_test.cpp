@@ -140,7 +140,9 @@ class TlsServer
         if (m_ready && (rewrite || long_subject))
         {
             // Each value that equals a name given is replaced, "~" by a zero byte, and every
-            // length around it follows; the alternative names sit in an octet string of DER.
+            // length around it follows. The alternative names sit in an octet string of DER,
+            // which is read as such only when it holds a name, since other octet strings hold
+            // bytes that need not read as DER.
             std::string der = folder + "/cert.der", patch = folder + "/patch.py";
             std::ofstream(patch)
                 << "import sys\n"
@@ -156,9 +158,8 @@ class TlsServer
                    "        body, i = d[i:i + n], i + n\n"
                    "        if tag & 0x20: body = rewrite(body, names)\n"
                    "        elif body in names: body = names[body]\n"
-                   "        elif tag == 4:\n"
-                   "            try: body = rewrite(body, names)\n"
-                   "            except (ValueError, IndexError): pass\n"
+                   "        elif tag == 4 and any(name in body for name in names):\n"
+                   "            body = rewrite(body, names)\n"
                    "        n = len(body)\n"
                    "        k = (n.bit_length() + 7) // 8\n"
                    "        size = bytes([n]) if n < 128 else bytes([0x80 | k]) + n.to_bytes(k, "
