@@ -314,7 +314,16 @@ bool RyField::SetSharedText(bool shared)
 
 void RyField::RekeyFirstCardData(uint32_t card_id)
 {
-    if (m_card_data != nullptr) m_card_data->SetId(card_id);
+    if (m_card_data == nullptr) return;
+    // Shared text is the record of every card, id 0, and the only one the field writes: keyed
+    // to one card it would be lost with its fonts at the next write. A field of shared text
+    // that brings no shared record shares the text it brings.
+    if ((GetFlags() & kRyFieldFlagSharedText) != 0)
+    {
+        if (RyCardDataFind(m_card_data, 0) == nullptr) m_card_data->SetId(0);
+        return;
+    }
+    m_card_data->SetId(card_id);
 }
 
 void RyField::ChangeCardDataId(uint32_t old_id, uint32_t new_id)

@@ -46,6 +46,29 @@ void ClampBlock(RyBlock &block, uint32_t length)
     block.SetRange(start, size);
 }
 
+bool Touch(const RyBlock &block, const RyBlock &next)
+{
+    return block.GetStart() + uint64_t(block.GetLength()) == next.GetStart();
+}
+
+// Joins each run of the ring with the next while the two touch and are alike.
+template <typename Alike> void JoinTouchingRuns(RyDListNode *&x_ring, Alike alike)
+{
+    if (x_ring == nullptr) return;
+    RyBlock *block = AsBlock(x_ring);
+    while (block->Next() != x_ring)
+    {
+        RyBlock *next = block->GetNext();
+        if (Touch(*block, *next) && alike(*block, *next))
+        {
+            block->SetRange(block->GetStart(), block->GetLength() + next->GetLength());
+            delete RyDListNode::RemoveFrom(next, x_ring);
+        }
+        else
+            block = next;
+    }
+}
+
 // The text of a block before 7000, run by run: UTF-16 units, high byte first, where a run is
 // marked so, native characters elsewhere.
 class TextBuilder
@@ -193,28 +216,45 @@ void RyParagraph::SetAttributes(std::unique_ptr<RyParagraphAttributes> attribute
     m_needs_layout = true;
 }
 
-void RyParagraph::MergeEqualBlocks(uint32_t version)
+bool RyParagraph::SameRecords(const RyBlock &block, const RyBlock &next, uint32_t version) const
 {
-    MergeEqualBlocksOf(m_blocks, version);
+    return block.SameRecord(next, version, !RyStringIsNative(GetText()), m_parent);
 }
 
 void RyParagraph::MergeEqualBlocksOf(RyDListNode *&x_ring, uint32_t version) const
 {
-    if (x_ring == nullptr) return;
-    bool unicode = !RyStringIsNative(GetText());
-    RyBlock *block = AsBlock(x_ring);
-    while (block->Next() != x_ring)
-    {
-        RyBlock *next = block->GetNext();
-        if (block->GetStart() + uint64_t(block->GetLength()) == next->GetStart() &&
-            block->SameRecord(*next, version, unicode, m_parent))
+    JoinTouchingRuns(x_ring, [&](const RyBlock &block, const RyBlock &next)
+                     { return SameRecords(block, next, version); });
+}
+
+RyDListNode *RyParagraph::RecordBlocks(uint32_t version, bool &r_copied) const
+{
+    r_copied = false;
+    bool joins = false;
+    if (RyDListNode *node = m_blocks)
+        while (!joins && node->Next() != m_blocks)
         {
-            block->SetRange(block->GetStart(), block->GetLength() + next->GetLength());
-            delete RyDListNode::RemoveFrom(next, x_ring);
+            const RyBlock &block = *AsBlock(node), &next = *AsBlock(node->Next());
+            joins = Touch(block, next) && SameRecords(block, next, version);
+            node = node->Next();
         }
-        else
-            block = next;
-    }
+    if (!joins) return m_blocks;
+    RyDListNode *copy = nullptr;
+    RyDListNode *node = m_blocks;
+    do
+    {
+        RyBlock *block = AsBlock(node)->Copy();
+        if (block == nullptr)
+        {
+            DeleteRing(copy);
+            return nullptr;
+        }
+        RyDListNode::AppendTo(block, copy);
+        node = node->Next();
+    } while (node != m_blocks);
+    MergeEqualBlocksOf(copy, version);
+    r_copied = true;
+    return copy;
 }
 
 bool RyParagraph::AddFontsToTable() const
@@ -303,9 +343,8 @@ RyDListNode *RyParagraph::TiledBlocks(uint32_t length, bool unicode) const
     return ok ? tiled : nullptr;
 }
 
-RyIOStatus RyParagraph::Save(RyIOHandle *handle, uint32_t version)
+RyIOStatus RyParagraph::Save(RyIOHandle *handle, uint32_t version) const
 {
-    MergeEqualBlocks(version);
     bool attributes = version >= kAttributesFormat && m_attributes != nullptr;
     RY_IO_TRY(RyIOWriteUInt8(attributes ? kRyKindAttributedParagraph : kRyKindParagraph, handle));
     RyStringRef text = GetText();
@@ -349,6 +388,13 @@ RyIOStatus RyParagraph::Save(RyIOHandle *handle, uint32_t version)
             MergeEqualBlocksOf(tiled, version);
         }
         blocks = tiled;
+    }
+    else
+    {
+        bool copied = false;
+        blocks = RecordBlocks(version, copied);
+        if (blocks == nullptr && m_blocks != nullptr) return kRyIOStatusError;
+        if (copied) tiled = blocks;
     }
     RyIOStatus status = kRyIOStatusNormal;
     if (RyDListNode *node = blocks) do
@@ -410,6 +456,10 @@ RyIOStatus RyParagraph::Load(RyIOHandle *handle, uint32_t version, bool attribut
             ClampBlock(*AsBlock(node), units);
             node = node->Next();
         } while (node != m_blocks);
+    // The runs are joined as an edit joins them, so that a paragraph read holds what an edited
+    // one would and the record it writes reads back to the same runs.
+    JoinTouchingRuns(m_blocks, [](const RyBlock &block, const RyBlock &next)
+                     { return block.SameStyle(next, false); });
     return kRyIOStatusNormal;
 }
 

@@ -236,9 +236,6 @@ class RyParagraph : public RyDListNode
     RyBlock *GetBlocks() const;
     // Takes the run and puts it last.
     void AppendBlock(RyBlock *block);
-    // Joins neighbouring runs that touch and write the same record in the version, which the
-    // next read could not tell apart.
-    void MergeEqualBlocks(uint32_t version);
     bool HasAttributes() const { return m_attributes != nullptr; }
     const RyParagraphAttributes *GetAttributes() const { return m_attributes.get(); }
     // Takes the attributes; null drops them.
@@ -249,9 +246,11 @@ class RyParagraph : public RyDListNode
 
     // The lowest stack-file version that holds the paragraph and its runs.
     uint32_t MinimumStackFileVersion() const;
-    // Merges equal runs first, so the paragraph may change.
-    RyIOStatus Save(RyIOHandle *handle, uint32_t version);
-    // Past the tag byte; attributes tells a tag-26 record.
+    // Touching runs the record cannot tell apart are written as one; the paragraph keeps its
+    // own runs.
+    RyIOStatus Save(RyIOHandle *handle, uint32_t version) const;
+    // Past the tag byte; attributes tells a tag-26 record. Touching runs that show alike are
+    // joined, as an edit joins them.
     RyIOStatus Load(RyIOHandle *handle, uint32_t version, bool attributes);
 
     // Editing. Runs are made on first need: one plain run over the text. Text the paragraph
@@ -590,8 +589,14 @@ class RyParagraph : public RyDListNode
     // The runs the older form writes: the paragraph's own with every gap and overlap mended,
     // so that they cover the text once, as its reader rebuilds it from them.
     RyDListNode *TiledBlocks(uint32_t length, bool unicode) const;
+    // Whether the two runs of the paragraph write the same record in the version.
+    bool SameRecords(const RyBlock &block, const RyBlock &next, uint32_t version) const;
     // Joins the neighbours in the ring that touch and write the same record in the version.
     void MergeEqualBlocksOf(RyDListNode *&x_ring, uint32_t version) const;
+    // The runs a record of the version holds: the paragraph's own, or a copy of them
+    // (r_copied, the caller's to delete) with the neighbours it cannot tell apart joined;
+    // null without memory.
+    RyDListNode *RecordBlocks(uint32_t version, bool &r_copied) const;
 
     RyOwned<RyString> m_text;
     RyObject *m_parent;

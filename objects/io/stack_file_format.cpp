@@ -113,16 +113,9 @@ RyIOStatus RyReadStackFileHeaderChecked(RyIOHandle *handle, uint32_t &r_version,
     char buffer[kRyStackFileLegacyHeaderSize];
     if (RyIOReadBytes(buffer, kRyStackFileTagSize, handle) != kRyIOStatusNormal)
         return kRyIOStatusError;
-    uint32_t version = 0;
-    if (RyParseVersionTag(buffer, version))
-    {
-        // Tags began with format 2700, and no writer can label an older version with one, so
-        // a stack saved at the version such a tag names would not read back as it was: the tag
-        // is damage.
-        if (version < kRyStackFile2700) return kRyIOStatusError;
-        r_version = version;
-        return kRyIOStatusNormal;
-    }
+    // A tag names the version whose layout the body has, below 2700 as above it: the older
+    // layouts are read as they are behind a legacy header.
+    if (RyParseVersionTag(buffer, r_version)) return kRyIOStatusNormal;
     if (RyIOReadBytes(buffer + kRyStackFileTagSize,
                       kRyStackFileLegacyHeaderSize - kRyStackFileTagSize,
                       handle) != kRyIOStatusNormal)

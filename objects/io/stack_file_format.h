@@ -26,8 +26,7 @@ enum : uint32_t
 uint32_t RyRoundFileVersion(uint32_t version);
 // The tag or the legacy header for a version (static bytes).
 void RyVersionHeader(uint32_t version, const char *&r_bytes, uint32_t &r_length);
-// Reads the tag or the legacy header: status 2 when the file has none or a tag below 2700, with
-// "stack was
+// Reads the tag or the legacy header: status 2 when the file has none, with "stack was
 // corrupted by a non-binary file transfer" in the result when the header's line ends were
 // changed on the way.
 RyIOStatus RyReadStackFileHeader(RyIOHandle *handle, uint32_t &r_version);

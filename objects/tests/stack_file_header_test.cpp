@@ -128,22 +128,22 @@ TEST(StackFileHeaderTest, ReadingTheHeader)
     }
 }
 
-// No writer labels a version below 2700 with a tag, so such a tag cannot survive a save at its
-// own version: it is refused as damage, while the legacy header still reads as the older format.
-TEST(StackFileHeaderTest, ATagBelowTheFirstTaggedFormatIsDamage)
+// A tag names the version of the body's layout, below 2700 too, as a legacy header naming
+// that version does.
+TEST(StackFileHeaderTest, ATagBelowTheFirstTaggedFormatNamesItsVersion)
 {
     const HeaderRow rows[] = {
-        {"1200", "VURA1200", kRyIOStatusError, 0, u""},
-        {"2699", "VURA2699", kRyIOStatusError, 0, u""},
-        {"lower-case z is 61", "VURA000z", kRyIOStatusError, 0, u""},
+        {"1200", "VURA1200", kRyIOStatusNormal, 1200, u""},
+        {"2699", "VURA2699", kRyIOStatusNormal, 2699, u""},
+        {"lower-case z is 61", "VURA000z", kRyIOStatusNormal, 61, u""},
         {"2700", "VURA2700", kRyIOStatusNormal, 2700, u""},
     };
     for (const HeaderRow &row : rows)
     {
         SCOPED_TRACE(row.name);
         RyStackFileSetResult(nullptr);
-        // The legacy header's length, so that a refused tag is not refused only for want of
-        // bytes.
+        // Padded to the legacy header's length: a tag is read from its own 8 bytes whatever
+        // follows.
         ReadHandle handle(Legacy(row.bytes));
         uint32_t version = 0;
         EXPECT_EQ(RyReadStackFileHeader(handle, version), row.status);

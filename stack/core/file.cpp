@@ -452,11 +452,10 @@ RyIOStatus RyStack::LoadBody(RyIOHandle *handle, uint32_t version)
             m_max_width = m_max_height = 65535;
     }
     RY_IO_TRY(ReadText(m_externals, handle, version));
-    if (version >= kFontTableFormat)
-    {
-        RY_IO_TRY(RyLogicalFontTableLoad(handle, version));
-        ResolveStoredFont();
-    }
+    if (version >= kFontTableFormat) RY_IO_TRY(RyLogicalFontTableLoad(handle, version));
+    // Before the font table the record held the font itself; either way the record's font bit
+    // is the reader's, and the writer sets it again from the font the stack has.
+    ResolveStoredFont();
     if ((GetFlags() & kFlagStackFiles) != 0)
     {
         RyOwned<RyString> text;

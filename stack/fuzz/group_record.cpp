@@ -1,7 +1,8 @@
 // Group records from any bytes: the first byte picks the format, the rest is read as a group
 // record (kind byte 5 first) holding buttons, fields, scrollbars and nested groups. A record that
 // reads must write again, and what it writes must read back and write the same bytes: the reader
-// and the writer agree on every record either accepts.
+// and the writer agree on every record either accepts, and a bounding rectangle set on a group
+// is the one its record gives back.
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
@@ -99,6 +100,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             RY_FUZZ_CHECK(RyFuzzWriteRecord(*again, version, second));
             RY_FUZZ_CHECK(second == first);
             delete again;
+            // A bounding rectangle the group holds is the content its record gives back, in
+            // every format, unscrolled.
+            if ((group->GetFlags() & kRyGroupFlagBoundingRect) != 0)
+            {
+                RyRectangle bounds = group->GetContentRect();
+                bounds.x = int16_t(bounds.x ^ 1);
+                bounds.width = uint16_t(bounds.width ^ 1);
+                group->SetBoundingRect(&bounds);
+                std::string moved;
+                if (RyFuzzWriteRecord(*group, version, moved))
+                {
+                    RyGroup *read = Read(moved, version);
+                    RY_FUZZ_CHECK(read != nullptr);
+                    const RyRectangle &content = read->GetContentRect();
+                    RY_FUZZ_CHECK(content.x == int16_t(bounds.x + group->GetHScroll()) &&
+                                  content.y == int16_t(bounds.y + group->GetVScroll()) &&
+                                  content.width == bounds.width && content.height == bounds.height);
+                    delete read;
+                }
+            }
         }
         delete group;
     }

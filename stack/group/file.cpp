@@ -189,7 +189,9 @@ RyIOStatus RyGroup::Load(RyIOHandle *handle, uint32_t version)
     }
     if (version == kFirstFormat)
     {
-        m_content = ComputeChildBounds();
+        // The first format fits the content to the children, but a bounding rectangle the
+        // record holds is the content itself: the flag stays set, and the writer writes it back.
+        if ((GetFlags() & kRyGroupFlagBoundingRect) == 0) m_content = ComputeChildBounds();
         const RyRectangle &rect = GetRect();
         if (m_content.x == rect.x && m_content.y == rect.y && m_content.width == rect.width &&
             m_content.height == rect.height)

@@ -229,6 +229,43 @@ TEST_F(GroupFileTest, TheFirstFormatFitsItsChildrenWhicheverWayTheRecordEnds)
     delete by_next;
 }
 
+// A first-format group fits its content to its children only when it holds no bounding
+// rectangle of its own: one it holds is read, kept and written back, whatever the children are.
+TEST_F(GroupFileTest, TheFirstFormatKeepsABoundingRectangle)
+{
+    struct Row
+    {
+        const char *name;
+        RyRectangle bounds;
+        bool child;
+    };
+    const Row rows[] = {
+        {"wider than the children", {0, 0, 300, 200}, true},
+        {"away from the children", {19532, 25115, 6, 19553}, true},
+        {"with no child", {-40, -30, 10, 10}, false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyGroup *group = AddGroup();
+        group->SetFlag(true, kRyGroupFlagLockLocation);
+        group->SetRect({10, 10, 100, 100});
+        if (row.child) AddChild(group, {20, 20, 30, 30});
+        group->SetBoundingRect(&row.bounds);
+        std::string bytes = SaveGroup(*group, 1000);
+        RyGroup *loaded = nullptr;
+        ASSERT_EQ(LoadGroup(bytes, 1000, loaded), kRyIOStatusNormal);
+        EXPECT_NE(loaded->GetFlags() & kRyGroupFlagBoundingRect, 0u);
+        const RyRectangle &content = loaded->GetContentRect();
+        EXPECT_EQ(content.x, row.bounds.x);
+        EXPECT_EQ(content.y, row.bounds.y);
+        EXPECT_EQ(content.width, row.bounds.width);
+        EXPECT_EQ(content.height, row.bounds.height);
+        EXPECT_EQ(SaveGroup(*loaded, 1000), bytes);
+        delete loaded;
+    }
+}
+
 // The record's bytes, checked part by part: between two parts lies one check byte closing an
 // object record, which is the writer's own and which readers ignore.
 void ExpectRecord(const std::string &bytes, const std::vector<std::string> &parts)

@@ -370,6 +370,75 @@ TEST_F(StackFileTest, TheCurrentFormatIsWrittenOnlyWhenTheStackNeedsIt)
     delete stack;
 }
 
+// A body in a format from before the font table, where a record held its font itself: behind
+// a tag as behind a legacy header it reads in that format, and the stack it makes writes a file
+// that reads back with the same name and font, an empty font too (whose record bit the writer
+// must not keep without the font).
+TEST_F(StackFileTest, ABodyFromBeforeTheFontTableReadsAndWritesBack)
+{
+    auto body = [](const char *font)
+    {
+        return BytesOfHex(std::string(R"(
+            00 02 0000            # no Mac characters, the format byte, an empty string
+            03                    # the stack
+            00001000              # id
+            0004 4f6c6400         # name "Old"
+            00000808              # flags: visible, a font of its own
+        )") + font + R"(
+            0000 0000 0000        # no colours, patterns or extras
+            0000 0000 0190 012c   # rectangle
+            00000000              # the two empty strings
+            00000000 0000         # no icon, no externals
+            00                    # no cards, controls or substacks; the end byte
+        )");
+    };
+    std::string legacy = Saved(NewStack("Header"), 2400).substr(0, 255);
+    size_t digits = legacy.find("2.4");
+    ASSERT_NE(digits, std::string::npos);
+    legacy.replace(digits, 3, "1.2");
+    const char *courier = "0008 436f757269657200 000e 000c 0055 # Courier, height 14, size 12";
+    const char *empty = "0000 0000 0000 0000 # no name, height, size or style";
+    struct Row
+    {
+        const char *name;
+        std::string bytes;
+        bool courier;
+    };
+    const Row rows[] = {
+        {"a tag", "VURA1200" + body(courier), true},
+        {"the legacy header", legacy + body(courier), true},
+        {"a tag and an empty font", "VURA1200" + body(empty), false},
+        {"the legacy header and an empty font", legacy + body(empty), false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const char *message = nullptr;
+        RyStack *read = Read(row.bytes, &message);
+        ASSERT_NE(read, nullptr) << (message != nullptr ? message : "not a binary stack");
+        std::string written = Saved(read, 2400);
+        RyStack *again = Read(written, &message);
+        ASSERT_NE(again, nullptr) << (message != nullptr ? message : "not a binary stack");
+        for (RyStack *stack : {read, again})
+        {
+            EXPECT_EQ(TextOf(RyNameGetString(stack->GetName())), u"Old");
+            EXPECT_EQ(stack->GetRect().width, 400);
+            RyNameRef font = nullptr;
+            uint16_t size = 0, style = 0;
+            (void)stack->GetEffectiveFontAttrs(font, size, style);
+            if (row.courier)
+            {
+                EXPECT_EQ(TextOf(RyNameGetString(font)), u"Courier");
+                EXPECT_EQ(size, 12);
+            }
+        }
+        EXPECT_EQ(read->HasTextAttributes(), again->HasTextAttributes());
+        EXPECT_EQ(Saved(again, 2400), written);
+        RyDispatcher->DestroyStack(again);
+        RyDispatcher->DestroyStack(read);
+    }
+}
+
 TEST_F(StackFileTest, ANewerFileIsRefused)
 {
     RyStack *stack = RichStack();

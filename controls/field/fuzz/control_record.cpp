@@ -1,7 +1,7 @@
 // Field and button records from any bytes: the first byte picks the format and the class, the
 // rest is read as that record past its kind byte. A record that reads must write again, and
 // what it writes must read back and write the same bytes: the reader and the writer agree on
-// every record either accepts.
+// every record either accepts, and writing a record in any format leaves the control as it was.
 #include <memory>
 #include <string>
 
@@ -68,6 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::string second;
             RY_FUZZ_CHECK(RyFuzzWriteRecordBody(*again, version, second));
             RY_FUZZ_CHECK(second == first);
+            // Writing leaves the control as it was: a record written in another format changes
+            // nothing that the next one in this format holds.
+            for (uint32_t other : kVersions)
+            {
+                std::string ignored;
+                (void)RyFuzzWriteRecordBody(*control, other, ignored);
+            }
+            std::string rewritten;
+            RY_FUZZ_CHECK(RyFuzzWriteRecordBody(*control, version, rewritten));
+            RY_FUZZ_CHECK(rewritten == first);
         }
         delete control;
     }

@@ -1,7 +1,10 @@
 // Object pickles from any bytes, as a script may put them on the clipboard: what reads must
-// pickle again, and that pickle must read back and pickle to the same bytes.
+// pickle again, and that pickle must read back and pickle to the same bytes. A field of shared
+// text that arrives with text holds it as its shared record, the one it writes.
 #include <string>
 
+#include "controls/field/card_data_ring.h"
+#include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "controls/register_kinds.h"
 #include "foundation/collections/data.h"
@@ -26,6 +29,11 @@ bool Repickle(const std::string &bytes, RyStack &stack, std::string &r_bytes)
     RyObject **objects = nullptr;
     uint32_t count = 0;
     if (!RyObjectPickleRead(data, &stack, objects, count)) return false;
+    for (uint32_t i = 0; i < count; i++)
+        if (auto *field = dynamic_cast<RyField *>(objects[i]))
+            if ((field->GetFlags() & kRyFieldFlagSharedText) != 0 &&
+                field->GetCardData() != nullptr)
+                RY_FUZZ_CHECK(RyCardDataFind(field->GetCardData(), 0) != nullptr);
     RyObjectPickleContext *context = RyObjectPickleBegin(false);
     RY_FUZZ_CHECK(context != nullptr);
     for (uint32_t i = 0; i < count; i++)

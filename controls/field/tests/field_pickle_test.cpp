@@ -3,8 +3,10 @@
 // block of three formats or one of the newest, and damaged or cut pickles make nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/field/block.h"
 #include "controls/field/card_data_ring.h"
@@ -155,6 +157,83 @@ TEST_F(FieldPickleTest, AFieldOfSharedTextPicklesOnlyTheFontsOfTheSharedText)
     EXPECT_NE(bytes.find("shared"), std::string::npos);
     std::unique_ptr<RyObject> objects[2];
     EXPECT_EQ(Read(bytes, objects), 2u);
+}
+
+// A field of shared text shows one record on every card: it arrives with that record still
+// the shared one, and pickles again with its text and the Unicode font of its run.
+TEST_F(FieldPickleTest, AFieldOfSharedTextArrivesWithItsSharedText)
+{
+    RyField field;
+    field.SetId(50);
+    field.SetFlag(true, kRyFieldFlagSharedText);
+    ASSERT_TRUE(field.SetText(0, Text16(u"caf\u00e9\nsecond")));
+    // A run in a font of its own, read through a table naming it.
+    auto *first =
+        static_cast<RyParagraph *>(RyCardDataFind(field.GetCardData(), 0)->GetParagraphs(&field));
+    RyOwned<RyName> helvetica;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Helvetica", 9, helvetica.out()));
+    ASSERT_EQ(RyLogicalFontTableFindOrAdd(helvetica, 0, 9, true, true), 0);
+    {
+        ReadHandle handle(BytesOfHex("0005 63 61 66 c3 a9 0d 27000008 0000 00000000 00000008 05"));
+        ASSERT_EQ(first->Load(handle, 8100, false), kRyIOStatusNormal);
+    }
+    RyLogicalFontTableReset();
+    for (bool multi_format : {true, false})
+    {
+        SCOPED_TRACE(multi_format);
+        std::string bytes = Pickled(field, cards[0]->GetId(), multi_format);
+        EXPECT_NE(bytes.find("Helvetica,unicode"), std::string::npos);
+        std::unique_ptr<RyObject> objects[2];
+        ASSERT_EQ(Read(bytes, objects), 2u);
+        auto *copy = static_cast<RyField *>(objects[1].get());
+        ASSERT_NE(copy->GetCardData(), nullptr);
+        EXPECT_EQ(copy->GetCardData()->GetId(), 0u);
+        RyOwned<RyString> text;
+        ASSERT_TRUE(copy->ExportText(0, text.out()));
+        EXPECT_EQ(Utf8(text), "caf\u00e9\nsecond");
+        EXPECT_EQ(Pickled(*copy, stack.GetCurrentCard()->GetId(), multi_format), bytes);
+    }
+}
+
+// Arriving on a card, per-card text becomes that card's; shared text stays the shared record,
+// and a field of shared text that brings only a card's record shares that text.
+TEST_F(FieldPickleTest, TextArrivingOnACardIsKeyedAsTheFieldShowsIt)
+{
+    struct Row
+    {
+        const char *name;
+        bool shared;
+        std::vector<uint32_t> ids;
+        std::vector<uint32_t> keyed;
+        const char *shown;
+    };
+    const Row rows[] = {
+        {"per card", false, {7}, {1002}, "text 7"},
+        {"shared", true, {0}, {0}, "text 0"},
+        {"shared, with a card's record kept", true, {0, 7}, {0, 7}, "text 0"},
+        {"shared, with only a card's record", true, {7}, {0}, "text 7"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyField field;
+        for (uint32_t id : row.ids)
+            ASSERT_TRUE(field.SetText(id, Text16(u"text " + std::u16string(1, u'0' + id))));
+        field.SetFlag(row.shared, kRyFieldFlagSharedText);
+        field.RekeyFirstCardData(1002);
+        std::vector<uint32_t> keyed;
+        RyCardData *record = field.GetCardData();
+        do
+        {
+            keyed.push_back(record->GetId());
+            record = record->GetNext();
+        } while (record != field.GetCardData());
+        std::sort(keyed.begin(), keyed.end());
+        EXPECT_EQ(keyed, row.keyed);
+        RyOwned<RyString> shown;
+        ASSERT_TRUE(field.ExportText(row.shared ? 0 : 1002, shown.out()));
+        EXPECT_EQ(Utf8(shown), row.shown);
+    }
 }
 
 TEST_F(FieldPickleTest, AStackArrivesWholeWithItsSubstacksAndItsCardsOwnText)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/field/block.h"
 #include "controls/field/paragraph.h"
@@ -138,10 +140,10 @@ TEST_F(ParagraphRecordTest, TheWriterJoinsTouchingRunsWhoseRecordsAreTheSame)
         ASSERT_EQ(Load(read, text + run(kVisited, 0, 2) + run(0, 2, 2), version),
                   kRyIOStatusNormal);
         std::string first = Written([&](RyIOHandle *handle) { return read.Save(handle, version); });
-        ASSERT_NE(read.GetBlocks(), nullptr);
-        EXPECT_EQ(read.GetBlocks()->GetNext(), read.GetBlocks());
         RyParagraph again;
         ASSERT_EQ(Load(again, first.substr(1), version), kRyIOStatusNormal);
+        ASSERT_NE(again.GetBlocks(), nullptr);
+        EXPECT_EQ(again.GetBlocks()->GetNext(), again.GetBlocks());
         EXPECT_EQ(Written([&](RyIOHandle *handle) { return again.Save(handle, version); }), first);
         EXPECT_EQ(TextOf(again.GetText()), u"abcd");
     }
@@ -151,6 +153,75 @@ TEST_F(ParagraphRecordTest, TheWriterJoinsTouchingRunsWhoseRecordsAreTheSame)
 // same record as the run beside it is joined with it too, as the reader would join them. The
 // record is one the fuzzer found: UTF-16 text of three units under three runs, the middle one
 // empty and shifted far past the text.
+// The reader joins touching runs that show alike, as an edit does, so that a paragraph read
+// holds the runs an edited one would; runs apart, or told apart by any flag, stay.
+TEST_F(ParagraphRecordTest, TheReaderJoinsTouchingRunsThatShowAlike)
+{
+    constexpr uint32_t kUnicode = 0x20000000, kVisited = 0x10000000;
+    auto run = [](uint32_t flags, uint32_t start, uint32_t length)
+    { return U8(13) + U32(flags) + U32(start * 2) + U32(length * 2); };
+    struct Row
+    {
+        const char *name;
+        std::string runs;
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    };
+    const Row rows[] = {
+        {"touching and alike", run(kUnicode, 0, 2) + run(kUnicode, 2, 2), {{0, 4}}},
+        {"three alike", run(kUnicode, 0, 1) + run(kUnicode, 1, 1) + run(kUnicode, 2, 2), {{0, 4}}},
+        {"apart", run(kUnicode, 0, 1) + run(kUnicode, 2, 2), {{0, 1}, {2, 2}}},
+        {"one visited", run(kUnicode | kVisited, 0, 2) + run(kUnicode, 2, 2), {{0, 2}, {2, 2}}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyParagraph paragraph;
+        ASSERT_EQ(Load(paragraph, U16(4) + "abcd" + row.runs, 8100), kRyIOStatusNormal);
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+        if (RyBlock *block = paragraph.GetBlocks()) do
+            {
+                ranges.emplace_back(block->GetStart(), block->GetLength());
+                block = block->GetNext();
+            } while (block != paragraph.GetBlocks());
+        EXPECT_EQ(ranges, row.ranges);
+        EXPECT_EQ(TextOf(paragraph.GetText()), u"abcd");
+    }
+}
+
+// A record that cannot tell two runs apart holds them as one, but writing it leaves the
+// paragraph its runs: a save in a format without run metadata loses none for the next save.
+TEST_F(ParagraphRecordTest, WritingLeavesTheParagraphItsRuns)
+{
+    RyOwned<RyString> text;
+    ASSERT_TRUE(RyStringCreateWithChars(u"abcd", 4, text.out()));
+    RyParagraph paragraph;
+    paragraph.SetText(text);
+    const std::pair<const char16_t *, uint32_t> runs[] = {{u"one", 0}, {u"two", 2}};
+    for (const auto &[metadata, start] : runs)
+    {
+        RyOwned<RyString> value;
+        ASSERT_TRUE(RyStringCreateWithChars(metadata, 3, value.out()));
+        auto *block = new RyBlock;
+        block->SetRange(start, 2);
+        ASSERT_TRUE(block->SetMetadata(value));
+        paragraph.AppendBlock(block);
+    }
+    auto save = [&](uint32_t version)
+    { return Written([&](RyIOHandle *handle) { return paragraph.Save(handle, version); }); };
+    std::string current = save(8100);
+    std::string older = save(2700);
+    RyParagraph read_older;
+    ASSERT_EQ(Load(read_older, older.substr(1), 2700), kRyIOStatusNormal);
+    ASSERT_NE(read_older.GetBlocks(), nullptr);
+    EXPECT_EQ(read_older.GetBlocks()->GetNext(), read_older.GetBlocks());
+    EXPECT_EQ(save(8100), current);
+    RyParagraph read;
+    ASSERT_EQ(Load(read, current.substr(1), 8100), kRyIOStatusNormal);
+    ASSERT_NE(read.GetBlocks(), nullptr);
+    EXPECT_EQ(TextOf(read.GetBlocks()->GetMetadata()), u"one");
+    EXPECT_EQ(TextOf(read.GetBlocks()->GetNext()->GetMetadata()), u"two");
+}
+
 TEST_F(ParagraphRecordTest, ARunMadeForAGapJoinsTheRunBesideItWhenTheirRecordsAreTheSame)
 {
     const std::string record = Block(std::string("\x04\x36\x00\x62\x00\x63", 6)) + U8(13) +
