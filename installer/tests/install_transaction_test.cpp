@@ -617,7 +617,8 @@ TEST_F(InstallTransaction, FoldersAKilledRunMadeAboveItsTargetGoWithTheRunThatTa
     for (; KilledAt(m_v1->get(), target, nth); nth++)
     {
         SCOPED_TRACE(testing::Message() << "killed at call " << nth);
-        // Before its journal is on the disk a killed run leaves nothing that tells what it made.
+        // Before its journal is on the disk (in the first dozen calls, which make the folders
+        // and the record folder) a killed run leaves nothing that tells what it made.
         bool known = fs::exists(target + "/.install-record/journal") ||
                      fs::exists(target + "/.install-manifest");
         fs::remove_all(again);
