@@ -181,7 +181,7 @@ TEST_F(StartupStacksTest, DamagedStackSectionsStopWithTheirReasons)
 }
 
 // A section stating far more bytes than the capsule holds (the fuzzer's twelve bytes: a
-// script-only main stack of 2,223,263,017 bytes) is refused, and memory follows the bytes that
+// script-only main stack of 2,223,262,985 bytes) is refused, and memory follows the bytes that
 // arrived, not the length stated.
 TEST_F(StartupStacksTest, ASectionLongerThanItsBytesIsRefusedWithoutTakingItsLength)
 {
