@@ -755,6 +755,14 @@ TEST_F(InstallTransaction, ADamagedRecordIsReportedAndDeletesNothing)
          "../outside\t1\t2\t" + std::string(32, 'a')},
         {"a manifest cut short", ".install-manifest",
          "installer manifest 1\nfolder0/sub0/item0.bin\t100\t", "folder0/sub0/item0.bin\t100\t"},
+        // The heading that counts made folders always counts some above the target.
+        {"a manifest of made folders counting the target alone", ".install-manifest",
+         "installer manifest 3\nmade-target\tyes\n", "made-target\tyes"},
+        {"a manifest of made folders without the count", ".install-manifest",
+         "installer manifest 3\nfolder\t0755\t0\t0\t-\tfolder0\n",
+         "folder\t0755\t0\t0\t-\tfolder0"},
+        {"a manifest counting made folders under the earlier heading", ".install-manifest",
+         "installer manifest 2\nmade-target\t3\n", "made-target\t3"},
         {"a journal naming a file outside", ".install-record/journal",
          "installer journal 1\nmade-target\tno\nprevious-manifest\tno\nitem\t0\tnew\t/etc/passwd\n"
          "end\n",
