@@ -2,7 +2,10 @@
 // first. Item names hold neither a tab nor a line break (a control character makes a name
 // unsafe), so no field needs quoting; a name's bytes that are no UTF-8 are written escaped, so
 // that the record stays UTF-8 and the name comes back byte for byte. The first format wrote
-// names as they were and no kinds or modes; it is still read. The journal ends with a line of
+// names as they were and no kinds or modes; it is still read. A manifest of an install that
+// made folders above its target says how many in a line after its heading, under a heading of
+// its own, so that a reader that does not know the line refuses it instead of losing it; every
+// other manifest keeps the heading it had. The journal ends with a line of
 // its own, so that one cut short is told from a whole one.
 #include "installer/install_record.h"
 
@@ -15,6 +18,7 @@ namespace
 
 constexpr char kManifestHeading[] = "installer manifest 2";
 constexpr char kFirstManifestHeading[] = "installer manifest 1";
+constexpr char kMadeManifestHeading[] = "installer manifest 3";
 constexpr char kJournalHeading[] = "installer journal 2";
 constexpr char kFirstJournalHeading[] = "installer journal 1";
 constexpr uint32_t kMostMode = 07777;
@@ -191,9 +195,12 @@ bool RyInstallNameIsSafe(const std::string &item)
     return !RyInstallNameIsReserved(item);
 }
 
-std::string RyManifestFormat(const std::vector<RyManifestLine> &lines)
+std::string RyManifestFormat(const std::vector<RyManifestLine> &lines, uint32_t made_levels)
 {
-    std::string text = std::string(kManifestHeading) + "\n";
+    // The target alone goes with the install whether it made it or not.
+    std::string text = made_levels < 2 ? std::string(kManifestHeading) + "\n"
+                                       : std::string(kMadeManifestHeading) + "\nmade-target\t" +
+                                             std::to_string(made_levels) + "\n";
     for (const RyManifestLine &line : lines)
     {
         const char *kind = line.kind == kRyInstallItemFolder ? "folder"
@@ -210,17 +217,26 @@ std::string RyManifestFormat(const std::vector<RyManifestLine> &lines)
 }
 
 bool RyManifestParse(const std::string &text, std::vector<RyManifestLine> &r_lines,
-                     std::string &r_damaged)
+                     uint32_t &r_made_levels, std::string &r_damaged)
 {
     std::vector<std::string> lines = LinesOf(text);
     bool first = !lines.empty() && lines[0] == kFirstManifestHeading;
-    if (lines.empty() || (!first && lines[0] != kManifestHeading))
+    bool made = !lines.empty() && lines[0] == kMadeManifestHeading;
+    if (lines.empty() || (!first && !made && lines[0] != kManifestHeading))
     {
         r_damaged = lines.empty() ? "" : lines[0];
         return false;
     }
+    uint32_t made_levels = 0;
+    // Under its own heading the count is always there and always more than the target.
+    if (made &&
+        (lines.size() < 2 || !MadeLevels(Split(lines[1], '\t'), made_levels) || made_levels < 2))
+    {
+        r_damaged = lines.size() < 2 ? lines[0] : lines[1];
+        return false;
+    }
     std::vector<RyManifestLine> parsed;
-    for (size_t k = 1; k < lines.size(); k++)
+    for (size_t k = made ? 2 : 1; k < lines.size(); k++)
     {
         std::vector<std::string> fields = Split(lines[k], '\t');
         RyManifestLine line{"", 0, 0, "", kRyInstallItemFile, 0};
@@ -262,6 +278,7 @@ bool RyManifestParse(const std::string &text, std::vector<RyManifestLine> &r_lin
         parsed.push_back(std::move(line));
     }
     r_lines = std::move(parsed);
+    r_made_levels = made_levels;
     return true;
 }
 

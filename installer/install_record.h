@@ -45,11 +45,15 @@ struct RyManifestLine
     uint32_t mode = 0;
 };
 
-std::string RyManifestFormat(const std::vector<RyManifestLine> &lines);
+// `made_levels` counts the folders of the target's own path that the installs made, the
+// target first: the target and its parents in turn, up to the first that was there. Their
+// removal goes as far up as they do.
+std::string RyManifestFormat(const std::vector<RyManifestLine> &lines, uint32_t made_levels = 0);
 // False, with the first line that does not parse (or names an unsafe item) in `r_damaged`,
-// when the text is no whole manifest.
+// when the text is no whole manifest. A manifest that says nothing of the folders made above
+// the target answers 0 for them.
 bool RyManifestParse(const std::string &text, std::vector<RyManifestLine> &r_lines,
-                     std::string &r_damaged);
+                     uint32_t &r_made_levels, std::string &r_damaged);
 
 // One item of a run: its new file waits in the record folder under its number, and the file
 // it replaces, when there was one, is moved aside under the same number until the run commits.

@@ -276,11 +276,13 @@ bool Begin(const std::string &given, bool make, Record &r_record, uint32_t &r_ma
 }
 
 // A record's lines, or false with why in the outcome. A missing file is an empty record.
+// `r_made_levels` counts the folders of the target's path the installs made, as it records them.
 bool ReadManifest(const std::string &path, bool &r_present, std::vector<RyManifestLine> &r_lines,
-                  Outcome &x_out)
+                  uint32_t &r_made_levels, Outcome &x_out)
 {
     r_present = false;
     r_lines.clear();
+    r_made_levels = 0;
     RyInstallKind kind = RyInstallKindOf(path);
     if (kind == kRyInstallKindMissing) return true;
     std::string text, damaged;
@@ -291,7 +293,7 @@ bool ReadManifest(const std::string &path, bool &r_present, std::vector<RyManife
                        (kind == kRyInstallKindFile ? RyInstallReason() : "not a file"));
         return false;
     }
-    if (!RyManifestParse(text, r_lines, damaged))
+    if (!RyManifestParse(text, r_lines, r_made_levels, damaged))
     {
         x_out.Fail(kRyInstallFailed, "install record damaged: " + damaged);
         return false;
@@ -343,9 +345,10 @@ void ClearUp(const Record &record, const RyJournal &journal, bool force, Outcome
         if (item.replaces) static_cast<void>(HostFileDelete(record.OldFile(item.number).c_str()));
     bool present = false;
     std::vector<RyManifestLine> previous, current;
+    uint32_t made = 0;
     Outcome ignored;
-    if (journal.has_previous && ReadManifest(record.Previous(), present, previous, ignored) &&
-        ReadManifest(record.Manifest(), present, current, ignored))
+    if (journal.has_previous && ReadManifest(record.Previous(), present, previous, made, ignored) &&
+        ReadManifest(record.Manifest(), present, current, made, ignored))
     {
         std::set<std::string> listed;
         for (const RyManifestLine &line : current)
@@ -432,10 +435,14 @@ enum Recovery
     kRecoveryFailed,
 };
 
-// Undoes or completes a run that an earlier process left, as its journal tells.
-Recovery Recover(Record &x_record, bool force, Outcome &x_out, bool &r_had_previous)
+// Undoes or completes a run that an earlier process left, as its journal tells. An undone
+// run's folders of the target's path stay for the caller, which is at work in the target:
+// `r_made_levels` says how many of them that run made.
+Recovery Recover(Record &x_record, bool force, Outcome &x_out, bool &r_had_previous,
+                 uint32_t &r_made_levels)
 {
     r_had_previous = false;
+    r_made_levels = 0;
     RyInstallKind kind = RyInstallKindOf(x_record.Journal());
     if (kind == kRyInstallKindMissing)
     {
@@ -476,6 +483,8 @@ Recovery Recover(Record &x_record, bool force, Outcome &x_out, bool &r_had_previ
                    "could not clear " + x_record.folder + ": " + RyInstallReason());
         return kRecoveryFailed;
     }
+    // A committed run's manifest records the folders it made.
+    if (!committed) r_made_levels = journal.made_levels;
     return committed ? kCompleted : kUndone;
 }
 
@@ -785,7 +794,8 @@ bool Place(const Record &record, const RyJournal &journal, Outcome &x_out)
 }
 
 // Everything on the disk, then the new manifest in the earlier one's place, then the mark.
-bool Commit(const Record &record, const std::vector<RyManifestLine> &lines, Outcome &x_out)
+bool Commit(const Record &record, const std::vector<RyManifestLine> &lines, uint32_t made_levels,
+            Outcome &x_out)
 {
     auto fail = [&](const std::string &what)
     {
@@ -793,7 +803,7 @@ bool Commit(const Record &record, const std::vector<RyManifestLine> &lines, Outc
         return false;
     };
     if (!HostFileSystemSync(record.target.c_str())) return fail("could not sync " + record.target);
-    if (!RyInstallWriteFile(record.Staged(), RyManifestFormat(lines)) ||
+    if (!RyInstallWriteFile(record.Staged(), RyManifestFormat(lines, made_levels)) ||
         !HostFileRename(record.Staged().c_str(), record.Manifest().c_str()) ||
         !HostFileSyncPath(record.target.c_str()))
         return fail("could not write " + record.Manifest());
@@ -841,7 +851,15 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
     bool had_previous = false;
     if (!Begin(given, true, record, made, out)) return out;
     // A record folder this run made holds nothing an earlier run left, only the lock just taken.
-    if (record.left && Recover(record, false, out, had_previous) == kRecoveryFailed) return out;
+    // The folders a run that was undone made serve this one now: they are this run's to remove
+    // when it stops, and its install's when it commits.
+    uint32_t recovered_levels = 0;
+    if (record.left)
+    {
+        Recovery recovery = Recover(record, false, out, had_previous, recovered_levels);
+        if (recovery == kRecoveryFailed) return out;
+        if (recovery == kUndone) made = std::max(made, recovered_levels);
+    }
 
     std::vector<Planned> items;
     std::vector<RyManifestLine> previous;
@@ -874,7 +892,8 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
                                                             " more items refused"));
     }
     std::map<std::string, uint32_t> modes;
-    if (!ReadManifest(record.Manifest(), has_previous, previous, out) ||
+    uint32_t previous_levels = 0;
+    if (!ReadManifest(record.Manifest(), has_previous, previous, previous_levels, out) ||
         (has_previous && !RyInstallReadFile(record.Manifest(), kMostRecordSize, previous_text)) ||
         !Plan(record, items, previous, force, journal, modes, out) ||
         !CheckRoom(record, items, out))
@@ -994,7 +1013,9 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         out.files++;
         out.bytes += item.size;
     }
-    if (!Commit(record, lines, out)) return undo(out);
+    // An update's install made what the earlier one made.
+    if (!Commit(record, lines, std::max(journal.made_levels, previous_levels), out))
+        return undo(out);
     ClearUp(record, journal, force, out);
     record.Clear(true);
     return out;
@@ -1007,7 +1028,8 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
     uint32_t made = 0;
     bool had_previous = false;
     if (!Begin(given, false, record, made, out)) return out;
-    Recovery recovery = Recover(record, force, out, had_previous);
+    uint32_t recovered_levels = 0;
+    Recovery recovery = Recover(record, force, out, had_previous, recovered_levels);
     if (recovery == kRecoveryFailed) return out;
     // An upgrade cut short is undone down to the earlier install, which stays.
     if (recovery == kUndone && had_previous)
@@ -1018,7 +1040,8 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
     }
     bool present = false;
     std::vector<RyManifestLine> lines;
-    if (!ReadManifest(record.Manifest(), present, lines, out))
+    uint32_t made_levels = 0;
+    if (!ReadManifest(record.Manifest(), present, lines, made_levels, out))
     {
         record.Clear(true);
         return out;
@@ -1026,9 +1049,10 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
     if (!present)
     {
         // Nothing is installed; a target left empty (as a run killed just after making it
-        // leaves it) goes, as it would at the end of an uninstall.
+        // leaves it) goes, as it would at the end of an uninstall, and so do the folders above
+        // it that the undone run made.
         record.Clear(true);
-        static_cast<void>(HostDirectoryDelete(record.target.c_str()));
+        RemoveMadeFolders(record.target, std::max<uint32_t>(recovered_levels, 1));
         if (recovery == kUndone) return out;
         return out.Fail(kRyInstallFailed, "no install manifest in " + record.target);
     }
@@ -1069,7 +1093,9 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
                         "could not remove " + record.Manifest() + ": " + RyInstallReason());
     }
     record.Clear(true);
-    static_cast<void>(HostDirectoryDelete(record.target.c_str()));
+    // The target goes when nothing else is in it, and the folders above it that the install
+    // made, each once it is empty.
+    RemoveMadeFolders(record.target, std::max<uint32_t>(made_levels, 1));
     return out;
 }
 
@@ -1081,7 +1107,9 @@ RyInstallOutcome RyInstallVerify(const std::string &given)
                         "the target folder is empty");
     bool present = false;
     std::vector<RyManifestLine> lines;
-    if (!ReadManifest(Joined(out.target, kRyInstallManifestName), present, lines, out)) return out;
+    uint32_t made_levels = 0;
+    if (!ReadManifest(Joined(out.target, kRyInstallManifestName), present, lines, made_levels, out))
+        return out;
     if (!present) return out.Fail(kRyInstallFailed, "no install manifest in " + out.target);
     // Most of a check is waiting for the file system, so several files are checked at once;
     // the notes keep the manifest's order.

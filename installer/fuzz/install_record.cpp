@@ -116,12 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
     {
         std::vector<RyManifestLine> lines, again;
-        parsed = RyManifestParse(text, lines, damaged);
+        uint32_t made_levels = 0, made_again = 0;
+        parsed = RyManifestParse(text, lines, made_levels, damaged);
         if (parsed)
         {
-            std::string formatted = RyManifestFormat(lines);
-            RY_FUZZ_CHECK(RyManifestParse(formatted, again, damaged));
-            RY_FUZZ_CHECK(RyManifestFormat(again) == formatted);
+            std::string formatted = RyManifestFormat(lines, made_levels);
+            RY_FUZZ_CHECK(RyManifestParse(formatted, again, made_again, damaged));
+            RY_FUZZ_CHECK(made_again == made_levels);
+            RY_FUZZ_CHECK(RyManifestFormat(again, made_again) == formatted);
             for (const RyManifestLine &line : lines)
             {
                 RY_FUZZ_CHECK(StaysInside(line.item));
@@ -141,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::set<std::string> before = FilesBelow(target);
     RyInstallOutcome outcome = RyInstallRemove(target, false);
     RyFuzzDropError();
+    // However many folders above the target a record says were made, the removal stops at the
+    // first that is not empty.
     RY_FUZZ_CHECK(fs::exists(folder + "/outside.txt"));
     if (!parsed) RY_FUZZ_CHECK(outcome.code != kRyInstallDone);
     for (const std::string &file : before)

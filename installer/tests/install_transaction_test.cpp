@@ -602,6 +602,67 @@ TEST_F(InstallTransaction, MissingFoldersAboveTheTargetAreMadeAndGoWithARunThatS
     }
 }
 
+// A fresh target below missing folders, the run killed at any call: what the killed run made
+// is known from its journal (or, once it committed, from its manifest), and whichever run comes
+// next takes it over. An uninstall removes the target and the folders above it that the run
+// made; an install completes the target and its manifest keeps them, so that its uninstall
+// removes them too. Updates keep them, and a folder the user put a file into stays.
+TEST_F(InstallTransaction, FoldersAKilledRunMadeAboveItsTargetGoWithTheRunThatTakesOver)
+{
+    const std::string payload = Snapshot(PathOf("v1"));
+    const std::string above = PathOf("above"), again = PathOf("again");
+    const std::string target = above + "/middle/target";
+    const std::string again_target = again + "/middle/target";
+    uint32_t nth = 1;
+    for (; KilledAt(m_v1->get(), target, nth); nth++)
+    {
+        SCOPED_TRACE(testing::Message() << "killed at call " << nth);
+        // Before its journal is on the disk (in the first dozen calls, which make the folders
+        // and the record folder) a killed run leaves nothing that tells what it made.
+        bool known = fs::exists(target + "/.install-record/journal") ||
+                     fs::exists(target + "/.install-manifest");
+        fs::remove_all(again);
+        if (fs::exists(above))
+            fs::copy(above, again, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        RyInstallOutcome removed = RyInstallRemove(target, false);
+        if (known)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(above))) << removed.message;
+        else
+            EXPECT_EQ(Snapshot(target), "") << removed.message;
+        fs::remove_all(above);
+        if (!fs::exists(again)) continue;
+
+        RyInstallOutcome installed =
+            RyInstallRun(m_v1->get(), again_target, false, nullptr, nullptr);
+        ASSERT_EQ(installed.code, kRyInstallDone) << installed.message;
+        EXPECT_EQ(Snapshot(again_target, false), payload);
+        EXPECT_EQ(RyInstallVerify(again_target).code, kRyInstallDone);
+        RyInstallOutcome uninstalled = RyInstallRemove(again_target, false);
+        EXPECT_EQ(uninstalled.code, kRyInstallDone) << uninstalled.message;
+        if (known)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(again)));
+        else
+            EXPECT_EQ(Snapshot(again_target), "");
+    }
+    EXPECT_GT(nth, 40u * 4) << "fewer calls than the items need";
+
+    // The run that was not killed, updated, then removed.
+    EXPECT_EQ(RyInstallVerify(target).code, kRyInstallDone);
+    RyInstallOutcome updated = RyInstallRun(m_v2->get(), target, false, nullptr, nullptr);
+    ASSERT_EQ(updated.code, kRyInstallDone) << updated.message;
+    EXPECT_EQ(ReadFileBytes(target + "/.install-manifest")
+                  .rfind("installer manifest 3\nmade-target\t3\n", 0),
+              0u);
+    EXPECT_EQ(RyInstallRemove(target, false).code, kRyInstallDone);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(above)));
+
+    ASSERT_EQ(RyInstallRun(m_v1->get(), target, false, nullptr, nullptr).code, kRyInstallDone);
+    WriteFileBytes(above + "/middle/mine.txt", "the user's");
+    EXPECT_EQ(RyInstallRemove(target, false).code, kRyInstallDone);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+    EXPECT_EQ(ReadFileBytes(above + "/middle/mine.txt"), "the user's");
+}
+
 TEST_F(InstallTransaction, ARelativeTargetIsMadeAbsolute)
 {
     std::string saved = fs::current_path().string();
@@ -694,6 +755,14 @@ TEST_F(InstallTransaction, ADamagedRecordIsReportedAndDeletesNothing)
          "../outside\t1\t2\t" + std::string(32, 'a')},
         {"a manifest cut short", ".install-manifest",
          "installer manifest 1\nfolder0/sub0/item0.bin\t100\t", "folder0/sub0/item0.bin\t100\t"},
+        // The heading that counts made folders always counts some above the target.
+        {"a manifest of made folders counting the target alone", ".install-manifest",
+         "installer manifest 3\nmade-target\tyes\n", "made-target\tyes"},
+        {"a manifest of made folders without the count", ".install-manifest",
+         "installer manifest 3\nfolder\t0755\t0\t0\t-\tfolder0\n",
+         "folder\t0755\t0\t0\t-\tfolder0"},
+        {"a manifest counting made folders under the earlier heading", ".install-manifest",
+         "installer manifest 2\nmade-target\t3\n", "made-target\t3"},
         {"a journal naming a file outside", ".install-record/journal",
          "installer journal 1\nmade-target\tno\nprevious-manifest\tno\nitem\t0\tnew\t/etc/passwd\n"
          "end\n",

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/tests/installer_runs.h"
 #include "installer/tests/payload_fixtures.h"
 #include "installer/tools/capsule_writer.h"
 #include "testing/temporary_folder.h"
@@ -270,3 +271,24 @@ TEST(InstallerStartup, TheTopBitReadsTheDatFileBesideTheExecutable)
 }
 
 } // namespace
+
+// A capsule whose main stack is a stack file as the engine writes it, big-endian, starts: the
+// engine's start-up sets the byte order stack files are read in before the capsule is read. A
+// start-up script placed before its end section quits with a code of its own, which it reaches
+// only once the main stack was read.
+TEST(InstallerStartup, AMainStackWrittenBigEndianIsRead)
+{
+    std::string capsule = ReadFileBytes(
+        kRySource +
+        "/installer/fuzz/corpus/capsule_startup/main-stack-big-endian-with-startup-script");
+    ASSERT_GE(capsule.size(), 4u);
+    ASSERT_EQ(capsule.substr(capsule.size() - 4), std::string(4, '\0')) << "its end section";
+    RyCapsuleWriter writer;
+    writer.AddRaw(capsule.substr(0, capsule.size() - 4));
+    writer.AddSection(kRyCapsuleSectionStartupScript, std::string("quit 7\0", 7));
+    writer.AddEnd();
+    RyTemporaryFolder folder("ry_startup");
+    RunOutcome run = RunInstaller(folder, Section(RyCapsuleWriter::MakeSection(writer.Compress())));
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.exit_code, 7);
+}

@@ -48,6 +48,16 @@ class PayloadFiles : public testing::Test
                                "    info.create_system = 0\n"
                                "    z.writestr(info, 'plain text')\n");
         RunCommand("python3 " + script + " " + m_folder.PathOf("other.zip"));
+        // Entries made on Unix whose bits no file would be of use with: only the others'
+        // execute bit, or none at all.
+        WriteFileBytes(script, "import zipfile, sys\n"
+                               "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                               "    for name, mode in (('odd', 0o100001), ('bare', 0o100000)):\n"
+                               "        info = zipfile.ZipInfo(name)\n"
+                               "        info.create_system = 3\n"
+                               "        info.external_attr = mode << 16\n"
+                               "        z.writestr(info, name * 1000, zipfile.ZIP_DEFLATED)\n");
+        RunCommand("python3 " + script + " " + m_folder.PathOf("odd.zip"));
     }
     void TearDown() override { umask(m_mask); }
 
@@ -60,8 +70,10 @@ TEST_F(PayloadFiles, ModesComeFromTheArchiveTheOldFileOrTheDefault)
 {
     OpenedArchive unix_archive(ReadFileBytes(m_folder.PathOf("unix.zip")));
     OpenedArchive other_archive(ReadFileBytes(m_folder.PathOf("other.zip")));
+    OpenedArchive odd_archive(ReadFileBytes(m_folder.PathOf("odd.zip")));
     ASSERT_TRUE(unix_archive.IsOpen());
     ASSERT_TRUE(other_archive.IsOpen());
+    ASSERT_TRUE(odd_archive.IsOpen());
     struct Row
     {
         const char *name;
@@ -78,6 +90,9 @@ TEST_F(PayloadFiles, ModesComeFromTheArchiveTheOldFileOrTheDefault)
         {"old file's bits", other_archive.get(), "plain.txt", 0640, 0, 0640},
         {"old file's bits under the mask", other_archive.get(), "plain.txt", 0666, 027, 0640},
         {"default bits", other_archive.get(), "plain.txt", 0, 022, 0644},
+        {"others' execute alone: the owner still reads and writes", odd_archive.get(), "odd", 0,
+         022, 0601},
+        {"no bits at all: the default", odd_archive.get(), "bare", 0, 022, 0644},
     };
     for (const Row &row : rows)
     {
@@ -91,10 +106,17 @@ TEST_F(PayloadFiles, ModesComeFromTheArchiveTheOldFileOrTheDefault)
         }
         umask(row.mask);
         ASSERT_TRUE(RyPayloadArchiveExtractToFile(row.archive, Name(row.item), target.c_str()));
-        umask(022);
         EXPECT_EQ(ModeOf(target), row.mode);
         Collected collected;
         ASSERT_TRUE(RyPayloadArchiveExtract(row.archive, Name(row.item), CollectPiece, &collected));
+        EXPECT_EQ(ReadFileBytes(target), collected.bytes);
+        // Many files at once give each its bits the same way, over the file just written.
+        RyOwned<RyString> name = Name(row.item);
+        RyPayloadFileItem item{name, target.c_str(), 0, kRyPayloadFileFailed, {}};
+        ASSERT_TRUE(RyPayloadArchiveExtractToFiles(row.archive, &item, 1, nullptr, nullptr));
+        umask(022);
+        EXPECT_EQ(item.outcome, kRyPayloadFileWritten);
+        EXPECT_EQ(ModeOf(target), row.mode);
         EXPECT_EQ(ReadFileBytes(target), collected.bytes);
         EXPECT_EQ(EntriesIn(m_target.Path()), 1u);
     }

@@ -215,31 +215,54 @@ TEST_F(SampleInstallerBackEnd, ACancelOrTheEndOfInputStopsInsideAnItemAndUndoesT
 
 // A back end killed inside an item leaves its journal, by which an uninstall undoes the run
 // and the next install completes it.
+// The next run takes over what the killed one made: the target, and the folders above it that
+// were missing, which an uninstall then removes, at once or after the install it completed.
 TEST_F(SampleInstallerBackEnd, ABackEndKilledInsideAnItemIsUndoneOrCompletedByTheNextRun)
 {
     BuildBig();
-    for (bool uninstall : {true, false})
+    const struct
     {
-        SCOPED_TRACE(uninstall ? "then uninstalled" : "then installed");
-        RunShell("rm -rf " + Quoted(Target()) + " " + Quoted(PathOf("home")));
+        const char *name;
+        std::string target;
+        // The outermost folder the killed run made.
+        std::string made;
+    } targets[] = {
+        {"a target in a folder that is there", Target(), Target()},
+        {"a target below missing folders", PathOf("up/down/target"), PathOf("up")},
+    };
+    auto exists = [&](const std::string &path)
+    { return RunShell("test -e " + Quoted(path)).exit_code == 0; };
+    for (const auto &row : targets)
+        for (bool uninstall : {true, false})
         {
-            RyBackEndRun run({PathOf("big-installer"), "-ui", "doinstall", "--target", Target()},
-                             Settings(), PathOf("errors"));
-            ASSERT_TRUE(run.Started());
-            for (std::string line; run.ReadLine(line);)
-                if (line.rfind("progress\t" + kBigItem + "\t", 0) == 0) break;
-            run.Kill();
-            EXPECT_LT(run.Wait(), -1000);
+            SCOPED_TRACE(testing::Message()
+                         << row.name << (uninstall ? ", then uninstalled" : ", then installed"));
+            RunShell("rm -rf " + Quoted(row.made) + " " + Quoted(PathOf("home")));
+            {
+                RyBackEndRun run(
+                    {PathOf("big-installer"), "-ui", "doinstall", "--target", row.target},
+                    Settings(), PathOf("errors"));
+                ASSERT_TRUE(run.Started());
+                for (std::string line; run.ReadLine(line);)
+                    if (line.rfind("progress\t" + kBigItem + "\t", 0) == 0) break;
+                run.Kill();
+                EXPECT_LT(run.Wait(), -1000);
+            }
+            std::string uninstall_command = "uninstall --target " + Quoted(row.target);
+            if (uninstall)
+            {
+                EXPECT_EQ(Run("big-installer", uninstall_command).exit_code, 0);
+                EXPECT_FALSE(exists(row.made));
+                continue;
+            }
+            EXPECT_EQ(Run("big-installer", "install --target " + Quoted(row.target)).exit_code, 0);
+            EXPECT_EQ(RunShell("diff -r -x .install-manifest " + Quoted(PathOf("big")) + " " +
+                               Quoted(row.target) + " 2>&1")
+                          .output,
+                      "");
+            EXPECT_EQ(Run("big-installer", uninstall_command).exit_code, 0);
+            EXPECT_FALSE(exists(row.made));
         }
-        if (uninstall)
-        {
-            EXPECT_EQ(Run("big-installer", "uninstall --target " + Quoted(Target())).exit_code, 0);
-            EXPECT_FALSE(TargetExists());
-            continue;
-        }
-        EXPECT_EQ(Run("big-installer", "install --target " + Quoted(Target())).exit_code, 0);
-        EXPECT_EQ(Differences("big"), "");
-    }
 }
 
 TEST_F(SampleInstallerBackEnd, AnItemPathOutsideTheTargetIsRefused)

@@ -2,6 +2,10 @@
 // the dispatch root's stacks, the main one home and default stack, and "startUp" reaches it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,8 +20,30 @@
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime tells of every allocation through hooks; its header is not shipped
+// with every compiler, so the one call is declared here.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void *, size_t),
+                                                         void (*)(const volatile void *));
+#endif
+
 namespace
 {
+
+// The largest block allocated while watched, by any thread.
+std::atomic<bool> s_watching{false};
+std::atomic<size_t> s_largest{0};
+
+void NoteAllocation(const volatile void *, size_t size)
+{
+    if (!s_watching.load(std::memory_order_relaxed)) return;
+    for (size_t seen = s_largest.load();
+         size > seen && !s_largest.compare_exchange_weak(seen, size);)
+    {
+    }
+}
+
+void NoteFree(const volatile void *) {}
 
 class StartupStacksTest : public ScriptRunTest
 {
@@ -152,6 +178,33 @@ TEST_F(StartupStacksTest, DamagedStackSectionsStopWithTheirReasons)
         delete RyDispatcher;
         RyDispatcher = new RyDispatch;
     }
+}
+
+// A section stating far more bytes than the capsule holds (the fuzzer's twelve bytes: a
+// script-only main stack of 2,223,262,985 bytes) is refused, and memory follows the bytes that
+// arrived, not the length stated.
+TEST_F(StartupStacksTest, ASectionLongerThanItsBytesIsRefusedWithoutTakingItsLength)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are watched through the address sanitizer's hooks";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree);
+    ASSERT_TRUE(hooked);
+    std::ifstream file(std::string(RY_SOURCE_DIR) + "/installer/fuzz/corpus/capsule_startup/"
+                                                    "refuse-section-longer-than-its-bytes",
+                       std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 12u);
+    RyCapsuleWriter writer;
+    writer.AddRaw(bytes);
+    s_largest = 0;
+    s_watching = true;
+    uint32_t status = Start(writer);
+    s_watching = false;
+    EXPECT_EQ(status, 2u);
+    EXPECT_EQ(Result(), "failed to read project stack");
+    EXPECT_LT(s_largest.load(), size_t(1) << 20);
+#endif
 }
 
 } // namespace
