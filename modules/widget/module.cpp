@@ -777,6 +777,26 @@ void RyWidgetFillHandlerHooks(RyWidgetModuleHooks &x_hooks)
     x_hooks.set_annotation_of_widget = SetAnnotationOfWidget;
 }
 
+namespace
+{
+
+// For the engine module: the current widget's host is its default target, and a child's post
+// goes to its parent.
+bool CurrentHost(RyObject *&r_host)
+{
+    if (RyWidgetModule::s_current == nullptr) return false;
+    r_host = RyWidgetRef::Node(RyWidgetModule::s_current)->GetHost();
+    return true;
+}
+
+bool CurrentIsChild()
+{
+    return RyWidgetModule::s_current != nullptr &&
+           !RyWidgetRef::Node(RyWidgetModule::s_current)->IsRoot();
+}
+
+} // namespace
+
 void RyWidgetModuleInstall()
 {
     RyWidgetModuleHooks hooks = RyWidgetModuleLayer;
@@ -790,6 +810,9 @@ void RyWidgetModuleInstall()
     RyExecWidgets.send = SendToControl;
     RyEngineWidgets.create_router = CreateRouter;
     RyEngineWidgets.destroy_router = DestroyRouter;
+    RyEngineWidgets.current_host = CurrentHost;
+    RyEngineWidgets.current_is_child = CurrentIsChild;
+    RyEngineWidgets.post_to_parent = RyWidgetModule::PostToParent;
 }
 
 bool RyWidgetModule::CreateRouter()

@@ -18,6 +18,7 @@
 #include "stack/card/card.h"
 #include "testing/caught_error.h"
 #include "testing/test_text.h"
+#include "vm/engine_module_hooks.h"
 
 namespace
 {
@@ -334,6 +335,77 @@ TEST_F(WidgetModuleTest, APatternGivesAPatternPaintTiledFromItsOwner)
     }
     owner.SetOwner(nullptr);
     RyPatternCacheClear();
+}
+
+const char kPoster[] = R"(module test.poster widget
+use __builtin__
+use com.vantrel.engine
+import any = __builtin__ type any
+import bool = __builtin__ type bool
+import string = __builtin__ type string
+import list = __builtin__ type list
+import Post = com.vantrel.engine handler PostWithArguments
+import Send = com.vantrel.engine handler Send
+foreign handler RecordValue(in event as string, in value as optional any) returns bool binds "RyWidgetTestRecordValue"
+handler OnPing(in first as optional any, in second as optional any) returns optional any
+  assignconst %2, "OnPing"
+  list %3, first, second
+  invoke RecordValue, %4, %2, %3
+  return
+end handler
+handler PostUp(in message as string, in arguments as list) returns optional any
+  invoke Post, %9, message, arguments
+  return
+end handler
+handler SendOut(in message as string) returns optional any
+  assignconst %2, false
+  invoke Send, %3, %2, message
+  return
+end handler
+export OnPing
+export PostUp
+export SendOut
+)";
+
+// A child's post reaches its parent's "On" handler at once, the child being the target; an
+// unplaced child has no parent to post to. A root's send goes to its host control.
+TEST_F(WidgetModuleTest, AChildPostsToItsParentAndARootSendsToItsHost)
+{
+    LoadModule(kPoster);
+    RyWidget *host = AddWidget("test.poster");
+    RyCustomValueRef root = host->GetWidget();
+    ASSERT_NE(root, nullptr);
+    RyOwned<RyCustomValue> child(Make("test.poster")), loose(Make("test.poster"));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(root, child, nullptr, false));
+    RyOwned<RyString> ping(TestString("Ping")), hello(TestString("hello"));
+    RyOwned<RyNumber> one;
+    ASSERT_TRUE(RyNumberCreateWithUnsignedInteger(1, one.out()));
+    RyValueRef elements[] = {RyValueOf(one.get()), RyValueOf(TestString("a").take())};
+    RyOwned<RyProperList> arguments;
+    ASSERT_TRUE(RyProperListCreate(elements, 2, arguments.out()));
+    RyValueRelease(elements[1]);
+    std::string error;
+    RyOwned<RyValue> none(
+        Call(child, "PostUp", {RyValueOf(ping.get()), RyValueOf(arguments.get())}, error));
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].widget, root);
+    EXPECT_EQ(recorder.calls[0].event, "OnPing");
+    EXPECT_EQ(recorder.calls[0].target, RyValueOf(child.get()));
+    EXPECT_EQ(recorder.calls[0].argument, "[1, \"a\"]");
+    RyOwned<RyValue> refused(
+        Call(loose, "PostUp", {RyValueOf(ping.get()), RyValueOf(arguments.get())}, error));
+    EXPECT_EQ(error, "No current widget.");
+    EXPECT_EQ(recorder.calls.size(), 1u);
+
+    // The card would hear the send were the default target not the host.
+    host->SetScript(TestString("on hello\n  global gOut\n  put \"host\" after gOut\nend hello\n"));
+    card->SetScript(TestString("on hello\n  global gOut\n  put \"card\" after gOut\nend hello\n"));
+    ASSERT_TRUE(host->ParseScript());
+    ASSERT_TRUE(card->ParseScript());
+    RyOwned<RyValue> sent(Call(root, "SendOut", {RyValueOf(hello.get())}, error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Global("gOut"), "host");
 }
 
 } // namespace
