@@ -14,6 +14,7 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "modules/widget/host_control.h"
+#include "objects/appearance/geometry.h"
 #include "objects/engine/event_queue.h"
 #include "stack/window/engine_view.h"
 
@@ -34,6 +35,15 @@ enum : uint32_t
 RyWidget *HostOf(RyCustomValueRef widget)
 {
     return widget != nullptr ? RyWidgetRef::Node(widget)->GetHost() : nullptr;
+}
+
+bool OnResizeHandle(RyWidget &host, int16_t x, int16_t y)
+{
+    RyRectangle handles[8];
+    RyControl::GetHandleRects(host.GetRect(), handles);
+    return std::any_of(std::begin(handles), std::end(handles),
+                       [&](const RyRectangle &handle)
+                       { return RyRectangleContainsPoint(handle, x, y); });
 }
 
 } // namespace
@@ -180,6 +190,9 @@ bool RyWidgetEventRouter::MouseMove(RyWidget &host, int16_t x, int16_t y)
         RyErrorReset();
         hit = nullptr;
     }
+    // A selected host's resize handles stick out of its rectangle; over them the root is hit.
+    if (hit == nullptr && host.HasState(kRyObjectStateSelected) && OnResizeHandle(host, x, y))
+        hit = root;
     RyOwned<RyCustomValue> hit_widget(
         hit != nullptr ? static_cast<RyCustomValueRef>(RyValueRetain(hit)) : nullptr);
     if (hit == nullptr && ((m_focus != nullptr && !BelongsTo(m_focus, host)) ||
@@ -212,6 +225,7 @@ bool RyWidgetEventRouter::MouseMove(RyWidget &host, int16_t x, int16_t y)
             }
             Assign(m_focus, hit);
             MouseEnterWidget(hit);
+            if (host.GetEffectiveTool() == kRyToolBrowse) host.RearmToolTip();
         }
         if (moved && m_focus != nullptr)
         {

@@ -13,9 +13,11 @@
 #include "modules/widget/event_router.h"
 #include "modules/widget/kernel.h"
 #include "objects/object/visitor.h"
+#include "objects/system/clipboard.h"
 #include "stack/control/kinds.h"
 #include "stack/core/engine_lists.h"
 #include "stack/window/engine_view.h"
+#include "stack/window/tool_tip.h"
 
 namespace
 {
@@ -91,6 +93,12 @@ void RyWidget::SetMouseControl(bool on)
         RyObjectHandle::AssignFromObject(RyMouseControl, this);
     else if (RyObjectHandle::Get(RyMouseControl) == this)
         RyObjectHandle::AssignFromObject(RyMouseControl, nullptr);
+}
+
+void RyWidget::RearmToolTip()
+{
+    TrackToolTip();
+    if (RyToolTip *tip = RyToolTipGet()) tip->SetText(GetTooltip());
 }
 
 void RyWidget::ReportHandlerError()
@@ -194,6 +202,15 @@ bool RyWidget::MouseDoubleUp(uint32_t button)
 {
     return m_widget && RyWidgetRouter != nullptr && IsInteractive() &&
            RyWidgetRouter->MouseDoubleUp(*this, button);
+}
+
+void RyWidget::DragStart()
+{
+    RyControl::DragStart();
+    // The engine goes on with the drag only when the handler put something on the drag board.
+    if (m_widget && RyWidgetRouter != nullptr && RyObjectHandle::Get(RyDragSource) == this &&
+        RyDragBoard != nullptr && !RyDragBoard->IsEmpty())
+        (void)RyWidgetRouter->MouseLeave(*this);
 }
 
 void RyWidget::Timer(RyNameRef message, RyParameter *parameters)

@@ -30,6 +30,8 @@ class RyWidget : public RyControl
     bool MouseUp(uint32_t button, bool released_outside) override;
     bool MouseDoubleDown(uint32_t button) override;
     bool MouseDoubleUp(uint32_t button) override;
+    // A drag that starts here leaves the widgets: the drag, not the press, follows the pointer.
+    void DragStart() override;
     void Timer(RyNameRef message, RyParameter *parameters) override;
     bool Delete(bool undoable) override;
     void Undo(RyUndoRecord &x_record) override;
@@ -70,6 +72,8 @@ class RyWidget : public RyControl
     bool IsInteractive();
     // The engine's mouse control becomes this control, or is cleared when it is this one.
     void SetMouseControl(bool on);
+    // The pointer came onto another of its widgets: the tip of this control waits again.
+    void RearmToolTip();
     // Reports the pending error of a failed widget handler through the error dialog.
     void ReportHandlerError();
     // The flag for the kernel: open, that is, shown on an open card.
