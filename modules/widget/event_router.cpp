@@ -149,6 +149,9 @@ void RyWidgetEventRouter::HostOpened(RyWidget &host)
 {
     RyCustomValueRef root = host.GetWidget();
     if (root == nullptr) return;
+    if (std::none_of(m_open_hosts.begin(), m_open_hosts.end(),
+                     [&](const RyOwnedHandle &open) { return open.Resolve() == &host; }))
+        m_open_hosts.push_back(RyOwnedHandle::Retaining(host.GetHandle()));
     (void)RyWidgetRef::Open(root);
     if (RyCurrentTool != kRyToolBrowse) (void)RyWidgetRef::ToolChanged(root, RyCurrentTool);
 }
@@ -171,6 +174,8 @@ bool RyWidgetEventRouter::MouseLeave(RyWidget &host)
 
 void RyWidgetEventRouter::HostClosed(RyWidget &host)
 {
+    std::erase_if(m_open_hosts, [&](const RyOwnedHandle &open)
+                  { return !open.IsValid() || open.Resolve() == &host; });
     (void)MouseLeave(host);
     RyCustomValueRef root = host.GetWidget();
     if (root == nullptr) return;
@@ -367,6 +372,34 @@ void RyWidgetEventRouter::Timer(RyWidget &, RyNameRef name, RyValueRef parameter
     RyOwned<RyName> timer(RyNAME("internal"));
     if (!RyNameIsEqualToCaseless(name, timer) || !RyWidgetRef::IsWidget(parameter)) return;
     if (!RyWidgetRef::DeliverTimer(reinterpret_cast<RyCustomValueRef>(parameter))) RyErrorReset();
+}
+
+void RyWidgetEventRouter::GeometryChanged(RyWidget &host)
+{
+    if (RyCustomValueRef root = host.GetWidget()) (void)RyWidgetRef::GeometryChanged(root);
+}
+
+void RyWidgetEventRouter::LayerChanged(RyWidget &host)
+{
+    if (RyCustomValueRef root = host.GetWidget()) (void)RyWidgetRef::LayerChanged(root);
+}
+
+void RyWidgetEventRouter::ToolChanged()
+{
+    // A handler may open or close hosts meanwhile: the hosts of this moment hear it, once.
+    std::erase_if(m_open_hosts, [](const RyOwnedHandle &open) { return !open.IsValid(); });
+    std::vector<RyOwnedHandle> hosts;
+    hosts.reserve(m_open_hosts.size());
+    for (const RyOwnedHandle &open : m_open_hosts)
+        hosts.push_back(RyOwnedHandle::Retaining(open.get()));
+    for (const RyOwnedHandle &open : hosts)
+    {
+        auto *host = static_cast<RyWidget *>(open.Resolve());
+        if (host == nullptr || !host->IsOpenHost()) continue;
+        RyOwned<RyCustomValue> root(
+            static_cast<RyCustomValueRef>(RyValueRetain(host->GetWidget())));
+        if (root && !RyWidgetRef::ToolChanged(root, host->GetEffectiveTool())) RyErrorReset();
+    }
 }
 
 void RyWidgetEventRouter::VisibilityChanged(RyWidget &host, bool visible)

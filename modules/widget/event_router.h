@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modules/widget/kernel.h"
+#include "objects/object/owned_handle.h"
 
 class RyWidget;
 
@@ -30,6 +31,12 @@ class RyWidgetEventRouter
     bool MouseLeave(RyWidget &host);
     void Timer(RyWidget &host, RyNameRef name, RyValueRef parameter);
     void VisibilityChanged(RyWidget &host, bool visible);
+    // Each sends its notice to the host's root widget.
+    void GeometryChanged(RyWidget &host);
+    void LayerChanged(RyWidget &host);
+    // The engine's tool changed: every open host's tree hears it under the tool in effect
+    // for the host's stack.
+    void ToolChanged();
     // The host when the point lies in its root widget, else null.
     RyWidget *HitTestHost(RyWidget &host, int16_t x, int16_t y);
     // Phase 0 start, 1 move, 2 finish, 3 cancel.
@@ -92,6 +99,9 @@ class RyWidgetEventRouter
     uint32_t m_last_touch_id = 0;
     RyCustomValueRef m_touch_widget = nullptr;
     uint32_t m_dispatching_touch = 0;
+    // The hosts opened and not closed since, which hear tool changes; held by handle, so a
+    // host deleted while open is passed over.
+    std::vector<RyOwnedHandle> m_open_hosts;
 };
 
 // Made by the widget library's start-up hook, deleted at shut-down; null outside.

@@ -213,6 +213,27 @@ void RyWidget::DragStart()
         (void)RyWidgetRouter->MouseLeave(*this);
 }
 
+void RyWidget::SetRect(const RyRectangle &rect)
+{
+    const RyRectangle &now = GetRect();
+    bool changed =
+        rect.x != now.x || rect.y != now.y || rect.width != now.width || rect.height != now.height;
+    RyControl::SetRect(rect);
+    if (changed && m_widget && RyWidgetRouter != nullptr) RyWidgetRouter->GeometryChanged(*this);
+}
+
+void RyWidget::VisibilityChanged(bool visible)
+{
+    RyControl::VisibilityChanged(visible);
+    if (m_widget && RyWidgetRouter != nullptr) RyWidgetRouter->VisibilityChanged(*this, visible);
+}
+
+void RyWidget::LayerChanged()
+{
+    RyControl::LayerChanged();
+    if (m_widget && RyWidgetRouter != nullptr) RyWidgetRouter->LayerChanged(*this);
+}
+
 void RyWidget::Timer(RyNameRef message, RyParameter *parameters)
 {
     RyOwned<RyName> timer(RyNAME("internal"));

@@ -37,6 +37,12 @@ class RyWidget : public RyControl
     void Undo(RyUndoRecord &x_record) override;
     void SetNameProperty(RyExecContext &context, RyStringRef text) override;
 
+    // Notices of the control's own changes: the object's handling (its native view), then the
+    // root widget's "OnGeometryChanged", "OnVisibilityChanged" or "OnLayerChanged".
+    void SetRect(const RyRectangle &rect) override;
+    void VisibilityChanged(bool visible) override;
+    void LayerChanged() override;
+
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyControl *FindAtPoint(int16_t x, int16_t y) override;

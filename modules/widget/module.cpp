@@ -789,6 +789,11 @@ bool CurrentHost(RyObject *&r_host)
     return true;
 }
 
+void ToolChanged()
+{
+    if (RyWidgetRouter != nullptr) RyWidgetRouter->ToolChanged();
+}
+
 bool CurrentIsChild()
 {
     return RyWidgetModule::s_current != nullptr &&
@@ -813,6 +818,7 @@ void RyWidgetModuleInstall()
     RyEngineWidgets.current_host = CurrentHost;
     RyEngineWidgets.current_is_child = CurrentIsChild;
     RyEngineWidgets.post_to_parent = RyWidgetModule::PostToParent;
+    RyEngineWidgets.tool_changed = ToolChanged;
 }
 
 bool RyWidgetModule::CreateRouter()

@@ -42,6 +42,8 @@ struct RyEngineWidgetHooks
     bool (*current_is_child)();
     // "On" + the message to the current child's parent, the child being its target.
     bool (*post_to_parent)(RyStringRef message, RyProperListRef arguments);
+    // The engine's tool changed (after the native views heard it).
+    void (*tool_changed)();
 };
 extern RyEngineWidgetHooks RyEngineWidgets;
 
