@@ -13,6 +13,7 @@
 #include "modules/widget/event_router.h"
 #include "modules/widget/host_control.h"
 #include "modules/widget/kernel.h"
+#include "platform/interface/native_view.h"
 #include "platform/interface/screen_context.h"
 #include "stack/window/engine_view.h"
 
@@ -230,9 +231,13 @@ bool RyWidgetRef::Paint(RyCustomValueRef widget, RyGContextRef context)
     bool ok = true;
     RyWidget *host = node->GetHost();
     uint32_t tool = host != nullptr ? host->GetEffectiveTool() : kRyToolBrowse;
-    bool live_view = node->IsRoot() && host != nullptr && host->GetNativeView() != nullptr;
-    // A live native view shows itself under the browse and help tools.
-    if (!live_view || (tool != kRyToolBrowse && tool != kRyToolHelp))
+    RyNativeView *view = node->IsRoot() && host != nullptr ? host->GetNativeView() : nullptr;
+    // A native view shows itself, live, under the browse and help tools; under the editing
+    // tools it draws its last pixels here when it can, else the widget paints in its place.
+    if (view == nullptr)
+        ok = CallIsolated(widget, "OnPaint", nullptr, 0, nullptr);
+    else if (tool != kRyToolBrowse && tool != kRyToolHelp &&
+             !(view->GetCanRenderToContext() && view->Paint(context)))
         ok = CallIsolated(widget, "OnPaint", nullptr, 0, nullptr);
     RyOwned<RyProperList> children(ChildrenSnapshot(widget));
     for (uint32_t i = 0; children && i < RyProperListGetLength(children); i++)
