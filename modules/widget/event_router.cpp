@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
@@ -81,9 +83,34 @@ RyValueRef RyWidgetEventRouter::SetTarget(RyValueRef target)
     return previous;
 }
 
+RyNameRef RyWidgetEventRouter::EventName(const char *event)
+{
+    for (const auto &[text, name] : m_event_names)
+        if (text == event || std::strcmp(text, event) == 0) return name.get();
+    RyOwned<RyName> name(RyNAME(event));
+    if (!name) return nullptr;
+    RyNameRef made = name.get();
+    try
+    {
+        m_event_names.emplace_back(event, std::move(name));
+    }
+    catch (const std::bad_alloc &)
+    {
+        (void)RyErrorThrowOutOfMemory();
+        return nullptr;
+    }
+    return made;
+}
+
 bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, const char *event,
                                            RyValueRef *arguments, uint32_t count)
 {
+    RyNameRef name = EventName(event);
+    if (name == nullptr)
+    {
+        RyErrorReset();
+        return false;
+    }
     RyOwned<RyCustomValue> current(static_cast<RyCustomValueRef>(RyValueRetain(widget)));
     RyValueRef remembered = m_target;
     m_target = RyValueOf(widget);
@@ -92,7 +119,7 @@ bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, const char *
     {
         if (m_target == RyValueOf(current.get())) m_target = RyValueOf(kRyNull);
         bool bubble = true;
-        if (!RyWidgetRef::SendEvent(current, event, arguments, count, bubble))
+        if (!RyWidgetRef::SendEvent(current, name, arguments, count, bubble))
         {
             RyErrorReset();
             bubble = true;
@@ -110,6 +137,12 @@ bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, const char *
 
 bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, const char *event)
 {
+    RyNameRef name = EventName(event);
+    if (name == nullptr)
+    {
+        RyErrorReset();
+        return false;
+    }
     RyOwned<RyCustomValue> current(static_cast<RyCustomValueRef>(RyValueRetain(widget)));
     RyValueRef remembered = m_target;
     m_target = RyValueOf(kRyNull);
@@ -117,7 +150,7 @@ bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, const cha
     while (current)
     {
         bool bubble = true;
-        if (!RyWidgetRef::SendEvent(current, event, nullptr, 0, bubble))
+        if (!RyWidgetRef::SendEvent(current, name, nullptr, 0, bubble))
         {
             RyErrorReset();
             ok = false;
