@@ -184,7 +184,16 @@ void RyWidgetEventRouter::HostOpened(RyWidget &host)
     if (root == nullptr) return;
     if (std::none_of(m_open_hosts.begin(), m_open_hosts.end(),
                      [&](const RyOwnedHandle &open) { return open.Resolve() == &host; }))
-        m_open_hosts.push_back(RyOwnedHandle::Retaining(host.GetHandle()));
+    {
+        // Without room to list it, the host only misses the tool changes.
+        try
+        {
+            m_open_hosts.push_back(RyOwnedHandle::Retaining(host.GetHandle()));
+        }
+        catch (const std::bad_alloc &)
+        {
+        }
+    }
     (void)RyWidgetRef::Open(root);
     if (RyCurrentTool != kRyToolBrowse) (void)RyWidgetRef::ToolChanged(root, RyCurrentTool);
 }
@@ -422,7 +431,14 @@ void RyWidgetEventRouter::ToolChanged()
     // A handler may open or close hosts meanwhile: the hosts of this moment hear it, once.
     std::erase_if(m_open_hosts, [](const RyOwnedHandle &open) { return !open.IsValid(); });
     std::vector<RyOwnedHandle> hosts;
-    hosts.reserve(m_open_hosts.size());
+    try
+    {
+        hosts.reserve(m_open_hosts.size());
+    }
+    catch (const std::bad_alloc &)
+    {
+        return;
+    }
     for (const RyOwnedHandle &open : m_open_hosts)
         hosts.push_back(RyOwnedHandle::Retaining(open.get()));
     for (const RyOwnedHandle &open : hosts)
