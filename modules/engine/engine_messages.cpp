@@ -10,6 +10,7 @@
 #include "foundation/values/owned.h"
 #include "modules/engine/engine_module.h"
 #include "modules/extension/extension_registry.h"
+#include "objects/engine/library_hooks.h"
 #include "objects/engine/notification_queue.h"
 #include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
@@ -113,9 +114,15 @@ bool PostToScriptObject(RyStringRef message, RyCustomValueRef target)
     return PostToScriptObjectWithArguments(message, target, nullptr);
 }
 
-// There is no current widget yet, so a post goes to the default target.
+// A child widget's post goes to its parent widget at once; any other to the default target.
 bool PostWithArguments(RyStringRef message, RyValueRef arguments)
 {
+    if (RyEngineWidgets.current_is_child != nullptr && RyEngineWidgets.current_is_child())
+        return RyEngineWidgets.post_to_parent(
+            message,
+            arguments != nullptr && RyValueGetTypeCode(arguments) == kRyValueTypeCodeProperList
+                ? reinterpret_cast<RyProperListRef>(arguments)
+                : nullptr);
     RyObject *target = nullptr;
     return RyEngineModule::GetDefaultTarget(target) &&
            RyEngineModule::PostMessage(message, *target, arguments);

@@ -12,6 +12,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/engine/event_queue.h"
+#include "objects/engine/library_hooks.h"
 #include "objects/object/handle.h"
 #include "objects/object/object.h"
 #include "script/property_ids.h"
@@ -175,9 +176,11 @@ bool RyEngineModule::CheckExists(RyCustomValueRef value, RyObject *&r_object, ui
 
 bool RyEngineModule::GetDefaultTarget(RyObject *&r_target)
 {
-    r_target = RyObjectHandle::IsValid(RyDefaultStack) && RyEventQueueCurrentCardOfDefaultStack
-                   ? RyEventQueueCurrentCardOfDefaultStack()
-                   : nullptr;
+    r_target = nullptr;
+    if (RyEngineWidgets.current_host == nullptr || !RyEngineWidgets.current_host(r_target))
+        r_target = RyObjectHandle::IsValid(RyDefaultStack) && RyEventQueueCurrentCardOfDefaultStack
+                       ? RyEventQueueCurrentCardOfDefaultStack()
+                       : nullptr;
     if (r_target != nullptr) return true;
     return RyErrorThrowGeneric(RySTR("no default stack"));
 }

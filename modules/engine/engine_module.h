@@ -40,8 +40,8 @@ struct RyEngineModule
     [[nodiscard]] static bool CheckExists(RyCustomValueRef value, RyObject *&r_object,
                                           uint32_t &r_part);
 
-    // The current card of the default stack (there is no current widget yet); "no default
-    // stack" when there is none.
+    // The host control of the widget whose handler runs, else the current card of the default
+    // stack; "no default stack" when there is none (an unplaced child widget has no host).
     [[nodiscard]] static bool GetDefaultTarget(RyObject *&r_target);
 
     // One property word, optionally after short, abbreviated or long before name, id or owner,

@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "modules/widget/host_control.h"
+#include "objects/appearance/geometry.h"
 #include "objects/engine/event_queue.h"
 #include "stack/window/engine_view.h"
 
@@ -34,6 +37,15 @@ enum : uint32_t
 RyWidget *HostOf(RyCustomValueRef widget)
 {
     return widget != nullptr ? RyWidgetRef::Node(widget)->GetHost() : nullptr;
+}
+
+bool OnResizeHandle(RyWidget &host, int16_t x, int16_t y)
+{
+    RyRectangle handles[8];
+    RyControl::GetHandleRects(host.GetRect(), handles);
+    return std::any_of(std::begin(handles), std::end(handles),
+                       [&](const RyRectangle &handle)
+                       { return RyRectangleContainsPoint(handle, x, y); });
 }
 
 } // namespace
@@ -71,9 +83,34 @@ RyValueRef RyWidgetEventRouter::SetTarget(RyValueRef target)
     return previous;
 }
 
+RyNameRef RyWidgetEventRouter::EventName(const char *event)
+{
+    for (const auto &[text, name] : m_event_names)
+        if (text == event || std::strcmp(text, event) == 0) return name.get();
+    RyOwned<RyName> name(RyNAME(event));
+    if (!name) return nullptr;
+    RyNameRef made = name.get();
+    try
+    {
+        m_event_names.emplace_back(event, std::move(name));
+    }
+    catch (const std::bad_alloc &)
+    {
+        (void)RyErrorThrowOutOfMemory();
+        return nullptr;
+    }
+    return made;
+}
+
 bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, const char *event,
                                            RyValueRef *arguments, uint32_t count)
 {
+    RyNameRef name = EventName(event);
+    if (name == nullptr)
+    {
+        RyErrorReset();
+        return false;
+    }
     RyOwned<RyCustomValue> current(static_cast<RyCustomValueRef>(RyValueRetain(widget)));
     RyValueRef remembered = m_target;
     m_target = RyValueOf(widget);
@@ -82,7 +119,7 @@ bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, const char *
     {
         if (m_target == RyValueOf(current.get())) m_target = RyValueOf(kRyNull);
         bool bubble = true;
-        if (!RyWidgetRef::SendEvent(current, event, arguments, count, bubble))
+        if (!RyWidgetRef::SendEvent(current, name, arguments, count, bubble))
         {
             RyErrorReset();
             bubble = true;
@@ -100,6 +137,12 @@ bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, const char *
 
 bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, const char *event)
 {
+    RyNameRef name = EventName(event);
+    if (name == nullptr)
+    {
+        RyErrorReset();
+        return false;
+    }
     RyOwned<RyCustomValue> current(static_cast<RyCustomValueRef>(RyValueRetain(widget)));
     RyValueRef remembered = m_target;
     m_target = RyValueOf(kRyNull);
@@ -107,7 +150,7 @@ bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, const cha
     while (current)
     {
         bool bubble = true;
-        if (!RyWidgetRef::SendEvent(current, event, nullptr, 0, bubble))
+        if (!RyWidgetRef::SendEvent(current, name, nullptr, 0, bubble))
         {
             RyErrorReset();
             ok = false;
@@ -139,6 +182,18 @@ void RyWidgetEventRouter::HostOpened(RyWidget &host)
 {
     RyCustomValueRef root = host.GetWidget();
     if (root == nullptr) return;
+    if (std::none_of(m_open_hosts.begin(), m_open_hosts.end(),
+                     [&](const RyOwnedHandle &open) { return open.Resolve() == &host; }))
+    {
+        // Without room to list it, the host only misses the tool changes.
+        try
+        {
+            m_open_hosts.push_back(RyOwnedHandle::Retaining(host.GetHandle()));
+        }
+        catch (const std::bad_alloc &)
+        {
+        }
+    }
     (void)RyWidgetRef::Open(root);
     if (RyCurrentTool != kRyToolBrowse) (void)RyWidgetRef::ToolChanged(root, RyCurrentTool);
 }
@@ -161,6 +216,8 @@ bool RyWidgetEventRouter::MouseLeave(RyWidget &host)
 
 void RyWidgetEventRouter::HostClosed(RyWidget &host)
 {
+    std::erase_if(m_open_hosts, [&](const RyOwnedHandle &open)
+                  { return !open.IsValid() || open.Resolve() == &host; });
     (void)MouseLeave(host);
     RyCustomValueRef root = host.GetWidget();
     if (root == nullptr) return;
@@ -180,6 +237,9 @@ bool RyWidgetEventRouter::MouseMove(RyWidget &host, int16_t x, int16_t y)
         RyErrorReset();
         hit = nullptr;
     }
+    // A selected host's resize handles stick out of its rectangle; over them the root is hit.
+    if (hit == nullptr && host.HasState(kRyObjectStateSelected) && OnResizeHandle(host, x, y))
+        hit = root;
     RyOwned<RyCustomValue> hit_widget(
         hit != nullptr ? static_cast<RyCustomValueRef>(RyValueRetain(hit)) : nullptr);
     if (hit == nullptr && ((m_focus != nullptr && !BelongsTo(m_focus, host)) ||
@@ -212,6 +272,7 @@ bool RyWidgetEventRouter::MouseMove(RyWidget &host, int16_t x, int16_t y)
             }
             Assign(m_focus, hit);
             MouseEnterWidget(hit);
+            if (host.GetEffectiveTool() == kRyToolBrowse) host.RearmToolTip();
         }
         if (moved && m_focus != nullptr)
         {
@@ -353,6 +414,41 @@ void RyWidgetEventRouter::Timer(RyWidget &, RyNameRef name, RyValueRef parameter
     RyOwned<RyName> timer(RyNAME("internal"));
     if (!RyNameIsEqualToCaseless(name, timer) || !RyWidgetRef::IsWidget(parameter)) return;
     if (!RyWidgetRef::DeliverTimer(reinterpret_cast<RyCustomValueRef>(parameter))) RyErrorReset();
+}
+
+void RyWidgetEventRouter::GeometryChanged(RyWidget &host)
+{
+    if (RyCustomValueRef root = host.GetWidget()) (void)RyWidgetRef::GeometryChanged(root);
+}
+
+void RyWidgetEventRouter::LayerChanged(RyWidget &host)
+{
+    if (RyCustomValueRef root = host.GetWidget()) (void)RyWidgetRef::LayerChanged(root);
+}
+
+void RyWidgetEventRouter::ToolChanged()
+{
+    // A handler may open or close hosts meanwhile: the hosts of this moment hear it, once.
+    std::erase_if(m_open_hosts, [](const RyOwnedHandle &open) { return !open.IsValid(); });
+    std::vector<RyOwnedHandle> hosts;
+    try
+    {
+        hosts.reserve(m_open_hosts.size());
+    }
+    catch (const std::bad_alloc &)
+    {
+        return;
+    }
+    for (const RyOwnedHandle &open : m_open_hosts)
+        hosts.push_back(RyOwnedHandle::Retaining(open.get()));
+    for (const RyOwnedHandle &open : hosts)
+    {
+        auto *host = static_cast<RyWidget *>(open.Resolve());
+        if (host == nullptr || !host->IsOpenHost()) continue;
+        RyOwned<RyCustomValue> root(
+            static_cast<RyCustomValueRef>(RyValueRetain(host->GetWidget())));
+        if (root && !RyWidgetRef::ToolChanged(root, host->GetEffectiveTool())) RyErrorReset();
+    }
 }
 
 void RyWidgetEventRouter::VisibilityChanged(RyWidget &host, bool visible)

@@ -5,9 +5,12 @@
 // held by reference, so a handler may unplace or delete them mid-event.
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "foundation/values/owned.h"
 #include "modules/widget/kernel.h"
+#include "objects/object/owned_handle.h"
 
 class RyWidget;
 
@@ -30,6 +33,12 @@ class RyWidgetEventRouter
     bool MouseLeave(RyWidget &host);
     void Timer(RyWidget &host, RyNameRef name, RyValueRef parameter);
     void VisibilityChanged(RyWidget &host, bool visible);
+    // Each sends its notice to the host's root widget.
+    void GeometryChanged(RyWidget &host);
+    void LayerChanged(RyWidget &host);
+    // The engine's tool changed: every open host's tree hears it under the tool in effect
+    // for the host's stack.
+    void ToolChanged();
     // The host when the point lies in its root widget, else null.
     RyWidget *HitTestHost(RyWidget &host, int16_t x, int16_t y);
     // Phase 0 start, 1 move, 2 finish, 3 cancel.
@@ -64,6 +73,9 @@ class RyWidgetEventRouter
     bool DispatchBubbling(RyCustomValueRef widget, const char *event, RyValueRef *arguments,
                           uint32_t count);
     bool DispatchToAncestors(RyCustomValueRef widget, const char *event);
+    // The event's handler name, made once: a mouse move would otherwise make its name for
+    // every widget it reaches.
+    RyNameRef EventName(const char *event);
     bool Press(RyCustomValueRef widget, uint32_t button);
     bool Release(RyCustomValueRef widget, uint32_t button);
     bool CancelPress(RyCustomValueRef widget);
@@ -92,6 +104,10 @@ class RyWidgetEventRouter
     uint32_t m_last_touch_id = 0;
     RyCustomValueRef m_touch_widget = nullptr;
     uint32_t m_dispatching_touch = 0;
+    // The hosts opened and not closed since, which hear tool changes; held by handle, so a
+    // host deleted while open is passed over.
+    std::vector<RyOwnedHandle> m_open_hosts;
+    std::vector<std::pair<const char *, RyOwned<RyName>>> m_event_names;
 };
 
 // Made by the widget library's start-up hook, deleted at shut-down; null outside.

@@ -5,6 +5,9 @@
 // widget's own properties.
 #include "modules/widget/host_control.h"
 
+#include <cstdlib>
+#include <memory>
+
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "graphics/context.h"
@@ -12,16 +15,54 @@
 #include "modules/extension/extension_registry.h"
 #include "modules/widget/event_router.h"
 #include "modules/widget/kernel.h"
+#include "objects/appearance/geometry.h"
 #include "objects/object/visitor.h"
+#include "objects/system/clipboard.h"
 #include "stack/control/kinds.h"
 #include "stack/core/engine_lists.h"
+#include "stack/drawing/image_descriptor.h"
 #include "stack/window/engine_view.h"
+#include "stack/window/tool_tip.h"
 
 namespace
 {
 
 // The first format that holds widgets.
 constexpr uint32_t kWidgetFormat = 8000;
+
+// For a context that hands out no graphics context: the widget painted into zeroed pixels over
+// the area, which are then drawn as an image at scale 1.
+void PaintThroughRaster(RyContext &context, RyCustomValueRef widget, const RyRectangle &area)
+{
+    if (area.width == 0 || area.height == 0) return;
+    uint32_t stride = uint32_t(area.width) * 4;
+    std::unique_ptr<void, decltype(&std::free)> pixels(std::calloc(size_t{stride} * area.height, 1),
+                                                       &std::free);
+    if (pixels == nullptr) return;
+    RyGRaster raster = {kRyGRasterFormatARGB, area.width, area.height, stride, pixels.get()};
+    RyGContextRef graphics = nullptr;
+    if (!RyGContextCreateWithRaster(raster, graphics))
+    {
+        RyErrorReset();
+        return;
+    }
+    RyGContextTranslateCTM(graphics, -float(area.x), -float(area.y));
+    RyGContextSave(graphics);
+    if (!RyWidgetRef::Paint(widget, graphics)) RyErrorReset();
+    RyGContextRestore(graphics);
+    RyGContextRelease(graphics);
+    RyGImageRef image = nullptr;
+    if (!RyGImageCreateWithRaster(raster, image))
+    {
+        RyErrorReset();
+        return;
+    }
+    RyImageDescriptor descriptor = {};
+    descriptor.image = image;
+    descriptor.x_scale = descriptor.y_scale = 1;
+    context.DrawImage(descriptor, 0, 0, area.width, area.height, area.x, area.y);
+    RyGImageRelease(image);
+}
 
 } // namespace
 
@@ -91,6 +132,12 @@ void RyWidget::SetMouseControl(bool on)
         RyObjectHandle::AssignFromObject(RyMouseControl, this);
     else if (RyObjectHandle::Get(RyMouseControl) == this)
         RyObjectHandle::AssignFromObject(RyMouseControl, nullptr);
+}
+
+void RyWidget::RearmToolTip()
+{
+    TrackToolTip();
+    if (RyToolTip *tip = RyToolTipGet()) tip->SetText(GetTooltip());
 }
 
 void RyWidget::ReportHandlerError()
@@ -196,6 +243,36 @@ bool RyWidget::MouseDoubleUp(uint32_t button)
            RyWidgetRouter->MouseDoubleUp(*this, button);
 }
 
+void RyWidget::DragStart()
+{
+    RyControl::DragStart();
+    // The engine goes on with the drag only when the handler put something on the drag board.
+    if (m_widget && RyWidgetRouter != nullptr && RyObjectHandle::Get(RyDragSource) == this &&
+        RyDragBoard != nullptr && !RyDragBoard->IsEmpty())
+        (void)RyWidgetRouter->MouseLeave(*this);
+}
+
+void RyWidget::SetRect(const RyRectangle &rect)
+{
+    const RyRectangle &now = GetRect();
+    bool changed =
+        rect.x != now.x || rect.y != now.y || rect.width != now.width || rect.height != now.height;
+    RyControl::SetRect(rect);
+    if (changed && m_widget && RyWidgetRouter != nullptr) RyWidgetRouter->GeometryChanged(*this);
+}
+
+void RyWidget::VisibilityChanged(bool visible)
+{
+    RyControl::VisibilityChanged(visible);
+    if (m_widget && RyWidgetRouter != nullptr) RyWidgetRouter->VisibilityChanged(*this, visible);
+}
+
+void RyWidget::LayerChanged()
+{
+    RyControl::LayerChanged();
+    if (m_widget && RyWidgetRouter != nullptr) RyWidgetRouter->LayerChanged(*this);
+}
+
 void RyWidget::Timer(RyNameRef message, RyParameter *parameters)
 {
     RyOwned<RyName> timer(RyNAME("internal"));
@@ -268,7 +345,7 @@ RyControl *RyWidget::FindAtPoint(int16_t x, int16_t y)
     return RyWidgetRouter->HitTestHost(*this, x, y);
 }
 
-void RyWidget::Draw(RyContext &context, const RyRectangle &, bool isolated, bool sprite)
+void RyWidget::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite)
 {
     if (!isolated)
     {
@@ -297,6 +374,8 @@ void RyWidget::Draw(RyContext &context, const RyRectangle &, bool isolated, bool
             if (!RyWidgetRef::Paint(m_widget, graphics)) RyErrorReset();
             context.UnlockGraphicsContext(graphics);
         }
+        else
+            PaintThroughRaster(context, m_widget, RyRectangleIntersect(dirty, GetRect()));
     }
     if (!isolated) context.End();
 }

@@ -30,10 +30,18 @@ class RyWidget : public RyControl
     bool MouseUp(uint32_t button, bool released_outside) override;
     bool MouseDoubleDown(uint32_t button) override;
     bool MouseDoubleUp(uint32_t button) override;
+    // A drag that starts here leaves the widgets: the drag, not the press, follows the pointer.
+    void DragStart() override;
     void Timer(RyNameRef message, RyParameter *parameters) override;
     bool Delete(bool undoable) override;
     void Undo(RyUndoRecord &x_record) override;
     void SetNameProperty(RyExecContext &context, RyStringRef text) override;
+
+    // Notices of the control's own changes: the object's handling (its native view), then the
+    // root widget's "OnGeometryChanged", "OnVisibilityChanged" or "OnLayerChanged".
+    void SetRect(const RyRectangle &rect) override;
+    void VisibilityChanged(bool visible) override;
+    void LayerChanged() override;
 
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
@@ -70,6 +78,8 @@ class RyWidget : public RyControl
     bool IsInteractive();
     // The engine's mouse control becomes this control, or is cleared when it is this one.
     void SetMouseControl(bool on);
+    // The pointer came onto another of its widgets: the tip of this control waits again.
+    void RearmToolTip();
     // Reports the pending error of a failed widget handler through the error dialog.
     void ReportHandlerError();
     // The flag for the kernel: open, that is, shown on an open card.

@@ -353,12 +353,16 @@ bool RyWidgetRef::DispatchToTree(RyCustomValueRef widget, const char *name, RyVa
 
 bool RyWidgetRef::HasHandler(RyCustomValueRef widget, const char *name)
 {
+    return HasNamedHandler(widget, RyOwned<RyName>(RyNAME(name)));
+}
+
+bool RyWidgetRef::HasNamedHandler(RyCustomValueRef widget, RyNameRef name)
+{
     RyWidgetBase *node = Node(widget);
     if (node->instance == nullptr) return false;
-    RyOwned<RyName> handler(RyNAME(name));
     RyTypeInfoRef signature = nullptr;
-    return RyScriptQueryHandlerSignatureOfModule(RyScriptGetModuleOfInstance(node->instance),
-                                                 handler, signature);
+    return RyScriptQueryHandlerSignatureOfModule(RyScriptGetModuleOfInstance(node->instance), name,
+                                                 signature);
 }
 
 bool RyWidgetRef::HandlesTouches(RyCustomValueRef widget)
@@ -368,16 +372,16 @@ bool RyWidgetRef::HandlesTouches(RyCustomValueRef widget)
     return false;
 }
 
-bool RyWidgetRef::SendEvent(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
+bool RyWidgetRef::SendEvent(RyCustomValueRef widget, RyNameRef name, RyValueRef *arguments,
                             uint32_t count, bool &r_bubble)
 {
-    if (!HasHandler(widget, name))
+    if (!HasNamedHandler(widget, name))
     {
         r_bubble = true;
         return true;
     }
     RyOwned<RyValue> result;
-    if (!SendHandler(widget, name, arguments, count, &result.out())) return false;
+    if (!SendNamedHandler(widget, name, arguments, count, &result.out())) return false;
     r_bubble = result.get() == RyValueOf(kRyTrue);
     return true;
 }

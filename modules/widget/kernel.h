@@ -8,6 +8,8 @@
 // without a host blocks script access, so such code cannot reach scripts.
 #pragma once
 
+#include <vector>
+
 #include "foundation/values/value.h"
 #include "graphics/context.h"
 #include "vm/script.h"
@@ -58,6 +60,18 @@ class RyWidgetBase
     RyProperListRef children = nullptr;
     RyArrayRef annotations = nullptr;
     uint8_t flags = 0;
+
+    // What a hit test walks: each child's frame beside its value (borrowed from the list),
+    // bottom-most first, made again once the children or one of their frames changed, so that
+    // a move over many children reads their frames in one array.
+    struct HitEntry
+    {
+        // The frame's edges: the left and top inside, the right and bottom outside.
+        float left, top, right, bottom;
+        RyCustomValueRef child;
+    };
+    std::vector<HitEntry> hit_entries;
+    bool hit_entries_stale = true;
 };
 
 // A widget value's operations; every widget argument is a value of kRyWidgetTypeInfo.
@@ -103,12 +117,13 @@ struct RyWidgetRef
                                uint32_t count);
     // An event: a module without the handler passes it on (bubble true); a handler passes it
     // on by answering true.
-    [[nodiscard]] static bool SendEvent(RyCustomValueRef widget, const char *name,
+    [[nodiscard]] static bool SendEvent(RyCustomValueRef widget, RyNameRef name,
                                         RyValueRef *arguments, uint32_t count, bool &r_bubble);
     // The list's elements as the arguments.
     [[nodiscard]] static bool SendHandlerWithList(RyCustomValueRef widget, RyNameRef name,
                                                   RyProperListRef list);
     [[nodiscard]] static bool HasHandler(RyCustomValueRef widget, const char *name);
+    [[nodiscard]] static bool HasNamedHandler(RyCustomValueRef widget, RyNameRef name);
     // Whether the widget's module declares one of the touch handlers.
     static bool HandlesTouches(RyCustomValueRef widget);
 

@@ -16,6 +16,7 @@
 #include "foundation/values/owned.h"
 #include "modules/canvas/canvas_font.h"
 #include "modules/canvas/canvas_geometry.h"
+#include "modules/canvas/canvas_image.h"
 #include "modules/canvas/canvas_paint.h"
 #include "modules/engine/engine_module.h"
 #include "modules/extension/extension_registry.h"
@@ -23,6 +24,7 @@
 #include "modules/widget/host_control.h"
 #include "modules/widget/kernel.h"
 #include "modules/widget/popup.h"
+#include "objects/appearance/patterns.h"
 #include "objects/appearance/text_style.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/library_hooks.h"
@@ -221,8 +223,31 @@ bool MyDisabled(bool &r_disabled)
     return true;
 }
 
-// The host's colour of that number through its owners as a solid paint; a pattern in its place
-// is not made into a pattern paint here.
+// The host's pattern of that number as a pattern paint over its image, placed where the
+// object that sets it would tile it (the host's own pattern starts at the host's top-left, an
+// owner's at its own origin, so a widget's paint lines up with the card around it).
+bool PatternPaint(RyWidget &host, uint32_t id, int16_t origin_x, int16_t origin_y, bool &r_made,
+                  RyCustomValueRef &r_paint)
+{
+    r_made = false;
+    RyPatternRef shared = RyPatternCacheAcquire(id, &host);
+    if (shared == nullptr) return true;
+    RyImageRep *rep = RyPatternGetImageRep(shared);
+    RyGAffineTransform transform = RyGAffineTransformPostTranslate(
+        RyPatternGetTransform(shared), float(origin_x - host.GetRect().x),
+        float(origin_y - host.GetRect().y));
+    RyOwned<RyCustomValue> image, canvas_transform;
+    bool ok = rep == nullptr ||
+              (RyCanvasImageCreateWithImageRep(rep, image.out()) &&
+               RyCanvasTransformCreateWithGTransform(transform, canvas_transform.out()) &&
+               RyCanvasPatternCreateWithImage(image, canvas_transform, r_paint));
+    r_made = ok && rep != nullptr;
+    RyPatternCacheRelease(shared);
+    return ok;
+}
+
+// The host's colour of that number through its owners as a solid paint, its pattern as a
+// pattern paint; neither (a pattern whose image is gone) gives opaque black.
 bool MyPaint(uint32_t which, RyCustomValueRef &r_paint)
 {
     RyCustomValueRef widget = nullptr;
@@ -235,7 +260,12 @@ bool MyPaint(uint32_t which, RyCustomValueRef &r_paint)
     if (!host->GetInheritedColorOrPattern(which, false, false, color, pattern, x, y, nullptr,
                                           false) &&
         pattern != 0)
-        return RyErrorThrowGeneric(RySTR("pattern paints are not available"));
+    {
+        bool made = false;
+        if (!PatternPaint(*host, pattern, x, y, made, r_paint)) return false;
+        if (made) return true;
+        color = {0, 0, 0};
+    }
     RyOwned<RyCustomValue> canvas_color;
     return RyCanvasColorMakeRGBA(color.red / 65535.0f, color.green / 65535.0f,
                                  color.blue / 65535.0f, 1, canvas_color.out()) &&
@@ -747,6 +777,31 @@ void RyWidgetFillHandlerHooks(RyWidgetModuleHooks &x_hooks)
     x_hooks.set_annotation_of_widget = SetAnnotationOfWidget;
 }
 
+namespace
+{
+
+// For the engine module: the current widget's host is its default target, and a child's post
+// goes to its parent.
+bool CurrentHost(RyObject *&r_host)
+{
+    if (RyWidgetModule::s_current == nullptr) return false;
+    r_host = RyWidgetRef::Node(RyWidgetModule::s_current)->GetHost();
+    return true;
+}
+
+void ToolChanged()
+{
+    if (RyWidgetRouter != nullptr) RyWidgetRouter->ToolChanged();
+}
+
+bool CurrentIsChild()
+{
+    return RyWidgetModule::s_current != nullptr &&
+           !RyWidgetRef::Node(RyWidgetModule::s_current)->IsRoot();
+}
+
+} // namespace
+
 void RyWidgetModuleInstall()
 {
     RyWidgetModuleHooks hooks = RyWidgetModuleLayer;
@@ -760,6 +815,10 @@ void RyWidgetModuleInstall()
     RyExecWidgets.send = SendToControl;
     RyEngineWidgets.create_router = CreateRouter;
     RyEngineWidgets.destroy_router = DestroyRouter;
+    RyEngineWidgets.current_host = CurrentHost;
+    RyEngineWidgets.current_is_child = CurrentIsChild;
+    RyEngineWidgets.post_to_parent = RyWidgetModule::PostToParent;
+    RyEngineWidgets.tool_changed = ToolChanged;
 }
 
 bool RyWidgetModule::CreateRouter()

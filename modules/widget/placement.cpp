@@ -61,6 +61,7 @@ bool RyWidgetRef::PlaceChild(RyCustomValueRef widget, RyCustomValueRef child,
         if (!RyProperListRemoveElement(node->children, old_index)) return false;
         if (old_index < target) target--;
     }
+    node->hit_entries_stale = true;
     if (!RyProperListInsertElement(node->children, RyValueOf(child), target)) return false;
     if (parent == nullptr) child_node->StoreParent(widget);
     if (parent == nullptr && HostIsOpen(widget)) (void)Open(child);
@@ -79,6 +80,7 @@ bool RyWidgetRef::UnplaceChild(RyCustomValueRef widget, RyCustomValueRef child)
     if (HostIsOpen(widget)) (void)Close(child);
     // A handler of the closing may have taken the child out already.
     if (!IndexOf(node->children, child, index)) return true;
+    node->hit_entries_stale = true;
     if (!RyProperListRemoveElement(node->children, index)) return false;
     if (RyWidgetRouter != nullptr) RyWidgetRouter->WidgetUnplaced(child);
     RedrawAll(child);
@@ -95,6 +97,7 @@ bool RyWidgetRef::SetFrame(RyCustomValueRef widget, const RyWidgetFrame &frame)
         current.height == frame.height)
         return true;
     node->StoreFrame(frame);
+    if (RyCustomValueRef parent = node->GetParent()) Node(parent)->hit_entries_stale = true;
     return SendHandler(widget, "OnGeometryChanged", nullptr, 0, nullptr);
 }
 

@@ -2,6 +2,7 @@
 // painting itself and its children through the current canvas, hit tests and coordinate
 // mapping, redraw requests that end at the host, and the placing and unplacing of children.
 #include <cmath>
+#include <new>
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/strings.h"
@@ -13,6 +14,7 @@
 #include "modules/widget/event_router.h"
 #include "modules/widget/host_control.h"
 #include "modules/widget/kernel.h"
+#include "platform/interface/native_view.h"
 #include "platform/interface/screen_context.h"
 #include "stack/window/engine_view.h"
 
@@ -130,6 +132,8 @@ void RyWidgetRef::Destroy(RyCustomValueRef widget)
             Node(ChildAt(node->children, i))->StoreParent(nullptr);
         RyValueRelease(node->children);
         node->children = nullptr;
+        node->hit_entries.clear();
+        node->hit_entries_stale = true;
     }
     // The value is going: nothing the handler does may take a new reference to it, so the
     // handler runs with no current widget.
@@ -230,9 +234,13 @@ bool RyWidgetRef::Paint(RyCustomValueRef widget, RyGContextRef context)
     bool ok = true;
     RyWidget *host = node->GetHost();
     uint32_t tool = host != nullptr ? host->GetEffectiveTool() : kRyToolBrowse;
-    bool live_view = node->IsRoot() && host != nullptr && host->GetNativeView() != nullptr;
-    // A live native view shows itself under the browse and help tools.
-    if (!live_view || (tool != kRyToolBrowse && tool != kRyToolHelp))
+    RyNativeView *view = node->IsRoot() && host != nullptr ? host->GetNativeView() : nullptr;
+    // A native view shows itself, live, under the browse and help tools; under the editing
+    // tools it draws its last pixels here when it can, else the widget paints in its place.
+    if (view == nullptr)
+        ok = CallIsolated(widget, "OnPaint", nullptr, 0, nullptr);
+    else if (tool != kRyToolBrowse && tool != kRyToolHelp &&
+             !(view->GetCanRenderToContext() && view->Paint(context)))
         ok = CallIsolated(widget, "OnPaint", nullptr, 0, nullptr);
     RyOwned<RyProperList> children(ChildrenSnapshot(widget));
     for (uint32_t i = 0; children && i < RyProperListGetLength(children); i++)
@@ -242,27 +250,74 @@ bool RyWidgetRef::Paint(RyCustomValueRef widget, RyGContextRef context)
     return ok;
 }
 
+namespace
+{
+
+// False when memory runs out: the hit test then reads the list itself.
+bool FreshHitEntries(RyWidgetBase &node)
+{
+    if (!node.hit_entries_stale) return true;
+    uint32_t count = RyProperListGetLength(node.children);
+    try
+    {
+        node.hit_entries.clear();
+        node.hit_entries.reserve(count);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyCustomValueRef child = ChildAt(node.children, i);
+        RyWidgetFrame frame = RyWidgetRef::Node(child)->GetFrame();
+        node.hit_entries.push_back(
+            {frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, child});
+    }
+    node.hit_entries_stale = false;
+    return true;
+}
+
+bool Outside(const RyWidgetFrame &frame, RyWidgetPoint point)
+{
+    return point.x < frame.x || point.y < frame.y || point.x >= frame.x + frame.width ||
+           point.y >= frame.y + frame.height;
+}
+
+} // namespace
+
 bool RyWidgetRef::HitTest(RyCustomValueRef widget, RyWidgetPoint point, RyCustomValueRef &r_hit)
 {
     RyWidgetBase *node = Node(widget);
     RyWidgetFrame frame = node->GetFrame();
     r_hit = nullptr;
-    if (point.x < frame.x || point.y < frame.y || point.x >= frame.x + frame.width ||
-        point.y >= frame.y + frame.height)
-        return true;
+    if (Outside(frame, point)) return true;
     RyWidgetPoint inner = {point.x - frame.x, point.y - frame.y};
     bool ok = true;
-    if (node->children != nullptr)
-        for (uint32_t i = RyProperListGetLength(node->children); i-- > 0;)
+    auto test = [&](RyCustomValueRef child)
+    {
+        RyCustomValueRef hit = nullptr;
+        ok = HitTest(child, inner, hit) && ok;
+        if (hit != nullptr) r_hit = hit;
+        return hit != nullptr;
+    };
+    if (node->children != nullptr && FreshHitEntries(*node))
+    {
+        // Most children miss: their frames are tested here, without a call each.
+        for (size_t i = node->hit_entries.size(); i-- > 0;)
         {
-            RyCustomValueRef hit = nullptr;
-            ok = HitTest(ChildAt(node->children, i), inner, hit) && ok;
-            if (hit != nullptr)
-            {
-                r_hit = hit;
-                return ok;
-            }
+            const RyWidgetBase::HitEntry &entry = node->hit_entries[i];
+            // Each edge tested whatever the others gave, without a branch each.
+            bool outside = (inner.x < entry.left) | (inner.y < entry.top) |
+                           (inner.x >= entry.right) | (inner.y >= entry.bottom);
+            if (!outside && test(entry.child)) return ok;
         }
+    }
+    else if (node->children != nullptr)
+    {
+        for (uint32_t i = RyProperListGetLength(node->children); i-- > 0;)
+            if (test(ChildAt(node->children, i))) return ok;
+    }
     r_hit = widget;
     return ok;
 }

@@ -8,6 +8,7 @@
 
 #include "script/exec_context.h"
 
+class RyObject;
 class RyParameter;
 
 // Installed by the runtime library (RyExecInstallEngineHooks). Each runs at its fixed place in
@@ -28,12 +29,21 @@ extern RyEngineRuntimeHooks RyEngineRuntime;
 
 // Installed by the widget library (RyWidgetModuleInstall): the one router of widget events,
 // made after the engine's defaults are set (it copies the double-click limits) and deleted at
-// shut-down. Null makes none.
+// shut-down, and what compiled code asks of the widget whose handler runs. Null makes no router
+// and leaves no widget current.
 struct RyEngineWidgetHooks
 {
     // False fails start-up.
     bool (*create_router)();
     void (*destroy_router)();
+    // True while a widget's handler runs, with its host control (null for an unplaced child).
+    bool (*current_host)(RyObject *&r_host);
+    // True while a child widget's handler runs: its posts go to its parent at once.
+    bool (*current_is_child)();
+    // "On" + the message to the current child's parent, the child being its target.
+    bool (*post_to_parent)(RyStringRef message, RyProperListRef arguments);
+    // The engine's tool changed (after the native views heard it).
+    void (*tool_changed)();
 };
 extern RyEngineWidgetHooks RyEngineWidgets;
 

@@ -362,6 +362,9 @@ class RyObject : public RyDListNode
     // Flag 0x80 on or off, or on with the offset.
     void SetShadow(const RyShadowValue &shadow);
     void SetVisibleProperty(bool visible);
+    // The visible flag changed (visible: whether the object now shows with its owners): its
+    // native view follows; a control that shows something of its own hears it as well.
+    virtual void VisibilityChanged(bool visible);
     void SetDisabledProperty(bool disabled);
     // Changes a persistent flag and redraws when it changed.
     void ChangeFlagAndRedraw(bool set, uint32_t bits);

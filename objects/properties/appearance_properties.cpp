@@ -77,11 +77,16 @@ void RyObject::SetVisibleProperty(bool visible)
     RyRectangle before = GetRect();
     if (!ChangeFlag(visible, kRyObjectFlagVisible)) return;
     NoteEdited(273);
-    if (GetNativeView() != nullptr) GetNativeView()->SetVisible(IsVisible(true));
+    VisibilityChanged(IsVisible(true));
     if (!open_control) return;
     RyStack *stack = static_cast<RyControl *>(this)->GetControlStack();
     if (stack != nullptr) stack->DirtyRect(before);
     RedrawAllIfOpen();
+}
+
+void RyObject::VisibilityChanged(bool visible)
+{
+    if (GetNativeView() != nullptr) GetNativeView()->SetVisible(visible);
 }
 
 void RyObject::SetDisabledProperty(bool disabled)

@@ -312,6 +312,7 @@ void RyCard::MoveControl(RyControl *control, RyControl *before)
     around = FindLayerNeighbours(GetCardStack(), control);
     LayerAdded(control, around.below, around.above);
     SyncNativeLayers();
+    control->LayerChanged();
 }
 
 void RyCard::SyncNativeLayers()

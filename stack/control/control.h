@@ -141,6 +141,8 @@ class RyControl : public RyObject, private RyNativeViewOwner
     // A drag from the press: the control hears "dragStart" and becomes the drag's source; a
     // group hands it to the child pressed.
     virtual void DragStart();
+    // The control moved to another layer of its card (after the native views were restacked).
+    virtual void LayerChanged() {}
     virtual bool MouseMove(int16_t x, int16_t y);
     // The mouse has left the control.
     virtual void MouseUnfocus();

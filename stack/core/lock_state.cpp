@@ -7,6 +7,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/engine/event_queue.h"
+#include "objects/engine/library_hooks.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/state.h"
 #include "objects/object/object.h"
@@ -315,6 +316,7 @@ void RyChooseTool(RyExecContext &context, const char *name, uint32_t tool)
         if (RyUndo != nullptr) RyUndo->FreeAll();
         if (tool != kRyToolPointer && RySelection != nullptr) RySelection->Clear(true);
         RyNativeViewsToolChanged();
+        if (RyEngineWidgets.tool_changed != nullptr) RyEngineWidgets.tool_changed();
         if (RyStackPlayerLayer.tool_changed != nullptr) RyStackPlayerLayer.tool_changed(tool);
     }
     // A stack that no longer browses gives up the keyboard.

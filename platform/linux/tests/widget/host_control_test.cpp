@@ -4,13 +4,18 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
+#include "graphics/image.h"
 #include "objects/io/handle.h"
 #include "objects/io/primitives.h"
+#include "platform/interface/native_view.h"
 #include "platform/linux/tests/widget/widget_test_support.h"
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 #include "stack/drawing/graphics_context.h"
+#include "stack/drawing/image_descriptor.h"
+#include "stack/tests/null_context.h"
+#include "stack/window/engine_view.h"
 #include "testing/test_text.h"
 
 namespace
@@ -244,6 +249,131 @@ TEST_F(WidgetControlTest, WidgetPropertiesByNameAndConversionFailures)
         RyValueRelease(row.value);
     }
     RyExecErrors->Clear();
+}
+
+// A context that hands out no graphics context, as a printer's may not: it keeps the images
+// drawn into it.
+class ImageKeepingContext : public NullContext
+{
+  public:
+    ~ImageKeepingContext() override
+    {
+        for (const Drawn &drawn : images)
+            RyGImageRelease(drawn.image);
+    }
+    struct Drawn
+    {
+        RyGImageRef image;
+        int16_t x, y;
+        uint16_t width, height;
+    };
+    std::vector<Drawn> images;
+    uint32_t GetType() const override { return kRyContextTypePrinting; }
+    void DrawImage(const RyImageDescriptor &image, int16_t, int16_t, uint16_t width,
+                   uint16_t height, int16_t x, int16_t y) override
+    {
+        images.push_back({RyGImageRetain(image.image), x, y, width, height});
+    }
+};
+
+TEST_F(WidgetControlTest, WithoutAGraphicsContextTheWidgetIsDrawnAsAnImageOfTheArea)
+{
+    LoadModule(PainterModule());
+    RyWidget *control = AddWidget("test.painter", {100, 100, 200, 150});
+    ASSERT_NE(control->GetWidget(), nullptr);
+    // The red disc's centre is at (30, 30) in the widget, (130, 130) on the card.
+    struct Row
+    {
+        RyRectangle dirty;
+        RyRectangle drawn;
+    } rows[] = {
+        {{0, 0, 400, 400}, {100, 100, 200, 150}},
+        {{110, 110, 50, 50}, {110, 110, 50, 50}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.dirty.x);
+        ImageKeepingContext context;
+        control->Draw(context, row.dirty, false, false);
+        ASSERT_EQ(context.images.size(), 1u);
+        const ImageKeepingContext::Drawn &drawn = context.images[0];
+        EXPECT_EQ(drawn.x, row.drawn.x);
+        EXPECT_EQ(drawn.y, row.drawn.y);
+        EXPECT_EQ(drawn.width, row.drawn.width);
+        EXPECT_EQ(drawn.height, row.drawn.height);
+        EXPECT_EQ(RyGImageGetWidth(drawn.image), row.drawn.width);
+        EXPECT_EQ(RyGImageGetHeight(drawn.image), row.drawn.height);
+        uint32_t centre = 0, corner = 1;
+        ASSERT_TRUE(RyGImageGetPixel(drawn.image, 130 - drawn.x, 130 - drawn.y, centre));
+        ASSERT_TRUE(RyGImageGetPixel(drawn.image, 0, row.drawn.height - 1, corner));
+        EXPECT_EQ(centre, 0xFFFF0000u);
+        EXPECT_EQ(corner, 0u) << "untouched pixels stay clear";
+    }
+}
+
+// A native view that counts the times it draws its last pixels.
+class PaintingView : public RyNativeView
+{
+  public:
+    using RyNativeView::RyNativeView;
+    uint64_t GetNativeView() const override { return 9; }
+    static int paints;
+
+  protected:
+    void DoAttach() override {}
+    void DoDetach() override {}
+    bool DoPaint(RyGContext *) override
+    {
+        paints++;
+        return true;
+    }
+    void DoSetVisible(bool) override {}
+    void DoSetRect(const RyRectangle &) override {}
+    void DoSetContentRect(const RyRectangle &) override {}
+    void DoSyncLayer(RyNativeView *) override {}
+    bool DoIsHeldIn(uint64_t) const override { return false; }
+};
+int PaintingView::paints = 0;
+
+TEST_F(WidgetControlTest, ANativeViewShowsItselfInBrowseAndDrawsItselfUnderTheEditingTools)
+{
+    auto *saved_factory = RyNativeViewCreate;
+    RyNativeViewCreate = [](RyNativeViewOwner *owner, uint64_t) -> RyNativeView *
+    { return new PaintingView(owner); };
+    // Only an editable stack lets the pointer tool take effect.
+    stack->OpenWindow(kRyStackModeEditable);
+    RyWidget *control = AddWidget("test.recorder");
+    ASSERT_TRUE(control->SetNativeView(9));
+    struct Row
+    {
+        uint32_t tool;
+        bool can_render;
+        int view_paints;
+        size_t widget_paints;
+    } rows[] = {
+        {kRyToolBrowse, true, 0, 0},
+        {kRyToolPointer, true, 1, 0},
+        {kRyToolPointer, false, 0, 1},
+    };
+    std::vector<uint32_t> pixels(400 * 400, 0);
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.tool) + (row.can_render ? " renders" : " cannot render"));
+        RyCurrentTool = row.tool;
+        control->GetNativeView()->SetCanRenderToContext(row.can_render);
+        PaintingView::paints = 0;
+        recorder.calls.clear();
+        {
+            RyGraphicsContext context(400, 400, true, pixels.data(), 400 * 4);
+            control->Draw(context, {0, 0, 400, 400}, false, false);
+        }
+        EXPECT_EQ(PaintingView::paints, row.view_paints);
+        EXPECT_EQ(Events("OnPaint").size(), row.widget_paints);
+    }
+    RyCurrentTool = kRyToolBrowse;
+    ASSERT_TRUE(control->SetNativeView(0));
+    stack->CloseWindow();
+    RyNativeViewCreate = saved_factory;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The widget kernel with assembled widget modules hosted on a card: the order of the lifecycle
 // handlers, placing children, hit tests on the frame's edges, the one timer of a widget,
 // frames, a parent destroyed under its children, and a failing "OnCreate".
+#include <functional>
+
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "graphics/context.h"
@@ -138,6 +140,59 @@ TEST_F(WidgetKernelTest, TheRightAndBottomEdgesAreOutside)
         RyCustomValueRef hit = nullptr;
         ASSERT_TRUE(RyWidgetRef::HitTest(root, {row.x, row.y}, hit));
         EXPECT_EQ(hit != nullptr, row.inside);
+    }
+}
+
+// The hit test follows every change of the children: a new frame, a move to the top or the
+// bottom, an unplacing and a placing again, each step asked at the same two points.
+TEST_F(WidgetKernelTest, HitsFollowTheChildrenAsTheyChange)
+{
+    RyWidget *host = AddWidget("test.recorder", {0, 0, 100, 100});
+    RyCustomValueRef root = host->GetWidget();
+    RyOwned<RyCustomValue> a(NewChild()), b(NewChild());
+    std::map<RyCustomValueRef, std::string> names = {{root, "root"}, {a, "a"}, {b, "b"}};
+    ASSERT_TRUE(RyWidgetRef::SetFrame(a, {0, 0, 50, 50}));
+    ASSERT_TRUE(RyWidgetRef::SetFrame(b, {25, 25, 50, 50}));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(root, a, nullptr, false));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(root, b, nullptr, false));
+    auto hits = [&]
+    {
+        std::string seen;
+        for (RyWidgetPoint point : {RyWidgetPoint{30, 30}, RyWidgetPoint{60, 10}})
+        {
+            RyCustomValueRef hit = nullptr;
+            EXPECT_TRUE(RyWidgetRef::HitTest(root, point, hit));
+            seen += (seen.empty() ? "" : ",") + names[hit];
+        }
+        return seen;
+    };
+    struct Row
+    {
+        const char *step;
+        std::function<bool()> make;
+        const char *hits;
+    } rows[] = {
+        {"as placed", [] { return true; }, "b,root"},
+        {"a on top", [&] { return RyWidgetRef::PlaceChild(root, a, nullptr, false); }, "a,root"},
+        {"a wider",
+         [&] {
+             return RyWidgetRef::SetFrame(a, {0, 0, 70, 50});
+         },
+         "a,a"},
+        {"a at the bottom", [&] { return RyWidgetRef::PlaceChild(root, a, nullptr, true); }, "b,a"},
+        {"b unplaced", [&] { return RyWidgetRef::UnplaceChild(root, b); }, "a,a"},
+        {"b placed again, moved away",
+         [&]
+         {
+             return RyWidgetRef::SetFrame(b, {60, 0, 10, 20}) &&
+                    RyWidgetRef::PlaceChild(root, b, nullptr, false);
+         },
+         "a,b"},
+    };
+    for (const Row &row : rows)
+    {
+        ASSERT_TRUE(row.make()) << row.step;
+        EXPECT_EQ(hits(), row.hits) << row.step;
     }
 }
 

@@ -3,14 +3,22 @@
 // counts and touch ids outside the events that set them.
 #include <cstring>
 
+#include "controls/image/image.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
+#include "modules/canvas/canvas_geometry.h"
+#include "modules/canvas/canvas_image.h"
+#include "modules/canvas/canvas_module.h"
+#include "modules/canvas/canvas_paint.h"
 #include "modules/widget/event_router.h"
+#include "objects/appearance/patterns.h"
 #include "platform/linux/tests/widget/widget_test_support.h"
+#include "stack/card/card.h"
 #include "testing/caught_error.h"
 #include "testing/test_text.h"
+#include "vm/engine_module_hooks.h"
 
 namespace
 {
@@ -22,6 +30,7 @@ use com.vantrel.widget
 import any = __builtin__ type any
 import bool = __builtin__ type bool
 import float = __builtin__ type float
+import uint = __builtin__ type uint
 import list = __builtin__ type list
 import Widget = com.vantrel.widget type Widget
 import Point = com.vantrel.canvas type Point
@@ -36,6 +45,7 @@ import TouchIDs = com.vantrel.widget handler TouchIDs
 import TouchId = com.vantrel.widget handler TouchId
 import Target = com.vantrel.widget handler TheTarget
 import MyFont = com.vantrel.widget handler MyFont
+import MyPaint = com.vantrel.widget handler MyPaint
 import FontName = com.vantrel.canvas handler FontGetName
 import FontSize = com.vantrel.canvas handler FontGetSize
 handler Width(in widget as Widget) returns optional any
@@ -78,7 +88,12 @@ handler HostFont() returns optional any
   list %3, %1, %2
   return %3
 end handler
+handler PaintOf(in which as uint) returns optional any
+  invoke MyPaint, %9, which, %2
+  return %2
+end handler
 export HostFont
+export PaintOf
 export Width
 export SetWidth
 export IsWithin
@@ -228,6 +243,169 @@ TEST_F(WidgetModuleTest, TheFontIsTheHostsAndAnUnplacedWidgetHasNone)
     RyOwned<RyCustomValue> loose(Make("test.prober"));
     RyOwned<RyValue> none(Call(loose, "HostFont", {}, error));
     EXPECT_EQ(error, "No current widget.");
+}
+
+// A colour gives a solid paint; a pattern a pattern paint over the pattern's image, tiled from
+// where the object that sets it would tile it, so the host's own pattern starts at the widget's
+// top-left and the card's at the card's; a pattern whose image is gone gives opaque black.
+TEST_F(WidgetModuleTest, APatternGivesAPatternPaintTiledFromItsOwner)
+{
+    LoadModule(
+        std::string(kProber).replace(0, std::strlen("module test.prober"), "module test.hosted"));
+    owner.SetOwner(card);
+    ASSERT_EQ(
+        Compile("on run\n"
+                "  create widget \"w\" as \"test.hosted\"\n"
+                "  set the rect of widget \"w\" to 40,30,140,90\n"
+                "end run\n"
+                "on paints pWhat, pId\n"
+                "  set the backColor of widget \"w\" to empty\n"
+                "  set the backPattern of widget \"w\" to empty\n"
+                "  set the backPattern of this card to empty\n"
+                "  if pWhat is \"colour\" then set the backColor of widget \"w\" to \"0,255,0\"\n"
+                "  if pWhat is \"own\" then set the backPattern of widget \"w\" to pId\n"
+                "  if pWhat is \"card\" then set the backPattern of this card to pId\n"
+                "end paints\n"),
+        "");
+    ASSERT_EQ(Send("run"), kRyExecStatusNormal) << ExecErrorText();
+    RyImageInstallPatternCacheHooks();
+    const char ppm[] = "P6\n3 2\n255\n\xFF\0\0\xFF\0\0\xFF\0\0\0\0\xFF\0\0\xFF\0\0\xFF";
+    auto *image = new RyImage;
+    ASSERT_TRUE(image->AttachAsNew(*card, *stack, false));
+    ASSERT_TRUE(image->SetRepFromEncodedData(ppm, sizeof ppm - 1));
+    auto *host = static_cast<RyWidget *>(
+        card->FindControlByName(RyOwned<RyName>(RyNAME("w")), kRyTypeWidget, 0));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(host, nullptr);
+    std::string id = std::to_string(image->GetId());
+    struct Row
+    {
+        const char *what;
+        std::string id;
+        bool pattern;
+        float tx, ty;
+        float green;
+    } rows[] = {
+        {"colour", "", false, 0, 0, 1},
+        {"own", id, true, 0, 0, 0},
+        {"card", id, true, -40, -30, 0},
+        {"own", "99999", false, 0, 0, 0},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(std::string(row.what) + " " + row.id);
+        ASSERT_EQ(Send("paints", {row.what, row.id.c_str()}), kRyExecStatusNormal)
+            << ExecErrorText();
+        std::string error;
+        RyOwned<RyNumber> background;
+        ASSERT_TRUE(RyNumberCreateWithUnsignedInteger(1, background.out()));
+        RyOwned<RyValue> paint(
+            Call(host->GetWidget(), "PaintOf", {RyValueOf(background.get())}, error));
+        ASSERT_EQ(error, "");
+        ASSERT_EQ(RyValueGetTypeInfo(paint),
+                  row.pattern ? kRyCanvasPatternTypeInfo : kRyCanvasSolidPaintTypeInfo);
+        auto *custom = reinterpret_cast<RyCustomValueRef>(paint.get());
+        RyOwned<RyCustomValue> canvas_image, transform, color;
+        if (row.pattern)
+        {
+            ASSERT_TRUE(RyCanvasPatternGetImage(custom, canvas_image.out()));
+            uint32_t width = 0, height = 0;
+            ASSERT_TRUE(RyCanvasImageGetWidth(canvas_image, width));
+            ASSERT_TRUE(RyCanvasImageGetHeight(canvas_image, height));
+            EXPECT_EQ(width, 3u);
+            EXPECT_EQ(height, 2u);
+            ASSERT_TRUE(RyCanvasPatternGetTransform(custom, transform.out()));
+            RyGAffineTransform matrix = RyCanvasTransformGetGTransform(transform);
+            EXPECT_EQ(matrix.a, 1);
+            EXPECT_EQ(matrix.d, 1);
+            EXPECT_EQ(matrix.tx, row.tx);
+            EXPECT_EQ(matrix.ty, row.ty);
+            continue;
+        }
+        ASSERT_TRUE(RyCanvasSolidPaintGetColor(custom, color.out()));
+        float red = -1, green = -1, blue = -1, alpha = -1;
+        ASSERT_TRUE(RyCanvasColorGetRed(color, red));
+        ASSERT_TRUE(RyCanvasColorGetGreen(color, green));
+        ASSERT_TRUE(RyCanvasColorGetBlue(color, blue));
+        ASSERT_TRUE(RyCanvasColorGetAlpha(color, alpha));
+        EXPECT_EQ(red, 0);
+        EXPECT_EQ(green, row.green);
+        EXPECT_EQ(blue, 0);
+        EXPECT_EQ(alpha, 1);
+    }
+    owner.SetOwner(nullptr);
+    RyPatternCacheClear();
+}
+
+const char kPoster[] = R"(module test.poster widget
+use __builtin__
+use com.vantrel.engine
+import any = __builtin__ type any
+import bool = __builtin__ type bool
+import string = __builtin__ type string
+import list = __builtin__ type list
+import Post = com.vantrel.engine handler PostWithArguments
+import Send = com.vantrel.engine handler Send
+foreign handler RecordValue(in event as string, in value as optional any) returns bool binds "RyWidgetTestRecordValue"
+handler OnPing(in first as optional any, in second as optional any) returns optional any
+  assignconst %2, "OnPing"
+  list %3, first, second
+  invoke RecordValue, %4, %2, %3
+  return
+end handler
+handler PostUp(in message as string, in arguments as list) returns optional any
+  invoke Post, %9, message, arguments
+  return
+end handler
+handler SendOut(in message as string) returns optional any
+  assignconst %2, false
+  invoke Send, %3, %2, message
+  return
+end handler
+export OnPing
+export PostUp
+export SendOut
+)";
+
+// A child's post reaches its parent's "On" handler at once, the child being the target; an
+// unplaced child has no parent to post to. A root's send goes to its host control.
+TEST_F(WidgetModuleTest, AChildPostsToItsParentAndARootSendsToItsHost)
+{
+    LoadModule(kPoster);
+    RyWidget *host = AddWidget("test.poster");
+    RyCustomValueRef root = host->GetWidget();
+    ASSERT_NE(root, nullptr);
+    RyOwned<RyCustomValue> child(Make("test.poster")), loose(Make("test.poster"));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(root, child, nullptr, false));
+    RyOwned<RyString> ping(TestString("Ping")), hello(TestString("hello"));
+    RyOwned<RyNumber> one;
+    ASSERT_TRUE(RyNumberCreateWithUnsignedInteger(1, one.out()));
+    RyValueRef elements[] = {RyValueOf(one.get()), RyValueOf(TestString("a").take())};
+    RyOwned<RyProperList> arguments;
+    ASSERT_TRUE(RyProperListCreate(elements, 2, arguments.out()));
+    RyValueRelease(elements[1]);
+    std::string error;
+    RyOwned<RyValue> none(
+        Call(child, "PostUp", {RyValueOf(ping.get()), RyValueOf(arguments.get())}, error));
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].widget, root);
+    EXPECT_EQ(recorder.calls[0].event, "OnPing");
+    EXPECT_EQ(recorder.calls[0].target, RyValueOf(child.get()));
+    EXPECT_EQ(recorder.calls[0].argument, "[1, \"a\"]");
+    RyOwned<RyValue> refused(
+        Call(loose, "PostUp", {RyValueOf(ping.get()), RyValueOf(arguments.get())}, error));
+    EXPECT_EQ(error, "No current widget.");
+    EXPECT_EQ(recorder.calls.size(), 1u);
+
+    // The card would hear the send were the default target not the host.
+    host->SetScript(TestString("on hello\n  global gOut\n  put \"host\" after gOut\nend hello\n"));
+    card->SetScript(TestString("on hello\n  global gOut\n  put \"card\" after gOut\nend hello\n"));
+    ASSERT_TRUE(host->ParseScript());
+    ASSERT_TRUE(card->ParseScript());
+    RyOwned<RyValue> sent(Call(root, "SendOut", {RyValueOf(hello.get())}, error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Global("gOut"), "host");
 }
 
 } // namespace

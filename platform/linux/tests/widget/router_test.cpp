@@ -2,12 +2,20 @@
 // bubbles, click counts, several buttons, dragging off and back, releases outside, the wheel,
 // touches and their ids, hiding, the pointer tool, and handlers that take the tree apart
 // mid-event.
+#include <functional>
+
 #include "foundation/values/name.h"
 #include "modules/widget/event_router.h"
 #include "objects/engine/event_queue.h"
+#include "objects/object/handle.h"
+#include "objects/system/clipboard.h"
 #include "platform/linux/tests/widget/widget_test_support.h"
+#include "stack/card/card.h"
+#include "stack/core/lock_state.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
+#include "stack/window/tool_tip.h"
+#include "testing/test_text.h"
 
 namespace
 {
@@ -253,6 +261,122 @@ TEST_F(WidgetRouterTest, HandlersMayTakeTheTreeApartMidEvent)
     std::vector<std::string> log = Log(names);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "C OnMouseDown");
+}
+
+TEST_F(WidgetRouterTest, ADragCarryingSomethingCancelsThePressAndLeavesTheWidgets)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    for (bool carries : {false, true})
+    {
+        SCOPED_TRACE(carries ? "something on the drag board" : "nothing on the drag board");
+        MoveTo(115, 115);
+        ASSERT_TRUE(host->MouseDown(1));
+        recorder.calls.clear();
+        if (carries)
+        {
+            ASSERT_TRUE(RyDragBoard->AddText(TestString("carried")));
+        }
+        host->DragStart();
+        EXPECT_EQ(Log(names), carries
+                                  ? (std::vector<std::string>{"A OnMouseCancel", "A OnMouseLeave",
+                                                              "root OnMouseLeave"})
+                                  : std::vector<std::string>{});
+        RyDragBoard->Clear();
+        RyObjectHandle::AssignFromObject(RyDragSource, nullptr);
+        (void)host->MouseUp(1, false);
+    }
+    RyClipboardsFree();
+}
+
+TEST_F(WidgetRouterTest, ThePointerOnANewWidgetStartsTheHostsTipWaiting)
+{
+    ASSERT_TRUE(RyToolTipCreate());
+    RyToolTip *tip = RyToolTipGet();
+    host->SetToolTip(TestString("Hello"));
+    MoveTo(115, 115);
+    EXPECT_EQ(tip->GetTarget(), host);
+    EXPECT_EQ(Utf8(tip->GetText()), "Hello");
+    tip->Clear();
+    // Onto B: the tip waits again for the same host.
+    MoveTo(185, 165);
+    EXPECT_EQ(tip->GetTarget(), host);
+    EXPECT_EQ(Utf8(tip->GetText()), "Hello");
+    RyToolTipFree();
+}
+
+TEST_F(WidgetRouterTest, ASelectedHostsResizeHandlesCountAsItsRoot)
+{
+    // The top-left handle sticks out of the rectangle at {100, 100}.
+    int16_t x = int16_t(100 - RySelectionHandleSize / 2 + 1);
+    for (bool selected : {false, true})
+    {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        if (selected) host->Select();
+        MoveTo(300, 300);
+        EXPECT_EQ(host->MouseMove(x, x), selected);
+        EXPECT_EQ(Log(names),
+                  selected ? (std::vector<std::string>{"root OnMouseEnter", "root OnMouseMove"})
+                           : std::vector<std::string>{});
+    }
+    host->Deselect();
+}
+
+TEST_F(WidgetRouterTest, TheHostsOwnChangesReachTheRoot)
+{
+    auto *other = new RyWidget;
+    ASSERT_TRUE(other->AttachAsNew(*card, *stack, false));
+    struct Row
+    {
+        const char *change;
+        std::function<void()> make;
+        std::vector<std::string> heard;
+    } rows[] = {
+        {"a new rectangle",
+         [&] {
+             host->SetRect({100, 100, 210, 150});
+         },
+         {"root OnGeometryChanged"}},
+        {"the same rectangle",
+         [&] {
+             host->SetRect({100, 100, 210, 150});
+         },
+         {}},
+        {"hidden", [&] { host->SetVisibleProperty(false); }, {"root OnVisibilityChanged false"}},
+        {"hidden again", [&] { host->SetVisibleProperty(false); }, {}},
+        {"shown", [&] { host->SetVisibleProperty(true); }, {"root OnVisibilityChanged true"}},
+        {"raised to the top", [&] { card->MoveControl(host, nullptr); }, {"root OnLayerChanged"}},
+        {"left on top", [&] { card->MoveControl(host, nullptr); }, {}},
+    };
+    for (const Row &row : rows)
+    {
+        recorder.calls.clear();
+        row.make();
+        EXPECT_EQ(Log(names), row.heard) << row.change;
+    }
+}
+
+TEST_F(WidgetRouterTest, ChoosingAToolTellsTheOpenHostsAndBrowseFiresADeferredTimer)
+{
+    // Only an editable stack lets the pointer tool take effect.
+    (void)host->Close();
+    stack->OpenWindow(kRyStackModeEditable);
+    ASSERT_TRUE(host->IsOpenHost());
+    RyExecContext context(host);
+    recorder.calls.clear();
+    RyChooseTool(context, nullptr, kRyToolPointer);
+    EXPECT_EQ(Log(names), (std::vector<std::string>{"root OnStartEditing", "A OnStartEditing",
+                                                    "B OnStartEditing"}));
+    RyWidgetRef::ScheduleTimer(root, 0);
+    RyWidgetRouter->Timer(*host, RyOwned<RyName>(RyNAME("internal")), RyValueOf(root));
+    EXPECT_EQ(RyWidgetRef::Node(root)->flags, kRyWidgetTimerDeferred);
+    recorder.calls.clear();
+    RyChooseTool(context, nullptr, kRyToolBrowse);
+    EXPECT_TRUE(Log(names).empty());
+    EXPECT_EQ(RyWidgetRef::Node(root)->flags, kRyWidgetTimerPending);
+    RyWidgetRouter->Timer(*host, RyOwned<RyName>(RyNAME("internal")), RyValueOf(root));
+    EXPECT_EQ(Log(names), (std::vector<std::string>{"root OnTimer"}));
+    stack->CloseWindow();
+    host = nullptr;
 }
 
 } // namespace

@@ -230,6 +230,46 @@ export OnPaint
 )";
 }
 
+std::string PopperModule()
+{
+    return R"(module test.popper widget
+use __builtin__
+use com.vantrel.canvas
+use com.vantrel.widget
+import any = __builtin__ type any
+import string = __builtin__ type string
+import array = __builtin__ type array
+import Point = com.vantrel.canvas type Point
+import PopupMenu = com.vantrel.widget handler PopupMenu
+import PopupWidget = com.vantrel.widget handler PopupWidgetWithProperties
+import IsPoppedUp = com.vantrel.widget handler IsPoppedUp
+import ClosePopupWithResult = com.vantrel.widget handler ClosePopupWithResult
+variable v_size as optional any
+property preferredSize get v_size set v_size
+handler Menu(in text as string, in at as optional Point) returns optional any
+  invoke PopupMenu, %2, text, at
+  return %2
+end handler
+handler Pop(in kind as string, in at as optional Point, in properties as array) returns optional any
+  invoke PopupWidget, %3, kind, at, properties
+  return %3
+end handler
+handler Popped() returns optional any
+  invoke IsPoppedUp, %9, %0
+  return %0
+end handler
+handler Close(in result as optional any) returns optional any
+  invoke ClosePopupWithResult, %9, result
+  return
+end handler
+export preferredSize
+export Menu
+export Pop
+export Popped
+export Close
+)";
+}
+
 void WidgetTest::SetUp()
 {
     ScriptRunTest::SetUp();

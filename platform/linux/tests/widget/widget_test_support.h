@@ -3,7 +3,8 @@
 // test program and bound by name): each call is logged with the widget it ran for and the
 // router's target, and the test decides what an event handler answers, so that one module
 // serves every test of bubbling. The container is a recorder whose "OnCreate" places two
-// recorders inside it; the painter draws a red disc and a text.
+// recorders inside it; the painter draws a red disc and a text; the popper pops up menus and
+// widgets, tells whether it is popped up and closes its popup with a result.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ RyScriptModuleRef LoadWidgetModule(const std::string &text);
 std::string RecorderModule(const std::string &name, const std::string &extra_create = "");
 std::string ContainerModule();
 std::string PainterModule();
+std::string PopperModule();
 
 class WidgetTest : public ScriptRunTest
 {
