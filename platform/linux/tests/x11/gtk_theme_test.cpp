@@ -9,6 +9,7 @@
 
 #include "graphics/context.h"
 #include "platform/host/host_gtk.h"
+#include "platform/host/host_x11.h"
 #include "platform/linux/gtk_theme.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 
@@ -224,6 +225,22 @@ TEST_F(GtkThemeTest, MetricsAndMenuColours)
     EXPECT_FALSE(theme.GetPropertyString(menu, 4, text));
     RyWidgetInfo button = {kRyWidgetPushButton, 0, 0, 0, 0, nullptr, nullptr};
     EXPECT_FALSE(theme.GetPropertyString(button, 0, text));
+}
+
+// GTK sets X error handlers for the whole process as it starts: the engine's connection still
+// counts its errors, here a request about a window that is gone.
+TEST_F(GtkThemeTest, TheEngineStillCountsTheErrorsOfItsConnection)
+{
+    Window gone = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(client, gone);
+    XSync(client, False);
+    RyPlatformWindow window = {0, nullptr};
+    ASSERT_TRUE(screen.WindowFromId(uintptr_t(gone), window));
+    uint32_t errors = HostX11ErrorCount();
+    RyRectangle rect = {1, 2, 3, 4};
+    EXPECT_FALSE(screen.GetWindowGeometry(window, rect));
+    screen.Sync();
+    EXPECT_GT(HostX11ErrorCount(), errors);
 }
 
 // A picture in the portable pixmap format, over white, and the PNG convert makes of it.
