@@ -151,6 +151,12 @@ bool RyGtkStart(void)
     return s_started;
 }
 
+bool HostGtkCanStart(void)
+{
+    if (s_tried) return s_started;
+    return HostLibraryIsOnSearchPath(s_soname) || RyGtkStart();
+}
+
 void HostGtkSetLibraryName(const char *soname)
 {
     if (!s_tried) s_soname = soname != nullptr ? soname : "libgtk-3.so.0";

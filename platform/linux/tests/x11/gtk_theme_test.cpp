@@ -304,16 +304,47 @@ TEST(GtkThemeStart, MissingLibraryLeavesTheEngineDrawing)
     unsetenv("DISPLAY");
 }
 
+// Whether the process has a library of that name mapped.
+bool Mapped(const char *name)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
 TEST(GtkThemeStart, NoDisplayLoadsNothing)
 {
     unsetenv("DISPLAY");
     RyGtkTheme theme;
     EXPECT_FALSE(theme.Load());
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        EXPECT_EQ(line.find("libgtk-3"), std::string::npos)
-            << "a start without a display loads no GTK";
+    EXPECT_FALSE(Mapped("libgtk-3")) << "a start without a display loads no GTK";
+}
+
+TEST(GtkThemeStart, GtkStartsWithTheFirstWidgetAskedAbout)
+{
+    setenv("GTK_THEME", "Adwaita", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    std::string display = UseTestDisplay();
+    ASSERT_FALSE(display.empty());
+    ASSERT_TRUE(HostX11Open(display.c_str()));
+    RyGtkTheme theme;
+    EXPECT_TRUE(theme.Load());
+    EXPECT_FALSE(Mapped("libgtk-3")) << "loading the theme starts no GTK";
+    EXPECT_EQ(theme.GetMetric(12), 20);
+    EXPECT_FALSE(Mapped("libgtk-3")) << "a metric needs no GTK";
+    EXPECT_TRUE(theme.IsSupported(kRyWidgetPushButton));
+    EXPECT_TRUE(Mapped("libgtk-3"));
+    RyWidgetInfo menu = {kRyWidgetMenu, 0, 0, 0, 0, nullptr, nullptr};
+    const char *text = nullptr;
+    ASSERT_TRUE(theme.GetPropertyString(menu, 0, text));
+    int r, g, b;
+    EXPECT_EQ(sscanf(text, "%d,%d,%d", &r, &g, &b), 3) << text;
+    theme.Finalize();
+    HostX11Close();
+    unsetenv("DISPLAY");
+    unsetenv("GTK_THEME");
 }
 
 } // namespace
