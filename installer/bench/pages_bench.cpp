@@ -1,10 +1,10 @@
 // The installer's pages at work on an X server (make bench starts one): the sample installer,
 // built over a generated payload of 130 MiB, installs it through its pages (the window shown,
 // the progress drawn, Return pressed on each page) beside the faceless install of the same
-// payload; and it starts to its welcome page shown beside the faceless `-ui --help` of the same
-// executable. Each pair runs interleaved in the same repetitions; the medians and their ratios
-// are printed beside the goals: the pages within 1.25 times the faceless install, the welcome
-// page within 3 times the help text.
+// payload; and it starts to its welcome page on the screen (every pixel of the window as the
+// page settles) beside the faceless `-ui --help` of the same executable. Each pair runs interleaved
+// in the same repetitions; the medians and their ratios are printed beside the goals: the pages
+// within 1.25 times the faceless install, the welcome page within 3 times the help text.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
