@@ -1,11 +1,13 @@
 // The installer's pages at work on an X server (make bench starts one): the sample installer,
 // built over a generated payload of 130 MiB, installs it through its pages (the window shown,
 // the progress drawn, Return pressed on each page) beside the faceless install of the same
-// payload; and it starts to its welcome page shown beside the faceless `-ui --help` of the same
-// executable. Each pair runs interleaved in the same repetitions; the medians and their ratios
-// are printed beside the goals: the pages within 1.25 times the faceless install, the welcome
-// page within 3 times the help text.
+// payload; and it starts to its welcome page on the screen (every pixel of the window as the
+// page settles) beside the faceless `-ui --help` of the same executable. Each pair runs interleaved
+// in the same repetitions; the medians and their ratios are printed beside the goals: the pages
+// within 1.25 times the faceless install, the welcome page within 3 times the help text.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "installer/bench/generated_payload.h"
@@ -26,6 +29,9 @@ namespace
 
 constexpr size_t kTotalBytes = size_t(130) << 20;
 constexpr int kRepetitions = 3;
+// Starts are short and vary more than installs do.
+constexpr int kStartRepetitions = 11;
+constexpr int kWindowWidth = 560, kWindowHeight = 400;
 constexpr int kLimitSeconds = 600;
 
 using Clock = std::chrono::steady_clock;
@@ -119,22 +125,128 @@ double ThroughPages(const std::string &target, const std::string &home)
     return Seconds(start);
 }
 
-// Start to the welcome page shown: logged, and its window on the screen.
-double ToWelcome(const std::string &home)
+// The installer's main window once it is on the screen, else 0. The session's own search waits
+// for it and then gives it the focus, pausing for that, which must not be timed.
+Window ShownWindow(Display *display, pid_t pid)
 {
-    // The user's folders (the registry store among them) are there from the run before, as a
-    // user's are: only the log starts anew.
+    Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0, parent = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 0;
+    for (unsigned i = 0; i < count && found == 0; i++)
+    {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) != Success ||
+            data == nullptr)
+            continue;
+        long owner = items == 1 ? *reinterpret_cast<long *>(data) : 0;
+        XFree(data);
+        XWindowAttributes attributes;
+        if (owner == pid && XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable && attributes.width == kWindowWidth &&
+            attributes.height == kWindowHeight)
+            found = children[i];
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+// What the window shows, read from the screen as the server holds it.
+std::string Picture(Display *display, Window window)
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XImage *image = XGetImage(display, DefaultRootWindow(display), x, y, kWindowWidth,
+                              kWindowHeight, AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::string bytes(image->data, size_t(image->bytes_per_line) * size_t(image->height));
+    XDestroyImage(image);
+    return bytes;
+}
+
+// Waits, looking often enough that the wait adds little to what it times.
+template <typename Done> bool Poll(Done done)
+{
+    auto deadline = Clock::now() + pages::kDeadline;
+    while (!done())
+    {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The user's folders (the registry store among them) are there from the run before, as a
+// user's are: only the log starts anew.
+std::string FreshLog(const std::string &home)
+{
     std::filesystem::create_directories(home);
     std::string log = home + "/setup.log";
     std::filesystem::remove(log);
-    auto start = Clock::now();
-    pages::Session session(s_bench->display, s_bench->installer, {}, home, log,
-                           home + "/output.txt");
-    RyBenchRequire(pages::WaitUntil([&] { return session.LastPage() == "welcome"; }));
+    return log;
+}
+
+pages::Session StartInstaller(const std::string &home, const std::string &log)
+{
+    return pages::Session(s_bench->display, s_bench->installer, {}, home, log,
+                          home + "/output.txt");
+}
+
+void Leave(pages::Session &session)
+{
     RyBenchRequire(session.FindWindow() != 0);
-    double seconds = Seconds(start);
     session.Key(XK_Escape);
     RyBenchRequire(session.Ended() == 5);
+}
+
+// The welcome page as it shows once its window has settled, from a start that is not timed.
+std::string SettledWelcome(const std::string &home)
+{
+    pages::Session session = StartInstaller(home, FreshLog(home));
+    Window window = 0;
+    RyBenchRequire(Poll(
+        [&]
+        {
+            window =
+                session.LastPage() == "welcome" ? ShownWindow(s_bench->display, session.Pid()) : 0;
+            return window != 0;
+        }));
+    std::string settled, last;
+    RyBenchRequire(pages::WaitUntil(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            last = settled;
+            settled = Picture(s_bench->display, window);
+            return !settled.empty() && settled == last;
+        }));
+    Leave(session);
+    return settled;
+}
+
+// Start to the welcome page shown: logged, and its window on the screen showing every pixel of
+// the settled page.
+double ToWelcome(const std::string &home, const std::string &settled)
+{
+    std::string log = FreshLog(home);
+    auto start = Clock::now();
+    pages::Session session = StartInstaller(home, log);
+    Window window = 0;
+    RyBenchRequire(Poll(
+        [&]
+        {
+            if (window == 0 && session.LastPage() == "welcome")
+                window = ShownWindow(s_bench->display, session.Pid());
+            return window != 0 && Picture(s_bench->display, window) == settled;
+        }));
+    double seconds = Seconds(start);
+    Leave(session);
     return seconds;
 }
 
@@ -171,11 +283,12 @@ BENCHMARK(BM_InstallThroughPagesAndFaceless)
 void BM_StartToWelcomeAndHelp(benchmark::State &state)
 {
     std::string home = s_bench->folder.PathOf("home");
+    std::string settled = SettledWelcome(home);
     std::vector<double> welcome_times, help_times;
     for (auto _ : state)
     {
         help_times.push_back(Help());
-        welcome_times.push_back(ToWelcome(home));
+        welcome_times.push_back(ToWelcome(home, settled));
     }
     double welcome = Median(welcome_times), help = Median(help_times);
     state.counters["welcome_ms"] = welcome * 1e3;
@@ -183,7 +296,7 @@ void BM_StartToWelcomeAndHelp(benchmark::State &state)
     std::printf("start to the welcome page %.0f ms, -ui --help %.0f ms: %.2f (goal: at most 3)\n",
                 welcome * 1e3, help * 1e3, welcome / help);
 }
-BENCHMARK(BM_StartToWelcomeAndHelp)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToWelcomeAndHelp)->Iterations(kStartRepetitions)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,12 +5,14 @@
 #include "platform/host/host_gtk.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "platform/host/host_library.h"
+#include "platform/host/host_x11.h"
 
 namespace
 {
@@ -134,10 +136,25 @@ bool RyGtkStart(void)
     }
     // GTK would otherwise set the process locale from the environment, under the engine's feet.
     s_gtk.gtk_disable_setlocale();
+    // GDK would probe the display's GL as it opens it, loading the GL library and its driver
+    // (about half of GTK's start), only to pick visuals for GL drawing in windows of its own;
+    // GTK draws for the engine into image surfaces, and the engine's windows are its own. A GDK_GL
+    // the user set stands, and the engine's children inherit the environment as it was.
+    bool without_gl = getenv("GDK_GL") == nullptr && setenv("GDK_GL", "disable", 0) == 0;
     // The library stays loaded: GTK cannot be unloaded once it has started, and it is asked
     // again for every drawing.
     s_started = s_gtk.gtk_init_check(nullptr, nullptr) != 0;
+    if (without_gl) (void)unsetenv("GDK_GL");
+    // GDK sets its X error handlers for the process as it opens its display, and would drop the
+    // errors of the engine's own connection and end the engine its own way when the server goes.
+    HostX11ReclaimErrorHandlers();
     return s_started;
+}
+
+bool HostGtkCanStart(void)
+{
+    if (s_tried) return s_started;
+    return HostLibraryIsOnSearchPath(s_soname) || RyGtkStart();
 }
 
 void HostGtkSetLibraryName(const char *soname)

@@ -12,6 +12,11 @@
 // when GTK is running; a failed start is remembered and answered again.
 bool RyGtkStart(void);
 
+// Whether RyGtkStart can be expected to start GTK, without starting it where that can be known:
+// true once GTK runs, false once a start failed, true while the library is on the library
+// search path, and otherwise the answer of a start.
+bool HostGtkCanStart(void);
+
 // For tests: the library file RyGtkStart opens (null: libgtk-3.so.0). Only before the first start.
 void HostGtkSetLibraryName(const char *soname);
 

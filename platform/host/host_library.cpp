@@ -1,6 +1,7 @@
 #include "platform/host/host_library.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -62,6 +63,39 @@ int FindContaining(dl_phdr_info *info, size_t, void *data)
 void *HostLibraryOpen(const char *path)
 {
     return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
+
+bool HostLibraryIsOnSearchPath(const char *name)
+{
+    if (name == nullptr || name[0] == '\0' || strchr(name, '/') != nullptr) return false;
+    void *self = dlopen(nullptr, RTLD_NOW);
+    if (self == nullptr) return false;
+    Dl_serinfo size = {};
+    bool found = false;
+    if (dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof(Dl_serinfo))
+    {
+        // The block holds the list and the folders' names after it; the loader fills it in the
+        // size it asked for.
+        auto *paths = static_cast<Dl_serinfo *>(std::malloc(size.dls_size));
+        if (paths != nullptr)
+        {
+            *paths = size;
+            if (dlinfo(self, RTLD_DI_SERINFO, paths) == 0)
+                for (unsigned i = 0; i < paths->dls_cnt && !found; i++)
+                {
+                    const char *folder = paths->dls_serpath[i].dls_name;
+                    size_t length = strlen(folder) + 1 + strlen(name) + 1;
+                    auto *file = static_cast<char *>(std::malloc(length));
+                    if (file == nullptr) break;
+                    snprintf(file, length, "%s/%s", folder, name);
+                    found = access(file, R_OK) == 0;
+                    std::free(file);
+                }
+            std::free(paths);
+        }
+    }
+    dlclose(self);
+    return found;
 }
 
 void *HostLibraryOpenContaining(const void *address)

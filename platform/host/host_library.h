@@ -7,6 +7,11 @@
 // or for its dependencies. Null on failure.
 void *HostLibraryOpen(const char *path);
 
+// Whether a file of that name (no folder) lies in a folder of the executable's library search
+// path: the environment's path, the executable's own run path and the system's folders, as the
+// loader would look; the folders only the loader's cache names are not looked in. Loads nothing.
+bool HostLibraryIsOnSearchPath(const char *name);
+
 // The library, or the executable itself, whose image holds the address; null when it lies in
 // none that can be opened.
 void *HostLibraryOpenContaining(const void *address);

@@ -44,6 +44,10 @@ void HostX11Flush(void);
 void HostX11Sync(void);
 // How many X errors the handler has caught since the connection opened.
 uint32_t HostX11ErrorCount(void);
+// Puts the connection's error and lost-server handlers back after a library that opens
+// connections of its own set its handlers for the whole process (GTK does as it starts): the
+// engine's connection is handled as before, the library's keep the library's handlers.
+void HostX11ReclaimErrorHandlers(void);
 // Reads what the server sent into the message queue; answers whether a message was posted.
 bool HostX11Drain(void);
 

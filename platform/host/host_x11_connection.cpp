@@ -17,17 +17,24 @@ namespace
 {
 
 uint32_t s_errors = 0;
+// The handlers a library with connections of its own (GTK) set as it started, which go on
+// serving its connections.
+XErrorHandler s_library_errors = nullptr;
+XIOErrorHandler s_library_lost = nullptr;
 
-int OnError(Display *, XErrorEvent *)
+int OnError(Display *display, XErrorEvent *error)
 {
+    if (display != g_host_x11.display && s_library_errors != nullptr)
+        return s_library_errors(display, error);
     // A request about a window or property that is no longer there, or another client's that
     // we may not touch: it has done nothing, which is what the caller is left with.
     s_errors++;
     return 0;
 }
 
-[[noreturn]] int OnLostServer(Display *)
+[[noreturn]] int OnLostServer(Display *display)
 {
+    if (display != g_host_x11.display && s_library_lost != nullptr) s_library_lost(display);
     // Nothing more can be drawn or read: end at once, saying why, rather than leave a process
     // that waits for a server that will never answer.
     const char *name = g_host_x11.name.c_str();
@@ -86,9 +93,17 @@ bool HostX11Open(const char *name)
     // Repeats of a held key come as presses only, so that the key's release is its one release.
     Bool detectable = False;
     (void)g_x11.XkbSetDetectableAutoRepeat(display, True, &detectable);
-    HostX11OpenInputMethod();
     HostMessagesSetSource(ConnectionNumber(display), HostX11Drain);
     return true;
+}
+
+void HostX11ReclaimErrorHandlers(void)
+{
+    if (g_host_x11.display == nullptr) return;
+    XErrorHandler errors = g_x11.XSetErrorHandler(OnError);
+    if (errors != OnError) s_library_errors = errors;
+    XIOErrorHandler lost = g_x11.XSetIOErrorHandler(OnLostServer);
+    if (lost != OnLostServer) s_library_lost = lost;
 }
 
 bool HostX11IsOpen(void)

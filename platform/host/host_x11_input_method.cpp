@@ -199,11 +199,10 @@ XIM OpenWith(Display *display, const char *modifiers)
     return g_x11.XOpenIM(display, nullptr, nullptr, nullptr);
 }
 
-} // namespace
-
-void HostX11OpenInputMethod(void)
+void OpenInputMethod()
 {
     HostX11State &x = g_host_x11;
+    x.input_method_tried = true;
     // The method takes its character set from the locale when it opens, so it opens under UTF-8
     // and keeps that; the engine's own character type stays what it was.
     std::string saved = setlocale(LC_CTYPE, nullptr);
@@ -225,9 +224,13 @@ void HostX11OpenInputMethod(void)
     }
 }
 
+} // namespace
+
 XIC HostX11ContextOf(Window window)
 {
     HostX11State &x = g_host_x11;
+    if (x.display == nullptr) return nullptr;
+    if (!x.input_method_tried) OpenInputMethod();
     if (x.input_method == nullptr) return nullptr;
     auto found = x.contexts.find(window);
     if (found != x.contexts.end()) return found->second;

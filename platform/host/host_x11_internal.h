@@ -46,7 +46,10 @@ struct HostX11State
     void *display_change_window = nullptr;
     bool has_randr = false;
     int randr_event_base = 0;
+    // Opened by the first input context asked for: its start reads the locale's compose table, a
+    // good part of opening the display, which a start that takes no typing never needs.
     XIM input_method = nullptr;
+    bool input_method_tried = false;
     // One input context per window, for the text of its key presses, with its composition; the
     // preedit styles the method offers (XIMPreedit… bits) and whether new contexts are inline.
     std::map<Window, XIC> contexts;
@@ -100,10 +103,8 @@ struct HostX11State
 extern HostX11State g_host_x11;
 
 Atom HostX11Atom(const char *name);
-// Opens the input method for the new connection.
-void HostX11OpenInputMethod(void);
-// The window's input context, made on first use; null without an input method. Forgetting it
-// destroys it with its composition.
+// The window's input context, made on first use (the connection's input method opened with the
+// first); null without an input method. Forgetting it destroys it with its composition.
 XIC HostX11ContextOf(Window window);
 void HostX11ForgetContext(Window window);
 // Text the method committed: the result of an inline composition (true), or plain characters.

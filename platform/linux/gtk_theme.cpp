@@ -238,9 +238,22 @@ RyGtkTheme::~RyGtkTheme()
 bool RyGtkTheme::Load()
 {
     if (m_loaded) return true;
-    // GTK draws on the engine's display; without one the engine draws for itself.
-    if (!HostX11IsOpen() || !RyGtkStart()) return false;
+    // GTK draws on the engine's display; without one the engine draws for itself. GTK itself
+    // starts when a widget is first asked for: its start (loading it, opening its display,
+    // reading its theme) is most of a windowed start, and a first window whose controls draw
+    // themselves never needs it.
+    if (!HostX11IsOpen() || !HostGtkCanStart()) return false;
     m_loaded = true;
+    return true;
+}
+
+bool RyGtkTheme::Started()
+{
+    if (!m_loaded) return false;
+    if (m_start_tried) return m_started;
+    m_start_tried = true;
+    if (!RyGtkStart()) return false;
+    m_started = true;
     const char *fallbacks[4] = {"0,0,0", "255,0,0", "255,255,0", "155,155,155"};
     struct
     {
@@ -263,7 +276,8 @@ bool RyGtkTheme::Load()
         else
             m_menu_colors[i] = fallbacks[i];
     }
-    return Style(kRyWidgetPushButton) != nullptr;
+    m_started = Style(kRyWidgetPushButton) != nullptr;
+    return m_started;
 }
 
 void RyGtkTheme::Finalize()
@@ -274,11 +288,13 @@ void RyGtkTheme::Finalize()
         style = nullptr;
     }
     m_loaded = false;
+    m_start_tried = false;
+    m_started = false;
 }
 
 HostGtkStyle *RyGtkTheme::Style(uint32_t type)
 {
-    if (!m_loaded || type >= kStyleCount) return nullptr;
+    if (!m_started || type >= kStyleCount) return nullptr;
     if (m_styles[type] == nullptr)
     {
         Element element = ElementOf(type);
@@ -311,7 +327,7 @@ int32_t RyGtkTheme::GetMetric(uint32_t id)
 
 bool RyGtkTheme::IsSupported(uint32_t type)
 {
-    if (!m_loaded || type >= kTabRow) return false;
+    if (type >= kTabRow || !Started()) return false;
     return IsComposite(type) || Style(type) != nullptr;
 }
 
@@ -340,7 +356,7 @@ RyRectangle RyGtkTheme::Content(uint32_t type, uint32_t state, const RyRectangle
 bool RyGtkTheme::GetWidgetRect(const RyWidgetInfo &info, uint32_t which, const RyRectangle &rect,
                                RyRectangle &r_rect)
 {
-    if (!m_loaded) return false;
+    if (!Started()) return false;
     uint32_t type = info.type;
     if (which == kRyWidgetRectPart && (type == kRyWidgetScrollbar || type == kRyWidgetLittleArrows))
     {
@@ -383,7 +399,7 @@ uint32_t RyGtkTheme::HitTest(const RyWidgetInfo &info, int32_t x, int32_t y,
                              const RyRectangle &rect)
 {
     uint32_t type = info.type;
-    if (type == kRyWidgetScrollbar || type == kRyWidgetLittleArrows)
+    if ((type == kRyWidgetScrollbar || type == kRyWidgetLittleArrows) && Started())
     {
         RyScrollbarLayout bar;
         LayOutBar(info, rect, bar);
@@ -398,13 +414,13 @@ bool RyGtkTheme::GetPropertyString(const RyWidgetInfo &info, uint32_t index, con
 {
     if (info.type != kRyWidgetMenu || index >= m_menu_colors.size()) return false;
     const char *fallbacks[4] = {"0,0,0", "255,0,0", "255,255,0", "155,155,155"};
-    r_text = m_loaded ? m_menu_colors[index].c_str() : fallbacks[index];
+    r_text = Started() ? m_menu_colors[index].c_str() : fallbacks[index];
     return true;
 }
 
 bool RyGtkTheme::DrawMenuBarBackground(RyGContext *context, const RyRectangle &rect, bool current)
 {
-    if (!m_loaded || context == nullptr || !RyGContextIsValid(context)) return false;
+    if (!Started() || context == nullptr || !RyGContextIsValid(context)) return false;
     // A bar not in use looks as GTK's bars of inactive windows do.
     return DrawElement(context, kMenuBar, current ? 0u : uint32_t(kRyWidgetStateDisabled), rect,
                        rect, nullptr);
@@ -422,7 +438,7 @@ bool RyGtkTheme::DrawWidget(RyGContext *context, uint32_t type, const RyThemeDra
 bool RyGtkTheme::DrawWidgetInRect(RyGContext *context, const RyWidgetInfo &info,
                                   const RyRectangle &rect)
 {
-    if (!m_loaded || context == nullptr || !RyGContextIsValid(context)) return false;
+    if (!Started() || context == nullptr || !RyGContextIsValid(context)) return false;
     uint32_t type = info.type, state = info.state;
     switch (type)
     {

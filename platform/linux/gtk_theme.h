@@ -1,6 +1,8 @@
 // The desktop's native look: widgets drawn by GTK 3 style contexts, one chain of CSS nodes per
 // widget type, opened on first use and kept until the theme unloads. It loads only where a
-// display is open and GTK starts on it; otherwise the engine draws every widget itself.
+// display is open and GTK can start on it; otherwise the engine draws every widget itself. GTK
+// starts when the theme is first asked about a widget; a start that fails then leaves every
+// widget to the engine.
 #pragma once
 
 #include <array>
@@ -41,6 +43,8 @@ class RyGtkTheme : public RyNativeTheme
     // Every widget type's style, by type.
     static constexpr size_t kStyleCount = 65;
 
+    // Starts GTK and reads the menu colours once, on the first question that needs GTK.
+    bool Started();
     HostGtkStyle *Style(uint32_t type);
     RyScrollbarMetrics BarMetrics(const RyWidgetInfo &info);
     void LayOutBar(const RyWidgetInfo &info, const RyRectangle &rect, RyScrollbarLayout &r_bar);
@@ -53,6 +57,8 @@ class RyGtkTheme : public RyNativeTheme
                      const RyRectangle &clip, const RyRectangle *leave_out);
 
     bool m_loaded = false;
+    bool m_start_tried = false;
+    bool m_started = false;
     std::array<HostGtkStyle *, kStyleCount> m_styles = {};
     // The menu colours read at load: text, highlight, menu, button shadow.
     std::array<std::string, 4> m_menu_colors;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/host/host_library.h"
 
@@ -37,4 +39,44 @@ TEST(HostLibrary, TheExecutableHoldsItsOwnCode)
     EXPECT_EQ(std::filesystem::path(path), std::filesystem::canonical("/proc/self/exe"));
     std::free(path);
     HostLibraryClose(executable);
+}
+
+// Whether the process has a library of that name mapped.
+bool Mapped(const char *name)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
+TEST(HostLibrary, AskingWhetherALibraryIsOnTheSearchPathLoadsNothing)
+{
+    const struct
+    {
+        const char *name;
+        bool found;
+    } rows[] = {
+        {"libz.so.1", true},
+        {"libxshmfence.so.1", true},
+        {"libry-nothing-of-that-name.so.1", false},
+        {"", false},
+        // A path is no search: the loader would open it as it stands.
+        {"/usr/lib/x86_64-linux-gnu/libz.so.1", false},
+        {"x86_64-linux-gnu/libz.so.1", false},
+    };
+    ASSERT_FALSE(Mapped("libxshmfence")) << "the test needs a library it has not loaded";
+    for (const auto &row : rows)
+        EXPECT_EQ(HostLibraryIsOnSearchPath(row.name), row.found) << row.name;
+    EXPECT_FALSE(Mapped("libxshmfence")) << "asking loaded the library";
+    // The loader itself agrees on the names without a folder.
+    for (const auto &row : rows)
+    {
+        if (row.name[0] == '\0' || std::string(row.name).find('/') != std::string::npos) continue;
+        void *opened = HostLibraryOpen(row.name);
+        EXPECT_EQ(opened != nullptr, row.found) << row.name;
+        if (opened != nullptr) HostLibraryClose(opened);
+    }
+    EXPECT_EQ(HostLibraryIsOnSearchPath(nullptr), false);
 }

@@ -9,6 +9,7 @@
 
 #include "graphics/context.h"
 #include "platform/host/host_gtk.h"
+#include "platform/host/host_x11.h"
 #include "platform/linux/gtk_theme.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 
@@ -226,6 +227,22 @@ TEST_F(GtkThemeTest, MetricsAndMenuColours)
     EXPECT_FALSE(theme.GetPropertyString(button, 0, text));
 }
 
+// GTK sets X error handlers for the whole process as it starts: the engine's connection still
+// counts its errors, here a request about a window that is gone.
+TEST_F(GtkThemeTest, TheEngineStillCountsTheErrorsOfItsConnection)
+{
+    Window gone = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(client, gone);
+    XSync(client, False);
+    RyPlatformWindow window = {0, nullptr};
+    ASSERT_TRUE(screen.WindowFromId(uintptr_t(gone), window));
+    uint32_t errors = HostX11ErrorCount();
+    RyRectangle rect = {1, 2, 3, 4};
+    EXPECT_FALSE(screen.GetWindowGeometry(window, rect));
+    screen.Sync();
+    EXPECT_GT(HostX11ErrorCount(), errors);
+}
+
 // A picture in the portable pixmap format, over white, and the PNG convert makes of it.
 void Save(const std::string &name, uint32_t width, uint32_t height,
           const std::vector<uint32_t> &pixels)
@@ -287,16 +304,47 @@ TEST(GtkThemeStart, MissingLibraryLeavesTheEngineDrawing)
     unsetenv("DISPLAY");
 }
 
+// Whether the process has a library of that name mapped.
+bool Mapped(const char *name)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
 TEST(GtkThemeStart, NoDisplayLoadsNothing)
 {
     unsetenv("DISPLAY");
     RyGtkTheme theme;
     EXPECT_FALSE(theme.Load());
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        EXPECT_EQ(line.find("libgtk-3"), std::string::npos)
-            << "a start without a display loads no GTK";
+    EXPECT_FALSE(Mapped("libgtk-3")) << "a start without a display loads no GTK";
+}
+
+TEST(GtkThemeStart, GtkStartsWithTheFirstWidgetAskedAbout)
+{
+    setenv("GTK_THEME", "Adwaita", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    std::string display = UseTestDisplay();
+    ASSERT_FALSE(display.empty());
+    ASSERT_TRUE(HostX11Open(display.c_str()));
+    RyGtkTheme theme;
+    EXPECT_TRUE(theme.Load());
+    EXPECT_FALSE(Mapped("libgtk-3")) << "loading the theme starts no GTK";
+    EXPECT_EQ(theme.GetMetric(12), 20);
+    EXPECT_FALSE(Mapped("libgtk-3")) << "a metric needs no GTK";
+    EXPECT_TRUE(theme.IsSupported(kRyWidgetPushButton));
+    EXPECT_TRUE(Mapped("libgtk-3"));
+    RyWidgetInfo menu = {kRyWidgetMenu, 0, 0, 0, 0, nullptr, nullptr};
+    const char *text = nullptr;
+    ASSERT_TRUE(theme.GetPropertyString(menu, 0, text));
+    int r, g, b;
+    EXPECT_EQ(sscanf(text, "%d,%d,%d", &r, &g, &b), 3) << text;
+    theme.Finalize();
+    HostX11Close();
+    unsetenv("DISPLAY");
+    unsetenv("GTK_THEME");
 }
 
 } // namespace
