@@ -287,6 +287,9 @@ void WebKitBrowser::Deliver(void *context)
         }
         FreeRecord(record);
     }
+    // The host's handlers have run: its wait's pass ends, so that whoever waits on it looks at
+    // what they changed, even when the records were queued while the loop was not set up.
+    RyBrowserBreakWait();
     self->Release();
 }
 
