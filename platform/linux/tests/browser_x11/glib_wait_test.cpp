@@ -4,6 +4,7 @@
 // outside GLib ends early: the source's callback must run well before one pass's time.
 #include <glib-unix.h>
 #include <glib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -89,6 +90,35 @@ TEST_F(GLibWaitTest, ThePassEndsWhenASourceOfGLibIsServed)
         close(ends[0]);
         close(ends[1]);
     }
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Serving GLib costs the engine next to nothing while a page sits idle: its wait sleeps, and is
+// not woken over and over by a descriptor that stays ready or a timeout that is always due.
+TEST_F(GLibWaitTest, AnIdlePageLeavesTheWaitAsleep)
+{
+    Window window = OpenStack(kRyStackModeTopLevel, {100, 100, 320, 240});
+    ASSERT_TRUE(WaitUntilViewable(window));
+    RyBrowserRef browser = nullptr;
+    ASSERT_TRUE(RyBrowserFactoryCreateBrowser(
+        factory, nullptr, reinterpret_cast<void *>(uintptr_t(window)), browser));
+    ASSERT_TRUE(RyBrowserSetRect(browser, RyBrowserRect{0, 0, 320, 240}));
+    std::string url = FixtureURL("colours.html");
+    ASSERT_TRUE(RyBrowserGoToURL(browser, url.c_str()));
+    // The page loads and settles.
+    static_cast<void>(screen.Wait(3, true, false));
+    // The engine's thread, not the machine's clock: a loaded machine slows a spinning wait
+    // down but cannot make a sleeping one spend its time.
+    double before = ThreadSeconds();
+    static_cast<void>(screen.Wait(3, true, false));
+    EXPECT_LT(ThreadSeconds() - before, 0.5);
+    RyBrowserRelease(browser);
 }
 
 // Once the factory has gone nothing can make views, and the wait leaves GLib alone: a timeout
