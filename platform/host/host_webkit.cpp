@@ -289,13 +289,14 @@ void HostWebKitIterate(double seconds)
     if (!fired) s_fn.g_source_remove(timeout);
 }
 
-void HostWebKitDispatch(void)
+bool HostWebKitDispatch(void)
 {
-    if (!s_bound) return;
+    if (!s_bound) return false;
     // Bounded, so that a source that is always ready cannot hold the engine's loop.
-    for (int pass = 0; pass < 64 && s_fn.g_main_context_iteration(nullptr, FALSE); pass++)
-    {
-    }
+    int pass = 0;
+    while (pass < 64 && s_fn.g_main_context_iteration(nullptr, FALSE))
+        pass++;
+    return pass > 0;
 }
 
 namespace

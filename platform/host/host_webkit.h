@@ -16,8 +16,8 @@ bool HostWebKitStart(void);
 void HostWebKitStop(void);
 // One pass of GLib's default context, blocking for at most the seconds given.
 void HostWebKitIterate(double seconds);
-// Dispatches what GLib's default context has ready, without blocking.
-void HostWebKitDispatch(void);
+// Dispatches what GLib's default context has ready, without blocking; true when anything was.
+bool HostWebKitDispatch(void);
 
 // For a wait that sleeps in a poll of its own while views can be made, so that their signals
 // and answers wake it: Begin takes GLib's default context for the sleep, prepares its sources,
