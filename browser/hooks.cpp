@@ -3,9 +3,7 @@
 // that never answers costs a blocking call its limit and no more.
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <thread>
 
@@ -183,52 +181,6 @@ bool WaitOnce(double seconds)
     return true;
 }
 
-// The host's wait sleeps until the engine has work, and the platform's loop that brings the
-// answer runs only between its passes: while a blocking call waits through it, a ticker ends
-// each pass after a short time, so that the answer is seen soon after it comes.
-class Ticker
-{
-  public:
-    Ticker()
-    {
-        if (s_wait == nullptr || s_break_wait.load() == nullptr) return;
-        try
-        {
-            m_thread = std::thread([this] { Run(); });
-        }
-        catch (...)
-        {
-            // Without a thread the wait still ends, at the host's next event or the limit.
-        }
-    }
-    Ticker(const Ticker &) = delete;
-    Ticker &operator=(const Ticker &) = delete;
-    ~Ticker()
-    {
-        if (!m_thread.joinable()) return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-
-  private:
-    static constexpr std::chrono::milliseconds kTick{5};
-    void Run()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_wake.wait_for(lock, kTick, [this] { return m_stop; }))
-            RyBrowserBreakWait();
-    }
-
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-};
-
 } // namespace
 
 bool RyBrowserWait(void)
@@ -246,7 +198,6 @@ bool RyBrowserWaitFor(bool (*done)(void *context), void *context)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    Ticker ticker;
     while (!done(context))
     {
         double elapsed = std::chrono::duration<double>(Clock::now() - start).count();

@@ -287,6 +287,9 @@ void WebKitBrowser::Deliver(void *context)
         }
         FreeRecord(record);
     }
+    // The host's handlers have run: its wait's pass ends, so that whoever waits on it looks at
+    // what they changed, even when the records were queued while the loop was not set up.
+    RyBrowserBreakWait();
     self->Release();
 }
 
@@ -573,8 +576,13 @@ class WebKitFactory : public RyBrowserFactory
     }
 
   private:
-    // On every pass of the host's loop, what GLib has ready: WebKit's signals among it.
-    static void Pump(void *) { HostWebKitDispatch(); }
+    // On every pass of the host's loop, what GLib has ready: WebKit's signals among it. What
+    // came (a script's answer, say) ends the host's pass, which would otherwise sleep on with
+    // the answer in hand until GLib next wakes it.
+    static void Pump(void *)
+    {
+        if (HostWebKitDispatch()) RyBrowserBreakWait();
+    }
     bool m_action = false;
 };
 

@@ -166,20 +166,22 @@ TEST_F(BrowserHooks, WaitsEndWhenTheHostSaysSoOrAtTheLimit)
     RyBrowserTestSetWaitLimit(0);
 }
 
-// A host's wait that sleeps until its break-wait is called, as the engine's does, giving up
-// (false) only after a long time.
+// A host's wait that sleeps until its break-wait is called, as the engine's does, and ends its
+// pass by itself after a short time.
 std::mutex s_mutex;
 std::condition_variable s_broken;
 bool s_woken = false;
 int s_passes = 0;
+int s_breaks = 0;
 
 bool SleepingWait(void)
 {
     std::unique_lock<std::mutex> lock(s_mutex);
-    bool woken = s_broken.wait_for(lock, std::chrono::seconds(20), [] { return s_woken; });
+    static_cast<void>(
+        s_broken.wait_for(lock, std::chrono::milliseconds(30), [] { return s_woken; }));
     s_woken = false;
     s_passes++;
-    return woken;
+    return true;
 }
 
 void BreakSleepingWait(void)
@@ -187,6 +189,7 @@ void BreakSleepingWait(void)
     {
         std::lock_guard<std::mutex> lock(s_mutex);
         s_woken = true;
+        s_breaks++;
     }
     s_broken.notify_one();
 }
@@ -196,13 +199,16 @@ bool AfterThreePasses(void *)
     return s_passes >= 3;
 }
 
-// Nothing else wakes the host's wait here: the blocking call's own ticker ends its passes.
-TEST_F(BrowserHooks, ABlockingCallEndsTheHostsPassesItself)
+// The host's wait wakes on what brings the answer itself (the engine's on GLib's descriptors and
+// timeouts), so a blocking call leaves its passes alone: no thread of the library breaks them.
+TEST_F(BrowserHooks, ABlockingCallLeavesTheHostsPassesToTheHost)
 {
     s_passes = 0;
+    s_breaks = 0;
     RyBrowserLibrarySetWaitFunction(SleepingWait);
     RyBrowserLibrarySetBreakWaitFunction(BreakSleepingWait);
     EXPECT_TRUE(RyBrowserWaitFor(AfterThreePasses, nullptr));
+    EXPECT_EQ(s_breaks, 0);
     RyBrowserLibrarySetWaitFunction(nullptr);
     RyBrowserLibrarySetBreakWaitFunction(nullptr);
 }

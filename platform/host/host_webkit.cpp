@@ -5,11 +5,15 @@
 #include "platform/host/host_webkit.h"
 
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <poll.h>
 #include <string>
 #include <vector>
 #include <webkit2/webkit2.h>
@@ -129,6 +133,13 @@ using GdkX11WindowForeignNew = GdkWindow *(*)(GdkDisplay *, unsigned long);
     X(kGObject, g_object_unref)                                                                    \
     X(kGObject, g_object_ref)                                                                      \
     X(kGLib, g_main_context_iteration)                                                             \
+    X(kGLib, g_main_context_default)                                                               \
+    X(kGLib, g_main_context_acquire)                                                               \
+    X(kGLib, g_main_context_release)                                                               \
+    X(kGLib, g_main_context_prepare)                                                               \
+    X(kGLib, g_main_context_query)                                                                 \
+    X(kGLib, g_main_context_check)                                                                 \
+    X(kGLib, g_main_context_dispatch)                                                              \
     X(kGLib, g_timeout_add)                                                                        \
     X(kGLib, g_source_remove)                                                                      \
     X(kGLib, g_free)                                                                               \
@@ -278,13 +289,106 @@ void HostWebKitIterate(double seconds)
     if (!fired) s_fn.g_source_remove(timeout);
 }
 
-void HostWebKitDispatch(void)
+bool HostWebKitDispatch(void)
 {
-    if (!s_bound) return;
+    if (!s_bound) return false;
     // Bounded, so that a source that is always ready cannot hold the engine's loop.
-    for (int pass = 0; pass < 64 && s_fn.g_main_context_iteration(nullptr, FALSE); pass++)
+    int pass = 0;
+    while (pass < 64 && s_fn.g_main_context_iteration(nullptr, FALSE))
+        pass++;
+    return pass > 0;
+}
+
+namespace
+{
+
+// GLib's default context while a wait sleeps on its descriptors: taken, its sources prepared.
+struct WaitState
+{
+    bool taken = false;
+    gint priority = 0;
+    std::vector<GPollFD> descriptors;
+};
+WaitState s_wait;
+
+// Descriptors that want writing or urgent data cannot be watched by a wait that only reads:
+// they are looked at again after at most this long.
+constexpr int32_t kWriteStepMilliseconds = 10;
+
+} // namespace
+
+bool HostWebKitWaitBegin(std::vector<int> &x_descriptors, int32_t &r_timeout_ms)
+{
+    if (s_context == nullptr || s_wait.taken) return false;
+    GMainContext *context = s_fn.g_main_context_default();
+    // Another thread iterating the context serves it itself.
+    if (!s_fn.g_main_context_acquire(context)) return false;
+    gint priority = 0;
+    static_cast<void>(s_fn.g_main_context_prepare(context, &priority));
+    gint timeout = -1;
+    try
     {
+        if (s_wait.descriptors.size() < 8) s_wait.descriptors.resize(8);
+        gint count = 0;
+        for (;;)
+        {
+            count =
+                s_fn.g_main_context_query(context, priority, &timeout, s_wait.descriptors.data(),
+                                          gint(s_wait.descriptors.size()));
+            if (size_t(count) <= s_wait.descriptors.size()) break;
+            s_wait.descriptors.resize(size_t(count));
+        }
+        s_wait.descriptors.resize(size_t(count));
+        for (const GPollFD &entry : s_wait.descriptors)
+        {
+            if ((entry.events & G_IO_IN) != 0) x_descriptors.push_back(entry.fd);
+            if ((entry.events & (G_IO_OUT | G_IO_PRI)) != 0)
+                timeout = timeout < 0 ? kWriteStepMilliseconds
+                                      : std::min<gint>(timeout, kWriteStepMilliseconds);
+        }
     }
+    catch (const std::bad_alloc &)
+    {
+        // Without room for the descriptors the wait looks again soon instead.
+        s_wait.descriptors.clear();
+        timeout = kWriteStepMilliseconds;
+    }
+    s_wait.taken = true;
+    s_wait.priority = priority;
+    r_timeout_ms = timeout;
+    return true;
+}
+
+bool HostWebKitWaitEnd(void)
+{
+    if (!s_wait.taken) return false;
+    s_wait.taken = false;
+    GMainContext *context = s_fn.g_main_context_default();
+    std::vector<pollfd> entries;
+    try
+    {
+        for (const GPollFD &entry : s_wait.descriptors)
+            entries.push_back({entry.fd, short(entry.events), 0});
+    }
+    catch (const std::bad_alloc &)
+    {
+        entries.clear();
+    }
+    // What became ready while the wait slept, looked at without sleeping.
+    if (entries.size() == s_wait.descriptors.size() && !entries.empty())
+    {
+        int result;
+        do
+            result = poll(entries.data(), nfds_t(entries.size()), 0);
+        while (result < 0 && errno == EINTR);
+        for (size_t i = 0; i < entries.size(); i++)
+            s_wait.descriptors[i].revents = result > 0 ? gushort(entries[i].revents) : 0;
+    }
+    bool ready = s_fn.g_main_context_check(context, s_wait.priority, s_wait.descriptors.data(),
+                                           gint(s_wait.descriptors.size())) != FALSE;
+    if (ready) s_fn.g_main_context_dispatch(context);
+    s_fn.g_main_context_release(context);
+    return ready;
 }
 
 uint32_t HostWebKitViewCount(void)

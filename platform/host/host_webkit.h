@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Binds the libraries, starts GTK (RyGtkStart) and makes the one web context, whose website
 // data lives in memory only. True when views can be made; a failure leaves nothing loaded and
@@ -15,8 +16,18 @@ bool HostWebKitStart(void);
 void HostWebKitStop(void);
 // One pass of GLib's default context, blocking for at most the seconds given.
 void HostWebKitIterate(double seconds);
-// Dispatches what GLib's default context has ready, without blocking.
-void HostWebKitDispatch(void);
+// Dispatches what GLib's default context has ready, without blocking; true when anything was.
+bool HostWebKitDispatch(void);
+
+// For a wait that sleeps in a poll of its own while views can be made, so that their signals
+// and answers wake it: Begin takes GLib's default context for the sleep, prepares its sources,
+// appends the descriptors to watch for reading and gives the milliseconds until the context's
+// next timeout (0: a source is ready now; negative: none). False when no views can be made or
+// another thread holds the context; the wait then sleeps as it would. After the sleep the wait
+// calls End, which dispatches what became ready, gives the context back and answers whether
+// anything was dispatched. Main thread only.
+bool HostWebKitWaitBegin(std::vector<int> &x_descriptors, int32_t &r_timeout_ms);
+bool HostWebKitWaitEnd(void);
 
 #if RY_TEST_BUILD
 // For tests: the library file one of the bound names is opened from (0 WebKit, 1 JavaScriptCore,

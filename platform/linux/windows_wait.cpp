@@ -2,10 +2,13 @@
 // run-loop actions and the notification queue, then either fires the next due timed message or
 // lets one window message through, whichever is due first, so that a timed message never waits
 // behind a burst of input that came after its time. The pump sleeps in poll() on the message
-// queue, the notification queue's wake event and the wait's channels until its time-out.
+// queue, the notification queue's wake event and the wait's channels until its time-out, and on
+// GLib's default context while web views can be made.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
@@ -16,6 +19,7 @@
 #include "platform/host/host_interrupt.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_time.h"
+#include "platform/host/host_webkit.h"
 #include "platform/interface/wait_state.h"
 #include "platform/linux/key_codes.h"
 #include "platform/linux/window_proc.h"
@@ -33,6 +37,38 @@ bool IsKeyMessage(uint32_t message)
 {
     return message == kHostMessageKeyDown || message == kHostMessageKeyUp ||
            message == kHostMessageSysKeyDown || message == kHostMessageSysKeyUp;
+}
+
+// Sleeps on the message queue, the notification queue's wake event and the channels. While web
+// views can be made GLib's default context sleeps with them, since their signals and answers
+// come through it: its descriptors are watched too, its next timeout ends the sleep, and what
+// became ready is dispatched after it (r_web_handled), as a message would be.
+HostWaitResult Sleep(int32_t milliseconds, bool &r_web_handled)
+{
+    // Main thread only, and nothing runs between filling it and the sleep's end.
+    static std::vector<int> s_descriptors;
+    int channels[kRyWaitLargestChannelCount];
+    uint32_t channel_count = RyWaitGetChannels(channels);
+    const int *descriptors = channels;
+    uint32_t count = channel_count;
+    bool web = false;
+    int32_t web_timeout = -1;
+    try
+    {
+        s_descriptors.assign(channels, channels + channel_count);
+        web = HostWebKitWaitBegin(s_descriptors, web_timeout);
+        descriptors = s_descriptors.data();
+        count = uint32_t(s_descriptors.size());
+    }
+    catch (const std::bad_alloc &)
+    {
+        // Without room for GLib's descriptors the sleep watches the engine's alone.
+    }
+    if (web && web_timeout >= 0 && web_timeout < milliseconds) milliseconds = web_timeout;
+    HostWaitResult woken =
+        HostMessagesWait(milliseconds, RyNotificationQueueGetWakeEvent(), descriptors, count);
+    r_web_handled = web && HostWebKitWaitEnd();
+    return woken;
 }
 
 } // namespace
@@ -79,10 +115,9 @@ bool RyPumpMessages(RyWindowsScreen &screen, double timeout, bool dispatch, bool
             double milliseconds =
                 std::floor(std::min(timeout, sockets ? kSocketStep : timeout) * 1000);
             int32_t wait = milliseconds > 2e9 ? 2000000000 : int32_t(milliseconds);
-            int channels[kRyWaitLargestChannelCount];
-            uint32_t channel_count = RyWaitGetChannels(channels);
-            HostWaitResult woken =
-                HostMessagesWait(wait, RyNotificationQueueGetWakeEvent(), channels, channel_count);
+            bool web_handled = false;
+            HostWaitResult woken = Sleep(wait, web_handled);
+            if (web_handled) state.handled = 1;
             // A request from another process counts as a handled event, as a message to the
             // hidden window would.
             if (woken == kHostWaitDescriptor && RyWaitServeChannels()) state.handled = 1;
