@@ -2,6 +2,7 @@
 // global properties. Each colour keeps the name it was given; the getters hand out a copy
 // holding a reference of its own, which the property machinery frees after formatting it.
 #include "exec/interface/interface.h"
+#include "exec/interface/multimedia.h"
 #include "platform/interface/screen_context.h"
 #include "stack/window/engine_view.h"
 #include "stack/window/redraw.h"
@@ -172,4 +173,5 @@ void RyExecInterface::Finalize()
     FinalizeCursors();
     FinalizePaintSettings();
     FinalizePreparedImages();
+    RyExecMultimedia::FinalizeRecording();
 }
