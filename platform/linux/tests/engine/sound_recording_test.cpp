@@ -1,8 +1,8 @@
 // Recording sound from a button's handler, from GStreamer's test source where no device is
 // there: the file is a WAV file in the recorder's settings (read back by Python's wave module),
 // it replaces an older file only when the recording stops whole, pausing and a new recording
-// keep what was recorded, and an input that cannot be had says why and leaves the folder as it
-// was.
+// keep what was recorded, and an input or a file that cannot be had says why and leaves the
+// folder as it was.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -163,7 +163,7 @@ TEST_F(SoundRecordingTest, ANewRecordingFinishesTheOneBefore)
     EXPECT_EQ(Files(), (std::set<std::string>{"first.wav", "second.wav"}));
 }
 
-TEST_F(SoundRecordingTest, AnInputThatCannotBeHadSaysWhyAndLeavesTheFolderAsItWas)
+TEST_F(SoundRecordingTest, WhatCannotBeHadSaysWhyAndLeavesTheFolderAsItWas)
 {
     std::string path = PathOf("take.wav");
     std::ofstream(path, std::ios::binary) << "old take";
@@ -184,6 +184,11 @@ TEST_F(SoundRecordingTest, AnInputThatCannotBeHadSaysWhyAndLeavesTheFolderAsItWa
     }
     EXPECT_EQ(Contents(path), "old take");
     EXPECT_EQ(Files(), std::set<std::string>{"take.wav"});
+    // A folder that is not there takes no file.
+    HostRecordingSetSource(kTestSource);
+    EXPECT_EQ(RunInButton("record sound file \"" + PathOf("missing/take.wav") +
+                          "\"\nput the result & \"|\" & the recording into gOut"),
+              "cannot record sound: the file cannot be made|false");
     // Stopping with nothing recording is nothing.
     EXPECT_EQ(RunInButton("stop recording\nput the result into gOut"), "");
 }
