@@ -2,7 +2,6 @@
 // global properties. Each colour keeps the name it was given; the getters hand out a copy
 // holding a reference of its own, which the property machinery frees after formatting it.
 #include "exec/interface/interface.h"
-#include "exec/interface/multimedia.h"
 #include "platform/interface/screen_context.h"
 #include "stack/window/engine_view.h"
 #include "stack/window/redraw.h"
@@ -173,5 +172,4 @@ void RyExecInterface::Finalize()
     FinalizeCursors();
     FinalizePaintSettings();
     FinalizePreparedImages();
-    RyExecMultimedia::FinalizeRecording();
 }

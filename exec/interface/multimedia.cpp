@@ -214,6 +214,8 @@ void RyExecMultimedia::ExecStopPlayer(RyExecContext &context, RyObject *object)
         ExecStopPlaying(context);
 }
 
+void RyExecMultimedia::ExecStopRecording(RyExecContext &) {}
+
 void RyExecMultimedia::ExecPlayAudioClip(RyExecContext &context, RyObject *stack_object,
                                          uint32_t clip_by, RyStringRef name, bool looping)
 {
@@ -346,6 +348,16 @@ void RyExecMultimedia::ExecPlayPlayer(RyExecContext &context, RyObject *stack, u
     }
     ApplyPlayerAction(context, PlayerOf(control), action);
 }
+
+void RyExecMultimedia::ExecRecordSound(RyExecContext &context, RyStringRef)
+{
+    if (!context.EnsurePrivacyIsAllowed()) return;
+    context.SetTheResultToStaticCString("not supported");
+}
+
+void RyExecMultimedia::ExecRecordPause(RyExecContext &) {}
+
+void RyExecMultimedia::ExecRecordResume(RyExecContext &) {}
 
 void RyExecMultimedia::EvalSound(RyExecContext &, RyStringRef &r_sound)
 {

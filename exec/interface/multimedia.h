@@ -1,6 +1,5 @@
 // The runtime library's media routines that the play, start and stop commands call: players
-// through their platform player, sounds through the engine's sound output and recordings
-// through the host's GStreamer recorder.
+// through their platform player; this build has no sound channel or recorder.
 #pragma once
 
 #include "script/exec_context.h"
@@ -50,18 +49,11 @@ struct RyExecMultimedia
     static void ExecPlayLastVideoClipAction(RyExecContext &context, uint32_t action);
     static void ExecPlayPlayer(RyExecContext &context, RyObject *stack, uint32_t player_by,
                                RyStringRef name, uint32_t owner_kind, uint32_t action);
-    // "record sound" (sound_recording.cpp): recording needs the privacy permission (685). The
-    // sound input is recorded into a WAV file at the path in the recorder's sample size,
-    // channels and rate, replacing a file there only once the recording is stopped and whole;
-    // one recording at a time, a new one ending the last. When none can start the result says
-    // why ("no sound input device", or "cannot record sound" with GStreamer's reason), else it
-    // is empty. Pausing holds the input, resuming goes on; stopping (also by setting the
-    // recording to false, and at shut-down) finishes the file, the result saying "cannot record
-    // sound" when the input failed on the way.
+    // "record sound": recording needs the privacy permission (685); this build has no recorder,
+    // so the result becomes "not supported". Pausing and resuming do nothing.
     static void ExecRecordSound(RyExecContext &context, RyStringRef path);
     static void ExecRecordPause(RyExecContext &context);
     static void ExecRecordResume(RyExecContext &context);
-    static void FinalizeRecording();
     // "answer effect" and "answer record": with no compressor or effect chooser here, each is
     // cancelled at once.
     static void ExecAnswerEffect(RyExecContext &context);
@@ -108,9 +100,8 @@ struct RyExecMultimedia
     static void SetRecording(RyExecContext &context, bool value);
     static void GetPlayLoudness(RyExecContext &context, uint16_t &r_value);
     static void SetPlayLoudness(RyExecContext &context, uint16_t value);
-    // The play destination is the template audio clip's "external" flag (kept here too while
-    // there is no such template): 1 "internal" while it is clear; a value other than 0 clears
-    // it, 0 sets it.
+    // The play destination is the template audio clip's "external" flag: 1 "internal" while it
+    // is clear (and while there is no template); a value other than 0 clears it, 0 sets it.
     static void GetPlayDestination(RyExecContext &context, uint32_t &r_value);
     static void SetPlayDestination(RyExecContext &context, uint32_t value);
     // The recorder's format number, kept as set (0 at start-up). Its text is never understood:

@@ -1,6 +1,6 @@
-// The engine-wide media settings scripts read and set: the recorder's, which this build keeps,
-// snaps and records with (sound_recording.cpp), the play loudness (the engine's own output volume),
-// the players' idle rate and back end.
+// The engine-wide media settings scripts read and set: the recorder's, which this build keeps
+// and snaps but never records with, the play loudness (the engine's own output volume) and
+// destination, the players' idle rate and back end.
 #include <algorithm>
 #include <cstring>
 
@@ -34,7 +34,6 @@ uint16_t s_qt_idle_rate = 50;
 bool s_dont_use_qt = true;
 bool s_dont_use_qt_effects = true;
 uint32_t s_record_format = 0;
-bool s_play_external = false;
 
 void GetCode(const FourCharacterCode &code, RyStringRef &r_value)
 {
@@ -156,6 +155,14 @@ void RyExecMultimedia::SetDontUseQTEffects(RyExecContext &, bool value)
     s_dont_use_qt_effects = value;
 }
 
+void RyExecMultimedia::GetRecording(RyExecContext &, bool &r_value)
+{
+    // Nothing records here.
+    r_value = false;
+}
+
+void RyExecMultimedia::SetRecording(RyExecContext &, bool) {}
+
 void RyExecMultimedia::GetPlayLoudness(RyExecContext &, uint16_t &r_value)
 {
     r_value = RyAudioGetDeviceLoudness();
@@ -182,17 +189,14 @@ void RyExecMultimedia::SetPlayLoudness(RyExecContext &, uint16_t value)
 void RyExecMultimedia::GetPlayDestination(RyExecContext &, uint32_t &r_value)
 {
     RyObject *model = RyTemplateGet(kRyTemplateAudioClip);
-    bool external =
-        model != nullptr ? (model->GetFlags() & kRyAudioClipFlagExternal) != 0 : s_play_external;
+    bool external = model != nullptr && (model->GetFlags() & kRyAudioClipFlagExternal) != 0;
     r_value = external ? 0 : 1;
 }
 
 void RyExecMultimedia::SetPlayDestination(RyExecContext &, uint32_t value)
 {
-    // Kept here as well, for an engine whose clip templates could not be made.
-    s_play_external = value == 0;
     if (RyObject *model = RyTemplateGet(kRyTemplateAudioClip))
-        model->SetFlag(s_play_external, kRyAudioClipFlagExternal);
+        model->SetFlag(value == 0, kRyAudioClipFlagExternal);
 }
 
 void RyExecMultimedia::GetRecordFormat(RyExecContext &, uint32_t &r_value)

@@ -37,11 +37,7 @@
     X(GstElement *, gst_bin_get_by_name, (GstBin *, const gchar *))                                \
     X(GstBuffer *, gst_buffer_new_memdup, (gconstpointer, gsize))                                  \
     X(void, g_signal_emit_by_name, (gpointer, const gchar *, ...))                                 \
-    X(gchar *, gst_version_string, (void))                                                         \
-    X(gboolean, gst_element_send_event, (GstElement *, GstEvent *))                                \
-    X(GstEvent *, gst_event_new_eos, (void))                                                       \
-    X(GstMessage *, gst_bus_timed_pop_filtered, (GstBus *, GstClockTime, GstMessageType))          \
-    X(void, gst_message_parse_error, (GstMessage *, GError **, gchar **))
+    X(gchar *, gst_version_string, (void))
 
 struct HostGstLibrary
 {

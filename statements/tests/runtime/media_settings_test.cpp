@@ -1,7 +1,7 @@
 // The engine-wide media settings from a button's handler: the recorder's values snap as the
 // recorder would take them, its codes keep four characters, the idle rate keeps above 1, the play
-// loudness is held to 100; recording itself is refused without the privacy
-// permission.
+// loudness is held to 100; recording itself is refused without the privacy permission and
+// answers "not supported" with it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,12 +55,14 @@ TEST_F(MediaSettingsTest, ACompressionCodeKeepsFourCharactersFilledWithZeroBytes
               "raw ");
 }
 
-TEST_F(MediaSettingsTest, RecordingNeedsPrivacy)
+TEST_F(MediaSettingsTest, RecordingNeedsPrivacyAndIsNotSupported)
 {
     RySecureModeMask = 1u << kRySecureModePrivacy;
     RunInButton("record sound file \"/tmp/never.wav\"");
     EXPECT_EQ(FirstExecError(), "685");
     RySecureModeMask = 0;
+    EXPECT_EQ(RunInButton("record sound file \"/tmp/never.wav\"\nput the result into gOut"),
+              "not supported");
     EXPECT_EQ(RunInButton("put the recording into gOut"), "false");
 }
 

@@ -349,9 +349,7 @@ TEST_F(InterfaceStatementsTest, MediaImageImportAndExportCommands)
          "3|"},
         {"an image prepared", "prepare image 1\nprepare image file \"x.png\"\nput 4 into gOut",
          "4|"},
-        // The test services resolve no path, so nothing can be recorded to it.
-        {"no path to record to", "record sound file \"x.wav\"\nput the result into gOut",
-         "cannot record sound|"},
+        {"no recorder", "record sound file \"x.wav\"\nput the result into gOut", "not supported|"},
         {"pause and resume", "record pause\nrecord resume\nput 5 into gOut", "5|"},
         {"crop without an image", "crop to (1 + \"x\")\nput 6 into gOut", "6|"},
         {"the image edited",

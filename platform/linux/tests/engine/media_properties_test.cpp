@@ -1,6 +1,6 @@
 // The media properties kept on the templates, from a button's handler: the play destination is
-// the template audio clip's "external" flag, and the record format, whose names this engine
-// does not know, refuses every text and reads empty.
+// the template audio clip's "external" flag and the play loudness reaches its loudness; the
+// record format, whose names this engine does not know, refuses every text and reads empty.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,11 +14,20 @@ namespace
 
 class MediaPropertiesTest : public HomeStackTest
 {
+  protected:
+    // Other tests of this program take the clip classes out of the kind table again; the
+    // templates the fixture makes need the audio clip's.
+    void SetUp() override
+    {
+        RyAudioClipRegisterKind();
+        HomeStackTest::SetUp();
+    }
 };
 
 TEST_F(MediaPropertiesTest, PlayDestinationIsTheTemplateClipsFlagAndRecordFormatHasNoText)
 {
-    RyTemplatesCreate();
+    RyObject *model = RyTemplateGet(kRyTemplateAudioClip);
+    ASSERT_NE(dynamic_cast<RyAudioClip *>(model), nullptr);
     EXPECT_EQ(RunInButton("put the playDestination into gOut"), "internal");
     const struct
     {
@@ -31,10 +40,7 @@ TEST_F(MediaPropertiesTest, PlayDestinationIsTheTemplateClipsFlagAndRecordFormat
                               "\"\nput the playDestination into gOut"),
                   row.read_back);
         EXPECT_EQ(FirstExecError(), "") << row.set;
-        if (RyObject *model = RyTemplateGet(kRyTemplateAudioClip))
-        {
-            EXPECT_EQ((model->GetFlags() & kRyAudioClipFlagExternal) != 0, row.external) << row.set;
-        }
+        EXPECT_EQ((model->GetFlags() & kRyAudioClipFlagExternal) != 0, row.external) << row.set;
     }
     RunInButton("set the playDestination to \"loud\"");
     EXPECT_NE(FirstExecError(), "");
@@ -44,7 +50,23 @@ TEST_F(MediaPropertiesTest, PlayDestinationIsTheTemplateClipsFlagAndRecordFormat
     RunInButton("set the recordFormat to \"wave\"");
     EXPECT_NE(FirstExecError(), "");
     EXPECT_EQ(RunInButton("put \"[\" & the recordFormat & \"]\" into gOut"), "[]");
-    RyTemplatesFree();
+}
+
+TEST_F(MediaPropertiesTest, PlayLoudnessReachesTheTemplateClip)
+{
+    auto *model = dynamic_cast<RyAudioClip *>(RyTemplateGet(kRyTemplateAudioClip));
+    ASSERT_NE(model, nullptr);
+    const struct
+    {
+        const char *set;
+        uint16_t loudness;
+    } rows[] = {{"40", 40}, {"250", 100}, {"0", 0}};
+    for (const auto &row : rows)
+    {
+        RunInButton(std::string("set the playLoudness to ") + row.set);
+        EXPECT_EQ(FirstExecError(), "") << row.set;
+        EXPECT_EQ(model->GetLoudness(), row.loudness) << row.set;
+    }
 }
 
 } // namespace
