@@ -1,8 +1,8 @@
 // The image drawn into a context: a transform maps the representation into the rectangle
 // (turned by the angle, scaled when the sizes differ, mirrored by the flip flags), the resize
-// quality picks the filter,
-// and frames are asked for at the density the device needs. Every drawing path ends in DrawRep,
-// which also starts an armed animation. A file that is not there draws as a stipple.
+// quality picks the filter, and frames are asked for at the density the device needs. Every
+// drawing path ends in DrawRep, which also starts an armed animation. A file that is not there
+// draws as a stipple.
 #include <cmath>
 #include <numbers>
 
