@@ -44,6 +44,13 @@ enum : uint32_t
     kRyImageFlagConstantMask = 0x2000000,
 };
 
+// The image's flip flags: the picture is drawn mirrored left to right, top to bottom.
+enum : uint8_t
+{
+    kRyImageFlipHorizontal = 0x1,
+    kRyImageFlipVertical = 0x2,
+};
+
 // Run-time state bits of an animation.
 enum : uint32_t
 {
@@ -100,6 +107,11 @@ class RyImage : public RyImageControl
     // Rotation in whole degrees, brought into 0 to 359 (-90 is 270, 725 is 5).
     uint16_t GetAngle() const { return m_angle; }
     void SetAngle(int32_t angle);
+    // Mirrors a picture that has no pixels of its own to turn over (one read from a file): the
+    // horizontal or vertical flip flag is toggled, the transform follows, the image is redrawn
+    // and whoever shows it is told. The flags live as long as the object; a record keeps none.
+    void Flip(bool horizontal);
+    uint8_t GetFlipFlags() const { return m_flip_flags; }
     // The animation repeat count: passes to play, -1 for ever (not stored), 0 none. On an
     // open animated image a count other than 0 steps a frame and runs on (image_animation.cpp).
     int16_t GetRepeatCount() const { return m_repeat_count; }
@@ -329,6 +341,9 @@ class RyImage : public RyImageControl
     // The turn about the centre into the rotated bounds, which the rectangle takes about its
     // centre unless lockLoc keeps it (the picture is then scaled into it).
     void ComputeRotationTransform(uint16_t angle);
+    float FlipScaleX() const { return (m_flip_flags & kRyImageFlipHorizontal) != 0 ? -1.0f : 1.0f; }
+    float FlipScaleY() const { return (m_flip_flags & kRyImageFlipVertical) != 0 ? -1.0f : 1.0f; }
+    RyGAffineTransform FlipTransform(uint32_t w, uint32_t h) const;
     void DrawMissing(RyContext &context, const RyRectangle &rect);
     void DrawVector(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
     void DrawFrame(RyContext &context, const RyRectangle &source, const RyRectangle &destination);
@@ -388,6 +403,7 @@ class RyImage : public RyImageControl
     uint8_t m_resize_quality = 0;
     int16_t m_x_hot = 1, m_y_hot = 1;
     uint16_t m_angle = 0;
+    uint8_t m_flip_flags = 0;
     bool m_has_transform = false;
     RyGAffineTransform m_transform = {1, 0, 0, 1, 0, 0};
     int16_t m_repeat_count = -1;

@@ -1,7 +1,8 @@
 // The image drawn into a context: a transform maps the representation into the rectangle
-// (turned by the angle, scaled when the sizes differ), the resize quality picks the filter,
-// and frames are asked for at the density the device needs. Every drawing path ends in DrawRep,
-// which also starts an armed animation. A file that is not there draws as a stipple.
+// (turned by the angle, scaled when the sizes differ, mirrored by the flip flags), the resize
+// quality picks the filter, and frames are asked for at the density the device needs. Every
+// drawing path ends in DrawRep, which also starts an armed animation. A file that is not there
+// draws as a stipple.
 #include <cmath>
 #include <numbers>
 
@@ -56,7 +57,7 @@ void RyImage::ComputeRotationTransform(uint16_t angle)
     RyRectangle rect = GetRect();
     bool locked = (GetFlags() & kRyObjectFlagLockLocation) != 0;
     uint16_t width = uint16_t(w), height = uint16_t(h);
-    if (angle != 0 || (locked && (w != rect.width || h != rect.height)))
+    if (angle != 0 || (locked && (w != rect.width || h != rect.height)) || m_flip_flags != 0)
     {
         double radians = angle * std::numbers::pi / 180;
         double cw = std::fabs(std::cos(radians)), sw = std::fabs(std::sin(radians));
@@ -65,6 +66,7 @@ void RyImage::ComputeRotationTransform(uint16_t angle)
         RyGAffineTransform t =
             RyGAffineTransformMakeTranslation(-float(w) * 0.5f, -float(h) * 0.5f);
         t = RyGAffineTransformPostRotate(t, -float(angle));
+        if (m_flip_flags != 0) t = RyGAffineTransformPostScale(t, FlipScaleX(), FlipScaleY());
         t = RyGAffineTransformPostTranslate(t, width * 0.5f, height * 0.5f);
         if (locked)
         {
@@ -86,6 +88,14 @@ void RyImage::ComputeRotationTransform(uint16_t angle)
     SetRect(rect);
 }
 
+// The mirror about the content's centre that the flip flags ask for.
+RyGAffineTransform RyImage::FlipTransform(uint32_t w, uint32_t h) const
+{
+    RyGAffineTransform t = RyGAffineTransformMakeTranslation(-float(w) * 0.5f, -float(h) * 0.5f);
+    t = RyGAffineTransformPostScale(t, FlipScaleX(), FlipScaleY());
+    return RyGAffineTransformPostTranslate(t, float(w) * 0.5f, float(h) * 0.5f);
+}
+
 void RyImage::UpdateTransform()
 {
     uint32_t w, h;
@@ -96,8 +106,14 @@ void RyImage::UpdateTransform()
     else if (w != rect.width || h != rect.height)
     {
         m_has_transform = true;
-        m_transform = RyGAffineTransformMakeScale(float(rect.width) / float(w),
-                                                  float(rect.height) / float(h));
+        m_transform = RyGAffineTransformPostScale(
+            m_flip_flags != 0 ? FlipTransform(w, h) : RyGAffineTransformMakeScale(1, 1),
+            float(rect.width) / float(w), float(rect.height) / float(h));
+    }
+    else if (m_flip_flags != 0)
+    {
+        m_has_transform = true;
+        m_transform = FlipTransform(w, h);
     }
     else
         m_has_transform = false;

@@ -360,6 +360,15 @@ void RyImage::SetAngle(int32_t angle)
     NotifyReferrers(false);
 }
 
+void RyImage::Flip(bool horizontal)
+{
+    m_flip_flags ^= horizontal ? kRyImageFlipHorizontal : kRyImageFlipVertical;
+    RyRectangle old = GetRect();
+    UpdateTransform();
+    if (GetOwner() != nullptr) RedrawForRectChange(old, false);
+    NotifyReferrers(false);
+}
+
 void RyImage::GetSourceSize(uint32_t &r_width, uint32_t &r_height) const
 {
     if (GetGeometry(r_width, r_height)) return;

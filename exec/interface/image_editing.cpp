@@ -1,5 +1,6 @@
 // The image commands' routines over the images' editing: a whole image is selected, changed and
-// its picture stored again; the selection forms change the selection of the image being edited.
+// its picture stored again (one that shows a file is mirrored as it is drawn); the selection
+// forms change the selection of the image being edited.
 // Preparing decodes an image's or a file's first frame ahead of its drawing.
 #include <algorithm>
 #include <vector>
@@ -52,8 +53,8 @@ void RyExecInterface::ExecFlipImage(RyExecContext &context, RyObject *object, bo
     RyImage *image = ImageOf(object);
     if (image == nullptr) return;
     RyPreviousTool = RyCurrentTool;
-    // A picture read from a file has no pixels of its own to turn over.
-    if ((image->GetFlags() & kRyImageFlagFileReferenced) != 0) return;
+    // A picture read from a file has no pixels of its own to turn over: it is drawn mirrored.
+    if ((image->GetFlags() & kRyImageFlagFileReferenced) != 0) return image->Flip(horizontal);
     bool was_editing = image->IsEditing();
     image->SelectAll();
     if (image->IsEditing()) image->FlipSelection(horizontal);

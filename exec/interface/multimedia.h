@@ -5,6 +5,13 @@
 #include "script/exec_context.h"
 
 class RyObject;
+struct RyEnumTable;
+struct RyPropertyCustomInfo;
+
+// Where sounds play: "external" 0, "internal" 1 (multimedia_values.cpp).
+extern const RyEnumTable kRyMultimediaPlayDestinationEnum;
+// The recorder's file format as a custom type of the property tables.
+extern const RyPropertyCustomInfo kRyMultimediaRecordFormatType;
 
 struct RyExecMultimedia
 {
@@ -93,4 +100,15 @@ struct RyExecMultimedia
     static void SetRecording(RyExecContext &context, bool value);
     static void GetPlayLoudness(RyExecContext &context, uint16_t &r_value);
     static void SetPlayLoudness(RyExecContext &context, uint16_t value);
+    // The play destination is the template audio clip's "external" flag: 1 "internal" while it
+    // is clear (and while there is no template); a value other than 0 clears it, 0 sets it.
+    static void GetPlayDestination(RyExecContext &context, uint32_t &r_value);
+    static void SetPlayDestination(RyExecContext &context, uint32_t value);
+    // The recorder's format number, kept as set (0 at start-up). Its text is never understood:
+    // parsing answers 0 and fails, formatting answers empty.
+    static void GetRecordFormat(RyExecContext &context, uint32_t &r_value);
+    static void SetRecordFormat(RyExecContext &context, uint32_t value);
+    static void ParseRecordFormat(RyExecContext &context, RyStringRef text, uint32_t &r_format);
+    static void FormatRecordFormat(RyExecContext &context, uint32_t format, RyStringRef &r_text);
+    static void FreeRecordFormat(RyExecContext &context, uint32_t &x_format);
 };

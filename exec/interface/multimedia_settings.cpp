@@ -1,6 +1,6 @@
 // The engine-wide media settings scripts read and set: the recorder's, which this build keeps
-// and snaps but never records with, the play loudness (the engine's own output volume), the
-// players' idle rate and back end.
+// and snaps but never records with, the play loudness (the engine's own output volume) and
+// destination, the players' idle rate and back end.
 #include <algorithm>
 #include <cstring>
 
@@ -33,6 +33,7 @@ double s_record_rate = 22.05;
 uint16_t s_qt_idle_rate = 50;
 bool s_dont_use_qt = true;
 bool s_dont_use_qt_effects = true;
+uint32_t s_record_format = 0;
 
 void GetCode(const FourCharacterCode &code, RyStringRef &r_value)
 {
@@ -183,4 +184,27 @@ void RyExecMultimedia::SetPlayLoudness(RyExecContext &, uint16_t value)
     RyObject *player = RyTemplateGet(kRyTemplatePlayer);
     if (auto *template_player = dynamic_cast<RyPlayer *>(player))
         template_player->SetLoudness(value);
+}
+
+void RyExecMultimedia::GetPlayDestination(RyExecContext &, uint32_t &r_value)
+{
+    RyObject *model = RyTemplateGet(kRyTemplateAudioClip);
+    bool external = model != nullptr && (model->GetFlags() & kRyAudioClipFlagExternal) != 0;
+    r_value = external ? 0 : 1;
+}
+
+void RyExecMultimedia::SetPlayDestination(RyExecContext &, uint32_t value)
+{
+    if (RyObject *model = RyTemplateGet(kRyTemplateAudioClip))
+        model->SetFlag(value == 0, kRyAudioClipFlagExternal);
+}
+
+void RyExecMultimedia::GetRecordFormat(RyExecContext &, uint32_t &r_value)
+{
+    r_value = s_record_format;
+}
+
+void RyExecMultimedia::SetRecordFormat(RyExecContext &, uint32_t value)
+{
+    s_record_format = value;
 }

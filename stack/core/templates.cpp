@@ -1,6 +1,6 @@
 // The templates, made with their kinds' defaults: the stack through the mode's stack factory,
-// cards and groups by this layer, and the controls through the classes registered for their
-// stack-file kinds.
+// cards and groups by this layer, the controls and the clips through the classes registered for
+// their stack-file kinds.
 #include "stack/core/templates.h"
 
 #include <new>
@@ -21,13 +21,11 @@ constexpr uint32_t kLastTemplate = kRyTemplateVideoClip;
 
 RyObject *s_templates[kLastTemplate - kFirstTemplate + 1] = {};
 
-// The stack-file kind of the controls made through the kind table; 0 for the others.
+// The stack-file kind of the controls made through the control kind table; 0 for the others.
 uint8_t ControlKindOf(uint32_t index)
 {
     switch (index)
     {
-    case kRyTemplateAudioClip:
-        return kRyKindAudioClip;
     case kRyTemplateButton:
         return kRyKindButton;
     case kRyTemplateEps:
@@ -42,6 +40,18 @@ uint8_t ControlKindOf(uint32_t index)
         return kRyKindPlayer;
     case kRyTemplateScrollbar:
         return kRyKindScrollbar;
+    default:
+        return 0;
+    }
+}
+
+// The clips' kinds: their classes register in the clip kind table, apart from the controls.
+uint8_t ClipKindOf(uint32_t index)
+{
+    switch (index)
+    {
+    case kRyTemplateAudioClip:
+        return kRyKindAudioClip;
     case kRyTemplateVideoClip:
         return kRyKindVideoClip;
     default:
@@ -63,6 +73,8 @@ RyObject *Make(uint32_t index)
         made = new (std::nothrow) RyGroup;
     else if (uint8_t kind = ControlKindOf(index); kind != 0)
         made = RyControlKindCreate(kind);
+    else if (uint8_t clip_kind = ClipKindOf(index); clip_kind != 0)
+        made = RyClipKindCreate(clip_kind);
     // A kind without a template is no failure of start-up.
     if (made == nullptr) RyErrorReset();
     return made;

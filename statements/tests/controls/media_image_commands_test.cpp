@@ -306,6 +306,24 @@ TEST_F(ImageCommandsTest, AnImageShowingAFileIsNotEdited)
         EXPECT_EQ(FirstExecError().substr(0, 3), row.code) << row.script;
         EXPECT_FALSE(image->IsEditing()) << row.script;
     }
+    // It is mirrored as it is drawn instead: each flip toggles its own flag, the file stays.
+    EXPECT_EQ(image->GetFlipFlags(), kRyImageFlipVertical);
+    const struct
+    {
+        const char *script;
+        uint8_t flags;
+    } flips[] = {
+        {"flip image 1 horizontal", kRyImageFlipVertical | kRyImageFlipHorizontal},
+        {"flip image 1 down", kRyImageFlipHorizontal},
+        {"flip image 1 left", 0},
+    };
+    for (const auto &row : flips)
+    {
+        EXPECT_EQ(RunInButton(row.script), "") << row.script;
+        EXPECT_EQ(FirstExecError(), "") << row.script;
+        EXPECT_EQ(image->GetFlipFlags(), row.flags) << row.script;
+        EXPECT_EQ(Utf8(image->GetFileName()), "/nowhere/picture.png") << row.script;
+    }
     // The image being edited is one that shows a file: its selection cannot be flipped.
     RyObjectHandle::AssignFromObject(RyActiveImage, image);
     RunInButton("flip vertical");

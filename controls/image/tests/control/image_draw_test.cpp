@@ -254,6 +254,83 @@ TEST_F(ImageDrawTest, AQuarterTurnStandsThePictureOnItsSideAboutItsCentre)
             ASSERT_EQ(surface.At(45 + x, 15 + y), PixelAt(99 - y, x)) << x << "," << y;
 }
 
+// The flip flags mirror the picture about its centre after any turn and before any scale, and
+// a flag toggled twice leaves no transform at all.
+TEST_F(ImageDrawTest, FlipFlagsMirrorThePictureAsItIsDrawn)
+{
+    struct Row
+    {
+        const char *name;
+        bool horizontal, vertical;
+        int32_t angle;
+        uint16_t width, height;
+        // The picture's pixel that the surface's (x, y) shows.
+        uint32_t (*expected)(uint32_t x, uint32_t y);
+    };
+    const Row rows[] = {
+        {"left to right", true, false, 0, 100, 50,
+         [](uint32_t x, uint32_t y) { return PixelAt(99 - x, y); }},
+        {"top to bottom", false, true, 0, 100, 50,
+         [](uint32_t x, uint32_t y) { return PixelAt(x, 49 - y); }},
+        {"both", true, true, 0, 100, 50,
+         [](uint32_t x, uint32_t y) { return PixelAt(99 - x, 49 - y); }},
+        {"scaled by two", true, false, 0, 200, 100,
+         [](uint32_t x, uint32_t y) { return PixelAt(99 - x / 2, y / 2); }},
+        // Turned a quarter (the top row becomes the left column), then mirrored across.
+        {"turned", true, false, 90, 50, 100,
+         [](uint32_t x, uint32_t y) { return PixelAt(99 - y, 49 - x); }},
+    };
+    for (const Row &row : rows)
+    {
+        RyImage image;
+        ShowPicture(image, 100, 50, 0, 0);
+        if (row.angle != 0)
+            image.SetAngle(row.angle);
+        else
+            image.SetRect({0, 0, row.width, row.height});
+        if (row.horizontal) image.Flip(true);
+        if (row.vertical) image.Flip(false);
+        EXPECT_EQ(image.GetFlipFlags(), (row.horizontal ? kRyImageFlipHorizontal : 0) |
+                                            (row.vertical ? kRyImageFlipVertical : 0))
+            << row.name;
+        const RyRectangle rect = image.GetRect();
+        ASSERT_EQ(rect.width, row.width) << row.name;
+        Surface surface(rect.width, rect.height);
+        image.SetRect({0, 0, rect.width, rect.height});
+        DrawAll(image, surface);
+        for (uint32_t y = 0; y < rect.height; y++)
+            for (uint32_t x = 0; x < rect.width; x++)
+                ASSERT_EQ(surface.At(x, y), row.expected(x, y)) << row.name << " " << x << "," << y;
+    }
+    RyImage image;
+    ShowPicture(image, 100, 50, 0, 0);
+    image.Flip(false);
+    image.Flip(false);
+    RyGAffineTransform t;
+    EXPECT_EQ(image.GetFlipFlags(), 0);
+    EXPECT_FALSE(image.GetTransform(t));
+}
+
+// At "best" a flipped picture is one resampled picture mirrored already, drawn unscaled.
+TEST_F(ImageDrawTest, AtBestAFlippedScaledPictureIsResampledMirrored)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 0, 0);
+    image.SetResizeQuality(kRyImageResizeQualityBest);
+    image.SetRect({0, 0, 200, 100});
+    RyBitmap *picture = nullptr, *scaled = nullptr;
+    ASSERT_TRUE(RyImageRepLockBitmapFrame(image.GetRep(), 0, 1, picture));
+    ASSERT_TRUE(RyBitmapScale(picture, 200, 100, kRyImageResizeQualityBest, scaled));
+    RyImageRepUnlockBitmapFrame(image.GetRep(), 0, picture);
+    image.Flip(true);
+    Surface surface(200, 100);
+    DrawAll(image, surface);
+    for (uint32_t y = 0; y < 100; y++)
+        for (uint32_t x = 0; x < 200; x++)
+            ASSERT_EQ(surface.At(x, y), RyBitmapGetPixel(scaled, 199 - x, y)) << x << "," << y;
+    RyBitmapDestroy(scaled);
+}
+
 TEST_F(ImageDrawTest, RotatedBoundsOfTheAngle)
 {
     struct Row
