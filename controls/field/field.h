@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,11 @@ enum class RyFieldReplaceResult
     kAcrossParagraphs,
 };
 
+// Puts the offsets of the occurrences in the paragraph's own text (ascending, apart, each
+// inside it) into r_starts; false when no paragraph after it holds any.
+using RyFieldOccurrenceFinder =
+    std::function<bool(const RyParagraph &paragraph, std::vector<uint32_t> &r_starts)>;
+
 class RyField : public RyFieldControl, public RyParagraphField
 {
   public:
@@ -104,6 +110,11 @@ class RyField : public RyFieldControl, public RyParagraphField
     RyFieldReplaceResult ReplaceOccurrences(uint32_t part_id, const uint32_t *starts,
                                             uint32_t count, uint32_t length,
                                             RyStringRef replacement, bool keep_undo);
+    // The same for occurrences the finder gives paragraph by paragraph, from the first, each
+    // paragraph's replaced before the next is searched.
+    RyFieldReplaceResult ReplaceInEachParagraph(uint32_t part_id, uint32_t length,
+                                                RyStringRef replacement, bool keep_undo,
+                                                const RyFieldOccurrenceFinder &find);
     // Editing (field_edit.cpp). The range's paragraphs change in place: styles outside it stay,
     // and 0 when memory ran out leaves the text as it was. Without keep_undo the undo list is
     // emptied first.

@@ -2,7 +2,8 @@
 // written once from the pieces between the occurrences, and each run's ends move by what the
 // replacements before them added. A replacement takes the run its occurrence starts in, so the
 // replaced text's style carries over to what replaces it; a run that lay wholly inside an
-// occurrence goes with it.
+// occurrence goes with it. A text only the paragraph holds is edited where it lies when the
+// replaced span is short: a new string for each paragraph cost more than the search.
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "controls/field/block.h"
 #include "controls/field/paragraph.h"
+#include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -35,44 +37,74 @@ struct IndexMap
     }
 };
 
+template <typename Unit> uint32_t Read(RyStringRef string, RyRange range, Unit *r_units)
+{
+    if constexpr (sizeof(Unit) == 1)
+        return RyStringGetNativeChars(string, range, r_units);
+    else
+        return RyStringGetChars(string, range, r_units);
+}
+
+// Writes the text from the first range's start to the last range's end with the inserted
+// units in place of each range, and answers where the writing ended.
+template <typename Unit>
+Unit *WriteReplaced(RyStringRef old_text, const uint32_t *starts, uint32_t count, uint32_t length,
+                    const Unit *inserted, uint32_t added, Unit *r_units)
+{
+    Unit *at = r_units;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (i > 0)
+        {
+            uint32_t from = starts[i - 1] + length;
+            at += Read(old_text, {from, starts[i] - from}, at);
+        }
+        at = std::copy(inserted, inserted + added, at);
+    }
+    return at;
+}
+
+// The replacement read once; the usual short one on the stack.
+template <typename Unit> class Inserted
+{
+  public:
+    bool Read(RyStringRef replacement)
+    {
+        m_length = RyStringGetLength(replacement);
+        if (m_length > std::size(m_local))
+        {
+            m_long.reset(new (std::nothrow) Unit[m_length]);
+            if (m_long == nullptr) return RyErrorThrowOutOfMemory();
+        }
+        (void)::Read(replacement, {0, m_length}, Units());
+        return true;
+    }
+    const Unit *Units() const { return m_long != nullptr ? m_long.get() : m_local; }
+    Unit *Units() { return m_long != nullptr ? m_long.get() : m_local; }
+    uint32_t Length() const { return m_length; }
+
+  private:
+    Unit m_local[64];
+    std::unique_ptr<Unit[]> m_long;
+    uint32_t m_length = 0;
+};
+
 // The text with the replacement in place of each range, written as native characters or
 // UTF-16 units into one buffer and made into a string once.
 template <typename Unit>
 bool Rewrite(RyStringRef old_text, const uint32_t *starts, uint32_t count, uint32_t length,
              RyStringRef replacement, uint32_t new_length, RyOwned<RyString> &r_text)
 {
-    auto read = [](RyStringRef string, RyRange range, Unit *r_units)
-    {
-        if constexpr (sizeof(Unit) == 1)
-            return RyStringGetNativeChars(string, range, r_units);
-        else
-            return RyStringGetChars(string, range, r_units);
-    };
-    // The replacement is read once; the usual short one on the stack.
-    uint32_t added = RyStringGetLength(replacement);
-    Unit local[64];
-    std::unique_ptr<Unit[]> long_replacement;
-    Unit *inserted = local;
-    if (added > std::size(local))
-    {
-        long_replacement.reset(new (std::nothrow) Unit[added]);
-        if (long_replacement == nullptr) return RyErrorThrowOutOfMemory();
-        inserted = long_replacement.get();
-    }
-    (void)read(replacement, {0, added}, inserted);
+    Inserted<Unit> inserted;
+    if (!inserted.Read(replacement)) return false;
     // The new text is written where the string will keep it.
     void *buffer = nullptr;
     if (!RyMemoryAllocate((size_t(new_length) + 1) * sizeof(Unit), buffer)) return false;
     auto *units = static_cast<Unit *>(buffer);
-    Unit *at = units;
-    uint32_t from = 0;
-    for (uint32_t i = 0; i < count; i++)
-    {
-        at += read(old_text, {from, starts[i] - from}, at);
-        at = std::copy(inserted, inserted + added, at);
-        from = starts[i] + length;
-    }
-    (void)read(old_text, {from, RyStringGetLength(old_text) - from}, at);
+    Unit *at = units + Read(old_text, {0, starts[0]}, units);
+    at = WriteReplaced(old_text, starts, count, length, inserted.Units(), inserted.Length(), at);
+    uint32_t from = starts[count - 1] + length;
+    (void)Read(old_text, {from, RyStringGetLength(old_text) - from}, at);
     bool made;
     if constexpr (sizeof(Unit) == 1)
         made = RyStringCreateWithNativeCharBufferAndRelease(units, new_length, new_length + 1,
@@ -81,6 +113,41 @@ bool Rewrite(RyStringRef old_text, const uint32_t *starts, uint32_t count, uint3
         made = RyStringCreateWithCharsAndRelease(units, new_length, r_text.out());
     if (!made) RyMemoryDeallocate(buffer);
     return made;
+}
+
+// The most units the span from the first occurrence to the end of the last may have once
+// replaced for the text to be edited where it lies: the span is written on the stack.
+constexpr uint32_t kMostUnitsInPlace = 512;
+
+// Whether the text can take the replacements where it lies: mutable and held by nothing else
+// (a variable holding it must keep its value), with a short replaced span.
+bool CanEditInPlace(RyStringRef text, const uint32_t *starts, uint32_t count, uint32_t length,
+                    RyStringRef replacement)
+{
+    int64_t span = int64_t(starts[count - 1]) + length - starts[0] +
+                   int64_t(count) * (int64_t(RyStringGetLength(replacement)) - length);
+    return span <= kMostUnitsInPlace && RyStringIsMutable(text) &&
+           RyValueGetRetainCount(RyValueOf(text)) == 1;
+}
+
+// The span from the first occurrence to the end of the last, written replaced on the stack,
+// takes its place in the text in one change, which leaves the text as it was when memory runs
+// out.
+template <typename Unit>
+bool EditInPlace(RyStringRef text, const uint32_t *starts, uint32_t count, uint32_t length,
+                 RyStringRef replacement)
+{
+    Inserted<Unit> inserted;
+    if (!inserted.Read(replacement)) return false;
+    Unit span[kMostUnitsInPlace];
+    uint32_t written = uint32_t(
+        WriteReplaced(text, starts, count, length, inserted.Units(), inserted.Length(), span) -
+        span);
+    RyRange replaced = {starts[0], starts[count - 1] + length - starts[0]};
+    if constexpr (sizeof(Unit) == 1)
+        return RyStringReplaceNativeChars(text, replaced, span, written);
+    else
+        return RyStringReplaceChars(text, replaced, span, written);
 }
 
 } // namespace
@@ -94,14 +161,23 @@ bool RyParagraph::ReplaceRanges(const uint32_t *starts, uint32_t count, uint32_t
     int64_t delta = int64_t(added) - length;
     int64_t new_length = int64_t(old_length) + count * delta;
     if (new_length > int64_t(kRyParagraphMaximumLength)) return false;
-    RyOwned<RyString> text;
     bool native = RyStringIsNative(GetText()) && RyStringIsNative(replacement);
-    if (!(native ? Rewrite<char>(GetText(), starts, count, length, replacement,
-                                 uint32_t(new_length), text)
-                 : Rewrite<char16_t>(GetText(), starts, count, length, replacement,
-                                     uint32_t(new_length), text)))
-        return false;
-    m_text.reset(text.take());
+    if (CanEditInPlace(GetText(), starts, count, length, replacement))
+    {
+        if (!(native ? EditInPlace<char>(m_text, starts, count, length, replacement)
+                     : EditInPlace<char16_t>(m_text, starts, count, length, replacement)))
+            return false;
+    }
+    else
+    {
+        RyOwned<RyString> text;
+        if (!(native ? Rewrite<char>(GetText(), starts, count, length, replacement,
+                                     uint32_t(new_length), text)
+                     : Rewrite<char16_t>(GetText(), starts, count, length, replacement,
+                                         uint32_t(new_length), text)))
+            return false;
+        m_text.reset(text.take());
+    }
 
     IndexMap moved{starts, count, length, delta};
     if (RyBlock *block = GetBlocks())

@@ -46,9 +46,9 @@ RyRange PutRange(const RyObjectTextChunk &chunk, uint32_t mode, uint32_t length)
 }
 
 // Every occurrence of the pattern in [start, end) of the text, none inside another, at its
-// offset plus the base.
+// offset.
 void FindAll(RyExecContext &context, RyStringRef text, RyStringRef pattern, uint32_t start,
-             uint32_t end, uint64_t base, std::vector<uint32_t> &r_starts)
+             uint32_t end, std::vector<uint32_t> &r_starts)
 {
     uint32_t pattern_length = RyStringGetLength(pattern);
     uint32_t text_length = 0, native_length = 0;
@@ -67,7 +67,7 @@ void FindAll(RyExecContext &context, RyStringRef text, RyStringRef pattern, uint
             if (RyNativeFind(chars + from, end - from, needle, pattern_length, 1,
                              context.GetCompareOptions(), offset) == 0)
                 return;
-            r_starts.push_back(uint32_t(base + from + offset));
+            r_starts.push_back(from + offset);
             from += offset + pattern_length;
         }
         return;
@@ -79,7 +79,7 @@ void FindAll(RyExecContext &context, RyStringRef text, RyStringRef pattern, uint
                                                context.GetCompareOptions(), at) ||
             at + pattern_length > end)
             return;
-        r_starts.push_back(uint32_t(base + at));
+        r_starts.push_back(at);
         from = at + pattern_length;
     }
 }
@@ -204,23 +204,26 @@ void RyExecInterface::ExecReplaceInField(RyExecContext &context, RyStringRef pat
     // The occurrences are found in the text as it was, so text a replacement put in is never
     // searched again.
     uint32_t pattern_length = RyStringGetLength(pattern);
-    std::vector<uint32_t> starts;
-    if (chunk.has_chunk && chunk.text != nullptr)
-        FindAll(context, chunk.text, pattern, chunk.start, chunk.end, 0, starts);
-    else if (RyParagraph *first = within ? paragraphs->GetCardParagraphs(chunk.part_id) : nullptr)
+    if (!(chunk.has_chunk && chunk.text != nullptr) && within &&
+        paragraphs->GetCardParagraphs(chunk.part_id) != nullptr)
     {
         // An occurrence of a pattern without a break lies inside one paragraph, so each
-        // paragraph is searched as it stands rather than the whole text built first.
-        uint64_t base = 0;
-        for (RyParagraph *paragraph = first;;)
-        {
-            uint32_t length = paragraph->GetLength();
-            FindAll(context, paragraph->GetText(), pattern, 0, length, base, starts);
-            base += uint64_t(length) + 1;
-            paragraph = paragraph->GetNext();
-            if (paragraph == first) break;
-        }
+        // paragraph is searched as it stands, rather than the whole text built first, and
+        // rewritten before the next is searched.
+        if (paragraphs->ReplaceInEachParagraph(
+                chunk.part_id, pattern_length, replacement, preserve_styles,
+                [&](const RyParagraph &paragraph, std::vector<uint32_t> &r_starts)
+                {
+                    FindAll(context, paragraph.GetText(), pattern, 0, paragraph.GetLength(),
+                            r_starts);
+                    return true;
+                }) == RyFieldReplaceResult::kNoMemory)
+            context.Throw(kRyExecErrorPutText);
+        return;
     }
+    std::vector<uint32_t> starts;
+    if (chunk.has_chunk && chunk.text != nullptr)
+        FindAll(context, chunk.text, pattern, chunk.start, chunk.end, starts);
     else
     {
         RyOwned<RyString> text;
@@ -229,7 +232,7 @@ void RyExecInterface::ExecReplaceInField(RyExecContext &context, RyStringRef pat
             context.SetStatus(kRyExecStatusError);
             return;
         }
-        FindAll(context, text, pattern, 0, RyStringGetLength(text), 0, starts);
+        FindAll(context, text, pattern, 0, RyStringGetLength(text), starts);
     }
     if (starts.empty()) return;
     if (within)

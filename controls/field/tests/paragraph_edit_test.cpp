@@ -47,9 +47,16 @@ struct Piece
     char style;
 };
 
-void Style(RyParagraph &paragraph, const std::u16string &text, const std::vector<Piece> &pieces)
+// An editable text is a mutable string only the paragraph holds.
+void Style(RyParagraph &paragraph, const std::u16string &text, const std::vector<Piece> &pieces,
+           bool editable = false)
 {
-    paragraph.SetText(MakeText(text));
+    RyOwned<RyString> own;
+    if (editable)
+        ASSERT_TRUE(RyStringMutableCopy(MakeText(text), own.out()));
+    else
+        own = MakeText(text);
+    paragraph.SetText(own);
     uint32_t at = 0;
     for (const Piece &piece : pieces)
     {
@@ -200,17 +207,79 @@ TEST(ParagraphEdit, ReplacingRangesGivesEachReplacementTheRunItStartsIn)
         {"nothing in place", two, {0, 7}, 1, u"", "bcdefg", "0+5b 5+1", 6},
         {"Unicode in a native text", two, {2}, 1, u"\u20AC", "ab\u20ACdefgh", "0+6b 6+2", 8},
     };
+    // The text as a paragraph may hold it: made once, editable and its own, or editable and
+    // also held by a reader, who must keep what it read.
+    enum class Form
+    {
+        kMade,
+        kEditable,
+        kShared
+    };
+    for (const Case &each : cases)
+        for (Form form : {Form::kMade, Form::kEditable, Form::kShared})
+        {
+            SCOPED_TRACE(std::string(each.label) + ", form " + std::to_string(int(form)));
+            RyParagraph paragraph;
+            Style(paragraph, u"abcdefgh", each.pieces, form != Form::kMade);
+            RyOwned<RyString> reader;
+            if (form == Form::kShared) reader.reset(RyValueRetain(paragraph.GetText()));
+            paragraph.SetCaret(8);
+            ASSERT_TRUE(paragraph.ReplaceRanges(each.starts.data(), uint32_t(each.starts.size()),
+                                                each.length, MakeText(each.replacement)));
+            EXPECT_EQ(TextOfParagraph(paragraph), each.text);
+            EXPECT_EQ(Runs(paragraph), each.runs);
+            EXPECT_EQ(paragraph.GetCaret(), each.caret_after);
+            if (form == Form::kShared)
+            {
+                EXPECT_EQ(Utf8(reader), "abcdefgh") << "the reader keeps what it read";
+            }
+        }
+}
+
+TEST(ParagraphEdit, ReplacingRangesInALongEditableTextMatchesAStringReplace)
+{
+    // Few occurrences near each other, and many spread over a long text, in native and in
+    // Unicode text, against the plain rule written out below: every "ab" becomes the
+    // replacement.
+    struct Case
+    {
+        const char *label;
+        std::u16string text;
+        std::u16string replacement;
+    };
+    std::u16string long_text;
+    for (int i = 0; i < 400; i++)
+        long_text += u"xab-";
+    const Case cases[] = {
+        {"short, longer replacement", u"ab cd ab", u"XYZ"},
+        {"short, Unicode replacement", u"ab cd ab", u"\u20AC"},
+        {"short Unicode text", u"\u0100ab cd ab", u"Q"},
+        {"long, longer replacement", long_text, u"XYZ"},
+        {"long, shorter replacement", long_text, u"Q"},
+        {"long, nothing in place", long_text, u""},
+    };
     for (const Case &each : cases)
     {
         SCOPED_TRACE(each.label);
+        std::vector<uint32_t> starts;
+        std::u16string expected;
+        for (size_t i = 0; i < each.text.size();)
+            if (each.text.compare(i, 2, u"ab") == 0)
+            {
+                starts.push_back(uint32_t(i));
+                expected += each.replacement;
+                i += 2;
+            }
+            else
+                expected += each.text[i++];
         RyParagraph paragraph;
-        Style(paragraph, u"abcdefgh", each.pieces);
-        paragraph.SetCaret(8);
-        ASSERT_TRUE(paragraph.ReplaceRanges(each.starts.data(), uint32_t(each.starts.size()),
-                                            each.length, MakeText(each.replacement)));
-        EXPECT_EQ(TextOfParagraph(paragraph), each.text);
-        EXPECT_EQ(Runs(paragraph), each.runs);
-        EXPECT_EQ(paragraph.GetCaret(), each.caret_after);
+        Style(paragraph, each.text, {{uint32_t(each.text.size()), 'p'}}, true);
+        paragraph.SetCaret(uint32_t(each.text.size()));
+        ASSERT_TRUE(paragraph.ReplaceRanges(starts.data(), uint32_t(starts.size()), 2,
+                                            MakeText(each.replacement)));
+        EXPECT_EQ(TextOfParagraph(paragraph), Utf8(MakeText(expected)));
+        EXPECT_EQ(paragraph.GetCaret(), expected.size());
+        EXPECT_EQ(Runs(paragraph), "0+" + std::to_string(expected.size()));
     }
 }
 

@@ -86,4 +86,43 @@ TEST_F(FieldReplaceTest, EveryOccurrenceOnceAndOnlyInTheChunk)
     }
 }
 
+TEST_F(FieldReplaceTest, AValueReadBeforeKeepsItsTextAndTheSelectionFollows)
+{
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        const char *replacement;
+        const char *result;
+        // Where the selection, set over the whole text before, is afterwards: a caret after the
+        // last replacement.
+        uint32_t caret;
+    };
+    const Row rows[] = {
+        {"one paragraph", "banana", "oo", "boonoonoo", 9},
+        {"several paragraphs", "ab\nxy\nba", "oo", "oob\nxy\nboo", 10},
+        {"nothing in place", "ab\nxy\nba", "", "b\nxy\nb", 6},
+        {"an untouched paragraph after the last", "ab\nba\nxy", "-", "-b\nb-\nxy", 5},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyObjectTextChunk whole;
+        whole.object = field;
+        RyExecInterface::PutIntoFieldText(context, TestString(row.text), 7, whole);
+        RyOwned<RyString> read;
+        ASSERT_TRUE(RyExecInterface::EvalTextOfObject(context, field, 0, read.out()));
+        field->SelectRange(0, 0, uint32_t(std::string(row.text).size()));
+        RyExecInterface::ExecReplaceInField(context, TestString("a"), TestString(row.replacement),
+                                            whole, false);
+        EXPECT_EQ(context.GetStatus(), kRyExecStatusNormal);
+        EXPECT_EQ(Text(), row.result);
+        EXPECT_EQ(Utf8(read), row.text) << "what was read before is kept";
+        uint32_t start = 0, end = 0;
+        ASSERT_TRUE(field->GetSelectionRange(false, start, end));
+        EXPECT_EQ(start, row.caret);
+        EXPECT_EQ(end, row.caret);
+    }
+}
+
 } // namespace
