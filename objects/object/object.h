@@ -752,6 +752,9 @@ class RyObject : public RyDListNode
     // none or memory runs out.
     [[nodiscard]] bool SetNativeView(uint64_t view);
     RyNativeView *GetNativeView() const { return m_native_view.get(); }
+    // The object's visibility has changed: its view, and those of a group's children, take
+    // their effective visibility.
+    virtual void NativeViewVisibilityChanged();
 
   protected:
     // For an object held open past its own openings, which it then counts itself.

@@ -77,7 +77,7 @@ void RyObject::SetVisibleProperty(bool visible)
     RyRectangle before = GetRect();
     if (!ChangeFlag(visible, kRyObjectFlagVisible)) return;
     NoteEdited(273);
-    if (GetNativeView() != nullptr) GetNativeView()->SetVisible(IsVisible(true));
+    NativeViewVisibilityChanged();
     if (!open_control) return;
     RyStack *stack = static_cast<RyControl *>(this)->GetControlStack();
     if (stack != nullptr) stack->DirtyRect(before);

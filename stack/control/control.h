@@ -405,13 +405,18 @@ class RyControl : public RyObject, private RyNativeViewOwner
     }
     // The colour the object's colour number resolves to, with the pressed variant.
     RyColor GetDrawingColor(RyObjectColor color, bool pressed) const;
+    // The control's rectangle or its group's area has changed without the control being told
+    // (its group scrolled, moved or resized): its view, and a group's children's views, take
+    // the rectangle and clip as they are now.
+    virtual void NativeViewClipChanged();
 
   protected:
     // The copy a concrete class's clone starts from.
     RyControl(const RyControl &source);
     RyNativeViewOwner *GetNativeViewOwner() override { return this; }
     void SyncNativeView(RyNativeView &view) override;
-    // The clipping a native view of the control takes: its group's area, or none.
+    // The clipping a native view of the control takes: the part of its group's viewport that
+    // its enclosing groups leave visible, or none outside a group.
     RyRectangle GetNativeViewContentRect();
     uint64_t GetNativeViewWindow() override;
     RyRectangle MapNativeViewRect(const RyRectangle &rect) override;

@@ -6,6 +6,7 @@
 #include "graphics/geometry.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
+#include "stack/group/group.h"
 
 void RyControl::SyncNativeView(RyNativeView &view)
 {
@@ -18,8 +19,17 @@ void RyControl::SyncNativeView(RyNativeView &view)
 RyRectangle RyControl::GetNativeViewContentRect()
 {
     RyObject *owner = GetOwner();
-    return owner != nullptr && owner->GetType() == kRyTypeGroup ? owner->GetRect()
-                                                                : kRyNativeViewNoClip;
+    return owner != nullptr && owner->GetType() == kRyTypeGroup
+               ? static_cast<RyGroup *>(owner)->GetNativeViewClip()
+               : kRyNativeViewNoClip;
+}
+
+void RyControl::NativeViewClipChanged()
+{
+    RyNativeView *view = GetNativeView();
+    if (view == nullptr) return;
+    view->SetContentRect(GetNativeViewContentRect());
+    view->SetRect(GetRect());
 }
 
 uint64_t RyControl::GetNativeViewWindow()
