@@ -16,6 +16,7 @@
 
 #include "graphics/context.h"
 #include "graphics/library.h"
+#include "objects/appearance/geometry.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 #include "stack/group/group.h"
 #include "stack/window/engine_view.h"
@@ -334,6 +335,25 @@ TEST_F(X11NativeView, AScrolledGroupClipsTheViewToItsViewport)
     group->NativeViewClipChanged();
     EXPECT_TRUE(Mapped(container));
     expect_clipped("back in sight");
+    ASSERT_TRUE(control->SetNativeView(0));
+}
+
+TEST_F(X11NativeView, NestedGroupsClipTheViewToWhatBothLeaveVisible)
+{
+    ASSERT_NE(OpenStack(kRyStackModeTopLevel, {60, 60, 300, 200}), 0u);
+    control->SetRect({60, 50, 120, 120});
+    RyGroup *inner = ScrollingGroupAround(control, {50, 40, 150, 140});
+    RyGroup *outer = ScrollingGroupAround(inner, {10, 20, 120, 100});
+    ASSERT_TRUE(control->SetNativeView(foreign));
+    RyRectangle both = RyRectangleIntersect(inner->GetViewportRect(), outer->GetViewportRect());
+    ASSERT_LT(both.width, inner->GetViewportRect().width) << "the outer group cuts the inner";
+    std::vector<int> place = ClippedPlace(control->GetRect(), both);
+    EXPECT_EQ(Place(ParentOf(foreign)), place);
+    // Scrolling the outer group moves the view and its clip with the inner group.
+    (void)outer->SetVScroll(10);
+    ASSERT_EQ(outer->GetVScroll(), 10);
+    both = RyRectangleIntersect(inner->GetViewportRect(), outer->GetViewportRect());
+    EXPECT_EQ(Place(ParentOf(foreign)), ClippedPlace(control->GetRect(), both));
     ASSERT_TRUE(control->SetNativeView(0));
 }
 
