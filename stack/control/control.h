@@ -265,6 +265,9 @@ class RyControl : public RyObject, private RyNativeViewOwner
 
     // Draws the control into the context when it is open and visible and meets the dirty area.
     void DrawIfVisible(RyContext &context, const RyRectangle &dirty);
+    // Off screen, where no window shows it, a native view is drawn from its pixels at the
+    // control's rectangle.
+    void PaintNativeView(RyContext &context);
     // The keyboard-focus border around the focused control: none in the "Windows 95" look or
     // while the control hides it; the theme's own when it draws one; else a plain border of
     // the focus border width in the focus colour, one pixel in where the look's ring sits

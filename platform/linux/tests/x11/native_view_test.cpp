@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphics/context.h"
+#include "graphics/image.h"
 #include "graphics/library.h"
 #include "objects/appearance/geometry.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
@@ -431,6 +432,43 @@ TEST_F(X11NativeView, AHiddenViewPaintsItsLastPixelsUntilItsGeometryChanges)
     Settle();
     EXPECT_EQ(PaintedCentre(*view, painted), 0xFF0000u);
     XDestroyWindow(client, cover);
+    ASSERT_TRUE(control->SetNativeView(0));
+}
+
+// The colour of the card's off-screen snapshot at the point, 0 when it cannot be made.
+uint32_t SnapshotAt(RyCard &card, int32_t x, int32_t y)
+{
+    RyGImageRef image = card.Snapshot(nullptr, nullptr, 1.0f, false);
+    uint32_t pixel = 0;
+    if (image != nullptr && !RyGImageGetPixel(image, x, y, pixel)) pixel = 0;
+    RyGImageRelease(image);
+    return pixel & 0xFFFFFF;
+}
+
+TEST_F(X11NativeView, TheCardsSnapshotShowsAHiddenViewsLastPixels)
+{
+    Window window = OpenStack(kRyStackModeEditable, {60, 60, 300, 200});
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntilViewable(window));
+    ASSERT_TRUE(control->SetNativeView(foreign));
+    ASSERT_TRUE(Mapped(foreign));
+    EXPECT_EQ(SnapshotAt(*card, 60, 50), 0xFF0000u) << "shown, the window is read";
+    uint32_t outside = SnapshotAt(*card, 10, 10);
+    EXPECT_NE(outside, 0xFF0000u);
+
+    // Under the pointer tool the view is hidden and the snapshot shows its last pixels.
+    RyCurrentTool = kRyToolPointer;
+    RyNativeViewsToolChanged();
+    ASSERT_FALSE(Mapped(foreign));
+    EXPECT_EQ(SnapshotAt(*card, 60, 50), 0xFF0000u);
+    // Moved meanwhile, it has none to show, at the old place or the new.
+    control->SetRectAndRedraw({150, 100, 80, 40}, false);
+    EXPECT_EQ(SnapshotAt(*card, 60, 50), outside);
+    EXPECT_EQ(SnapshotAt(*card, 190, 120), outside);
+    RyCurrentTool = kRyToolBrowse;
+    RyNativeViewsToolChanged();
+    ASSERT_TRUE(Mapped(foreign));
+    EXPECT_EQ(SnapshotAt(*card, 190, 120), 0xFF0000u) << "shown at the new place, read again";
     ASSERT_TRUE(control->SetNativeView(0));
 }
 
