@@ -134,19 +134,22 @@ class NativeViewX11 final : public RyNativeView
         RyRectangle whole = Owner()->MapNativeViewRect(m_rect);
         RyRectangle inner = {int16_t(whole.x - visible.x), int16_t(whole.y - visible.y),
                              whole.width, whole.height};
-        // A group passes its geometry on to every child, most often unchanged for this one.
-        if (m_laid_out && SameRect(visible, m_applied_visible) && SameRect(inner, m_applied_inner))
-            return;
+        // Only what changed is sent: a group passes its geometry on to every child, most often
+        // unchanged for this one, and a plain move leaves the view where it is in its container.
         // X has no empty windows: a container with nothing left to show keeps a size of 1 × 1
         // and is unmapped, and so is a view of no size.
         bool empty =
             visible.width == 0 || visible.height == 0 || inner.width == 0 || inner.height == 0;
-        HostX11MoveResizeWindow(m_container, visible.x, visible.y, empty ? 1 : visible.width,
-                                empty ? 1 : visible.height);
-        if (!empty) HostX11MoveResizeWindow(m_view, inner.x, inner.y, inner.width, inner.height);
+        if (!m_laid_out || !SameRect(visible, m_applied_visible))
+            HostX11MoveResizeWindow(m_container, visible.x, visible.y, empty ? 1 : visible.width,
+                                    empty ? 1 : visible.height);
+        if (!empty && (!m_laid_out || m_clipped_away || !SameRect(inner, m_applied_inner)))
+        {
+            HostX11MoveResizeWindow(m_view, inner.x, inner.y, inner.width, inner.height);
+            m_applied_inner = inner;
+        }
         m_laid_out = true;
         m_applied_visible = visible;
-        m_applied_inner = inner;
         if (empty != m_clipped_away && m_shown) HostX11ShowChild(m_container, !empty);
         m_clipped_away = empty;
     }

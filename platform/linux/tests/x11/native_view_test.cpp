@@ -435,6 +435,33 @@ TEST_F(X11NativeView, AHiddenViewPaintsItsLastPixelsUntilItsGeometryChanges)
     ASSERT_TRUE(control->SetNativeView(0));
 }
 
+TEST_F(X11NativeView, MovesReachTheServerOnlyForAShownView)
+{
+    ASSERT_NE(OpenStack(kRyStackModeEditable, {60, 60, 300, 200}), 0u);
+    ASSERT_TRUE(control->SetNativeView(foreign));
+    Settle();
+    auto *engine = static_cast<Display *>(HostX11DisplayHandle());
+    ASSERT_NE(engine, nullptr);
+    // The requests the engine's connection makes over 1,000 moves.
+    auto requests_for_moves = [&]
+    {
+        unsigned long before = XNextRequest(engine);
+        for (int16_t i = 0; i < 1000; i++)
+            control->SetRectAndRedraw({int16_t(20 + i % 100), int16_t(30 + i % 7), 80, 40}, false);
+        return XNextRequest(engine) - before;
+    };
+    RyCurrentTool = kRyToolPointer;
+    RyNativeViewsToolChanged();
+    Settle();
+    EXPECT_EQ(requests_for_moves(), 0u) << "a hidden view only notes its rectangle";
+    RyCurrentTool = kRyToolBrowse;
+    RyNativeViewsToolChanged();
+    Settle();
+    // Moving keeps the view's place in its container: only the container moves.
+    EXPECT_EQ(requests_for_moves(), 1000u);
+    ASSERT_TRUE(control->SetNativeView(0));
+}
+
 // The colour of the card's off-screen snapshot at the point, 0 when it cannot be made.
 uint32_t SnapshotAt(RyCard &card, int32_t x, int32_t y)
 {
