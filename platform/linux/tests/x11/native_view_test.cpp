@@ -375,6 +375,19 @@ TEST_F(X11NativeView, HidingTheGroupHidesItsChildrensViews)
     outer->SetVisibleProperty(false);
     outer->SetVisibleProperty(true);
     EXPECT_FALSE(Mapped(foreign));
+    control->SetVisibleProperty(true);
+
+    // Taken out of a hidden group onto the card, the view shows, no longer clipped.
+    outer->SetVisibleProperty(false);
+    control->SetRect({150, 100, 80, 40});
+    outer->RemoveControl(control, false);
+    ASSERT_NE(card->AddControlOnTop(control), nullptr);
+    EXPECT_TRUE(Mapped(foreign));
+    EXPECT_EQ(Place(ParentOf(foreign)), (std::vector<int>{150, 100, 80, 40}));
+    // Put into the hidden group again, it is hidden with it.
+    card->DetachControl(control);
+    outer->AppendControl(control);
+    EXPECT_FALSE(Mapped(foreign));
     ASSERT_TRUE(control->SetNativeView(0));
 }
 
