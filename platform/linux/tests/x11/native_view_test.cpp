@@ -485,6 +485,24 @@ uint32_t SnapshotAt(RyCard &card, int32_t x, int32_t y)
     return pixel & 0xFFFFFF;
 }
 
+// Saves the card's snapshot for a person to look at.
+void SaveSnapshot(RyCard &card, const std::string &name)
+{
+    RyGImageRef image = card.Snapshot(nullptr, nullptr, 1.0f, false);
+    if (image == nullptr) return;
+    auto width = uint32_t(RyGImageGetWidth(image)), height = uint32_t(RyGImageGetHeight(image));
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    for (uint32_t y = 0; y < height; y++)
+        for (uint32_t x = 0; x < width; x++)
+        {
+            uint32_t pixel = 0;
+            if (RyGImageGetPixel(image, int32_t(x), int32_t(y), pixel))
+                pixels[size_t(y) * width + x] = pixel & 0xFFFFFF;
+        }
+    RyGImageRelease(image);
+    SaveScreenshot(name, width, height, pixels);
+}
+
 TEST_F(X11NativeView, TheCardsSnapshotShowsAHiddenViewsLastPixels)
 {
     Window window = OpenStack(kRyStackModeEditable, {60, 60, 300, 200});
@@ -501,6 +519,7 @@ TEST_F(X11NativeView, TheCardsSnapshotShowsAHiddenViewsLastPixels)
     RyNativeViewsToolChanged();
     ASSERT_FALSE(Mapped(foreign));
     EXPECT_EQ(SnapshotAt(*card, 60, 50), 0xFF0000u);
+    SaveSnapshot(*card, "native_view_hidden_snapshot");
     // Moved meanwhile, it has none to show, at the old place or the new.
     control->SetRectAndRedraw({150, 100, 80, 40}, false);
     EXPECT_EQ(SnapshotAt(*card, 60, 50), outside);
