@@ -2,6 +2,7 @@
 // viewport its enclosing groups leave visible, follow it when it scrolls, moves or resizes
 // (which moves the children without telling them), and are hidden with it.
 #include "objects/appearance/geometry.h"
+#include "platform/interface/native_view.h"
 #include "stack/group/group.h"
 
 RyRectangle RyGroup::GetNativeViewClip()
@@ -15,6 +16,8 @@ RyRectangle RyGroup::GetNativeViewClip()
 
 void RyGroup::NativeViewClipChanged()
 {
+    // Most stacks hold no views: their groups' every change would walk the children for none.
+    if (!RyNativeViewsExist()) return;
     RyControl::NativeViewClipChanged();
     if (RyControl *child = m_controls) do
         {
@@ -25,6 +28,7 @@ void RyGroup::NativeViewClipChanged()
 
 void RyGroup::NativeViewVisibilityChanged()
 {
+    if (!RyNativeViewsExist()) return;
     RyControl::NativeViewVisibilityChanged();
     if (RyControl *child = m_controls) do
         {
