@@ -241,6 +241,11 @@ bool RyObject::CanDelete()
     return false;
 }
 
+void RyObject::NativeViewVisibilityChanged()
+{
+    if (m_native_view != nullptr) m_native_view->SetVisible(IsVisible(true));
+}
+
 bool RyObject::SetNativeView(uint64_t view)
 {
     // The old view lets go of its window before the new one takes it.

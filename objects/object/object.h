@@ -363,7 +363,8 @@ class RyObject : public RyDListNode
     void SetShadow(const RyShadowValue &shadow);
     void SetVisibleProperty(bool visible);
     // The visible flag changed (visible: whether the object now shows with its owners): its
-    // native view follows; a control that shows something of its own hears it as well.
+    // native views follow (NativeViewVisibilityChanged); a control that shows something of its
+    // own hears it as well.
     virtual void VisibilityChanged(bool visible);
     void SetDisabledProperty(bool disabled);
     // Changes a persistent flag and redraws when it changed.
@@ -755,6 +756,9 @@ class RyObject : public RyDListNode
     // none or memory runs out.
     [[nodiscard]] bool SetNativeView(uint64_t view);
     RyNativeView *GetNativeView() const { return m_native_view.get(); }
+    // The object's visibility has changed: its view, and those of a group's children, take
+    // their effective visibility.
+    virtual void NativeViewVisibilityChanged();
 
   protected:
     // For an object held open past its own openings, which it then counts itself.

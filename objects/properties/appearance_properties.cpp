@@ -84,9 +84,9 @@ void RyObject::SetVisibleProperty(bool visible)
     RedrawAllIfOpen();
 }
 
-void RyObject::VisibilityChanged(bool visible)
+void RyObject::VisibilityChanged(bool)
 {
-    if (GetNativeView() != nullptr) GetNativeView()->SetVisible(visible);
+    NativeViewVisibilityChanged();
 }
 
 void RyObject::SetDisabledProperty(bool disabled)

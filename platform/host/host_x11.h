@@ -135,6 +135,13 @@ void HostX11ReparentWindow(uint64_t window, uint64_t parent, int32_t x, int32_t 
 void HostX11SetInSaveSet(uint64_t window, bool kept);
 // Maps or unmaps a child window, without raising it.
 void HostX11ShowChild(uint64_t window, bool shown);
+// Asks the server to keep the whole contents of another client's window while it is mapped,
+// covered or not, or to stop; false when the server or the libraries cannot.
+bool HostX11KeepWindowContents(uint64_t window, bool kept);
+// The pixels of a viewable window at its size, opaque 0xAARRGGBB words row after row: what the
+// server keeps of it when asked to, else what shows of it. False when it is not viewable or gone.
+bool HostX11ReadWindowPixels(uint64_t window, uint32_t &r_width, uint32_t &r_height,
+                             std::vector<uint32_t> &r_pixels);
 // Stacks the window just above its sibling, or at the bottom of its siblings for 0.
 void HostX11StackChildAbove(uint64_t window, uint64_t sibling);
 void HostX11MapWindow(uint64_t window);

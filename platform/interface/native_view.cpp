@@ -27,6 +27,11 @@ RyNativeView::~RyNativeView()
     if (m_next != nullptr) m_next->m_previous = m_previous;
 }
 
+bool RyNativeViewsExist()
+{
+    return s_views != nullptr;
+}
+
 void RyNativeViewsToolChanged()
 {
     for (RyNativeView *view = s_views; view != nullptr; view = view->m_next)

@@ -101,6 +101,8 @@ class RyNativeView
 
 // The tool has changed: every view takes its owner's effective tool.
 void RyNativeViewsToolChanged();
+// Whether any view lives, so that walks over many controls for their views can be skipped.
+bool RyNativeViewsExist();
 
 // The window is about to be destroyed: every open view held in it gives its foreign window
 // back first, which would otherwise be destroyed with it.

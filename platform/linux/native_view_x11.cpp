@@ -1,12 +1,17 @@
 // The X half of native views. Every request is a no-op for a window that is gone (the host
 // catches the server's error), so a view whose owner destroyed it while attached detaches
-// quietly.
+// quietly. While held, the server is asked to keep the foreign window's whole contents, so that
+// its snapshot holds the parts its container cuts away or other windows cover; the snapshot is
+// read while the window is mapped and kept until its geometry changes.
 #include "platform/linux/native_view_x11.h"
 
 #include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "graphics/context.h"
+#include "graphics/image.h"
 #include "platform/host/host_x11.h"
 
 namespace
@@ -19,6 +24,11 @@ RyRectangle Intersection(const RyRectangle &a, const RyRectangle &b)
     int32_t bottom = std::min<int32_t>(a.y + a.height, b.y + b.height);
     if (right <= left || bottom <= top) return {int16_t(left), int16_t(top), 0, 0};
     return {int16_t(left), int16_t(top), uint16_t(right - left), uint16_t(bottom - top)};
+}
+
+bool SameRect(const RyRectangle &a, const RyRectangle &b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
 class NativeViewX11 final : public RyNativeView
@@ -51,7 +61,9 @@ class NativeViewX11 final : public RyNativeView
         m_window = window;
         HostX11SetInSaveSet(m_view, true);
         HostX11ReparentWindow(m_view, m_container, 0, 0);
+        (void)HostX11KeepWindowContents(m_view, true);
         m_attached = true;
+        m_laid_out = false;
         Layout();
         DoSetVisible(IsEffectivelyVisible());
     }
@@ -61,20 +73,35 @@ class NativeViewX11 final : public RyNativeView
         Release();
         HostX11ReparentWindow(m_container, 0, 0, 0);
     }
-    bool DoPaint(RyGContext *) override { return false; }
+    bool DoPaint(RyGContext *context) override
+    {
+        if (context == nullptr) return false;
+        if (m_attached && m_shown) TakeSnapshot();
+        if (m_snapshot.empty()) return false;
+        RyGRaster raster = {kRyGRasterFormatXRGB, m_snapshot_width, m_snapshot_height,
+                            m_snapshot_width * 4, m_snapshot.data()};
+        RyGContextDrawPixels(context, raster, {0, 0, float(m_rect.width), float(m_rect.height)},
+                             kRyGImageFilterMedium);
+        return true;
+    }
     void DoSetVisible(bool visible) override
     {
         if (!m_attached) return;
+        // The last pixels are what a hidden view draws as.
+        if (m_shown && !visible) TakeSnapshot();
+        m_shown = visible;
         HostX11ShowChild(m_view, visible);
-        HostX11ShowChild(m_container, visible);
+        HostX11ShowChild(m_container, visible && !m_clipped_away);
     }
     void DoSetRect(const RyRectangle &rect) override
     {
+        if (!SameRect(rect, m_rect)) DropSnapshot();
         m_rect = rect;
         Layout();
     }
     void DoSetContentRect(const RyRectangle &rect) override
     {
+        if (!SameRect(rect, m_content)) DropSnapshot();
         m_content = rect;
         Layout();
     }
@@ -93,6 +120,8 @@ class NativeViewX11 final : public RyNativeView
         if (!m_attached) return;
         HostX11ShowChild(m_view, false);
         HostX11ShowChild(m_container, false);
+        m_shown = false;
+        (void)HostX11KeepWindowContents(m_view, false);
         HostX11ReparentWindow(m_view, 0, 0, 0);
         HostX11SetInSaveSet(m_view, false);
         m_attached = false;
@@ -103,13 +132,57 @@ class NativeViewX11 final : public RyNativeView
         if (!m_attached) return;
         RyRectangle visible = Owner()->MapNativeViewRect(Intersection(m_content, m_rect));
         RyRectangle whole = Owner()->MapNativeViewRect(m_rect);
-        HostX11MoveResizeWindow(m_container, visible.x, visible.y, visible.width, visible.height);
-        HostX11MoveResizeWindow(m_view, whole.x - visible.x, whole.y - visible.y, whole.width,
-                                whole.height);
+        RyRectangle inner = {int16_t(whole.x - visible.x), int16_t(whole.y - visible.y),
+                             whole.width, whole.height};
+        // Only what changed is sent: a group passes its geometry on to every child, most often
+        // unchanged for this one, and a plain move leaves the view where it is in its container.
+        // X has no empty windows: a container with nothing left to show keeps a size of 1 × 1
+        // and is unmapped, and so is a view of no size.
+        bool empty =
+            visible.width == 0 || visible.height == 0 || inner.width == 0 || inner.height == 0;
+        if (!m_laid_out || !SameRect(visible, m_applied_visible))
+            HostX11MoveResizeWindow(m_container, visible.x, visible.y, empty ? 1 : visible.width,
+                                    empty ? 1 : visible.height);
+        if (!empty && (!m_laid_out || m_clipped_away || !SameRect(inner, m_applied_inner)))
+        {
+            HostX11MoveResizeWindow(m_view, inner.x, inner.y, inner.width, inner.height);
+            m_applied_inner = inner;
+        }
+        m_laid_out = true;
+        m_applied_visible = visible;
+        if (empty != m_clipped_away && m_shown) HostX11ShowChild(m_container, !empty);
+        m_clipped_away = empty;
+    }
+
+    // Reads the foreign window's pixels as they are now; a window that cannot be read keeps
+    // the snapshot there was.
+    void TakeSnapshot()
+    {
+        uint32_t width = 0, height = 0;
+        if (HostX11ReadWindowPixels(m_view, width, height, m_reading))
+        {
+            m_snapshot.swap(m_reading);
+            m_snapshot_width = width;
+            m_snapshot_height = height;
+        }
+    }
+    void DropSnapshot()
+    {
+        m_snapshot.clear();
+        m_snapshot_width = m_snapshot_height = 0;
     }
 
     uint64_t m_view;
     uint64_t m_container = 0;
+    // Whether the windows were last mapped (wanted to be, for a view clipped away).
+    bool m_shown = false;
+    // The container's rectangle in the window and the view's in the container, as last sent.
+    bool m_laid_out = false;
+    bool m_clipped_away = false;
+    RyRectangle m_applied_visible = {0, 0, 0, 0}, m_applied_inner = {0, 0, 0, 0};
+    // The foreign window's last pixels at its size in the window, and the buffer a read fills.
+    std::vector<uint32_t> m_snapshot, m_reading;
+    uint32_t m_snapshot_width = 0, m_snapshot_height = 0;
     // The stack window the container is in while attached.
     uint64_t m_window = 0;
     bool m_attached = false;

@@ -245,6 +245,9 @@ RyCardControlRef *RyCard::AddControlOnTop(RyControl *control)
     InsertEntry(entry, nullptr);
     LayerNeighbours around = FindLayerNeighbours(GetCardStack(), control);
     LayerAdded(control, around.below, around.above);
+    // A control that comes from a group leaves its clip and its group's visibility behind.
+    control->NativeViewClipChanged();
+    control->NativeViewVisibilityChanged();
     if (GetOpenCount() > 0)
         control->Open();
     else
@@ -264,6 +267,8 @@ void RyCard::AttachControl(RyControl *control, RyControl *before)
     InsertEntry(entry, before);
     LayerNeighbours around = FindLayerNeighbours(stack, control);
     LayerAdded(control, around.below, around.above);
+    control->NativeViewClipChanged();
+    control->NativeViewVisibilityChanged();
     // A closed card holds no control alive between operations. Placing the entry looked
     // nothing up, so only the new entry's handle is dropped: sweeping the whole list here
     // made building a card of n controls take n^2 steps.

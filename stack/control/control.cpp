@@ -642,6 +642,7 @@ void RyControl::DrawIfVisible(RyContext &context, const RyRectangle &dirty)
     if (m_has_layer_clip) clip = Intersect(clip, m_layer_clip);
     context.ClipToRect(clip);
     Draw(context, clip, false, false);
+    PaintNativeView(context);
     context.Restore();
     // The handles reach beyond the control, over what lies round it.
     if (HasState(kRyControlStateSelected))

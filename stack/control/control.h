@@ -267,6 +267,9 @@ class RyControl : public RyObject, private RyNativeViewOwner
 
     // Draws the control into the context when it is open and visible and meets the dirty area.
     void DrawIfVisible(RyContext &context, const RyRectangle &dirty);
+    // Off screen, where no window shows it, a native view is drawn from its pixels at the
+    // control's rectangle.
+    void PaintNativeView(RyContext &context);
     // The keyboard-focus border around the focused control: none in the "Windows 95" look or
     // while the control hides it; the theme's own when it draws one; else a plain border of
     // the focus border width in the focus colour, one pixel in where the look's ring sits
@@ -407,13 +410,18 @@ class RyControl : public RyObject, private RyNativeViewOwner
     }
     // The colour the object's colour number resolves to, with the pressed variant.
     RyColor GetDrawingColor(RyObjectColor color, bool pressed) const;
+    // The control's rectangle or its group's area has changed without the control being told
+    // (its group scrolled, moved or resized): its view, and a group's children's views, take
+    // the rectangle and clip as they are now.
+    virtual void NativeViewClipChanged();
 
   protected:
     // The copy a concrete class's clone starts from.
     RyControl(const RyControl &source);
     RyNativeViewOwner *GetNativeViewOwner() override { return this; }
     void SyncNativeView(RyNativeView &view) override;
-    // The clipping a native view of the control takes: its group's area, or none.
+    // The clipping a native view of the control takes: the part of its group's viewport that
+    // its enclosing groups leave visible, or none outside a group.
     RyRectangle GetNativeViewContentRect();
     uint64_t GetNativeViewWindow() override;
     RyRectangle MapNativeViewRect(const RyRectangle &rect) override;

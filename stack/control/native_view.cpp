@@ -3,9 +3,12 @@
 // the stack's device transform, so the view follows the stack's scroll, view and pixel scale.
 #include <cmath>
 
+#include "graphics/context.h"
 #include "graphics/geometry.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
+#include "stack/drawing/context.h"
+#include "stack/group/group.h"
 
 void RyControl::SyncNativeView(RyNativeView &view)
 {
@@ -18,8 +21,30 @@ void RyControl::SyncNativeView(RyNativeView &view)
 RyRectangle RyControl::GetNativeViewContentRect()
 {
     RyObject *owner = GetOwner();
-    return owner != nullptr && owner->GetType() == kRyTypeGroup ? owner->GetRect()
-                                                                : kRyNativeViewNoClip;
+    return owner != nullptr && owner->GetType() == kRyTypeGroup
+               ? static_cast<RyGroup *>(owner)->GetNativeViewClip()
+               : kRyNativeViewNoClip;
+}
+
+void RyControl::PaintNativeView(RyContext &context)
+{
+    RyNativeView *view = GetNativeView();
+    if (view == nullptr || context.GetType() == kRyContextTypeScreen) return;
+    RyGContext *graphics = nullptr;
+    if (!context.LockGraphicsContext(graphics)) return;
+    RyGContextSave(graphics);
+    RyGContextTranslateCTM(graphics, float(GetRect().x), float(GetRect().y));
+    (void)view->Paint(graphics);
+    RyGContextRestore(graphics);
+    context.UnlockGraphicsContext(graphics);
+}
+
+void RyControl::NativeViewClipChanged()
+{
+    RyNativeView *view = GetNativeView();
+    if (view == nullptr) return;
+    view->SetContentRect(GetNativeViewContentRect());
+    view->SetRect(GetRect());
 }
 
 uint64_t RyControl::GetNativeViewWindow()

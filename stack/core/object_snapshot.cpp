@@ -84,6 +84,7 @@ void DrawObject(RyObject &object, RyContext &context, const RyRectangle &area, b
     bool layered = effects != nullptr ? context.BeginWithEffects(*effects, control.GetRect())
                                       : context.Begin(true);
     control.Draw(context, area, true, false);
+    control.PaintNativeView(context);
     if (layered) context.End();
 }
 

@@ -197,6 +197,7 @@ bool RyGroup::ComputeRect(bool recenter)
         }
         UpdateScrollbars(false);
     }
+    NativeViewClipChanged();
     if (SameRect(old_rect, GetRect()))
     {
         if (HasScrollbarShown() && !SameRect(old_content, m_content)) RedrawArea(GetRect());
@@ -263,6 +264,7 @@ void RyGroup::SetRect(const RyRectangle &rect)
         LayoutScrollbars();
         AlignContentToOrigin();
     }
+    if (!m_quiet) NativeViewClipChanged();
     RedrawArea(Union(old, GetRect()));
     if (size_changed && !HasState(kRyGroupStateResizeMessage) && !m_quiet)
     {
@@ -313,6 +315,7 @@ RyExecStatus RyGroup::Scroll(bool horizontal, int32_t delta, bool redraw)
     MoveChildren(dx, dy);
     RyRectangle moved = GetScrollingLayerRect();
     ScrollLayer(dx - (moved.x - layer.x), dy - (moved.y - layer.y));
+    if (!m_quiet) NativeViewClipChanged();
     if (GetOpenCount() == 0 || m_quiet) return kRyExecStatusNormal;
     if (redraw) RedrawArea(GetEffectiveRect());
     if (GetOpenCount() == 0) return kRyExecStatusNormal;

@@ -313,7 +313,9 @@ void RyGroup::AppendControl(RyControl *control)
 {
     control->SetOwner(this);
     InsertChild(control, nullptr);
+    // Computing the rectangle gives the children's views their clip.
     (void)ComputeRect(false);
+    control->NativeViewVisibilityChanged();
     if (GetOpenCount() == 0) return;
     while (control->GetOpenCount() < GetOpenCount())
         control->Open();

@@ -127,6 +127,11 @@ class RyGroup : public RyControl
     // The group sets its own background colour or pattern, which the themed box leaves alone.
     bool HasOwnBackground() const;
     virtual RyRectangle GetVisibleRect() const;
+    // What the children's native views are clipped to: the viewport, cut by the enclosing
+    // groups' own.
+    RyRectangle GetNativeViewClip();
+    void NativeViewClipChanged() override;
+    void NativeViewVisibilityChanged() override;
 
     // Copying: the copy is placed when attach is set, and "newBackground" goes to the current
     // card of the source's stack.
