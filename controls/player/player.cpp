@@ -1,6 +1,7 @@
 // The player control's life: its defaults and copies, the engine-wide player list and its
 // lookups, and the operations that read and send the movie's values through the platform player.
 #include "controls/player/player.h"
+#include "controls/player/player_popup.h"
 
 #include <algorithm>
 #include <new>
@@ -137,8 +138,11 @@ RyPlayer::RyPlayer(const RyPlayer &source)
 
 RyPlayer::~RyPlayer()
 {
+    RyPlayerPopupsCloseFor(this);
     LeaveList();
     if (m_platform_player != nullptr) m_platform_player->Release();
+    // The popups serve players alone: the last one takes them with it.
+    if (s_first_player == nullptr) RyPlayerPopupsFree();
 }
 
 void RyPlayer::JoinList()

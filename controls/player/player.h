@@ -48,6 +48,14 @@ enum : uint8_t
 
 // The height of the controller bar.
 constexpr int16_t kRyPlayerControllerHeight = 26;
+
+// The player's colours the controller bar and its popups draw with.
+enum : uint32_t
+{
+    kRyPlayerColorFore = 0,
+    kRyPlayerColorBack = 1,
+    kRyPlayerColorHilite = 2,
+};
 // The selection end that means there is no selection.
 constexpr uint64_t kRyPlayerNoTime = 0xFFFFFFFFu;
 
@@ -102,6 +110,8 @@ class RyPlayer : public RyControl
     // While prepared, without Shift: Space and Return toggle play, the arrows step a frame (and
     // pause); the key then goes on as for any control.
     bool KeyDown(const char *text, uint32_t key) override;
+    // A popup of the controller bar it has open closes.
+    void CloseMenu(bool unfocus, bool release) override;
     void Timer(RyNameRef message, RyParameter *parameters) override;
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
@@ -209,9 +219,15 @@ class RyPlayer : public RyControl
     RyRectangle GetPartRect(uint32_t part);
     uint32_t PartAt(int16_t x, int16_t y);
     void DrawController(RyContext &context);
+    // The fore, back or hilite colour: the player's own, or the bar's default.
+    RyColor GetControllerColor(uint32_t index) const;
     void PressController(int16_t x, int16_t y);
     void ReleaseController();
     void DragController(int16_t x, int16_t y);
+    // The volume button: its popup opens above the bar, or closes again.
+    void ToggleVolumePopup();
+    // Shift on a step button: the rate popup opens over the two step buttons.
+    void OpenRatePopup();
     // A Shift press on a part; false leaves it to the press without Shift.
     bool PressControllerWithShift(uint32_t part, int16_t x);
     // Plays the selection, an empty one starting at the current time; while play advances the

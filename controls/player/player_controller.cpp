@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/player/player.h"
+#include "controls/player/player_popup.h"
 #include "platform/interface/screen_context.h"
 #include "stack/drawing/context.h"
 
@@ -17,6 +18,8 @@ constexpr int32_t kButton = 26;
 constexpr int32_t kPlayheadWidth = 13;
 constexpr int32_t kStepButtonsWidth = 156;
 constexpr int32_t kWellWidth = 78;
+// The volume popup's top above the bar's: it ends a pixel above the bar.
+constexpr int32_t kVolumeAbove = 107 - kButton;
 constexpr RyColor kBackground = {0x2222, 0x2222, 0x2222};
 constexpr RyColor kDefaultBack = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RyColor kDefaultHilite = {0, 0, 0x8080};
@@ -169,13 +172,21 @@ uint32_t RyPlayer::PartAt(int16_t x, int16_t y)
     return kRyPlayerPartNone;
 }
 
+RyColor RyPlayer::GetControllerColor(uint32_t index) const
+{
+    RyColor color = index == kRyPlayerColorBack     ? kDefaultBack
+                    : index == kRyPlayerColorHilite ? kDefaultHilite
+                                                    : kDefaultFore;
+    RyStringRef name = nullptr;
+    (void)GetColor(index, color, name);
+    return color;
+}
+
 void RyPlayer::DrawController(RyContext &context)
 {
-    RyColor back = kDefaultBack, hilite = kDefaultHilite, fore = kDefaultFore;
-    RyStringRef name = nullptr;
-    (void)GetColor(1, back, name);
-    (void)GetColor(2, hilite, name);
-    (void)GetColor(0, fore, name);
+    RyColor back = GetControllerColor(kRyPlayerColorBack);
+    RyColor hilite = GetControllerColor(kRyPlayerColorHilite);
+    RyColor fore = GetControllerColor(kRyPlayerColorFore);
     RyRectangle c = GetControllerRect();
     context.SetFillStyle(kRyFillSolid, nullptr, 0, 0);
     context.SetForeground(kBackground);
@@ -283,6 +294,19 @@ void RyPlayer::PressController(int16_t x, int16_t y)
         return;
     switch (part)
     {
+    case kRyPlayerPartVolumeButton:
+        ToggleVolumePopup();
+        return;
+    case kRyPlayerPartVolumeArea:
+    case kRyPlayerPartVolumeBar:
+    {
+        RyRectangle bar = GetPartRect(kRyPlayerPartVolumeBar);
+        int32_t level = (bar.y + bar.height - y) * 100 / bar.height;
+        SetLoudness(uint16_t(std::clamp(level, 0, 100)));
+        ApplyLoudness();
+        RedrawIfVisible();
+        return;
+    }
     case kRyPlayerPartPlay:
         if (!IsPrepared() || IsStopped()) m_play_rate = 1.0;
         if (IsPrepared())
@@ -349,11 +373,33 @@ bool RyPlayer::PressControllerWithShift(uint32_t part, int16_t x)
         return true;
     case kRyPlayerPartStepBack:
     case kRyPlayerPartStepForward:
-        // The rate popup's place; it does not open yet.
+        OpenRatePopup();
+        RedrawController();
         return true;
     default:
         return true;
     }
+}
+
+void RyPlayer::ToggleVolumePopup()
+{
+    m_controller_flags ^= kRyPlayerControllerVolumeOpen;
+    RyRectangle c = GetControllerRect();
+    if ((m_controller_flags & kRyPlayerControllerVolumeOpen) != 0)
+    {
+        if (RyPlayerVolumePopup *popup = RyPlayerVolumePopupGet())
+            popup->OpenFor(*this, {c.x, int16_t(c.y - kVolumeAbove)});
+    }
+    else if (RyPlayerPopup *popup = RyPlayerPopupServing(this))
+        popup->ClosePopup();
+    RedrawIfVisible();
+}
+
+void RyPlayer::OpenRatePopup()
+{
+    RyRectangle c = GetControllerRect();
+    if (RyPlayerRatePopup *popup = RyPlayerRatePopupGet())
+        popup->OpenFor(*this, {int16_t(c.x + c.width - 2 * kButton), c.y});
 }
 
 void RyPlayer::ReleaseController()

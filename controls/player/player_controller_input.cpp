@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/player/player.h"
+#include "controls/player/player_popup.h"
 #include "foundation/strings/strings.h"
 #include "platform/interface/screen_context.h"
 
@@ -123,6 +124,12 @@ void RyPlayer::EditSelectionAt(uint32_t part, int16_t x)
 
 bool RyPlayer::MouseMove(int16_t x, int16_t y)
 {
+    // While a popup of the bar is open the player hears points of the screen for it.
+    if (RyPlayerPopup *popup = RyPlayerPopupServing(this))
+    {
+        popup->ScreenMove(x, y);
+        return true;
+    }
     bool handled = RyControl::MouseMove(x, y);
     if (handled && HasState(kRyControlStatePressed) && m_pressed_part != kRyPlayerPartNone)
         DragController(x, y);
@@ -131,6 +138,7 @@ bool RyPlayer::MouseMove(int16_t x, int16_t y)
 
 bool RyPlayer::KeyDown(const char *text, uint32_t key)
 {
+    if (RyPlayerPopup *popup = RyPlayerPopupServing(this)) return popup->Key(key);
     if (!IsPrepared()) return RyControl::KeyDown(text, key);
     if ((RyScreenContextGet().GetModifierState() & kShiftModifier) != 0)
     {
@@ -162,4 +170,10 @@ bool RyPlayer::KeyDown(const char *text, uint32_t key)
     }
     RedrawController();
     return RyControl::KeyDown(text, key);
+}
+
+void RyPlayer::CloseMenu(bool unfocus, bool release)
+{
+    RyPlayerPopupsCloseFor(this);
+    RyControl::CloseMenu(unfocus, release);
 }

@@ -9,6 +9,7 @@
 
 #include "controls/image/bitmap.h"
 #include "controls/player/player.h"
+#include "controls/player/player_popup.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
@@ -489,6 +490,7 @@ uint32_t RyPlayer::Close()
 {
     uint32_t count = RyControl::Close();
     if (count != 0) return count;
+    RyPlayerPopupsCloseFor(this);
     ChangeState(true, kRyPlayerStateClosing);
     PlayStop();
     ChangeState(false, kRyPlayerStateClosing);
@@ -513,6 +515,11 @@ void RyPlayer::RemoveReferences()
 
 bool RyPlayer::MouseDown(uint32_t button)
 {
+    if (RyPlayerPopup *popup = RyPlayerPopupServing(this))
+    {
+        popup->ScreenPress();
+        return true;
+    }
     if (HasState(kRyControlStatePressed) || (GetFlags() & kRyObjectFlagDisabled) != 0) return false;
     uint32_t tool = GetEffectiveTool();
     if (button == 1 && tool != kRyToolBrowse && tool != kRyToolHelp && tool != kRyToolPointer &&
@@ -536,6 +543,14 @@ bool RyPlayer::MouseDown(uint32_t button)
 
 bool RyPlayer::MouseUp(uint32_t button, bool released_outside)
 {
+    if (RyPlayerPopup *popup = RyPlayerPopupServing(this))
+    {
+        // The release of the press that opened the popup also ends the press on the player.
+        ChangeState(false, kRyControlStatePressed);
+        m_pressed_part = kRyPlayerPartNone;
+        popup->ScreenRelease();
+        return true;
+    }
     uint32_t tool = GetEffectiveTool();
     if (button == 1 && (tool == kRyToolPointer || tool == kRyToolPlayer))
         return RyControl::MouseUp(button, released_outside);
