@@ -20,6 +20,8 @@
 
 #include "controls/image/bitmap.h"
 #include "controls/player/player.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/values/number.h"
 #include "platform/interface/screen_context.h"
 #include "script/property_ids.h"
 #include "script/result_variable.h"
@@ -203,6 +205,61 @@ TEST_F(GStreamerPlayerTest, APausedOrStoppedMovieQueuesAndSendsNothing)
         ASSERT_TRUE(Write(*player, kRyPropertyPaused, "false"));
         ASSERT_TRUE(RunUntil("playStopped"));
     }
+}
+
+// A root whose first "currentTimeChanged" handler waits 300 ms, as a script's "wait 300
+// milliseconds" does, and then looks at what the player queued meanwhile.
+class WaitingRoot : public RecordingRoot
+{
+  public:
+    RyObject *player = nullptr;
+    bool waited = false;
+    double own = -1;
+    std::vector<double> pending;
+    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                               RyObject *from) override
+    {
+        RyExecStatus status = RecordingRoot::HandleMessage(kind, message, parameters, from);
+        std::string line = MessageLog().back().substr(5);
+        if (waited || line.rfind("currentTimeChanged ", 0) != 0) return status;
+        waited = true;
+        own = std::stod(line.substr(19));
+        (void)RyScreenContextGet().Wait(0.3, false, false);
+        for (const RyPendingMessage &entry : RyScreenContextGet().GetTimedMessages())
+            if (RyObjectHandle::Get(entry.target) == player &&
+                Utf8(TextOf(RyNameGetString(entry.message))) == "currentTimeChanged")
+            {
+                RyValueRef time = entry.parameters;
+                if (time != nullptr && RyValueGetTypeCode(time) == kRyValueTypeCodeProperList)
+                    time = RyProperListFetchHead(RyValueAs<RyProperList>(time));
+                pending.push_back(time != nullptr &&
+                                          RyValueGetTypeCode(time) == kRyValueTypeCodeNumber
+                                      ? RyNumberFetchAsReal(RyValueAs<RyNumber>(time))
+                                      : -1);
+            }
+        return status;
+    }
+};
+
+TEST_F(GStreamerPlayerTest, AHandlerThatWaitsFindsOneLaterTimeChangePending)
+{
+    WaitingRoot waiting;
+    waiting.player = player;
+    stack->SetOwner(&waiting);
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, TheMovies().tone.c_str()));
+    ASSERT_TRUE(Write(*player, kRyPropertyPaused, "false"));
+    bool stopped = RunUntil("playStopped");
+    stack->SetOwner(&root);
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(waiting.waited);
+    // The ticks of the wait leave one message behind them, carrying a later time.
+    ASSERT_EQ(waiting.pending.size(), 1u);
+    EXPECT_GT(waiting.pending[0], waiting.own);
+    std::vector<uint64_t> ticks = Ticks();
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_EQ(double(ticks[0]), waiting.own);
+    for (size_t i = 1; i < ticks.size(); i++)
+        EXPECT_GT(ticks[i], ticks[i - 1]) << i;
 }
 
 TEST_F(GStreamerPlayerTest, ASelectionIsPlayedAlone)
