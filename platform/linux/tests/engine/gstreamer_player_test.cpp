@@ -23,6 +23,7 @@
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/number.h"
 #include "platform/interface/screen_context.h"
+#include "platform/linux/tests/engine/test_movies.h"
 #include "script/property_ids.h"
 #include "script/result_variable.h"
 #include "script/secure_mode_mask.h"
@@ -30,37 +31,9 @@
 #include "stack/control/kinds.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/property_test_support.h"
-#include "testing/temporary_folder.h"
 
 namespace
 {
-
-struct Movies
-{
-    RyTemporaryFolder folder{"ry_movies"};
-    std::string tone, bars;
-    bool made = false;
-    Movies()
-    {
-        tone = folder.PathOf("tone.ogg");
-        bars = folder.PathOf("bars.ogv");
-        std::string audio = "gst-launch-1.0 -q audiotestsrc wave=sine freq=440 num-buffers=100 "
-                            "samplesperbuffer=882 ! audio/x-raw,rate=44100,channels=1 ! "
-                            "audioconvert ! vorbisenc ! oggmux ! filesink location='" +
-                            tone + "' > /dev/null 2>&1";
-        std::string video = "gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=60 ! "
-                            "video/x-raw,width=320,height=240,framerate=30/1 ! videoconvert ! "
-                            "theoraenc ! oggmux ! filesink location='" +
-                            bars + "' > /dev/null 2>&1";
-        made = std::system(audio.c_str()) == 0 && std::system(video.c_str()) == 0;
-    }
-};
-
-Movies &TheMovies()
-{
-    static Movies movies;
-    return movies;
-}
 
 // One message as it arrived, with the movie's time then.
 struct Arrival
