@@ -236,6 +236,9 @@ class RyPlayer : public RyControl
     // A Shift press on the playhead or the well: the selection's nearer end moves there and
     // follows the drag.
     void EditSelectionAt(uint32_t part, int16_t x);
+    // The "internal" message of a held press: a held step button runs the movie fast while the
+    // mouse is over it; the message comes again after the blink interval while the press lasts.
+    void RepeatHeldStep();
     // The movie time at a point of the well, clamped to its ends.
     uint64_t TimeAtWellX(int16_t x);
     uint32_t GetPressedPart() const { return m_pressed_part; }

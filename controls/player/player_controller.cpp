@@ -4,14 +4,17 @@
 
 #include "controls/player/player.h"
 #include "controls/player/player_popup.h"
+#include "foundation/strings/strings.h"
 #include "platform/interface/screen_context.h"
 #include "stack/drawing/context.h"
 
 namespace
 {
 
-// The Shift bit of the modifier state.
+// The bits of the modifier state.
 constexpr uint16_t kShiftModifier = 1;
+constexpr uint16_t kControlModifier = 2;
+constexpr uint16_t kOptionModifier = 4;
 
 constexpr int32_t kButton = 26;
 // The playhead's width, and the widths below which the step buttons and the well go.
@@ -322,6 +325,20 @@ void RyPlayer::PressController(int16_t x, int16_t y)
         if (m_platform_player != nullptr)
             m_saved_rate = Platform<double>(kRyPlatformPlayerPlayRate,
                                             kRyPlatformPropertyTypeDouble, m_saved_rate);
+        // Control plays the movie's way at its own speed, Option jumps to its end.
+        uint16_t modifiers = RyScreenContextGet().GetModifierState();
+        bool file = !RyStringIsEmpty(m_file_name);
+        if (file && m_platform_player != nullptr && (modifiers & kControlModifier) != 0)
+        {
+            SendPlatform(kRyPlatformPlayerPlayRate, kRyPlatformPropertyTypeDouble,
+                         forward ? 1.0 : -1.0);
+            return;
+        }
+        if (file && (modifiers & kOptionModifier) != 0)
+        {
+            SetCurrentTime(forward ? GetDuration() : 0, true);
+            return;
+        }
         m_controller_flags |=
             forward ? kRyPlayerControllerStepForwardHeld : kRyPlayerControllerStepBackHeld;
         bool stopped = IsStopped();

@@ -7,6 +7,9 @@
 #include "controls/player/player.h"
 #include "controls/player/player_popup.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "objects/engine/predefined_names.h"
+#include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 
 namespace
@@ -80,6 +83,24 @@ void RyPlayer::DragController(int16_t x, int16_t y)
     default:
         return;
     }
+}
+
+void RyPlayer::RepeatHeldStep()
+{
+    if (m_pressed_part == kRyPlayerPartStepBack || m_pressed_part == kRyPlayerPartStepForward)
+        if (!RyStringIsEmpty(m_file_name) && m_platform_player != nullptr)
+        {
+            // Held over its button a step button runs the movie at twice its speed; moved off
+            // it, the movie holds still.
+            double fast = m_pressed_part == kRyPlayerPartStepBack ? -2.0 : 2.0;
+            bool inside = (m_controller_flags & kRyPlayerControllerMouseInside) != 0;
+            SendPlatform(kRyPlatformPlayerPlayRate, kRyPlatformPropertyTypeDouble,
+                         inside ? fast : 0.0);
+        }
+    // Only a held press repeats, so a player left alone queues nothing.
+    if (HasState(kRyControlStatePressed) &&
+        !RyScreenContextGet().DelayMessage(GetHandle(), kRyInternalName, RyBlinkRate))
+        RyErrorReset();
 }
 
 void RyPlayer::PlaySelection()
