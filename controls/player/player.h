@@ -317,5 +317,9 @@ extern bool RyPlayerDontUseQTDefault;
 // it. Without a parameter the entry's parameter is the time's text.
 [[nodiscard]] bool RyPlayerParseCallbacks(RyStringRef text, std::vector<RyPlayerCallback> &r_list);
 
+// The knob of the playhead and of the popups: the ellipse filled with the knob's shine, which
+// runs from the knob rectangle's bottom edge up to its top.
+void RyPlayerFillKnob(RyContext &context, const RyRectangle &knob, const RyRectangle &ellipse);
+
 // Makes the stack-file readers build players for kind 23, and the stacks reach the players.
 void RyPlayerRegisterKind();

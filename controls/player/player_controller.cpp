@@ -1,12 +1,14 @@
 // The player's controller bar: the geometry of its parts from the bar's rectangle and the
 // movie's times, the hit test, its drawing, and the presses on the play, step and well parts.
 #include <algorithm>
+#include <iterator>
 
 #include "controls/player/player.h"
 #include "controls/player/player_popup.h"
 #include "foundation/strings/strings.h"
 #include "platform/interface/screen_context.h"
 #include "stack/drawing/context.h"
+#include "stack/drawing/gradient_fill.h"
 
 namespace
 {
@@ -30,7 +32,8 @@ constexpr RyColor kDefaultFore = {0, 0, 0};
 constexpr RyColor kWellColor = {0, 0, 0};
 constexpr RyColor kWellShine = {0x3838, 0x3838, 0x3838};
 constexpr RyColor kLoadedColor = {0x3D9D, 0x3D9D, 0x3D9D};
-constexpr RyColor kKnobColor = {0xDBDB, 0xDBDB, 0xDBDB};
+// The knob's shine: grey at its top and bottom, white across its middle.
+constexpr RyGradientStop kKnobRamp[] = {{0, 0xFFB7B7B7}, {32768, 0xFFFFFFFF}, {65535, 0xFFB7B7B7}};
 
 RyRectangle Rect(int32_t x, int32_t y, int32_t w, int32_t h)
 {
@@ -282,9 +285,23 @@ void RyPlayer::DrawController(RyContext &context)
     {
         // The knob, an ellipse a little larger than its grip, centred on it.
         RyRectangle grip = Rect(playhead.x, playhead.y + 7, 8, 11);
-        context.SetForeground(kKnobColor);
-        context.FillSegment(Rect(grip.x + 4 - 10, grip.y + 5 - 9, 19, 18), 0, 360, false);
+        RyPlayerFillKnob(context, grip, Rect(grip.x + 4 - 10, grip.y + 5 - 9, 19, 18));
     }
+}
+
+void RyPlayerFillKnob(RyContext &context, const RyRectangle &knob, const RyRectangle &ellipse)
+{
+    int16_t bottom = int16_t(knob.y + knob.height);
+    RyGradientFill shine = {kRyGradientLinear,
+                            0,
+                            uint8_t(std::size(kKnobRamp)),
+                            {knob.x, bottom},
+                            {knob.x, knob.y},
+                            {int16_t(knob.x + knob.width), bottom},
+                            kKnobRamp};
+    context.SetGradientFill(&shine);
+    context.FillSegment(ellipse, 0, 360, false);
+    context.SetGradientFill(nullptr);
 }
 
 void RyPlayer::PressController(int16_t x, int16_t y)

@@ -28,7 +28,6 @@ constexpr double kRateLimit = 3.0;
 constexpr RyColor kBarBackground = {0x2222, 0x2222, 0x2222};
 constexpr RyColor kTrackColor = {0, 0, 0};
 constexpr RyColor kTrackShine = {0x3838, 0x3838, 0x3838};
-constexpr RyColor kKnobColor = {0xDBDB, 0xDBDB, 0xDBDB};
 
 const uint32_t kRateOrder[] = {kRyPlayerPopupRateKnob, kRyPlayerPopupRateTrack,
                                kRyPlayerPopupRateWhole};
@@ -59,9 +58,7 @@ void DrawKnob(RyContext &context, const RyRectangle &knob, int32_t side)
 {
     int32_t diameter = int32_t(0.7 * side);
     int32_t cx = knob.x + knob.width / 2, cy = knob.y + knob.height / 2;
-    context.SetForeground(kKnobColor);
-    context.FillSegment(Rect(cx - diameter / 2, cy - diameter / 2, diameter, diameter), 0, 360,
-                        false);
+    RyPlayerFillKnob(context, knob, Rect(cx - diameter / 2, cy - diameter / 2, diameter, diameter));
 }
 
 template <typename Popup> Popup *Make(Popup *&slot)

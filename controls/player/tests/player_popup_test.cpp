@@ -228,7 +228,9 @@ TEST_F(PlayerPopupTest, ThePopupsDrawTrackKnobAndLevel)
     auto At = [&](int x, int y) { return pixels[size_t(y) * 26 + size_t(x)]; };
     EXPECT_EQ(At(2, 40), 0x222222u) << "the background beside the bar";
     EXPECT_EQ(At(11, 20), 0x000000u) << "the bar above the knob";
-    EXPECT_EQ(At(12, 40), 0xDBDBDBu) << "the knob's middle";
+    // The knob's shine: white across its middle, grey towards its top and bottom.
+    EXPECT_EQ(At(12, 40), 0xFFFFFFu) << "the knob's middle";
+    EXPECT_LT(At(12, 35) & 0xFF, 0xF0u) << "towards its top";
     EXPECT_EQ(At(11, 60), 0x000080u) << "the level below the knob, in the hilite colour";
     // Shift on a step button: the rate popup in the player's own hilite colour.
     ASSERT_TRUE(player->KeyDown("", 0xFF1B));
@@ -241,7 +243,7 @@ TEST_F(PlayerPopupTest, ThePopupsDrawTrackKnobAndLevel)
     auto AtRate = [&](int x, int y) { return pixels[size_t(y) * 52 + size_t(x)]; };
     EXPECT_EQ(AtRate(2, 2), 0xFF0000u);
     EXPECT_EQ(AtRate(40, 12), 0x000000u) << "the track, away from the knob";
-    EXPECT_EQ(AtRate(8, 12), 0xDBDBDBu) << "the knob at the track's left end";
+    EXPECT_EQ(AtRate(8, 12), 0xFFFFFFu) << "the knob at the track's left end";
 }
 
 TEST_F(PlayerPopupTest, APopupGoesWithItsPlayer)
