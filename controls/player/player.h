@@ -317,6 +317,11 @@ extern bool RyPlayerDontUseQTDefault;
 // it. Without a parameter the entry's parameter is the time's text.
 [[nodiscard]] bool RyPlayerParseCallbacks(RyStringRef text, std::vector<RyPlayerCallback> &r_list);
 
+// Begins a layer over the shape whose drawing gets an inner shadow of the colour (0xAARRGGBB),
+// cast at the angle in degrees and the distance in pixels; false when no layer began, and
+// otherwise the caller ends it.
+[[nodiscard]] bool RyPlayerBeginInnerShadow(RyContext &context, const RyRectangle &shape,
+                                            uint32_t colour, uint32_t angle, uint32_t distance);
 // The knob of the playhead and of the popups: the ellipse filled with the knob's shine, which
 // runs from the knob rectangle's bottom edge up to its top.
 void RyPlayerFillKnob(RyContext &context, const RyRectangle &knob, const RyRectangle &ellipse);

@@ -7,6 +7,7 @@
 #include "controls/player/player_popup.h"
 #include "foundation/strings/strings.h"
 #include "platform/interface/screen_context.h"
+#include "stack/drawing/bitmap_effects.h"
 #include "stack/drawing/context.h"
 #include "stack/drawing/gradient_fill.h"
 
@@ -226,10 +227,13 @@ void RyPlayer::DrawController(RyContext &context)
     RyRectangle well = GetPartRect(kRyPlayerPartWell);
     if (well.width != 0)
     {
+        // The groove, its top edge shaded a pixel deep.
+        bool layered = RyPlayerBeginInnerShadow(context, well, 0x38383838, 270, 1);
         context.SetForeground(kWellColor);
         context.FillRoundRect(Rect(well.x + 4, well.y + 10, well.width - 10, 5), 10, false);
         context.SetForeground(kWellShine);
         context.FillRoundRect(Rect(well.x + 5, well.y + 13, well.width - 12, 2), 10, false);
+        if (layered) context.End();
         RyRectangle loaded = GetPartRect(kRyPlayerPartLoaded);
         context.SetForeground(kLoadedColor);
         context.FillRoundRect(Rect(loaded.x - 1, loaded.y + 11, loaded.width, 3), 30, false);
@@ -287,6 +291,18 @@ void RyPlayer::DrawController(RyContext &context)
         RyRectangle grip = Rect(playhead.x, playhead.y + 7, 8, 11);
         RyPlayerFillKnob(context, grip, Rect(grip.x + 4 - 10, grip.y + 5 - 9, 19, 18));
     }
+}
+
+bool RyPlayerBeginInnerShadow(RyContext &context, const RyRectangle &shape, uint32_t colour,
+                              uint32_t angle, uint32_t distance)
+{
+    RyBitmapEffects effects;
+    effects.mask = 1u << kRyEffectInnerShadow;
+    RyBitmapEffect &shadow = effects.effects[kRyEffectInnerShadow];
+    shadow.color = colour;
+    shadow.packed = angle << 23;
+    shadow.distance = distance;
+    return context.BeginWithEffects(effects, shape);
 }
 
 void RyPlayerFillKnob(RyContext &context, const RyRectangle &knob, const RyRectangle &ellipse)

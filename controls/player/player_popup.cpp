@@ -317,10 +317,13 @@ void RyPlayerRatePopup::DrawContent(RyContext &context, const RyRectangle &)
     context.SetFillStyle(kRyFillSolid, nullptr, 0, 0);
     context.SetForeground(player->GetControllerColor(kRyPlayerColorHilite));
     context.FillRect(r, false);
+    int32_t distance = std::max((r.width - 10) / 5, 1);
+    bool layered = RyPlayerBeginInnerShadow(context, r, 0x38000000, 235, uint32_t(distance));
     context.SetForeground(kTrackColor);
     context.FillRoundRect(GetPartRect(kRyPlayerPopupRateTrack), 30, false);
     context.SetForeground(kTrackShine);
     context.FillRoundRect(Rect(r.x + 6, r.y + r.height - 12, r.width - 12, 2), 10, false);
+    if (layered) context.End();
     DrawKnob(context, GetPartRect(kRyPlayerPopupRateKnob), r.height);
 }
 
@@ -402,10 +405,12 @@ void RyPlayerVolumePopup::DrawContent(RyContext &context, const RyRectangle &)
     context.SetForeground(kBarBackground);
     context.FillRect(r, false);
     RyRectangle bar = GetPartRect(kRyPlayerPopupVolumeBar);
+    bool layered = RyPlayerBeginInnerShadow(context, r, 0x38000000, 235, 1);
     context.SetForeground(kTrackColor);
     context.FillRoundRect(bar, 30, false);
     context.SetForeground(kTrackShine);
     context.FillRoundRect(Rect(bar.x + 3, bar.y + 1, 2, bar.height - 2), 10, false);
+    if (layered) context.End();
     RyRectangle level = GetPartRect(kRyPlayerPopupVolumeLevel);
     context.SetForeground(player->GetControllerColor(kRyPlayerColorHilite));
     context.FillRoundRect(Rect(bar.x + 1, level.y, bar.width - 2, level.height), 30, false);

@@ -243,6 +243,9 @@ TEST_F(PlayerPopupTest, ThePopupsDrawTrackKnobAndLevel)
     auto AtRate = [&](int x, int y) { return pixels[size_t(y) * 52 + size_t(x)]; };
     EXPECT_EQ(AtRate(2, 2), 0xFF0000u);
     EXPECT_EQ(AtRate(40, 12), 0x000000u) << "the track, away from the knob";
+    // The track's grey shine lies in the track's inner shadow, darker than its own grey.
+    EXPECT_GT(AtRate(30, 14) & 0xFF, 0x10u);
+    EXPECT_LT(AtRate(30, 14) & 0xFF, 0x38u) << std::hex << AtRate(30, 14);
     EXPECT_EQ(AtRate(8, 12), 0xFFFFFFu) << "the knob at the track's left end";
 }
 
