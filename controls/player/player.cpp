@@ -1,11 +1,11 @@
 // The player control's life: its defaults and copies, the engine-wide player list and its
 // lookups, and the operations that read and send the movie's values through the platform player.
 #include "controls/player/player.h"
-#include "controls/player/player_popup.h"
 
 #include <algorithm>
 #include <new>
 
+#include "controls/player/player_popup.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"

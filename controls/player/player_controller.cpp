@@ -227,7 +227,7 @@ void RyPlayer::DrawController(RyContext &context)
     RyRectangle well = GetPartRect(kRyPlayerPartWell);
     if (well.width != 0)
     {
-        // The groove, its top edge shaded a pixel deep.
+        // The groove, its inner shadow cast a pixel upward.
         bool layered = RyPlayerBeginInnerShadow(context, well, 0x38383838, 270, 1);
         context.SetForeground(kWellColor);
         context.FillRoundRect(Rect(well.x + 4, well.y + 10, well.width - 10, 5), 10, false);
@@ -358,7 +358,8 @@ void RyPlayer::PressController(int16_t x, int16_t y)
         if (m_platform_player != nullptr)
             m_saved_rate = Platform<double>(kRyPlatformPlayerPlayRate,
                                             kRyPlatformPropertyTypeDouble, m_saved_rate);
-        // Control plays the movie's way at its own speed, Option jumps to its end.
+        // Control sets the movie's own speed in the button's direction; Option jumps to the
+        // start or the end.
         uint16_t modifiers = RyScreenContextGet().GetModifierState();
         bool file = !RyStringIsEmpty(m_file_name);
         if (file && m_platform_player != nullptr && (modifiers & kControlModifier) != 0)
