@@ -39,6 +39,8 @@ class RyAudioClip final : public RyObject
 
     uint32_t GetType() const override { return kRyTypeAudioClip; }
     const char *GetTypeName() const override { return "audioclip"; }
+    // Its size, play destination and loudness over the object's rows.
+    const RyPropertyTable *GetPropertyTable() const override;
     bool Accept(RyObjectVisitor &visitor) override;
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;

@@ -25,6 +25,8 @@ class RyVideoClip final : public RyObject
 
     uint32_t GetType() const override { return kRyTypeVideoClip; }
     const char *GetTypeName() const override { return "videoclip"; }
+    // Its refresh flag, frame rate, scale, size and text over the object's rows.
+    const RyPropertyTable *GetPropertyTable() const override;
     bool Accept(RyObjectVisitor &visitor) override;
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;

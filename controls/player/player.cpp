@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "controls/player/player_popup.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
@@ -137,8 +138,11 @@ RyPlayer::RyPlayer(const RyPlayer &source)
 
 RyPlayer::~RyPlayer()
 {
+    RyPlayerPopupsCloseFor(this);
     LeaveList();
     if (m_platform_player != nullptr) m_platform_player->Release();
+    // The popups serve players alone: the last one takes them with it.
+    if (s_first_player == nullptr) RyPlayerPopupsFree();
 }
 
 void RyPlayer::JoinList()

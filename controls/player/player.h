@@ -48,6 +48,14 @@ enum : uint8_t
 
 // The height of the controller bar.
 constexpr int16_t kRyPlayerControllerHeight = 26;
+
+// The player's colours the controller bar and its popups draw with.
+enum : uint32_t
+{
+    kRyPlayerColorFore = 0,
+    kRyPlayerColorBack = 1,
+    kRyPlayerColorHilite = 2,
+};
 // The selection end that means there is no selection.
 constexpr uint64_t kRyPlayerNoTime = 0xFFFFFFFFu;
 
@@ -102,6 +110,8 @@ class RyPlayer : public RyControl
     // While prepared, without Shift: Space and Return toggle play, the arrows step a frame (and
     // pause); the key then goes on as for any control.
     bool KeyDown(const char *text, uint32_t key) override;
+    // A popup of the controller bar it has open closes.
+    void CloseMenu(bool unfocus, bool release) override;
     void Timer(RyNameRef message, RyParameter *parameters) override;
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
@@ -209,9 +219,15 @@ class RyPlayer : public RyControl
     RyRectangle GetPartRect(uint32_t part);
     uint32_t PartAt(int16_t x, int16_t y);
     void DrawController(RyContext &context);
+    // The fore, back or hilite colour: the player's own, or the bar's default.
+    RyColor GetControllerColor(uint32_t index) const;
     void PressController(int16_t x, int16_t y);
     void ReleaseController();
     void DragController(int16_t x, int16_t y);
+    // The volume button: its popup opens above the bar, or closes again.
+    void ToggleVolumePopup();
+    // Shift on a step button: the rate popup opens over the two step buttons.
+    void OpenRatePopup();
     // A Shift press on a part; false leaves it to the press without Shift.
     bool PressControllerWithShift(uint32_t part, int16_t x);
     // Plays the selection, an empty one starting at the current time; while play advances the
@@ -220,6 +236,9 @@ class RyPlayer : public RyControl
     // A Shift press on the playhead or the well: the selection's nearer end moves there and
     // follows the drag.
     void EditSelectionAt(uint32_t part, int16_t x);
+    // The "internal" message of a held press: a held step button runs the movie fast while the
+    // mouse is over it; the message comes again after the blink interval while the press lasts.
+    void RepeatHeldStep();
     // The movie time at a point of the well, clamped to its ends.
     uint64_t TimeAtWellX(int16_t x);
     uint32_t GetPressedPart() const { return m_pressed_part; }
@@ -297,6 +316,15 @@ extern bool RyPlayerDontUseQTDefault;
 // The callbacks text as entries: "time,message[ parameter]" a line; a line without a comma ends
 // it. Without a parameter the entry's parameter is the time's text.
 [[nodiscard]] bool RyPlayerParseCallbacks(RyStringRef text, std::vector<RyPlayerCallback> &r_list);
+
+// Begins a layer over the shape whose drawing gets an inner shadow of the colour (0xAARRGGBB),
+// cast at the angle in degrees and the distance in pixels; false when no layer began, and
+// otherwise the caller ends it.
+[[nodiscard]] bool RyPlayerBeginInnerShadow(RyContext &context, const RyRectangle &shape,
+                                            uint32_t colour, uint32_t angle, uint32_t distance);
+// The knob of the playhead and of the popups: the ellipse filled with the knob's shine, which
+// runs from the knob rectangle's bottom edge up to its top.
+void RyPlayerFillKnob(RyContext &context, const RyRectangle &knob, const RyRectangle &ellipse);
 
 // Makes the stack-file readers build players for kind 23, and the stacks reach the players.
 void RyPlayerRegisterKind();

@@ -1,22 +1,31 @@
 // The player's controller bar: the geometry of its parts from the bar's rectangle and the
 // movie's times, the hit test, its drawing, and the presses on the play, step and well parts.
 #include <algorithm>
+#include <iterator>
 
 #include "controls/player/player.h"
+#include "controls/player/player_popup.h"
+#include "foundation/strings/strings.h"
 #include "platform/interface/screen_context.h"
+#include "stack/drawing/bitmap_effects.h"
 #include "stack/drawing/context.h"
+#include "stack/drawing/gradient_fill.h"
 
 namespace
 {
 
-// The Shift bit of the modifier state.
+// The bits of the modifier state.
 constexpr uint16_t kShiftModifier = 1;
+constexpr uint16_t kControlModifier = 2;
+constexpr uint16_t kOptionModifier = 4;
 
 constexpr int32_t kButton = 26;
 // The playhead's width, and the widths below which the step buttons and the well go.
 constexpr int32_t kPlayheadWidth = 13;
 constexpr int32_t kStepButtonsWidth = 156;
 constexpr int32_t kWellWidth = 78;
+// The volume popup's top above the bar's: it ends a pixel above the bar.
+constexpr int32_t kVolumeAbove = 107 - kButton;
 constexpr RyColor kBackground = {0x2222, 0x2222, 0x2222};
 constexpr RyColor kDefaultBack = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RyColor kDefaultHilite = {0, 0, 0x8080};
@@ -24,7 +33,8 @@ constexpr RyColor kDefaultFore = {0, 0, 0};
 constexpr RyColor kWellColor = {0, 0, 0};
 constexpr RyColor kWellShine = {0x3838, 0x3838, 0x3838};
 constexpr RyColor kLoadedColor = {0x3D9D, 0x3D9D, 0x3D9D};
-constexpr RyColor kKnobColor = {0xDBDB, 0xDBDB, 0xDBDB};
+// The knob's shine: grey at its top and bottom, white across its middle.
+constexpr RyGradientStop kKnobRamp[] = {{0, 0xFFB7B7B7}, {32768, 0xFFFFFFFF}, {65535, 0xFFB7B7B7}};
 
 RyRectangle Rect(int32_t x, int32_t y, int32_t w, int32_t h)
 {
@@ -169,13 +179,21 @@ uint32_t RyPlayer::PartAt(int16_t x, int16_t y)
     return kRyPlayerPartNone;
 }
 
+RyColor RyPlayer::GetControllerColor(uint32_t index) const
+{
+    RyColor color = index == kRyPlayerColorBack     ? kDefaultBack
+                    : index == kRyPlayerColorHilite ? kDefaultHilite
+                                                    : kDefaultFore;
+    RyStringRef name = nullptr;
+    (void)GetColor(index, color, name);
+    return color;
+}
+
 void RyPlayer::DrawController(RyContext &context)
 {
-    RyColor back = kDefaultBack, hilite = kDefaultHilite, fore = kDefaultFore;
-    RyStringRef name = nullptr;
-    (void)GetColor(1, back, name);
-    (void)GetColor(2, hilite, name);
-    (void)GetColor(0, fore, name);
+    RyColor back = GetControllerColor(kRyPlayerColorBack);
+    RyColor hilite = GetControllerColor(kRyPlayerColorHilite);
+    RyColor fore = GetControllerColor(kRyPlayerColorFore);
     RyRectangle c = GetControllerRect();
     context.SetFillStyle(kRyFillSolid, nullptr, 0, 0);
     context.SetForeground(kBackground);
@@ -209,10 +227,13 @@ void RyPlayer::DrawController(RyContext &context)
     RyRectangle well = GetPartRect(kRyPlayerPartWell);
     if (well.width != 0)
     {
+        // The groove, its inner shadow cast a pixel upward.
+        bool layered = RyPlayerBeginInnerShadow(context, well, 0x38383838, 270, 1);
         context.SetForeground(kWellColor);
         context.FillRoundRect(Rect(well.x + 4, well.y + 10, well.width - 10, 5), 10, false);
         context.SetForeground(kWellShine);
         context.FillRoundRect(Rect(well.x + 5, well.y + 13, well.width - 12, 2), 10, false);
+        if (layered) context.End();
         RyRectangle loaded = GetPartRect(kRyPlayerPartLoaded);
         context.SetForeground(kLoadedColor);
         context.FillRoundRect(Rect(loaded.x - 1, loaded.y + 11, loaded.width, 3), 30, false);
@@ -268,9 +289,35 @@ void RyPlayer::DrawController(RyContext &context)
     {
         // The knob, an ellipse a little larger than its grip, centred on it.
         RyRectangle grip = Rect(playhead.x, playhead.y + 7, 8, 11);
-        context.SetForeground(kKnobColor);
-        context.FillSegment(Rect(grip.x + 4 - 10, grip.y + 5 - 9, 19, 18), 0, 360, false);
+        RyPlayerFillKnob(context, grip, Rect(grip.x + 4 - 10, grip.y + 5 - 9, 19, 18));
     }
+}
+
+bool RyPlayerBeginInnerShadow(RyContext &context, const RyRectangle &shape, uint32_t colour,
+                              uint32_t angle, uint32_t distance)
+{
+    RyBitmapEffects effects;
+    effects.mask = 1u << kRyEffectInnerShadow;
+    RyBitmapEffect &shadow = effects.effects[kRyEffectInnerShadow];
+    shadow.color = colour;
+    shadow.packed = angle << 23;
+    shadow.distance = distance;
+    return context.BeginWithEffects(effects, shape);
+}
+
+void RyPlayerFillKnob(RyContext &context, const RyRectangle &knob, const RyRectangle &ellipse)
+{
+    int16_t bottom = int16_t(knob.y + knob.height);
+    RyGradientFill shine = {kRyGradientLinear,
+                            0,
+                            uint8_t(std::size(kKnobRamp)),
+                            {knob.x, bottom},
+                            {knob.x, knob.y},
+                            {int16_t(knob.x + knob.width), bottom},
+                            kKnobRamp};
+    context.SetGradientFill(&shine);
+    context.FillSegment(ellipse, 0, 360, false);
+    context.SetGradientFill(nullptr);
 }
 
 void RyPlayer::PressController(int16_t x, int16_t y)
@@ -283,6 +330,19 @@ void RyPlayer::PressController(int16_t x, int16_t y)
         return;
     switch (part)
     {
+    case kRyPlayerPartVolumeButton:
+        ToggleVolumePopup();
+        return;
+    case kRyPlayerPartVolumeArea:
+    case kRyPlayerPartVolumeBar:
+    {
+        RyRectangle bar = GetPartRect(kRyPlayerPartVolumeBar);
+        int32_t level = (bar.y + bar.height - y) * 100 / bar.height;
+        SetLoudness(uint16_t(std::clamp(level, 0, 100)));
+        ApplyLoudness();
+        RedrawIfVisible();
+        return;
+    }
     case kRyPlayerPartPlay:
         if (!IsPrepared() || IsStopped()) m_play_rate = 1.0;
         if (IsPrepared())
@@ -298,6 +358,21 @@ void RyPlayer::PressController(int16_t x, int16_t y)
         if (m_platform_player != nullptr)
             m_saved_rate = Platform<double>(kRyPlatformPlayerPlayRate,
                                             kRyPlatformPropertyTypeDouble, m_saved_rate);
+        // Control sets the movie's own speed in the button's direction; Option jumps to the
+        // start or the end.
+        uint16_t modifiers = RyScreenContextGet().GetModifierState();
+        bool file = !RyStringIsEmpty(m_file_name);
+        if (file && m_platform_player != nullptr && (modifiers & kControlModifier) != 0)
+        {
+            SendPlatform(kRyPlatformPlayerPlayRate, kRyPlatformPropertyTypeDouble,
+                         forward ? 1.0 : -1.0);
+            return;
+        }
+        if (file && (modifiers & kOptionModifier) != 0)
+        {
+            SetCurrentTime(forward ? GetDuration() : 0, true);
+            return;
+        }
         m_controller_flags |=
             forward ? kRyPlayerControllerStepForwardHeld : kRyPlayerControllerStepBackHeld;
         bool stopped = IsStopped();
@@ -349,11 +424,33 @@ bool RyPlayer::PressControllerWithShift(uint32_t part, int16_t x)
         return true;
     case kRyPlayerPartStepBack:
     case kRyPlayerPartStepForward:
-        // The rate popup's place; it does not open yet.
+        OpenRatePopup();
+        RedrawController();
         return true;
     default:
         return true;
     }
+}
+
+void RyPlayer::ToggleVolumePopup()
+{
+    m_controller_flags ^= kRyPlayerControllerVolumeOpen;
+    RyRectangle c = GetControllerRect();
+    if ((m_controller_flags & kRyPlayerControllerVolumeOpen) != 0)
+    {
+        if (RyPlayerVolumePopup *popup = RyPlayerVolumePopupGet())
+            popup->OpenFor(*this, {c.x, int16_t(c.y - kVolumeAbove)});
+    }
+    else if (RyPlayerPopup *popup = RyPlayerPopupServing(this))
+        popup->ClosePopup();
+    RedrawIfVisible();
+}
+
+void RyPlayer::OpenRatePopup()
+{
+    RyRectangle c = GetControllerRect();
+    if (RyPlayerRatePopup *popup = RyPlayerRatePopupGet())
+        popup->OpenFor(*this, {int16_t(c.x + c.width - 2 * kButton), c.y});
 }
 
 void RyPlayer::ReleaseController()

@@ -5,7 +5,11 @@
 #include <algorithm>
 
 #include "controls/player/player.h"
+#include "controls/player/player_popup.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "objects/engine/predefined_names.h"
+#include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 
 namespace
@@ -81,6 +85,24 @@ void RyPlayer::DragController(int16_t x, int16_t y)
     }
 }
 
+void RyPlayer::RepeatHeldStep()
+{
+    if (m_pressed_part == kRyPlayerPartStepBack || m_pressed_part == kRyPlayerPartStepForward)
+        if (!RyStringIsEmpty(m_file_name) && m_platform_player != nullptr)
+        {
+            // Held over its button a step button runs the movie at twice its speed; moved off
+            // it, the movie holds still.
+            double fast = m_pressed_part == kRyPlayerPartStepBack ? -2.0 : 2.0;
+            bool inside = (m_controller_flags & kRyPlayerControllerMouseInside) != 0;
+            SendPlatform(kRyPlatformPlayerPlayRate, kRyPlatformPropertyTypeDouble,
+                         inside ? fast : 0.0);
+        }
+    // Only a held press repeats, so a player left alone queues nothing.
+    if (HasState(kRyControlStatePressed) &&
+        !RyScreenContextGet().DelayMessage(GetHandle(), kRyInternalName, RyBlinkRate))
+        RyErrorReset();
+}
+
 void RyPlayer::PlaySelection()
 {
     m_controller_flags |= kRyPlayerControllerSelecting;
@@ -123,6 +145,12 @@ void RyPlayer::EditSelectionAt(uint32_t part, int16_t x)
 
 bool RyPlayer::MouseMove(int16_t x, int16_t y)
 {
+    // While a popup of the bar is open the player hears points of the screen for it.
+    if (RyPlayerPopup *popup = RyPlayerPopupServing(this))
+    {
+        popup->ScreenMove(x, y);
+        return true;
+    }
     bool handled = RyControl::MouseMove(x, y);
     if (handled && HasState(kRyControlStatePressed) && m_pressed_part != kRyPlayerPartNone)
         DragController(x, y);
@@ -131,6 +159,7 @@ bool RyPlayer::MouseMove(int16_t x, int16_t y)
 
 bool RyPlayer::KeyDown(const char *text, uint32_t key)
 {
+    if (RyPlayerPopup *popup = RyPlayerPopupServing(this)) return popup->Key(key);
     if (!IsPrepared()) return RyControl::KeyDown(text, key);
     if ((RyScreenContextGet().GetModifierState() & kShiftModifier) != 0)
     {
@@ -162,4 +191,10 @@ bool RyPlayer::KeyDown(const char *text, uint32_t key)
     }
     RedrawController();
     return RyControl::KeyDown(text, key);
+}
+
+void RyPlayer::CloseMenu(bool unfocus, bool release)
+{
+    RyPlayerPopupsCloseFor(this);
+    RyControl::CloseMenu(unfocus, release);
 }

@@ -9,6 +9,7 @@
 
 #include "controls/image/bitmap.h"
 #include "controls/player/player.h"
+#include "controls/player/player_popup.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
@@ -18,9 +19,11 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/number.h"
 #include "graphics/image.h"
+#include "objects/engine/predefined_names.h"
 #include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
 #include "objects/utilities/numbers.h"
+#include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 #include "script/parameter.h"
 #include "script/result_variable.h"
@@ -447,6 +450,11 @@ void RyPlayer::Finished()
 
 void RyPlayer::Timer(RyNameRef message, RyParameter *parameters)
 {
+    if (RyNameIsEqualToCaseless(message, kRyInternalName))
+    {
+        RepeatHeldStep();
+        return;
+    }
     if (NameIs(message, "playStarted"))
     {
         ChangeState(false, kRyPlayerStatePaused);
@@ -489,6 +497,7 @@ uint32_t RyPlayer::Close()
 {
     uint32_t count = RyControl::Close();
     if (count != 0) return count;
+    RyPlayerPopupsCloseFor(this);
     ChangeState(true, kRyPlayerStateClosing);
     PlayStop();
     ChangeState(false, kRyPlayerStateClosing);
@@ -513,6 +522,11 @@ void RyPlayer::RemoveReferences()
 
 bool RyPlayer::MouseDown(uint32_t button)
 {
+    if (RyPlayerPopup *popup = RyPlayerPopupServing(this))
+    {
+        popup->ScreenPress();
+        return true;
+    }
     if (HasState(kRyControlStatePressed) || (GetFlags() & kRyObjectFlagDisabled) != 0) return false;
     uint32_t tool = GetEffectiveTool();
     if (button == 1 && tool != kRyToolBrowse && tool != kRyToolHelp && tool != kRyToolPointer &&
@@ -531,11 +545,24 @@ bool RyPlayer::MouseDown(uint32_t button)
     if (button == 1) PressController(GetLastMouseX(), GetLastMouseY());
     if (!RyObjectHandle::IsValid(self)) return true;
     (void)RyObjectSendWithText(*this, "mouseDown", button == 2 ? "2" : button == 3 ? "3" : "1");
+    // A press the popup did not take repeats while it is held.
+    if (button == 1 && RyObjectHandle::IsValid(self) && HasState(kRyControlStatePressed) &&
+        !RyScreenContextGet().DelayMessage(GetHandle(), kRyInternalName, RyBlinkRate))
+        RyErrorReset();
     return true;
 }
 
 bool RyPlayer::MouseUp(uint32_t button, bool released_outside)
 {
+    if (RyPlayerPopup *popup = RyPlayerPopupServing(this))
+    {
+        // The release of the press that opened the popup also ends the press on the player.
+        ChangeState(false, kRyControlStatePressed);
+        m_pressed_part = kRyPlayerPartNone;
+        RyScreenContextGet().CancelMessages(GetHandle(), kRyInternalName);
+        popup->ScreenRelease();
+        return true;
+    }
     uint32_t tool = GetEffectiveTool();
     if (button == 1 && (tool == kRyToolPointer || tool == kRyToolPlayer))
         return RyControl::MouseUp(button, released_outside);
@@ -552,7 +579,11 @@ bool RyPlayer::MouseUp(uint32_t button, bool released_outside)
                                button == 2   ? "2"
                                : button == 3 ? "3"
                                              : "1");
-    if (button == 1 && RyObjectHandle::IsValid(self)) ReleaseController();
+    if (button == 1 && RyObjectHandle::IsValid(self))
+    {
+        RyScreenContextGet().CancelMessages(GetHandle(), kRyInternalName);
+        ReleaseController();
+    }
     return true;
 }
 

@@ -272,4 +272,89 @@ TEST_F(PlayerControllerTest, ShiftPressesEditThenPlayTheSelection)
     RyScreenContextSet(nullptr);
 }
 
+TEST_F(PlayerControllerTest, TheVolumePartsAboveTheBarSetTheLoudnessWhileItsPopupIsOpen)
+{
+    RyCurrentTool = kRyToolBrowse;
+    // Marked open without its popup stack, the bar's own volume parts take the press.
+    player->SetControllerFlags(player->GetControllerFlags() | kRyPlayerControllerVolumeOpen);
+    RyRectangle bar = player->GetPartRect(kRyPlayerPartVolumeBar);
+    (void)player->MouseMove(12, int16_t(bar.y + bar.height - 29));
+    ASSERT_TRUE(player->MouseDown(1));
+    ASSERT_TRUE(player->MouseUp(1, false));
+    EXPECT_EQ(Read(*player, kRyPropertyPlayLoudness), "50") << "half way up the bar";
+}
+
+// The player's "internal" messages now due, one pass of the wait.
+size_t DeliverOnePass()
+{
+    size_t due = 0;
+    for (const RyPendingMessage &entry : RyScreenContextGet().GetTimedMessages())
+        if (Utf8(TextOf(RyNameGetString(entry.message))) == "internal") due++;
+    double now = RyScreenGetCurrentTime() + 10, next = now + 10;
+    (void)RyScreenContextGet().HandlePendingMessages(now, next, true);
+    return due;
+}
+
+TEST_F(PlayerControllerTest, AHeldStepButtonRunsTheMovieFastWhileOverIt)
+{
+    RyCurrentTool = kRyToolBrowse;
+    FakePlatformPlayer &platform = Platform(player);
+    platform.rate = 1.0;
+    (void)player->MouseMove(190, 110);
+    ASSERT_TRUE(player->MouseDown(1));
+    EXPECT_EQ(DeliverOnePass(), 1u);
+    EXPECT_DOUBLE_EQ(platform.rate, 2.0);
+    (void)player->MouseMove(100, 60);
+    EXPECT_EQ(DeliverOnePass(), 1u) << "it comes again while the press lasts";
+    EXPECT_DOUBLE_EQ(platform.rate, 0.0) << "moved off the button the movie holds still";
+    (void)player->MouseMove(185, 105);
+    ASSERT_TRUE(player->MouseUp(1, false));
+    EXPECT_DOUBLE_EQ(platform.rate, 1.0) << "the rate before the press";
+    EXPECT_EQ(DeliverOnePass(), 0u) << "released, nothing repeats";
+    // Backwards, the other way.
+    (void)player->MouseMove(150, 110);
+    ASSERT_TRUE(player->MouseDown(1));
+    EXPECT_EQ(DeliverOnePass(), 1u);
+    EXPECT_DOUBLE_EQ(platform.rate, -2.0);
+    ASSERT_TRUE(player->MouseUp(1, false));
+}
+
+TEST_F(PlayerControllerTest, ControlAndOptionOnTheStepButtons)
+{
+    RyCurrentTool = kRyToolBrowse;
+    ModifierScreen screen;
+    RyScreenContextSet(&screen);
+    FakePlatformPlayer &platform = Platform(player);
+    platform.times[kRyPlatformPlayerCurrentTime] = 700;
+    const struct
+    {
+        uint16_t modifiers;
+        int x;
+        double rate;
+        uint64_t time;
+    } rows[] = {
+        {2, 190, 1.0, 700},  // Control forward: the movie's own speed, no step
+        {2, 150, -1.0, 700}, // Control back: backwards
+        {4, 190, 1.0, 2000}, // Option forward: to the end
+        {4, 150, 1.0, 0},    // Option back: to the start
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.x);
+        platform.rate = 1.0;
+        platform.calls.clear();
+        screen.modifiers = row.modifiers;
+        (void)player->MouseMove(int16_t(row.x), 110);
+        ASSERT_TRUE(player->MouseDown(1));
+        ASSERT_TRUE(player->MouseUp(1, false));
+        EXPECT_DOUBLE_EQ(platform.rate, row.rate);
+        EXPECT_EQ(platform.times[kRyPlatformPlayerCurrentTime], row.time);
+        EXPECT_EQ(std::count_if(platform.calls.begin(), platform.calls.end(),
+                                [](const std::string &call) { return call.rfind("step", 0) == 0; }),
+                  0);
+        platform.times[kRyPlatformPlayerCurrentTime] = 700;
+    }
+    RyScreenContextSet(nullptr);
+}
+
 } // namespace

@@ -20,7 +20,10 @@
 
 #include "controls/image/bitmap.h"
 #include "controls/player/player.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/values/number.h"
 #include "platform/interface/screen_context.h"
+#include "platform/linux/tests/engine/test_movies.h"
 #include "script/property_ids.h"
 #include "script/result_variable.h"
 #include "script/secure_mode_mask.h"
@@ -28,37 +31,9 @@
 #include "stack/control/kinds.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/property_test_support.h"
-#include "testing/temporary_folder.h"
 
 namespace
 {
-
-struct Movies
-{
-    RyTemporaryFolder folder{"ry_movies"};
-    std::string tone, bars;
-    bool made = false;
-    Movies()
-    {
-        tone = folder.PathOf("tone.ogg");
-        bars = folder.PathOf("bars.ogv");
-        std::string audio = "gst-launch-1.0 -q audiotestsrc wave=sine freq=440 num-buffers=100 "
-                            "samplesperbuffer=882 ! audio/x-raw,rate=44100,channels=1 ! "
-                            "audioconvert ! vorbisenc ! oggmux ! filesink location='" +
-                            tone + "' > /dev/null 2>&1";
-        std::string video = "gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=60 ! "
-                            "video/x-raw,width=320,height=240,framerate=30/1 ! videoconvert ! "
-                            "theoraenc ! oggmux ! filesink location='" +
-                            bars + "' > /dev/null 2>&1";
-        made = std::system(audio.c_str()) == 0 && std::system(video.c_str()) == 0;
-    }
-};
-
-Movies &TheMovies()
-{
-    static Movies movies;
-    return movies;
-}
 
 // One message as it arrived, with the movie's time then.
 struct Arrival
@@ -203,6 +178,63 @@ TEST_F(GStreamerPlayerTest, APausedOrStoppedMovieQueuesAndSendsNothing)
         ASSERT_TRUE(Write(*player, kRyPropertyPaused, "false"));
         ASSERT_TRUE(RunUntil("playStopped"));
     }
+}
+
+// A root whose first "currentTimeChanged" handler waits 300 ms, as a script's "wait 300
+// milliseconds" does, and then looks at what the player queued meanwhile.
+class WaitingRoot : public RecordingRoot
+{
+  public:
+    RyObject *player = nullptr;
+    bool waited = false;
+    double own = -1;
+    std::vector<double> pending;
+    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                               RyObject *from) override
+    {
+        RyExecStatus status = RecordingRoot::HandleMessage(kind, message, parameters, from);
+        std::string line = MessageLog().back().substr(5);
+        if (waited || line.rfind("currentTimeChanged ", 0) != 0) return status;
+        waited = true;
+        own = std::stod(line.substr(19));
+        (void)RyScreenContextGet().Wait(0.3, false, false);
+        for (const RyPendingMessage &entry : RyScreenContextGet().GetTimedMessages())
+            if (RyObjectHandle::Get(entry.target) == player &&
+                Utf8(TextOf(RyNameGetString(entry.message))) == "currentTimeChanged")
+            {
+                RyValueRef time = entry.parameters;
+                if (time != nullptr && RyValueGetTypeCode(time) == kRyValueTypeCodeProperList)
+                    time = RyProperListFetchHead(RyValueAs<RyProperList>(time));
+                pending.push_back(time != nullptr &&
+                                          RyValueGetTypeCode(time) == kRyValueTypeCodeNumber
+                                      ? RyNumberFetchAsReal(RyValueAs<RyNumber>(time))
+                                      : -1);
+            }
+        return status;
+    }
+};
+
+TEST_F(GStreamerPlayerTest, AHandlerThatWaitsFindsOneLaterTimeChangePending)
+{
+    WaitingRoot waiting;
+    waiting.player = player;
+    stack->SetOwner(&waiting);
+    ASSERT_TRUE(Write(*player, kRyPropertyFileName, TheMovies().tone.c_str()));
+    ASSERT_TRUE(Write(*player, kRyPropertyPaused, "false"));
+    bool stopped = RunUntil("playStopped");
+    stack->SetOwner(&root);
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(waiting.waited);
+    // However many ticks the wait saw, they leave at most one message behind them (none when
+    // the wait's last pass delivered it), and it carries a later time than the handler's.
+    ASSERT_LE(waiting.pending.size(), 1u);
+    for (double time : waiting.pending)
+        EXPECT_GT(time, waiting.own);
+    std::vector<uint64_t> ticks = Ticks();
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_EQ(double(ticks[0]), waiting.own);
+    for (size_t i = 1; i < ticks.size(); i++)
+        EXPECT_GT(ticks[i], ticks[i - 1]) << i;
 }
 
 TEST_F(GStreamerPlayerTest, ASelectionIsPlayedAlone)
