@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/host_library.h"
+#include "platform/host/host_x11.h"
 
 namespace
 {
@@ -137,6 +138,8 @@ bool RyGtkStart(void)
     // The library stays loaded: GTK cannot be unloaded once it has started, and it is asked
     // again for every drawing.
     s_started = s_gtk.gtk_init_check(nullptr, nullptr) != 0;
+    // GTK's own connection has taken over the lost-server handler.
+    HostX11ReclaimLostServerHandler();
     return s_started;
 }
 

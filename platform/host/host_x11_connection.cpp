@@ -157,6 +157,18 @@ uint64_t HostX11RootWindow(void)
     return g_host_x11.display == nullptr ? 0 : DefaultRootWindow(g_host_x11.display);
 }
 
+int HostX11ConnectionDescriptor(void)
+{
+    return g_host_x11.display == nullptr ? -1 : ConnectionNumber(g_host_x11.display);
+}
+
+void HostX11ReclaimLostServerHandler(void)
+{
+    // Xlib keeps one handler for every connection of the process; ours ends it as the other's
+    // does, saying why.
+    if (g_host_x11.display != nullptr) g_x11.XSetIOErrorHandler(OnLostServer);
+}
+
 void *HostX11DisplayHandle(void)
 {
     return g_host_x11.display;
