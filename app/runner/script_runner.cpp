@@ -13,6 +13,8 @@
 #include "objects/io/handle.h"
 #include "objects/object/handle.h"
 #include "objects/object/object.h"
+#include "platform/interface/screen_context.h"
+#include "platform/linux/display_watch.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
 #include "script/result_variable.h"
@@ -90,6 +92,10 @@ uint32_t RyScriptRunnerStartup()
         RyOwned<RyString> script(RyValueRetain(stack->GetScript()));
         if (!stack->ReportScriptParseErrors(script, path)) return RefuseUncompiled();
     }
+    // A script file runs on the base screen, whose waits read no display: the one that may be
+    // open is watched, so that losing its server ends the run as it ends the windowed engine.
+    if (&RyScreenContextGet() != RyEngineScreen && !RyDesktopWatchDisplayInBaseWaits())
+        return Refuse("can't watch the display");
     RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
     RyObjectHandle::AssignFromObject(RyHomeStack, stack);
     RyDispatcher->SendStartUp(false);

@@ -156,6 +156,8 @@ RyIOStatus RyButton::LoadExtensions(RyObjectInputStream &stream, uint32_t versio
 RyIOStatus RyButton::Load(RyIOHandle *handle, uint32_t version)
 {
     RY_IO_TRY(RyControl::Load(handle, version));
+    // The label, the text and the accelerator text below follow the font's encoding.
+    TakeUnicodeTextFromFont();
     if (version <= kTwoIconFormat)
     {
         RyButtonIcons icons;

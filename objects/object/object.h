@@ -284,6 +284,12 @@ class RyObject : public RyDListNode
     void SetOpacity(uint8_t opacity) { m_opacity = opacity; }
     // The object's text is stored as Unicode.
     bool HasUnicodeText() const { return (m_font_flags & kTextIsUnicode) != 0; }
+    // An object read with a Unicode font (its own entry's or its owner's) has its strings
+    // stored as UTF-16 in formats before 7000, and writes its entry as a Unicode one again.
+    void TakeUnicodeTextFromFont()
+    {
+        if ((m_font_flags & kFontIsUnicode) != 0) m_font_flags |= kTextIsUnicode;
+    }
     uint32_t GetOpenCount() const { return m_open_count; }
     // Null only when the block could not be made.
     RyObjectHandle *GetHandle() const { return m_handle; }

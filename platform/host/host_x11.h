@@ -27,6 +27,9 @@ inline uint64_t HostX11PackRect(int32_t x, int32_t y, uint32_t width, uint32_t h
 bool HostX11Open(const char *name);
 bool HostX11IsOpen(void);
 void HostX11Close(void);
+// The connection's descriptor, -1 without one: a wait that does not go through the message
+// queue watches it so that a lost server is noticed there too.
+int HostX11ConnectionDescriptor(void);
 // The display string the connection was opened with (":1").
 std::string HostX11DisplayName(void);
 // The default visual's class (0 StaticGray … 4 TrueColor, 5 DirectColor) and the depth.

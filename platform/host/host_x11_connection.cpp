@@ -172,6 +172,11 @@ uint64_t HostX11RootWindow(void)
     return g_host_x11.display == nullptr ? 0 : DefaultRootWindow(g_host_x11.display);
 }
 
+int HostX11ConnectionDescriptor(void)
+{
+    return g_host_x11.display == nullptr ? -1 : ConnectionNumber(g_host_x11.display);
+}
+
 void *HostX11DisplayHandle(void)
 {
     return g_host_x11.display;

@@ -143,6 +143,8 @@ RyIOStatus RyGroup::Load(RyIOHandle *handle, uint32_t version)
     DepthGuard depth(s_load_depth);
     RY_IO_TRY(RyControl::Load(handle, version));
     if (ActsAsBackground()) SetFlag(true, kRyGroupFlagSharedBehavior);
+    // The label below follows the font's encoding.
+    TakeUnicodeTextFromFont();
     if ((GetFlags() & kRyGroupFlagLabel) != 0)
     {
         RyOwned<RyString> label;

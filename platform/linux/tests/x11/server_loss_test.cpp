@@ -1,17 +1,22 @@
 // An engine whose X server goes away ends with a message and a non-zero code rather than wait
-// for a server that will not answer, its native look started or not. The server is one of the
+// for a server that will not answer: the windowed engine's wait, and the script runner's, whose
+// wait goes through the base screen, with the native look started or not. The server is one of the
 // test's own, started with the same helper as the fixture's, since this test ends it.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/host/host_gtk.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_x11.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
+#include "testing/temporary_folder.h"
 
 namespace
 {
@@ -115,6 +120,71 @@ TEST(X11ServerLoss, EndsTheEngineWithAMessageAndExitCodeOne)
                   std::string::npos)
             << said;
     }
+}
+
+// A script runner waiting with messages while its display is open, as a script file started
+// from a desktop session is: the server goes while it waits, long before the wait is over.
+TEST(X11ServerLoss, EndsTheScriptRunnerWaitingWithMessagesWithTheMessageAndExitCodeOne)
+{
+    const char *helper = getenv("RY_X11_SERVER");
+    ASSERT_NE(helper, nullptr) << "run through ctest";
+    RyTemporaryFolder folder("ry_x11_loss_runner");
+    std::string dir = folder.PathOf("server");
+    ASSERT_EQ(system((std::string(helper) + " start " + dir).c_str()), 0);
+    std::string display = RunCommand("cat " + dir + "/display");
+    while (!display.empty() && display.back() == '\n')
+        display.pop_back();
+    ASSERT_FALSE(display.empty());
+    std::string mark = folder.PathOf("waiting"), script = folder.PathOf("wait.script");
+    std::string out = folder.PathOf("out"), err = folder.PathOf("err");
+    std::ofstream(script) << "on startUp\n  open file \"" + mark + "\" for write\n  close file \"" +
+                                 mark +
+                                 "\"\n  wait 120 seconds with messages\n  put \"went on\"\n"
+                                 "end startUp\n";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        setenv("DISPLAY", display.c_str(), 1);
+        std::string command = "exec '" + std::string(RY_SCRIPT_RUNNER_PATH) + "' '" + script +
+                              "' >'" + out + "' 2>'" + err + "' </dev/null";
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    auto ended_by = [&](std::chrono::steady_clock::time_point deadline, int &r_status)
+    {
+        pid_t ended = 0;
+        while (ended == 0 && std::chrono::steady_clock::now() < deadline)
+        {
+            ended = waitpid(child, &r_status, WNOHANG);
+            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return ended != 0;
+    };
+    // The script tells that it waits by making its mark; a runner that ended before is no run.
+    int status = 0;
+    auto start_deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
+    bool ended = false;
+    while (!std::filesystem::exists(mark) && !ended &&
+           std::chrono::steady_clock::now() < start_deadline)
+        ended = ended_by(std::chrono::steady_clock::now() + std::chrono::milliseconds(50), status);
+    EXPECT_TRUE(std::filesystem::exists(mark)) << "the script did not start waiting";
+    EXPECT_FALSE(ended) << "the runner ended before the server went";
+    ASSERT_EQ(system((std::string(helper) + " stop " + dir).c_str()), 0);
+    if (!ended) ended = ended_by(std::chrono::steady_clock::now() + kAnswerDeadline, status);
+    if (!ended)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    std::string said = RunCommand("cat '" + err + "'"), output = RunCommand("cat '" + out + "'");
+    ASSERT_TRUE(ended) << "the runner went on waiting";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(said.find("connection to the X server \"" + display + "\" was lost"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(output.find("went on"), std::string::npos) << output;
 }
 
 } // namespace
