@@ -111,12 +111,14 @@ void RyGTextBatchAdd(const RyGTextLayout &layout, RyGPoint location, bool right_
 bool RyGTextInkInside(cairo_t *cr, const cairo_glyph_t *glyphs, size_t count,
                       const RyGRectangle &clip)
 {
+    if (count == 0) return true;
     cairo_text_extents_t ink;
     cairo_glyph_extents(cr, glyphs, int(count), &ink);
     if (ink.width <= 0 || ink.height <= 0) return true;
-    return ink.x_bearing - 1 >= clip.x && ink.y_bearing - 1 >= clip.y &&
-           ink.x_bearing + ink.width + 1 <= clip.x + clip.width &&
-           ink.y_bearing + ink.height + 1 <= clip.y + clip.height;
+    // The bearings are measured from the first glyph's origin, not from the user origin.
+    const double left = glyphs[0].x + ink.x_bearing, top = glyphs[0].y + ink.y_bearing;
+    return left - 1 >= clip.x && top - 1 >= clip.y && left + ink.width + 1 <= clip.x + clip.width &&
+           top + ink.height + 1 <= clip.y + clip.height;
 }
 
 void RyGTextClipTo(cairo_t *cr, const RyGRectangle &clip)
