@@ -114,9 +114,15 @@ bool RyGTextInkInside(cairo_t *cr, const cairo_glyph_t *glyphs, size_t count,
     if (count == 0) return true;
     cairo_text_extents_t ink;
     cairo_glyph_extents(cr, glyphs, int(count), &ink);
+    return RyGTextInkInside(ink, glyphs[0], clip);
+}
+
+bool RyGTextInkInside(const cairo_text_extents_t &ink, const cairo_glyph_t &first,
+                      const RyGRectangle &clip)
+{
     if (ink.width <= 0 || ink.height <= 0) return true;
     // The bearings are measured from the first glyph's origin, not from the user origin.
-    const double left = glyphs[0].x + ink.x_bearing, top = glyphs[0].y + ink.y_bearing;
+    const double left = first.x + ink.x_bearing, top = first.y + ink.y_bearing;
     return left - 1 >= clip.x && top - 1 >= clip.y && left + ink.width + 1 <= clip.x + clip.width &&
            top + ink.height + 1 <= clip.y + clip.height;
 }

@@ -14,6 +14,9 @@ void RyGTextBatchAdd(const RyGTextLayout &layout, RyGPoint location, bool right_
 // clip, in the face and size set on cr.
 bool RyGTextInkInside(cairo_t *cr, const cairo_glyph_t *glyphs, size_t count,
                       const RyGRectangle &clip);
+// The same, from the glyphs' ink measured from the first of them.
+bool RyGTextInkInside(const cairo_text_extents_t &ink, const cairo_glyph_t &first,
+                      const RyGRectangle &clip);
 // Clips cr to the rectangle: a text clip applied once some glyphs reach out of it.
 void RyGTextClipTo(cairo_t *cr, const RyGRectangle &clip);
 // The font options text is drawn with: no hinting, grey or, into an opaque target, subpixel
