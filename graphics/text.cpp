@@ -171,6 +171,7 @@ void DrawGlyphs(cairo_t *cr, void *data)
     cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
     // The runs drawn before one reaches out of the text clip lay inside it.
     bool clipped = d.clip == nullptr;
+    RyGTextClip text_clip(cr);
     for (size_t r = 0; r < runs; r++)
     {
         const size_t index = d.right_to_left ? runs - 1 - r : r;
@@ -190,7 +191,7 @@ void DrawGlyphs(cairo_t *cr, void *data)
         if (!clipped &&
             !RunInkInside(cr, layout, index, glyphs, d.subpixel, d.right_to_left, *d.clip))
         {
-            RyGTextClipTo(cr, *d.clip);
+            text_clip.Apply(*d.clip);
             clipped = true;
         }
         if (keeps_text && RunText(layout, run, d.right_to_left, text, clusters, flags))
@@ -366,7 +367,8 @@ void DrawRun(cairo_t *cr, void *data)
                      double(d.origin.y) + run.glyphs[k].y};
     cairo_set_font_face(cr, run.face->cairo_face);
     cairo_set_font_size(cr, run.size);
-    if (d.clip != nullptr) RyGTextClipTo(cr, *d.clip);
+    RyGTextClip text_clip(cr);
+    if (d.clip != nullptr) text_clip.Apply(*d.clip);
     std::vector<cairo_text_cluster_t> clusters;
     cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
     if (d.keeps_text && run.text_length != 0 && ClustersOfMap(run, clusters, flags))

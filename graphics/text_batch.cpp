@@ -50,6 +50,7 @@ void DrawStretches(cairo_t *cr, void *data)
     RyGTextSetFontOptions(cr, d.subpixel);
     // The stretches drawn before one reaches out of the text clip lay inside it.
     bool clipped = d.clip == nullptr;
+    RyGTextClip text_clip(cr);
     for (size_t s = 0; s < batch.stretches.size(); s++)
     {
         const Stretch &stretch = batch.stretches[s];
@@ -60,7 +61,7 @@ void DrawStretches(cairo_t *cr, void *data)
         const cairo_glyph_t *glyphs = batch.glyphs.data() + stretch.first;
         if (!clipped && !RyGTextInkInside(cr, glyphs, end - stretch.first, *d.clip))
         {
-            RyGTextClipTo(cr, *d.clip);
+            text_clip.Apply(*d.clip);
             clipped = true;
         }
         cairo_show_glyphs(cr, glyphs, int(end - stretch.first));
@@ -127,11 +128,18 @@ bool RyGTextInkInside(const cairo_text_extents_t &ink, const cairo_glyph_t &firs
            top + ink.height + 1 <= clip.y + clip.height;
 }
 
-void RyGTextClipTo(cairo_t *cr, const RyGRectangle &clip)
+RyGTextClip::~RyGTextClip()
 {
-    cairo_new_path(cr);
-    cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
-    cairo_clip(cr);
+    if (m_applied) cairo_restore(m_cr);
+}
+
+void RyGTextClip::Apply(const RyGRectangle &clip)
+{
+    if (!m_applied) cairo_save(m_cr);
+    m_applied = true;
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(m_cr);
 }
 
 void RyGTextSetFontOptions(cairo_t *cr, bool subpixel)
