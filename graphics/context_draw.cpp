@@ -641,23 +641,24 @@ bool RyGContextDrawWithFill(RyGContextRef context, void (*draw)(cairo_t *cr, voi
     if (!ApplyFillPaint(context, source)) return false;
     cairo_t *cr = context->layer->cr;
     RyGCairoSent &sent = context->layer->sent;
+    if (ShaderAlpha(source) == 1.0 && !RyGCairoOperatorIsUnbounded(source.op))
+    {
+        // Drawn in place: the draws set their font in full each time, and one that clips
+        // saves and restores round its clip itself.
+        RyGCairoSetOperator(cr, sent, source.op);
+        SetSource(cr, sent, source);
+        draw(cr, data);
+        return StatusOk(cr);
+    }
     // The restore below puts back what had been sent before the save.
     RyGCairoSent before = sent;
     cairo_save(cr);
     cairo_set_operator(cr, source.op);
-    if (ShaderAlpha(source) == 1.0 && !RyGCairoOperatorIsUnbounded(source.op))
-    {
-        SetSource(cr, sent, source);
-        draw(cr, data);
-    }
-    else
-    {
-        cairo_push_group(cr);
-        SetSource(cr, sent, source);
-        draw(cr, data);
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, ShaderAlpha(source));
-    }
+    cairo_push_group(cr);
+    SetSource(cr, sent, source);
+    draw(cr, data);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, ShaderAlpha(source));
     cairo_restore(cr);
     sent = before;
     return StatusOk(cr);

@@ -102,7 +102,8 @@ bool RyGContextPushState(RyGContextRef context);
 void RyGContextPopState(RyGContextRef context);
 
 // Runs draw on the current layer with the fill paint, opacity and blend mode as its source;
-// false when the paint cannot be applied.
+// false when the paint cannot be applied. The draw may leave cr's font as it set it; whatever
+// else of cr's state it changes (a clip) it saves and restores itself.
 bool RyGContextDrawWithFill(RyGContextRef context, void (*draw)(cairo_t *cr, void *data),
                             void *data);
 

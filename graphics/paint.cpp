@@ -230,7 +230,10 @@ bool RyGPaintCreateWithSolidColor(float red, float green, float blue, float alph
 bool RyGPaintRecolourUnsharedPacked(RyGPaintRef paint, uint32_t colour)
 {
     RyGSolidPaint *solid = paint != nullptr ? paint->AsSolid() : nullptr;
-    if (solid == nullptr || solid->GetReferences() != 1) return false;
+    if (solid == nullptr) return false;
+    // A shared paint of that colour already is one: a saved state that holds it sees no change.
+    if (solid->colour == colour) return true;
+    if (solid->GetReferences() != 1) return false;
     solid->colour = colour;
     return true;
 }

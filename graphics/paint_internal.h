@@ -50,7 +50,8 @@ struct RyGSolidPaint : RyGPaint
 };
 
 // Gives a solid paint that nothing but its one holder has seen another colour, as a new paint
-// of that colour would have it; false for any other paint, which stays as it was.
+// of that colour would have it, and answers true for a solid paint of that colour already,
+// shared or not; false for any other paint, which stays as it was.
 bool RyGPaintRecolourUnshared(RyGPaintRef paint, float red, float green, float blue, float alpha);
 // The same for a colour already packed as 0xAARRGGBB.
 bool RyGPaintRecolourUnsharedPacked(RyGPaintRef paint, uint32_t colour);

@@ -135,6 +135,27 @@ bool RunText(const RyGTextLayout &layout, const RyGGlyphRun &run, bool reversed,
     return true;
 }
 
+// Whether run r of the layout, placed as the glyphs, lies inside the clip. Its ink is measured
+// once for each smoothing and direction and kept with the layout: a text clip holds only under
+// a whole translation, which leaves the measure unchanged.
+bool RunInkInside(cairo_t *cr, const RyGTextLayout &layout, size_t r,
+                  const std::vector<cairo_glyph_t> &glyphs, bool subpixel, bool right_to_left,
+                  const RyGRectangle &clip)
+{
+    if (glyphs.empty()) return true;
+    if (layout.ink.size() != layout.runs.size()) layout.ink.assign(layout.runs.size(), {});
+    RyGTextLayout::RunInk &ink = layout.ink[r];
+    const uint8_t how = RyGTextLayout::RunInk::kKept |
+                        (subpixel ? RyGTextLayout::RunInk::kSubpixel : 0) |
+                        (right_to_left ? RyGTextLayout::RunInk::kRightToLeft : 0);
+    if (ink.kept != how)
+    {
+        cairo_glyph_extents(cr, glyphs.data(), int(glyphs.size()), &ink.extents);
+        ink.kept = how;
+    }
+    return RyGTextInkInside(ink.extents, glyphs[0], clip);
+}
+
 void DrawGlyphs(cairo_t *cr, void *data)
 {
     const GlyphDraw &d = *static_cast<const GlyphDraw *>(data);
@@ -150,9 +171,11 @@ void DrawGlyphs(cairo_t *cr, void *data)
     cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
     // The runs drawn before one reaches out of the text clip lay inside it.
     bool clipped = d.clip == nullptr;
+    RyGTextClip text_clip(cr);
     for (size_t r = 0; r < runs; r++)
     {
-        const RyGGlyphRun &run = layout.runs[d.right_to_left ? runs - 1 - r : r];
+        const size_t index = d.right_to_left ? runs - 1 - r : r;
+        const RyGGlyphRun &run = layout.runs[index];
         glyphs.resize(run.count);
         for (size_t k = 0; k < run.count; k++)
         {
@@ -165,9 +188,10 @@ void DrawGlyphs(cairo_t *cr, void *data)
         }
         cairo_set_font_face(cr, run.face->cairo_face);
         cairo_set_font_size(cr, d.size);
-        if (!clipped && !RyGTextInkInside(cr, glyphs.data(), glyphs.size(), *d.clip))
+        if (!clipped &&
+            !RunInkInside(cr, layout, index, glyphs, d.subpixel, d.right_to_left, *d.clip))
         {
-            RyGTextClipTo(cr, *d.clip);
+            text_clip.Apply(*d.clip);
             clipped = true;
         }
         if (keeps_text && RunText(layout, run, d.right_to_left, text, clusters, flags))
@@ -343,7 +367,8 @@ void DrawRun(cairo_t *cr, void *data)
                      double(d.origin.y) + run.glyphs[k].y};
     cairo_set_font_face(cr, run.face->cairo_face);
     cairo_set_font_size(cr, run.size);
-    if (d.clip != nullptr) RyGTextClipTo(cr, *d.clip);
+    RyGTextClip text_clip(cr);
+    if (d.clip != nullptr) text_clip.Apply(*d.clip);
     std::vector<cairo_text_cluster_t> clusters;
     cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
     if (d.keeps_text && run.text_length != 0 && ClustersOfMap(run, clusters, flags))

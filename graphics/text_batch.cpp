@@ -50,6 +50,7 @@ void DrawStretches(cairo_t *cr, void *data)
     RyGTextSetFontOptions(cr, d.subpixel);
     // The stretches drawn before one reaches out of the text clip lay inside it.
     bool clipped = d.clip == nullptr;
+    RyGTextClip text_clip(cr);
     for (size_t s = 0; s < batch.stretches.size(); s++)
     {
         const Stretch &stretch = batch.stretches[s];
@@ -60,7 +61,7 @@ void DrawStretches(cairo_t *cr, void *data)
         const cairo_glyph_t *glyphs = batch.glyphs.data() + stretch.first;
         if (!clipped && !RyGTextInkInside(cr, glyphs, end - stretch.first, *d.clip))
         {
-            RyGTextClipTo(cr, *d.clip);
+            text_clip.Apply(*d.clip);
             clipped = true;
         }
         cairo_show_glyphs(cr, glyphs, int(end - stretch.first));
@@ -111,19 +112,34 @@ void RyGTextBatchAdd(const RyGTextLayout &layout, RyGPoint location, bool right_
 bool RyGTextInkInside(cairo_t *cr, const cairo_glyph_t *glyphs, size_t count,
                       const RyGRectangle &clip)
 {
+    if (count == 0) return true;
     cairo_text_extents_t ink;
     cairo_glyph_extents(cr, glyphs, int(count), &ink);
-    if (ink.width <= 0 || ink.height <= 0) return true;
-    return ink.x_bearing - 1 >= clip.x && ink.y_bearing - 1 >= clip.y &&
-           ink.x_bearing + ink.width + 1 <= clip.x + clip.width &&
-           ink.y_bearing + ink.height + 1 <= clip.y + clip.height;
+    return RyGTextInkInside(ink, glyphs[0], clip);
 }
 
-void RyGTextClipTo(cairo_t *cr, const RyGRectangle &clip)
+bool RyGTextInkInside(const cairo_text_extents_t &ink, const cairo_glyph_t &first,
+                      const RyGRectangle &clip)
 {
-    cairo_new_path(cr);
-    cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
-    cairo_clip(cr);
+    if (ink.width <= 0 || ink.height <= 0) return true;
+    // The bearings are measured from the first glyph's origin, not from the user origin.
+    const double left = first.x + ink.x_bearing, top = first.y + ink.y_bearing;
+    return left - 1 >= clip.x && top - 1 >= clip.y && left + ink.width + 1 <= clip.x + clip.width &&
+           top + ink.height + 1 <= clip.y + clip.height;
+}
+
+RyGTextClip::~RyGTextClip()
+{
+    if (m_applied) cairo_restore(m_cr);
+}
+
+void RyGTextClip::Apply(const RyGRectangle &clip)
+{
+    if (!m_applied) cairo_save(m_cr);
+    m_applied = true;
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(m_cr);
 }
 
 void RyGTextSetFontOptions(cairo_t *cr, bool subpixel)

@@ -95,6 +95,21 @@ struct RyGTextLayout
     bool keep_clusters = false;
     std::vector<uint32_t> clusters;
     std::vector<RyGGlyphRun> runs;
+    // Each run's ink as the back end measures it from the run's first glyph as drawn, kept by
+    // drawing once asked for (drawing a kept layout again asks nothing); `kept` tells the
+    // smoothing and direction it was measured with.
+    struct RunInk
+    {
+        enum : uint8_t
+        {
+            kKept = 1,
+            kSubpixel = 2,
+            kRightToLeft = 4,
+        };
+        uint8_t kept = 0;
+        cairo_text_extents_t extents;
+    };
+    mutable std::vector<RunInk> ink;
     uint32_t line_count = 0;
     // The widest line, with and without its trailing white space.
     float width_with_trailing = 0;

@@ -359,6 +359,7 @@ bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextForm
     layout.y_offsets.clear();
     layout.clusters.clear();
     layout.runs.clear();
+    layout.ink.clear();
     layout.line_count = 0;
     layout.width_with_trailing = layout.width = layout.baseline = layout.height = 0;
     layout.glyphs.reserve(units);

@@ -129,6 +129,17 @@ TEST_F(GraphicsContextDraw, AColourSetLeavesSavedStatesAndOtherContextsTheirColo
     EXPECT_EQ(Pixel(2, 2), kBlue);
     EXPECT_EQ(Pixel(7, 2), kGreen);
     EXPECT_EQ(Pixel(12, 2), kRed);
+    // The colour set again after a save, then another: the saved state keeps its own.
+    RyGContextSave(m_context);
+    RyGContextSetFillRGBAColor(m_context, 1, 0, 0, 1);
+    FillRect({15, 0, 5, 5});
+    RyGContextSetFillRGBAColor(m_context, 0, 1, 0, 1);
+    FillRect({20, 0, 5, 5});
+    RyGContextRestore(m_context);
+    FillRect({25, 0, 5, 5});
+    EXPECT_EQ(Pixel(17, 2), kRed);
+    EXPECT_EQ(Pixel(22, 2), kGreen);
+    EXPECT_EQ(Pixel(27, 2), kRed);
 
     RyGContextRef other = nullptr;
     ASSERT_TRUE(RyGContextCreate(4, 4, true, other));

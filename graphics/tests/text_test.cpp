@@ -337,8 +337,8 @@ TEST_F(GraphicsText, DrawingTwiceGivesIdenticalPixelsAndLineBreaksStayOnOneBasel
 }
 
 // A text clip shows the same text pixels a clip of everything does, whether the text lies
-// inside it, reaches out of it, is drawn after the transform moved or inside a layer begun
-// after it was set; only other drawing passes it.
+// inside it, reaches out of it or lies wholly outside, is drawn after the transform moved or
+// inside a layer begun after it was set; only other drawing passes it.
 TEST_F(GraphicsText, ATextClipShowsTextAsAClipDoes)
 {
     struct Row
@@ -358,6 +358,10 @@ TEST_F(GraphicsText, ATextClipShowsTextAsAClipDoes)
         {"reaching out above", {2, 14, 150, 14}, {10, 20}, {0, 0}, false, true},
         {"after the transform moved", {2, 2, 60, 26}, {10, 20}, {30, 0}, false, true},
         {"inside a layer", {2, 2, 40, 26}, {10, 20}, {0, 0}, true, true},
+        // The glyphs' extents are measured from the first glyph, so only a clip round the
+        // origin holds them there; the text itself starts right of it.
+        {"right of a clip round the origin", {-200, -20, 340, 60}, {145, 20}, {0, 0}, false, true},
+        {"inside a clip round the origin", {-20, -20, 180, 60}, {10, 20}, {0, 0}, false, false},
     };
     const std::u16string text = u"Clipped label";
     for (const Row &row : rows)
@@ -369,7 +373,9 @@ TEST_F(GraphicsText, ATextClipShowsTextAsAClipDoes)
             RyGContextRef c = picture.m_context;
             RyGContextSave(c);
             if (clip != nullptr) clip(c, row.clip);
-            RyGContextTranslateCTM(c, row.moved.x, row.moved.y);
+            // Any change of the transform turns a text clip into a normal one.
+            if (row.moved.x != 0 || row.moved.y != 0)
+                RyGContextTranslateCTM(c, row.moved.x, row.moved.y);
             if (row.layer)
             {
                 RyGContextSetOpacity(c, 0.5f);
