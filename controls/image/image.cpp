@@ -43,7 +43,7 @@ RyImage::RyImage()
 RyImage::RyImage(const RyImage &source)
     : RyImageControl(source), m_rep(source.m_rep != nullptr ? source.m_rep->Retain() : nullptr),
       m_resize_quality(source.m_resize_quality), m_x_hot(source.m_x_hot), m_y_hot(source.m_y_hot),
-      m_angle(source.m_angle), m_repeat_count(source.m_repeat_count),
+      m_angle(source.m_angle), m_flips(source.m_flips), m_repeat_count(source.m_repeat_count),
       m_has_center_rect(source.m_has_center_rect), m_center_rect(source.m_center_rect),
       m_file_name(source.m_file_name != nullptr ? RyValueRetain(source.m_file_name.get()) : nullptr)
 {

@@ -100,6 +100,13 @@ class RyImage : public RyImageControl
     // Rotation in whole degrees, brought into 0 to 359 (-90 is 270, 725 is 5).
     uint16_t GetAngle() const { return m_angle; }
     void SetAngle(int32_t angle);
+    // Whether the picture is shown mirrored left to right (horizontal) or upside down; Flip
+    // turns one of the two over, the stored pixels untouched (image_draw.cpp).
+    bool IsFlipped(bool horizontal) const
+    {
+        return (m_flips & (horizontal ? kFlipHorizontal : kFlipVertical)) != 0;
+    }
+    void Flip(bool horizontal);
     // The animation repeat count: passes to play, -1 for ever (not stored), 0 none. On an
     // open animated image a count other than 0 steps a frame and runs on (image_animation.cpp).
     int16_t GetRepeatCount() const { return m_repeat_count; }
@@ -388,6 +395,8 @@ class RyImage : public RyImageControl
     uint8_t m_resize_quality = 0;
     int16_t m_x_hot = 1, m_y_hot = 1;
     uint16_t m_angle = 0;
+    static constexpr uint8_t kFlipHorizontal = 1, kFlipVertical = 2;
+    uint8_t m_flips = 0;
     bool m_has_transform = false;
     RyGAffineTransform m_transform = {1, 0, 0, 1, 0, 0};
     int16_t m_repeat_count = -1;
@@ -410,3 +419,15 @@ void RyImageRegisterKind();
 
 // Makes the pattern cache find images by id and make their patterns.
 void RyImageInstallPatternCacheHooks();
+
+// The engine's two image cursors: the one a script set and the one it chose for browsing.
+enum RyCursorSlot : uint32_t
+{
+    kRyCursorSlotScript = 0,
+    kRyCursorSlotDefault = 1,
+};
+
+// Makes the image's cursor and puts it, under the image's id, in the slot; the cursor the slot
+// held before is freed once no window shows it any more. Null, with the slot kept, when no
+// cursor can be made of the image (image_cursor.cpp).
+RyCursor *RyCursorSetFromImage(RyImage &image, RyCursorSlot which);

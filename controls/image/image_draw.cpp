@@ -56,7 +56,7 @@ void RyImage::ComputeRotationTransform(uint16_t angle)
     RyRectangle rect = GetRect();
     bool locked = (GetFlags() & kRyObjectFlagLockLocation) != 0;
     uint16_t width = uint16_t(w), height = uint16_t(h);
-    if (angle != 0 || (locked && (w != rect.width || h != rect.height)))
+    if (angle != 0 || (locked && (w != rect.width || h != rect.height)) || m_flips != 0)
     {
         double radians = angle * std::numbers::pi / 180;
         double cw = std::fabs(std::cos(radians)), sw = std::fabs(std::sin(radians));
@@ -65,6 +65,9 @@ void RyImage::ComputeRotationTransform(uint16_t angle)
         RyGAffineTransform t =
             RyGAffineTransformMakeTranslation(-float(w) * 0.5f, -float(h) * 0.5f);
         t = RyGAffineTransformPostRotate(t, -float(angle));
+        if (m_flips != 0)
+            t = RyGAffineTransformPostScale(t, IsFlipped(true) ? -1.0f : 1.0f,
+                                            IsFlipped(false) ? -1.0f : 1.0f);
         t = RyGAffineTransformPostTranslate(t, width * 0.5f, height * 0.5f);
         if (locked)
         {
@@ -93,10 +96,20 @@ void RyImage::UpdateTransform()
     const RyRectangle &rect = GetRect();
     if (m_angle != 0)
         ComputeRotationTransform(m_angle);
-    else if (w != rect.width || h != rect.height)
+    else if (w != rect.width || h != rect.height || m_flips != 0)
     {
+        // Flips mirror the picture about its own centre before it is scaled into the rectangle.
         m_has_transform = true;
-        m_transform = RyGAffineTransformMakeScale(float(rect.width) / float(w),
+        m_transform = RyGAffineTransformMakeIdentity();
+        if (m_flips != 0)
+        {
+            m_transform = RyGAffineTransformMakeTranslation(-float(w) * 0.5f, -float(h) * 0.5f);
+            m_transform = RyGAffineTransformPostScale(m_transform, IsFlipped(true) ? -1.0f : 1.0f,
+                                                      IsFlipped(false) ? -1.0f : 1.0f);
+            m_transform =
+                RyGAffineTransformPostTranslate(m_transform, float(w) * 0.5f, float(h) * 0.5f);
+        }
+        m_transform = RyGAffineTransformPostScale(m_transform, float(rect.width) / float(w),
                                                   float(rect.height) / float(h));
     }
     else
@@ -107,6 +120,14 @@ void RyImage::UpdateTransform()
          !RyImageRepResampledMatches(m_resampled_rep, rect.width, rect.height, m_transform.a < 0,
                                      m_transform.d < 0, m_rep)))
         DropResampledRep();
+}
+
+void RyImage::Flip(bool horizontal)
+{
+    m_flips ^= horizontal ? kFlipHorizontal : kFlipVertical;
+    UpdateTransform();
+    if (GetOwner() != nullptr) RedrawAll();
+    NotifyReferrers(false);
 }
 
 void RyImage::DropResampledRep()
