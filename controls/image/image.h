@@ -59,6 +59,8 @@ enum : uint32_t
 
 class RyExecContext;
 struct RyBitmap;
+struct RyGImageFrame;
+struct RyGRaster;
 struct RyCompressedBitmap;
 class RyObjectInputStream;
 class RyObjectOutputStream;
@@ -350,6 +352,11 @@ class RyImage : public RyImageControl
     // rectangle to the content; the unlock gives it back and closes again.
     bool LockOwnSize(RyBitmap *&r_bitmap, bool &r_was_locked);
     void UnlockOwnSize(RyBitmap *bitmap, bool was_locked);
+    // The current frame's drawable pixels when they are opaque and shown as they are at the
+    // rectangle's size (no turn, flip or scale), so that data reads need no bitmap of their
+    // own; false otherwise, with nothing held. UnlockOpaqueFrame gives them back.
+    bool LockOpaqueFrame(RyGImageFrame &r_frame, RyGRaster &r_raster, bool &r_was_locked);
+    void UnlockOpaqueFrame(RyGImageFrame &frame, bool was_locked);
     // The pixels a setter changes: the rendered content, else opaque black.
     bool MakeWorkingBitmap(RyBitmap *&r_bitmap);
     // The pixels a data setter changes; null when there is nothing to set (busy, no data, an
