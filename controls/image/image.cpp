@@ -66,10 +66,14 @@ void RyImage::SetRep(RyImageRep *rep)
     DropResampledRep();
     if (m_rep != nullptr) m_rep->Release();
     m_rep = rep;
-    // The frame stays where it was when the new content has it.
-    uint32_t frames = m_rep != nullptr ? m_rep->GetFrameCount() : 0;
-    if (m_current_frame != 0 && uint32_t(m_current_frame) >= frames)
-        m_current_frame = int16_t(frames > 0 ? frames - 1 : 0);
+    // The frame stays where it was when the new content has it; the first frame always has
+    // it, so new content read from a file is not asked for its frames (which reads its header).
+    if (m_current_frame != 0)
+    {
+        uint32_t frames = m_rep != nullptr ? m_rep->GetFrameCount() : 0;
+        if (uint32_t(m_current_frame) >= frames)
+            m_current_frame = int16_t(frames > 0 ? frames - 1 : 0);
+    }
     NotifyReferrers(false);
 }
 
@@ -106,6 +110,24 @@ bool RyImage::SetRepFromCompressedBitmap(const RyCompressedBitmap &record)
         return false;
     }
     if (!made) return false;
+    ShowRecordRep(rep, record);
+    return true;
+}
+
+bool RyImage::TakeRepFromCompressedBitmap(RyCompressedBitmap &record)
+{
+    if (record.compression != kRyImageCompressionGIF &&
+        record.compression != kRyImageCompressionJPEG &&
+        record.compression != kRyImageCompressionPNG)
+        return SetRepFromCompressedBitmap(record);
+    RyImageRep *rep = nullptr;
+    if (!RyImageRepCreateResidentTaking(record.data, record.data_size, rep)) return false;
+    ShowRecordRep(rep, record);
+    return true;
+}
+
+void RyImage::ShowRecordRep(RyImageRep *rep, const RyCompressedBitmap &record)
+{
     SetRep(rep);
     rep->Release();
     uint32_t flags = GetFlags() & ~(kRyImageFlagContentMask | kRyImageFlagFileReferenced);
@@ -114,7 +136,6 @@ bool RyImage::SetRepFromCompressedBitmap(const RyCompressedBitmap &record)
         flags |= kRyImageFlagNoPalette;
     SetFlags(flags);
     m_file_name.reset();
-    return true;
 }
 
 bool RyImage::SetFileName(RyStringRef name)

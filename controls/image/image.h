@@ -92,6 +92,9 @@ class RyImage : public RyImageControl
     // the record), GIF, JPEG or PNG bytes, or drawing data. The content flags follow the code
     // and the file name is dropped. False, the image unchanged, for any other code.
     [[nodiscard]] bool SetRepFromCompressedBitmap(const RyCompressedBitmap &record);
+    // The same, but GIF, JPEG and PNG bytes are taken from the record (its data is null
+    // afterwards) instead of copied.
+    [[nodiscard]] bool TakeRepFromCompressedBitmap(RyCompressedBitmap &record);
     // Refers to a file, or empties the image for an empty name. The name is kept as given
     // and the image stays file-referenced whether or not anything was found.
     bool SetFileName(RyStringRef name);
@@ -346,6 +349,9 @@ class RyImage : public RyImageControl
     bool GetRepForDrawing(RyImageRep *&r_rep, bool &r_has_transform,
                           RyGAffineTransform &r_transform);
     void DropResampledRep();
+    // Shows the representation made of a stored record, taking the caller's reference, with
+    // the content flags of the record's code.
+    void ShowRecordRep(RyImageRep *rep, const RyCompressedBitmap &record);
     // False, with error 895 raised, while the representation records a change.
     bool CheckNotBusy(RyExecContext &context) const;
     // The current frame lent at the rectangle's size, without the open fitting the
