@@ -43,8 +43,9 @@ RyImage::RyImage()
 RyImage::RyImage(const RyImage &source)
     : RyImageControl(source), m_rep(source.m_rep != nullptr ? source.m_rep->Retain() : nullptr),
       m_resize_quality(source.m_resize_quality), m_x_hot(source.m_x_hot), m_y_hot(source.m_y_hot),
-      m_angle(source.m_angle), m_repeat_count(source.m_repeat_count),
-      m_has_center_rect(source.m_has_center_rect), m_center_rect(source.m_center_rect),
+      m_angle(source.m_angle), m_flip_flags(source.m_flip_flags),
+      m_repeat_count(source.m_repeat_count), m_has_center_rect(source.m_has_center_rect),
+      m_center_rect(source.m_center_rect),
       m_file_name(source.m_file_name != nullptr ? RyValueRetain(source.m_file_name.get()) : nullptr)
 {
 }
@@ -66,10 +67,14 @@ void RyImage::SetRep(RyImageRep *rep)
     DropResampledRep();
     if (m_rep != nullptr) m_rep->Release();
     m_rep = rep;
-    // The frame stays where it was when the new content has it.
-    uint32_t frames = m_rep != nullptr ? m_rep->GetFrameCount() : 0;
-    if (m_current_frame != 0 && uint32_t(m_current_frame) >= frames)
-        m_current_frame = int16_t(frames > 0 ? frames - 1 : 0);
+    // The frame stays where it was when the new content has it; the first frame always has
+    // it, so new content read from a file is not asked for its frames (which reads its header).
+    if (m_current_frame != 0)
+    {
+        uint32_t frames = m_rep != nullptr ? m_rep->GetFrameCount() : 0;
+        if (uint32_t(m_current_frame) >= frames)
+            m_current_frame = int16_t(frames > 0 ? frames - 1 : 0);
+    }
     NotifyReferrers(false);
 }
 
@@ -106,6 +111,24 @@ bool RyImage::SetRepFromCompressedBitmap(const RyCompressedBitmap &record)
         return false;
     }
     if (!made) return false;
+    ShowRecordRep(rep, record);
+    return true;
+}
+
+bool RyImage::TakeRepFromCompressedBitmap(RyCompressedBitmap &record)
+{
+    if (record.compression != kRyImageCompressionGIF &&
+        record.compression != kRyImageCompressionJPEG &&
+        record.compression != kRyImageCompressionPNG)
+        return SetRepFromCompressedBitmap(record);
+    RyImageRep *rep = nullptr;
+    if (!RyImageRepCreateResidentTaking(record.data, record.data_size, rep)) return false;
+    ShowRecordRep(rep, record);
+    return true;
+}
+
+void RyImage::ShowRecordRep(RyImageRep *rep, const RyCompressedBitmap &record)
+{
     SetRep(rep);
     rep->Release();
     uint32_t flags = GetFlags() & ~(kRyImageFlagContentMask | kRyImageFlagFileReferenced);
@@ -114,7 +137,6 @@ bool RyImage::SetRepFromCompressedBitmap(const RyCompressedBitmap &record)
         flags |= kRyImageFlagNoPalette;
     SetFlags(flags);
     m_file_name.reset();
-    return true;
 }
 
 bool RyImage::SetFileName(RyStringRef name)

@@ -66,6 +66,8 @@ enum : uint32_t
 
 class RyExecContext;
 struct RyBitmap;
+struct RyGImageFrame;
+struct RyGRaster;
 struct RyCompressedBitmap;
 class RyObjectInputStream;
 class RyObjectOutputStream;
@@ -97,6 +99,9 @@ class RyImage : public RyImageControl
     // the record), GIF, JPEG or PNG bytes, or drawing data. The content flags follow the code
     // and the file name is dropped. False, the image unchanged, for any other code.
     [[nodiscard]] bool SetRepFromCompressedBitmap(const RyCompressedBitmap &record);
+    // The same, but GIF, JPEG and PNG bytes are taken from the record (its data is null
+    // afterwards) instead of copied.
+    [[nodiscard]] bool TakeRepFromCompressedBitmap(RyCompressedBitmap &record);
     // Refers to a file, or empties the image for an empty name. The name is kept as given
     // and the image stays file-referenced whether or not anything was found.
     bool SetFileName(RyStringRef name);
@@ -112,6 +117,10 @@ class RyImage : public RyImageControl
     // and whoever shows it is told. The flags live as long as the object; a record keeps none.
     void Flip(bool horizontal);
     uint8_t GetFlipFlags() const { return m_flip_flags; }
+    bool IsFlipped(bool horizontal) const
+    {
+        return (m_flip_flags & (horizontal ? kRyImageFlipHorizontal : kRyImageFlipVertical)) != 0;
+    }
     // The animation repeat count: passes to play, -1 for ever (not stored), 0 none. On an
     // open animated image a count other than 0 steps a frame and runs on (image_animation.cpp).
     int16_t GetRepeatCount() const { return m_repeat_count; }
@@ -352,12 +361,20 @@ class RyImage : public RyImageControl
     bool GetRepForDrawing(RyImageRep *&r_rep, bool &r_has_transform,
                           RyGAffineTransform &r_transform);
     void DropResampledRep();
+    // Shows the representation made of a stored record, taking the caller's reference, with
+    // the content flags of the record's code.
+    void ShowRecordRep(RyImageRep *rep, const RyCompressedBitmap &record);
     // False, with error 895 raised, while the representation records a change.
     bool CheckNotBusy(RyExecContext &context) const;
     // The current frame lent at the rectangle's size, without the open fitting the
     // rectangle to the content; the unlock gives it back and closes again.
     bool LockOwnSize(RyBitmap *&r_bitmap, bool &r_was_locked);
     void UnlockOwnSize(RyBitmap *bitmap, bool was_locked);
+    // The current frame's drawable pixels when they are opaque and shown as they are at the
+    // rectangle's size (no turn, flip or scale), so that data reads need no bitmap of their
+    // own; false otherwise, with nothing held. UnlockOpaqueFrame gives them back.
+    bool LockOpaqueFrame(RyGImageFrame &r_frame, RyGRaster &r_raster, bool &r_was_locked);
+    void UnlockOpaqueFrame(RyGImageFrame &frame, bool was_locked);
     // The pixels a setter changes: the rendered content, else opaque black.
     bool MakeWorkingBitmap(RyBitmap *&r_bitmap);
     // The pixels a data setter changes; null when there is nothing to set (busy, no data, an
@@ -426,3 +443,15 @@ void RyImageRegisterKind();
 
 // Makes the pattern cache find images by id and make their patterns.
 void RyImageInstallPatternCacheHooks();
+
+// The engine's two image cursors: the one a script set and the one it chose for browsing.
+enum RyCursorSlot : uint32_t
+{
+    kRyCursorSlotScript = 0,
+    kRyCursorSlotDefault = 1,
+};
+
+// Makes the image's cursor and puts it, under the image's id, in the slot; the cursor the slot
+// held before is freed once no window shows it any more. Null, with the slot kept, when no
+// cursor can be made of the image (image_cursor.cpp).
+RyCursor *RyCursorSetFromImage(RyImage &image, RyCursorSlot which);

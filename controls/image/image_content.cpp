@@ -97,7 +97,8 @@ bool RyImage::LockBitmap(RyBitmap *&r_bitmap)
     uint32_t frame = m_current_frame > 0 ? uint32_t(m_current_frame) : 0;
     RyBitmap *bitmap = nullptr;
     if (!m_rep->LockBitmapFrame(frame, 1.0f, bitmap)) return false;
-    bool identity = m_angle == 0 && bitmap->width == rect.width && bitmap->height == rect.height;
+    bool identity = m_angle == 0 && m_flip_flags == 0 && bitmap->width == rect.width &&
+                    bitmap->height == rect.height;
     if (identity)
     {
         m_lent_rep = m_rep->Retain();
@@ -110,6 +111,7 @@ bool RyImage::LockBitmap(RyBitmap *&r_bitmap)
                 RyBitmapScale(bitmap, rect.width, rect.height, m_resize_quality, scaled);
     m_rep->UnlockBitmapFrame(frame, bitmap);
     if (!made) return false;
+    if (m_flip_flags != 0) RyBitmapFlip(scaled, IsFlipped(true), IsFlipped(false));
     m_lent_bitmap = r_bitmap = scaled;
     return true;
 }

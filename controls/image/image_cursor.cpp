@@ -11,6 +11,7 @@
 #include "foundation/values/error.h"
 #include "platform/interface/cursor.h"
 #include "platform/interface/screen_context.h"
+#include "stack/core/lock_state.h"
 
 RyCursor *RyImage::CreateCursor()
 {
@@ -42,5 +43,21 @@ RyCursor *RyImage::CreateCursor()
     }
     RyErrorReset();
     RyImageRepUnlockBitmapFrame(rep, 0, frame);
+    return cursor;
+}
+
+RyCursor *RyCursorSetFromImage(RyImage &image, RyCursorSlot which)
+{
+    RyCursor *cursor = image.CreateCursor();
+    if (cursor == nullptr) return nullptr;
+    bool script = which == kRyCursorSlotScript;
+    RyCursor *&slot = script ? RyScriptImageCursor : RyDefaultImageCursor;
+    RyCursor *old = slot;
+    slot = cursor;
+    (script ? RyScriptCursor : RyDefaultCursor) = image.GetId();
+    // The windows show the new cursor before the old one goes, so none is left showing a
+    // cursor the screen has freed.
+    RyStackRefreshCursor();
+    RyScreenContextGet().FreeCursor(old);
     return cursor;
 }

@@ -12,6 +12,7 @@
 #include "controls/image/image_rep.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/error.h"
+#include "graphics/image.h"
 #include "objects/io/handle.h"
 #include "script/error_numbers.h"
 #include "script/exec_context.h"
@@ -36,6 +37,29 @@ uint32_t LegacyBytes(const RyCompressedBitmap &record, bool all_planes, const ui
     for (uint32_t index = 0; index < planes; index++)
         total += record.plane_sizes[index];
     return total;
+}
+
+// Opaque drawable words (0xXXRRGGBB, the top byte undefined) as the words whose bytes in memory
+// are alpha 255, red, green, blue; on four at a time as vectors, since a compiler left to
+// itself swaps the bytes of one word after another.
+template <typename Words> Words OpaqueBytes(Words words)
+{
+    return words << 24 | (words << 8 & 0xFF0000u) | (words >> 8 & 0xFF00u) | 0xFFu;
+}
+
+void CopyOpaqueRow(const uint32_t *source, uint32_t *out, uint32_t width)
+{
+    using Four = uint32_t __attribute__((vector_size(16)));
+    uint32_t x = 0;
+    for (; x + 4 <= width; x += 4)
+    {
+        Four words;
+        std::memcpy(&words, source + x, sizeof words);
+        words = OpaqueBytes(words);
+        std::memcpy(out + x, &words, sizeof words);
+    }
+    for (; x < width; x++)
+        out[x] = OpaqueBytes(source[x]);
 }
 
 } // namespace
@@ -152,13 +176,58 @@ void RyImage::UnlockOwnSize(RyBitmap *bitmap, bool was_locked)
     CloseRep();
 }
 
+bool RyImage::LockOpaqueFrame(RyGImageFrame &r_frame, RyGRaster &r_raster, bool &r_was_locked)
+{
+    const RyRectangle &rect = GetRect();
+    if (m_rep == nullptr || m_angle != 0 || m_flip_flags != 0 ||
+        m_rep->GetType() == kRyImageRepTypeEditable || m_rep->GetType() == kRyImageRepTypeVector)
+        return false;
+    r_was_locked = (GetFlags() & kRyObjectFlagLockLocation) != 0;
+    SetFlag(true, kRyObjectFlagLockLocation);
+    OpenRep();
+    auto frame = uint32_t(m_current_frame > 0 ? m_current_frame : 0);
+    if (m_rep->LockGImageFrame(frame, 1.0f, r_frame))
+    {
+        if (RyGImageGetRaster(r_frame.image, r_raster) && r_raster.format == kRyGRasterFormatXRGB &&
+            r_raster.width == rect.width && r_raster.height == rect.height)
+            return true;
+        m_rep->UnlockGImageFrame(frame, r_frame);
+    }
+    RyErrorReset();
+    SetFlag(r_was_locked, kRyObjectFlagLockLocation);
+    CloseRep();
+    return false;
+}
+
+void RyImage::UnlockOpaqueFrame(RyGImageFrame &frame, bool was_locked)
+{
+    m_rep->UnlockGImageFrame(uint32_t(m_current_frame > 0 ? m_current_frame : 0), frame);
+    SetFlag(was_locked, kRyObjectFlagLockLocation);
+    CloseRep();
+}
+
 bool RyImage::GetImageData(RyDataRef &r_data)
 {
     const RyRectangle &rect = GetRect();
     uint64_t count = uint64_t(rect.width) * rect.height;
     if (count * 4 > UINT32_MAX) return false;
-    RyBitmap *bitmap = nullptr;
+    RyGImageFrame frame = {};
+    RyGRaster raster = {};
     bool was_locked = false;
+    if (count != 0 && LockOpaqueFrame(frame, raster, was_locked))
+    {
+        auto *bytes = static_cast<uint32_t *>(std::malloc(size_t(count) * 4));
+        if (bytes != nullptr)
+            for (uint32_t y = 0; y < rect.height; y++)
+                CopyOpaqueRow(
+                    reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(raster.pixels) +
+                                                       size_t{y} * raster.stride),
+                    bytes + size_t{y} * rect.width, rect.width);
+        UnlockOpaqueFrame(frame, was_locked);
+        if (bytes == nullptr) return RyErrorThrowOutOfMemory();
+        return RyDataCreateWithBytesAndRelease(bytes, uint32_t(count * 4), r_data);
+    }
+    RyBitmap *bitmap = nullptr;
     if (m_rep != nullptr && count != 0 && !LockOwnSize(bitmap, was_locked)) return false;
     // Every byte is written from the bitmap when there is one; only an empty image reads zeros.
     size_t size = count != 0 ? size_t(count) * 4 : 1;
@@ -187,8 +256,19 @@ bool RyImage::GetAlphaOrMaskData(bool alpha, RyDataRef &r_data)
 {
     const RyRectangle &rect = GetRect();
     uint64_t count = uint64_t(rect.width) * rect.height;
-    RyBitmap *bitmap = nullptr;
+    RyGImageFrame frame = {};
+    RyGRaster raster = {};
     bool was_locked = false;
+    if (count != 0 && LockOpaqueFrame(frame, raster, was_locked))
+    {
+        // Every pixel of an opaque frame is fully covered.
+        UnlockOpaqueFrame(frame, was_locked);
+        auto *bytes = static_cast<uint8_t *>(std::malloc(size_t(count)));
+        if (bytes == nullptr) return RyErrorThrowOutOfMemory();
+        std::memset(bytes, 255, size_t(count));
+        return RyDataCreateWithBytesAndRelease(bytes, uint32_t(count), r_data);
+    }
+    RyBitmap *bitmap = nullptr;
     if (m_rep != nullptr && count != 0 && !LockOwnSize(bitmap, was_locked)) return false;
     auto *bytes = static_cast<uint8_t *>(std::calloc(count != 0 ? count : 1, 1));
     if (bytes != nullptr && bitmap != nullptr)

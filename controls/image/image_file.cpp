@@ -44,13 +44,14 @@ constexpr uint16_t kPaletteMasks[] = {0, 1, 3, 7, 15, 31, 63, 127};
 
 using OwnedRecord = RyOwnedBlock<RyCompressedBitmap, RyCompressedBitmapDestroy>;
 
-// size bytes of the handle into a new buffer; the stream must hold them first.
+// size bytes of the handle into a new buffer (not cleared first: the read fills it, and a
+// failed read ends the load); the stream must hold them first.
 RyIOStatus ReadBlock(RyIOHandle *handle, uint32_t size, uint8_t *&r_bytes)
 {
     r_bytes = nullptr;
     if (size == 0) return kRyIOStatusNormal;
     if (!RyIOHandleHasBytes(handle, size)) return kRyIOStatusError;
-    if (!RyMemoryNewArray(size, r_bytes)) return kRyIOStatusError;
+    if (!RyMemoryAllocateUnits(size, r_bytes)) return kRyIOStatusError;
     return RyIOReadBytes(r_bytes, size, handle);
 }
 
@@ -463,7 +464,7 @@ RyIOStatus RyImage::LoadContent(RyIOHandle *handle, uint32_t version)
             (record->width == 0 || record->height == 0 ||
              !RyImageSizeIsAllowed(record->width, record->height, 1)))
             return kRyIOStatusError;
-        if (!SetRepFromCompressedBitmap(*record)) return kRyIOStatusError;
+        if (!TakeRepFromCompressedBitmap(*record)) return kRyIOStatusError;
         // The size flag and the repeat flag travel on as read; the palette mark is new.
         SetFlags(GetFlags() | (flags & (kRyImageFlagLegacySize | kRyImageFlagRepeatCount)));
         if (without_black) SetFlags(GetFlags() | kRyImageFlagPaletteWithoutBlack);

@@ -233,6 +233,10 @@ RY_API [[nodiscard]] bool RyImageRepCreateWithPixels(RyDataRef data, uint32_t wi
 // Encoded image bytes (PNG, JPEG, GIF, BMP and the rest), copied.
 RY_API [[nodiscard]] bool RyImageRepCreateResident(const void *bytes, uint32_t length,
                                                    RyImageRep *&r_rep);
+// The same over a block the caller made with malloc, which the representation takes: x_bytes
+// is null afterwards. On failure the block stays the caller's.
+RY_API [[nodiscard]] bool RyImageRepCreateResidentTaking(uint8_t *&x_bytes, uint32_t length,
+                                                         RyImageRep *&r_rep);
 // A file or URL read on demand from the path, found in the recency list by the key; both
 // retained.
 RY_API [[nodiscard]] bool RyImageRepCreateReferenced(RyStringRef path, RyStringRef key,

@@ -116,6 +116,17 @@ bool RyImageRepCreateResident(const void *bytes, uint32_t length, RyImageRep *&r
     return true;
 }
 
+bool RyImageRepCreateResidentTaking(uint8_t *&x_bytes, uint32_t length, RyImageRep *&r_rep)
+{
+    if (x_bytes == nullptr) return RyImageRepCreateResident(nullptr, 0, r_rep);
+    auto *rep = new (std::nothrow) RyResidentImageRep(x_bytes, length);
+    if (rep == nullptr) return false;
+    x_bytes = nullptr;
+    RyImageRepCacheAdd(rep);
+    r_rep = rep->Retain();
+    return true;
+}
+
 bool RyImageRepGetStoredData(RyImageRep *rep, const uint8_t *&r_bytes, uint32_t &r_length)
 {
     if (rep == nullptr) return false;

@@ -1,7 +1,7 @@
 // "cursor" and "defaultcursor": the pointer a script shows over the tool's, and the one browsing
 // shows. Ids up to 28 are the engine's own cursors; a larger id names an image found from the
-// context's object, whose cursor is made here and kept until the next choice, each setting
-// keeping its own. The busy cursor is an animation: each setting shows its next frame.
+// context's object, whose cursor the image control makes and keeps until the next choice, each
+// setting keeping its own. The busy cursor is an animation: each setting shows its next frame.
 #include "controls/image/image.h"
 #include "exec/interface/interface.h"
 #include "objects/object/object.h"
@@ -24,58 +24,42 @@ constexpr uint32_t kBusyFrameCount = 8;
 
 uint32_t s_busy_frame = 0;
 
-// What an id shows: an entry of the table, or a cursor made from an image (given to the caller).
-struct Choice
+// Shows an entry of the table in place of what the setting showed, letting go of its old image
+// cursor.
+void Take(uint32_t id, uint32_t &x_id, RyCursor *&x_image)
 {
-    uint32_t id = 0;
-    RyCursor *image = nullptr;
-};
+    RyScreenContextGet().FreeCursor(x_image);
+    x_image = nullptr;
+    x_id = id;
+    RyStackRefreshCursor();
+}
 
-// False, with error 451 thrown, when an id past the table names no image; the arrow, which
-// scripts name by such an id, falls back to the table's.
-bool Choose(RyExecContext &context, uint32_t id, bool animate, Choice &r_choice)
+// An id past the table names an image, whose cursor the slot takes; without one error 451 is
+// thrown, except for the arrow, which scripts name by such an id and which falls back to the
+// table's.
+void Set(RyExecContext &context, uint32_t id, bool animate, RyCursorSlot which)
 {
+    if (context.HasError()) return;
+    bool script = which == kRyCursorSlotScript;
+    uint32_t &slot_id = script ? RyScriptCursor : RyDefaultCursor;
+    RyCursor *&slot_image = script ? RyScriptImageCursor : RyDefaultImageCursor;
     if (id < kRyBuiltinCursorCount)
     {
         if (animate && id == kBusyId)
         {
-            r_choice.id = kBusyFirstFrame + s_busy_frame;
+            id = kBusyFirstFrame + s_busy_frame;
             s_busy_frame = (s_busy_frame + 1) % kBusyFrameCount;
         }
-        else
-            r_choice.id = id;
-        return true;
+        Take(id, slot_id, slot_image);
+        return;
     }
     if (auto *image =
             dynamic_cast<RyImage *>(RyStackResolveImage(context.GetObject(), id, nullptr)))
-        if ((r_choice.image = image->CreateCursor()) != nullptr)
-        {
-            r_choice.id = id;
-            return true;
-        }
+        if (RyCursorSetFromImage(*image, which) != nullptr) return;
     if (id == kArrowId)
-    {
-        r_choice.id = kRyCursorArrow;
-        return true;
-    }
-    context.Throw(kRyExecErrorNoCursorImage);
-    return false;
-}
-
-// Stores the choice in place of what the setting showed, letting go of its old image cursor.
-void Take(const Choice &choice, uint32_t &x_id, RyCursor *&x_image)
-{
-    RyScreenContextGet().FreeCursor(x_image);
-    x_image = choice.image;
-    x_id = choice.id;
-    RyStackRefreshCursor();
-}
-
-void Set(RyExecContext &context, uint32_t id, bool animate, uint32_t &x_id, RyCursor *&x_image)
-{
-    if (context.HasError()) return;
-    Choice choice;
-    if (Choose(context, id, animate, choice)) Take(choice, x_id, x_image);
+        Take(kRyCursorArrow, slot_id, slot_image);
+    else
+        context.Throw(kRyExecErrorNoCursorImage);
 }
 
 } // namespace
@@ -92,10 +76,10 @@ void RyExecInterface::SetCursor(RyExecContext &context, const uint32_t *value)
 {
     if (value == nullptr)
     {
-        if (!context.HasError()) Take({}, RyScriptCursor, RyScriptImageCursor);
+        if (!context.HasError()) Take(0, RyScriptCursor, RyScriptImageCursor);
         return;
     }
-    Set(context, *value, true, RyScriptCursor, RyScriptImageCursor);
+    Set(context, *value, true, kRyCursorSlotScript);
 }
 
 void RyExecInterface::GetDefaultCursor(RyExecContext &, uint32_t &r_value)
@@ -105,7 +89,7 @@ void RyExecInterface::GetDefaultCursor(RyExecContext &, uint32_t &r_value)
 
 void RyExecInterface::SetDefaultCursor(RyExecContext &context, uint32_t value)
 {
-    Set(context, value, false, RyDefaultCursor, RyDefaultImageCursor);
+    Set(context, value, false, kRyCursorSlotDefault);
 }
 
 void RyExecInterface::FinalizeCursors()

@@ -113,7 +113,8 @@ void BM_CairoShape(benchmark::State &state)
                             saved.data() + size_t(y) * width + 98, (3903 - 98) * 4);
         cairo_surface_mark_dirty(target);
         cairo_t *cr = cairo_create(target);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        // Smoothed, as the shape tools draw (their edges are checked against coverage).
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
         switch (shape)
         {
         case 0:

@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -497,6 +498,139 @@ TEST_F(ImageDrawTest, TheGoodFilterMatchesCairoPaintingTheSamePixels)
     EXPECT_LE(worst, 1);
     // The filter smooths: the scaled picture is not the nearest pixels'.
     EXPECT_NE(surface.At(101, 51), PixelAt(50, 25));
+}
+
+// The picture drawn as Cairo paints the same pixels with the filter and the matrix written out
+// here: the picture's centre moved to the middle of the rectangle the image takes, turned
+// counter-clockwise on the screen by the angle, then mirrored on the screen as flipped.
+std::vector<uint32_t> CairoDrawing(uint32_t w, uint32_t h, const RyRectangle &rect, int angle,
+                                   bool horizontal, bool vertical, cairo_filter_t filter,
+                                   uint32_t width, uint32_t height)
+{
+    std::vector<uint32_t> source(size_t{w} * h), expected(size_t{width} * height, 0);
+    for (uint32_t y = 0; y < h; y++)
+        for (uint32_t x = 0; x < w; x++)
+            source[size_t{y} * w + x] = PixelAt(x, y);
+    cairo_surface_t *picture =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(source.data()),
+                                            CAIRO_FORMAT_ARGB32, int(w), int(h), int(w * 4));
+    cairo_surface_t *target = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char *>(expected.data()), CAIRO_FORMAT_ARGB32, int(width),
+        int(height), int(width * 4));
+    cairo_t *cr = cairo_create(target);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(cr);
+    cairo_translate(cr, rect.x + rect.width / 2.0, rect.y + rect.height / 2.0);
+    cairo_scale(cr, horizontal ? -1 : 1, vertical ? -1 : 1);
+    cairo_rotate(cr, -angle * M_PI / 180);
+    cairo_translate(cr, -(w / 2.0), -(h / 2.0));
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    // Without a filter the picture's edges are as hard as its pixels.
+    if (filter == CAIRO_FILTER_NEAREST) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(picture);
+    return expected;
+}
+
+// The largest difference of any channel of any pixel.
+int WorstChannel(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+{
+    int worst = 0;
+    for (size_t index = 0; index < a.size() && index < b.size(); index++)
+        for (int shift : {0, 8, 16, 24})
+            worst = std::max(
+                worst, std::abs(int((a[index] >> shift) & 0xFF) - int((b[index] >> shift) & 0xFF)));
+    return worst;
+}
+
+TEST_F(ImageDrawTest, TurnedAndFlippedPicturesMatchCairoPaintingTheSamePixels)
+{
+    struct Row
+    {
+        uint32_t w, h;
+        int angle;
+        bool horizontal, vertical;
+        uint8_t quality;
+        const char *rect;
+    };
+    const Row rows[] = {
+        // 100 × 100 at 45° takes 142 × 142 about the same centre.
+        {100, 100, 45, false, false, 0, "19,9,142,142"},
+        {100, 100, 45, false, false, 1, "19,9,142,142"},
+        {100, 50, 30, false, false, 1, "34,33,112,94"},
+        // A flip is a scale of -1 about the centre, the rectangle kept.
+        {100, 50, 0, true, false, 0, "40,55,100,50"},
+        {100, 50, 0, false, true, 1, "40,55,100,50"},
+        {100, 50, 90, true, false, 0, "65,30,50,100"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.angle) + (row.horizontal ? " across" : "") +
+                     (row.vertical ? " down" : "") + " quality " + std::to_string(row.quality));
+        RyImage image;
+        // The picture's centre at (90, 80).
+        ShowPicture(image, row.w, row.h, int16_t(90 - row.w / 2), int16_t(80 - row.h / 2));
+        image.SetResizeQuality(row.quality);
+        if (row.horizontal) image.Flip(true);
+        if (row.vertical) image.Flip(false);
+        image.SetAngle(row.angle);
+        EXPECT_EQ(Box(image.GetRect()), row.rect);
+        Surface surface(180, 160);
+        DrawAll(image, surface);
+        std::vector<uint32_t> expected =
+            CairoDrawing(row.w, row.h, image.GetRect(), row.angle, row.horizontal, row.vertical,
+                         row.quality == 0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD, 180, 160);
+        EXPECT_LE(WorstChannel(surface.pixels, expected), 1);
+    }
+}
+
+TEST_F(ImageDrawTest, FlippingTwiceGivesThePictureBackAndBestDrawsAFlippedResampledCopy)
+{
+    RyImage image;
+    ShowPicture(image, 100, 50, 0, 0);
+    image.Flip(true);
+    EXPECT_TRUE(image.IsFlipped(true));
+    EXPECT_FALSE(image.IsFlipped(false));
+    Surface flipped(100, 50);
+    DrawAll(image, flipped);
+    for (uint32_t y = 0; y < 50; y++)
+        for (uint32_t x = 0; x < 100; x++)
+            ASSERT_EQ(flipped.At(x, y), PixelAt(99 - x, y)) << x << "," << y;
+    // A bitmap rendered for others is mirrored the same way.
+    RyBitmap *lent = nullptr;
+    ASSERT_TRUE(image.LockBitmap(lent));
+    EXPECT_EQ(RyBitmapGetPixel(lent, 0, 0), PixelAt(99, 0));
+    image.UnlockBitmap(lent);
+
+    // At "best" and twice the size the resampled copy is the flipped spline scaling.
+    image.SetResizeQuality(kRyImageResizeQualityBest);
+    image.SetRect({0, 0, 200, 100});
+    RyBitmap *picture = nullptr, *scaled = nullptr;
+    ASSERT_TRUE(RyImageRepLockBitmapFrame(image.GetRep(), 0, 1, picture));
+    ASSERT_TRUE(RyBitmapScale(picture, 200, 100, kRyImageResizeQualityBest, scaled));
+    RyImageRepUnlockBitmapFrame(image.GetRep(), 0, picture);
+    RyBitmapFlip(scaled, true, false);
+    Surface best(200, 100);
+    DrawAll(image, best);
+    for (uint32_t y = 0; y < 100; y++)
+        for (uint32_t x = 0; x < 200; x++)
+            ASSERT_EQ(best.At(x, y), RyBitmapGetPixel(scaled, x, y)) << x << "," << y;
+    RyBitmapDestroy(scaled);
+
+    image.SetResizeQuality(0);
+    image.SetRect({0, 0, 100, 50});
+    image.Flip(true);
+    EXPECT_FALSE(image.IsFlipped(true));
+    Surface back(100, 50);
+    DrawAll(image, back);
+    for (uint32_t y = 0; y < 50; y++)
+        for (uint32_t x = 0; x < 100; x++)
+            ASSERT_EQ(back.At(x, y), PixelAt(x, y)) << x << "," << y;
 }
 
 } // namespace

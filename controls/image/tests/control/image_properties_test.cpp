@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
@@ -228,6 +229,54 @@ TEST_F(ImageDataTest, PixelAlphaAndMaskBytesOfATwoPixelImage)
         // Setting pixels never moves or resizes the image.
         EXPECT_EQ(image.GetRect().width, 2);
         EXPECT_EQ(image.GetRect().x, 10);
+    }
+}
+
+// The bytes each data property reads, from pixels written here: opaque ones at their own size,
+// mirrored by a flip, and with one translucent pixel (each read its own way).
+TEST_F(ImageDataTest, DataOfALargerPictureIsItsPixelsInEveryWayOfShowingIt)
+{
+    constexpr uint32_t kW = 37, kH = 5;
+    struct Row
+    {
+        const char *name;
+        bool flipped;
+        bool translucent;
+    };
+    const Row rows[] = {
+        {"opaque", false, false}, {"flipped", true, false}, {"translucent", false, true}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        auto pixel = [&](uint32_t x, uint32_t y)
+        {
+            uint32_t alpha = row.translucent && x == 3 && y == 2 ? 0x80u : 0xFFu;
+            return alpha << 24 | (x * 7 % 256) << 16 | (y * 50 % 256) << 8 | (x * y % 256);
+        };
+        std::vector<uint32_t> words(size_t{kW} * kH);
+        std::string image_data, alpha_data, mask_data;
+        for (uint32_t y = 0; y < kH; y++)
+            for (uint32_t x = 0; x < kW; x++)
+            {
+                words[size_t{y} * kW + x] = pixel(x, y);
+                uint32_t shown = pixel(row.flipped ? kW - 1 - x : x, y);
+                for (int shift : {24, 16, 8, 0})
+                    image_data.push_back(char(shown >> shift));
+                alpha_data.push_back(char(shown >> 24));
+                mask_data.push_back(char(shown >> 24 != 0 ? 255 : 0));
+            }
+        RyOwned<RyData> data;
+        ASSERT_TRUE(RyDataCreateWithBytes(words.data(), uint32_t(words.size() * 4), data.out()));
+        RyImageRep *rep = nullptr;
+        ASSERT_TRUE(RyImageRepCreateWithPixels(data, kW, kH, 0, false, rep));
+        RyImage image;
+        image.SetRep(rep);
+        rep->Release();
+        image.SetRect({0, 0, kW, kH});
+        if (row.flipped) image.Flip(true);
+        EXPECT_EQ(HexOf(GetData(image, kRyPropertyImageData)), HexOf(image_data));
+        EXPECT_EQ(HexOf(GetData(image, kRyPropertyAlphaData)), HexOf(alpha_data));
+        EXPECT_EQ(HexOf(GetData(image, kRyPropertyMaskData)), HexOf(mask_data));
     }
 }
 
