@@ -6,6 +6,7 @@
 // system's sleep program.
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <sstream>
@@ -444,6 +445,48 @@ TEST_F(Pages, TheFolderPageRefusesTooLittleRoomAndAReadOnlyFileSystem)
                        " -mindepth 1")
                   .output,
               "");
+}
+
+// A folder this user cannot write goes to the elevated back end; when the elevation is refused
+// the folder page says so and nothing starts. The folder is one the installer may not write
+// (as root: owned by a user its own user namespace does not map), and the host's fault switch
+// refuses the elevation as a user turning the prompt down does.
+TEST_F(Pages, ARefusedElevationIsShownOnTheFolderPageAndLeavesNothing)
+{
+    std::string locked = PathOf("locked");
+    RunCommand("mkdir -p " + Quoted(locked));
+    std::vector<std::string> prefix = {"env", "RY_HOST_FAULTS=fail=elevate:1"};
+    if (geteuid() == 0)
+    {
+        ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
+        prefix.insert(prefix.begin(), {"unshare", "--user", "--map-root-user"});
+    }
+    else
+        ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    std::unique_ptr<Session> session = Start({}, "", prefix);
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u) << pages::ReadAll(PathOf("output.txt"));
+    ClickToFolder(*session, window, "elevation");
+    TypeTarget(*session, locked + "/app");
+    std::vector<uint32_t> before = session->Pixels(window, {20, 200}, 520, 140);
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(pages::WaitUntil([&] { return Logged("back end not started"); }))
+        << pages::ReadAll(Log());
+    std::this_thread::sleep_for(300ms);
+    session->Screenshot(window, "elevation", "folder-refused");
+    std::string log = pages::ReadAll(Log());
+    EXPECT_NE(log.find("backend\tstarting elevated: doinstall " + locked + "/app"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("back end not started\taccess denied"), std::string::npos) << log;
+    EXPECT_EQ(session->LastPage(), "folder");
+    EXPECT_NE(session->Pixels(window, {20, 200}, 520, 140), before);
+    EXPECT_TRUE(session->Children().empty());
+
+    session->Click(window, pages::kCancel);
+    EXPECT_EQ(session->Ended(), 5);
+    EXPECT_EQ(RunShell("find " + Quoted(locked) + " -mindepth 1").output, "");
+    EXPECT_EQ(UninstallEntry(), "");
 }
 
 // The front end killed while files are written: its back end sees its input end, and undoes
