@@ -603,7 +603,26 @@ TEST_F(Pages, UninstallWaitsForProgramsInUseAndKeepsTheUsersFiles)
     kill(sleeping, SIGKILL);
     (void)waitpid(sleeping, nullptr, 0);
     session->Click(window, pages::kNext);
+    // The removal, held as soon as it starts, cannot be cancelled: neither Cancel nor closing
+    // the window asks anything or sends it a cancel, and it goes on to its end.
+    std::vector<pid_t> back;
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         back.empty() && std::chrono::steady_clock::now() < until;)
+    {
+        back = session->Children();
+        for (pid_t pid : back)
+            kill(pid, SIGSTOP);
+    }
+    ASSERT_FALSE(back.empty());
+    ASSERT_TRUE(session->WaitForPage("progress")) << pages::ReadAll(Log());
+    session->Screenshot(window, "uninstall", "progress");
+    session->Click(window, pages::kCancel);
+    session->AskToClose(window);
+    EXPECT_EQ(session->FindWindow(420, 150, 1), 0u);
+    for (pid_t pid : back)
+        kill(pid, SIGCONT);
     ASSERT_TRUE(session->WaitForPage("finish")) << pages::ReadAll(Log());
+    EXPECT_FALSE(Logged("cancel sent"));
     session->Screenshot(window, "uninstall", "finish");
     EXPECT_EQ(session->Pages(),
               (std::vector<std::string>{"confirm", "programs", "programs", "progress", "finish"}));
