@@ -1021,7 +1021,8 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
     return out;
 }
 
-RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
+RyInstallOutcome RyInstallRemove(const std::string &given, bool force, RyInstallProgress progress,
+                                 void *context)
 {
     Outcome out;
     Record record;
@@ -1079,7 +1080,16 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
             continue;
         }
         // Links go too, but are no files in the counts, as the install counts them.
-        if (!link) out.files++;
+        if (!link)
+        {
+            out.files++;
+            RyOwned<RyString> item;
+            if (progress != nullptr &&
+                RyStringCreateWithBytes(reinterpret_cast<const uint8_t *>(line.item.data()),
+                                        uint32_t(line.item.size()), kRyStringEncodingUTF8, false,
+                                        item.out()))
+                static_cast<void>(progress(context, item.get(), line.size, line.size));
+        }
         RemoveEmptyFolders(record.target, line.item);
     }
     // The folders the payload held, each once its files are gone, those inside first.
