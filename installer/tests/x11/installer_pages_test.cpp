@@ -138,6 +138,25 @@ class Pages : public testing::Test
     {
         return pages::ReadAll(Log()).find(text) != std::string::npos;
     }
+    // Makes the folder one the installer may not write, and answers the words that start it so
+    // with its elevation refused by the host's fault switch: as root, in a user namespace of its
+    // own that does not map the folder's owner; otherwise the folder is made read-only.
+    static std::vector<std::string> RefusedElevation(const std::string &folder)
+    {
+        std::vector<std::string> prefix = {"env", "RY_HOST_FAULTS=fail=elevate:1"};
+        if (geteuid() != 0)
+        {
+            EXPECT_EQ(chmod(folder.c_str(), 0555), 0);
+            return prefix;
+        }
+        EXPECT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        prefix.insert(prefix.begin(), {"unshare", "--user", "--map-root-user"});
+        return prefix;
+    }
+    static void Unlock(const std::string &folder)
+    {
+        EXPECT_EQ(geteuid() == 0 ? chown(folder.c_str(), 0, 0) : chmod(folder.c_str(), 0755), 0);
+    }
     // Waits until no process has the id.
     static bool Gone(pid_t pid)
     {
@@ -455,15 +474,7 @@ TEST_F(Pages, ARefusedElevationIsShownOnTheFolderPageAndLeavesNothing)
 {
     std::string locked = PathOf("locked");
     RunCommand("mkdir -p " + Quoted(locked));
-    std::vector<std::string> prefix = {"env", "RY_HOST_FAULTS=fail=elevate:1"};
-    if (geteuid() == 0)
-    {
-        ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
-        prefix.insert(prefix.begin(), {"unshare", "--user", "--map-root-user"});
-    }
-    else
-        ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
-    std::unique_ptr<Session> session = Start({}, "", prefix);
+    std::unique_ptr<Session> session = Start({}, "", RefusedElevation(locked));
     Window window = session->FindWindow();
     ASSERT_NE(window, 0u) << pages::ReadAll(PathOf("output.txt"));
     ClickToFolder(*session, window, "elevation");
@@ -487,6 +498,37 @@ TEST_F(Pages, ARefusedElevationIsShownOnTheFolderPageAndLeavesNothing)
     EXPECT_EQ(session->Ended(), 5);
     EXPECT_EQ(RunShell("find " + Quoted(locked) + " -mindepth 1").output, "");
     EXPECT_EQ(UninstallEntry(), "");
+}
+
+// The same refusal for a removal: its target one the installer may not write, the confirm page
+// says the removal could not start, and the install stays whole with its entry.
+TEST_F(Pages, ARefusedElevationOfAnUninstallLeavesTheInstallAsItWas)
+{
+    RyShellOutcome installed = Faceless("install --target " + Quoted(Target()));
+    ASSERT_EQ(installed.exit_code, 0) << installed.output;
+    std::unique_ptr<Session> session =
+        Start({"uninstall", "--target", Target()}, "", RefusedElevation(Target()));
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u) << pages::ReadAll(PathOf("output.txt"));
+    ASSERT_TRUE(session->WaitForPage("confirm")) << pages::ReadAll(PathOf("output.txt"));
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(pages::WaitUntil([&] { return Logged("back end not started"); }))
+        << pages::ReadAll(Log());
+    std::this_thread::sleep_for(300ms);
+    session->Screenshot(window, "elevation", "confirm-refused");
+    std::string log = pages::ReadAll(Log());
+    EXPECT_NE(log.find("backend\tstarting elevated: douninstall " + Target()), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("back end not started\taccess denied"), std::string::npos) << log;
+    EXPECT_EQ(session->LastPage(), "confirm");
+    EXPECT_TRUE(session->Children().empty());
+
+    session->Click(window, pages::kCancel);
+    EXPECT_EQ(session->Ended(), 5);
+    Unlock(Target());
+    RyShellOutcome verified = Faceless("verify --target " + Quoted(Target()));
+    EXPECT_EQ(verified.exit_code, 0) << verified.output;
+    EXPECT_NE(UninstallEntry().find("DisplayVersion="), std::string::npos) << UninstallEntry();
 }
 
 // The front end killed while files are written: its back end sees its input end, and undoes
