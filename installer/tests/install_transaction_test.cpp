@@ -725,9 +725,9 @@ TEST_F(InstallTransaction, RemovalNeverFollowsALinkNorDeletesAChangedFile)
     EXPECT_EQ(Snapshot(PathOf("mine")), mine);
 }
 
-// A removal tells of each file it takes, its size as done and total, and runs to its end
-// whatever the answer: a file the user changed is kept and not told of.
-TEST_F(InstallTransaction, ARemovalTellsOfEachFileItTakesAndRunsToItsEnd)
+// A removal tells of the files it takes, named by a file it took, their bytes as done and
+// total, and runs to its end whatever the answer: a file the user changed is kept and not told.
+TEST_F(InstallTransaction, ARemovalTellsOfTheFilesItTakesAndRunsToItsEnd)
 {
     ASSERT_EQ(RyInstallRun(m_v1->get(), Target(), false, nullptr, nullptr).code, kRyInstallDone);
     WriteFileBytes(Target() + "/" + ItemName(0), "edited by the user");
@@ -741,10 +741,19 @@ TEST_F(InstallTransaction, ARemovalTellsOfEachFileItTakesAndRunsToItsEnd)
     RyInstallOutcome removed = RyInstallRemove(Target(), false, tell, &told);
     EXPECT_EQ(removed.code, kRyInstallDone) << removed.message;
     EXPECT_EQ(removed.files, 39u);
-    std::map<std::string, std::pair<uint64_t, uint64_t>> expected;
+    std::map<std::string, uint64_t> sizes;
+    uint64_t all = 0;
     for (int k = 1; k < 40; k++)
-        expected[ItemName(k)] = {uint64_t(100 + k * 97), uint64_t(100 + k * 97)};
-    EXPECT_EQ(told, expected);
+        all += sizes[ItemName(k)] = uint64_t(100 + k * 97);
+    uint64_t told_bytes = 0;
+    EXPECT_FALSE(told.empty());
+    for (const auto &[item, bytes] : told)
+    {
+        EXPECT_TRUE(sizes.contains(item)) << item;
+        EXPECT_EQ(bytes.first, bytes.second) << item;
+        told_bytes += bytes.first;
+    }
+    EXPECT_EQ(told_bytes, all);
     std::vector<std::string> left;
     for (const auto &entry : fs::recursive_directory_iterator(Target()))
         if (entry.is_regular_file()) left.push_back(fs::relative(entry.path(), Target()).string());
