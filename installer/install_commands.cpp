@@ -48,6 +48,14 @@ bool SendProgress(void *x_progress, RyStringRef item, uint64_t done, uint64_t to
     return !Interrupted();
 }
 
+// A removal tells the handler of each file, but nothing stops it.
+bool TellRemoval(void *x_progress, RyStringRef item, uint64_t done, uint64_t total)
+{
+    auto &progress = *static_cast<Progress *>(x_progress);
+    static_cast<void>(RyInstallerPayloadSendProgress(progress.target, item, done, total));
+    return true;
+}
+
 // The argument's text in UTF-8, or false with the execution error recorded.
 bool Utf8Of(RyExecContext &context, RyExpression *expression, std::string &r_text)
 {
@@ -151,7 +159,8 @@ void RyInternalInstallRemove::Exec(RyExecContext &context)
     bool force = false;
     if (!ReadArguments(context, m_target.get(), m_force.get(), target, force)) return;
     HostIgnoreBrokenPipe();
-    Answer(context, RyInstallRemove(target, force));
+    Progress progress{RyTarget};
+    Answer(context, RyInstallRemove(target, force, TellRemoval, &progress));
 }
 
 void RyInternalInstallVerify::Exec(RyExecContext &context)

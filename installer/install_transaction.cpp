@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 #include <system_error>
@@ -1021,7 +1022,54 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
     return out;
 }
 
-RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
+namespace
+{
+
+// What a removal tells: a message for each file would cost more than removing it, so the files
+// taken are told together at most every 30 ms and once at the end, named by the last of them,
+// their bytes as done and total.
+class RemovalTelling
+{
+  public:
+    RemovalTelling(RyInstallProgress progress, void *context)
+        : m_progress(progress), m_context(context), m_told(std::chrono::steady_clock::now())
+    {
+    }
+    void Took(const RyManifestLine &line)
+    {
+        if (m_progress == nullptr) return;
+        m_item = &line.item;
+        m_bytes += line.size;
+        m_untold = true;
+        if (std::chrono::steady_clock::now() - m_told >= std::chrono::milliseconds(30)) Tell();
+    }
+    // The answer is not heeded: a removal cannot put back what it took, and runs to its end.
+    void Tell()
+    {
+        if (!m_untold) return;
+        m_untold = false;
+        m_told = std::chrono::steady_clock::now();
+        RyOwned<RyString> item;
+        if (RyStringCreateWithBytes(reinterpret_cast<const uint8_t *>(m_item->data()),
+                                    uint32_t(m_item->size()), kRyStringEncodingUTF8, false,
+                                    item.out()))
+            static_cast<void>(m_progress(m_context, item.get(), m_bytes, m_bytes));
+        m_bytes = 0;
+    }
+
+  private:
+    RyInstallProgress m_progress;
+    void *m_context;
+    std::chrono::steady_clock::time_point m_told;
+    const std::string *m_item = nullptr;
+    uint64_t m_bytes = 0;
+    bool m_untold = false;
+};
+
+} // namespace
+
+RyInstallOutcome RyInstallRemove(const std::string &given, bool force, RyInstallProgress progress,
+                                 void *context)
 {
     Outcome out;
     Record record;
@@ -1056,6 +1104,7 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
         if (recovery == kUndone) return out;
         return out.Fail(kRyInstallFailed, "no install manifest in " + record.target);
     }
+    RemovalTelling telling{progress, context};
     for (const RyManifestLine &line : lines)
     {
         // Nothing outside the target is reached: a folder of the path that became a link is
@@ -1079,9 +1128,14 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
             continue;
         }
         // Links go too, but are no files in the counts, as the install counts them.
-        if (!link) out.files++;
+        if (!link)
+        {
+            out.files++;
+            telling.Took(line);
+        }
         RemoveEmptyFolders(record.target, line.item);
     }
+    telling.Tell();
     // The folders the payload held, each once its files are gone, those inside first.
     for (auto at = lines.rbegin(); at != lines.rend(); ++at)
         if (at->kind == kRyInstallItemFolder && FoldersAreReal(record.target, at->item))

@@ -55,7 +55,10 @@ typedef bool (*RyInstallProgress)(void *context, RyStringRef item, uint64_t done
 RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &target, bool force,
                               RyInstallProgress progress, void *context);
 // Removes what the manifest lists, or, after a run cut short, undoes that run. With `force`,
-// files the user changed are removed too.
-RyInstallOutcome RyInstallRemove(const std::string &target, bool force);
+// files the user changed are removed too. The progress, when given, is told of the files taken
+// at most every 30 ms and after the last: the last one's name and their bytes as both done and
+// total. Its answer is not heeded, for a removal cannot put back what it took.
+RyInstallOutcome RyInstallRemove(const std::string &target, bool force,
+                                 RyInstallProgress progress = nullptr, void *context = nullptr);
 // Checks every file of the manifest; each one missing or different is a note.
 RyInstallOutcome RyInstallVerify(const std::string &target);

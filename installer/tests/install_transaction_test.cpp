@@ -725,6 +725,42 @@ TEST_F(InstallTransaction, RemovalNeverFollowsALinkNorDeletesAChangedFile)
     EXPECT_EQ(Snapshot(PathOf("mine")), mine);
 }
 
+// A removal tells of the files it takes, named by a file it took, their bytes as done and
+// total, and runs to its end whatever the answer: a file the user changed is kept and not told.
+TEST_F(InstallTransaction, ARemovalTellsOfTheFilesItTakesAndRunsToItsEnd)
+{
+    ASSERT_EQ(RyInstallRun(m_v1->get(), Target(), false, nullptr, nullptr).code, kRyInstallDone);
+    WriteFileBytes(Target() + "/" + ItemName(0), "edited by the user");
+    std::map<std::string, std::pair<uint64_t, uint64_t>> told;
+    auto tell = [](void *x_told, RyStringRef item, uint64_t done, uint64_t total)
+    {
+        auto &into = *static_cast<std::map<std::string, std::pair<uint64_t, uint64_t>> *>(x_told);
+        EXPECT_TRUE(into.emplace(Utf8(item), std::make_pair(done, total)).second) << Utf8(item);
+        return false;
+    };
+    RyInstallOutcome removed = RyInstallRemove(Target(), false, tell, &told);
+    EXPECT_EQ(removed.code, kRyInstallDone) << removed.message;
+    EXPECT_EQ(removed.files, 39u);
+    std::map<std::string, uint64_t> sizes;
+    uint64_t all = 0;
+    for (int k = 1; k < 40; k++)
+        all += sizes[ItemName(k)] = uint64_t(100 + k * 97);
+    uint64_t told_bytes = 0;
+    EXPECT_FALSE(told.empty());
+    for (const auto &[item, bytes] : told)
+    {
+        EXPECT_TRUE(sizes.contains(item)) << item;
+        EXPECT_EQ(bytes.first, bytes.second) << item;
+        told_bytes += bytes.first;
+    }
+    EXPECT_EQ(told_bytes, all);
+    std::vector<std::string> left;
+    for (const auto &entry : fs::recursive_directory_iterator(Target()))
+        if (entry.is_regular_file()) left.push_back(fs::relative(entry.path(), Target()).string());
+    EXPECT_EQ(left, std::vector<std::string>{ItemName(0)});
+    EXPECT_EQ(ReadFileBytes(Target() + "/" + ItemName(0)), "edited by the user");
+}
+
 TEST_F(InstallTransaction, AnUpgradeKeepsAFileTheUserChanged)
 {
     ASSERT_EQ(RyInstallRun(m_v1->get(), Target(), false, nullptr, nullptr).code, kRyInstallDone);

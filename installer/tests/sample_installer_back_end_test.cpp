@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -133,21 +134,28 @@ TEST_F(SampleInstallerBackEnd, AnInstallAndAnUninstallTellOfEachStepInLines)
     EXPECT_EQ(lines.back().rfind("done\t296\t", 0), 0u) << lines.back();
     // The progress lines (at most about 30 a second) count up to the payload's bytes, and
     // each item's own done stays within its total.
-    uint64_t all_done = 0, all_total = 0;
-    size_t progress = 0;
-    for (const std::string &line : lines)
+    auto counted = [](const std::vector<std::string> &told, uint64_t &r_all_total)
     {
-        std::vector<std::string> fields = FieldsOf(line);
-        if (fields[0] != "progress") continue;
-        ASSERT_EQ(fields.size(), 6u) << line;
-        progress++;
-        EXPECT_LE(std::stoull(fields[2]), std::stoull(fields[3])) << line;
-        EXPECT_GE(std::stoull(fields[4]), all_done) << line;
-        all_done = std::stoull(fields[4]);
-        all_total = std::stoull(fields[5]);
-    }
-    EXPECT_GE(progress, 1u);
-    EXPECT_EQ(all_done, all_total);
+        uint64_t all_done = 0;
+        size_t progress = 0;
+        for (const std::string &line : told)
+        {
+            std::vector<std::string> fields = FieldsOf(line);
+            if (fields[0] != "progress") continue;
+            EXPECT_EQ(fields.size(), 6u) << line;
+            if (fields.size() != 6) continue;
+            progress++;
+            EXPECT_LE(std::stoull(fields[2]), std::stoull(fields[3])) << line;
+            EXPECT_GE(std::stoull(fields[4]), all_done) << line;
+            all_done = std::stoull(fields[4]);
+            r_all_total = std::stoull(fields[5]);
+        }
+        EXPECT_GE(progress, 1u);
+        EXPECT_EQ(all_done, r_all_total);
+    };
+    uint64_t payload_bytes = 0;
+    counted(lines, payload_bytes);
+    EXPECT_GT(payload_bytes, 0u);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "phase\tcommitting"), lines.end());
     EXPECT_EQ(Differences("payload"), "");
     EXPECT_EQ(Run("installer", "verify --target " + Quoted(Target())).exit_code, 0);
@@ -159,11 +167,27 @@ TEST_F(SampleInstallerBackEnd, AnInstallAndAnUninstallTellOfEachStepInLines)
     std::string log = ReadFileBytes(PathOf("back-end.log"));
     EXPECT_NE(log.find(" +0000\tbackend\tphase\tpreparing\n"), std::string::npos) << log;
 
+    // What the removal is to tell of: the bytes of the files on disk, links aside.
+    uint64_t file_bytes = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(Target()))
+        if (entry.is_regular_file() && !entry.is_symlink() &&
+            entry.path().filename() != ".install-manifest")
+            file_bytes += entry.file_size();
     RunShell("echo mine > " + Quoted(Target() + "/mine.txt"));
     lines = RunToEnd("installer", "douninstall", code);
     EXPECT_EQ(code, 0);
-    // The files the install counted; the payload's link goes too but is no file.
-    EXPECT_EQ(lines, (std::vector<std::string>{"phase\tremoving", "done\t296\t0"}));
+    // The removal tells of its files up to the bytes they held, in its one phase, and
+    // ends with the files the install counted; the payload's link goes too but is no file.
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "phase\tremoving");
+    EXPECT_EQ(lines.back(), "done\t296\t0");
+    for (const std::string &line : lines)
+        EXPECT_TRUE(line.rfind("progress\t", 0) == 0 || line == lines.front() ||
+                    line == lines.back())
+            << line;
+    uint64_t removed_bytes = 0;
+    counted(lines, removed_bytes);
+    EXPECT_EQ(removed_bytes, file_bytes);
     EXPECT_EQ(UninstallEntry(), "");
     EXPECT_EQ(ReadFileBytes(Target() + "/mine.txt"), "mine\n");
 }

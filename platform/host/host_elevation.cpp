@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/host/host_faults.h"
 #include "platform/host/host_random.h"
 #include "platform/host/host_spawn_internal.h"
 
@@ -376,6 +377,8 @@ bool HostElevationParseStream(const uint8_t *bytes, size_t size,
 HostElevationOutcome HostElevatedStart(const char *const *wrapper, const char *launcher,
                                        const void *stream, size_t size, HostChild *&r_child)
 {
+    // The user said no before anything started.
+    if (HostFaultHit(kHostFaultElevate)) return kHostElevationRefused;
     uint32_t token;
     if (!HostRandomFill(&token, sizeof token)) return kHostElevationFailed;
     char switch_text[32];

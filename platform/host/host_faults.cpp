@@ -99,7 +99,8 @@ bool ReadSetting(const char *text, const char *end)
     if (starts("fail=") && ReadFamilyAndCount(text + 5, end, family, nth) &&
         family != kHostFaultFamilyCount)
     {
-        HostFaultArm(family, nth, kHostErrorNoSpace);
+        HostFaultArm(family, nth,
+                     family == kHostFaultElevate ? kHostErrorAccessDenied : kHostErrorNoSpace);
         return true;
     }
     if (starts("free="))
@@ -197,7 +198,7 @@ bool HostFaultHasFired(void)
 const char *HostFaultFamilyName(HostFaultFamily family)
 {
     static const char *const kNames[kHostFaultFamilyCount] = {
-        "open", "read", "write", "sync", "rename", "delete", "allocate", "spawn"};
+        "open", "read", "write", "sync", "rename", "delete", "allocate", "spawn", "elevate"};
     return family < kHostFaultFamilyCount ? kNames[family] : "unknown";
 }
 

@@ -28,6 +28,9 @@ enum HostFaultFamily : uint32_t
     kHostFaultAllocate,
     // Starting a process, for the host calls that do.
     kHostFaultSpawn,
+    // Asking for an elevated process: a call that fails is refused, as when the user turns the
+    // consent prompt down, and no launcher starts.
+    kHostFaultElevate,
     kHostFaultFamilyCount,
 };
 
@@ -54,7 +57,8 @@ const char *HostFaultFamilyName(HostFaultFamily family);
 // program in a child process; the program entry calls it once at start-up, and without the
 // variable it does nothing. The value holds settings separated by commas:
 //   kill=FAMILY:N   the nth call of the family ("any" for every family) ends the process;
-//   fail=FAMILY:N   the nth call of the family fails as on a full disk;
+//   fail=FAMILY:N   the nth call of the family fails as on a full disk (an elevation as
+//                   refused, access denied);
 //   interrupt=FAMILY:N   the nth call sends the process the interrupt signal (Ctrl+C);
 //   free=BYTES      HostGetFreeSpace answers at most this many bytes;
 //   sync=off        the syncs and writeback waits of files, folders and file systems wait

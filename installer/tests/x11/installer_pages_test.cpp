@@ -6,6 +6,7 @@
 // system's sleep program.
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <sstream>
@@ -136,6 +137,25 @@ class Pages : public testing::Test
     bool Logged(const std::string &text) const
     {
         return pages::ReadAll(Log()).find(text) != std::string::npos;
+    }
+    // Makes the folder one the installer may not write, and answers the words that start it so
+    // with its elevation refused by the host's fault switch: as root, in a user namespace of its
+    // own that does not map the folder's owner; otherwise the folder is made read-only.
+    static std::vector<std::string> RefusedElevation(const std::string &folder)
+    {
+        std::vector<std::string> prefix = {"env", "RY_HOST_FAULTS=fail=elevate:1"};
+        if (geteuid() != 0)
+        {
+            EXPECT_EQ(chmod(folder.c_str(), 0555), 0);
+            return prefix;
+        }
+        EXPECT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        prefix.insert(prefix.begin(), {"unshare", "--user", "--map-root-user"});
+        return prefix;
+    }
+    static void Unlock(const std::string &folder)
+    {
+        EXPECT_EQ(geteuid() == 0 ? chown(folder.c_str(), 0, 0) : chmod(folder.c_str(), 0755), 0);
     }
     // Waits until no process has the id.
     static bool Gone(pid_t pid)
@@ -446,6 +466,71 @@ TEST_F(Pages, TheFolderPageRefusesTooLittleRoomAndAReadOnlyFileSystem)
               "");
 }
 
+// A folder this user cannot write goes to the elevated back end; when the elevation is refused
+// the folder page says so and nothing starts. The folder is one the installer may not write
+// (as root: owned by a user its own user namespace does not map), and the host's fault switch
+// refuses the elevation as a user turning the prompt down does.
+TEST_F(Pages, ARefusedElevationIsShownOnTheFolderPageAndLeavesNothing)
+{
+    std::string locked = PathOf("locked");
+    RunCommand("mkdir -p " + Quoted(locked));
+    std::unique_ptr<Session> session = Start({}, "", RefusedElevation(locked));
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u) << pages::ReadAll(PathOf("output.txt"));
+    ClickToFolder(*session, window, "elevation");
+    TypeTarget(*session, locked + "/app");
+    std::vector<uint32_t> before = session->Pixels(window, {20, 200}, 520, 140);
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(pages::WaitUntil([&] { return Logged("back end not started"); }))
+        << pages::ReadAll(Log());
+    std::this_thread::sleep_for(300ms);
+    session->Screenshot(window, "elevation", "folder-refused");
+    std::string log = pages::ReadAll(Log());
+    EXPECT_NE(log.find("backend\tstarting elevated: doinstall " + locked + "/app"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("back end not started\taccess denied"), std::string::npos) << log;
+    EXPECT_EQ(session->LastPage(), "folder");
+    EXPECT_NE(session->Pixels(window, {20, 200}, 520, 140), before);
+    EXPECT_TRUE(session->Children().empty());
+
+    session->Click(window, pages::kCancel);
+    EXPECT_EQ(session->Ended(), 5);
+    EXPECT_EQ(RunShell("find " + Quoted(locked) + " -mindepth 1").output, "");
+    EXPECT_EQ(UninstallEntry(), "");
+}
+
+// The same refusal for a removal: its target one the installer may not write, the confirm page
+// says the removal could not start, and the install stays whole with its entry.
+TEST_F(Pages, ARefusedElevationOfAnUninstallLeavesTheInstallAsItWas)
+{
+    RyShellOutcome installed = Faceless("install --target " + Quoted(Target()));
+    ASSERT_EQ(installed.exit_code, 0) << installed.output;
+    std::unique_ptr<Session> session =
+        Start({"uninstall", "--target", Target()}, "", RefusedElevation(Target()));
+    Window window = session->FindWindow();
+    ASSERT_NE(window, 0u) << pages::ReadAll(PathOf("output.txt"));
+    ASSERT_TRUE(session->WaitForPage("confirm")) << pages::ReadAll(PathOf("output.txt"));
+    session->Click(window, pages::kNext);
+    ASSERT_TRUE(pages::WaitUntil([&] { return Logged("back end not started"); }))
+        << pages::ReadAll(Log());
+    std::this_thread::sleep_for(300ms);
+    session->Screenshot(window, "elevation", "confirm-refused");
+    std::string log = pages::ReadAll(Log());
+    EXPECT_NE(log.find("backend\tstarting elevated: douninstall " + Target()), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("back end not started\taccess denied"), std::string::npos) << log;
+    EXPECT_EQ(session->LastPage(), "confirm");
+    EXPECT_TRUE(session->Children().empty());
+
+    session->Click(window, pages::kCancel);
+    EXPECT_EQ(session->Ended(), 5);
+    Unlock(Target());
+    RyShellOutcome verified = Faceless("verify --target " + Quoted(Target()));
+    EXPECT_EQ(verified.exit_code, 0) << verified.output;
+    EXPECT_NE(UninstallEntry().find("DisplayVersion="), std::string::npos) << UninstallEntry();
+}
+
 // The front end killed while files are written: its back end sees its input end, and undoes
 // the install as a cancel does.
 TEST_F(Pages, KillingTheFrontEndRollsTheInstallBack)
@@ -560,7 +645,26 @@ TEST_F(Pages, UninstallWaitsForProgramsInUseAndKeepsTheUsersFiles)
     kill(sleeping, SIGKILL);
     (void)waitpid(sleeping, nullptr, 0);
     session->Click(window, pages::kNext);
+    // The removal, held as soon as it starts, cannot be cancelled: neither Cancel nor closing
+    // the window asks anything or sends it a cancel, and it goes on to its end.
+    std::vector<pid_t> back;
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         back.empty() && std::chrono::steady_clock::now() < until;)
+    {
+        back = session->Children();
+        for (pid_t pid : back)
+            kill(pid, SIGSTOP);
+    }
+    ASSERT_FALSE(back.empty());
+    ASSERT_TRUE(session->WaitForPage("progress")) << pages::ReadAll(Log());
+    session->Screenshot(window, "uninstall", "progress");
+    session->Click(window, pages::kCancel);
+    session->AskToClose(window);
+    EXPECT_EQ(session->FindWindow(420, 150, 1), 0u);
+    for (pid_t pid : back)
+        kill(pid, SIGCONT);
     ASSERT_TRUE(session->WaitForPage("finish")) << pages::ReadAll(Log());
+    EXPECT_FALSE(Logged("cancel sent"));
     session->Screenshot(window, "uninstall", "finish");
     EXPECT_EQ(session->Pages(),
               (std::vector<std::string>{"confirm", "programs", "programs", "progress", "finish"}));

@@ -1,6 +1,6 @@
 // The fault switch's settings for whole programs: the kill at the nth call, the interrupt, the
-// free-space limit and the syncs turned off, armed from the environment, and the lock and the
-// plain-file opening that the installer's records rely on.
+// free-space limit, the syncs turned off and a refused elevation, armed from the environment,
+// and the lock and the plain-file opening that the installer's records rely on.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "platform/host/host_elevation.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_faults.h"
 #include "platform/host/host_files.h"
@@ -98,6 +99,26 @@ TEST(HostFaultKill, AnInterruptAtTheNthCallRaisesTheSignal)
     static_cast<void>(HostFileDelete(folder.PathOf("none").c_str()));
     HostFaultReset();
     EXPECT_TRUE(HostInterruptTake());
+}
+
+// An elevation armed to fail from the environment is refused as the user's "no" is: before any
+// launcher starts, with access denied, once; the next asks again for real (here a launcher that
+// never speaks, which is a failure, not a refusal).
+TEST(HostFaultElevate, TheArmedElevationIsRefusedOnceBeforeAnythingStarts)
+{
+    setenv("RY_HOST_FAULTS", "fail=elevate:1", 1);
+    ASSERT_TRUE(HostFaultArmFromEnvironment());
+    unsetenv("RY_HOST_FAULTS");
+    HostChild *child = nullptr;
+    HostErrorSetLast(0);
+    EXPECT_EQ(HostElevatedStart(nullptr, "/bin/true", "", 0, child), kHostElevationRefused);
+    EXPECT_EQ(child, nullptr);
+    EXPECT_EQ(HostErrorGetLastKind(), kHostErrorAccessDenied);
+    EXPECT_TRUE(HostFaultHasFired());
+    EXPECT_EQ(HostElevatedStart(nullptr, "/bin/true", "", 0, child), kHostElevationFailed);
+    EXPECT_EQ(child, nullptr);
+    EXPECT_EQ(HostFaultGetCallCount(kHostFaultElevate), 2u);
+    HostFaultReset();
 }
 
 TEST(HostFileLock, ASecondHolderIsRefusedUntilTheFirstLetsGo)
