@@ -72,6 +72,7 @@ uint32_t RyStackIdCache::Probe(uint32_t id, uint32_t hash, bool lookup_only)
             RyObjectHandle::Release(entry);
             m_slots[slot].handle = kTombstone;
             m_count--;
+            m_tombstones++;
         }
         if (free_slot == kNone) free_slot = slot;
     }
@@ -124,13 +125,21 @@ bool RyStackIdCache::Grow(uint32_t extra)
         m_slots[FindFreeSlot(Hash(id))] = {entry, id, old[i].type};
     }
     delete[] old;
+    m_tombstones = 0;
     return true;
+}
+
+void RyStackIdCache::SweepTombstones()
+{
+    // A failed rebuild keeps the table as it was, only slower to probe.
+    if (m_tombstones > GetCapacity() / 4) (void)Grow(0);
 }
 
 bool RyStackIdCache::Insert(RyObject *object)
 {
     RyObjectHandle *handle = object->GetHandle();
     if (handle == nullptr) return false;
+    SweepTombstones();
     uint32_t id = object->GetId();
     uint32_t hash = Hash(id);
     uint32_t slot = Probe(id, hash, false);
@@ -148,6 +157,7 @@ bool RyStackIdCache::Insert(RyObject *object)
         if (!Grow(1)) return false;
         slot = FindFreeSlot(hash);
     }
+    if (m_slots[slot].handle == kTombstone) m_tombstones--;
     m_slots[slot] = {RyObjectHandle::Retain(handle), id, object->GetType()};
     m_count++;
     return true;
@@ -160,6 +170,8 @@ void RyStackIdCache::Remove(RyObject *object)
     RyObjectHandle::Release(m_slots[slot].handle);
     m_slots[slot].handle = kTombstone;
     m_count--;
+    m_tombstones++;
+    SweepTombstones();
 }
 
 RyObject *RyStackIdCache::Find(uint32_t id)
@@ -184,4 +196,5 @@ void RyStackIdCache::Clear()
     m_slots = nullptr;
     SetIndex(0);
     m_count = 0;
+    m_tombstones = 0;
 }

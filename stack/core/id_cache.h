@@ -2,7 +2,10 @@
 // again is found with one probe instead of a walk of the stack's lists. Open addressing with
 // linear probing over a fixed ladder of prime capacities; a slot is empty, a tombstone, or a
 // handle of its own. Handles of objects that died without being removed become tombstones when
-// a probe passes them. The table grows only when an insert finds no free slot at all. Each slot
+// a probe passes them. The table grows only when an insert finds no free slot at all; once
+// tombstones fill a quarter of it, it is rebuilt at its size without them, since a probe for an
+// id it lacks walks every tombstone up to an empty slot, and a stack that deletes and makes
+// many controls would otherwise have no empty slot left. Each slot
 // keeps the id its object had when it went in and its type, and a handle holds its object's
 // id, so that a probe passes other ids without reaching for their handles and answers without
 // reaching for its object, which a large stack no longer holds in the caches.
@@ -75,6 +78,8 @@ class RyStackIdCache
     // free slot passed (kNone when there is none).
     uint32_t Probe(uint32_t id, uint32_t hash, bool lookup_only);
     uint32_t FindFreeSlot(uint32_t hash) const;
+    // Rebuilds the table at its size once tombstones fill more than a quarter of it.
+    void SweepTombstones();
     // The hash modulo the capacity, by multiplication with the capacity's reciprocal: the same
     // slot as the remainder, without a division on every probe. Exact for every 32-bit hash
     // and capacity: the low 64 bits of reciprocal times hash are the fraction hash / capacity,
@@ -97,5 +102,7 @@ class RyStackIdCache
     // 2^64 / capacity rounded up, for Home; 0 for capacity 0.
     uint64_t m_reciprocal = 0;
     uint32_t m_count = 0;
+    // Slots that held an entry that has gone.
+    uint32_t m_tombstones = 0;
     Slot *m_slots = nullptr;
 };

@@ -1,7 +1,7 @@
 // The id cache: the capacity ladder it grows along, room reserved ahead for a batch, tombstones
-// left by objects that went without being removed, and their reuse; a stack's first miss
-// caching its whole control list, and a miss answered from the cache once it holds every
-// control, until anything could have made it wrong.
+// left by objects that went without being removed, their reuse and the rebuild that clears them; a
+// stack's first miss caching its whole control list, and a miss answered from the cache once it
+// holds every control, until anything could have made it wrong.
 #include "stack/core/id_cache.h"
 #include "stack/group/group.h"
 #include "stack_test_support.h"
@@ -152,6 +152,39 @@ TEST(StackIdCache, ReservesRoomUnderTheThresholdAndNeverShrinks)
         EXPECT_EQ(cache.GetCount(), row.held);
         for (auto &object : objects)
             EXPECT_EQ(cache.Find(object->GetId()), object.get());
+    }
+}
+
+// A stack that deletes whole cards of controls and makes new ones leaves tombstones behind; the
+// table is rebuilt at its size before they fill it, and the rebuild keeps every live entry,
+// drops the removed ones and those whose objects went without being removed.
+TEST(StackIdCache, RemovalsAndNewIdsRoundAfterRoundKeepTheTableAtItsSize)
+{
+    RyStackIdCache cache;
+    cache.Init();
+    ASSERT_TRUE(cache.Reserve(200));
+    const uint32_t capacity = cache.GetCapacity();
+    std::unique_ptr<Numbered> kept = std::make_unique<Numbered>(1);
+    std::unique_ptr<Numbered> dying = std::make_unique<Numbered>(2);
+    ASSERT_TRUE(cache.Insert(kept.get()));
+    ASSERT_TRUE(cache.Insert(dying.get()));
+    dying.reset();
+    for (uint32_t round = 0; round < 8; round++)
+    {
+        SCOPED_TRACE(round);
+        auto objects = Objects(200, 1000 + 200 * round);
+        for (auto &object : objects)
+            ASSERT_TRUE(cache.Insert(object.get()));
+        EXPECT_EQ(cache.GetCapacity(), capacity);
+        for (auto &object : objects)
+            EXPECT_EQ(cache.Find(object->GetId()), object.get());
+        for (auto &object : objects)
+            cache.Remove(object.get());
+        for (auto &object : objects)
+            EXPECT_EQ(cache.Find(object->GetId()), nullptr);
+        EXPECT_EQ(cache.Find(1), kept.get());
+        EXPECT_EQ(cache.Find(2), nullptr);
+        EXPECT_EQ(cache.GetCount(), 1u) << "only the kept object's entry is left";
     }
 }
 

@@ -1,7 +1,16 @@
 // "create button" run 1,000 and 10,000 times on a fresh card, beside the control kind table's
 // constructor and the control's own attaching and placing, in the same run. The command should
 // grow linearly and stay within 1.5 times the bare making.
+//
+// Every pass's card goes, with its controls, through the engine's own deletion while the clock
+// is stopped, and one pass is made and deleted before the first timed one: each side then runs
+// on a heap already grown to a pass's size, whatever ran before it in the process. Kept cards
+// would make whichever benchmark runs first pay the page faults of the heap's growth while the
+// later one reuses what the first freed. The interleaved benchmark runs both sides pass by pass
+// in the same state and reports each one's time and their ratio.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "controls/register_kinds.h"
 #include "exec/interface/interface.h"
@@ -21,19 +30,59 @@ namespace
 {
 
 using Fixture = RyBenchDefaultStack;
+using Clock = std::chrono::steady_clock;
+
+void CommandPass(int64_t count)
+{
+    RyExecContext context;
+    for (int64_t i = 0; i < count; i++)
+        RyExecInterface::ExecCreateControl(context, nullptr, kRyTypeButton, nullptr, false);
+    RyBenchRequire(!context.HasError());
+}
+
+void BarePass(Fixture &fixture, RyCard &card, int64_t count)
+{
+    for (int64_t i = 0; i < count; i++)
+    {
+        RyControl *control = RyControlKindCreate(kRyKindButton);
+        RyBenchRequire(control != nullptr && control->AttachAsNew(card, fixture.Stack(), false));
+    }
+}
+
+// The card and its controls deleted as a script's "delete" would, and destroyed at once.
+void DeleteCard(RyCard *card)
+{
+    RyExecContext context;
+    RyObject *object = card;
+    RyExecInterface::ExecDeleteObjects(context, &object, 1);
+    RyBenchRequire(!context.HasError());
+    RyDeletionPoolDrainCurrent();
+}
+
+// One untimed pass of each kind, so that the heap has grown to a pass's size before timing.
+void WarmUp(Fixture &fixture, int64_t count)
+{
+    RyCard *card = fixture.NewCard();
+    BarePass(fixture, *card, count);
+    DeleteCard(card);
+    card = fixture.NewCard();
+    CommandPass(count);
+    DeleteCard(card);
+}
 
 void CreateButtonCommand(benchmark::State &state)
 {
     Fixture fixture;
-    RyExecContext context;
+    WarmUp(fixture, state.range(0));
     for (auto _ : state)
     {
         state.PauseTiming();
-        (void)fixture.NewCard();
+        RyCard *card = fixture.NewCard();
         state.ResumeTiming();
-        for (int64_t i = 0; i < state.range(0); i++)
-            RyExecInterface::ExecCreateControl(context, nullptr, kRyTypeButton, nullptr, false);
-        RyBenchRequire(!context.HasError());
+        CommandPass(state.range(0));
+        state.PauseTiming();
+        DeleteCard(card);
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
@@ -42,21 +91,60 @@ BENCHMARK(CreateButtonCommand)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 void KindConstructorAndPlace(benchmark::State &state)
 {
     Fixture fixture;
+    WarmUp(fixture, state.range(0));
     for (auto _ : state)
     {
         state.PauseTiming();
         RyCard *card = fixture.NewCard();
         state.ResumeTiming();
-        for (int64_t i = 0; i < state.range(0); i++)
-        {
-            RyControl *control = RyControlKindCreate(kRyKindButton);
-            RyBenchRequire(control != nullptr &&
-                           control->AttachAsNew(*card, fixture.Stack(), false));
-        }
+        BarePass(fixture, *card, state.range(0));
+        state.PauseTiming();
+        DeleteCard(card);
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(KindConstructorAndPlace)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Both sides in one benchmark, alternating which goes first, each pass on a fresh card deleted
+// after it. The time reported is the command's; "bare_ms" is the bare making's and "ratio" the
+// command's time over it, both from the same passes' heap.
+void CreateButtonAgainstBareMaking(benchmark::State &state)
+{
+    Fixture fixture;
+    const int64_t count = state.range(0);
+    WarmUp(fixture, count);
+    Clock::duration command{}, bare{};
+    bool command_first = false;
+    for (auto _ : state)
+    {
+        for (int side = 0; side < 2; side++)
+        {
+            bool run_command = (side == 0) == command_first;
+            RyCard *card = fixture.NewCard();
+            Clock::time_point start = Clock::now();
+            if (run_command)
+                CommandPass(count);
+            else
+                BarePass(fixture, *card, count);
+            Clock::duration took = Clock::now() - start;
+            (run_command ? command : bare) += took;
+            if (run_command) state.SetIterationTime(std::chrono::duration<double>(took).count());
+            DeleteCard(card);
+        }
+        command_first = !command_first;
+    }
+    double passes = double(state.iterations());
+    state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / passes;
+    state.counters["ratio"] = std::chrono::duration<double>(command).count() /
+                              std::chrono::duration<double>(bare).count();
+    state.SetComplexityN(count);
+}
+BENCHMARK(CreateButtonAgainstBareMaking)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
