@@ -271,6 +271,15 @@ bool RyCard::MouseDown(uint32_t button)
 {
     RyStack *stack = GetCardStack();
     uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
+    // A control that came to take the mouse under a pointer at rest (enabled or shown there
+    // since the last move) takes this press, as it would the next one after a release.
+    if (m_mouse_entry == nullptr && m_controls != nullptr)
+    {
+        RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
+        if (!FindMouseControl(s_last_x, s_last_y, true))
+            (void)FindMouseControl(s_last_x, s_last_y, false);
+        if (!self.IsValid()) return true;
+    }
     RyToolTipClearCurrent();
     m_mouse_held = true;
     QueueStillDownIdle();

@@ -307,6 +307,29 @@ TEST_F(ButtonInputTest, ActivatingAPushButtonShowsItPressedForAMoment)
     EXPECT_EQ(Heard(), "");
 }
 
+// The installer's Next becomes Finish and is enabled while the pointer rests on it: the first
+// press is the button's, not the card's.
+TEST_F(ButtonInputTest, AButtonThatComesToTakeTheMouseUnderAPointerAtRestTakesThePress)
+{
+    for (uint32_t flag : {kRyObjectFlagDisabled, kRyObjectFlagVisible})
+    {
+        SCOPED_TRACE(flag == kRyObjectFlagDisabled ? "enabled" : "shown");
+        RyButton *button = AddButton("standard");
+        button->SetFlag(flag == kRyObjectFlagDisabled, flag);
+        (void)card->MouseMove(kIn, 15);
+        EXPECT_FALSE(button->HasState(kRyControlStatePressed));
+        button->SetFlag(flag != kRyObjectFlagDisabled, flag);
+        RyInputState.buttons = 1;
+        (void)card->MouseDown(1);
+        EXPECT_TRUE(button->HasState(kRyControlStatePressed));
+        RyInputState.buttons = 0;
+        (void)card->MouseUp(1, false);
+        EXPECT_FALSE(button->HasState(kRyControlStatePressed));
+        (void)card->MouseMove(kOut, kOut);
+        button->SetFlag(false, kRyObjectFlagVisible);
+    }
+}
+
 TEST_F(ButtonInputTest, PressingATabChoosesItUnlessItIsDisabled)
 {
     RyLookAndFeel = kRyLookWindows95;
