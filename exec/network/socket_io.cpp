@@ -250,6 +250,10 @@ struct StraightRead
 
 std::vector<StraightRead *> s_straight_reads;
 
+// Below this a call into the kernel per read costs more than the copy out of the buffer that
+// one large receive fills for many reads.
+constexpr uint32_t kStraightReadMinimum = 16384;
+
 StraightRead *FindStraightRead(const RySocket *socket)
 {
     for (StraightRead *read : s_straight_reads)
@@ -289,7 +293,7 @@ Straight ReadStraight(RySocket &socket, RySocketReadRequest *request, RyDataRef 
 {
     if (socket.secure || socket.datagram || socket.listening || !socket.no_deadline ||
         socket.descriptor < 0 || !socket.buffer.empty() || request->has_separator ||
-        request->count == 0 || request->count > kRySocketReadBufferLimit ||
+        request->count < kStraightReadMinimum || request->count > kRySocketReadBufferLimit ||
         FindStraightRead(&socket) != nullptr)
         return Straight::kNotTried;
     void *block = nullptr;

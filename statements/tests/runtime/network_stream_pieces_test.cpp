@@ -43,6 +43,32 @@ std::thread SendPieces(TestListener &listener, std::vector<Piece> pieces, bool c
         });
 }
 
+// Reads of many kilobytes take their own path: the table's texts stand for runs of kRun bytes
+// of each letter, and the counts for kRun times as many bytes.
+constexpr size_t kRun = 2000;
+
+std::string Scaled(const std::string &text)
+{
+    std::string scaled;
+    for (char letter : text)
+        scaled.append(kRun, letter);
+    return scaled;
+}
+
+// Each run of a letter that is a whole number of kRun long, shortened by kRun times.
+std::string Unscaled(const std::string &text)
+{
+    std::string plain;
+    for (size_t start = 0, end; start < text.size(); start = end)
+    {
+        end = text.find_first_not_of(text[start], start);
+        if (end == std::string::npos) end = text.size();
+        size_t length = end - start;
+        plain.append(length % kRun == 0 ? length / kRun : length, text[start]);
+    }
+    return plain;
+}
+
 TEST_F(NetworkSockets, ACountedReadGathersPiecesAndKeepsWhatItCouldNotFinish)
 {
     const struct
@@ -51,7 +77,7 @@ TEST_F(NetworkSockets, ACountedReadGathersPiecesAndKeepsWhatItCouldNotFinish)
         std::vector<Piece> pieces;
         bool close_at_end;
         double timeout;
-        int second_count;
+        size_t second_count;
         const char *expected;
     } rows[] = {
         {"pieces with pauses fill one read",
@@ -74,17 +100,21 @@ TEST_F(NetworkSockets, ACountedReadGathersPiecesAndKeepsWhatItCouldNotFinish)
     {
         SCOPED_TRACE(row.name);
         TestListener listener;
-        std::thread peer = SendPieces(listener, row.pieces, row.close_at_end);
+        std::vector<Piece> pieces = row.pieces;
+        for (Piece &piece : pieces)
+            piece.bytes = Scaled(piece.bytes);
+        std::thread peer = SendPieces(listener, pieces, row.close_at_end);
         RySocketTimeoutInterval = row.timeout;
         std::string name = "\"" + listener.Name() + "\"";
-        std::string out = Run("put empty into gOut\nopen socket to " + name +
-                              "\nwrite \"go\" to socket " + name + "\nread from socket " + name +
-                              " for 10\nput it & \"|\" & the result & \"/\" after gOut\n"
-                              "set the socketTimeoutInterval to 5000\nread from socket " +
-                              name + " for " + std::to_string(row.second_count) +
-                              "\nput it & \"|\" & the result after gOut\nclose socket " + name);
+        std::string out =
+            Run("put empty into gOut\nopen socket to " + name + "\nwrite \"go\" to socket " + name +
+                "\nread from socket " + name + " for " + std::to_string(10 * kRun) +
+                "\nput it & \"|\" & the result & \"/\" after gOut\n"
+                "set the socketTimeoutInterval to 5000\nread from socket " +
+                name + " for " + std::to_string(row.second_count * kRun) +
+                "\nput it & \"|\" & the result after gOut\nclose socket " + name);
         peer.join();
-        EXPECT_EQ(out, row.expected);
+        EXPECT_EQ(Unscaled(out), row.expected);
         RyOpenTablesClose();
     }
 }
