@@ -2,6 +2,7 @@
 #include "exec/network/network.h"
 
 #include <string>
+#include <string_view>
 
 #include "exec/network/names.h"
 #include "exec/network/sockets.h"
@@ -199,8 +200,15 @@ void RyNetworkExecWriteToSocket(RyExecContext &context, RyNameRef name, RyString
     RySocket *socket = FindSocket(name);
     if (socket == nullptr) return context.SetTheResultToStaticCString("socket is not open");
     context.SetTheResultToEmpty();
-    RySocketWrite(context, Native(data), *socket, context.GetObject(),
-                  IsEmpty(message) ? nullptr : message);
+    // Bytes held as they are go from where they lie; others are made native first.
+    uint32_t length = 0;
+    const char *chars = data != nullptr && RyStringIsNative(data)
+                            ? RyStringGetNativeCharPtrAndLength(data, length)
+                            : nullptr;
+    std::string native = chars == nullptr ? Native(data) : std::string();
+    RySocketWrite(context,
+                  chars != nullptr ? std::string_view(chars, length) : std::string_view(native),
+                  *socket, context.GetObject(), IsEmpty(message) ? nullptr : message);
 }
 
 void RyNetworkExecCloseSocket(RyExecContext &context, RyNameRef name)

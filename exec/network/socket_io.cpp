@@ -8,6 +8,8 @@
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include "exec/network/names.h"
 #include "exec/network/sockets.h"
@@ -15,6 +17,7 @@
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/engine/open_tables.h"
 #include "objects/object/object.h"
@@ -208,6 +211,136 @@ bool Aborted(double duration)
     return RyScreenContextGet().Wait(duration, false, true);
 }
 
+// What a read of the descriptor gave: bytes keep the head read alive, the stream's end or a
+// failure closes the socket.
+void Received(RySocket &socket, int64_t count, int reason)
+{
+    if (count > 0)
+    {
+        if (!socket.read_queue.empty())
+            socket.read_queue.front()->deadline = Now() + RySocketTimeoutInterval;
+    }
+    else if (count < 0 && reason == kRySocketRetry)
+    {
+    }
+    else
+    {
+        // The end of the stream (0) or a failure.
+        if (count < 0 && socket.error_text.empty())
+        {
+            std::string tls = socket.secure ? RySocketTlsErrorText() : std::string();
+            socket.error_text =
+                !tls.empty() ? tls : NumberedText("Error %d reading socket", reason);
+        }
+        socket.CloseAndNotify();
+    }
+}
+
+// A blocking read of a count of bytes from a plain stream socket holding none receives into the
+// data value's own storage, so each byte is copied once, by the kernel: while it waits, the
+// socket's readiness fills that storage instead of the buffer, and what the read needs beyond
+// the kernel's holding stays there.
+struct StraightRead
+{
+    RySocket *socket;
+    char *bytes;
+    uint32_t count;
+    uint32_t got;
+};
+
+std::vector<StraightRead *> s_straight_reads;
+
+// Below this a call into the kernel per read costs more than the copy out of the buffer that
+// one large receive fills for many reads.
+constexpr uint32_t kStraightReadMinimum = 16384;
+
+StraightRead *FindStraightRead(const RySocket *socket)
+{
+    for (StraightRead *read : s_straight_reads)
+        if (read->socket == socket) return read;
+    return nullptr;
+}
+
+// Receives what the straight read still lacks, as far as the kernel holds it.
+void FillStraightRead(RySocket &socket, StraightRead &read)
+{
+    int64_t count = 0;
+    int reason = 0;
+    uint32_t before = read.got;
+    while (read.got < read.count && socket.descriptor >= 0)
+    {
+        count = RySocketChannelRead(socket, read.bytes + read.got, read.count - read.got, reason);
+        if (count <= 0) break;
+        read.got += uint32_t(count);
+    }
+    if (read.got == read.count || socket.descriptor < 0) return;
+    // Bytes that came before the kernel ran dry keep the read alive as any others.
+    bool progress = count < 0 && reason == kRySocketRetry && read.got != before;
+    Received(socket, progress ? int64_t(read.got - before) : count, reason);
+}
+
+enum class Straight
+{
+    kNotTried,
+    kDelivered,
+    kGoOn,
+    kInterrupted,
+};
+
+// The read served straight: delivered, or gone on with what arrived put into the buffer (the
+// stream's end, a failure, the deadline or an interruption then ends it as any other read).
+Straight ReadStraight(RySocket &socket, RySocketReadRequest *request, RyDataRef &r_data)
+{
+    if (socket.secure || socket.datagram || socket.listening || !socket.no_deadline ||
+        socket.descriptor < 0 || !socket.buffer.empty() || request->has_separator ||
+        request->count < kStraightReadMinimum || request->count > kRySocketReadBufferLimit ||
+        FindStraightRead(&socket) != nullptr)
+        return Straight::kNotTried;
+    void *block = nullptr;
+    if (!RyMemoryAllocate(request->count, block))
+    {
+        RyErrorReset();
+        return Straight::kNotTried;
+    }
+    StraightRead read{&socket, static_cast<char *>(block), request->count, 0};
+    s_straight_reads.push_back(&read);
+    FillStraightRead(socket, read);
+    bool interrupted = false;
+    while (read.got < read.count && socket.descriptor >= 0 && socket.error_text.empty() &&
+           IsQueued(socket.read_queue, request) && Now() <= request->deadline)
+        if (Aborted(kBlockingStep))
+        {
+            interrupted = true;
+            break;
+        }
+    s_straight_reads.erase(std::find(s_straight_reads.begin(), s_straight_reads.end(), &read));
+    if (read.got == read.count)
+    {
+        // As with bytes taken from the buffer, a value that cannot be made loses them.
+        if (!RyDataCreateWithBytesAndRelease(block, read.got, r_data))
+        {
+            RyErrorReset();
+            RyMemoryDeallocate(block);
+            r_data = nullptr;
+        }
+        return Straight::kDelivered;
+    }
+    // A socket closed by the script has dropped what it held; otherwise the bytes wait in the
+    // buffer for what comes next.
+    if (read.got != 0 && IsQueued(socket.read_queue, request))
+    {
+        if (char *room = socket.buffer.Fill(read.got))
+            std::memcpy(room, read.bytes, read.got);
+        else if (socket.error_text.empty())
+        {
+            socket.error_text = "out of memory";
+            socket.CloseAndNotify();
+        }
+    }
+    RyMemoryDeallocate(block);
+    return interrupted ? Straight::kInterrupted : Straight::kGoOn;
+}
+
 void ReadDatagram(RySocket &socket)
 {
     uint32_t pending = 0;
@@ -267,7 +400,10 @@ void RySocket::HandleRead()
         activity = true;
         return;
     }
-    if (descriptor >= 0 && !datagram && !Overfull(*this))
+    StraightRead *straight = buffer.empty() ? FindStraightRead(this) : nullptr;
+    if (straight != nullptr)
+        FillStraightRead(*this, *straight);
+    else if (descriptor >= 0 && !datagram && !Overfull(*this))
     {
         uint32_t chunk = 65536;
         if (!secure && (!HostSocketPendingBytes(descriptor, chunk) || chunk == 0)) chunk = 1;
@@ -283,23 +419,7 @@ void RySocket::HandleRead()
             count = RySocketChannelRead(*this, room, chunk, reason);
             buffer.Unfill(chunk - size_t(count > 0 ? count : 0));
         }
-        if (count > 0)
-        {
-            if (!read_queue.empty()) read_queue.front()->deadline = Now() + RySocketTimeoutInterval;
-        }
-        else if (count < 0 && reason == kRySocketRetry)
-        {
-        }
-        else
-        {
-            // The end of the stream (0) or a failure.
-            if (count < 0 && error_text.empty())
-            {
-                std::string tls = secure ? RySocketTlsErrorText() : std::string();
-                error_text = !tls.empty() ? tls : NumberedText("Error %d reading socket", reason);
-            }
-            CloseAndNotify();
-        }
+        Received(*this, count, reason);
     }
     read_pending = false;
     ProcessReadQueue();
@@ -372,9 +492,22 @@ void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *s
     // keeps up holds no more than the kernel hands over at a time.
     size_t ready = 0;
     bool at_end = false;
-    if (read_queue.front() != request || !Match(*this, *request, ready, at_end)) HandleRead();
+    Straight straight = Straight::kNotTried;
+    if (read_queue.front() != request || !Match(*this, *request, ready, at_end))
+    {
+        straight = read_queue.front() == request ? ReadStraight(*this, request, r_bytes)
+                                                 : Straight::kNotTried;
+        if (straight == Straight::kDelivered)
+        {
+            r_delivered = r_bytes != nullptr;
+            RemoveRequest(*this, read_queue, request);
+            busy = false;
+            return;
+        }
+        if (straight == Straight::kNotTried) HandleRead();
+    }
     const char *stop = nullptr;
-    if (Aborted(0)) stop = "interrupted";
+    if (straight == Straight::kInterrupted || Aborted(0)) stop = "interrupted";
     while (stop == nullptr)
     {
         size_t take = 0;
@@ -405,8 +538,8 @@ void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *s
     busy = false;
 }
 
-void RySocketWrite(RyExecContext &context, std::string data, RySocket &socket, RyObject *writer,
-                   RyNameRef message)
+void RySocketWrite(RyExecContext &context, std::string_view data, RySocket &socket,
+                   RyObject *writer, RyNameRef message)
 {
     RyObjectHandle *target = writer != nullptr ? writer->GetHandle() : nullptr;
     if (socket.datagram)
@@ -441,11 +574,27 @@ void RySocketWrite(RyExecContext &context, std::string data, RySocket &socket, R
         }
         return;
     }
+    // A blocking write with nothing queued before it goes straight from the caller's bytes, as
+    // far as the kernel takes them: only what it does not take is copied into the queue. Secure
+    // writes always queue, since the library must be offered the same bytes again after a retry.
+    if (message == nullptr && !socket.secure && socket.no_deadline && !socket.closing &&
+        socket.descriptor >= 0 && socket.write_queue.empty())
+    {
+        while (!data.empty())
+        {
+            int reason = 0;
+            uint32_t length = uint32_t(std::min<size_t>(data.size(), 1u << 30));
+            int64_t count = RySocketChannelWrite(socket, data.data(), length, reason);
+            if (count <= 0) break;
+            data.remove_prefix(size_t(count));
+        }
+        if (data.empty()) return;
+    }
     auto *request = new RySocketWriteRequest;
     request->deadline = Now() + RySocketTimeoutInterval;
     request->target = RyObjectHandle::Retain(target);
     request->message = RyValueRetain(message);
-    request->data = std::move(data);
+    request->data = std::string(data);
     request->secure = socket.secure;
     socket.write_queue.push_back(request);
     SyncHeads(socket);

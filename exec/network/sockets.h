@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/values/name.h"
 #include "objects/network/socket.h"
@@ -27,7 +28,7 @@ RySocket *RySocketAccept(RyExecContext &context, uint16_t port, RyObject *owner,
                          bool datagram, bool secure);
 // Sends the bytes: a datagram at once, a stream through the write queue, waiting until written
 // when there is no message.
-void RySocketWrite(RyExecContext &context, std::string data, RySocket &socket, RyObject *owner,
+void RySocketWrite(RyExecContext &context, std::string_view data, RySocket &socket, RyObject *owner,
                    RyNameRef message);
 // The lookup the socket started has ended, on the main thread, with the addresses found in the
 // socket's connect_addresses.

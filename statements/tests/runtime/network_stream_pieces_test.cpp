@@ -1,0 +1,174 @@
+// Stream reads and writes whose bytes move in pieces: a blocking read for a count of bytes that
+// arrive with pauses, end short of it or time out part-way, and writes larger than the kernel
+// takes at once, against a peer of the test's own on the loopback interface.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "statements/tests/runtime/network_fixture.h"
+
+namespace
+{
+
+struct Piece
+{
+    std::string bytes;
+    int pause_ms; // before the piece is sent
+};
+
+// Accepts one connection, sends the pieces, then closes it or holds it open a while. The script
+// writes first, so that its reads start on a connection already made.
+std::thread SendPieces(TestListener &listener, std::vector<Piece> pieces, bool close_at_end)
+{
+    return std::thread(
+        [&listener, pieces, close_at_end]()
+        {
+            int connection = listener.Accept();
+            if (connection < 0) return;
+            // Read, or the close would reset the connection over the unread bytes.
+            char go[2];
+            (void)read(connection, go, sizeof go);
+            for (const Piece &piece : pieces)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(piece.pause_ms));
+                (void)write(connection, piece.bytes.data(), piece.bytes.size());
+            }
+            if (!close_at_end) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            close(connection);
+        });
+}
+
+// Reads of many kilobytes take their own path: the table's texts stand for runs of kRun bytes
+// of each letter, and the counts for kRun times as many bytes.
+constexpr size_t kRun = 2000;
+
+std::string Scaled(const std::string &text)
+{
+    std::string scaled;
+    for (char letter : text)
+        scaled.append(kRun, letter);
+    return scaled;
+}
+
+// Each run of a letter that is a whole number of kRun long, shortened by kRun times.
+std::string Unscaled(const std::string &text)
+{
+    std::string plain;
+    for (size_t start = 0, end; start < text.size(); start = end)
+    {
+        end = text.find_first_not_of(text[start], start);
+        if (end == std::string::npos) end = text.size();
+        size_t length = end - start;
+        plain.append(length % kRun == 0 ? length / kRun : length, text[start]);
+    }
+    return plain;
+}
+
+TEST_F(NetworkSockets, ACountedReadGathersPiecesAndKeepsWhatItCouldNotFinish)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<Piece> pieces;
+        bool close_at_end;
+        double timeout;
+        size_t second_count;
+        const char *expected;
+    } rows[] = {
+        {"pieces with pauses fill one read",
+         {{"abc", 0}, {"defg", 60}, {"hij", 60}, {"klm", 0}},
+         false,
+         5,
+         3,
+         "abcdefghij|/klm|"},
+        // A read after the drained socket has gone leaves `it` as it was.
+        {"the end short of the count",
+         {{"abc", 0}, {"de", 60}},
+         true,
+         5,
+         3,
+         "abcde|eof/abcde|socket is not open"},
+        // What came before the deadline is kept for the next read, ahead of what comes after.
+        {"a timeout part-way", {{"abc", 60}, {"defghij", 600}}, true, 0.2, 7, "|timeout/abcdefg|"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TestListener listener;
+        std::vector<Piece> pieces = row.pieces;
+        for (Piece &piece : pieces)
+            piece.bytes = Scaled(piece.bytes);
+        std::thread peer = SendPieces(listener, pieces, row.close_at_end);
+        RySocketTimeoutInterval = row.timeout;
+        std::string name = "\"" + listener.Name() + "\"";
+        std::string out =
+            Run("put empty into gOut\nopen socket to " + name + "\nwrite \"go\" to socket " + name +
+                "\nread from socket " + name + " for " + std::to_string(10 * kRun) +
+                "\nput it & \"|\" & the result & \"/\" after gOut\n"
+                "set the socketTimeoutInterval to 5000\nread from socket " +
+                name + " for " + std::to_string(row.second_count * kRun) +
+                "\nput it & \"|\" & the result after gOut\nclose socket " + name);
+        peer.join();
+        EXPECT_EQ(Unscaled(out), row.expected);
+        RyOpenTablesClose();
+    }
+}
+
+TEST_F(NetworkSockets, AByteReadOfMegabytesDeliversEveryByteInOrder)
+{
+    std::string bytes(3 << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); i++)
+        bytes[i] = char('a' + (i * 7 + i / 251) % 26);
+    TestListener listener;
+    std::thread peer = SendPieces(listener, {{bytes, 0}}, true);
+    std::string name = "\"" + listener.Name() + "\"";
+    std::string out = Run("open socket to " + name + "\nwrite \"go\" to socket " + name +
+                          "\nrepeat 4\nread from socket " + name +
+                          " for 1000000\nput it after gOut\nend repeat\nput \"|\" & the "
+                          "result after gOut");
+    peer.join();
+    ASSERT_EQ(out.size(), bytes.size() + 4);
+    EXPECT_EQ(out.substr(bytes.size()), "|eof");
+    out.resize(bytes.size());
+    EXPECT_EQ(std::mismatch(out.begin(), out.end(), bytes.begin()).first - out.begin(),
+              std::ptrdiff_t(bytes.size()));
+}
+
+// Writes larger than the kernel takes at once, to a peer that starts reading late, arrive whole
+// and in order, a small write queued behind the rest of a large one included.
+TEST_F(NetworkSockets, WritesLargerThanTheKernelTakesArriveWholeAndInOrder)
+{
+    TestListener listener;
+    std::string received;
+    std::thread peer(
+        [&listener, &received]()
+        {
+            int connection = listener.Accept();
+            if (connection < 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            char chunk[65536];
+            for (ssize_t count; (count = read(connection, chunk, sizeof chunk)) > 0;)
+                received.append(chunk, size_t(count));
+            close(connection);
+        });
+    std::string name = "\"" + listener.Name() + "\"";
+    std::string out = Run("put \"0123456789abcdef\" into tBlock\nrepeat 18\nput tBlock after "
+                          "tBlock\nend repeat\nopen socket to " +
+                          name + "\nwrite tBlock to socket " + name +
+                          "\nput the result & \"/\" after gOut\nwrite \"END\" to socket " + name +
+                          "\nput the result after gOut\nclose socket " + name);
+    peer.join();
+    EXPECT_EQ(out, "/");
+    std::string block = "0123456789abcdef";
+    for (int i = 0; i < 18; i++)
+        block += block;
+    ASSERT_EQ(received.size(), block.size() + 3);
+    EXPECT_TRUE(received == block + "END");
+}
+
+} // namespace
