@@ -221,6 +221,12 @@ class RyNativeTheme
     virtual uint32_t GetWidgetInfoSize() { return 0; }
     // The room around a tool tip's text.
     virtual uint32_t GetToolTipPadding() { return 0; }
+    // Draws a tool tip's background over rect (card coordinates) into the graphics context;
+    // false when the look has none and the tip fills its own background colour.
+    virtual bool DrawToolTipBackground(RyGContext *, const RyRectangle &) { return false; }
+    // The colour of a tool tip's text over the look's background; false when the look has none
+    // and the tip's text is the screen's black.
+    virtual bool GetToolTipTextColor(RyColor &) { return false; }
 };
 
 // The platform's theme, which start-up makes and loads: new, null when out of memory. Set by the

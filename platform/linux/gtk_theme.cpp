@@ -34,6 +34,9 @@ enum : uint32_t
     kTabRow = 62,
     kScrollbarBody = 63,
     kMenuBar = 64,
+    kWindow = RyGtkTheme::kWindowStyle,
+    kPopupMenu = RyGtkTheme::kMenuStyle,
+    kToolTipText = RyGtkTheme::kToolTipTextStyle,
 };
 
 constexpr uint32_t kBox = kHostGtkPaintBackground | kHostGtkPaintFrame;
@@ -157,6 +160,12 @@ Element ElementOf(uint32_t type)
         return {kBox, {{"scrollbar", "vertical"}}};
     case kMenuBar:
         return {kBox, {{"menubar", nullptr}}};
+    case kWindow:
+        return {kHostGtkPaintBackground, {{"window", "background"}}};
+    case kPopupMenu:
+        return {kBox, {{"window", "background popup"}, {"menu", nullptr}}};
+    case kToolTipText:
+        return {0, {{"tooltip", "background"}, {"box", nullptr}, {"label", nullptr}}};
     default:
         return {0, {}};
     }

@@ -227,6 +227,96 @@ TEST_F(GtkThemeTest, MetricsAndMenuColours)
     EXPECT_FALSE(theme.GetPropertyString(button, 0, text));
 }
 
+// The brightness of a colour, 0 to 255.
+int Brightness(const RyColor &c)
+{
+    return (c.red / 257 + c.green / 257 + c.blue / 257) / 3;
+}
+
+TEST_F(GtkThemeTest, ControlColoursComeFromTheLook)
+{
+    RyNativeThemeSet(&theme);
+    RyColor colour;
+    // Adwaita: dark text on a light window, a blue selection with light text on it.
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 1, colour));
+    RyColor text = colour;
+    EXPECT_LT(Brightness(text), 100);
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 3, colour));
+    EXPECT_GT(Brightness(colour), 200);
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeList, 0, kRyThemeStateSelected, 3, colour));
+    EXPECT_GT(colour.blue, colour.red + 0x4000) << "a selection is blue";
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeList, 0, kRyThemeStateSelected, 1, colour));
+    EXPECT_GT(Brightness(colour), 200);
+    // Disabled text is lighter than enabled text, and wins over selection.
+    ASSERT_TRUE(RyPlatformGetControlColor(
+        kRyControlTypeButton, 0, kRyWidgetStateDisabled | kRyThemeStateSelected, 1, colour));
+    EXPECT_GT(Brightness(colour), Brightness(text) + 40);
+    // The light edge is lighter than the shadow.
+    RyColor light, shadow;
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 8, light));
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 9, shadow));
+    EXPECT_GT(Brightness(light), Brightness(shadow));
+    // Each byte widens to 16 bits by 257: the low byte repeats the high one.
+    EXPECT_EQ(light.red & 0xFF, light.red >> 8);
+
+    // Fields, lists, option menus and combo boxes keep their own background unless selected;
+    // properties without a meaning have no colour.
+    const struct
+    {
+        uint32_t type, state, property;
+    } none[] = {{kRyControlTypeInputField, 0, 3}, {kRyControlTypeList, 0, 3},
+                {kRyControlTypeOptionMenu, 0, 3}, {kRyControlTypeComboBox, 0, 3},
+                {kRyControlTypeButton, 0, 2},     {kRyControlTypeButton, 0, 5},
+                {kRyControlTypeMenuItem, 0, 12}};
+    for (const auto &c : none)
+    {
+        RyColor untouched = {1, 2, 3};
+        EXPECT_FALSE(RyPlatformGetControlColor(c.type, 0, c.state, c.property, untouched))
+            << c.type << " " << c.property;
+        EXPECT_EQ(untouched.red, 1);
+    }
+    RyNativeThemeSet(nullptr);
+}
+
+TEST_F(GtkThemeTest, ControlFontsComeFromTheLook)
+{
+    RyNativeThemeSet(&theme);
+    const uint32_t types[] = {kRyControlTypeButton, kRyControlTypeMenu, kRyControlTypePopupMenu,
+                              kRyControlTypeToolTip, kRyControlTypeInputField};
+    for (uint32_t type : types)
+    {
+        std::string face;
+        uint16_t size = 0;
+        ASSERT_TRUE(RyPlatformGetControlFont(type, 0, 0, 0, face, size)) << type;
+        EXPECT_FALSE(face.empty()) << type;
+        EXPECT_NE(face, "sans-serif") << "GTK's own face, not the fallback";
+        EXPECT_GE(size, 8) << type;
+        EXPECT_LE(size, 40) << type;
+        int32_t text_size = 0;
+        ASSERT_TRUE(RyPlatformGetControlTextSize(type, 0, 0, 2, text_size));
+        EXPECT_EQ(text_size, size) << type;
+    }
+    int32_t untouched = -5;
+    EXPECT_FALSE(RyPlatformGetControlTextSize(kRyControlTypeButton, 0, 0, 1, untouched));
+    EXPECT_EQ(untouched, -5);
+    RyNativeThemeSet(nullptr);
+}
+
+TEST_F(GtkThemeTest, ToolTipTextStandsOutOfItsBackground)
+{
+    Target target(120, 40);
+    ASSERT_TRUE(theme.DrawToolTipBackground(target.Context(), {0, 0, 120, 40}));
+    uint32_t middle = target.At(60, 20);
+    uint32_t alpha = middle >> 24;
+    ASSERT_GT(alpha, 0u) << "the tip's background is drawn";
+    // Premultiplied: the colour over an opaque black, as the tip's window shows it.
+    int background = int(((middle >> 16) & 0xFF) + ((middle >> 8) & 0xFF) + (middle & 0xFF)) / 3;
+    RyColor text;
+    ASSERT_TRUE(theme.GetToolTipTextColor(text));
+    EXPECT_GT(std::abs(Brightness(text) - background), 100)
+        << "text " << Brightness(text) << " on " << background;
+}
+
 // GTK sets X error handlers for the whole process as it starts: the engine's connection still
 // counts its errors, here a request about a window that is gone.
 TEST_F(GtkThemeTest, TheEngineStillCountsTheErrorsOfItsConnection)
@@ -302,6 +392,26 @@ TEST(GtkThemeStart, MissingLibraryLeavesTheEngineDrawing)
     EXPECT_FALSE(theme.IsSupported(kRyWidgetPushButton));
     HostX11Close();
     unsetenv("DISPLAY");
+}
+
+TEST(GtkThemeStart, ControlDefaultsWithoutTheLookAreTheFixedOnes)
+{
+    unsetenv("DISPLAY");
+    RyGtkTheme theme;
+    EXPECT_FALSE(theme.Load());
+    RyNativeThemeSet(&theme);
+    RyColor colour = {1, 2, 3};
+    EXPECT_FALSE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 1, colour));
+    EXPECT_EQ(colour.red, 1);
+    std::string face;
+    uint16_t size = 0;
+    ASSERT_TRUE(RyPlatformGetControlFont(kRyControlTypeMenu, 0, 0, 0, face, size));
+    EXPECT_EQ(face, "sans-serif");
+    EXPECT_EQ(size, 12);
+    int32_t text_size = 0;
+    ASSERT_TRUE(RyPlatformGetControlTextSize(kRyControlTypeToolTip, 0, 0, 2, text_size));
+    EXPECT_EQ(text_size, 12);
+    RyNativeThemeSet(nullptr);
 }
 
 // Whether the process has a library of that name mapped.
