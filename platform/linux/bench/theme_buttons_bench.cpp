@@ -22,6 +22,15 @@ constexpr int kButtonWidth = 100, kButtonHeight = 24;
 constexpr uint32_t kWidth = kColumns * kButtonWidth;
 constexpr uint32_t kHeight = kButtons / kColumns * kButtonHeight;
 
+// Whether the first button's middle was drawn: figures of drawings that drew nothing would mean
+// nothing.
+bool FirstButtonDrawn(RyGContextRef context)
+{
+    RyGContextFlush(context);
+    auto *pixels = static_cast<const uint32_t *>(RyGContextGetPixels(context));
+    return (pixels[size_t(kButtonHeight / 2) * kWidth + kButtonWidth / 2] >> 24) != 0;
+}
+
 // The theme, loaded and started once for both benchmarks; null without a display or GTK.
 RyGtkTheme *Theme()
 {
@@ -65,6 +74,7 @@ void BM_ThemeButtons(benchmark::State &state)
         benchmark::DoNotOptimize(RyGContextGetPixels(context));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kButtons);
+    RyBenchRequire(FirstButtonDrawn(context));
     RyGContextRelease(context);
 }
 BENCHMARK(BM_ThemeButtons)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -155,6 +165,7 @@ void BM_BareGtkButtons(benchmark::State &state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kButtons);
     b.surface_destroy(surface);
+    RyBenchRequire(FirstButtonDrawn(context));
     b.object_unref(style);
     RyGContextRelease(context);
 }
