@@ -37,6 +37,11 @@ enum : uint32_t
     kWindow = RyGtkTheme::kWindowStyle,
     kPopupMenu = RyGtkTheme::kMenuStyle,
     kToolTipText = RyGtkTheme::kToolTipTextStyle,
+    kMenuSeparator = RyGtkTheme::kMenuSeparatorStyle,
+    kMenuCheck = RyGtkTheme::kMenuCheckStyle,
+    kMenuRadio = RyGtkTheme::kMenuRadioStyle,
+    kMenuArrow = RyGtkTheme::kMenuArrowStyle,
+    kMenuBarItem = RyGtkTheme::kMenuBarItemStyle,
 };
 
 constexpr uint32_t kBox = kHostGtkPaintBackground | kHostGtkPaintFrame;
@@ -153,7 +158,7 @@ Element ElementOf(uint32_t type)
     case kRyWidgetGroupBoxPlain:
         return {kHostGtkPaintFrame, {{"frame", nullptr}, {"border", nullptr}}};
     case kRyWidgetMenu:
-        return {kBox, {{"menu", nullptr}, {"menuitem", nullptr}}};
+        return {kBox, {{"window", "background popup"}, {"menu", nullptr}, {"menuitem", nullptr}}};
     case kTabRow:
         return {kBox, {{"notebook", "frame"}, {"header", "top"}}};
     case kScrollbarBody:
@@ -164,6 +169,29 @@ Element ElementOf(uint32_t type)
         return {kHostGtkPaintBackground, {{"window", "background"}}};
     case kPopupMenu:
         return {kBox, {{"window", "background popup"}, {"menu", nullptr}}};
+    case kMenuSeparator:
+        return {kHostGtkPaintBackground,
+                {{"window", "background popup"}, {"menu", nullptr}, {"separator", nullptr}}};
+    case kMenuCheck:
+        return {kBox | kHostGtkPaintCheck,
+                {{"window", "background popup"},
+                 {"menu", nullptr},
+                 {"menuitem", nullptr},
+                 {"check", nullptr}}};
+    case kMenuRadio:
+        return {kBox | kHostGtkPaintOption,
+                {{"window", "background popup"},
+                 {"menu", nullptr},
+                 {"menuitem", nullptr},
+                 {"radio", nullptr}}};
+    case kMenuArrow:
+        return {kHostGtkPaintArrowRight,
+                {{"window", "background popup"},
+                 {"menu", nullptr},
+                 {"menuitem", nullptr},
+                 {"arrow", "right"}}};
+    case kMenuBarItem:
+        return {kBox, {{"window", "background"}, {"menubar", nullptr}, {"menuitem", nullptr}}};
     case kToolTipText:
         return {0, {{"tooltip", "background"}, {"box", nullptr}, {"label", nullptr}}};
     default:

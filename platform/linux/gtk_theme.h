@@ -36,6 +36,9 @@ class RyGtkTheme : public RyNativeTheme
                      const RyRectangle &rect) override;
     bool HasFeature(uint32_t id) override { return id == 0; }
     bool DrawMenuBarBackground(RyGContext *context, const RyRectangle &rect, bool current) override;
+    bool DrawMenuBackground(RyGContext *context, const RyRectangle &rect, bool gutter) override;
+    bool DrawMenuBarItem(RyGContext *context, const RyRectangle &rect, uint32_t item) override;
+    bool DrawMenuItem(RyGContext *context, const RyRectangle &rect, uint32_t item) override;
     bool GetPropertyString(const RyWidgetInfo &info, uint32_t index, const char *&r_text) override;
     uint32_t GetWidgetInfoSize() override { return sizeof(RyWidgetInfo); }
     uint32_t GetToolTipPadding() override { return 3; }
@@ -53,10 +56,16 @@ class RyGtkTheme : public RyNativeTheme
     static constexpr uint32_t kWindowStyle = 65;
     static constexpr uint32_t kMenuStyle = 66;
     static constexpr uint32_t kToolTipTextStyle = 67;
+    // A menu's separator, an item's check mark, radio mark and cascade arrow, a bar's item.
+    static constexpr uint32_t kMenuSeparatorStyle = 68;
+    static constexpr uint32_t kMenuCheckStyle = 69;
+    static constexpr uint32_t kMenuRadioStyle = 70;
+    static constexpr uint32_t kMenuArrowStyle = 71;
+    static constexpr uint32_t kMenuBarItemStyle = 72;
 
   private:
     // Every widget type's style, by type, then the private slots.
-    static constexpr size_t kStyleCount = 68;
+    static constexpr size_t kStyleCount = 73;
 
     // Starts GTK and reads the menu colours once, on the first question that needs GTK.
     bool Started();

@@ -317,6 +317,93 @@ TEST_F(GtkThemeTest, ToolTipTextStandsOutOfItsBackground)
         << "text " << Brightness(text) << " on " << background;
 }
 
+// The pixels of the columns [left, right) of the target.
+std::vector<uint32_t> Columns(const std::vector<uint32_t> &pixels, uint32_t width, uint32_t left,
+                              uint32_t right)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < pixels.size(); i++)
+        if (i % width >= left && i % width < right) out.push_back(pixels[i]);
+    return out;
+}
+
+// The darkest of the premultiplied pixels as they show over white, 0 to 255.
+int DarkestOverWhite(const std::vector<uint32_t> &pixels)
+{
+    int darkest = 255;
+    for (uint32_t pixel : pixels)
+    {
+        int clear = 255 - int(pixel >> 24);
+        int sum = int((pixel >> 16) & 255) + int((pixel >> 8) & 255) + int(pixel & 255);
+        darkest = std::min(darkest, sum / 3 + clear);
+    }
+    return darkest;
+}
+
+TEST_F(GtkThemeTest, MenusDrawTheirBackgroundItemsMarksAndArrows)
+{
+    constexpr uint32_t kW = 160, kH = 24;
+    auto item = [&](uint32_t flags)
+    {
+        Target target(kW, kH);
+        EXPECT_TRUE(theme.DrawMenuItem(target.Context(), {0, 0, kW, kH}, flags)) << flags;
+        return target.Pixels();
+    };
+    {
+        Target target(kW, 100);
+        ASSERT_TRUE(theme.DrawMenuBackground(target.Context(), {0, 0, kW, 100}, true));
+        EXPECT_TRUE(AnyDrawn(target.Pixels()));
+    }
+    std::vector<uint32_t> plain = item(0);
+    EXPECT_NE(item(kRyThemeMenuItemHot), plain) << "the item under the mouse is highlighted";
+    // A mark only when the item is on, in the left column; an arrow in the right column.
+    const struct
+    {
+        uint32_t flags;
+        uint32_t left, right;
+        bool differs;
+    } marks[] = {
+        {kRyThemeMenuItemCheckBox | kRyThemeMenuItemHilited, 0, 22, true},
+        {kRyThemeMenuItemRadio | kRyThemeMenuItemHilited, 0, 22, true},
+        {kRyThemeMenuItemCheckBox, 0, 22, false},
+        {kRyThemeMenuItemCascade, kW - 17, kW, true},
+        {kRyThemeMenuItemCascade, 0, kW - 17, false},
+        {kRyThemeMenuItemCheckBox | kRyThemeMenuItemHilited, 22, kW, false},
+    };
+    for (const auto &m : marks)
+    {
+        std::vector<uint32_t> drawn = item(m.flags);
+        bool differs = Columns(drawn, kW, m.left, m.right) != Columns(plain, kW, m.left, m.right);
+        EXPECT_EQ(differs, m.differs) << m.flags << " in " << m.left << ".." << m.right;
+        // What a person sees of it on the menu's light background: a dark mark.
+        if (m.differs)
+        {
+            EXPECT_LT(DarkestOverWhite(Columns(drawn, kW, m.left, m.right)), 128) << m.flags;
+        }
+    }
+    EXPECT_GT(DarkestOverWhite(plain), 200) << "an item's own background is the menu's";
+    // The menu's text colour is the dark text of the look's menus.
+    RyWidgetInfo menu = {kRyWidgetMenu, 0, 0, 0, 0, nullptr, nullptr};
+    const char *text = nullptr;
+    ASSERT_TRUE(theme.GetPropertyString(menu, 0, text));
+    int r = 255, g = 255, b = 255;
+    ASSERT_EQ(sscanf(text, "%d,%d,%d", &r, &g, &b), 3);
+    EXPECT_LT((r + g + b) / 3, 100) << text;
+    // A separator is a thin line across the middle.
+    Target separator(kW, kH);
+    ASSERT_TRUE(theme.DrawMenuItem(separator.Context(), {0, 0, kW, kH}, kRyThemeMenuItemSeparator));
+    std::vector<uint32_t> line = separator.Bounds();
+    EXPECT_GT(line[2] - line[0], kW / 2);
+    EXPECT_LE(line[3] - line[1], 3u);
+    EXPECT_LE(line[1], kH / 2);
+    EXPECT_GE(line[3], kH / 2);
+    // A menu bar's open item differs from the others.
+    Target bar(80, 24), open(80, 24);
+    ASSERT_TRUE(theme.DrawMenuBarItem(bar.Context(), {0, 0, 80, 24}, 0));
+    ASSERT_TRUE(theme.DrawMenuBarItem(open.Context(), {0, 0, 80, 24}, kRyThemeMenuItemHot));
+    EXPECT_NE(bar.Pixels(), open.Pixels());
+}
+
 // GTK sets X error handlers for the whole process as it starts: the engine's connection still
 // counts its errors, here a request about a window that is gone.
 TEST_F(GtkThemeTest, TheEngineStillCountsTheErrorsOfItsConnection)
@@ -378,6 +465,27 @@ TEST_F(GtkThemeTest, CardOfEveryTypeInEachState)
             EXPECT_TRUE(theme.DrawWidgetInRect(card.Context(), info, rect)) << type;
         }
     Save("gtk_theme_every_type", width, height, card.Pixels());
+}
+
+TEST_F(GtkThemeTest, AMenuOfEveryKindOfItemIsSavedForAPersonToLookAt)
+{
+    constexpr uint32_t kW = 180, kRow = 26;
+    const uint32_t items[] = {0,
+                              kRyThemeMenuItemHot,
+                              kRyThemeMenuItemDisabled,
+                              kRyThemeMenuItemSeparator,
+                              kRyThemeMenuItemCheckBox | kRyThemeMenuItemHilited,
+                              kRyThemeMenuItemRadio | kRyThemeMenuItemHilited,
+                              kRyThemeMenuItemCascade,
+                              kRyThemeMenuItemCascade | kRyThemeMenuItemHot};
+    const uint32_t height = uint32_t(std::size(items)) * kRow + 8;
+    Target menu(kW, height);
+    ASSERT_TRUE(theme.DrawMenuBackground(menu.Context(), {0, 0, kW, uint16_t(height)}, true));
+    for (size_t i = 0; i < std::size(items); i++)
+        EXPECT_TRUE(
+            theme.DrawMenuItem(menu.Context(), {4, int16_t(4 + i * kRow), kW - 8, kRow}, items[i]))
+            << items[i];
+    Save("gtk_theme_menu", kW, height, menu.Pixels());
 }
 
 TEST(GtkThemeStart, MissingLibraryLeavesTheEngineDrawing)
