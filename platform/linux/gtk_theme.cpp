@@ -670,7 +670,11 @@ bool RyGtkTheme::DrawElement(RyGContext *context, uint32_t type, uint32_t state,
         type == kRyWidgetPushButton && (state & kRyWidgetStateDefault) != 0 ? "default" : nullptr,
         device(rect),
         device(visible),
-        leave_out != nullptr ? &out : nullptr};
+        leave_out != nullptr ? &out : nullptr,
+        0};
+    // A menu item's marks take the colours of the item they sit on, as it is under the mouse.
+    if (type == kMenuCheck || type == kMenuRadio || type == kMenuArrow)
+        drawing.parent_state = drawing.state & (kHostGtkStatePrelight | kHostGtkStateInsensitive);
     HostGtkPixels target = {pixels.data(), width, height, int32_t(width * sizeof(uint32_t))};
     uint32_t backing = BackingOf(type);
     if (backing != 0)

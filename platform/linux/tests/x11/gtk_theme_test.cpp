@@ -382,6 +382,18 @@ TEST_F(GtkThemeTest, MenusDrawTheirBackgroundItemsMarksAndArrows)
         }
     }
     EXPECT_GT(DarkestOverWhite(plain), 200) << "an item's own background is the menu's";
+    // Under the mouse a cascade arrow takes the highlighted item's light text colour.
+    auto brightest = [](const std::vector<uint32_t> &pixels)
+    {
+        int brightest = 0;
+        for (uint32_t pixel : pixels)
+            brightest = std::max(
+                brightest, int(((pixel >> 16) & 255) + ((pixel >> 8) & 255) + (pixel & 255)) / 3);
+        return brightest;
+    };
+    std::vector<uint32_t> hot_arrow = item(kRyThemeMenuItemCascade | kRyThemeMenuItemHot);
+    EXPECT_GT(brightest(Columns(hot_arrow, kW, kW - 17, kW)), 200);
+    EXPECT_LT(brightest(Columns(item(kRyThemeMenuItemHot), kW, kW - 17, kW)), 200);
     // The menu's text colour is the dark text of the look's menus.
     RyWidgetInfo menu = {kRyWidgetMenu, 0, 0, 0, 0, nullptr, nullptr};
     const char *text = nullptr;
