@@ -218,6 +218,10 @@ bool HostGtkDraw(HostGtkStyle *style, const HostGtkPixels &target, const HostGtk
         s_gtk.cairo_clip(cr);
     }
     void *context = style->contexts.back();
+    void *parent =
+        style->contexts.size() >= 2 ? style->contexts[style->contexts.size() - 2] : nullptr;
+    if (parent != nullptr)
+        s_gtk.gtk_style_context_set_state(parent, GtkFlags(drawing.parent_state));
     s_gtk.gtk_style_context_set_state(context, GtkFlags(drawing.state));
     if (drawing.extra_class != nullptr)
         s_gtk.gtk_style_context_add_class(context, drawing.extra_class);

@@ -77,7 +77,8 @@ struct HostGtkPixels
 };
 
 // One drawing of a piece: what, in which state, with an extra class for the time of the drawing
-// ("default", or null), clipped to clip and, when leave_out is set, not inside it.
+// ("default", or null), clipped to clip and, when leave_out is set, not inside it. A piece drawn
+// in its parent's state (a menu item's check mark under the mouse) names that state as well.
 struct HostGtkDrawing
 {
     uint32_t paint;
@@ -86,6 +87,7 @@ struct HostGtkDrawing
     HostGtkBox box;
     HostGtkBox clip;
     const HostGtkBox *leave_out;
+    uint32_t parent_state;
 };
 
 // Draws the piece into the pixels; false when GTK or its Cairo is not there.

@@ -142,6 +142,20 @@ enum RyWidgetRectKind : uint32_t
     kRyWidgetRectPart = 10,
 };
 
+// What a menu item is and how it stands, for drawing it in the look.
+enum RyThemeMenuItemFlags : uint32_t
+{
+    kRyThemeMenuItemSeparator = 1u << 0,
+    kRyThemeMenuItemDisabled = 1u << 1,
+    // Under the mouse, or for a menu bar's item, the one whose menu is open.
+    kRyThemeMenuItemHot = 1u << 2,
+    kRyThemeMenuItemCheckBox = 1u << 3,
+    kRyThemeMenuItemRadio = 1u << 4,
+    // A check-box or radio item that is on.
+    kRyThemeMenuItemHilited = 1u << 5,
+    kRyThemeMenuItemCascade = 1u << 6,
+};
+
 class RyNativeTheme
 {
   public:
@@ -198,6 +212,15 @@ class RyNativeTheme
     // context, as the bar in use when current; false when the look has none and the group
     // draws its own.
     virtual bool DrawMenuBarBackground(RyGContext *, const RyRectangle &, bool) { return false; }
+    // Draws a pop-up menu's background over rect (card coordinates), with the gutter of its
+    // check marks when asked; false when the menu draws its own.
+    virtual bool DrawMenuBackground(RyGContext *, const RyRectangle &, bool) { return false; }
+    // Draws a menu bar's item over rect (RyThemeMenuItemFlags); false when the bar draws its own.
+    virtual bool DrawMenuBarItem(RyGContext *, const RyRectangle &, uint32_t) { return false; }
+    // Draws a pop-up menu's item over rect (RyThemeMenuItemFlags): a separator, or the item with
+    // its check mark and its cascade arrow; the label is the caller's. False when the menu draws
+    // its own.
+    virtual bool DrawMenuItem(RyGContext *, const RyRectangle &, uint32_t) { return false; }
     // Draws the metal look's background of an object over its rectangle (the second, card
     // coordinates) within the dirty one (the first); false when the look has none.
     virtual bool DrawMetalBackground(RyGContext *, const RyRectangle &, const RyRectangle &)
@@ -221,6 +244,12 @@ class RyNativeTheme
     virtual uint32_t GetWidgetInfoSize() { return 0; }
     // The room around a tool tip's text.
     virtual uint32_t GetToolTipPadding() { return 0; }
+    // Draws a tool tip's background over rect (card coordinates) into the graphics context;
+    // false when the look has none and the tip fills its own background colour.
+    virtual bool DrawToolTipBackground(RyGContext *, const RyRectangle &) { return false; }
+    // The colour of a tool tip's text over the look's background; false when the look has none
+    // and the tip's text is the screen's black.
+    virtual bool GetToolTipTextColor(RyColor &) { return false; }
 };
 
 // The platform's theme, which start-up makes and loads: new, null when out of memory. Set by the

@@ -34,6 +34,14 @@ enum : uint32_t
     kTabRow = 62,
     kScrollbarBody = 63,
     kMenuBar = 64,
+    kWindow = RyGtkTheme::kWindowStyle,
+    kPopupMenu = RyGtkTheme::kMenuStyle,
+    kToolTipText = RyGtkTheme::kToolTipTextStyle,
+    kMenuSeparator = RyGtkTheme::kMenuSeparatorStyle,
+    kMenuCheck = RyGtkTheme::kMenuCheckStyle,
+    kMenuRadio = RyGtkTheme::kMenuRadioStyle,
+    kMenuArrow = RyGtkTheme::kMenuArrowStyle,
+    kMenuBarItem = RyGtkTheme::kMenuBarItemStyle,
 };
 
 constexpr uint32_t kBox = kHostGtkPaintBackground | kHostGtkPaintFrame;
@@ -150,13 +158,42 @@ Element ElementOf(uint32_t type)
     case kRyWidgetGroupBoxPlain:
         return {kHostGtkPaintFrame, {{"frame", nullptr}, {"border", nullptr}}};
     case kRyWidgetMenu:
-        return {kBox, {{"menu", nullptr}, {"menuitem", nullptr}}};
+        return {kBox, {{"window", "background popup"}, {"menu", nullptr}, {"menuitem", nullptr}}};
     case kTabRow:
         return {kBox, {{"notebook", "frame"}, {"header", "top"}}};
     case kScrollbarBody:
         return {kBox, {{"scrollbar", "vertical"}}};
     case kMenuBar:
         return {kBox, {{"menubar", nullptr}}};
+    case kWindow:
+        return {kHostGtkPaintBackground, {{"window", "background"}}};
+    case kPopupMenu:
+        return {kBox, {{"window", "background popup"}, {"menu", nullptr}}};
+    case kMenuSeparator:
+        return {kHostGtkPaintBackground,
+                {{"window", "background popup"}, {"menu", nullptr}, {"separator", nullptr}}};
+    case kMenuCheck:
+        return {kBox | kHostGtkPaintCheck,
+                {{"window", "background popup"},
+                 {"menu", nullptr},
+                 {"menuitem", nullptr},
+                 {"check", nullptr}}};
+    case kMenuRadio:
+        return {kBox | kHostGtkPaintOption,
+                {{"window", "background popup"},
+                 {"menu", nullptr},
+                 {"menuitem", nullptr},
+                 {"radio", nullptr}}};
+    case kMenuArrow:
+        return {kHostGtkPaintArrowRight,
+                {{"window", "background popup"},
+                 {"menu", nullptr},
+                 {"menuitem", nullptr},
+                 {"arrow", "right"}}};
+    case kMenuBarItem:
+        return {kBox, {{"window", "background"}, {"menubar", nullptr}, {"menuitem", nullptr}}};
+    case kToolTipText:
+        return {0, {{"tooltip", "background"}, {"box", nullptr}, {"label", nullptr}}};
     default:
         return {0, {}};
     }
@@ -633,7 +670,11 @@ bool RyGtkTheme::DrawElement(RyGContext *context, uint32_t type, uint32_t state,
         type == kRyWidgetPushButton && (state & kRyWidgetStateDefault) != 0 ? "default" : nullptr,
         device(rect),
         device(visible),
-        leave_out != nullptr ? &out : nullptr};
+        leave_out != nullptr ? &out : nullptr,
+        0};
+    // A menu item's marks take the colours of the item they sit on, as it is under the mouse.
+    if (type == kMenuCheck || type == kMenuRadio || type == kMenuArrow)
+        drawing.parent_state = drawing.state & (kHostGtkStatePrelight | kHostGtkStateInsensitive);
     HostGtkPixels target = {pixels.data(), width, height, int32_t(width * sizeof(uint32_t))};
     uint32_t backing = BackingOf(type);
     if (backing != 0)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/interface/native_theme.h"
@@ -35,13 +36,36 @@ class RyGtkTheme : public RyNativeTheme
                      const RyRectangle &rect) override;
     bool HasFeature(uint32_t id) override { return id == 0; }
     bool DrawMenuBarBackground(RyGContext *context, const RyRectangle &rect, bool current) override;
+    bool DrawMenuBackground(RyGContext *context, const RyRectangle &rect, bool gutter) override;
+    bool DrawMenuBarItem(RyGContext *context, const RyRectangle &rect, uint32_t item) override;
+    bool DrawMenuItem(RyGContext *context, const RyRectangle &rect, uint32_t item) override;
     bool GetPropertyString(const RyWidgetInfo &info, uint32_t index, const char *&r_text) override;
     uint32_t GetWidgetInfoSize() override { return sizeof(RyWidgetInfo); }
     uint32_t GetToolTipPadding() override { return 3; }
+    bool DrawToolTipBackground(RyGContext *context, const RyRectangle &rect) override;
+    bool GetToolTipTextColor(RyColor &r_color) override;
+
+    // The look's defaults for a control type (RyControlType's numbers), read from the GTK style
+    // of its widget; false when GTK does not run or the look has none. See the free functions
+    // below for the properties and metrics.
+    bool GetControlColor(uint32_t type, uint32_t state, uint32_t property, RyColor &r_color);
+    bool GetControlFont(uint32_t type, std::string &r_face, uint16_t &r_size);
+
+    // Private style slots after the widget types: a window's background, a pop-up menu's and
+    // the text of a tool tip (whose colour the look gives the tip's children, not the tip).
+    static constexpr uint32_t kWindowStyle = 65;
+    static constexpr uint32_t kMenuStyle = 66;
+    static constexpr uint32_t kToolTipTextStyle = 67;
+    // A menu's separator, an item's check mark, radio mark and cascade arrow, a bar's item.
+    static constexpr uint32_t kMenuSeparatorStyle = 68;
+    static constexpr uint32_t kMenuCheckStyle = 69;
+    static constexpr uint32_t kMenuRadioStyle = 70;
+    static constexpr uint32_t kMenuArrowStyle = 71;
+    static constexpr uint32_t kMenuBarItemStyle = 72;
 
   private:
-    // Every widget type's style, by type.
-    static constexpr size_t kStyleCount = 65;
+    // Every widget type's style, by type, then the private slots.
+    static constexpr size_t kStyleCount = 73;
 
     // Starts GTK and reads the menu colours once, on the first question that needs GTK.
     bool Started();
@@ -63,3 +87,35 @@ class RyGtkTheme : public RyNativeTheme
     // The menu colours read at load: text, highlight, menu, button shadow.
     std::array<std::string, 4> m_menu_colors;
 };
+
+// The engine's control types, as the theme defaults take them.
+enum RyControlType : uint32_t
+{
+    kRyControlTypeButton = 1,
+    kRyControlTypeInputField = 7,
+    kRyControlTypeList = 8,
+    kRyControlTypeMenu = 9,
+    kRyControlTypeMenuItem = 10,
+    kRyControlTypeOptionMenu = 11,
+    kRyControlTypePulldownMenu = 12,
+    kRyControlTypeComboBox = 13,
+    kRyControlTypePopupMenu = 14,
+    kRyControlTypeToolTip = 20,
+};
+
+// The state bit of a selected (highlighted) control for the theme defaults.
+constexpr uint32_t kRyThemeStateSelected = 0x100;
+
+// Theme defaults of the look in effect. The colour of a property (1 text, 3 background, 8 and
+// 10 the light edge, 9 and 11 the shadow) for a control type and state; false when there is
+// none: fields, lists, option menus and combo boxes have no background of their own unless
+// selected, and without GTK no property has a colour.
+bool RyPlatformGetControlColor(uint32_t type, uint32_t part, uint32_t state, uint32_t property,
+                               RyColor &r_color);
+// The text size in pixels (metric 2 only): the menu font's for menus, the tool tip's for tool
+// tips, the window's otherwise; 12 without GTK.
+bool RyPlatformGetControlTextSize(uint32_t type, uint32_t part, uint32_t state, uint32_t metric,
+                                  int32_t &r_size);
+// The face and size of the same font; "sans-serif" at 12 without GTK.
+bool RyPlatformGetControlFont(uint32_t type, uint32_t part, uint32_t state, uint32_t flag,
+                              std::string &r_face, uint16_t &r_size);

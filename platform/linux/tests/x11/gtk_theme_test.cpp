@@ -227,6 +227,195 @@ TEST_F(GtkThemeTest, MetricsAndMenuColours)
     EXPECT_FALSE(theme.GetPropertyString(button, 0, text));
 }
 
+// The brightness of a colour, 0 to 255.
+int Brightness(const RyColor &c)
+{
+    return (c.red / 257 + c.green / 257 + c.blue / 257) / 3;
+}
+
+TEST_F(GtkThemeTest, ControlColoursComeFromTheLook)
+{
+    RyNativeThemeSet(&theme);
+    RyColor colour;
+    // Adwaita: dark text on a light window, a blue selection with light text on it.
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 1, colour));
+    RyColor text = colour;
+    EXPECT_LT(Brightness(text), 100);
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 3, colour));
+    EXPECT_GT(Brightness(colour), 200);
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeList, 0, kRyThemeStateSelected, 3, colour));
+    EXPECT_GT(colour.blue, colour.red + 0x4000) << "a selection is blue";
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeList, 0, kRyThemeStateSelected, 1, colour));
+    EXPECT_GT(Brightness(colour), 200);
+    // Disabled text is lighter than enabled text, and wins over selection.
+    ASSERT_TRUE(RyPlatformGetControlColor(
+        kRyControlTypeButton, 0, kRyWidgetStateDisabled | kRyThemeStateSelected, 1, colour));
+    EXPECT_GT(Brightness(colour), Brightness(text) + 40);
+    // The light edge is lighter than the shadow.
+    RyColor light, shadow;
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 8, light));
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 9, shadow));
+    EXPECT_GT(Brightness(light), Brightness(shadow));
+    // Each byte widens to 16 bits by 257: the low byte repeats the high one.
+    EXPECT_EQ(light.red & 0xFF, light.red >> 8);
+
+    // Fields, lists, option menus and combo boxes keep their own background unless selected;
+    // properties without a meaning have no colour.
+    const struct
+    {
+        uint32_t type, state, property;
+    } none[] = {{kRyControlTypeInputField, 0, 3}, {kRyControlTypeList, 0, 3},
+                {kRyControlTypeOptionMenu, 0, 3}, {kRyControlTypeComboBox, 0, 3},
+                {kRyControlTypeButton, 0, 2},     {kRyControlTypeButton, 0, 5},
+                {kRyControlTypeMenuItem, 0, 12}};
+    for (const auto &c : none)
+    {
+        RyColor untouched = {1, 2, 3};
+        EXPECT_FALSE(RyPlatformGetControlColor(c.type, 0, c.state, c.property, untouched))
+            << c.type << " " << c.property;
+        EXPECT_EQ(untouched.red, 1);
+    }
+    RyNativeThemeSet(nullptr);
+}
+
+TEST_F(GtkThemeTest, ControlFontsComeFromTheLook)
+{
+    RyNativeThemeSet(&theme);
+    const uint32_t types[] = {kRyControlTypeButton, kRyControlTypeMenu, kRyControlTypePopupMenu,
+                              kRyControlTypeToolTip, kRyControlTypeInputField};
+    for (uint32_t type : types)
+    {
+        std::string face;
+        uint16_t size = 0;
+        ASSERT_TRUE(RyPlatformGetControlFont(type, 0, 0, 0, face, size)) << type;
+        EXPECT_FALSE(face.empty()) << type;
+        EXPECT_NE(face, "sans-serif") << "GTK's own face, not the fallback";
+        EXPECT_GE(size, 8) << type;
+        EXPECT_LE(size, 40) << type;
+        int32_t text_size = 0;
+        ASSERT_TRUE(RyPlatformGetControlTextSize(type, 0, 0, 2, text_size));
+        EXPECT_EQ(text_size, size) << type;
+    }
+    int32_t untouched = -5;
+    EXPECT_FALSE(RyPlatformGetControlTextSize(kRyControlTypeButton, 0, 0, 1, untouched));
+    EXPECT_EQ(untouched, -5);
+    RyNativeThemeSet(nullptr);
+}
+
+TEST_F(GtkThemeTest, ToolTipTextStandsOutOfItsBackground)
+{
+    Target target(120, 40);
+    ASSERT_TRUE(theme.DrawToolTipBackground(target.Context(), {0, 0, 120, 40}));
+    uint32_t middle = target.At(60, 20);
+    uint32_t alpha = middle >> 24;
+    ASSERT_GT(alpha, 0u) << "the tip's background is drawn";
+    // Premultiplied: the colour over an opaque black, as the tip's window shows it.
+    int background = int(((middle >> 16) & 0xFF) + ((middle >> 8) & 0xFF) + (middle & 0xFF)) / 3;
+    RyColor text;
+    ASSERT_TRUE(theme.GetToolTipTextColor(text));
+    EXPECT_GT(std::abs(Brightness(text) - background), 100)
+        << "text " << Brightness(text) << " on " << background;
+}
+
+// The pixels of the columns [left, right) of the target.
+std::vector<uint32_t> Columns(const std::vector<uint32_t> &pixels, uint32_t width, uint32_t left,
+                              uint32_t right)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < pixels.size(); i++)
+        if (i % width >= left && i % width < right) out.push_back(pixels[i]);
+    return out;
+}
+
+// The darkest of the premultiplied pixels as they show over white, 0 to 255.
+int DarkestOverWhite(const std::vector<uint32_t> &pixels)
+{
+    int darkest = 255;
+    for (uint32_t pixel : pixels)
+    {
+        int clear = 255 - int(pixel >> 24);
+        int sum = int((pixel >> 16) & 255) + int((pixel >> 8) & 255) + int(pixel & 255);
+        darkest = std::min(darkest, sum / 3 + clear);
+    }
+    return darkest;
+}
+
+TEST_F(GtkThemeTest, MenusDrawTheirBackgroundItemsMarksAndArrows)
+{
+    constexpr uint32_t kW = 160, kH = 24;
+    auto item = [&](uint32_t flags)
+    {
+        Target target(kW, kH);
+        EXPECT_TRUE(theme.DrawMenuItem(target.Context(), {0, 0, kW, kH}, flags)) << flags;
+        return target.Pixels();
+    };
+    {
+        Target target(kW, 100);
+        ASSERT_TRUE(theme.DrawMenuBackground(target.Context(), {0, 0, kW, 100}, true));
+        EXPECT_TRUE(AnyDrawn(target.Pixels()));
+    }
+    std::vector<uint32_t> plain = item(0);
+    EXPECT_NE(item(kRyThemeMenuItemHot), plain) << "the item under the mouse is highlighted";
+    // A mark only when the item is on, in the left column; an arrow in the right column.
+    const struct
+    {
+        uint32_t flags;
+        uint32_t left, right;
+        bool differs;
+    } marks[] = {
+        {kRyThemeMenuItemCheckBox | kRyThemeMenuItemHilited, 0, 22, true},
+        {kRyThemeMenuItemRadio | kRyThemeMenuItemHilited, 0, 22, true},
+        {kRyThemeMenuItemCheckBox, 0, 22, false},
+        {kRyThemeMenuItemCascade, kW - 17, kW, true},
+        {kRyThemeMenuItemCascade, 0, kW - 17, false},
+        {kRyThemeMenuItemCheckBox | kRyThemeMenuItemHilited, 22, kW, false},
+    };
+    for (const auto &m : marks)
+    {
+        std::vector<uint32_t> drawn = item(m.flags);
+        bool differs = Columns(drawn, kW, m.left, m.right) != Columns(plain, kW, m.left, m.right);
+        EXPECT_EQ(differs, m.differs) << m.flags << " in " << m.left << ".." << m.right;
+        // What a person sees of it on the menu's light background: a dark mark.
+        if (m.differs)
+        {
+            EXPECT_LT(DarkestOverWhite(Columns(drawn, kW, m.left, m.right)), 128) << m.flags;
+        }
+    }
+    EXPECT_GT(DarkestOverWhite(plain), 200) << "an item's own background is the menu's";
+    // Under the mouse a cascade arrow takes the highlighted item's light text colour.
+    auto brightest = [](const std::vector<uint32_t> &pixels)
+    {
+        int brightest = 0;
+        for (uint32_t pixel : pixels)
+            brightest = std::max(
+                brightest, int(((pixel >> 16) & 255) + ((pixel >> 8) & 255) + (pixel & 255)) / 3);
+        return brightest;
+    };
+    std::vector<uint32_t> hot_arrow = item(kRyThemeMenuItemCascade | kRyThemeMenuItemHot);
+    EXPECT_GT(brightest(Columns(hot_arrow, kW, kW - 17, kW)), 200);
+    EXPECT_LT(brightest(Columns(item(kRyThemeMenuItemHot), kW, kW - 17, kW)), 200);
+    // The menu's text colour is the dark text of the look's menus.
+    RyWidgetInfo menu = {kRyWidgetMenu, 0, 0, 0, 0, nullptr, nullptr};
+    const char *text = nullptr;
+    ASSERT_TRUE(theme.GetPropertyString(menu, 0, text));
+    int r = 255, g = 255, b = 255;
+    ASSERT_EQ(sscanf(text, "%d,%d,%d", &r, &g, &b), 3);
+    EXPECT_LT((r + g + b) / 3, 100) << text;
+    // A separator is a thin line across the middle.
+    Target separator(kW, kH);
+    ASSERT_TRUE(theme.DrawMenuItem(separator.Context(), {0, 0, kW, kH}, kRyThemeMenuItemSeparator));
+    std::vector<uint32_t> line = separator.Bounds();
+    EXPECT_GT(line[2] - line[0], kW / 2);
+    EXPECT_LE(line[3] - line[1], 3u);
+    EXPECT_LE(line[1], kH / 2);
+    EXPECT_GE(line[3], kH / 2);
+    // A menu bar's open item differs from the others.
+    Target bar(80, 24), open(80, 24);
+    ASSERT_TRUE(theme.DrawMenuBarItem(bar.Context(), {0, 0, 80, 24}, 0));
+    ASSERT_TRUE(theme.DrawMenuBarItem(open.Context(), {0, 0, 80, 24}, kRyThemeMenuItemHot));
+    EXPECT_NE(bar.Pixels(), open.Pixels());
+}
+
 // GTK sets X error handlers for the whole process as it starts: the engine's connection still
 // counts its errors, here a request about a window that is gone.
 TEST_F(GtkThemeTest, TheEngineStillCountsTheErrorsOfItsConnection)
@@ -290,6 +479,27 @@ TEST_F(GtkThemeTest, CardOfEveryTypeInEachState)
     Save("gtk_theme_every_type", width, height, card.Pixels());
 }
 
+TEST_F(GtkThemeTest, AMenuOfEveryKindOfItemIsSavedForAPersonToLookAt)
+{
+    constexpr uint32_t kW = 180, kRow = 26;
+    const uint32_t items[] = {0,
+                              kRyThemeMenuItemHot,
+                              kRyThemeMenuItemDisabled,
+                              kRyThemeMenuItemSeparator,
+                              kRyThemeMenuItemCheckBox | kRyThemeMenuItemHilited,
+                              kRyThemeMenuItemRadio | kRyThemeMenuItemHilited,
+                              kRyThemeMenuItemCascade,
+                              kRyThemeMenuItemCascade | kRyThemeMenuItemHot};
+    const uint32_t height = uint32_t(std::size(items)) * kRow + 8;
+    Target menu(kW, height);
+    ASSERT_TRUE(theme.DrawMenuBackground(menu.Context(), {0, 0, kW, uint16_t(height)}, true));
+    for (size_t i = 0; i < std::size(items); i++)
+        EXPECT_TRUE(
+            theme.DrawMenuItem(menu.Context(), {4, int16_t(4 + i * kRow), kW - 8, kRow}, items[i]))
+            << items[i];
+    Save("gtk_theme_menu", kW, height, menu.Pixels());
+}
+
 TEST(GtkThemeStart, MissingLibraryLeavesTheEngineDrawing)
 {
     HostGtkSetLibraryName("libgtk-3-missing.so.0");
@@ -302,6 +512,26 @@ TEST(GtkThemeStart, MissingLibraryLeavesTheEngineDrawing)
     EXPECT_FALSE(theme.IsSupported(kRyWidgetPushButton));
     HostX11Close();
     unsetenv("DISPLAY");
+}
+
+TEST(GtkThemeStart, ControlDefaultsWithoutTheLookAreTheFixedOnes)
+{
+    unsetenv("DISPLAY");
+    RyGtkTheme theme;
+    EXPECT_FALSE(theme.Load());
+    RyNativeThemeSet(&theme);
+    RyColor colour = {1, 2, 3};
+    EXPECT_FALSE(RyPlatformGetControlColor(kRyControlTypeButton, 0, 0, 1, colour));
+    EXPECT_EQ(colour.red, 1);
+    std::string face;
+    uint16_t size = 0;
+    ASSERT_TRUE(RyPlatformGetControlFont(kRyControlTypeMenu, 0, 0, 0, face, size));
+    EXPECT_EQ(face, "sans-serif");
+    EXPECT_EQ(size, 12);
+    int32_t text_size = 0;
+    ASSERT_TRUE(RyPlatformGetControlTextSize(kRyControlTypeToolTip, 0, 0, 2, text_size));
+    EXPECT_EQ(text_size, 12);
+    RyNativeThemeSet(nullptr);
 }
 
 // Whether the process has a library of that name mapped.
