@@ -60,41 +60,6 @@ bool HasComposite(Display *display)
     return c.present;
 }
 
-uint32_t Channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0) return 0;
-    int shift = __builtin_ctzl(mask);
-    unsigned long top = mask >> shift;
-    return uint32_t(((pixel & mask) >> shift) * 255 / top);
-}
-
-// The image's pixels as opaque 0xAARRGGBB words, row after row.
-void Convert(XImage *image, uint32_t width, uint32_t height, std::vector<uint32_t> &r_pixels)
-{
-    r_pixels.resize(size_t(width) * height);
-    bool plain = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                 image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
-                 image->byte_order == LSBFirst;
-    for (uint32_t row = 0; row < height; row++)
-    {
-        uint32_t *out = r_pixels.data() + size_t(row) * width;
-        if (plain)
-        {
-            const auto *in = reinterpret_cast<const uint32_t *>(
-                image->data + size_t(row) * size_t(image->bytes_per_line));
-            for (uint32_t column = 0; column < width; column++)
-                out[column] = in[column] | 0xFF000000u;
-            continue;
-        }
-        for (uint32_t column = 0; column < width; column++)
-        {
-            unsigned long pixel = XGetPixel(image, int(column), int(row));
-            out[column] = 0xFF000000u | Channel(pixel, image->red_mask) << 16 |
-                          Channel(pixel, image->green_mask) << 8 | Channel(pixel, image->blue_mask);
-        }
-    }
-}
-
 } // namespace
 
 bool HostX11KeepWindowContents(uint64_t window, bool kept)
@@ -123,7 +88,8 @@ bool HostX11ReadWindowPixels(uint64_t window, uint32_t &r_width, uint32_t &r_hei
     XImage *image =
         g_x11.XGetImage(display, Window(window), 0, 0, width, height, AllPlanes, ZPixmap);
     if (image == nullptr) return false;
-    Convert(image, width, height, r_pixels);
+    r_pixels.resize(size_t(width) * height);
+    HostX11ImageToOpaqueWords(image, width, height, r_pixels.data(), size_t(width) * 4);
     XDestroyImage(image);
     r_width = width;
     r_height = height;

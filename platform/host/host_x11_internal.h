@@ -137,3 +137,6 @@ void HostX11DragImageMove(Window window, const HostX11DragSource &drag, int x, i
 // The drag actions of the drag protocol and their atoms: 0 and None for anything else.
 uint32_t HostX11DragActionOfAtom(Atom atom);
 Atom HostX11DragAtomOfAction(uint32_t action);
+// An image read from the server as opaque 0xAARRGGBB words, row after row, stride bytes apart.
+void HostX11ImageToOpaqueWords(XImage *image, uint32_t width, uint32_t height, uint32_t *r_pixels,
+                               size_t stride);

@@ -64,6 +64,14 @@ bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height, ui
     XImage *image = g_x11.XGetImage(display, DefaultRootWindow(display), x, y, width, height,
                                     AllPlanes, ZPixmap);
     if (image == nullptr) return false;
+    HostX11ImageToOpaqueWords(image, width, height, r_pixels, stride);
+    XDestroyImage(image);
+    return true;
+}
+
+void HostX11ImageToOpaqueWords(XImage *image, uint32_t width, uint32_t height, uint32_t *r_pixels,
+                               size_t stride)
+{
     bool plain = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
                  image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
                  image->byte_order == LSBFirst;
@@ -94,8 +102,6 @@ bool HostX11ReadScreen(int32_t x, int32_t y, uint32_t width, uint32_t height, ui
                           channel(image->green_mask) << 8 | channel(image->blue_mask);
         }
     }
-    XDestroyImage(image);
-    return true;
 }
 
 uint64_t HostX11TopWindowAt(int32_t x, int32_t y)
