@@ -1,6 +1,7 @@
 // The two-phase install and its undoing. The record folder in the target holds the run's
 // journal, its new files under their numbers ("new/N"), the files they replace moved aside
-// under the same numbers ("old/N"), a copy of the earlier manifest and the lock. What a run has
+// under the same numbers ("old/N"), a copy of the earlier manifest, the lock and, when the run
+// made folders of the target's path, their count ("made"). What a run has
 // done so far can be read from which of these files exist, so that the journal is written once,
 // before anything else, and never again: undoing a run cut short puts back every file moved
 // aside, removes every new file already in place and the folders the run made, and gives back
@@ -70,6 +71,7 @@ struct Record
     std::string Journal() const { return PathOf("journal"); }
     std::string Committed() const { return PathOf("committed"); }
     std::string Previous() const { return PathOf("previous-manifest"); }
+    std::string Made() const { return PathOf("made"); }
     std::string Staged() const { return PathOf("manifest"); }
     std::string Manifest() const { return target + "/" + kRyInstallManifestName; }
 
@@ -436,6 +438,19 @@ enum Recovery
     kRecoveryFailed,
 };
 
+// The count of folders a run made, as "made" holds it; none when it is no count.
+uint32_t ParsedLevels(const std::string &text)
+{
+    uint32_t levels = 0;
+    if (text.empty() || text.size() > 9) return 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9') return 0;
+        levels = levels * 10 + uint32_t(c - '0');
+    }
+    return levels;
+}
+
 // Undoes or completes a run that an earlier process left, as its journal tells. An undone
 // run's folders of the target's path stay for the caller, which is at work in the target:
 // `r_made_levels` says how many of them that run made.
@@ -448,7 +463,10 @@ Recovery Recover(Record &x_record, bool force, Outcome &x_out, bool &r_had_previ
     if (kind == kRyInstallKindMissing)
     {
         // A run killed before its journal was whole changed nothing but its record folder
-        // (and the target, when it made it).
+        // (and the folders of the target's path it made, which its count of them names).
+        std::string made;
+        if (RyInstallReadFile(x_record.Made(), kMostRecordSize, made))
+            r_made_levels = ParsedLevels(made);
         if (!x_record.Empty())
         {
             x_out.Fail(kRyInstallFailed,
@@ -860,6 +878,17 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         Recovery recovery = Recover(record, false, out, had_previous, recovered_levels);
         if (recovery == kRecoveryFailed) return out;
         if (recovery == kUndone) made = std::max(made, recovered_levels);
+    }
+    // Until the journal reaches the disk only this count tells a later run which folders to
+    // remove; the journal takes its place.
+    if (made > 0 && (!RyInstallWriteFile(record.PathOf("made.new"), std::to_string(made)) ||
+                     !HostFileRename(record.PathOf("made.new").c_str(), record.Made().c_str())))
+    {
+        out.Fail(kRyInstallFailed, "could not write the install record in " + record.folder + ": " +
+                                       RyInstallReason());
+        record.Clear(true);
+        RemoveMadeFolders(record.target, made);
+        return out;
     }
 
     std::vector<Planned> items;

@@ -617,9 +617,10 @@ TEST_F(InstallTransaction, FoldersAKilledRunMadeAboveItsTargetGoWithTheRunThatTa
     for (; KilledAt(m_v1->get(), target, nth); nth++)
     {
         SCOPED_TRACE(testing::Message() << "killed at call " << nth);
-        // Before its journal is on the disk (in the first dozen calls, which make the folders
-        // and the record folder) a killed run leaves nothing that tells what it made.
-        bool known = fs::exists(target + "/.install-record/journal") ||
+        // Killed in its first calls, which make the folders and the record folder, a run
+        // leaves nothing that tells what it made; then its count of them does, then its journal.
+        bool known = fs::exists(target + "/.install-record/made") ||
+                     fs::exists(target + "/.install-record/journal") ||
                      fs::exists(target + "/.install-manifest");
         fs::remove_all(again);
         if (fs::exists(above))
@@ -661,6 +662,38 @@ TEST_F(InstallTransaction, FoldersAKilledRunMadeAboveItsTargetGoWithTheRunThatTa
     EXPECT_EQ(RyInstallRemove(target, false).code, kRyInstallDone);
     EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
     EXPECT_EQ(ReadFileBytes(above + "/middle/mine.txt"), "the user's");
+}
+
+// The journal goes to the disk while the first files are written: a run killed before it is
+// in place still tells the next run which folders above the target it made.
+TEST_F(InstallTransaction, ARunKilledBeforeItsJournalIsInPlaceLeavesNoFolderItMade)
+{
+    const std::string above = PathOf("above"), target = above + "/middle/target";
+    for (bool uninstall : {true, false})
+    {
+        SCOPED_TRACE(uninstall ? "then uninstalled" : "then installed and uninstalled");
+        fs::remove_all(above);
+        pid_t child = fork();
+        if (child == 0)
+        {
+            // The run's first rename puts its count of the folders it made in place, the
+            // second its journal.
+            HostFaultArmKill(kHostFaultRename, 2);
+            _exit(int(RyInstallRun(m_v1->get(), target, false, nullptr, nullptr).code));
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_FALSE(fs::exists(target + "/.install-record/journal"));
+        if (!uninstall)
+        {
+            RyInstallOutcome installed = RyInstallRun(m_v1->get(), target, false, nullptr, nullptr);
+            ASSERT_EQ(installed.code, kRyInstallDone) << installed.message;
+        }
+        RyInstallOutcome removed = RyInstallRemove(target, false);
+        EXPECT_EQ(removed.code, kRyInstallDone) << removed.message;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(above)));
+    }
 }
 
 TEST_F(InstallTransaction, ARelativeTargetIsMadeAbsolute)
