@@ -380,8 +380,9 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
     Nesting nesting;
     RyScriptModule *module = instance->module;
     auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(definition);
-    RyScriptExecution *execution = new (std::nothrow) RyScriptExecution();
-    if (execution == nullptr) return RyErrorThrowOutOfMemory();
+    // The execution lives on the C stack: the nesting limit bounds how many there are.
+    RyScriptExecution run{};
+    RyScriptExecution *execution = &run;
     execution->arguments = x_arguments;
     execution->argument_count = count;
     execution->result = r_result;
@@ -416,7 +417,5 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
     if (widget && g_ry_script.after_hook != nullptr)
         g_ry_script.after_hook(instance, instance->host, cookie);
     RyScriptSetCurrentModule(saved);
-    bool ok = !execution->error || Unwind(*execution);
-    delete execution;
-    return ok;
+    return !execution->error || Unwind(*execution);
 }

@@ -188,6 +188,12 @@ bool RyScriptQueryHandlerSignatureOfModule(RyScriptModuleRef module, RyNameRef n
     return true;
 }
 
+RyScriptDefinition *RyScriptFindHandlerOfModule(RyScriptModuleRef module, RyNameRef name)
+{
+    if (!module->usable) return nullptr;
+    return RyScriptFindExport(module, name, kRyScriptDefinitionKindHandler);
+}
+
 bool RyScriptListHandlerParametersOfModule(RyScriptModuleRef module, RyNameRef name,
                                            RyProperListRef &r_list)
 {

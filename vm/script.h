@@ -104,6 +104,9 @@ RY_API [[nodiscard]] bool RyScriptQueryEventOfModule(RyScriptModuleRef module, R
 RY_API [[nodiscard]] bool RyScriptQueryHandlerSignatureOfModule(RyScriptModuleRef module,
                                                                 RyNameRef name,
                                                                 RyTypeInfoRef &r_signature);
+// The module's exported handler of the name, or null: callers that send the same handler many
+// times look it up once and call it with RyScriptCallHandlerOfInstanceDirect.
+RY_API RyScriptDefinition *RyScriptFindHandlerOfModule(RyScriptModuleRef module, RyNameRef name);
 RY_API [[nodiscard]] bool RyScriptListHandlerParametersOfModule(RyScriptModuleRef module,
                                                                 RyNameRef name,
                                                                 RyProperListRef &r_list);

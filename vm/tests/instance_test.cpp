@@ -90,6 +90,28 @@ TEST_F(InstanceTest, CallsByNameWithAndWithoutTheHandlerHavingToExist)
     RyValueRelease(result);
 }
 
+// A handler looked up once by any spelling of its name is then called without a lookup; a name
+// that is not an exported handler, or a module not yet usable, finds nothing.
+TEST_F(InstanceTest, AHandlerFoundOnceIsCalledDirectly)
+{
+    RyScriptModuleRef module = Load(FixtureText("properties.vma"));
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(RyScriptFindHandlerOfModule(module, Name("Twice")), nullptr);
+    ASSERT_TRUE(RyScriptEnsureModuleIsUsable(module)) << TakeErrorMessage();
+    RyScriptInstanceRef instance = Instance(module);
+    ASSERT_TRUE(RyScriptSetPropertyOfInstance(instance, Name("Count"), Integer(6)));
+    RyScriptDefinition *twice = RyScriptFindHandlerOfModule(module, Name("TWICE"));
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice, RyScriptFindExport(module, Name("Twice"), kRyScriptDefinitionKindHandler));
+    RyValueRef result = nullptr;
+    ASSERT_TRUE(RyScriptCallHandlerOfInstanceDirect(instance, twice, nullptr, 0, &result));
+    EXPECT_EQ(IntegerOf(result), 6);
+    RyValueRelease(result);
+    for (const char *absent : {"Absent", "Count", "count"})
+        EXPECT_EQ(RyScriptFindHandlerOfModule(module, Name(absent)), nullptr) << absent;
+    EXPECT_FALSE(RyErrorIsPending());
+}
+
 // Not being usable yet is an answer, not a failure: the caller makes the module usable first.
 TEST_F(InstanceTest, AModuleNotYetUsableHasNoInstanceAndNoError)
 {
