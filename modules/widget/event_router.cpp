@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 #include "foundation/values/error.h"
@@ -83,34 +82,9 @@ RyValueRef RyWidgetEventRouter::SetTarget(RyValueRef target)
     return previous;
 }
 
-RyNameRef RyWidgetEventRouter::EventName(const char *event)
-{
-    for (const auto &[text, name] : m_event_names)
-        if (text == event || std::strcmp(text, event) == 0) return name.get();
-    RyOwned<RyName> name(RyNAME(event));
-    if (!name) return nullptr;
-    RyNameRef made = name.get();
-    try
-    {
-        m_event_names.emplace_back(event, std::move(name));
-    }
-    catch (const std::bad_alloc &)
-    {
-        (void)RyErrorThrowOutOfMemory();
-        return nullptr;
-    }
-    return made;
-}
-
-bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, const char *event,
+bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, RyWidgetEvent event,
                                            RyValueRef *arguments, uint32_t count)
 {
-    RyNameRef name = EventName(event);
-    if (name == nullptr)
-    {
-        RyErrorReset();
-        return false;
-    }
     RyOwned<RyCustomValue> current(static_cast<RyCustomValueRef>(RyValueRetain(widget)));
     RyValueRef remembered = m_target;
     m_target = RyValueOf(widget);
@@ -119,7 +93,7 @@ bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, const char *
     {
         if (m_target == RyValueOf(current.get())) m_target = RyValueOf(kRyNull);
         bool bubble = true;
-        if (!RyWidgetRef::SendEvent(current, name, arguments, count, bubble))
+        if (!RyWidgetRef::SendEvent(current, event, arguments, count, bubble))
         {
             RyErrorReset();
             bubble = true;
@@ -135,14 +109,8 @@ bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, const char *
     return ok;
 }
 
-bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, const char *event)
+bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, RyWidgetEvent event)
 {
-    RyNameRef name = EventName(event);
-    if (name == nullptr)
-    {
-        RyErrorReset();
-        return false;
-    }
     RyOwned<RyCustomValue> current(static_cast<RyCustomValueRef>(RyValueRetain(widget)));
     RyValueRef remembered = m_target;
     m_target = RyValueOf(kRyNull);
@@ -150,7 +118,7 @@ bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, const cha
     while (current)
     {
         bool bubble = true;
-        if (!RyWidgetRef::SendEvent(current, name, nullptr, 0, bubble))
+        if (!RyWidgetRef::SendEvent(current, event, nullptr, 0, bubble))
         {
             RyErrorReset();
             ok = false;
@@ -166,14 +134,14 @@ bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, const cha
 
 void RyWidgetEventRouter::MouseEnterWidget(RyCustomValueRef widget)
 {
-    (void)DispatchToAncestors(widget, "OnMouseEnter");
+    (void)DispatchToAncestors(widget, kRyWidgetEventMouseEnter);
     if (RyWidgetRef::Node(widget)->IsRoot())
         if (RyWidget *host = HostOf(widget)) host->SetMouseControl(true);
 }
 
 void RyWidgetEventRouter::MouseLeaveWidget(RyCustomValueRef widget)
 {
-    (void)DispatchToAncestors(widget, "OnMouseLeave");
+    (void)DispatchToAncestors(widget, kRyWidgetEventMouseLeave);
     if (RyWidgetRef::Node(widget)->IsRoot())
         if (RyWidget *host = HostOf(widget)) host->SetMouseControl(false);
 }
@@ -258,7 +226,7 @@ bool RyWidgetEventRouter::MouseMove(RyWidget &host, int16_t x, int16_t y)
                 MouseEnterWidget(pressed);
         }
         Assign(m_focus, hit);
-        if (moved) (void)DispatchToAncestors(pressed, "OnMouseMove");
+        if (moved) (void)DispatchToAncestors(pressed, kRyWidgetEventMouseMove);
         return true;
     }
     if (hit != nullptr)
@@ -277,7 +245,7 @@ bool RyWidgetEventRouter::MouseMove(RyWidget &host, int16_t x, int16_t y)
         if (moved && m_focus != nullptr)
         {
             RyOwned<RyCustomValue> focus(static_cast<RyCustomValueRef>(RyValueRetain(m_focus)));
-            (void)DispatchToAncestors(focus, "OnMouseMove");
+            (void)DispatchToAncestors(focus, kRyWidgetEventMouseMove);
         }
         return true;
     }
@@ -321,7 +289,7 @@ bool RyWidgetEventRouter::Press(RyCustomValueRef widget, uint32_t button)
     m_click = m_mouse;
     m_click_time = now;
     m_click_button = button;
-    (void)DispatchBubbling(widget, "OnMouseDown", nullptr, 0);
+    (void)DispatchBubbling(widget, kRyWidgetEventMouseDown, nullptr, 0);
     return true;
 }
 
@@ -343,8 +311,8 @@ bool RyWidgetEventRouter::Release(RyCustomValueRef widget, uint32_t button)
     RyWidget *host = HostOf(widget);
     if (host != nullptr) host->ChangeState(false, kRyControlStatePressed);
     if (host == nullptr || !host->IsInteractive()) return false;
-    (void)DispatchBubbling(widget, "OnMouseUp", nullptr, 0);
-    (void)DispatchBubbling(widget, "OnClick", nullptr, 0);
+    (void)DispatchBubbling(widget, kRyWidgetEventMouseUp, nullptr, 0);
+    (void)DispatchBubbling(widget, kRyWidgetEventClick, nullptr, 0);
     m_click_button = 0;
     return true;
 }
@@ -359,7 +327,7 @@ bool RyWidgetEventRouter::CancelPress(RyCustomValueRef widget)
     Assign(m_pressed, nullptr);
     host = HostOf(widget);
     if (host == nullptr || !host->IsInteractive()) return false;
-    (void)DispatchBubbling(widget, "OnMouseCancel", nullptr, 0);
+    (void)DispatchBubbling(widget, kRyWidgetEventMouseCancel, nullptr, 0);
     return true;
 }
 
@@ -404,7 +372,7 @@ bool RyWidgetEventRouter::KeyDown(RyWidget &host, uint32_t key)
     }
     RyValueRef arguments[2] = {RyValueOf(x.get()), RyValueOf(y.get())};
     RyOwned<RyCustomValue> focus(static_cast<RyCustomValueRef>(RyValueRetain(m_focus)));
-    (void)DispatchBubbling(focus, "OnMouseScroll", arguments, 2);
+    (void)DispatchBubbling(focus, kRyWidgetEventMouseScroll, arguments, 2);
     // The host's own key handling still sees the wheel.
     return false;
 }
@@ -535,8 +503,8 @@ void RyWidgetEventRouter::EndTouch(TouchRecord &record)
 bool RyWidgetEventRouter::Touch(RyWidget &host, uint32_t engine_id, uint32_t phase, float x,
                                 float y)
 {
-    static const char *const kHandlers[] = {"OnTouchStart", "OnTouchMove", "OnTouchFinish",
-                                            "OnTouchCancel"};
+    static const RyWidgetEvent kHandlers[] = {kRyWidgetEventTouchStart, kRyWidgetEventTouchMove,
+                                              kRyWidgetEventTouchFinish, kRyWidgetEventTouchCancel};
     if (!host.IsInteractive() || phase > 3) return false;
     RyOwned<RyCustomValue> receiver;
     if (m_touch_widget != nullptr)
@@ -601,7 +569,7 @@ void RyWidgetEventRouter::CancelTouches(RyCustomValueRef widget)
         if (host != nullptr && host->IsInteractive() && RyWidgetRef::HandlesTouches(touch_widget))
         {
             m_dispatching_touch = m_touches[i].engine_id;
-            (void)DispatchBubbling(touch_widget, "OnTouchCancel", nullptr, 0);
+            (void)DispatchBubbling(touch_widget, kRyWidgetEventTouchCancel, nullptr, 0);
             m_dispatching_touch = 0;
         }
         if (i < m_touches.size() && m_touches[i].active) EndTouch(m_touches[i]);

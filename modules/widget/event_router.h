@@ -5,7 +5,6 @@
 // held by reference, so a handler may unplace or delete them mid-event.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "foundation/values/owned.h"
@@ -70,12 +69,9 @@ class RyWidgetEventRouter
         float x, y;
     };
 
-    bool DispatchBubbling(RyCustomValueRef widget, const char *event, RyValueRef *arguments,
+    bool DispatchBubbling(RyCustomValueRef widget, RyWidgetEvent event, RyValueRef *arguments,
                           uint32_t count);
-    bool DispatchToAncestors(RyCustomValueRef widget, const char *event);
-    // The event's handler name, made once: a mouse move would otherwise make its name for
-    // every widget it reaches.
-    RyNameRef EventName(const char *event);
+    bool DispatchToAncestors(RyCustomValueRef widget, RyWidgetEvent event);
     bool Press(RyCustomValueRef widget, uint32_t button);
     bool Release(RyCustomValueRef widget, uint32_t button);
     bool CancelPress(RyCustomValueRef widget);
@@ -107,7 +103,6 @@ class RyWidgetEventRouter
     // The hosts opened and not closed since, which hear tool changes; held by handle, so a
     // host deleted while open is passed over.
     std::vector<RyOwnedHandle> m_open_hosts;
-    std::vector<std::pair<const char *, RyOwned<RyName>>> m_event_names;
 };
 
 // Made by the widget library's start-up hook, deleted at shut-down; null outside.

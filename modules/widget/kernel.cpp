@@ -4,6 +4,8 @@
 // default stack; everything else is called with script access blocked.
 #include "modules/widget/kernel.h"
 
+#include <cstring>
+
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
@@ -21,6 +23,19 @@
 
 RyTypeInfoRef RyWidgetRef::s_type = nullptr;
 
+namespace
+{
+
+// In the order of RyWidgetEvent; made with the type.
+const char *const kEventHandlerNames[kRyWidgetEventCount] = {
+    "OnMouseEnter", "OnMouseLeave", "OnMouseMove",   "OnMouseDown",
+    "OnMouseUp",    "OnClick",      "OnMouseCancel", "OnMouseScroll",
+    "OnTouchStart", "OnTouchMove",  "OnTouchFinish", "OnTouchCancel",
+};
+RyNameRef s_event_names[kRyWidgetEventCount] = {};
+
+} // namespace
+
 RyWidgetBase::~RyWidgetBase() = default;
 
 namespace
@@ -29,9 +44,11 @@ namespace
 class RyWidgetRoot : public RyWidgetBase
 {
   public:
-    explicit RyWidgetRoot(RyWidget &host) : m_host(RyObjectHandle::Retain(host.GetHandle())) {}
+    explicit RyWidgetRoot(RyWidget &host)
+        : RyWidgetBase(true), m_host(RyObjectHandle::Retain(host.GetHandle()))
+    {
+    }
     ~RyWidgetRoot() override { RyObjectHandle::Release(m_host); }
-    bool IsRoot() const override { return true; }
     RyWidget *GetHost() const override
     {
         return static_cast<RyWidget *>(RyObjectHandle::Get(m_host));
@@ -63,22 +80,44 @@ class RyWidgetRoot : public RyWidgetBase
 class RyWidgetChild : public RyWidgetBase
 {
   public:
-    bool IsRoot() const override { return false; }
+    RyWidgetChild() : RyWidgetBase(false) {}
     RyWidget *GetHost() const override
     {
-        return parent != nullptr ? RyWidgetRef::Node(parent)->GetHost() : nullptr;
+        return root != nullptr ? RyWidgetRef::Node(root)->GetHost() : nullptr;
     }
     RyCustomValueRef GetParent() const override { return parent; }
     RyWidgetFrame GetFrame() const override { return frame; }
     bool IsDisabled() const override { return disabled; }
     bool GetFont(RyFont *&) const override { return false; }
-    void StoreParent(RyCustomValueRef widget) override { parent = widget; }
+    void StoreParent(RyCustomValueRef widget) override
+    {
+        parent = widget;
+        RyWidgetBase *up = widget != nullptr ? RyWidgetRef::Node(widget) : nullptr;
+        TakeRoot(up == nullptr  ? nullptr
+                 : up->IsRoot() ? widget
+                                : static_cast<RyWidgetChild *>(up)->root);
+    }
     void StoreFrame(const RyWidgetFrame &value) override { frame = value; }
     void StoreDisabled(bool value) override { disabled = value; }
 
     RyWidgetFrame frame = {0, 0, 0, 0};
     RyCustomValueRef parent = nullptr;
     bool disabled = false;
+
+  private:
+    // The root above, borrowed; none for a tree not under a root. Kept for the whole subtree
+    // whenever a parent changes (the root's destruction unplaces its children, clearing it), so
+    // that finding the host, which every call into a widget does several times, walks nothing.
+    void TakeRoot(RyCustomValueRef value)
+    {
+        root = value;
+        for (uint32_t i = 0; children != nullptr && i < RyProperListGetLength(children); i++)
+            static_cast<RyWidgetChild *>(RyWidgetRef::Node(reinterpret_cast<RyCustomValueRef>(
+                                             RyProperListFetchElementAtIndex(children, i))))
+                ->TakeRoot(value);
+    }
+
+    RyCustomValueRef root = nullptr;
 };
 
 RyWidgetBase *&PayloadOf(RyValueRef value)
@@ -190,10 +229,88 @@ bool CallHandler(RyWidgetBase *node, RyNameRef name, RyValueRef *arguments, uint
     return true;
 }
 
+// The call with a definition found before; it answers the null value when it returns none.
+bool CallDefinition(RyWidgetBase *node, RyScriptDefinition *definition, RyValueRef *arguments,
+                    uint32_t count, RyValueRef *r_result)
+{
+    RyValueRef result = nullptr;
+    if (node->instance != nullptr &&
+        !RyScriptCallHandlerOfInstanceDirect(node->instance, definition, arguments, count, &result))
+        return false;
+    if (result == nullptr) result = RyValueRetain(kRyNull);
+    if (r_result != nullptr)
+        *r_result = result;
+    else
+        RyValueRelease(result);
+    return true;
+}
+
+// A call in the host's context: the host is the target and its stack the default stack for the
+// length of the call, and a failure is reported through the host. Without a host the call runs
+// with script access blocked and a failure stays pending.
+template <typename Call> bool CallInHostContext(RyCustomValueRef widget, Call call)
+{
+    RyWidgetBase *node = RyWidgetRef::Node(widget);
+    // The widget may lose its last other reference while its handler runs.
+    RyOwned<RyCustomValue> keep(RyValueRetain(widget));
+    RyWidget *host = node->GetHost();
+    if (host == nullptr)
+    {
+        RyEngineModule::BlockScriptAccess();
+        bool ok = call(node);
+        RyEngineModule::UnblockScriptAccess();
+        return ok;
+    }
+    RyObjectHandle *host_handle = RyObjectHandle::Retain(host->GetHandle());
+    RyObjectPartHandle target(host, 0);
+    target.Swap(RyTarget);
+    RyObject *host_stack = host->GetStack();
+    // Already the default stack (the usual case), it stays so and nothing is put back after.
+    bool switched = RyObjectHandle::Get(RyDefaultStack) != host_stack;
+    RyObjectHandle *remembered = nullptr, *host_stack_handle = nullptr;
+    if (switched)
+    {
+        remembered = RyObjectHandle::Retain(RyDefaultStack);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, host_stack);
+        host_stack_handle =
+            RyObjectHandle::Retain(host_stack != nullptr ? host_stack->GetHandle() : nullptr);
+    }
+
+    bool ok = call(node);
+
+    target.Swap(RyTarget);
+    if (switched)
+    {
+        RyObject *stack = RyObjectHandle::Get(host_stack_handle);
+        RyObject *previous = RyObjectHandle::Get(remembered);
+        if (stack != nullptr && RyObjectHandle::Get(RyDefaultStack) == stack &&
+            previous != nullptr && previous != stack)
+            RyObjectHandle::AssignFromObject(RyDefaultStack, previous);
+        RyObjectHandle::Release(host_stack_handle);
+        RyObjectHandle::Release(remembered);
+    }
+    auto *live_host = static_cast<RyWidget *>(RyObjectHandle::Get(host_handle));
+    RyObjectHandle::Release(host_handle);
+    if (!ok)
+    {
+        if (live_host != nullptr)
+            live_host->ReportHandlerError();
+        else
+            RyErrorReset();
+    }
+    return ok;
+}
+
 } // namespace
 
 bool RyWidgetRef::MakeType()
 {
+    for (uint32_t i = 0; i < kRyWidgetEventCount; i++)
+        if (s_event_names[i] == nullptr &&
+            !RyNameCreateWithNativeChars(kEventHandlerNames[i],
+                                         uint32_t(std::strlen(kEventHandlerNames[i])),
+                                         s_event_names[i]))
+            return false;
     RyOwned<RyName> name;
     return RyNameCreate(RySTR("com.vantrel.widget.Widget"), name.out()) &&
            RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, &kCallbacks, s_type);
@@ -203,6 +320,11 @@ void RyWidgetRef::DropType()
 {
     RyValueRelease(s_type);
     s_type = nullptr;
+    for (RyNameRef &name : s_event_names)
+    {
+        RyValueRelease(name);
+        name = nullptr;
+    }
 }
 
 RyWidgetBase *RyWidgetRef::Node(RyCustomValueRef widget)
@@ -265,46 +387,8 @@ bool RyWidgetRef::SendHandler(RyCustomValueRef widget, const char *name, RyValue
 bool RyWidgetRef::SendNamedHandler(RyCustomValueRef widget, RyNameRef name, RyValueRef *arguments,
                                    uint32_t count, RyValueRef *r_result)
 {
-    RyWidgetBase *node = Node(widget);
-    // The widget may lose its last other reference while its handler runs.
-    RyOwned<RyCustomValue> keep(RyValueRetain(widget));
-    RyWidget *host = node->GetHost();
-    if (host == nullptr)
-    {
-        RyEngineModule::BlockScriptAccess();
-        bool ok = CallHandler(node, name, arguments, count, r_result);
-        RyEngineModule::UnblockScriptAccess();
-        return ok;
-    }
-    RyObjectHandle *remembered = RyObjectHandle::Retain(RyDefaultStack);
-    RyObjectHandle *host_handle = RyObjectHandle::Retain(host->GetHandle());
-    RyObjectPartHandle target(host, 0);
-    target.Swap(RyTarget);
-    RyObject *host_stack = host->GetStack();
-    RyObjectHandle::AssignFromObject(RyDefaultStack, host_stack);
-    RyObjectHandle *host_stack_handle =
-        RyObjectHandle::Retain(host_stack != nullptr ? host_stack->GetHandle() : nullptr);
-
-    bool ok = CallHandler(node, name, arguments, count, r_result);
-
-    target.Swap(RyTarget);
-    RyObject *stack = RyObjectHandle::Get(host_stack_handle);
-    RyObject *previous = RyObjectHandle::Get(remembered);
-    if (stack != nullptr && RyObjectHandle::Get(RyDefaultStack) == stack && previous != nullptr &&
-        previous != stack)
-        RyObjectHandle::AssignFromObject(RyDefaultStack, previous);
-    RyObjectHandle::Release(host_stack_handle);
-    RyObjectHandle::Release(remembered);
-    auto *live_host = static_cast<RyWidget *>(RyObjectHandle::Get(host_handle));
-    RyObjectHandle::Release(host_handle);
-    if (!ok)
-    {
-        if (live_host != nullptr)
-            live_host->ReportHandlerError();
-        else
-            RyErrorReset();
-    }
-    return ok;
+    return CallInHostContext(widget, [&](RyWidgetBase *node)
+                             { return CallHandler(node, name, arguments, count, r_result); });
 }
 
 bool RyWidgetRef::CallIsolated(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
@@ -351,37 +435,42 @@ bool RyWidgetRef::DispatchToTree(RyCustomValueRef widget, const char *name, RyVa
     return ok;
 }
 
-bool RyWidgetRef::HasHandler(RyCustomValueRef widget, const char *name)
-{
-    return HasNamedHandler(widget, RyOwned<RyName>(RyNAME(name)));
-}
-
-bool RyWidgetRef::HasNamedHandler(RyCustomValueRef widget, RyNameRef name)
-{
-    RyWidgetBase *node = Node(widget);
-    if (node->instance == nullptr) return false;
-    RyTypeInfoRef signature = nullptr;
-    return RyScriptQueryHandlerSignatureOfModule(RyScriptGetModuleOfInstance(node->instance), name,
-                                                 signature);
-}
-
 bool RyWidgetRef::HandlesTouches(RyCustomValueRef widget)
 {
-    for (const char *name : {"OnTouchStart", "OnTouchMove", "OnTouchFinish", "OnTouchCancel"})
-        if (HasHandler(widget, name)) return true;
+    for (RyWidgetEvent event : {kRyWidgetEventTouchStart, kRyWidgetEventTouchMove,
+                                kRyWidgetEventTouchFinish, kRyWidgetEventTouchCancel})
+        if (EventHandler(widget, event) != nullptr) return true;
     return false;
 }
 
-bool RyWidgetRef::SendEvent(RyCustomValueRef widget, RyNameRef name, RyValueRef *arguments,
+RyScriptDefinition *RyWidgetRef::EventHandler(RyCustomValueRef widget, RyWidgetEvent event)
+{
+    RyWidgetBase *node = Node(widget);
+    if (node->instance == nullptr || s_event_names[event] == nullptr) return nullptr;
+    uint32_t bit = 1u << event;
+    if ((node->events_looked_up & bit) == 0)
+    {
+        node->event_handlers[event] = RyScriptFindHandlerOfModule(
+            RyScriptGetModuleOfInstance(node->instance), s_event_names[event]);
+        node->events_looked_up |= bit;
+    }
+    return node->event_handlers[event];
+}
+
+bool RyWidgetRef::SendEvent(RyCustomValueRef widget, RyWidgetEvent event, RyValueRef *arguments,
                             uint32_t count, bool &r_bubble)
 {
-    if (!HasNamedHandler(widget, name))
+    RyScriptDefinition *handler = EventHandler(widget, event);
+    if (handler == nullptr)
     {
         r_bubble = true;
         return true;
     }
     RyOwned<RyValue> result;
-    if (!SendNamedHandler(widget, name, arguments, count, &result.out())) return false;
+    if (!CallInHostContext(
+            widget, [&](RyWidgetBase *node)
+            { return CallDefinition(node, handler, arguments, count, &result.out()); }))
+        return false;
     r_bubble = result.get() == RyValueOf(kRyTrue);
     return true;
 }

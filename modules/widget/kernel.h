@@ -27,6 +27,24 @@ enum : uint8_t
 // The property id under which a widget's host announces that the widget changed.
 constexpr uint32_t kRyWidgetTriggerProperty = 361;
 
+// The input events the router sends; each is a handler that a widget's kind may lack.
+enum RyWidgetEvent : uint8_t
+{
+    kRyWidgetEventMouseEnter,
+    kRyWidgetEventMouseLeave,
+    kRyWidgetEventMouseMove,
+    kRyWidgetEventMouseDown,
+    kRyWidgetEventMouseUp,
+    kRyWidgetEventClick,
+    kRyWidgetEventMouseCancel,
+    kRyWidgetEventMouseScroll,
+    kRyWidgetEventTouchStart,
+    kRyWidgetEventTouchMove,
+    kRyWidgetEventTouchFinish,
+    kRyWidgetEventTouchCancel,
+    kRyWidgetEventCount,
+};
+
 struct RyWidgetFrame
 {
     float x, y, width, height;
@@ -40,8 +58,10 @@ struct RyWidgetPoint
 class RyWidgetBase
 {
   public:
+    explicit RyWidgetBase(bool root) : m_root(root) {}
     virtual ~RyWidgetBase();
-    virtual bool IsRoot() const = 0;
+    // Kept as a field, so that a walk up the parents makes no call per level.
+    bool IsRoot() const { return m_root; }
     // The host control while it lives, else null (for a child: its parent's, null unplaced).
     virtual RyWidget *GetHost() const = 0;
     // The parent's widget value, borrowed; null for a root and an unplaced child.
@@ -72,6 +92,22 @@ class RyWidgetBase
     };
     std::vector<HitEntry> hit_entries;
     bool hit_entries_stale = true;
+    // Made with the entries. A point outside the children's joint bounds hits none of them
+    // (unbounded while a frame holds a NaN). Moves are local: the child hit last is hit again
+    // while the point stays inside it and outside every child above it whose frame meets its
+    // own, so that only those are tested.
+    HitEntry hit_bounds = {0, 0, 0, 0, nullptr};
+    bool hit_bounded = false;
+    uint32_t last_hit = UINT32_MAX;
+    std::vector<uint32_t> last_hit_covers;
+
+    // Each event's handler in the module, looked up the first time the event reaches the
+    // widget (the instance keeps its module, so the definitions stay).
+    RyScriptDefinition *event_handlers[kRyWidgetEventCount] = {};
+    uint32_t events_looked_up = 0;
+
+  private:
+    bool m_root;
 };
 
 // A widget value's operations; every widget argument is a value of kRyWidgetTypeInfo.
@@ -115,15 +151,15 @@ struct RyWidgetRef
     // The widget, then its children bottom-most first, each call made whatever the others did.
     static bool DispatchToTree(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
                                uint32_t count);
-    // An event: a module without the handler passes it on (bubble true); a handler passes it
-    // on by answering true.
-    [[nodiscard]] static bool SendEvent(RyCustomValueRef widget, RyNameRef name,
+    // An event: a module without the handler passes it on (bubble true) without a call into
+    // the module; a handler passes it on by answering true.
+    [[nodiscard]] static bool SendEvent(RyCustomValueRef widget, RyWidgetEvent event,
                                         RyValueRef *arguments, uint32_t count, bool &r_bubble);
+    // The event's handler in the widget's module, or null.
+    static RyScriptDefinition *EventHandler(RyCustomValueRef widget, RyWidgetEvent event);
     // The list's elements as the arguments.
     [[nodiscard]] static bool SendHandlerWithList(RyCustomValueRef widget, RyNameRef name,
                                                   RyProperListRef list);
-    [[nodiscard]] static bool HasHandler(RyCustomValueRef widget, const char *name);
-    [[nodiscard]] static bool HasNamedHandler(RyCustomValueRef widget, RyNameRef name);
     // Whether the widget's module declares one of the touch handlers.
     static bool HandlesTouches(RyCustomValueRef widget);
 

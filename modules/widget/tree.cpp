@@ -1,6 +1,7 @@
 // A widget's life in its tree: opening down the tree and closing back up it, its one timer,
 // painting itself and its children through the current canvas, hit tests and coordinate
 // mapping, redraw requests that end at the host, and the placing and unplacing of children.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -253,11 +254,35 @@ bool RyWidgetRef::Paint(RyCustomValueRef widget, RyGContextRef context)
 namespace
 {
 
+using HitEntry = RyWidgetBase::HitEntry;
+
+// The frame's own test: the left and top edges inside, the right and bottom outside. Each edge
+// is tested whatever the others gave, without a branch each.
+bool Inside(const HitEntry &entry, RyWidgetPoint point)
+{
+    return !((point.x < entry.left) | (point.y < entry.top) | (point.x >= entry.right) |
+             (point.y >= entry.bottom));
+}
+
+// Whether no point lies in both frames: shown by an axis on which one ends where or before the
+// other begins. A frame holding a NaN is disjoint only by its other axis.
+bool Disjoint(const HitEntry &a, const HitEntry &b)
+{
+    return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+}
+
+bool HasNaN(const HitEntry &entry)
+{
+    return std::isnan(entry.left) || std::isnan(entry.top) || std::isnan(entry.right) ||
+           std::isnan(entry.bottom);
+}
+
 // False when memory runs out: the hit test then reads the list itself.
 bool FreshHitEntries(RyWidgetBase &node)
 {
     if (!node.hit_entries_stale) return true;
     uint32_t count = RyProperListGetLength(node.children);
+    node.last_hit = UINT32_MAX;
     try
     {
         node.hit_entries.clear();
@@ -267,15 +292,57 @@ bool FreshHitEntries(RyWidgetBase &node)
     {
         return false;
     }
+    // No children: bounds no point lies in.
+    HitEntry &bounds = node.hit_bounds;
+    bounds = {0, 0, 0, 0, nullptr};
+    node.hit_bounded = true;
     for (uint32_t i = 0; i < count; i++)
     {
         RyCustomValueRef child = ChildAt(node.children, i);
         RyWidgetFrame frame = RyWidgetRef::Node(child)->GetFrame();
-        node.hit_entries.push_back(
-            {frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, child});
+        HitEntry entry = {frame.x, frame.y, frame.x + frame.width, frame.y + frame.height, child};
+        node.hit_entries.push_back(entry);
+        node.hit_bounded = node.hit_bounded && !HasNaN(entry);
+        bounds = i == 0
+                     ? entry
+                     : HitEntry{std::min(bounds.left, entry.left), std::min(bounds.top, entry.top),
+                                std::max(bounds.right, entry.right),
+                                std::max(bounds.bottom, entry.bottom), nullptr};
     }
     node.hit_entries_stale = false;
     return true;
+}
+
+// Keeps the child as the last hit with the children above it that its frame meets; without
+// room for them nothing is kept.
+void RememberHit(RyWidgetBase &node, uint32_t index)
+{
+    node.last_hit = UINT32_MAX;
+    const HitEntry &hit = node.hit_entries[index];
+    node.last_hit_covers.clear();
+    try
+    {
+        for (uint32_t i = index + 1; i < node.hit_entries.size(); i++)
+            if (!Disjoint(node.hit_entries[i], hit)) node.last_hit_covers.push_back(i);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return;
+    }
+    node.last_hit = index;
+}
+
+// The child hit last, when the point is still in it and in none of the children above it
+// that meet it; else none. A NaN point is inside every frame it is tested against, which
+// the frames' disjointness says nothing about, so it always takes the full walk.
+const HitEntry *RepeatedHit(const RyWidgetBase &node, RyWidgetPoint point)
+{
+    if (node.last_hit == UINT32_MAX || std::isnan(point.x) || std::isnan(point.y)) return nullptr;
+    const HitEntry &last = node.hit_entries[node.last_hit];
+    if (!Inside(last, point)) return nullptr;
+    for (uint32_t i : node.last_hit_covers)
+        if (Inside(node.hit_entries[i], point)) return nullptr;
+    return &last;
 }
 
 bool Outside(const RyWidgetFrame &frame, RyWidgetPoint point)
@@ -303,14 +370,19 @@ bool RyWidgetRef::HitTest(RyCustomValueRef widget, RyWidgetPoint point, RyCustom
     };
     if (node->children != nullptr && FreshHitEntries(*node))
     {
-        // Most children miss: their frames are tested here, without a call each.
-        for (size_t i = node->hit_entries.size(); i-- > 0;)
+        if (const HitEntry *again = RepeatedHit(*node, inner))
         {
-            const RyWidgetBase::HitEntry &entry = node->hit_entries[i];
-            // Each edge tested whatever the others gave, without a branch each.
-            bool outside = (inner.x < entry.left) | (inner.y < entry.top) |
-                           (inner.x >= entry.right) | (inner.y >= entry.bottom);
-            if (!outside && test(entry.child)) return ok;
+            if (test(again->child)) return ok;
+        }
+        else if (!node->hit_bounded || Inside(node->hit_bounds, inner))
+        {
+            // Most children miss: their frames are tested here, without a call each.
+            for (size_t i = node->hit_entries.size(); i-- > 0;)
+                if (Inside(node->hit_entries[i], inner) && test(node->hit_entries[i].child))
+                {
+                    RememberHit(*node, uint32_t(i));
+                    return ok;
+                }
         }
     }
     else if (node->children != nullptr)

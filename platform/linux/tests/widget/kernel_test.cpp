@@ -1,6 +1,7 @@
 // The widget kernel with assembled widget modules hosted on a card: the order of the lifecycle
 // handlers, placing children, hit tests on the frame's edges, the one timer of a widget,
 // frames, a parent destroyed under its children, and a failing "OnCreate".
+#include <cmath>
 #include <functional>
 
 #include "foundation/values/error.h"
@@ -194,6 +195,65 @@ TEST_F(WidgetKernelTest, HitsFollowTheChildrenAsTheyChange)
         ASSERT_TRUE(row.make()) << row.step;
         EXPECT_EQ(hits(), row.hits) << row.step;
     }
+}
+
+// The child hit last is hit again only while no child above it that meets it holds the point;
+// a point outside every child hits the parent, and a NaN point, inside every frame, the top one.
+TEST_F(WidgetKernelTest, ARepeatedHitGivesWayToTheChildrenAboveIt)
+{
+    RyWidget *host = AddWidget("test.recorder", {0, 0, 100, 100});
+    RyCustomValueRef root = host->GetWidget();
+    RyOwned<RyCustomValue> a(NewChild()), b(NewChild()), c(NewChild());
+    std::map<RyCustomValueRef, std::string> names = {{root, "root"}, {a, "a"}, {b, "b"}, {c, "c"}};
+    ASSERT_TRUE(RyWidgetRef::SetFrame(a, {0, 0, 60, 60}));
+    ASSERT_TRUE(RyWidgetRef::SetFrame(b, {40, 40, 20, 20}));
+    ASSERT_TRUE(RyWidgetRef::SetFrame(c, {70, 0, 20, 20}));
+    for (RyCustomValueRef child : {a.get(), b.get(), c.get()})
+        ASSERT_TRUE(RyWidgetRef::PlaceChild(root, child, nullptr, false));
+    float nan = std::nanf("");
+    std::string seen;
+    for (RyWidgetPoint point : {RyWidgetPoint{10, 10},
+                                {20, 20},
+                                {45, 45},
+                                {30, 30},
+                                {75, 5},
+                                {10, 10},
+                                {60, 10},
+                                {95, 95},
+                                {10, 10},
+                                {nan, nan},
+                                {10, 10}})
+    {
+        RyCustomValueRef hit = nullptr;
+        EXPECT_TRUE(RyWidgetRef::HitTest(root, point, hit));
+        seen += (seen.empty() ? "" : ",") + names[hit];
+    }
+    EXPECT_EQ(seen, "a,a,b,a,c,a,root,root,a,c,a");
+}
+
+// A grandchild's host is its root's, through every change of the tree above it, and none once
+// the root has gone with its host.
+TEST_F(WidgetKernelTest, AGrandchildFindsItsHostThroughEveryChangeOfItsTree)
+{
+    RyWidget *host = AddWidget("test.recorder", {0, 0, 100, 100});
+    RyOwned<RyCustomValue> child(NewChild()), grandchild(NewChild());
+    auto host_of = [&] { return RyWidgetRef::Node(grandchild)->GetHost(); };
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(child, grandchild, nullptr, false));
+    EXPECT_EQ(host_of(), nullptr);
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(host->GetWidget(), child, nullptr, false));
+    EXPECT_EQ(host_of(), host);
+    ASSERT_TRUE(RyWidgetRef::UnplaceChild(host->GetWidget(), child));
+    EXPECT_EQ(host_of(), nullptr);
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(host->GetWidget(), child, nullptr, false));
+    ASSERT_TRUE(RyWidgetRef::UnplaceChild(child, grandchild));
+    EXPECT_EQ(host_of(), nullptr);
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(child, grandchild, nullptr, false));
+    EXPECT_EQ(host_of(), host);
+    ASSERT_TRUE(host->Delete(false));
+    delete host;
+    EXPECT_EQ(RyWidgetRef::Node(child)->GetParent(), nullptr);
+    EXPECT_EQ(RyWidgetRef::Node(child)->GetHost(), nullptr);
+    EXPECT_EQ(host_of(), nullptr);
 }
 
 TEST_F(WidgetKernelTest, ASecondTimerReplacesTheFirstAndIsDueInSeconds)
