@@ -1,5 +1,6 @@
 // Rectangles, points and transforms of the canvas module. Every operation makes a new value and
-// interns it, so equal geometry is one shared value that compares and hashes by its bytes.
+// interns it, so equal geometry is one shared value that compares and hashes by its bytes (a
+// rectangle by those of its edges: it also keeps the path made of it).
 #include "modules/canvas/canvas_geometry.h"
 
 #include <cmath>
@@ -31,9 +32,27 @@ bool CopyValue(RyValueRef value, bool release, RyValueRef &r_copy)
     return true;
 }
 
+bool RectanglesEqual(RyValueRef left, RyValueRef right)
+{
+    return left == right || std::memcmp(&RyCanvasPayload<RyCanvasRectanglePayload>(left).rect,
+                                        &RyCanvasPayload<RyCanvasRectanglePayload>(right).rect,
+                                        sizeof(RyGRectangle)) == 0;
+}
+
+uint32_t RectangleHash(RyValueRef value)
+{
+    return RyHashBytes(&RyCanvasPayload<RyCanvasRectanglePayload>(value).rect,
+                       sizeof(RyGRectangle));
+}
+
+void DestroyRectangle(RyValueRef value)
+{
+    RyValueRelease(RyCanvasPayload<RyCanvasRectanglePayload>(value).path);
+}
+
 bool DescribeRectangle(RyValueRef value, RyStringRef &r_description)
 {
-    const RyGRectangle &r = RyCanvasPayload<RyGRectangle>(value);
+    const RyGRectangle &r = RyCanvasPayload<RyCanvasRectanglePayload>(value).rect;
     return RyStringFormat(r_description, "<rectangle (%g, %g) - (%g, %g)>", double(r.x),
                           double(r.y), double(r.x + r.width), double(r.y + r.height));
 }
@@ -49,9 +68,14 @@ bool NoDescription(RyValueRef, RyStringRef &)
     return false;
 }
 
+RyCanvasRectanglePayload &Payload(RyCustomValueRef rect)
+{
+    return RyCanvasPayload<RyCanvasRectanglePayload>(RyValueOf(rect));
+}
+
 RyGRectangle Rect(RyCustomValueRef value)
 {
-    return RyCanvasPayload<RyGRectangle>(RyValueOf(value));
+    return Payload(value).rect;
 }
 
 RyGPoint Point(RyCustomValueRef value)
@@ -163,7 +187,7 @@ bool ScaleOf(RyProperListRef list, RyGAffineTransform &r_m)
 } // namespace
 
 const RyValueCustomCallbacks kRyCanvasRectangleCallbacks = {
-    0,       nullptr, CopyValue, BitsEqual<RyGRectangle>, BitsHash<RyGRectangle>, DescribeRectangle,
+    0,       DestroyRectangle, CopyValue, RectanglesEqual, RectangleHash, DescribeRectangle,
     nullptr, nullptr};
 const RyValueCustomCallbacks kRyCanvasPointCallbacks = {
     0,       nullptr, CopyValue, BitsEqual<RyGPoint>, BitsHash<RyGPoint>, DescribePoint,
@@ -177,9 +201,35 @@ const RyValueCustomCallbacks kRyCanvasTransformCallbacks = {0,
                                                             nullptr,
                                                             nullptr};
 
+namespace
+{
+
+// The rectangle made last, kept: drawing code makes the same rectangle over and over, and this
+// answers it as the uniquing table would, without making a value to look it up with.
+RyCustomValueRef s_last_rect = nullptr;
+
+} // namespace
+
 bool RyCanvasRectangleCreateWithGRectangle(RyGRectangle rect, RyCustomValueRef &r_rect)
 {
-    return RyCanvasValueCreate(kRyCanvasRectangleTypeInfo, rect, r_rect);
+    if (s_last_rect != nullptr && std::memcmp(&Payload(s_last_rect).rect, &rect, sizeof rect) == 0)
+    {
+        r_rect = RyValueRetain(s_last_rect);
+        return true;
+    }
+    RyCustomValueRef made = nullptr;
+    if (!RyCanvasValueCreate(kRyCanvasRectangleTypeInfo, RyCanvasRectanglePayload{rect, nullptr},
+                             made))
+        return false;
+    RyCanvasReplace(s_last_rect, RyValueRetain(made));
+    r_rect = made;
+    return true;
+}
+
+void RyCanvasGeometryFinalize(void)
+{
+    RyValueRelease(s_last_rect);
+    s_last_rect = nullptr;
 }
 
 bool RyCanvasPointCreateWithGPoint(RyGPoint point, RyCustomValueRef &r_point)

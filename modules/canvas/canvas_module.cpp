@@ -247,6 +247,7 @@ bool RyCanvasModuleInitialize(void)
 void RyCanvasModuleFinalize(void)
 {
     RyCanvasFontFinalize();
+    RyCanvasGeometryFinalize();
     Drop(s_empty_path);
     Drop(s_black);
     Drop(s_identity);

@@ -19,15 +19,30 @@ bool ThrowInvalidPath()
     return RyErrorThrowGeneric(RySTR("invalid path"));
 }
 
+// Wraps a path built here and held nowhere else, taking its reference: it turns immutable as
+// it stands rather than being copied.
+bool WrapBuilt(RyGPathRef path, RyCustomValueRef &r_path)
+{
+    RyGPathRef frozen = nullptr;
+    if (!RyGPathCopyAndRelease(path, frozen))
+    {
+        RyGPathRelease(path);
+        return ThrowInvalidPath();
+    }
+    return RyCanvasValueCreate(kRyCanvasPathTypeInfo, RyCanvasPathPayload{frozen}, r_path);
+}
+
 // Builds a new path value from an empty mutable path.
 template <typename Build> bool MakePath(Build build, RyCustomValueRef &r_path)
 {
     RyGPathRef path = nullptr;
     if (!RyGPathCreateMutable(path)) return RyErrorThrowOutOfMemory();
-    bool built = build(path);
-    bool made = built && RyCanvasPathCreateWithGPath(path, r_path);
-    RyGPathRelease(path);
-    return made;
+    if (!build(path))
+    {
+        RyGPathRelease(path);
+        return false;
+    }
+    return WrapBuilt(path, r_path);
 }
 
 // Changes a mutable copy of the variable's path and puts the new value in its place.
@@ -35,10 +50,13 @@ template <typename Change> bool ChangePath(RyCustomValueRef &x_path, Change chan
 {
     RyGPathRef copy = nullptr;
     if (!RyGPathMutableCopy(RyCanvasPathGetGPath(x_path), copy)) return ThrowInvalidPath();
+    if (!change(copy))
+    {
+        RyGPathRelease(copy);
+        return false;
+    }
     RyCustomValueRef value = nullptr;
-    bool changed = change(copy) && RyCanvasPathCreateWithGPath(copy, value);
-    RyGPathRelease(copy);
-    if (!changed) return false;
+    if (!WrapBuilt(copy, value)) return false;
     RyCanvasReplace(x_path, value);
     return true;
 }
@@ -135,13 +153,17 @@ bool RyCanvasPathMakeWithInstructionsAsString(RyStringRef instructions, RyCustom
 
 bool RyCanvasPathMakeWithRectangle(RyCustomValueRef rect, RyCustomValueRef &r_path)
 {
-    return MakePath(
-        [&](RyGPathRef path)
-        {
-            RyGPathAddRectangle(path, RyCanvasRectangleGetGRectangle(rect));
-            return true;
-        },
-        r_path);
+    RyCustomValueRef &made = RyCanvasPayload<RyCanvasRectanglePayload>(RyValueOf(rect)).path;
+    if (made == nullptr && !MakePath(
+                               [&](RyGPathRef path)
+                               {
+                                   RyGPathAddRectangle(path, RyCanvasRectangleGetGRectangle(rect));
+                                   return true;
+                               },
+                               made))
+        return false;
+    r_path = RyValueRetain(made);
+    return true;
 }
 
 bool RyCanvasPathMakeWithRoundedRectangleWithRadii(RyCustomValueRef rect, float radius_x,

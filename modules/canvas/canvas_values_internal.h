@@ -59,6 +59,16 @@ struct RyCanvasPathPayload
     RyGPathRef path;
 };
 
+struct RyCanvasRectanglePayload
+{
+    // What the value is: its equality and hash read these bytes alone.
+    RyGRectangle rect;
+    // The path of the rectangle, made the first time a path is asked of it. A rectangle is
+    // immutable and interned, so every path of an equal rectangle made while this one lives is
+    // that path, and a widget drawing the same rectangles makes no path again.
+    RyCustomValueRef path;
+};
+
 template <typename P> P &RyCanvasPayload(RyValueRef value)
 {
     return *static_cast<P *>(RyCustomValueGetPayload(reinterpret_cast<RyCustomValueRef>(value)));
@@ -122,3 +132,5 @@ extern const RyValueCustomCallbacks kRyCanvasImageCallbacks;
 
 // Lets go of the canvas's default font, made on first use.
 void RyCanvasFontFinalize(void);
+// Lets go of the rectangle kept from the last one made.
+void RyCanvasGeometryFinalize(void);

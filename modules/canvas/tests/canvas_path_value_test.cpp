@@ -220,4 +220,36 @@ TEST(CanvasPathChanges, ChangesMakeNewValuesAndKeepTheOld)
     RyValueRelease(kept);
 }
 
+// A rectangle makes its path once and keeps it: every rectangle equal to it gives that path
+// while it lives, and a change of the path leaves the rectangle's as it was.
+TEST(CanvasPathShapes, ARectangleMakesItsPathOnce)
+{
+    Value rect, equal, other;
+    ASSERT_TRUE(RyCanvasRectangleMakeWithLTRB(1, 2, 11, 22, rect.out()));
+    ASSERT_TRUE(RyCanvasRectangleMakeWithLTRB(5, 5, 6, 6, other.out()));
+    ASSERT_TRUE(RyCanvasRectangleMakeWithList(Numbers({1, 2, 11, 22}), equal.out()));
+    ASSERT_EQ(rect.get(), equal.get());
+    Value first, again, elsewhere;
+    ASSERT_TRUE(RyCanvasPathMakeWithRectangle(rect, first.out()));
+    ASSERT_TRUE(RyCanvasPathMakeWithRectangle(equal, again.out()));
+    ASSERT_TRUE(RyCanvasPathMakeWithRectangle(other, elsewhere.out()));
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_NE(first.get(), elsewhere.get());
+    const char *outline = "M1.000000 2.000000L11.000000 2.000000 11.000000 22.000000 1.000000 "
+                          "22.000000Z";
+    EXPECT_EQ(Formatted(first), outline);
+    EXPECT_TRUE(RyValueIsEqualTo(RyValueOf(first.get()), RyValueOf(Parsed(outline).get())));
+    RyCustomValueRef moved = RyValueRetain(again.get());
+    ASSERT_TRUE(RyCanvasPathTranslate(moved, 1, 0));
+    Value translated(moved);
+    EXPECT_EQ(Formatted(first), outline);
+    Value third;
+    ASSERT_TRUE(RyCanvasPathMakeWithRectangle(rect, third.out()));
+    EXPECT_EQ(third.get(), first.get());
+    // The path outlives the rectangle it was made of.
+    rect.reset(nullptr);
+    equal.reset(nullptr);
+    EXPECT_EQ(Formatted(first), outline);
+}
+
 } // namespace
