@@ -128,17 +128,19 @@ struct World
         RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
         painted = Host("bench.painter", {0, 0, uint16_t(kSide), uint16_t(kSide)});
         moved = Host("bench.mover", {0, 0, 1000, 1000});
-        // Three levels of 100 children; the pointer moves over the 50th of each.
+        // Three levels of 100 children; the pointer, at (500 to 507, 500), moves over the 50th
+        // of each: columns 10 wide, in them rows 10 high, in those rows 0.1 high.
         RyCustomValueRef level = moved->GetWidget();
         for (int depth = 0; depth < 3; depth++)
         {
             RyCustomValueRef next = nullptr;
-            float step = depth == 0 ? 10.0f : depth == 1 ? 0.1f : 0.001f;
             for (int i = 0; i < kChildren; i++)
             {
-                RyWidgetFrame frame = depth == 0   ? RyWidgetFrame{i * step, 0, step, 1000}
-                                      : depth == 1 ? RyWidgetFrame{0, i * step, 10, step}
-                                                   : RyWidgetFrame{0, 0, 10, step};
+                auto at = float(i);
+                RyWidgetFrame frame = depth == 0 ? RyWidgetFrame{at * 10, 0, 10, 1000}
+                                      : depth == 1
+                                          ? RyWidgetFrame{0, at * 10, 10, 10}
+                                          : RyWidgetFrame{0, (at - 50) * 0.1f - 0.05f, 10, 0.1f};
                 RyCustomValueRef child = Child(level, frame);
                 if (i == kChildren / 2) next = child;
             }
