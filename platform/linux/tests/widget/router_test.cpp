@@ -78,6 +78,27 @@ TEST_F(WidgetRouterTest, TheChildSeesNoTargetAndTheParentSeesTheChild)
     EXPECT_EQ(RyWidgetRouter->GetTarget(), nullptr);
 }
 
+// A kind without the input handlers (the painter) is passed over without a call, and its
+// ancestors hear every event with it as the target.
+TEST_F(WidgetRouterTest, AKindWithoutTheHandlersPassesEveryEventToItsAncestors)
+{
+    LoadModule(PainterModule());
+    RyOwned<RyCustomValue> painter;
+    ASSERT_TRUE(RyWidgetRef::CreateChild(RyOwned<RyName>(RyNAME("test.painter")), painter.out()));
+    ASSERT_TRUE(RyWidgetRef::SetFrame(painter, {0, 0, 20, 20}));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(root, painter, nullptr, false));
+    names[painter] = "P";
+    MoveTo(300, 300);
+    (void)host->MouseMove(105, 105);
+    (void)host->MouseMove(106, 105);
+    EXPECT_TRUE(host->MouseDown(1));
+    EXPECT_TRUE(host->MouseUp(1, false));
+    EXPECT_EQ(Log(names, true),
+              (std::vector<std::string>{"root OnMouseEnter <P>", "root OnMouseMove <P>",
+                                        "root OnMouseMove <P>", "root OnMouseDown <P>",
+                                        "root OnMouseUp <P>", "root OnClick <P>"}));
+}
+
 TEST_F(WidgetRouterTest, ClickCountsWithinTheIntervalAndTheDistance)
 {
     MoveTo(115, 115);
