@@ -329,8 +329,8 @@ struct Writer
     void Wanted(const RyFieldExportData &data, InlineState &r_wanted) const
     {
         if (!effective && !data.has_run_style) return;
-        RyTextAttributes own;
-        if (data.run != nullptr) data.run->GetStyleAttributes(own);
+        RyTextAttributesView own;
+        if (data.run != nullptr) data.run->ViewStyleAttributes(own);
         auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
         bool styled = has(RyTextAttributes::kTextStyle);
         uint16_t style = styled ? own.text_style : effective ? field_style : 0;
@@ -361,7 +361,7 @@ struct Writer
         if (has(RyTextAttributes::kBackground))
             r_wanted.has_background = true, r_wanted.background = own.background & 0xFFFFFF;
         if (has(RyTextAttributes::kFontName))
-            r_wanted.face = own.font_name.get();
+            r_wanted.face = own.font_name;
         else if (effective)
             r_wanted.face = field_face;
         if (has(RyTextAttributes::kTextSize))
@@ -375,13 +375,13 @@ struct Writer
         if (has(RyTextAttributes::kLinkText) || link_bit)
         {
             r_wanted.Open(kA);
-            r_wanted.link = own.link_text.get();
+            r_wanted.link = own.link_text;
             r_wanted.href = link_bit;
         }
         if (has(RyTextAttributes::kMetadata))
         {
             r_wanted.Open(kSpan);
-            r_wanted.metadata = own.metadata.get();
+            r_wanted.metadata = own.metadata;
         }
     }
     void CloseTag(uint32_t slot)
@@ -560,7 +560,7 @@ bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start,
     {
         if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer))
             return false;
-        r_html = writer.out.Take();
+        r_html = writer.out.Text();
     }
     catch (const std::bad_alloc &)
     {

@@ -6,18 +6,25 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
 class RyMarkupBuffer
 {
   public:
+    RyMarkupBuffer() = default;
+    RyMarkupBuffer(const RyMarkupBuffer &) = delete;
+    RyMarkupBuffer &operator=(const RyMarkupBuffer &) = delete;
+    ~RyMarkupBuffer() { std::free(m_bytes); }
+
     // Room for count more bytes at the cursor; throws std::bad_alloc when there is no memory.
     char *Room(size_t count)
     {
-        if (m_bytes.size() - m_used < count) Grow(count);
-        return m_bytes.data() + m_used;
+        if (m_capacity - m_used < count) Grow(count);
+        return m_bytes + m_used;
     }
     // The cursor past bytes written into the room.
     void Advance(size_t count) { m_used += count; }
@@ -49,17 +56,22 @@ class RyMarkupBuffer
     }
 
     size_t Size() const { return m_used; }
-    // The bytes written, the buffer left empty.
-    std::string Take()
-    {
-        m_bytes.resize(m_used);
-        m_used = 0;
-        return std::move(m_bytes);
-    }
+    // The bytes written; throws std::bad_alloc when there is no memory for them.
+    std::string Text() const { return std::string(m_bytes, m_used); }
 
   private:
-    void Grow(size_t count) { m_bytes.resize(std::max(m_bytes.size() * 2, m_used + count + 4096)); }
+    // The room grows in place where it can, and what it holds is never cleared first: every
+    // byte is written before it is read.
+    void Grow(size_t count)
+    {
+        size_t capacity = std::max(m_capacity * 2, m_used + count + 4096);
+        void *grown = std::realloc(m_bytes, capacity);
+        if (grown == nullptr) throw std::bad_alloc();
+        m_bytes = static_cast<char *>(grown);
+        m_capacity = capacity;
+    }
 
-    std::string m_bytes;
+    char *m_bytes = nullptr;
+    size_t m_capacity = 0;
     size_t m_used = 0;
 };

@@ -292,8 +292,8 @@ struct Writer
     // The effective style of a piece; with add, its font and colours join the tables.
     CharState ComputeState(const RyFieldExportData &data, bool add)
     {
-        RyTextAttributes own;
-        if (data.run != nullptr) data.run->GetStyleAttributes(own);
+        RyTextAttributesView own;
+        if (data.run != nullptr) data.run->ViewStyleAttributes(own);
         auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
         uint16_t style = has(RyTextAttributes::kTextStyle) ? own.text_style : field_style;
         CharState state;
@@ -304,7 +304,7 @@ struct Writer
         if ((style & kRyTextStyleLink) != 0) state.flags |= kLink;
         if (has(RyTextAttributes::kTextShift) && own.text_shift > 0) state.flags |= kLowered;
         if (has(RyTextAttributes::kTextShift) && own.text_shift < 0) state.flags |= kRaised;
-        RyStringRef face = has(RyTextAttributes::kFontName) ? own.font_name.get() : field_face;
+        RyStringRef face = has(RyTextAttributes::kFontName) ? own.font_name : field_face;
         uint16_t size = has(RyTextAttributes::kTextSize) ? own.text_size : field_size;
         state.size = int32_t(size) * 24 / 16;
         bool has_color = has(RyTextAttributes::kForeground) || field_has_color;
@@ -330,12 +330,12 @@ struct Writer
         if (has(RyTextAttributes::kLinkText))
         {
             state.has_link = true;
-            state.link = own.link_text.get();
+            state.link = own.link_text;
         }
         if (has(RyTextAttributes::kMetadata))
         {
             state.has_metadata = true;
-            state.metadata = own.metadata.get();
+            state.metadata = own.metadata;
         }
         return state;
     }
@@ -698,7 +698,7 @@ bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, 
             return false;
         if (writer.paragraphs == 0) writer.BeginParagraph(empty);
         writer.out.Put("\n}");
-        r_rtf = writer.out.Take();
+        r_rtf = writer.out.Text();
     }
     catch (const std::bad_alloc &)
     {
