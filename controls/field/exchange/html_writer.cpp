@@ -2,6 +2,7 @@
 // the paragraph's attributes on its "p", and thirteen inline slots ("a" outermost to "font"
 // innermost) kept open across runs while they stay wanted.
 #include <bit>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "objects/appearance/text_style.h"
 #include "objects/properties/custom_types.h"
@@ -112,11 +114,37 @@ struct InlineState
 };
 
 // Whether a character goes out as itself: printable ASCII that is not markup where it stands.
-bool IsPlain(char16_t unit, bool attribute)
+bool IsPlain(uint32_t unit, bool attribute)
 {
     return unit >= 32 && unit < 127 && unit != '&' &&
            (attribute ? unit != '"' : unit != '<' && unit != '>');
 }
+
+// A block of characters checked and copied at once: sixteen bytes or eight units.
+template <typename Unit> struct Lanes
+{
+    static constexpr size_t kCount = 16 / sizeof(Unit);
+    using Vector [[gnu::vector_size(16)]] = Unit;
+    using Bytes [[gnu::vector_size(kCount)]] = uint8_t;
+
+    // Whether every character of the block goes out as itself; then its bytes are at r_to.
+    static bool Copy(const Unit *from, char *r_to, bool attribute)
+    {
+        Vector block;
+        std::memcpy(&block, from, sizeof block);
+        auto plain = ((block - Unit(32)) < Unit(95)) & (block != Unit('&'));
+        if (attribute)
+            plain &= block != Unit('"');
+        else
+            plain &= (block != Unit('<')) & (block != Unit('>'));
+        uint64_t halves[2];
+        std::memcpy(halves, &plain, sizeof halves);
+        if ((halves[0] & halves[1]) != ~uint64_t(0)) return false;
+        Bytes bytes = __builtin_convertvector(block, Bytes);
+        std::memcpy(r_to, &bytes, sizeof bytes);
+        return true;
+    }
+};
 
 bool IsBullet(uint32_t style)
 {
@@ -130,9 +158,10 @@ struct Writer
     const RyField &field;
     bool effective;
     RyMarkupBuffer out;
-    // The text of the piece being written, a reference being escaped, and the units of two
-    // texts being compared, kept for their storage.
+    // The text being written as units or bytes, a reference being escaped, and the units of
+    // two texts being compared, kept for their storage.
     std::u16string units;
+    std::string native;
     std::string reference;
     std::u16string left, right;
     InlineState wanted;
@@ -170,37 +199,54 @@ struct Writer
         }
     }
 
-    // The units, code point by code point; a surrogate pair is one when both halves are there.
-    void Escaped(const char16_t *x_units, size_t count, bool attribute)
+    // The characters, code point by code point: native bytes, or units where a surrogate
+    // pair is one when both halves are there.
+    template <typename Unit> void Escaped(const Unit *x_chars, size_t count, bool attribute)
     {
         for (size_t i = 0; i < count;)
         {
-            // Stretches that need no reference go out whole.
+            // Stretches that need no reference go out whole, a block of lanes at a time.
             char *at = out.Room(count - i);
             size_t plain = 0;
-            while (i + plain < count && IsPlain(x_units[i + plain], attribute))
+            while (i + plain + Lanes<Unit>::kCount <= count &&
+                   Lanes<Unit>::Copy(x_chars + i + plain, at + plain, attribute))
+                plain += Lanes<Unit>::kCount;
+            while (i + plain < count && IsPlain(x_chars[i + plain], attribute))
             {
-                at[plain] = char(x_units[i + plain]);
+                at[plain] = char(x_chars[i + plain]);
                 plain++;
             }
             out.Advance(plain);
             i += plain;
             if (i == count) return;
-            uint32_t unit = x_units[i++];
-            if (unit >= 0xD800 && unit < 0xDC00 && i < count && x_units[i] >= 0xDC00 &&
-                x_units[i] < 0xE000)
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (x_units[i++] - 0xDC00);
+            uint32_t unit = x_chars[i++];
+            if constexpr (sizeof(Unit) == 1)
+                unit = RyNativeCharMapToUnicode(char(unit));
+            else if (unit >= 0xD800 && unit < 0xDC00 && i < count && x_chars[i] >= 0xDC00 &&
+                     x_chars[i] < 0xE000)
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (x_chars[i++] - 0xDC00);
             reference.clear();
             RyHtmlEscapeChar(reference, unit, attribute);
             out.Put(reference);
         }
     }
+    // [start, start + length) of the text, native text read as its bytes.
+    void EscapedText(RyStringRef string, uint32_t start, uint32_t length, bool attribute)
+    {
+        if (RyStringIsNative(string))
+        {
+            native.resize(length);
+            native.resize(RyStringGetNativeChars(string, {start, length}, native.data()));
+            Escaped(reinterpret_cast<const uint8_t *>(native.data()), native.size(), attribute);
+            return;
+        }
+        units.resize(length);
+        units.resize(RyStringGetChars(string, {start, length}, units.data()));
+        Escaped(units.data(), units.size(), attribute);
+    }
     void EscapedString(RyStringRef string, bool attribute)
     {
-        if (string == nullptr) return;
-        units.resize(RyStringGetLength(string));
-        units.resize(RyStringGetChars(string, {0, uint32_t(units.size())}, units.data()));
-        Escaped(units.data(), units.size(), attribute);
+        if (string != nullptr) EscapedText(string, 0, RyStringGetLength(string), attribute);
     }
     void Attribute(std::string_view name, int64_t value)
     {
@@ -475,10 +521,8 @@ struct Writer
             EscapedString(data.run->GetImageSource(), true);
             out.Put("\" char=\"");
         }
-        units.resize(data.length);
-        units.resize(RyStringGetChars(data.text, {data.start, data.length}, units.data()));
         bool image = data.run != nullptr && data.run->IsImage();
-        Escaped(units.data(), units.size(), image);
+        EscapedText(data.text, data.start, data.length, image);
         if (image) out.Put("\">");
     }
     void EndParagraph(const RyFieldExportData &data)
