@@ -56,7 +56,7 @@ class FieldExportGolden : public PropertyFixture
             u"caf\xE9 \x80 na\xEFve bold italic link link\n"
             u"one two three four five\n"
             u"disc\ncircle\nsquare\ndecimal\nskip\nlower\nupper\nroman\nRoman\nagain\n"
-            u"back\nafter\nhidden last";
+            u"back\nafter\nhidden last \u20AC\u2122\u0153";
         RyOwned<RyString> string;
         ASSERT_TRUE(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string.out()));
         ASSERT_TRUE(field.SetText(0, string));
@@ -191,7 +191,7 @@ TEST_F(FieldExportGolden, TheWritersWriteTheBytesTheyWroteBefore)
     ASSERT_TRUE(Write(field, kRyPropertyTextSize, "11"));
     ASSERT_TRUE(Write(field, kRyPropertyForeColor, "10,20,30"));
     ASSERT_TRUE(Run(1, 5, 7)->SetFont(nullptr, 0, 0x57));
-    ASSERT_TRUE(Run(1, 8, 13)->SetLinkText(MakeString("n\xC3\xA9")));
+    ASSERT_TRUE(Run(1, 8, 13)->SetLinkText(MakeString("n\xC3\xA9\x80")));
     std::string actual = unicode + Exports();
 
     // The expected bytes lie beside the test's other data.
