@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -157,13 +158,29 @@ std::string Format(const char *format, int64_t a, int64_t b = 0, int64_t c = 0)
     return buffer;
 }
 
+// Whether none of the sixteen bytes needs an escape: all printable ASCII or 127, and none a
+// backslash or brace.
+bool IsPlainBlock(const char *bytes)
+{
+    using Vector [[gnu::vector_size(16)]] = uint8_t;
+    Vector block;
+    std::memcpy(&block, bytes, sizeof block);
+    auto plain = ((block - uint8_t(32)) <= uint8_t(95)) & (block != uint8_t('\\')) &
+                 (block != uint8_t('{')) & (block != uint8_t('}'));
+    uint64_t halves[2];
+    std::memcpy(halves, &plain, sizeof halves);
+    return (halves[0] & halves[1]) == ~uint64_t(0);
+}
+
 void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
 {
     static const char kHex[] = "0123456789ABCDEF";
     for (size_t i = 0; i < count;)
     {
-        // A stretch that needs no escape goes out whole.
+        // A stretch that needs no escape goes out whole, found sixteen bytes at a time.
         size_t plain = i;
+        while (plain + 16 <= count && IsPlainBlock(bytes + plain))
+            plain += 16;
         while (plain < count && uint8_t(bytes[plain]) >= 32 && uint8_t(bytes[plain]) <= 127 &&
                bytes[plain] != '\\' && bytes[plain] != '{' && bytes[plain] != '}')
             plain++;
