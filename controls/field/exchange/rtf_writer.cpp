@@ -620,8 +620,9 @@ struct Writer
             else
                 for (uint32_t i = 0; i < consumed; i++)
                 {
+                    // The number of \u is a signed 16-bit one: units above 32767 wrap.
                     out.Put("\\u");
-                    out.PutNumber(units[at + i]);
+                    out.PutNumber(int16_t(units[at + i]));
                     out.Put('?');
                 }
             at += consumed;

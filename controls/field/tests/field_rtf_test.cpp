@@ -112,6 +112,8 @@ TEST_F(FieldRtf, TextStylesColoursAndEscapes)
          kBlack, "\\pard \\super " + kBase + "a\\sub b\\nosupersub c"},
         {"outside the code page, and a letter with a combining accent", u"\u263A e\u0301\u00E9",
          nullptr, kBlack, "\\pard " + kBase + "\\u9786? \\'E9\\'E9"},
+        {"units above 32767 as signed 16-bit numbers", u"\uFF01\U0001F600", nullptr, kBlack,
+         "\\pard " + kBase + "\\u-255?\\u-10179?\\u-8704?"},
         {"a background closes with its group", u"abc",
          [](FieldRtf &f)
          {
