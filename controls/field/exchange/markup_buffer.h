@@ -1,24 +1,24 @@
 // The bytes an exchange writer puts out, written through a cursor into room made ahead: a run
 // writes many short pieces of markup, and each costs a copy rather than a call that checks
-// and grows a string.
+// and grows a string. The room of the last buffer of a thread is kept for its next one (up to
+// a few mebibytes), so that exporting a large text again does not grow and touch fresh memory
+// all over again.
 #pragma once
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 
 class RyMarkupBuffer
 {
   public:
-    RyMarkupBuffer() = default;
+    RyMarkupBuffer();
     RyMarkupBuffer(const RyMarkupBuffer &) = delete;
     RyMarkupBuffer &operator=(const RyMarkupBuffer &) = delete;
-    ~RyMarkupBuffer() { std::free(m_bytes); }
+    ~RyMarkupBuffer();
 
     // Room for count more bytes at the cursor; throws std::bad_alloc when there is no memory.
     char *Room(size_t count)
@@ -60,16 +60,8 @@ class RyMarkupBuffer
     std::string Text() const { return std::string(m_bytes, m_used); }
 
   private:
-    // The room grows in place where it can, and what it holds is never cleared first: every
-    // byte is written before it is read.
-    void Grow(size_t count)
-    {
-        size_t capacity = std::max(m_capacity * 2, m_used + count + 4096);
-        void *grown = std::realloc(m_bytes, capacity);
-        if (grown == nullptr) throw std::bad_alloc();
-        m_bytes = static_cast<char *>(grown);
-        m_capacity = capacity;
-    }
+    // Every byte is written before it is read, so the room is never cleared.
+    void Grow(size_t count);
 
     char *m_bytes = nullptr;
     size_t m_capacity = 0;
