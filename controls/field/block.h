@@ -208,6 +208,7 @@ class RyBlock : public RyDListNode
     // present as a script setting it on the run would (field_chunk_runs.cpp). False when
     // memory ran out, the attributes set so far kept.
     void GetStyleAttributes(RyTextAttributes &r_attributes) const;
+    void ViewStyleAttributes(RyTextAttributesView &r_view) const;
     [[nodiscard]] bool SetStyleAttributes(const RyTextAttributes &attributes);
     RyBlock *GetNext() const { return static_cast<RyBlock *>(Next()); }
     RyBlock *GetPrevious() const { return static_cast<RyBlock *>(Prev()); }

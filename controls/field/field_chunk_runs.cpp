@@ -117,36 +117,50 @@ RyColor Unpacked(uint32_t argb)
 
 void RyBlock::GetStyleAttributes(RyTextAttributes &r_attributes) const
 {
-    r_attributes = {};
-    auto text = [this](uint32_t flag, RyStringRef value, RyOwned<RyString> &r_text)
-    {
-        if ((m_flags & flag) == 0) return false;
-        r_text.reset(RyValueRetain(value));
-        return true;
-    };
+    RyTextAttributesView view;
+    ViewStyleAttributes(view);
+    r_attributes.mask = view.mask;
+    r_attributes.foreground = view.foreground;
+    r_attributes.background = view.background;
+    r_attributes.link_text.reset(RyValueRetain(view.link_text));
+    r_attributes.image_source.reset(RyValueRetain(view.image_source));
+    r_attributes.metadata.reset(RyValueRetain(view.metadata));
+    r_attributes.font_name.reset(RyValueRetain(view.font_name));
+    r_attributes.text_style = view.text_style;
+    r_attributes.text_size = view.text_size;
+    r_attributes.text_shift = view.text_shift;
+}
+
+void RyBlock::ViewStyleAttributes(RyTextAttributesView &r_view) const
+{
+    r_view = {};
     uint32_t mask = 0;
+    auto text = [this, &mask](uint32_t flag, uint32_t bit, RyStringRef value, RyStringRef &r_text)
+    {
+        if ((m_flags & flag) == 0) return;
+        r_text = value;
+        mask |= bit;
+    };
     if ((m_flags & kRyBlockForeground) != 0)
-        mask |= RyTextAttributes::kForeground, r_attributes.foreground = Packed(GetForeground());
+        mask |= RyTextAttributes::kForeground, r_view.foreground = Packed(GetForeground());
     if ((m_flags & kRyBlockBackground) != 0)
-        mask |= RyTextAttributes::kBackground, r_attributes.background = Packed(GetBackground());
-    if (text(kRyBlockLink, GetLinkText(), r_attributes.link_text))
-        mask |= RyTextAttributes::kLinkText;
-    if (text(kRyBlockImageSource, GetImageSource(), r_attributes.image_source))
-        mask |= RyTextAttributes::kImageSource;
-    if (text(kRyBlockMetadata, GetMetadata(), r_attributes.metadata))
-        mask |= RyTextAttributes::kMetadata;
+        mask |= RyTextAttributes::kBackground, r_view.background = Packed(GetBackground());
+    text(kRyBlockLink, RyTextAttributes::kLinkText, GetLinkText(), r_view.link_text);
+    text(kRyBlockImageSource, RyTextAttributes::kImageSource, GetImageSource(),
+         r_view.image_source);
+    text(kRyBlockMetadata, RyTextAttributes::kMetadata, GetMetadata(), r_view.metadata);
     if ((m_flags & kRyBlockFontName) != 0 && GetFontName() != nullptr)
     {
         mask |= RyTextAttributes::kFontName;
-        r_attributes.font_name.reset(RyValueRetain(RyNameGetString(GetFontName())));
+        r_view.font_name = RyNameGetString(GetFontName());
     }
     if ((m_flags & kRyBlockFontStyle) != 0)
-        mask |= RyTextAttributes::kTextStyle, r_attributes.text_style = GetFontStyle();
+        mask |= RyTextAttributes::kTextStyle, r_view.text_style = GetFontStyle();
     if ((m_flags & kRyBlockFontSize) != 0)
-        mask |= RyTextAttributes::kTextSize, r_attributes.text_size = GetFontSize();
+        mask |= RyTextAttributes::kTextSize, r_view.text_size = GetFontSize();
     if ((m_flags & kRyBlockShift) != 0)
-        mask |= RyTextAttributes::kTextShift, r_attributes.text_shift = GetShift();
-    r_attributes.mask = mask;
+        mask |= RyTextAttributes::kTextShift, r_view.text_shift = GetShift();
+    r_view.mask = mask;
 }
 
 bool RyBlock::SetStyleAttributes(const RyTextAttributes &attributes)

@@ -33,3 +33,19 @@ struct RyTextAttributes
     uint16_t text_size = 0;
     int32_t text_shift = 0;
 };
+
+// The same attributes read in place, for a writer that only reads them: the strings stay the
+// run's and last while it is unchanged.
+struct RyTextAttributesView
+{
+    uint32_t mask = 0;
+    uint32_t foreground = 0;
+    uint32_t background = 0;
+    RyStringRef link_text = nullptr;
+    RyStringRef image_source = nullptr;
+    RyStringRef metadata = nullptr;
+    RyStringRef font_name = nullptr;
+    uint16_t text_style = 0;
+    uint16_t text_size = 0;
+    int32_t text_shift = 0;
+};

@@ -1,9 +1,10 @@
 // A styled field's text formats beside their baselines, in the same run: HTML and RTF written
-// beside the plain text of the same field at 100 KiB and 1 MiB of text; 1 MiB of the field's
-// HTML read back beside libxml2's HTML push parser collecting the same tags and text through
-// SAX callbacks; 1 MiB of the field's RTF read back beside `unrtf --text` of the same file (its
-// time on an empty document subtracted); and the text style set and read on every other word
-// of one paragraph, at ten times the words.
+// beside the plain text of the same field at 100 KiB and 1 MiB of text, and beside the bare
+// walk that drives both writers; 1 MiB of the field's HTML read back beside libxml2's HTML
+// push parser collecting the same tags and text through SAX callbacks; 1 MiB of the field's
+// RTF read back beside `unrtf --text` of the same file (its time on an empty document
+// subtracted); and the text style set and read on every other word of one paragraph, at ten
+// times the words.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 
@@ -149,6 +150,29 @@ void BM_ExportRtfText(benchmark::State &state)
         benchmark::DoNotOptimize(Rtf(*field));
 }
 BENCHMARK(BM_ExportRtfText)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// The walk both writers are driven by, its pieces only counted: what the styled exports cost
+// before they write a byte.
+bool CountPiece(void *context, RyFieldExportEvent, const RyFieldExportData &data)
+{
+    *static_cast<uint64_t *>(context) += data.length;
+    return true;
+}
+
+void BM_ExportWalkAlone(benchmark::State &state)
+{
+    std::unique_ptr<RyField> field = MakeField(ParagraphsFor(state.range(0)));
+    const uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns |
+                           kRyFieldExportParagraphStyles | kRyFieldExportRunStyles;
+    for (auto _ : state)
+    {
+        uint64_t characters = 0;
+        RyBenchRequire(RyFieldExportParagraphs(field.get(), flags, field->GetCardParagraphs(0), 0,
+                                               kRyFieldExportEnd, CountPiece, &characters));
+        benchmark::DoNotOptimize(characters);
+    }
+}
+BENCHMARK(BM_ExportWalkAlone)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // Reading 1 MiB of HTML into paragraphs and runs.
 void BM_ImportHtml(benchmark::State &state)

@@ -1,17 +1,21 @@
 // The HTML writer over the export walk: lists opened and closed as paragraph depths change,
 // the paragraph's attributes on its "p", and thirteen inline slots ("a" outermost to "font"
 // innermost) kept open across runs while they stay wanted.
-#include <cstdio>
+#include <bit>
+#include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
 #include "controls/field/exchange/html_entities.h"
+#include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "objects/appearance/text_style.h"
 #include "objects/properties/custom_types.h"
@@ -60,92 +64,87 @@ enum Slot : uint32_t
     kSlotCount,
 };
 
-const char *const kSlotTags[kSlotCount] = {"a",         "span", "i",   "b",         "strike",
-                                           "u",         "sup",  "sub", "condensed", "expanded",
-                                           "threedbox", "box",  "font"};
-const char *const kListTypes[] = {"", "disc", "circle", "square", "1", "a", "A", "i", "I"};
-const char *const kAlignNames[] = {"left", "center", "right", "justify"};
+const std::string_view kSlotTags[kSlotCount] = {"a",         "span", "i",   "b",         "strike",
+                                                "u",         "sup",  "sub", "condensed", "expanded",
+                                                "threedbox", "box",  "font"};
+const std::string_view kListTypes[] = {"", "disc", "circle", "square", "1", "a", "A", "i", "I"};
+const std::string_view kAlignNames[] = {"left", "center", "right", "justify"};
 
-// What a slot writes: open, and the values its opening tag carries.
-struct SlotState
+// Whether the two texts hold the same units, a missing text being empty. The runs hold the
+// strings for the whole walk; texts read from files are interned, so most equal texts are one
+// string.
+bool SameUnits(RyStringRef a, RyStringRef b, std::u16string &x_a, std::u16string &x_b)
 {
-    bool open = false;
-    std::u16string text;
+    if (a == b) return true;
+    uint32_t length = a != nullptr ? RyStringGetLength(a) : 0;
+    if (length != (b != nullptr ? RyStringGetLength(b) : 0)) return false;
+    if (length == 0) return true;
+    x_a.resize(length);
+    x_b.resize(length);
+    RyStringGetChars(a, {0, length}, x_a.data());
+    RyStringGetChars(b, {0, length}, x_b.data());
+    return x_a == x_b;
+}
+
+bool HasUnits(RyStringRef string)
+{
+    return string != nullptr && RyStringGetLength(string) != 0;
+}
+
+// The inline elements a piece wants, or that are open: a bit per slot, and the values the
+// opening tags of "a", "span", "sup" or "sub", and "font" carry, compared only while their
+// slot is open. The texts are the runs' own strings, not held: the walk's paragraphs keep
+// them.
+struct InlineState
+{
+    uint32_t open = 0;
+    RyStringRef link = nullptr;
     bool href = false;
+    RyStringRef metadata = nullptr;
     int32_t shift = 0;
-    std::u16string face;
+    RyStringRef face = nullptr;
     uint16_t size = 0;
     bool has_color = false;
     uint32_t color = 0;
     bool has_background = false;
     uint32_t background = 0;
 
-    // Back to closed with nothing, keeping the strings' storage.
-    void Reset()
-    {
-        open = href = has_color = has_background = false;
-        text.clear();
-        face.clear();
-        shift = 0;
-        size = 0;
-        color = background = 0;
-    }
-    bool operator==(const SlotState &other) const
-    {
-        return open == other.open && text == other.text && href == other.href &&
-               shift == other.shift && face == other.face && size == other.size &&
-               has_color == other.has_color && color == other.color &&
-               has_background == other.has_background && background == other.background;
-    }
+    bool IsOpen(uint32_t slot) const { return (open & (1u << slot)) != 0; }
+    void Open(uint32_t slot) { open |= 1u << slot; }
 };
 
-std::u16string Units(RyStringRef string)
+// Whether a character goes out as itself: printable ASCII that is not markup where it stands.
+bool IsPlain(uint32_t unit, bool attribute)
 {
-    std::u16string units;
-    if (string == nullptr) return units;
-    units.resize(RyStringGetLength(string));
-    units.resize(RyStringGetChars(string, {0, uint32_t(units.size())}, units.data()));
-    return units;
+    return unit >= 32 && unit < 127 && unit != '&' &&
+           (attribute ? unit != '"' : unit != '<' && unit != '>');
 }
 
-// The units, code point by code point; a surrogate pair is one when both halves are there.
-void WriteEscaped(std::string &x_out, const std::u16string &units, bool attribute)
+// A block of characters checked and copied at once: sixteen bytes or eight units.
+template <typename Unit> struct Lanes
 {
-    for (size_t i = 0; i < units.size(); i++)
+    static constexpr size_t kCount = 16 / sizeof(Unit);
+    using Vector [[gnu::vector_size(16)]] = Unit;
+    using Bytes [[gnu::vector_size(kCount)]] = uint8_t;
+
+    // Whether every character of the block goes out as itself; then its bytes are at r_to.
+    static bool Copy(const Unit *from, char *r_to, bool attribute)
     {
-        // Stretches of printable ASCII that needs no reference go out whole.
-        size_t plain = i;
-        while (plain < units.size() && units[plain] >= 32 && units[plain] < 127 &&
-               units[plain] != '&' && units[plain] != '<' && units[plain] != '>' &&
-               units[plain] != '"')
-            plain++;
-        if (plain != i)
-        {
-            size_t at = x_out.size();
-            x_out.resize(at + (plain - i));
-            for (size_t k = i; k < plain; k++)
-                x_out[at + (k - i)] = char(units[k]);
-            i = plain - 1;
-            continue;
-        }
-        uint32_t unit = units[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000)
-        {
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            i++;
-        }
-        RyHtmlEscapeChar(x_out, unit, attribute);
+        Vector block;
+        std::memcpy(&block, from, sizeof block);
+        auto plain = ((block - Unit(32)) < Unit(95)) & (block != Unit('&'));
+        if (attribute)
+            plain &= block != Unit('"');
+        else
+            plain &= (block != Unit('<')) & (block != Unit('>'));
+        uint64_t halves[2];
+        std::memcpy(halves, &plain, sizeof halves);
+        if ((halves[0] & halves[1]) != ~uint64_t(0)) return false;
+        Bytes bytes = __builtin_convertvector(block, Bytes);
+        std::memcpy(r_to, &bytes, sizeof bytes);
+        return true;
     }
-}
-
-std::string Hex(uint32_t rgb)
-{
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%2.2X%2.2X%2.2X", (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
-                  rgb & 0xFF);
-    return buffer;
-}
+};
 
 bool IsBullet(uint32_t style)
 {
@@ -154,31 +153,118 @@ bool IsBullet(uint32_t style)
 
 struct Writer
 {
+    Writer(const RyField &of, bool with_inherited) : field(of), effective(with_inherited) {}
+
     const RyField &field;
     bool effective;
-    std::string out;
-    // The text of the piece being written and what its slots want, kept for their storage.
+    RyMarkupBuffer out;
+    // The text being written as units or bytes, a reference being escaped, and the units of
+    // two texts being compared, kept for their storage.
     std::u16string units;
-    SlotState wanted[kSlotCount];
+    std::string native;
+    std::string reference;
+    std::u16string left, right;
+    InlineState wanted;
     std::vector<uint32_t> lists;
-    SlotState written[kSlotCount];
+    InlineState written;
     std::vector<uint32_t> open;
     // The field's own font and colour, for the effective form.
-    std::u16string field_face;
+    RyStringRef field_face = nullptr;
     uint16_t field_size = 0;
     uint16_t field_style = kRyTextStylePlain;
     bool field_has_color = false;
     uint32_t field_color = 0;
 
-    void Attribute(const char *name, int64_t value)
+    // Whether the slot is open in one state and not in the other, or open in both with other
+    // values.
+    bool Differs(uint32_t slot, const InlineState &a, const InlineState &b)
     {
-        out += ' ';
-        out += name;
-        out += "=\"" + std::to_string(value) + "\"";
+        if (a.IsOpen(slot) != b.IsOpen(slot)) return true;
+        if (!a.IsOpen(slot)) return false;
+        switch (slot)
+        {
+        case kA:
+            return a.href != b.href || !SameUnits(a.link, b.link, left, right);
+        case kSpan:
+            return !SameUnits(a.metadata, b.metadata, left, right);
+        case kSup:
+        case kSub:
+            return a.shift != b.shift;
+        case kFont:
+            return a.size != b.size || a.has_color != b.has_color || a.color != b.color ||
+                   a.has_background != b.has_background || a.background != b.background ||
+                   !SameUnits(a.face, b.face, left, right);
+        default:
+            return false;
+        }
+    }
+
+    // The characters, code point by code point: native bytes, or units where a surrogate
+    // pair is one when both halves are there.
+    template <typename Unit> void Escaped(const Unit *x_chars, size_t count, bool attribute)
+    {
+        for (size_t i = 0; i < count;)
+        {
+            // Stretches that need no reference go out whole, a block of lanes at a time.
+            char *at = out.Room(count - i);
+            size_t plain = 0;
+            while (i + plain + Lanes<Unit>::kCount <= count &&
+                   Lanes<Unit>::Copy(x_chars + i + plain, at + plain, attribute))
+                plain += Lanes<Unit>::kCount;
+            while (i + plain < count && IsPlain(x_chars[i + plain], attribute))
+            {
+                at[plain] = char(x_chars[i + plain]);
+                plain++;
+            }
+            out.Advance(plain);
+            i += plain;
+            if (i == count) return;
+            uint32_t unit = x_chars[i++];
+            if constexpr (sizeof(Unit) == 1)
+                unit = RyNativeCharMapToUnicode(char(unit));
+            else if (unit >= 0xD800 && unit < 0xDC00 && i < count && x_chars[i] >= 0xDC00 &&
+                     x_chars[i] < 0xE000)
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (x_chars[i++] - 0xDC00);
+            reference.clear();
+            RyHtmlEscapeChar(reference, unit, attribute);
+            out.Put(reference);
+        }
+    }
+    // [start, start + length) of the text, native text read as its bytes.
+    void EscapedText(RyStringRef string, uint32_t start, uint32_t length, bool attribute)
+    {
+        if (RyStringIsNative(string))
+        {
+            native.resize(length);
+            native.resize(RyStringGetNativeChars(string, {start, length}, native.data()));
+            Escaped(reinterpret_cast<const uint8_t *>(native.data()), native.size(), attribute);
+            return;
+        }
+        units.resize(length);
+        units.resize(RyStringGetChars(string, {start, length}, units.data()));
+        Escaped(units.data(), units.size(), attribute);
+    }
+    void EscapedString(RyStringRef string, bool attribute)
+    {
+        if (string != nullptr) EscapedText(string, 0, RyStringGetLength(string), attribute);
+    }
+    void Attribute(std::string_view name, int64_t value)
+    {
+        out.Put(' ');
+        out.Put(name);
+        out.Put("=\"");
+        out.PutNumber(value);
+        out.Put('"');
+    }
+    void ColorAttribute(std::string_view name, uint32_t rgb)
+    {
+        out.Put(name);
+        out.PutHexColor(rgb);
+        out.Put('"');
     }
     void CloseList()
     {
-        out += IsBullet(lists.back()) ? "</ul>" : "</ol>";
+        out.Put(IsBullet(lists.back()) ? "</ul>" : "</ol>");
         lists.pop_back();
     }
     void BeginParagraph(const RyFieldExportData &data)
@@ -192,7 +278,7 @@ struct Writer
             depth = ((style.packed >> 6) & 0xF) + 1;
         }
         bool skip = list_style == kRyListStyleSkip;
-        if (!lists.empty() && !(skip && depth == lists.size())) out += "</li>\n";
+        if (!lists.empty() && !(skip && depth == lists.size())) out.Put("</li>\n");
         while (lists.size() > depth)
             CloseList();
         if (depth > 0)
@@ -201,35 +287,50 @@ struct Writer
             while (lists.size() < depth)
             {
                 // A level a skip paragraph opens has no type of its own.
-                const char *type = list_style < std::size(kListTypes) ? kListTypes[list_style] : "";
-                out += IsBullet(list_style) || skip ? "<ul" : "<ol";
-                if (*type != '\0') out += std::string(" type=\"") + type + "\"";
-                out += ">\n";
+                std::string_view type =
+                    list_style < std::size(kListTypes) ? kListTypes[list_style] : "";
+                out.Put(IsBullet(list_style) || skip ? "<ul" : "<ol");
+                if (!type.empty())
+                {
+                    out.Put(" type=\"");
+                    out.Put(type);
+                    out.Put('"');
+                }
+                out.Put(">\n");
                 lists.push_back(list_style);
             }
             if (!skip)
             {
                 if ((style.present_c & 0x4) != 0 && style.list_index != 0)
-                    out += "<li value=\"" + std::to_string(style.list_index) + "\">";
+                {
+                    out.Put("<li value=\"");
+                    out.PutNumber(style.list_index);
+                    out.Put("\">");
+                }
                 else
-                    out += "<li>\n";
+                    out.Put("<li>\n");
             }
         }
         if (!effective && !data.has_paragraph_style)
         {
-            out += "<p>";
+            out.Put("<p>");
             return;
         }
         auto a = [&](uint8_t bit) { return effective || (style.present_a & bit) != 0; };
         auto b = [&](uint8_t bit) { return effective || (style.present_b & bit) != 0; };
-        out += "<p";
+        out.Put("<p");
         if ((style.present_c & 0x2) != 0 && style.metadata != nullptr)
         {
-            out += " metadata=\"";
-            WriteEscaped(out, Units(style.metadata), true);
-            out += "\"";
+            out.Put(" metadata=\"");
+            EscapedString(style.metadata, true);
+            out.Put('"');
         }
-        if (a(0x1)) out += std::string(" align=\"") + kAlignNames[style.packed & 0x3] + "\"";
+        if (a(0x1))
+        {
+            out.Put(" align=\"");
+            out.Put(kAlignNames[style.packed & 0x3]);
+            out.Put('"');
+        }
         if ((style.present_b & 0x8) != 0)
             Attribute("listindent", style.list_indent);
         else if (a(0x4))
@@ -240,86 +341,100 @@ struct Writer
         if (a(0x40)) Attribute("spacebelow", style.space_below);
         if (a(0x80))
         {
-            out += " tabstops=\"";
+            out.Put(" tabstops=\"");
             for (uint16_t i = 0; i < style.tab_stop_count; i++)
             {
-                if (i != 0) out += ',';
-                out += std::to_string(style.tab_stops[i]);
+                if (i != 0) out.Put(',');
+                out.PutNumber(style.tab_stops[i]);
             }
-            out += "\"";
+            out.Put('"');
         }
         if (b(0x1))
         {
-            out += " tabalign=\"";
+            out.Put(" tabalign=\"");
             for (uint16_t i = 0; i < style.tab_alignment_count; i++)
-                out += std::string(i != 0 ? "," : "") + kAlignNames[style.tab_alignments[i] & 3];
-            out += "\"";
+            {
+                if (i != 0) out.Put(',');
+                out.Put(kAlignNames[style.tab_alignments[i] & 3]);
+            }
+            out.Put('"');
         }
-        if ((style.present_b & 0x2) != 0) out += " bgcolor=\"" + Hex(style.background_color) + "\"";
+        if ((style.present_b & 0x2) != 0) ColorAttribute(" bgcolor=\"", style.background_color);
         if (b(0x4)) Attribute("borderwidth", style.border_width);
-        if (b(0x40)) out += " bordercolor=\"" + Hex(style.border_color) + "\"";
+        if (b(0x40)) ColorAttribute(" bordercolor=\"", style.border_color);
         if (effective || (style.present_c & 0x1) != 0) Attribute("padding", style.padding);
-        if (b(0x10)) out += (style.switches & kRyParagraphSwitchHGrid) != 0 ? " hgrid" : " nohgrid";
-        if (b(0x20)) out += (style.switches & kRyParagraphSwitchVGrid) != 0 ? " vgrid" : " novgrid";
+        if (b(0x10))
+            out.Put((style.switches & kRyParagraphSwitchHGrid) != 0 ? " hgrid" : " nohgrid");
+        if (b(0x20))
+            out.Put((style.switches & kRyParagraphSwitchVGrid) != 0 ? " vgrid" : " novgrid");
         if (b(0x80))
-            out += (style.switches & kRyParagraphSwitchDontWrap) != 0 ? " nowrap" : " wrap";
-        if ((style.switches & kRyParagraphSwitchHidden) != 0) out += " hidden";
-        out += ">";
+            out.Put((style.switches & kRyParagraphSwitchDontWrap) != 0 ? " nowrap" : " wrap");
+        if ((style.switches & kRyParagraphSwitchHidden) != 0) out.Put(" hidden");
+        out.Put('>');
     }
-    void Wanted(const RyFieldExportData &data, SlotState (&r_wanted)[kSlotCount]) const
+    void Wanted(const RyFieldExportData &data, InlineState &r_wanted) const
     {
         if (!effective && !data.has_run_style) return;
-        RyTextAttributes own;
-        if (data.run != nullptr) data.run->GetStyleAttributes(own);
+        RyTextAttributesView own;
+        if (data.run != nullptr) data.run->ViewStyleAttributes(own);
         auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
         bool styled = has(RyTextAttributes::kTextStyle);
         uint16_t style = styled ? own.text_style : effective ? field_style : 0;
         if (styled || effective)
         {
-            r_wanted[kItalic].open = (style & (kRyTextStyleItalic | kRyTextStyleOblique)) != 0;
-            r_wanted[kBold].open = RyTextStyleGetWeight(style) == 7;
-            r_wanted[kStrike].open = (style & kRyTextStyleStrikeout) != 0;
-            r_wanted[kUnderline].open = (style & kRyTextStyleUnderline) != 0;
-            r_wanted[kBox].open = (style & kRyTextStyleBox) != 0;
-            r_wanted[kThreeDBox].open = (style & kRyTextStyleThreeDBox) != 0;
-            r_wanted[kExpanded].open = RyTextStyleGetWidth(style) == 7;
-            r_wanted[kCondensed].open = RyTextStyleGetWidth(style) == 3;
+            auto open_if = [&](uint32_t slot, bool wanted)
+            {
+                if (wanted) r_wanted.Open(slot);
+            };
+            open_if(kItalic, (style & (kRyTextStyleItalic | kRyTextStyleOblique)) != 0);
+            open_if(kBold, RyTextStyleGetWeight(style) == 7);
+            open_if(kStrike, (style & kRyTextStyleStrikeout) != 0);
+            open_if(kUnderline, (style & kRyTextStyleUnderline) != 0);
+            open_if(kBox, (style & kRyTextStyleBox) != 0);
+            open_if(kThreeDBox, (style & kRyTextStyleThreeDBox) != 0);
+            open_if(kExpanded, RyTextStyleGetWidth(style) == 7);
+            open_if(kCondensed, RyTextStyleGetWidth(style) == 3);
         }
         if (has(RyTextAttributes::kTextShift) || effective)
         {
-            int32_t shift = own.text_shift;
-            SlotState &slot = r_wanted[shift < 0 ? kSup : kSub];
-            slot.open = true;
-            slot.shift = shift;
+            r_wanted.shift = own.text_shift;
+            r_wanted.Open(own.text_shift < 0 ? kSup : kSub);
         }
-        SlotState &font = r_wanted[kFont];
         if (has(RyTextAttributes::kForeground))
-            font.has_color = true, font.color = own.foreground & 0xFFFFFF;
+            r_wanted.has_color = true, r_wanted.color = own.foreground & 0xFFFFFF;
         else if (effective && field_has_color)
-            font.has_color = true, font.color = field_color;
+            r_wanted.has_color = true, r_wanted.color = field_color;
         if (has(RyTextAttributes::kBackground))
-            font.has_background = true, font.background = own.background & 0xFFFFFF;
+            r_wanted.has_background = true, r_wanted.background = own.background & 0xFFFFFF;
         if (has(RyTextAttributes::kFontName))
-            font.face = Units(own.font_name);
+            r_wanted.face = own.font_name;
         else if (effective)
-            font.face = field_face;
+            r_wanted.face = field_face;
         if (has(RyTextAttributes::kTextSize))
-            font.size = own.text_size;
+            r_wanted.size = own.text_size;
         else if (effective)
-            font.size = field_size;
-        font.open = font.has_color || font.has_background || !font.face.empty() || font.size != 0;
+            r_wanted.size = field_size;
+        if (r_wanted.has_color || r_wanted.has_background || HasUnits(r_wanted.face) ||
+            r_wanted.size != 0)
+            r_wanted.Open(kFont);
         bool link_bit = (style & kRyTextStyleLink) != 0;
         if (has(RyTextAttributes::kLinkText) || link_bit)
         {
-            r_wanted[kA].open = true;
-            r_wanted[kA].text = Units(own.link_text);
-            r_wanted[kA].href = link_bit;
+            r_wanted.Open(kA);
+            r_wanted.link = own.link_text;
+            r_wanted.href = link_bit;
         }
         if (has(RyTextAttributes::kMetadata))
         {
-            r_wanted[kSpan].open = true;
-            r_wanted[kSpan].text = Units(own.metadata);
+            r_wanted.Open(kSpan);
+            r_wanted.metadata = own.metadata;
         }
+    }
+    void CloseTag(uint32_t slot)
+    {
+        out.Put("</");
+        out.Put(kSlotTags[slot]);
+        out.Put('>');
     }
     void CloseDownTo(uint32_t slot)
     {
@@ -327,91 +442,103 @@ struct Writer
         {
             uint32_t top = open.back();
             open.pop_back();
-            out += std::string("</") + kSlotTags[top] + ">";
-            written[top] = {};
+            CloseTag(top);
+            // The values a closed slot kept are never compared.
+            written.open &= ~(1u << top);
             if (top == slot && slot > kSpan) return;
         }
     }
-    void OpenSlot(uint32_t slot, const SlotState &state)
+    void OpenSlot(uint32_t slot, const InlineState &state)
     {
         switch (slot)
         {
         case kA:
-            if (state.text.empty())
-                out += "<a>";
+            if (!HasUnits(state.link))
+                out.Put("<a>");
             else
             {
-                out += state.href ? "<a href=\"" : "<a name=\"";
-                WriteEscaped(out, state.text, true);
-                out += "\">";
+                out.Put(state.href ? "<a href=\"" : "<a name=\"");
+                EscapedString(state.link, true);
+                out.Put("\">");
             }
             break;
         case kSpan:
-            out += "<span metadata=\"";
-            WriteEscaped(out, state.text, true);
-            out += "\">";
+            out.Put("<span metadata=\"");
+            EscapedString(state.metadata, true);
+            out.Put("\">");
             break;
         case kSup:
         case kSub:
-            out += std::string("<") + kSlotTags[slot] + " shift=\"" + std::to_string(state.shift) +
-                   "\">";
+            out.Put('<');
+            out.Put(kSlotTags[slot]);
+            out.Put(" shift=\"");
+            out.PutNumber(state.shift);
+            out.Put("\">");
             break;
         case kFont:
-            out += "<font";
-            if (!state.face.empty())
+            out.Put("<font");
+            if (HasUnits(state.face))
             {
-                out += " face=\"";
-                WriteEscaped(out, state.face, true);
-                out += "\"";
+                out.Put(" face=\"");
+                EscapedString(state.face, true);
+                out.Put('"');
             }
-            if (state.size != 0) out += " size=\"" + std::to_string(state.size) + "\"";
-            if (state.has_color) out += " color=\"" + Hex(state.color) + "\"";
-            if (state.has_background) out += " bgcolor=\"" + Hex(state.background) + "\"";
-            out += ">";
+            if (state.size != 0) Attribute("size", state.size);
+            if (state.has_color) ColorAttribute(" color=\"", state.color);
+            if (state.has_background) ColorAttribute(" bgcolor=\"", state.background);
+            out.Put('>');
             break;
         default:
-            out += std::string("<") + kSlotTags[slot] + ">";
+            out.Put('<');
+            out.Put(kSlotTags[slot]);
+            out.Put('>');
             break;
         }
         open.push_back(slot);
-        written[slot] = state;
+        written.Open(slot);
     }
     void Piece(const RyFieldExportData &data)
     {
-        for (SlotState &slot : wanted)
-            slot.Reset();
+        wanted = {};
         Wanted(data, wanted);
-        for (uint32_t slot = 0; slot < kSlotCount; slot++)
-            if (!(wanted[slot] == written[slot]) && written[slot].open) CloseDownTo(slot);
-        for (uint32_t slot = 0; slot < kSlotCount; slot++)
-            if (wanted[slot].open && !(wanted[slot] == written[slot])) OpenSlot(slot, wanted[slot]);
-        units.resize(data.length);
-        units.resize(RyStringGetChars(data.text, {data.start, data.length}, units.data()));
+        // The slots in order, visiting only the open ones.
+        for (uint32_t slots = written.open; slots != 0; slots &= slots - 1)
+        {
+            uint32_t slot = uint32_t(std::countr_zero(slots));
+            if (written.IsOpen(slot) && Differs(slot, wanted, written)) CloseDownTo(slot);
+        }
+        for (uint32_t slots = wanted.open; slots != 0; slots &= slots - 1)
+        {
+            uint32_t slot = uint32_t(std::countr_zero(slots));
+            if (Differs(slot, wanted, written)) OpenSlot(slot, wanted);
+        }
+        // Every slot still open is wanted with the values it was opened with; every other
+        // wanted one was opened just now.
+        written = wanted;
         if (data.run != nullptr && data.run->IsImage())
         {
-            out += "<img src=\"";
-            WriteEscaped(out, Units(data.run->GetImageSource()), true);
-            out += "\" char=\"";
-            WriteEscaped(out, units, true);
-            out += "\">";
+            out.Put("<img src=\"");
+            EscapedString(data.run->GetImageSource(), true);
+            out.Put("\" char=\"");
         }
-        else
-            WriteEscaped(out, units, false);
+        bool image = data.run != nullptr && data.run->IsImage();
+        EscapedText(data.text, data.start, data.length, image);
+        if (image) out.Put("\">");
     }
     void EndParagraph(const RyFieldExportData &data)
     {
         CloseDownTo(kSlotCount);
         if (!data.is_last_paragraph)
         {
-            out += "</p>\n";
+            out.Put("</p>\n");
             return;
         }
         if (lists.empty())
         {
-            out += "</p>";
+            out.Put("</p>");
             return;
         }
-        out += "</p>\n</li>\n";
+        out.Put("</p>\n</li>\n");
         while (!lists.empty())
             CloseList();
     }
@@ -451,14 +578,14 @@ bool Event(void *context, RyFieldExportEvent event, const RyFieldExportData &dat
 bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
                        bool effective, std::string &r_html)
 {
-    Writer writer{field, effective, {}, {}, {}, {}, {}, {}, {}};
+    Writer writer{field, effective};
     if (effective)
     {
         auto &object = const_cast<RyField &>(field);
         RyNameRef face = nullptr;
         uint16_t style = 0;
         (void)object.GetEffectiveFontAttrs(face, writer.field_size, style);
-        writer.field_face = face != nullptr ? Units(RyNameGetString(face)) : std::u16string();
+        writer.field_face = face != nullptr ? RyNameGetString(face) : nullptr;
         writer.field_style = field.GetEffectiveTextStyle();
         RyExecContext context;
         RyNamedColor color = {nullptr, {0, 0, 0}, true};
@@ -477,7 +604,7 @@ bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start,
     {
         if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer))
             return false;
-        r_html = std::move(writer.out);
+        r_html = writer.out.Text();
     }
     catch (const std::bad_alloc &)
     {

@@ -5,11 +5,15 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controls/field/block.h"
+#include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/exchange/rtf.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
@@ -96,6 +100,24 @@ enum : uint8_t
     kLink = 0x40,
 };
 
+// Whether the two texts hold the same units, a missing text being empty. The runs hold the
+// strings for the whole walk; texts read from files are interned, so most equal texts are one
+// string.
+bool SameUnits(RyStringRef a, RyStringRef b, std::u16string &x_a, std::u16string &x_b)
+{
+    if (a == b) return true;
+    uint32_t length = a != nullptr ? RyStringGetLength(a) : 0;
+    if (length != (b != nullptr ? RyStringGetLength(b) : 0)) return false;
+    if (length == 0) return true;
+    x_a.resize(length);
+    x_b.resize(length);
+    RyStringGetChars(a, {0, length}, x_a.data());
+    RyStringGetChars(b, {0, length}, x_b.data());
+    return x_a == x_b;
+}
+
+// A piece's character style. The link and metadata texts are the runs' own strings, not
+// held: the walk's paragraphs keep them.
 struct CharState
 {
     uint8_t flags = 0;
@@ -104,18 +126,9 @@ struct CharState
     int32_t color = -1;
     int32_t background = -1;
     bool has_link = false;
-    std::u16string link;
+    RyStringRef link = nullptr;
     bool has_metadata = false;
-    std::u16string metadata;
-
-    bool SameLink(const CharState &other) const
-    {
-        return has_link == other.has_link && link == other.link;
-    }
-    bool SameMetadata(const CharState &other) const
-    {
-        return has_metadata == other.has_metadata && metadata == other.metadata;
-    }
+    RyStringRef metadata = nullptr;
 };
 
 // The structure of one list: bits 0-3 its levels, then three bits per level of its style
@@ -129,13 +142,12 @@ uint32_t LevelStyle(uint32_t signature, uint32_t level)
     return ((signature >> (4 + 3 * level)) & 0x7) + 1;
 }
 
-std::u16string Units(RyStringRef string)
+void GetUnits(RyStringRef string, std::u16string &r_units)
 {
-    std::u16string units;
-    if (string == nullptr) return units;
-    units.resize(RyStringGetLength(string));
-    units.resize(RyStringGetChars(string, {0, uint32_t(units.size())}, units.data()));
-    return units;
+    r_units.clear();
+    if (string == nullptr) return;
+    r_units.resize(RyStringGetLength(string));
+    r_units.resize(RyStringGetChars(string, {0, uint32_t(r_units.size())}, r_units.data()));
 }
 
 std::string Format(const char *format, int64_t a, int64_t b = 0, int64_t c = 0)
@@ -146,104 +158,135 @@ std::string Format(const char *format, int64_t a, int64_t b = 0, int64_t c = 0)
     return buffer;
 }
 
-void WriteNative(std::string &x_out, const char *bytes, uint32_t count)
+// Whether none of the sixteen bytes needs an escape: all printable ASCII or 127, and none a
+// backslash or brace.
+bool IsPlainBlock(const char *bytes)
+{
+    using Vector [[gnu::vector_size(16)]] = uint8_t;
+    Vector block;
+    std::memcpy(&block, bytes, sizeof block);
+    auto plain = ((block - uint8_t(32)) <= uint8_t(95)) & (block != uint8_t('\\')) &
+                 (block != uint8_t('{')) & (block != uint8_t('}'));
+    uint64_t halves[2];
+    std::memcpy(halves, &plain, sizeof halves);
+    return (halves[0] & halves[1]) == ~uint64_t(0);
+}
+
+void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    for (uint32_t i = 0; i < count; i++)
+    for (size_t i = 0; i < count;)
     {
-        // A stretch that needs no escape goes out whole.
-        uint32_t plain = i;
+        // A stretch that needs no escape goes out whole, found sixteen bytes at a time.
+        size_t plain = i;
+        while (plain + 16 <= count && IsPlainBlock(bytes + plain))
+            plain += 16;
         while (plain < count && uint8_t(bytes[plain]) >= 32 && uint8_t(bytes[plain]) <= 127 &&
                bytes[plain] != '\\' && bytes[plain] != '{' && bytes[plain] != '}')
             plain++;
         if (plain != i)
         {
-            x_out.append(bytes + i, plain - i);
-            i = plain - 1;
+            x_out.Put(std::string_view(bytes + i, plain - i));
+            i = plain;
             continue;
         }
-        uint8_t byte = uint8_t(bytes[i]);
+        uint8_t byte = uint8_t(bytes[i++]);
         if (byte == 11)
-            x_out += "\\line ";
+            x_out.Put("\\line ");
         else
         {
             const char escape[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0xF]};
-            x_out.append(escape, sizeof escape);
+            x_out.Put(std::string_view(escape, sizeof escape));
         }
     }
 }
 
-// A font name, link or metadata as native characters through the native escaping, so that
-// braces and backslashes in it cannot end its group; what the code page lacks is a "?".
-std::string Escaped(const std::u16string &units)
+// A control word with its number and the space that ends it.
+void WriteWord(RyMarkupBuffer &x_out, std::string_view word, int64_t number)
 {
-    std::string bytes;
-    for (char16_t unit : units)
-        if (!Converts(unit, bytes)) bytes += '?';
-    std::string out;
-    WriteNative(out, bytes.data(), uint32_t(bytes.size()));
-    return out;
+    x_out.Put(word);
+    x_out.PutNumber(number);
+    x_out.Put(' ');
 }
 
-// A control word with its number and the space that ends it, without a format string: runs
-// write several of these each.
-void WriteWord(std::string &x_out, const char *word, int64_t number)
+void WriteCharFormat(RyMarkupBuffer &x_out, const CharState &from, const CharState &to)
 {
-    char digits[24];
-    x_out += word;
-    x_out.append(digits,
-                 size_t(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
-    x_out += ' ';
-}
-
-void WriteCharFormat(std::string &x_out, const CharState &from, const CharState &to)
-{
-    auto flag = [&](uint8_t bit, const char *on, const char *off)
+    auto flag = [&](uint8_t bit, std::string_view on, std::string_view off)
     {
-        if (((from.flags ^ to.flags) & bit) != 0) x_out += (to.flags & bit) != 0 ? on : off;
+        if (((from.flags ^ to.flags) & bit) != 0) x_out.Put((to.flags & bit) != 0 ? on : off);
     };
     flag(kItalic, "\\i ", "\\i0 ");
     flag(kBold, "\\b ", "\\b0 ");
     flag(kStrike, "\\strike ", "\\strike0 ");
     flag(kUnderline, "\\ul ", "\\ul0 ");
     if (((from.flags ^ to.flags) & (kLowered | kRaised)) != 0)
-        x_out += (to.flags & kLowered) != 0  ? "\\sub "
-                 : (to.flags & kRaised) != 0 ? "\\super "
-                                             : "\\nosupersub ";
+        x_out.Put((to.flags & kLowered) != 0  ? "\\sub "
+                  : (to.flags & kRaised) != 0 ? "\\super "
+                                              : "\\nosupersub ");
     if (from.font != to.font) WriteWord(x_out, "\\f", to.font);
     if (from.size != to.size) WriteWord(x_out, "\\fs", to.size);
     if (from.color != to.color) WriteWord(x_out, "\\cf", to.color + 1);
     if (from.background != to.background && to.background != -1)
-        x_out += Format("\\cb%lld\\chcbpat%lld ", to.background + 1, to.background + 1);
+    {
+        x_out.Put("\\cb");
+        x_out.PutNumber(to.background + 1);
+        WriteWord(x_out, "\\chcbpat", to.background + 1);
+    }
 }
 
 struct Writer
 {
     std::vector<std::u16string> fonts;
+    // The font strings met so far, each with the number of its name in the table.
+    std::vector<std::pair<RyStringRef, int32_t>> font_numbers;
     std::vector<uint32_t> colors;
     std::vector<uint32_t> lists;
     std::vector<uint32_t> list_ids;
     uint32_t signature = 0;
-    std::string out;
+    RyMarkupBuffer out;
     CharState default_state;
     CharState stack[4];
     uint32_t depth = 0;
     uint32_t paragraphs = 0;
     bool collecting = true;
     // The field's own font and colours, which runs without their own inherit.
-    std::u16string field_face;
+    RyStringRef field_face = nullptr;
     uint16_t field_size = 0;
     uint16_t field_style = kRyTextStylePlain;
     bool field_has_color = false;
     uint32_t field_color = 0;
     uint32_t field_border_color = 0;
+    // Kept for their storage: the units of texts being compared or escaped, and the bytes of
+    // a piece.
+    std::u16string left, right, units;
+    std::string bytes, chunk;
 
-    int32_t AddFont(const std::u16string &name)
+    bool SameLink(const CharState &a, const CharState &b)
     {
-        for (size_t i = 0; i < fonts.size(); i++)
-            if (fonts[i] == name) return int32_t(i);
-        fonts.push_back(name);
-        return int32_t(fonts.size() - 1);
+        return a.has_link == b.has_link && SameUnits(a.link, b.link, left, right);
+    }
+    bool SameMetadata(const CharState &a, const CharState &b)
+    {
+        return a.has_metadata == b.has_metadata && SameUnits(a.metadata, b.metadata, left, right);
+    }
+
+    // The number of the font in the table, which with add takes it when it is new; else 0.
+    int32_t FontNumber(RyStringRef face, bool add)
+    {
+        for (const auto &known : font_numbers)
+            if (known.first == face) return known.second;
+        GetUnits(face, units);
+        int32_t number = -1;
+        for (size_t i = 0; i < fonts.size() && number < 0; i++)
+            if (fonts[i] == units) number = int32_t(i);
+        if (number < 0 && !add) return 0;
+        if (number < 0)
+        {
+            fonts.push_back(units);
+            number = int32_t(fonts.size() - 1);
+        }
+        font_numbers.emplace_back(face, number);
+        return number;
     }
     int32_t AddColor(uint32_t rgb)
     {
@@ -266,8 +309,8 @@ struct Writer
     // The effective style of a piece; with add, its font and colours join the tables.
     CharState ComputeState(const RyFieldExportData &data, bool add)
     {
-        RyTextAttributes own;
-        if (data.run != nullptr) data.run->GetStyleAttributes(own);
+        RyTextAttributesView own;
+        if (data.run != nullptr) data.run->ViewStyleAttributes(own);
         auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
         uint16_t style = has(RyTextAttributes::kTextStyle) ? own.text_style : field_style;
         CharState state;
@@ -278,23 +321,20 @@ struct Writer
         if ((style & kRyTextStyleLink) != 0) state.flags |= kLink;
         if (has(RyTextAttributes::kTextShift) && own.text_shift > 0) state.flags |= kLowered;
         if (has(RyTextAttributes::kTextShift) && own.text_shift < 0) state.flags |= kRaised;
-        std::u16string face = has(RyTextAttributes::kFontName) ? Units(own.font_name) : field_face;
+        RyStringRef face = has(RyTextAttributes::kFontName) ? own.font_name : field_face;
         uint16_t size = has(RyTextAttributes::kTextSize) ? own.text_size : field_size;
         state.size = int32_t(size) * 24 / 16;
         bool has_color = has(RyTextAttributes::kForeground) || field_has_color;
         uint32_t color = has(RyTextAttributes::kForeground) ? own.foreground : field_color;
-        state.font = 0;
+        state.font = FontNumber(face, add);
         state.color = 0;
         if (add)
         {
-            state.font = AddFont(face);
             if (has_color) state.color = AddColor(color);
             if (has(RyTextAttributes::kBackground)) state.background = AddColor(own.background);
         }
         else
         {
-            for (size_t i = 0; i < fonts.size(); i++)
-                if (fonts[i] == face) state.font = int32_t(i);
             auto find = [&](uint32_t rgb)
             {
                 for (size_t i = 0; i < colors.size(); i++)
@@ -307,14 +347,30 @@ struct Writer
         if (has(RyTextAttributes::kLinkText))
         {
             state.has_link = true;
-            state.link = Units(own.link_text);
+            state.link = own.link_text;
         }
         if (has(RyTextAttributes::kMetadata))
         {
             state.has_metadata = true;
-            state.metadata = Units(own.metadata);
+            state.metadata = own.metadata;
         }
         return state;
+    }
+
+    // A font name, link or metadata as native characters through the native escaping, so
+    // that braces and backslashes in it cannot end its group; what the code page lacks is a
+    // "?".
+    void WriteEscaped(RyStringRef string)
+    {
+        GetUnits(string, units);
+        WriteEscaped(units);
+    }
+    void WriteEscaped(const std::u16string &x_units)
+    {
+        bytes.clear();
+        for (char16_t unit : x_units)
+            if (!Converts(unit, bytes)) bytes += '?';
+        WriteNative(out, bytes.data(), bytes.size());
     }
 
     static void ListStyle(const RyFieldExportData &data, uint32_t &r_style, uint32_t &r_level)
@@ -357,29 +413,33 @@ struct Writer
 
     void WriteHeader(const RyFieldExportData &data)
     {
-        out += "{\\rtf1\\ansi ";
+        out.Put("{\\rtf1\\ansi ");
         if (!fonts.empty())
         {
-            out += "{\\fonttbl";
+            out.Put("{\\fonttbl");
             for (size_t i = 0; i < fonts.size(); i++)
-                out += Format("{\\f%lld\\fnil \\fcharset0 ", int64_t(i)) + Escaped(fonts[i]) + ";}";
-            out += "}\n";
+            {
+                out.Put(Format("{\\f%lld\\fnil \\fcharset0 ", int64_t(i)));
+                WriteEscaped(fonts[i]);
+                out.Put(";}");
+            }
+            out.Put("}\n");
         }
         if (!colors.empty())
         {
-            out += "{\\colortbl;";
+            out.Put("{\\colortbl;");
             for (uint32_t rgb : colors)
-                out += Format("\\red%lld\\green%lld\\blue%lld;", (rgb >> 16) & 0xFF,
-                              (rgb >> 8) & 0xFF, rgb & 0xFF);
-            out += "}\n";
+                out.Put(Format("\\red%lld\\green%lld\\blue%lld;", (rgb >> 16) & 0xFF,
+                               (rgb >> 8) & 0xFF, rgb & 0xFF));
+            out.Put("}\n");
         }
         // Skip paragraphs write list labels without any list, so this is taken either way.
         default_state = ComputeState(data, false);
         if (lists.empty()) return;
-        out += "{\\*\\listtable";
+        out.Put("{\\*\\listtable");
         for (size_t list = 0; list < lists.size(); list++)
         {
-            out += "{\\list\n";
+            out.Put("{\\list\n");
             for (uint32_t level = 0; level < Levels(lists[list]); level++)
             {
                 uint32_t style = LevelStyle(lists[list], level);
@@ -387,31 +447,32 @@ struct Writer
                 {
                     static const char *const kNames[] = {"disc", "circle", "square"};
                     static const int64_t kBullets[] = {8226, 9702, 9642};
-                    out +=
-                        std::string("{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1"
-                                    "\\levelfollow0{\\*\\levelmarker \\{") +
-                        kNames[style - 1] + "\\}}" +
-                        Format("{\\leveltext\\'01\\u%lld.;}{\\levelnumbers;}", kBullets[style - 1]);
+                    out.Put("{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1"
+                            "\\levelfollow0{\\*\\levelmarker \\{");
+                    out.Put(kNames[style - 1]);
+                    out.Put("\\}}");
+                    out.Put(Format("{\\leveltext\\'01\\u%lld.;}{\\levelnumbers;}",
+                                   kBullets[style - 1]));
                 }
                 else
                 {
                     // Decimal, lower latin, upper latin, lower roman, upper roman.
                     static const int64_t kFormats[] = {0, 4, 3, 2, 1};
-                    out += Format("{\\listlevel\\levelnfc%lld\\leveljc0\\levelstartat1"
-                                  "\\levelfollow0{\\leveltext\\'02\\'0%lld.;}"
-                                  "{\\levelnumbers\\'01;}",
-                                  kFormats[std::min<uint32_t>(style - 4, 4)], level);
+                    out.Put(Format("{\\listlevel\\levelnfc%lld\\leveljc0\\levelstartat1"
+                                   "\\levelfollow0{\\leveltext\\'02\\'0%lld.;}"
+                                   "{\\levelnumbers\\'01;}",
+                                   kFormats[std::min<uint32_t>(style - 4, 4)], level));
                 }
                 WriteCharFormat(out, CharState(), default_state);
-                out += "}\n";
+                out.Put("}\n");
             }
-            out += Format("\\listid%lld}\n", int64_t(list + 1));
+            out.Put(Format("\\listid%lld}\n", int64_t(list + 1)));
         }
-        out += "}\n{\\*\\listoverridetable";
+        out.Put("}\n{\\*\\listoverridetable");
         for (size_t list = 0; list < lists.size(); list++)
-            out += Format("{\\listoverride\\listid%lld\\listoverridecount0\\ls%lld}\n",
-                          int64_t(list + 1), int64_t(list + 1));
-        out += "}\n";
+            out.Put(Format("{\\listoverride\\listid%lld\\listoverridecount0\\ls%lld}\n",
+                           int64_t(list + 1), int64_t(list + 1)));
+        out.Put("}\n");
     }
 
     void BeginParagraph(const RyFieldExportData &data)
@@ -419,8 +480,8 @@ struct Writer
         if (data.is_first_paragraph)
             WriteHeader(data);
         else
-            out += "\\par ";
-        out += "\\pard ";
+            out.Put("\\par ");
+        out.Put("\\pard ");
         const RyParagraphStyle &style = data.paragraph_style;
         auto color_number = [&](uint32_t rgb)
         {
@@ -429,48 +490,62 @@ struct Writer
             return int64_t(0);
         };
         if ((style.present_b & 0x2) != 0)
-            out += Format("\\cbpat%lld ", color_number(style.background_color));
+            WriteWord(out, "\\cbpat", color_number(style.background_color));
         if (style.border_width != 0)
-            out += Format("\\box\\brdrw%lld\\brdrcf%lld\\brdsp%lld ", style.border_width * 20,
-                          color_number(BorderColor(data)), style.padding * 20);
+        {
+            out.Put("\\box\\brdrw");
+            out.PutNumber(style.border_width * 20);
+            out.Put("\\brdrcf");
+            out.PutNumber(color_number(BorderColor(data)));
+            WriteWord(out, "\\brdsp", style.padding * 20);
+        }
         uint32_t list_style, level;
         ListStyle(data, list_style, level);
-        int64_t first = style.first_indent, left = style.left_indent;
+        int64_t first = style.first_indent, left_indent = style.left_indent;
         if (list_style != 0 && (style.present_b & 0x8) != 0)
         {
             int64_t indent = style.list_indent;
             first = -std::abs(indent);
-            left = style.left_indent + (int64_t(level) + 1) * indent;
+            left_indent = style.left_indent + (int64_t(level) + 1) * indent;
         }
         else if (list_style != 0)
             first = -std::abs(first);
-        if (first != 0) out += Format("\\fi%lld ", first * 20);
-        if (left != 0) out += Format("\\li%lld ", left * 20);
-        if (style.right_indent != 0) out += Format("\\ri%lld ", int64_t(style.right_indent) * 20);
+        if (first != 0) WriteWord(out, "\\fi", first * 20);
+        if (left_indent != 0) WriteWord(out, "\\li", left_indent * 20);
+        if (style.right_indent != 0) WriteWord(out, "\\ri", int64_t(style.right_indent) * 20);
         uint32_t list_id = paragraphs < list_ids.size() ? list_ids[paragraphs] : 0;
         if (list_id != 0)
         {
-            out += Format("\\tx%lld\\ls%lld\\ilvl%lld", std::abs(first) * 20, list_id, level);
-            out += "{\\listtext\\tab";
+            out.Put("\\tx");
+            out.PutNumber(std::abs(first) * 20);
+            out.Put("\\ls");
+            out.PutNumber(list_id);
+            out.Put("\\ilvl");
+            out.PutNumber(level);
+            out.Put("{\\listtext\\tab");
             WriteCharFormat(out, stack[depth], default_state);
             if (list_style <= kRyListStyleSquare)
-                out += Format("\\u%lld.\\tab}", list_style == kRyListStyleDisc     ? 8226
-                                                : list_style == kRyListStyleCircle ? 9702
-                                                                                   : 9642);
+            {
+                out.Put("\\u");
+                out.PutNumber(list_style == kRyListStyleDisc     ? 8226
+                              : list_style == kRyListStyleCircle ? 9702
+                                                                 : 9642);
+                out.Put(".\\tab}");
+            }
             else if (list_style == kRyListStyleSkip)
-                out += "\\tab}";
+                out.Put("\\tab}");
             else
             {
-                out += ' ';
-                out += RyListLabelText(list_style, uint32_t(data.list_number));
-                out += "\\tab}";
+                out.Put(' ');
+                out.Put(RyListLabelText(list_style, uint32_t(data.list_number)));
+                out.Put("\\tab}");
             }
         }
         uint32_t align = style.packed & 0x3;
-        if (align == 1) out += "\\qc ";
-        if (align == 2) out += "\\qr ";
-        if (style.space_above != 0) out += Format("\\sb%lld ", int64_t(style.space_above) * 20);
-        if (style.space_below != 0) out += Format("\\sa%lld ", int64_t(style.space_below) * 20);
+        if (align == 1) out.Put("\\qc ");
+        if (align == 2) out.Put("\\qr ");
+        if (style.space_above != 0) WriteWord(out, "\\sb", int64_t(style.space_above) * 20);
+        if (style.space_below != 0) WriteWord(out, "\\sa", int64_t(style.space_below) * 20);
         paragraphs++;
     }
 
@@ -479,9 +554,9 @@ struct Writer
         for (; depth > 0; depth--)
         {
             const CharState &level = stack[depth], &below = stack[depth - 1];
-            if (!level.SameMetadata(below)) out += "}}";
-            if (!level.SameLink(below)) out += "}}";
-            if (level.background != below.background) out += "}";
+            if (!SameMetadata(level, below)) out.Put("}}");
+            if (!SameLink(level, below)) out.Put("}}");
+            if (level.background != below.background) out.Put('}');
         }
     }
     void Push(const CharState &state)
@@ -493,25 +568,26 @@ struct Writer
     void Piece(const RyFieldExportData &data, bool unicode)
     {
         CharState state = ComputeState(data, false);
-        if (!state.SameLink(stack[depth]) || !state.SameMetadata(stack[depth]) ||
+        if (!SameLink(state, stack[depth]) || !SameMetadata(state, stack[depth]) ||
             state.background != stack[depth].background)
             CloseGroups();
-        if (state.has_link && !state.SameLink(stack[depth]))
+        if (state.has_link && !SameLink(state, stack[depth]))
         {
-            out += "{\\field{\\*\\fldinst ";
-            out += (state.flags & kLink) != 0 ? "HYPERLINK" : "VNANCHOR";
-            out += " \"";
-            out += Escaped(state.link);
-            out += "\"}{\\fldrslt ";
+            out.Put("{\\field{\\*\\fldinst ");
+            out.Put((state.flags & kLink) != 0 ? "HYPERLINK" : "VNANCHOR");
+            out.Put(" \"");
+            WriteEscaped(state.link);
+            out.Put("\"}{\\fldrslt ");
             CharState top = stack[depth];
             top.has_link = true;
             top.link = state.link;
             Push(top);
         }
-        if (state.has_metadata && !state.SameMetadata(stack[depth]))
+        if (state.has_metadata && !SameMetadata(state, stack[depth]))
         {
-            out +=
-                "{\\field{\\*\\fldinst VNMETADATA \"" + Escaped(state.metadata) + "\"}{\\fldrslt ";
+            out.Put("{\\field{\\*\\fldinst VNMETADATA \"");
+            WriteEscaped(state.metadata);
+            out.Put("\"}{\\fldrslt ");
             CharState top = stack[depth];
             top.has_metadata = true;
             top.metadata = state.metadata;
@@ -519,34 +595,36 @@ struct Writer
         }
         if (state.background != stack[depth].background && state.background != -1)
         {
-            out += "{";
+            out.Put('{');
             Push(stack[depth]);
         }
         WriteCharFormat(out, stack[depth], state);
         stack[depth] = state;
         if (!unicode)
         {
-            std::string bytes;
-            bytes.reserve(data.length);
-            for (uint32_t i = 0; i < data.length; i++)
-                bytes += RyStringGetNativeCharAtIndex(data.text, data.start + i);
-            WriteNative(out, bytes.data(), uint32_t(bytes.size()));
+            bytes.resize(data.length);
+            bytes.resize(
+                RyStringGetNativeChars(data.text, {data.start, data.length}, bytes.data()));
+            WriteNative(out, bytes.data(), bytes.size());
             return;
         }
-        std::u16string units;
-        units.reserve(data.length);
-        for (uint32_t i = 0; i < data.length; i++)
-            units += RyStringGetCharAtIndex(data.text, data.start + i);
+        units.resize(data.length);
+        units.resize(RyStringGetChars(data.text, {data.start, data.length}, units.data()));
         for (uint32_t at = 0; at < units.size();)
         {
-            std::string bytes;
+            chunk.clear();
             uint32_t consumed = 0;
-            if (RyUnicodeToNativeChunk(units.data() + at, uint32_t(units.size() - at), bytes,
+            if (RyUnicodeToNativeChunk(units.data() + at, uint32_t(units.size() - at), chunk,
                                        consumed))
-                WriteNative(out, bytes.data(), uint32_t(bytes.size()));
+                WriteNative(out, chunk.data(), chunk.size());
             else
                 for (uint32_t i = 0; i < consumed; i++)
-                    out += Format("\\u%lld?", units[at + i]);
+                {
+                    // The number of \u is a signed 16-bit one: units above 32767 wrap.
+                    out.Put("\\u");
+                    out.PutNumber(int16_t(units[at + i]));
+                    out.Put('?');
+                }
             at += consumed;
         }
     }
@@ -570,7 +648,7 @@ struct Writer
             break;
         case kRyFieldExportEndParagraph:
             CloseGroups();
-            if (!data.is_last_paragraph) out += "\n";
+            if (!data.is_last_paragraph) out.Put('\n');
             break;
         case kRyFieldExportLineBreak:
             break;
@@ -615,7 +693,7 @@ bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, 
     auto &object = const_cast<RyField &>(field);
     RyNameRef face = nullptr;
     (void)object.GetEffectiveFontAttrs(face, writer.field_size, writer.field_style);
-    writer.field_face = face != nullptr ? Units(RyNameGetString(face)) : std::u16string();
+    writer.field_face = face != nullptr ? RyNameGetString(face) : nullptr;
     writer.field_style = field.GetEffectiveTextStyle();
     writer.field_color = EffectiveColor(object, kRyPropertyForeColor, writer.field_has_color);
     bool has_border = false;
@@ -637,8 +715,8 @@ bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, 
                                      Event, &writer))
             return false;
         if (writer.paragraphs == 0) writer.BeginParagraph(empty);
-        writer.out += "\n}";
-        r_rtf = std::move(writer.out);
+        writer.out.Put("\n}");
+        r_rtf = writer.out.Text();
     }
     catch (const std::bad_alloc &)
     {

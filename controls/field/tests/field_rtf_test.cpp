@@ -112,6 +112,8 @@ TEST_F(FieldRtf, TextStylesColoursAndEscapes)
          kBlack, "\\pard \\super " + kBase + "a\\sub b\\nosupersub c"},
         {"outside the code page, and a letter with a combining accent", u"\u263A e\u0301\u00E9",
          nullptr, kBlack, "\\pard " + kBase + "\\u9786? \\'E9\\'E9"},
+        {"units above 32767 as signed 16-bit numbers", u"\uFF01\U0001F600", nullptr, kBlack,
+         "\\pard " + kBase + "\\u-255?\\u-10179?\\u-8704?"},
         {"a background closes with its group", u"abc",
          [](FieldRtf &f)
          {
@@ -287,6 +289,8 @@ TEST_F(FieldRtfImport, TextParagraphsAndEscapes)
         {"a soft line break is a paragraph break", "{\\rtf1 a\\line b}", "a|b"},
         {"a bullet skips its fallback character", "{\\rtf1 \\u8226?x}", "\xE2\x80\xA2x"},
         {"a bullet before a group close", "{\\rtf1 {\\u8226}x}", "\xE2\x80\xA2x"},
+        {"negative units as the writer writes them, a pair among them",
+         "{\\rtf1 \\u-255?\\u-10179?\\u-8704?}", "\xEF\xBC\x81\xF0\x9F\x98\x80"},
         {"a hexadecimal escape in a Western font",
          "{\\rtf1{\\fonttbl{\\f0\\fcharset0 A;}}\\f0 \\'e9}", "\xC3\xA9"},
         {"two escapes in a Japanese font are one character",

@@ -1,0 +1,51 @@
+// The markup buffer's room: grown by doubling, and the room of a buffer that goes kept for the
+// thread's next one unless it grew beyond what is worth holding on to.
+#include "controls/field/exchange/markup_buffer.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+
+// Room above this goes back when its buffer does: 8 MiB holds the HTML or RTF of a mebibyte
+// of styled text.
+constexpr size_t kMostKept = size_t(8) << 20;
+
+struct KeptRoom
+{
+    char *bytes = nullptr;
+    size_t capacity = 0;
+
+    ~KeptRoom() { std::free(bytes); }
+};
+
+thread_local KeptRoom t_kept;
+
+} // namespace
+
+RyMarkupBuffer::RyMarkupBuffer() : m_bytes(t_kept.bytes), m_capacity(t_kept.capacity)
+{
+    t_kept.bytes = nullptr;
+    t_kept.capacity = 0;
+}
+
+RyMarkupBuffer::~RyMarkupBuffer()
+{
+    if (m_capacity <= kMostKept && t_kept.bytes == nullptr)
+    {
+        t_kept.bytes = m_bytes;
+        t_kept.capacity = m_capacity;
+        return;
+    }
+    std::free(m_bytes);
+}
+
+void RyMarkupBuffer::Grow(size_t count)
+{
+    size_t capacity = std::max(m_capacity * 2, m_used + count + 4096);
+    void *grown = std::realloc(m_bytes, capacity);
+    if (grown == nullptr) throw std::bad_alloc();
+    m_bytes = static_cast<char *>(grown);
+    m_capacity = capacity;
+}
