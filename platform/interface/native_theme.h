@@ -244,6 +244,10 @@ class RyNativeTheme
     virtual uint32_t GetWidgetInfoSize() { return 0; }
     // The room around a tool tip's text.
     virtual uint32_t GetToolTipPadding() { return 0; }
+    // Cuts an open tool tip's window to the outline of the look's tip background over rect (the
+    // tip's own coordinates), where the screen cannot blend its transparent parts; false when
+    // the look leaves the window as it is.
+    virtual bool ShapeToolTipWindow(const RyPlatformWindow *, const RyRectangle &) { return false; }
     // Draws a tool tip's background over rect (card coordinates) into the graphics context;
     // false when the look has none and the tip fills its own background colour.
     virtual bool DrawToolTipBackground(RyGContext *, const RyRectangle &) { return false; }
