@@ -246,7 +246,7 @@ class RyNativeTheme
     virtual uint32_t GetToolTipPadding() { return 0; }
     // Cuts an open tool tip's window to the outline of the look's tip background over rect (the
     // tip's own coordinates), where the screen cannot blend its transparent parts; false when
-    // the look leaves the window as it is.
+    // the window keeps its whole rectangle.
     virtual bool ShapeToolTipWindow(const RyPlatformWindow *, const RyRectangle &) { return false; }
     // Draws a tool tip's background over rect (card coordinates) into the graphics context;
     // false when the look has none and the tip fills its own background colour.

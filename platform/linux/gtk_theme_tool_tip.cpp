@@ -16,9 +16,16 @@ bool RyGtkTheme::DrawToolTipBackground(RyGContext *context, const RyRectangle &r
 bool RyGtkTheme::ShapeToolTipWindow(const RyPlatformWindow *window, const RyRectangle &rect)
 {
     if (window == nullptr || window->kind != 0 || window->handle == nullptr || rect.width == 0 ||
-        rect.height == 0 || !Started() || HostX11CompositingManagerRuns())
+        rect.height == 0 || !Started())
         return false;
     auto id = uint64_t(reinterpret_cast<uintptr_t>(window->handle));
+    if (HostX11CompositingManagerRuns())
+    {
+        // The manager blends the transparent corners; a shape an earlier tip left would cut
+        // this one.
+        HostX11SetShape(id, {}, true);
+        return false;
+    }
     // The window is as many pixels as the tip is points at the screen's scale: the background
     // is rendered at that size, so the outline follows the pixels the window shows.
     int32_t x = 0, y = 0;
