@@ -101,7 +101,11 @@ bool RyButton::DrawThemeMenuEntry(RyButtonDrawState &state)
                      : theme.DrawMenuItem(graphics, state.face, item);
     state.context.UnlockGraphicsContext(graphics);
     // The look's item carries its own check mark and arrow.
-    if (drawn && !bar) state.check_or_radio = false;
+    if (drawn && !bar)
+    {
+        state.check_or_radio = false;
+        state.theme_item = item;
+    }
     return drawn;
 }
 

@@ -411,7 +411,14 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
     bool option = menu && m_menu_mode == kRyMenuModeOption;
     bool cascade = menu && m_menu_mode == kRyMenuModeCascade;
     if (state.theme_drawn)
+    {
         SetDrawingColor(context, 13, false, true, false);
+        // Over the look's highlight, or greyed, the label takes the look's colour for it.
+        RyColor look;
+        if ((state.theme_item & (kRyThemeMenuItemHot | kRyThemeMenuItemDisabled)) != 0 &&
+            RyNativeThemeGet().GetMenuItemTextColor(state.theme_item, look))
+            context.SetForeground(look);
+    }
     else if (state.disabled)
     {
         if (motif)

@@ -221,6 +221,9 @@ class RyNativeTheme
     // its check mark and its cascade arrow; the label is the caller's. False when the menu draws
     // its own.
     virtual bool DrawMenuItem(RyGContext *, const RyRectangle &, uint32_t) { return false; }
+    // The colour of the label of a pop-up menu's item drawn by the look (RyThemeMenuItemFlags),
+    // for its highlighted or disabled item; false when the item's own text colour stands.
+    virtual bool GetMenuItemTextColor(uint32_t, RyColor &) { return false; }
     // Draws the metal look's background of an object over its rectangle (the second, card
     // coordinates) within the dirty one (the first); false when the look has none.
     virtual bool DrawMetalBackground(RyGContext *, const RyRectangle &, const RyRectangle &)

@@ -42,6 +42,7 @@ class RyGtkTheme : public RyNativeTheme
     bool DrawMenuBackground(RyGContext *context, const RyRectangle &rect, bool gutter) override;
     bool DrawMenuBarItem(RyGContext *context, const RyRectangle &rect, uint32_t item) override;
     bool DrawMenuItem(RyGContext *context, const RyRectangle &rect, uint32_t item) override;
+    bool GetMenuItemTextColor(uint32_t item, RyColor &r_color) override;
     bool GetPropertyString(const RyWidgetInfo &info, uint32_t index, const char *&r_text) override;
     uint32_t GetWidgetInfoSize() override { return sizeof(RyWidgetInfo); }
     uint32_t GetToolTipPadding() override { return 3; }

@@ -222,6 +222,22 @@ TEST_F(X11ButtonMenus, UnderGtkTheMenuIsGtksPopupWithItsItemsMarksAndArrows)
     int32_t right = int32_t(width) - 8;
     EXPECT_EQ(at(right, first.y + first.height / 2), rgb(menu_color)) << "the look's menu";
     EXPECT_EQ(at(right, snap.y + snap.height / 2), rgb(hot_color)) << "the armed item";
+    // The armed item's label in GTK's colour for the text of a highlighted item.
+    RyColor hot_text;
+    ASSERT_TRUE(
+        RyPlatformGetControlColor(kRyControlTypeMenuItem, 0, kRyThemeStateSelected, 1, hot_text));
+    // Near it: the glyphs' edges are smoothed into the highlight.
+    auto near = [](uint32_t a, uint32_t b)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 0x30) return false;
+        return true;
+    };
+    uint32_t label = 0;
+    for (int32_t y = snap.y; y < snap.y + snap.height; y++)
+        for (int32_t x = snap.x; x < snap.x + snap.width; x++)
+            if (near(at(x, y), rgb(hot_text))) label++;
+    EXPECT_GT(label, 10u);
     // The first item's check mark, drawn by GTK in the column left of the labels.
     uint32_t marked = 0;
     for (int32_t y = first.y; y < first.y + first.height; y++)
