@@ -243,6 +243,7 @@ class TipLook : public RyNativeTheme
 {
   public:
     uint32_t font_class = 0;
+    bool draws = true;
     std::vector<RyRectangle> shaped;
     RyOwned<RyName> face;
     bool GetFont(uint32_t theme_class, RyNameRef &r_name, uint16_t &r_size,
@@ -259,6 +260,7 @@ class TipLook : public RyNativeTheme
     uint32_t GetToolTipPadding() override { return 3; }
     bool DrawToolTipBackground(RyGContext *context, const RyRectangle &rect) override
     {
+        if (!draws) return false;
         RyGContextSetFillRGBAColor(context, 0x20 / 255.0f, 0x40 / 255.0f, 0x60 / 255.0f, 1);
         RyGContextAddRectangle(
             context, {float(rect.x), float(rect.y), float(rect.width), float(rect.height)});
@@ -371,6 +373,34 @@ TEST_F(X11ToolTipLook, UnderALookTheTipHasItsFontRoomBackgroundAndTextColourAndN
     EXPECT_EQ(shown[size_t(size.height) * size.width - 1], 0x204060u);
     EXPECT_NE(std::find(shown.begin(), shown.end(), 0xFFFF00u), shown.end()) << "yellow text";
     EXPECT_EQ(std::find(shown.begin(), shown.end(), 0x000000u), shown.end()) << "no black";
+}
+
+TEST_F(X11ToolTipLook, ALookThatDrawsNoTipBackgroundLeavesTheEnginesFillBorderAndBlackText)
+{
+    TipLook look;
+    look.draws = false;
+    Install(&look);
+    control->SetToolTip(MakeString("Saves the card"));
+    Enter();
+    Elapse(1);
+    ASSERT_TRUE(tip->IsShowing());
+    Window window = TipWindow();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(window); }));
+    Settle();
+    RyRectangle size = tip->GetRect();
+    std::vector<uint32_t> shown, drawn;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            tip->ApplyUpdates();
+            screen.Sync();
+            return ReadBack(window, size.width, size.height, shown, drawn, tip) &&
+                   CountDiffering(shown, drawn) == 0 &&
+                   shown[size_t(size.height / 2) * size.width + size.width - 3] == 0xFFFFCFu;
+        }))
+        << "the tip's own fill inside its border";
+    EXPECT_EQ(shown[0], 0x000000u) << "the engine's border";
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), 0xFFFF00u), shown.end()) << "no look's text";
 }
 
 TEST_F(X11ToolTipLook, UnderGtkTheTipIsGtksCutToItsOutlineUnlessACompositingManagerRuns)
