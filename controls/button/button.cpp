@@ -55,6 +55,8 @@ RyButton::~RyButton()
 uint32_t RyButton::Open()
 {
     uint32_t count = RyButtonControl::Open();
+    // The control's open clears the shown hilite; the current card's record says what it is.
+    if (GetHiliteForCard(0)) SetState(true, kRyButtonStateHilited);
     if (count == 1)
     {
         RegisterMnemonic();

@@ -386,6 +386,11 @@ class RyButton : public RyButtonControl
     bool ThemeSupports(uint32_t type) const;
     bool DrawThemeWidget(RyContext &context, uint32_t type, uint32_t state, const RyRectangle &rect,
                          uint32_t data_kind, const void *data);
+    // A menu bar's pulldown as the look's bar item, a generated menu's entry as its pop-up item
+    // with check mark and cascade arrow; false when the button is neither or the look declined.
+    bool DrawThemeMenuEntry(RyButtonDrawState &state);
+    // A pulldown of the group that is its stack's menu bar.
+    bool IsMenuBarEntry();
     void DrawFace(RyButtonDrawState &state);
     // The push-button face of the theme, or of the Macintosh emulation without one.
     void DrawThemedFace(RyButtonDrawState &state);

@@ -5,6 +5,7 @@
 #include "controls/button/button.h"
 #include "controls/button/button_draw_state.h"
 #include "platform/interface/native_theme.h"
+#include "stack/core/stack.h"
 #include "stack/drawing/context.h"
 #include "stack/window/engine_view.h"
 
@@ -53,6 +54,58 @@ bool RyButton::DrawThemeWidget(RyContext &context, uint32_t type, uint32_t state
     RyWidgetInfo info = {type, state, 0, 0, data_kind, data, this};
     bool drawn = RyNativeThemeGet().DrawWidgetInRect(graphics, info, rect);
     context.UnlockGraphicsContext(graphics);
+    return drawn;
+}
+
+bool RyButton::IsMenuBarEntry()
+{
+    if ((GetFlags() & kRyButtonStyleMask) != kRyButtonStyleMenu ||
+        m_menu_mode != kRyMenuModePulldown)
+        return false;
+    RyObject *owner = GetOwner();
+    RyStack *stack = GetControlStack();
+    RyNameRef menubar = stack != nullptr ? stack->GetMenubar() : nullptr;
+    return owner != nullptr && owner->GetType() == kRyTypeGroup && menubar != nullptr &&
+           !RyNameIsEmpty(menubar) && owner->HasName(menubar);
+}
+
+bool RyButton::DrawThemeMenuEntry(RyButtonDrawState &state)
+{
+    bool bar = IsMenuBarEntry();
+    if (!bar && m_item_kind == kRyButtonItemKindNone) return false;
+    uint32_t item = 0;
+    // A separator is disabled only so that it cannot be chosen: it is drawn as any other.
+    if (state.disabled && m_item_kind != kRyButtonItemKindSeparator)
+        item |= kRyThemeMenuItemDisabled;
+    if (bar)
+    {
+        // The bar's item is hot while its menu is open, or under the pointer.
+        if (HasState(kRyButtonStateMenuOpen) || state.armed || m_hover) item |= kRyThemeMenuItemHot;
+    }
+    else if (m_item_kind == kRyButtonItemKindSeparator)
+        item |= kRyThemeMenuItemSeparator;
+    else
+    {
+        uint32_t style = GetFlags() & kRyButtonStyleMask;
+        if (state.armed) item |= kRyThemeMenuItemHot;
+        if (style == kRyButtonStyleCheckbox) item |= kRyThemeMenuItemCheckBox;
+        if (style == kRyButtonStyleRadio) item |= kRyThemeMenuItemRadio;
+        if (state.hilited) item |= kRyThemeMenuItemHilited;
+        if (style == kRyButtonStyleMenu && m_menu_mode == kRyMenuModeCascade)
+            item |= kRyThemeMenuItemCascade;
+    }
+    RyGContext *graphics = nullptr;
+    if (!state.context.LockGraphicsContext(graphics)) return false;
+    RyNativeTheme &theme = RyNativeThemeGet();
+    bool drawn = bar ? theme.DrawMenuBarItem(graphics, state.face, item)
+                     : theme.DrawMenuItem(graphics, state.face, item);
+    state.context.UnlockGraphicsContext(graphics);
+    // The look's item carries its own check mark and arrow.
+    if (drawn && !bar)
+    {
+        state.check_or_radio = false;
+        state.theme_item = item;
+    }
     return drawn;
 }
 

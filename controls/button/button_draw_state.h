@@ -26,8 +26,10 @@ struct RyButtonDrawState
     bool theme_background = false;
     bool mac_option_entry = false;
     bool selected_entry = false;
-    // The theme drew the whole entry of a generated menu.
+    // The theme drew the whole entry of a generated menu, and what it was told of a pop-up
+    // item (RyThemeMenuItemFlags; 0 for a menu bar's item).
     bool theme_drawn = false;
+    uint32_t theme_item = 0;
     int32_t press_offset = 0;
     // The label's clip, narrowed by an option menu's decoration.
     RyRectangle label_clip = {0, 0, 0, 0};

@@ -153,15 +153,7 @@ void RyButton::Draw(RyContext &context, const RyRectangle &dirty, bool isolated,
     }
     else
     {
-        if (state.theme && m_item_kind != kRyButtonItemKindNone)
-        {
-            // A generated menu's entry is the theme's popup item, check glyph and arrow and all.
-            uint32_t widget_state = GetWidgetState(kRyWidgetMenu);
-            if (state.armed) widget_state |= kRyWidgetStateMouseOver;
-            state.theme_drawn = DrawThemeWidget(context, kRyWidgetMenu, widget_state, face,
-                                                kRyWidgetDataNone, nullptr);
-            if (state.theme_drawn) state.check_or_radio = false;
-        }
+        if (state.theme) state.theme_drawn = DrawThemeMenuEntry(state);
         if (!state.theme_drawn) DrawFace(state);
         DrawLabel(state);
         DrawIndicator(state);
@@ -419,7 +411,14 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
     bool option = menu && m_menu_mode == kRyMenuModeOption;
     bool cascade = menu && m_menu_mode == kRyMenuModeCascade;
     if (state.theme_drawn)
+    {
         SetDrawingColor(context, 13, false, true, false);
+        // Over the look's highlight, or greyed, the label takes the look's colour for it.
+        RyColor look;
+        if ((state.theme_item & (kRyThemeMenuItemHot | kRyThemeMenuItemDisabled)) != 0 &&
+            RyNativeThemeGet().GetMenuItemTextColor(state.theme_item, look))
+            context.SetForeground(look);
+    }
     else if (state.disabled)
     {
         if (motif)

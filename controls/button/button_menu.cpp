@@ -32,7 +32,22 @@ constexpr uint32_t kMenuThemeClass = 9;
 constexpr int32_t kCheckRoom = 13;
 constexpr uint16_t kSeparatorHeight = 2;
 constexpr int32_t kSeparatorGap = 2;
+// The themed pop-up menu's layout: its edge, the room its check and arrow columns add, the
+// items' margins, and its separators' place, size and advance.
+constexpr int16_t kThemedEdge = 3;
+constexpr int32_t kThemedExtraWidth = 49;
+constexpr int16_t kThemedLeftMargin = 32, kThemedRightMargin = 17;
+constexpr int16_t kThemedSeparatorLeft = 31;
+constexpr int32_t kThemedSeparatorInset = 28;
+constexpr uint16_t kThemedSeparatorHeight = 6;
+constexpr int32_t kThemedSeparatorAdvance = 10;
+constexpr uint32_t kThemeKindMenus = 6;
 constexpr uint32_t kMostLevels = kRyMenuDepthLimit + 1;
+
+int16_t Clamp16(int32_t value)
+{
+    return int16_t(std::clamp(value, -32768, 32767));
+}
 
 // Whether any line of the text starts with "!" or "(!": then every item is a check box.
 bool HasCheckLines(RyStringRef text)
@@ -105,6 +120,8 @@ class RyButtonMenuBuilder : public RyMenuBuilder
         return RyFontMeasureTextRounded(m_font, text, RyGAffineTransformMakeIdentity());
     }
     void FinishLevel();
+    // Places the level's items as the look's pop-up menu does; the menu's size.
+    RyRectangle LayOutThemedLevel(Level &level, int32_t width);
 
     RyButton &m_button;
     uint32_t m_item_flags;
@@ -207,6 +224,35 @@ bool RyButtonMenuBuilder::AddItem(const RyMenuItem &item)
     return false;
 }
 
+RyRectangle RyButtonMenuBuilder::LayOutThemedLevel(Level &level, int32_t width)
+{
+    // The look's pop-up menu keeps a column for check marks at the left of every item and one
+    // for the cascade arrow at the right, and sets separators into the labels' column.
+    width += kThemedExtraWidth;
+    int32_t y = kThemedEdge;
+    for (RyButton *item : level.items)
+    {
+        if (item->m_item_kind == kRyButtonItemKindSeparator)
+        {
+            item->SetRect({kThemedSeparatorLeft, Clamp16(y + 1),
+                           uint16_t(std::max(width - kThemedSeparatorInset, 0)),
+                           kThemedSeparatorHeight});
+            y += kThemedSeparatorAdvance;
+            continue;
+        }
+        const int16_t(&margins)[4] = item->GetMargins();
+        auto height = uint16_t(std::min(item->GetRect().height + 2, 65535));
+        item->SetMargin(2, Clamp16(margins[2] + 2));
+        item->SetMargin(3, Clamp16(margins[3] + 2));
+        item->SetMargin(0, kThemedLeftMargin);
+        item->SetMargin(1, kThemedRightMargin);
+        item->SetRect({kThemedEdge, Clamp16(y), uint16_t(std::clamp(width, 0, 65535)), height});
+        y += height;
+    }
+    return {0, 0, uint16_t(std::clamp(width + 2 * kThemedEdge, 0, 65535)),
+            uint16_t(std::clamp(y + kThemedEdge, 0, 65535))};
+}
+
 void RyButtonMenuBuilder::FinishLevel()
 {
     int32_t depth = m_depth;
@@ -219,18 +265,27 @@ void RyButtonMenuBuilder::FinishLevel()
     bool mac = RyLookAndFeel == kRyLookMacintosh;
     int32_t edge = mac ? 1 : 2;
     const int16_t(&margins)[4] = m_button.GetMargins();
-    width += margins[0] + margins[1];
     uint32_t style = m_item_flags & kRyButtonStyleMask;
-    if (style == kRyButtonStyleCheckbox) width += margins[0] + kCheckRoom;
-    if (mac && m_button.GetMenuMode() == kRyMenuModeOption)
-        width = std::max(width, int32_t(m_button.GetRect().width) - m_button.GetRect().height - 12);
-    int32_t y = edge;
-    for (RyButton *item : level.items)
+    RyRectangle menu;
+    if (RyActiveThemeKind() == kThemeKindMenus)
+        menu = LayOutThemedLevel(level, width);
+    else
     {
-        bool separator = item->m_item_kind == kRyButtonItemKindSeparator;
-        int32_t gap = separator ? kSeparatorGap : 0;
-        item->SetRect({int16_t(edge), int16_t(y + gap), uint16_t(width), item->GetRect().height});
-        y += item->GetRect().height + 2 * gap;
+        width += margins[0] + margins[1];
+        if (style == kRyButtonStyleCheckbox) width += margins[0] + kCheckRoom;
+        if (mac && m_button.GetMenuMode() == kRyMenuModeOption)
+            width =
+                std::max(width, int32_t(m_button.GetRect().width) - m_button.GetRect().height - 12);
+        int32_t y = edge;
+        for (RyButton *item : level.items)
+        {
+            bool separator = item->m_item_kind == kRyButtonItemKindSeparator;
+            int32_t gap = separator ? kSeparatorGap : 0;
+            item->SetRect(
+                {int16_t(edge), int16_t(y + gap), uint16_t(width), item->GetRect().height});
+            y += item->GetRect().height + 2 * gap;
+        }
+        menu = {0, 0, uint16_t(2 * edge + width), uint16_t(y + edge)};
     }
     RyStack *stack = nullptr;
     if (!RyModeCreateStack(stack))
@@ -249,8 +304,8 @@ void RyButtonMenuBuilder::FinishLevel()
                              text_style);
     auto controls = std::make_unique<RyControl *[]>(level.items.size());
     std::copy(level.items.begin(), level.items.end(), controls.get());
-    if (!stack->BuildMenu(controls.get(), uint32_t(level.items.size()), uint16_t(2 * edge + width),
-                          uint16_t(y + edge), &m_button))
+    if (!stack->BuildMenu(controls.get(), uint32_t(level.items.size()), menu.width, menu.height,
+                          &m_button))
     {
         RyErrorReset();
         delete stack;

@@ -180,6 +180,14 @@ struct HostX11Rectangle
 void HostX11SetShape(uint64_t window, const std::vector<HostX11Rectangle> &rectangles, bool clear);
 // The rectangles of the window's bounding shape as the server has it.
 std::vector<HostX11Rectangle> HostX11GetShape(uint64_t window);
+// The runs of each row of width × height premultiplied 0xAARRGGBB words that are at least half
+// opaque, one rectangle a run, row by row: the shape that shows an image's alpha on a window
+// that cannot blend. None for sides past the protocol's 32,767.
+std::vector<HostX11Rectangle> HostX11OpaqueRuns(const uint32_t *pixels, uint32_t width,
+                                                uint32_t height);
+// Whether a compositing manager owns the screen's selection: windows then blend with what lies
+// behind them.
+bool HostX11CompositingManagerRuns(void);
 
 // A bitmap of width × height pixels to draw a window's update into, 32-bit XRGB words in native
 // order, rows width × 4 bytes apart: in memory the server shares where it can, else the

@@ -19,12 +19,6 @@ namespace
 // Past this an image is not shown: the protocol's coordinates are 16 bits wide.
 constexpr uint32_t kMaxSide = 32767;
 
-bool Composited(Display *display)
-{
-    std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-    return g_x11.XGetSelectionOwner(display, HostX11Atom(name.c_str())) != None;
-}
-
 bool HasRgbLayout(const Visual *visual)
 {
     return visual->c_class == TrueColor && visual->red_mask == 0xff0000 &&
@@ -42,28 +36,6 @@ uint32_t Unpremultiplied(uint32_t pixel)
         return (value > 255 ? 255 : value) << shift;
     };
     return channel(16) | channel(8) | channel(0);
-}
-
-// The runs of each row that are at least half opaque.
-std::vector<XRectangle> OpaqueRuns(const HostX11DragSource &drag)
-{
-    std::vector<XRectangle> runs;
-    for (uint32_t y = 0; y < drag.image_height; y++)
-    {
-        const uint32_t *row = drag.image.data() + size_t(y) * drag.image_width;
-        uint32_t x = 0;
-        while (x < drag.image_width)
-        {
-            while (x < drag.image_width && (row[x] >> 24) < 128)
-                x++;
-            uint32_t start = x;
-            while (x < drag.image_width && (row[x] >> 24) >= 128)
-                x++;
-            if (x > start)
-                runs.push_back({short(start), short(y), static_cast<unsigned short>(x - start), 1});
-        }
-    }
-    return runs;
 }
 
 // A pixmap of the depth holding the image.
@@ -113,8 +85,8 @@ Window HostX11DragImageCreate(const HostX11DragSource &drag)
         drag.image.size() != size_t(drag.image_width) * drag.image_height ||
         !g_x11.XShapeQueryExtension(display, &event, &error))
         return 0;
-    bool alpha =
-        Composited(display) && HostX11FindAlphaVisual() && HasRgbLayout(g_host_x11.alpha_visual);
+    bool alpha = HostX11CompositingManagerRuns() && HostX11FindAlphaVisual() &&
+                 HasRgbLayout(g_host_x11.alpha_visual);
     if (!alpha && !HasRgbLayout(DefaultVisual(display, DefaultScreen(display)))) return 0;
     Pixmap pixmap = ImagePixmap(display, drag, alpha);
     if (pixmap == 0) return 0;
@@ -143,7 +115,10 @@ Window HostX11DragImageCreate(const HostX11DragSource &drag)
                                   Unsorted);
     if (!alpha)
     {
-        std::vector<XRectangle> runs = OpaqueRuns(drag);
+        std::vector<XRectangle> runs;
+        for (const HostX11Rectangle &r :
+             HostX11OpaqueRuns(drag.image.data(), drag.image_width, drag.image_height))
+            runs.push_back({r.x, r.y, r.width, r.height});
         g_x11.XShapeCombineRectangles(display, window, ShapeBounding, 0, 0, runs.data(),
                                       int(runs.size()), ShapeSet, YXBanded);
     }

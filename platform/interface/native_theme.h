@@ -221,6 +221,9 @@ class RyNativeTheme
     // its check mark and its cascade arrow; the label is the caller's. False when the menu draws
     // its own.
     virtual bool DrawMenuItem(RyGContext *, const RyRectangle &, uint32_t) { return false; }
+    // The colour of the label of a pop-up menu's item drawn by the look (RyThemeMenuItemFlags),
+    // for its highlighted or disabled item; false when the item's own text colour stands.
+    virtual bool GetMenuItemTextColor(uint32_t, RyColor &) { return false; }
     // Draws the metal look's background of an object over its rectangle (the second, card
     // coordinates) within the dirty one (the first); false when the look has none.
     virtual bool DrawMetalBackground(RyGContext *, const RyRectangle &, const RyRectangle &)
@@ -244,6 +247,10 @@ class RyNativeTheme
     virtual uint32_t GetWidgetInfoSize() { return 0; }
     // The room around a tool tip's text.
     virtual uint32_t GetToolTipPadding() { return 0; }
+    // Cuts an open tool tip's window to the outline of the look's tip background over rect (the
+    // tip's own coordinates), where the screen cannot blend its transparent parts; false when
+    // the window keeps its whole rectangle.
+    virtual bool ShapeToolTipWindow(const RyPlatformWindow *, const RyRectangle &) { return false; }
     // Draws a tool tip's background over rect (card coordinates) into the graphics context;
     // false when the look has none and the tip fills its own background colour.
     virtual bool DrawToolTipBackground(RyGContext *, const RyRectangle &) { return false; }

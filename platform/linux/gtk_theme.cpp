@@ -324,6 +324,7 @@ void RyGtkTheme::Finalize()
         HostGtkStyleDestroy(style);
         style = nullptr;
     }
+    m_tool_tip_face.reset();
     m_loaded = false;
     m_start_tried = false;
     m_started = false;
@@ -629,6 +630,21 @@ bool RyGtkTheme::DrawSlider(RyGContext *context, const RyWidgetInfo &info, const
                        nullptr) &&
            DrawElement(context, thumb, Piece(info, thumb, kRyWidgetPartThumb).state, thumb_rect,
                        thumb_rect, nullptr);
+}
+
+bool RyGtkTheme::RenderElement(uint32_t type, uint32_t state, int32_t width, int32_t height,
+                               std::vector<uint32_t> &r_pixels)
+{
+    HostGtkStyle *style = Style(type);
+    if (style == nullptr || width <= 0 || height <= 0 || width > kLargestElement ||
+        height > kLargestElement)
+        return false;
+    r_pixels.assign(size_t(width) * size_t(height), 0);
+    HostGtkBox all = {0, 0, double(width), double(height)};
+    HostGtkDrawing drawing = {
+        ElementOf(type).paint, GtkState(type, state), nullptr, all, all, nullptr, 0};
+    HostGtkPixels target = {r_pixels.data(), width, height, int32_t(width * sizeof(uint32_t))};
+    return HostGtkDraw(style, target, drawing);
 }
 
 bool RyGtkTheme::DrawElement(RyGContext *context, uint32_t type, uint32_t state,

@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 #include "platform/interface/native_theme.h"
 #include "platform/linux/theme_layout.h"
 
@@ -39,11 +42,19 @@ class RyGtkTheme : public RyNativeTheme
     bool DrawMenuBackground(RyGContext *context, const RyRectangle &rect, bool gutter) override;
     bool DrawMenuBarItem(RyGContext *context, const RyRectangle &rect, uint32_t item) override;
     bool DrawMenuItem(RyGContext *context, const RyRectangle &rect, uint32_t item) override;
+    bool GetMenuItemTextColor(uint32_t item, RyColor &r_color) override;
     bool GetPropertyString(const RyWidgetInfo &info, uint32_t index, const char *&r_text) override;
     uint32_t GetWidgetInfoSize() override { return sizeof(RyWidgetInfo); }
     uint32_t GetToolTipPadding() override { return 3; }
     bool DrawToolTipBackground(RyGContext *context, const RyRectangle &rect) override;
     bool GetToolTipTextColor(RyColor &r_color) override;
+    // Without a compositing manager the tip's window is cut to the pixels of GTK's tip
+    // background that are at least half opaque (its rounded corners left out).
+    bool ShapeToolTipWindow(const RyPlatformWindow *window, const RyRectangle &rect) override;
+    // The look's font for tool tips (theme class 20), the face borrowed from the theme; false
+    // for other classes, which keep the engine's own fonts.
+    bool GetFont(uint32_t theme_class, RyNameRef &r_name, uint16_t &r_size,
+                 uint16_t &r_style) override;
 
     // The look's defaults for a control type (RyControlType's numbers), read from the GTK style
     // of its widget; false when GTK does not run or the look has none. See the free functions
@@ -76,6 +87,10 @@ class RyGtkTheme : public RyNativeTheme
     bool DrawProgress(RyGContext *context, const RyWidgetInfo &info, const RyRectangle &rect);
     bool DrawSlider(RyGContext *context, const RyWidgetInfo &info, const RyRectangle &rect);
     RyRectangle Content(uint32_t type, uint32_t state, const RyRectangle &rect);
+    // The element of the type in the state over the whole of width × height pixels of its own,
+    // premultiplied; false when GTK does not draw it.
+    bool RenderElement(uint32_t type, uint32_t state, int32_t width, int32_t height,
+                       std::vector<uint32_t> &r_pixels);
     // One element of the type over rect, clipped to clip and leaving out leave_out when set.
     bool DrawElement(RyGContext *context, uint32_t type, uint32_t state, const RyRectangle &rect,
                      const RyRectangle &clip, const RyRectangle *leave_out);
@@ -86,6 +101,8 @@ class RyGtkTheme : public RyNativeTheme
     std::array<HostGtkStyle *, kStyleCount> m_styles = {};
     // The menu colours read at load: text, highlight, menu, button shadow.
     std::array<std::string, 4> m_menu_colors;
+    // The face of the tool tips' font, once asked for.
+    RyOwned<RyName> m_tool_tip_face;
 };
 
 // The engine's control types, as the theme defaults take them.

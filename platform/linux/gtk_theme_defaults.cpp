@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/values/error.h"
 #include "platform/host/host_gtk.h"
 #include "platform/linux/gtk_theme.h"
 
@@ -107,17 +108,31 @@ bool RyGtkTheme::GetControlFont(uint32_t type, std::string &r_face, uint16_t &r_
     return true;
 }
 
-bool RyGtkTheme::DrawToolTipBackground(RyGContext *context, const RyRectangle &rect)
-{
-    RyWidgetInfo tip = {kRyWidgetToolTip, 0, 0, 0, kRyWidgetDataNone, nullptr, nullptr};
-    return Started() && DrawWidgetInRect(context, tip, rect);
-}
-
 bool RyGtkTheme::GetToolTipTextColor(RyColor &r_color)
 {
     uint8_t rgb[3];
     if (!Started() || !HostGtkStyleColor(Style(kToolTipTextStyle), 0, false, rgb)) return false;
     r_color = Widen(rgb);
+    return true;
+}
+
+bool RyGtkTheme::GetFont(uint32_t theme_class, RyNameRef &r_name, uint16_t &r_size,
+                         uint16_t &r_style)
+{
+    std::string face;
+    uint16_t size = 0;
+    if (theme_class != kRyControlTypeToolTip || !GetControlFont(theme_class, face, size))
+        return false;
+    RyOwned<RyName> name;
+    if (!RyNameCreateWithNativeChars(face.data(), uint32_t(face.size()), name.out()))
+    {
+        RyErrorReset();
+        return false;
+    }
+    m_tool_tip_face = std::move(name);
+    r_name = m_tool_tip_face.get();
+    r_size = size;
+    r_style = 0;
     return true;
 }
 

@@ -81,3 +81,15 @@ bool RyGtkTheme::DrawMenuItem(RyGContext *context, const RyRectangle &rect, uint
     }
     return true;
 }
+
+bool RyGtkTheme::GetMenuItemTextColor(uint32_t item, RyColor &r_color)
+{
+    if (!Started() || (item & kRyThemeMenuItemSeparator) != 0) return false;
+    uint32_t state = (item & kRyThemeMenuItemDisabled) != 0 ? kHostGtkStateInsensitive
+                     : (item & kRyThemeMenuItemHot) != 0    ? kHostGtkStatePrelight
+                                                            : kHostGtkStateNormal;
+    uint8_t rgb[3];
+    if (!HostGtkStyleColor(Style(kRyWidgetMenu), state, false, rgb)) return false;
+    r_color = {uint16_t(rgb[0] * 257), uint16_t(rgb[1] * 257), uint16_t(rgb[2] * 257)};
+    return true;
+}

@@ -222,6 +222,9 @@ class RyCard : public RyObject
     void Draw(RyContext &context, const RyRectangle &dirty);
     // The back colour or pattern of the card, over its stack's where the card's lets it show.
     void DrawBackground(RyContext &context, const RyRectangle &dirty);
+    // The look's pop-up menu background over a menu stack's card; false when there is no look,
+    // the card shows no menu or the look draws none, and the card draws its own.
+    bool DrawMenuBackground(RyContext &context);
     // The card's border, or the frame of a menu window, unless the dirty rectangle lies
     // inside it or the context prints.
     void DrawBorder(RyContext &context, const RyRectangle &dirty);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "objects/appearance/patterns.h"
+#include "platform/interface/native_theme.h"
 #include "stack/card/card.h"
 #include "stack/card/draw_index.h"
 #include "stack/control/control.h"
@@ -56,12 +57,25 @@ void Fill(RyContext &context, const RyRectangle &dirty, const BackFill &fill, co
 
 void RyCard::Draw(RyContext &context, const RyRectangle &dirty)
 {
-    DrawBackground(context, dirty);
+    // A button's menu under the look is the look's pop-up menu, frame and all.
+    bool themed = DrawMenuBackground(context);
+    if (!themed) DrawBackground(context, dirty);
     DrawControls(context, dirty);
     context.SetOpacity(255);
     context.SetInk(kRyInkSrcCopy);
-    DrawBorder(context, dirty);
+    if (!themed) DrawBorder(context, dirty);
     DrawSelection(context, dirty);
+}
+
+bool RyCard::DrawMenuBackground(RyContext &context)
+{
+    RyStack *stack = GetCardStack();
+    if (RyThemeEmulatedLook == 0 || stack == nullptr || !stack->IsMenu()) return false;
+    RyGContext *graphics = nullptr;
+    if (!context.LockGraphicsContext(graphics)) return false;
+    bool drawn = RyNativeThemeGet().DrawMenuBackground(graphics, GetRect(), false);
+    context.UnlockGraphicsContext(graphics);
+    return drawn;
 }
 
 void RyCard::DrawControls(RyContext &context, const RyRectangle &dirty)

@@ -13,6 +13,7 @@
 #include "foundation/values/name.h"
 
 #include "objects/dispatch/dispatch.h"
+#include "platform/interface/native_theme.h"
 #include "platform/interface/screen_context.h"
 #include "stack/card/card.h"
 #include "stack/drawing/context.h"
@@ -51,6 +52,9 @@ template <typename Each> void ForEachLine(RyStringRef text, Each each)
             start = i + 1;
         }
 }
+
+// The theme class of a tip that sets none: the look's tool tip.
+constexpr uint32_t kToolTipThemeClass = 20;
 
 uint16_t ClampToU16(double value)
 {
@@ -155,18 +159,35 @@ void RyToolTip::Show()
                           kAnchorSize};
 
     ReleaseFont();
-    RyOwned<RyName> face;
-    if (!RyNameCreateWithNativeChars(kRyToolTipFontName, sizeof kRyToolTipFontName - 1,
-                                     face.out()) ||
-        !RyFontCreate(face, 0, kRyToolTipFontSize, m_font))
+    bool themed = RyThemeEmulatedLook != 0;
+    RyNativeTheme &theme = RyNativeThemeGet();
+    RyNameRef theme_face = nullptr;
+    uint16_t theme_size = 0, theme_style = 0;
+    if (themed && theme.GetFont(ThemeClass(), theme_face, theme_size, theme_style) &&
+        theme_face != nullptr)
     {
-        // Without a font the tip still opens, sized with no line metrics.
-        RyErrorReset();
-        m_font = nullptr;
+        if (!RyFontCreate(theme_face, 0, theme_size, m_font))
+        {
+            RyErrorReset();
+            m_font = nullptr;
+        }
+    }
+    if (m_font == nullptr)
+    {
+        RyOwned<RyName> face;
+        if (!RyNameCreateWithNativeChars(kRyToolTipFontName, sizeof kRyToolTipFontName - 1,
+                                         face.out()) ||
+            !RyFontCreate(face, 0, kRyToolTipFontSize, m_font))
+        {
+            // Without a font the tip still opens, sized with no line metrics.
+            RyErrorReset();
+            m_font = nullptr;
+        }
     }
     m_line_height = ClampToU16(std::trunc(RyFontGetAscent(m_font) + RyFontGetDescent(m_font)));
     RyGAffineTransform transform = GetDeviceTransform();
-    double width = 0, height = 0;
+    // The look's tip keeps room above its first line.
+    double width = 0, height = themed ? theme.GetToolTipPadding() : 0;
     RyStringRef text = GetText();
     ForEachLine(text,
                 [&](RyRange line)
@@ -184,6 +205,17 @@ void RyToolTip::Show()
     OpenWindow(anchor, kRyStackModeToolTip, nullptr, 0, 0);
     RyLockMessages = lock_messages;
     m_shown = true;
+    // The look's tip may not be a rectangle: its window takes the tip's outline.
+    if (themed && HasWindow())
+    {
+        const RyRectangle &rect = GetRect();
+        (void)theme.ShapeToolTipWindow(GetWindow(), {0, 0, rect.width, rect.height});
+    }
+}
+
+uint32_t RyToolTip::ThemeClass() const
+{
+    return GetThemeClass() != 0 ? GetThemeClass() : kToolTipThemeClass;
 }
 
 void RyToolTip::CloseTip()
@@ -199,14 +231,31 @@ void RyToolTip::CloseTip()
     ReleaseFont();
 }
 
+bool RyToolTip::DrawThemeBackground(RyContext &context, const RyRectangle &rect)
+{
+    if (RyThemeEmulatedLook == 0) return false;
+    RyGContext *graphics = nullptr;
+    if (!context.LockGraphicsContext(graphics)) return false;
+    bool drawn = RyNativeThemeGet().DrawToolTipBackground(graphics, rect);
+    context.UnlockGraphicsContext(graphics);
+    return drawn;
+}
+
 void RyToolTip::DrawContent(RyContext &context, const RyRectangle &)
 {
     if (!IsShowing()) return;
     const RyRectangle &size = GetRect();
     RyRectangle all = {0, 0, size.width, size.height};
-    context.SetForeground(kRyToolTipBackground);
-    context.FillRect(all, false);
-    context.SetForeground(RyScreenContextGet().GetBlack());
+    bool themed = DrawThemeBackground(context, all);
+    RyColor text_color = RyScreenContextGet().GetBlack();
+    if (themed)
+        (void)RyNativeThemeGet().GetToolTipTextColor(text_color);
+    else
+    {
+        context.SetForeground(kRyToolTipBackground);
+        context.FillRect(all, false);
+    }
+    context.SetForeground(text_color);
     RyStringRef text = GetText();
     int32_t index = 0;
     ForEachLine(text,
@@ -217,7 +266,8 @@ void RyToolTip::DrawContent(RyContext &context, const RyRectangle &)
                     context.DrawTextSubstring(kTextLeft, int16_t(std::min(baseline, 32767)), text,
                                               line, m_font, false, false, false, false);
                 });
-    DrawBorder(context, all, GetBorderWidth());
+    // The look's background is the tip's frame.
+    if (!themed) DrawBorder(context, all, GetBorderWidth());
 }
 
 RyExecStatus RyToolTip::HandleMessage(RyHandlerKind kind, RyNameRef message,

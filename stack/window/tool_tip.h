@@ -62,6 +62,10 @@ class RyToolTip : public RyStack
     void DrawContent(RyContext &context, const RyRectangle &dirty) override;
 
   private:
+    // The class the look knows the tip by: its own, else the look's tool tip.
+    uint32_t ThemeClass() const;
+    // The look's background over rect; false without a look or when it draws none.
+    bool DrawThemeBackground(RyContext &context, const RyRectangle &rect);
     void Schedule(const char *message, uint32_t delay_ms);
     void CancelTimers();
     void ReleaseFont();

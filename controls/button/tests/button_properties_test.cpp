@@ -191,6 +191,36 @@ TEST_F(ButtonPropertiesTest, MixedShowsItsOwnStateAndABadHiliteChangesNothing)
     EXPECT_EQ(Read(*button, kRyPropertyHilite), "true");
 }
 
+TEST_F(ButtonPropertiesTest, AnOpeningButtonShowsTheHiliteItsCardRecords)
+{
+    struct Row
+    {
+        const char *what;
+        bool shared;
+        bool hilite;
+    };
+    const Row rows[] = {
+        {"a shared hilite, on", true, true},
+        {"a shared hilite, off", true, false},
+        {"the card's own hilite, on", false, true},
+        {"the card's own hilite, off", false, false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        RyButton *button = Add("b");
+        ASSERT_TRUE(Write(*button, kRyPropertySharedHilite, row.shared ? "true" : "false"));
+        ASSERT_TRUE(Write(*button, kRyPropertyHilite, row.hilite ? "true" : "false"));
+        for (int opening = 0; opening < 2; opening++)
+        {
+            (void)button->Open();
+            EXPECT_EQ(button->HasState(kRyButtonStateHilited), row.hilite) << "opening " << opening;
+            while (button->GetOpenCount() != 0)
+                (void)button->Close();
+        }
+    }
+}
+
 TEST_F(ButtonPropertiesTest, MenuHistoryOfTabsAndOptionsClampsAndReportsChanges)
 {
     for (const char *mode : {"tabbed", "option"})

@@ -2,6 +2,8 @@
 // window of its own below the button, moving onto the cascading item opens the submenu as
 // another beside it, and each window read back with XGetImage equals its menu stack drawn
 // into a memory surface. The release off every item closes both.
+#include <cstdlib>
+
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "exec/interface/interface.h"
@@ -10,6 +12,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/mouse_state.h"
 #include "platform/interface/font_list.h"
+#include "platform/linux/gtk_theme.h"
 #include "platform/linux/platform_fonts.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 
@@ -173,6 +176,88 @@ TEST_F(X11ButtonMenus, AScriptedClickLeavesAPulldownOpenAndDropsAComboList)
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
     while (combo->GetOpenCount() != 0)
         (void)combo->Close();
+}
+
+TEST_F(X11ButtonMenus, UnderGtkTheMenuIsGtksPopupWithItsItemsMarksAndArrows)
+{
+    setenv("GTK_THEME", "Adwaita", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    RyGtkTheme gtk;
+    ASSERT_TRUE(gtk.Load());
+    RyThemeEmulatedLook = kRyLookWindows95;
+    RyNativeThemeSet(&gtk);
+    button->SetMenuMode(kRyMenuModePopup);
+    button->SetText(MakeString("!cShow the grid\nSnap to it\n-\nExport\n\tPicture\nQuit/Q"));
+    Window window = OpenStack(kRyStackModeTopLevel, {60, 60, 320, 200});
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntilViewable(window));
+    (void)card->MouseMove(20, 20);
+    (void)card->MouseDown(1);
+    RyStack *menu = button->GetMenuStack();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(WaitUntilViewable(WindowOf(menu)));
+    std::vector<RyButton *> items;
+    for (RyCardControlRef *ref = menu->GetCurrentCard()->GetControls(), *first = ref;
+         ref != nullptr && (items.empty() || ref != first); ref = ref->GetNext())
+        items.push_back(dynamic_cast<RyButton *>(ref->GetControl()));
+    ASSERT_EQ(items.size(), 5u);
+    // The pointer onto the second item arms it.
+    RyRectangle snap = items[1]->GetRect();
+    (void)card->MouseMove(int16_t(menu->GetRect().x + snap.x + 40 - stack->GetRect().x),
+                          int16_t(menu->GetRect().y + snap.y + 4 - stack->GetRect().y));
+    ASSERT_TRUE(items[1]->HasState(kRyButtonStateArmed));
+    EXPECT_EQ(Differing(menu, "button_menu_gtk"), 0u) << "the window is the menu's drawing";
+
+    uint32_t width = menu->GetRect().width, height = menu->GetRect().height;
+    std::vector<uint32_t> shown, drawn;
+    ASSERT_TRUE(ReadBack(WindowOf(menu), width, height, shown, drawn, menu));
+    auto at = [&](int32_t x, int32_t y) { return shown[size_t(y) * width + size_t(x)]; };
+    auto rgb = [](const RyColor &c)
+    { return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8); };
+    RyColor menu_color, hot_color;
+    ASSERT_TRUE(RyPlatformGetControlColor(kRyControlTypeMenuItem, 0, 0, 3, menu_color));
+    ASSERT_TRUE(
+        RyPlatformGetControlColor(kRyControlTypeMenuItem, 0, kRyThemeStateSelected, 3, hot_color));
+    RyRectangle first = items[0]->GetRect();
+    int32_t right = int32_t(width) - 8;
+    EXPECT_EQ(at(right, first.y + first.height / 2), rgb(menu_color)) << "the look's menu";
+    EXPECT_EQ(at(right, snap.y + snap.height / 2), rgb(hot_color)) << "the armed item";
+    // The armed item's label in GTK's colour for the text of a highlighted item.
+    RyColor hot_text;
+    ASSERT_TRUE(
+        RyPlatformGetControlColor(kRyControlTypeMenuItem, 0, kRyThemeStateSelected, 1, hot_text));
+    // Near it: the glyphs' edges are smoothed into the highlight.
+    auto near = [](uint32_t a, uint32_t b)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 0x30) return false;
+        return true;
+    };
+    uint32_t label = 0;
+    for (int32_t y = snap.y; y < snap.y + snap.height; y++)
+        for (int32_t x = snap.x; x < snap.x + snap.width; x++)
+            if (near(at(x, y), rgb(hot_text))) label++;
+    EXPECT_GT(label, 10u);
+    // The first item's check mark, drawn by GTK in the column left of the labels.
+    uint32_t marked = 0;
+    for (int32_t y = first.y; y < first.y + first.height; y++)
+        for (int32_t x = first.x; x < first.x + 22; x++)
+            if (at(x, y) != rgb(menu_color)) marked++;
+    EXPECT_GT(marked, 10u);
+    // The cascade's arrow in the column right of its label.
+    RyRectangle cascade = items[3]->GetRect();
+    uint32_t arrow = 0;
+    for (int32_t y = cascade.y; y < cascade.y + cascade.height; y++)
+        for (int32_t x = cascade.x + cascade.width - 17; x < cascade.x + cascade.width; x++)
+            if (at(x, y) != rgb(menu_color)) arrow++;
+    EXPECT_GT(arrow, 4u);
+
+    button->CloseMenu(false, true);
+    RyObjectHandle::AssignFromObject(RyMenuButton, nullptr);
+    RyNativeThemeSet(nullptr);
+    RyThemeEmulatedLook = 0;
+    gtk.Finalize();
+    unsetenv("GTK_THEME");
 }
 
 } // namespace
