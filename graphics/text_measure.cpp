@@ -56,6 +56,11 @@ void RyGFlushCaches(void)
     RyGTextLayoutCacheClear();
 }
 
+bool RyGTextMeasureIsStarted(void)
+{
+    return s_started;
+}
+
 RyGTextMeasureCache *RyGTextCacheGet(void)
 {
     return s_cache;

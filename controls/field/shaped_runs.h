@@ -1,0 +1,60 @@
+// A paragraph's runs shaped once while it is laid out. Fitting lines asks the width of every
+// word and then of every line's part of each run; the font cache measures each of those a
+// piece at a time (every word with its leading space), shaping each piece on its own. Here
+// each run is shaped whole once and the same pieces are measured from its kept advances,
+// wherever those give the very width the piece alone would (graphics/text_advances.h); the
+// others are measured alone as before. Widths, and so lines and pixels, do not change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/geometry.h"
+#include "graphics/text_advances.h"
+
+struct RyFont;
+struct RyString;
+
+class RyShapedRuns
+{
+  public:
+    // The transform the paragraph's runs are measured under, set once per layout.
+    bool HasTransform() const { return m_has_transform; }
+    void SetTransform(const RyGAffineTransform &transform)
+    {
+        m_transform = transform;
+        m_has_transform = true;
+    }
+    const RyGAffineTransform &GetTransform() const { return m_transform; }
+
+    // What RyFontMeasureTextSubstring gives text[start, end) in the font under the transform,
+    // from the run [run_start, run_end) holding it shaped once. False when the run cannot be
+    // shaped so: the caller measures through the font cache.
+    bool Measure(RyFont *font, const RyString *text, uint32_t run_start, uint32_t run_end,
+                 uint32_t start, uint32_t end, float &r_width);
+
+    // Off, every range goes back to the font cache: the layout's tests compare the two.
+    static void SetEnabled(bool enabled);
+
+  private:
+    struct Run
+    {
+        RyFont *font;
+        uint32_t start;
+        uint32_t end;
+        bool usable;
+        RyGTextAdvances advances;
+        // The run's units, widened from a text held in native characters; else read in place.
+        std::u16string widened;
+    };
+    // The run in the font holding [start, end), shaped now when none does yet.
+    const Run *Find(RyFont *font, const RyString *text, uint32_t run_start, uint32_t run_end,
+                    uint32_t start, uint32_t end);
+
+    // Ordered by start.
+    std::vector<Run> m_runs;
+    std::vector<uint64_t> m_spaces;
+    RyGAffineTransform m_transform = {1, 0, 0, 1, 0, 0};
+    bool m_has_transform = false;
+};
