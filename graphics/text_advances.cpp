@@ -25,39 +25,28 @@ bool RyGTextAdvancesMeasure(const RyGTextAdvances &advances, const char16_t *tex
     }
     int64_t sum = 0;
     uint32_t from = start;
-    if (end == start + 1 && text[start] == u' ')
+    // A space alone, as a line's last piece often is, and the leading space of a right-to-left
+    // piece, are the lone space shaped so.
+    if (text[start] == u' ' && (end == start + 1 || advances.right_to_left))
     {
-        // A space alone, as a line's last piece often is: the lone space shaped so.
         if (advances.space < 0) return false;
         sum = advances.space;
-        from = end;
-    }
-    else if (advances.right_to_left)
-    {
-        if (text[start] == u' ')
-        {
-            if (advances.space < 0) return false;
-            sum = advances.space;
-            from = start + 1;
-        }
-        // Alone, spaces after the first would be shaped in runs of their own.
-        for (uint32_t u = from; u < end; u++)
-            if (text[u] == u' ') return false;
+        from = start + 1;
     }
     if (from < end)
     {
-        if ((flags[from] & kRyGTextAdvanceCut) == 0 || (flags[end] & kRyGTextAdvanceCut) == 0)
+        const uint8_t first = flags[from];
+        if ((first & kRyGTextAdvanceCut) == 0 || (flags[end] & kRyGTextAdvanceCut) == 0 ||
+            (first & kRyGTextAdvanceUnknown) != 0)
             return false;
-        bool strong = false;
-        for (uint32_t u = from; u < end; u++)
-        {
-            const uint8_t bits = flags[u];
-            if ((bits & kRyGTextAdvanceUnknown) != 0) return false;
-            if (u != from && (bits & kRyGTextAdvancePieceStart) != 0) return false;
-            strong = strong || (bits & kRyGTextAdvanceStrong) != 0;
-            sum += advances.advances[u];
-        }
-        if (!strong && (flags[from] & kRyGTextAdvanceNeutralPiece) == 0) return false;
+        // Alone, a right-to-left piece's spaces after the first would run left to right.
+        if (advances.right_to_left && text[from] == u' ') return false;
+        const RyGTextAdvances::Counts &before = advances.counts[from];
+        const RyGTextAdvances::Counts &after = advances.counts[end];
+        if (after.barriers != advances.counts[from + 1].barriers) return false;
+        if (after.strong == before.strong && (first & kRyGTextAdvanceNeutralPiece) == 0)
+            return false;
+        sum += advances.sums[end] - advances.sums[from];
     }
     if (sum * advances.scale_odd >= kExactBound) return false;
     r_width = float(double(sum) * double(advances.scale));

@@ -29,11 +29,21 @@ enum : uint8_t
 
 struct RyGTextAdvances
 {
-    // Per code unit: the advance in font units of the glyphs of the cluster that begins there;
-    // 0 for a unit inside a cluster.
-    std::vector<int32_t> advances;
+    // Per code unit and one past the end: the advances in font units of the clusters that
+    // begin before the unit, summed; a cluster's advance is its glyphs', counted at its first
+    // unit.
+    std::vector<int64_t> sums;
     // Per code unit, and one past the end: the bits above.
     std::vector<uint8_t> flags;
+    // Per code unit and one past the end, of the units before it: how many no piece may hold
+    // past its first unit (unknown ones, starts of shaping pieces, and in a right-to-left text
+    // spaces), and how many start a character of a script of its own.
+    struct Counts
+    {
+        uint32_t barriers;
+        uint32_t strong;
+    };
+    std::vector<Counts> counts;
     // The text is one right-to-left run of letters and spaces; a piece alone then shapes its
     // leading space apart, left to right.
     bool right_to_left = false;
@@ -54,5 +64,6 @@ RY_API bool RyGTextAdvancesCreate(const char16_t *text, uint32_t units, const Ry
 
 // The width RyGMeasureText gives text[start, end) alone, when the kept advances stand for it;
 // false when the piece must be measured alone. text is the one the advances were made from.
+// Costs the same whatever the piece's length.
 RY_API bool RyGTextAdvancesMeasure(const RyGTextAdvances &advances, const char16_t *text,
                                    uint32_t start, uint32_t end, float &r_width);

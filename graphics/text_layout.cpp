@@ -8,6 +8,7 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -225,11 +226,14 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
         x_layout.clusters.resize(first + count);
         x_layout.font_advances.resize(first + count);
         x_layout.unsafe_to_break.resize(first + count);
+        uint32_t *clusters = x_layout.clusters.data() + first;
+        int32_t *advances = x_layout.font_advances.data() + first;
+        uint8_t *unsafe = x_layout.unsafe_to_break.data() + first;
         for (unsigned g = 0; g < count; g++)
         {
-            x_layout.clusters[first + g] = info[g].cluster;
-            x_layout.font_advances[first + g] = position[g].x_advance;
-            x_layout.unsafe_to_break[first + g] =
+            clusters[g] = info[g].cluster;
+            advances[g] = position[g].x_advance;
+            unsafe[g] =
                 (hb_glyph_info_get_glyph_flags(&info[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
         }
         if (count > 0)
@@ -448,23 +452,28 @@ int64_t OddPartOf(float scale)
     return whole;
 }
 
-// Bits kept only while the units are noted: a glyph of the unit's cluster moves back (or the
-// cluster is too wide to count), a cluster begins at the unit, and the shaper said it is unsafe
-// to break before it.
-constexpr uint8_t kBackward = 0x20;
+// Bits kept only while the units are noted: a cluster begins at the unit, and the shaper said
+// it is unsafe to break before it.
 constexpr uint8_t kClusterStart = 0x40;
 constexpr uint8_t kUnsafe = 0x80;
 
-// Fills the advances and bits of each unit from a layout of the whole text; units start unknown.
+// Fills the sums, counts and bits of each unit from a layout of the whole text; every unit
+// starts unknown.
 void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLayout &layout,
               RyGTextAdvances &x_advances)
 {
+    const size_t length = x_advances.flags.size() - 1;
     uint8_t *flags = x_advances.flags.data();
-    int32_t *advances = x_advances.advances.data();
+    static std::vector<int32_t> cluster_advances;
+    cluster_advances.assign(length, 0);
+    int32_t *advances = cluster_advances.data();
+    // The units of the face's own pieces become known; their clusters are noted.
     for (const RyGGlyphRun &run : layout.runs)
     {
         if (run.face != format.face) continue;
         const uint32_t begin = run.text_start, end = begin + run.text_length;
+        std::fill(flags + begin, flags + end, uint8_t(0));
+        flags[begin] = kRyGTextAdvancePieceStart;
         for (size_t g = run.first; g < run.first + run.count; g++)
         {
             const uint32_t c = layout.clusters[g];
@@ -474,19 +483,30 @@ void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLa
             if (layout.unsafe_to_break[g] != 0) flags[c] |= kUnsafe;
             // A cluster too wide to count is left unknown too.
             if (layout.font_advances[g] < 0 || sum > INT32_MAX)
-                flags[c] |= kBackward;
+                flags[c] |= kRyGTextAdvanceUnknown;
             else
                 advances[c] = int32_t(sum);
         }
-        bool strong = false;
-        for (uint32_t u = begin; u < end; u++)
+    }
+    x_advances.sums.resize(length + 1);
+    x_advances.counts.resize(length + 1);
+    int64_t *sums = x_advances.sums.data();
+    RyGTextAdvances::Counts *counts = x_advances.counts.data();
+    sums[0] = 0;
+    counts[0] = {0, 0};
+    const bool right_to_left = x_advances.right_to_left;
+    for (size_t u = 0; u < length; u++)
+    {
+        const char16_t unit = text[u];
+        const uint8_t bits = flags[u];
+        const bool known = (bits & kRyGTextAdvanceUnknown) == 0;
+        uint8_t made = bits & (kRyGTextAdvanceUnknown | kRyGTextAdvancePieceStart);
+        if (known)
         {
-            const char16_t unit = text[u];
-            const uint8_t bits = flags[u];
-            uint8_t made = (bits & kBackward) != 0 ? kRyGTextAdvanceUnknown : 0;
             UChar32 c = unit;
             bool whole = !U16_IS_SURROGATE(unit);
-            if (!whole && U16_IS_LEAD(unit) && u + 1 < end && U16_IS_TRAIL(text[u + 1]))
+            if (!whole && U16_IS_LEAD(unit) && u + 1 < length && U16_IS_TRAIL(text[u + 1]) &&
+                (flags[u + 1] & kRyGTextAdvanceUnknown) == 0)
             {
                 c = U16_GET_SUPPLEMENTARY(unit, text[u + 1]);
                 whole = true;
@@ -495,27 +515,35 @@ void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLa
             {
                 const UScriptCode script = ScriptOf(c);
                 if (script != USCRIPT_COMMON && script != USCRIPT_INHERITED)
-                {
                     made |= kRyGTextAdvanceStrong;
-                    strong = true;
-                }
             }
-            if (u == begin) made |= kRyGTextAdvancePieceStart;
-            // A cut lies at a cluster the shaper may break before, beside a space, so that the
-            // piece alone loses no context a shaper could read; at a character of the face that
-            // starts no combining sequence, where a piece alone takes the same face and cuts
-            // marks alike.
-            if (u == 0 || ((unit == u' ' || text[u - 1] == u' ') && (bits & kClusterStart) != 0 &&
-                           (u == begin || (bits & kUnsafe) == 0) && !U16_IS_SURROGATE(unit) &&
-                           CombiningClassOf(unit) == 0 && Covers(format.face, unit)))
-                made |= kRyGTextAdvanceCut;
-            flags[u] = made;
         }
-        if (!strong)
+        // A cut lies at a cluster the shaper may break before, beside a space, so that the
+        // piece alone loses no context a shaper could read; at a character of the face that
+        // starts no combining sequence, where a piece alone takes the same face and cuts marks
+        // alike.
+        if (u == 0 ||
+            (known && (unit == u' ' || text[u - 1] == u' ') && (bits & kClusterStart) != 0 &&
+             ((bits & kRyGTextAdvancePieceStart) != 0 || (bits & kUnsafe) == 0) &&
+             !U16_IS_SURROGATE(unit) && CombiningClassOf(unit) == 0 && Covers(format.face, unit)))
+            made |= kRyGTextAdvanceCut;
+        flags[u] = made;
+        const bool barrier =
+            !known || (bits & kRyGTextAdvancePieceStart) != 0 || (right_to_left && unit == u' ');
+        sums[u + 1] = sums[u] + advances[u];
+        counts[u + 1] = {counts[u].barriers + (barrier ? 1u : 0u),
+                         counts[u].strong + ((made & kRyGTextAdvanceStrong) != 0 ? 1u : 0u)};
+    }
+    flags[length] = kRyGTextAdvanceCut;
+    // A piece of only neutral characters is shaped in the common script, as such a piece alone.
+    for (const RyGGlyphRun &run : layout.runs)
+    {
+        const uint32_t begin = run.text_start, end = begin + run.text_length;
+        if (run.face == format.face && counts[end].strong == counts[begin].strong)
             for (uint32_t u = begin; u < end; u++)
                 flags[u] |= kRyGTextAdvanceNeutralPiece;
     }
-    flags[x_advances.advances.size()] = kRyGTextAdvanceCut;
+    if (length > 4096) std::vector<int32_t>().swap(cluster_advances);
 }
 
 // The face's lone space shaped alone, as a piece of one space alone is.
@@ -536,23 +564,21 @@ int32_t LoneSpaceOf(const RyGTextFormat &format, RyGTextLayout &x_layout)
     return face.lone_space;
 }
 
-// The direction of a text that is one run as DirectionOf finds it; false for a text of both
-// directions or holding a hard line break.
+// The direction of a text that is one run as DirectionOf finds it, in one pass; false for a
+// text of both directions or holding a hard line break.
 bool OneDirectionOf(const char16_t *text, int32_t length, bool &r_right_to_left)
 {
-    bool raises = false;
+    bool raises = false, letters_and_spaces = true;
     for (int32_t i = 0; i < length; i++)
     {
-        if (IsLineBreak(text[i])) return false;
-        raises = raises || MayRaiseALevel(text[i]);
+        const char16_t c = text[i];
+        if (IsLineBreak(c)) return false;
+        raises = raises || MayRaiseALevel(c);
+        letters_and_spaces = letters_and_spaces && (c == u' ' || IsRightToLeftLetter(c));
     }
-    if (!raises)
-    {
-        r_right_to_left = false;
-        return true;
-    }
-    r_right_to_left = true;
-    return DirectionOf(text, length) == LineDirection::kRightToLeft;
+    r_right_to_left = raises;
+    return !raises || (letters_and_spaces && IsRightToLeftLetter(text[0]) &&
+                       IsRightToLeftLetter(text[length - 1]));
 }
 
 } // namespace
@@ -586,7 +612,6 @@ bool RyGTextAdvancesCreate(const char16_t *text, uint32_t units, const RyGFont &
         layout.runs.clear();
         LineMetrics metrics;
         ShapeRun(text, length, 0, length, right_to_left, length, format, layout, metrics);
-        made.advances.assign(units, 0);
         made.flags.assign(size_t(units) + 1, kRyGTextAdvanceUnknown);
         NoteRuns(text, format, layout, made);
         // A long text's buffers are let go after it.

@@ -645,7 +645,8 @@ bool RyParagraph::ComputeLevels()
     {
         uint32_t start = block->GetStart();
         uint8_t level = level_at(start);
-        uint32_t stretch = start + 1;
+        // Without levels of its own the whole text is at the base: no run splits.
+        uint32_t stretch = count == 0 ? std::max(block->GetEnd(), start + 1) : start + 1;
         while (stretch < block->GetEnd() && level_at(stretch) == level)
             stretch++;
         if (stretch < block->GetEnd() && block->Split(stretch) == nullptr) return false;

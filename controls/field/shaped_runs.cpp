@@ -45,11 +45,14 @@ const RyShapedRuns::Run *RyShapedRuns::Find(RyFont *font, const RyString *text, 
         if (run.font == font && run.start <= start && end <= run.end) return &run;
     }
     if (start < run_start || end > run_end) return nullptr;
-    Run made{font, run_start, run_end, false, {}, {}};
+    Run made{font, run_start, run_end, false, {}, nullptr, {}, {}};
     auto *string = const_cast<RyString *>(text);
     const char16_t *units = RyStringGetUnicodeCharPtr(string);
     if (units != nullptr)
+    {
         units += run_start;
+        made.units = units;
+    }
     else
     {
         made.widened.resize(run_end - run_start);
@@ -57,9 +60,12 @@ const RyShapedRuns::Run *RyShapedRuns::Find(RyFont *font, const RyString *text, 
         units = made.widened.data();
     }
     RyPlatformFont *platform = RyFontGetPlatformFont(font);
-    made.usable = platform != nullptr &&
-                  RyGTextAdvancesCreate(units, run_end - run_start, GraphicsFontOf(font, *platform),
-                                        made.advances);
+    if (platform != nullptr)
+    {
+        made.description = GraphicsFontOf(font, *platform);
+        made.usable =
+            RyGTextAdvancesCreate(units, run_end - run_start, made.description, made.advances);
+    }
     return &*m_runs.insert(after, std::move(made));
 }
 
@@ -67,15 +73,11 @@ bool RyShapedRuns::Measure(RyFont *font, const RyString *text, uint32_t run_star
                            uint32_t start, uint32_t end, float &r_width)
 {
     const RyGAffineTransform &transform = m_transform;
-    if (!s_enabled || font == nullptr || start >= end ||
-        end > RyStringGetLength(const_cast<RyString *>(text)))
-        return false;
+    if (!s_enabled || font == nullptr || start >= end) return false;
     const Run *run = Find(font, text, run_start, run_end, start, end);
     if (run == nullptr || !run->usable) return false;
-    const char16_t *run_units =
-        run->widened.empty() ? RyStringGetUnicodeCharPtr(const_cast<RyString *>(text)) + run->start
-                             : run->widened.data();
-    const RyGFont description = GraphicsFontOf(font, *RyFontGetPlatformFont(font));
+    const char16_t *run_units = run->units != nullptr ? run->units : run->widened.data();
+    const RyGFont &description = run->description;
     // The pieces the font cache would cut the range into, each answered from the run's advances
     // or, where those cannot stand for it, measured alone as the font cache measures it.
     const uint32_t first = start - run->start, length = end - start;

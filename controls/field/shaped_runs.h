@@ -29,8 +29,9 @@ class RyShapedRuns
     const RyGAffineTransform &GetTransform() const { return m_transform; }
 
     // What RyFontMeasureTextSubstring gives text[start, end) in the font under the transform,
-    // from the run [run_start, run_end) holding it shaped once. False when the run cannot be
-    // shaped so: the caller measures through the font cache.
+    // from the run [run_start, run_end) holding it shaped once; the range lies in the text, whose
+    // units stay as they are through the layout. False when the run cannot be shaped so: the
+    // caller measures through the font cache.
     bool Measure(RyFont *font, const RyString *text, uint32_t run_start, uint32_t run_end,
                  uint32_t start, uint32_t end, float &r_width);
 
@@ -45,8 +46,12 @@ class RyShapedRuns
         uint32_t end;
         bool usable;
         RyGTextAdvances advances;
-        // The run's units, widened from a text held in native characters; else read in place.
+        // The run's units where the text holds them as UTF-16, else widened from its native
+        // characters (a move of the run moves them, so no pointer to them is kept).
+        const char16_t *units;
         std::u16string widened;
+        // The font as the font cache describes it to the graphics library.
+        RyGFont description;
     };
     // The run in the font holding [start, end), shaped now when none does yet.
     const Run *Find(RyFont *font, const RyString *text, uint32_t run_start, uint32_t run_end,
