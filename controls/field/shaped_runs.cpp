@@ -31,8 +31,8 @@ void RyShapedRuns::SetEnabled(bool enabled)
     s_enabled = enabled;
 }
 
-const RyShapedRuns::Run *RyShapedRuns::Find(RyFont *font, const RyString *text, uint32_t run_start,
-                                            uint32_t run_end, uint32_t start, uint32_t end)
+RyShapedRuns::Run &RyShapedRuns::Find(RyFont *font, const RyGFont &description, uint32_t run_start,
+                                      uint32_t run_end, uint32_t start, uint32_t end)
 {
     // Runs are fitted front to back, so the one wanted is nearly always the last.
     auto after = m_runs.end();
@@ -41,69 +41,97 @@ const RyShapedRuns::Run *RyShapedRuns::Find(RyFont *font, const RyString *text, 
                                  [](uint32_t at, const Run &run) { return at < run.start; });
     if (after != m_runs.begin())
     {
-        const Run &run = *(after - 1);
-        if (run.font == font && run.start <= start && end <= run.end) return &run;
+        Run &run = *(after - 1);
+        if (run.font == font && run.start <= start && end <= run.end) return run;
     }
-    if (start < run_start || end > run_end) return nullptr;
-    Run made{font, run_start, run_end, false, {}, nullptr, {}, {}};
+    Run made;
+    made.font = font;
+    made.start = run_start;
+    made.end = run_end;
+    made.description = description;
+    return *m_runs.insert(after, std::move(made));
+}
+
+void RyShapedRuns::Shape(Run &x_run, const RyString *text)
+{
+    x_run.shaped = true;
     auto *string = const_cast<RyString *>(text);
     const char16_t *units = RyStringGetUnicodeCharPtr(string);
+    const uint32_t length = x_run.end - x_run.start;
     if (units != nullptr)
     {
-        units += run_start;
-        made.units = units;
+        units += x_run.start;
+        x_run.units = units;
     }
     else
     {
-        made.widened.resize(run_end - run_start);
-        RyStringGetChars(string, {run_start, run_end - run_start}, made.widened.data());
-        units = made.widened.data();
+        x_run.widened.resize(length);
+        RyStringGetChars(string, {x_run.start, length}, x_run.widened.data());
+        units = x_run.widened.data();
     }
-    RyPlatformFont *platform = RyFontGetPlatformFont(font);
-    if (platform != nullptr)
-    {
-        made.description = GraphicsFontOf(font, *platform);
-        made.usable =
-            RyGTextAdvancesCreate(units, run_end - run_start, made.description, made.advances);
-    }
-    return &*m_runs.insert(after, std::move(made));
+    x_run.usable = RyGTextAdvancesCreate(units, length, x_run.description, x_run.advances);
 }
 
 bool RyShapedRuns::Measure(RyFont *font, const RyString *text, uint32_t run_start, uint32_t run_end,
                            uint32_t start, uint32_t end, float &r_width)
 {
-    const RyGAffineTransform &transform = m_transform;
-    if (!s_enabled || font == nullptr || start >= end) return false;
-    const Run *run = Find(font, text, run_start, run_end, start, end);
-    if (run == nullptr || !run->usable) return false;
-    const char16_t *run_units = run->units != nullptr ? run->units : run->widened.data();
-    const RyGFont &description = run->description;
-    // The pieces the font cache would cut the range into, each answered from the run's advances
-    // or, where those cannot stand for it, measured alone as the font cache measures it.
-    const uint32_t first = start - run->start, length = end - start;
-    const char16_t *units = run_units + first;
+    if (!s_enabled || font == nullptr || start >= end || start < run_start || end > run_end)
+        return false;
+    RyPlatformFont *platform = RyFontGetPlatformFont(font);
+    if (platform == nullptr) return false;
+    if (m_runs.empty() || m_runs.back().font != font || m_runs.back().start > start ||
+        m_runs.back().end < end)
+        m_description = GraphicsFontOf(font, *platform);
+    Run &run = Find(font, m_description, run_start, run_end, start, end);
+    if (run.shaped && !run.usable) return false;
+    // The range's units, read in place or widened from native characters as the font cache
+    // widens them.
+    const uint32_t length = end - start;
+    const char16_t *units = nullptr;
+    if (run.shaped)
+        units = (run.units != nullptr ? run.units : run.widened.data()) + (start - run.start);
+    else if (const char16_t *held = RyStringGetUnicodeCharPtr(const_cast<RyString *>(text)))
+        units = held + start;
+    else
+    {
+        m_widened.resize(length);
+        RyStringGetChars(const_cast<RyString *>(text), {start, length}, m_widened.data());
+        units = m_widened.data();
+    }
+    const RyGFont &description = run.description;
+    // Each of the pieces the font cache would cut the range into. A run is shaped only once a
+    // piece of it misses the width cache: a paragraph laid out again unchanged measures as the
+    // font cache measures it. Shaped, its pieces are answered from the advances where those
+    // stand for them, else measured alone as the font cache does.
+    auto measure = [&](uint32_t offset, uint32_t count)
+    {
+        float width = 0;
+        if (!run.shaped)
+        {
+            if (RyGMeasureTextIfCached(units + offset, count * 2, description, m_transform, width))
+                return width;
+            Shape(run, text);
+        }
+        const uint32_t from = start - run.start + offset;
+        if (!run.usable || !RyGTextAdvancesMeasure(
+                               run.advances, run.units != nullptr ? run.units : run.widened.data(),
+                               from, from + count, width))
+            width = RyGMeasureText(nullptr, units + offset, count * 2, description, m_transform);
+        return width;
+    };
     // A word, with its space or without, is the font cache's one piece: fewer units than its
     // cut and no space after the first.
     if (length < kRyFontSegmentLimit &&
         std::find(units + 1, units + length, u' ') == units + length)
     {
-        if (!RyGTextAdvancesMeasure(run->advances, run_units, first, first + length, r_width))
-            r_width = RyGMeasureText(nullptr, units, length * 2, description, transform);
+        r_width = measure(0, length);
         return true;
     }
     m_spaces.resize(RyFontSpaceWords(length));
     RyFontFindSpaces(units, length, m_spaces.data());
     float width = 0;
     RyFontWalkSegments(units, length, m_spaces.data(), false,
-                       [&](uint32_t offset, uint32_t count)
-                       {
-                           float piece = 0;
-                           if (!RyGTextAdvancesMeasure(run->advances, run_units, first + offset,
-                                                       first + offset + count, piece))
-                               piece = RyGMeasureText(nullptr, units + offset, count * 2,
-                                                      description, transform);
-                           width += piece;
-                       });
+                       [&](uint32_t offset, uint32_t count) { width += measure(offset, count); });
     r_width = width;
     return true;
 }

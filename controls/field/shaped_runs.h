@@ -41,25 +41,31 @@ class RyShapedRuns
   private:
     struct Run
     {
-        RyFont *font;
-        uint32_t start;
-        uint32_t end;
-        bool usable;
+        RyFont *font = nullptr;
+        uint32_t start = 0;
+        uint32_t end = 0;
+        // The font as the font cache describes it to the graphics library.
+        RyGFont description = {};
+        bool shaped = false;
+        bool usable = false;
         RyGTextAdvances advances;
         // The run's units where the text holds them as UTF-16, else widened from its native
         // characters (a move of the run moves them, so no pointer to them is kept).
-        const char16_t *units;
+        const char16_t *units = nullptr;
         std::u16string widened;
-        // The font as the font cache describes it to the graphics library.
-        RyGFont description;
     };
-    // The run in the font holding [start, end), shaped now when none does yet.
-    const Run *Find(RyFont *font, const RyString *text, uint32_t run_start, uint32_t run_end,
-                    uint32_t start, uint32_t end);
+    // The run in the font holding [start, end), made unshaped for [run_start, run_end) when
+    // there is none.
+    Run &Find(RyFont *font, const RyGFont &description, uint32_t run_start, uint32_t run_end,
+              uint32_t start, uint32_t end);
+    void Shape(Run &x_run, const RyString *text);
 
     // Ordered by start.
     std::vector<Run> m_runs;
     std::vector<uint64_t> m_spaces;
+    std::u16string m_widened;
+    // The description of the font of the run last made.
+    RyGFont m_description = {};
     RyGAffineTransform m_transform = {1, 0, 0, 1, 0, 0};
     bool m_has_transform = false;
 };

@@ -15,6 +15,7 @@
 #include "controls/field/shaped_runs.h"
 #include "foundation/text/bidi.h"
 #include "foundation/values/memory.h"
+#include "graphics/text.h"
 #include "objects/appearance/text_style.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 
@@ -72,8 +73,10 @@ class FieldShapedRuns : public DejaVuFieldFixture
         DejaVuFieldFixture::TearDown();
     }
 
+    // From an empty width cache each time: with the pieces kept there the runs are not shaped.
     std::vector<LineRecord> LayOut(RyParagraph &paragraph, bool shaped)
     {
+        RyGFlushCaches();
         RyShapedRuns::SetEnabled(shaped);
         (void)paragraph.LayoutIfNeeded(true, false);
         RyShapedRuns::SetEnabled(true);
