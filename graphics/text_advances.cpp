@@ -5,6 +5,8 @@
 // left-to-right run of its own, shaped as a lone space is.
 #include "graphics/text_advances.h"
 
+#include "graphics/text_internal.h"
+
 namespace
 {
 
@@ -41,10 +43,9 @@ bool RyGTextAdvancesMeasure(const RyGTextAdvances &advances, const char16_t *tex
             return false;
         // Alone, a right-to-left piece's spaces after the first would run left to right.
         if (advances.right_to_left && text[from] == u' ') return false;
-        const RyGTextAdvances::Counts &before = advances.counts[from];
-        const RyGTextAdvances::Counts &after = advances.counts[end];
-        if (after.barriers != advances.counts[from + 1].barriers) return false;
-        if (after.strong == before.strong && (first & kRyGTextAdvanceNeutralPiece) == 0)
+        if (advances.barriers[end] != advances.barriers[from + 1]) return false;
+        // Alone, a piece without a letter of a script of its own is shaped as common.
+        if ((first & kRyGTextAdvanceNeutralPiece) == 0 && !RyGTextHasOwnScript(text, from, end))
             return false;
         sum += advances.sums[end] - advances.sums[from];
     }

@@ -15,9 +15,6 @@ enum : uint8_t
 {
     // A piece may begin or end before the unit (or at the end, one past the last unit).
     kRyGTextAdvanceCut = 1,
-    // The character starting at the unit belongs to a script of its own (not common or
-    // inherited).
-    kRyGTextAdvanceStrong = 2,
     // The unit begins a shaping piece of the whole.
     kRyGTextAdvancePieceStart = 4,
     // The unit's shaping piece holds no character of a script of its own.
@@ -35,15 +32,10 @@ struct RyGTextAdvances
     std::vector<int64_t> sums;
     // Per code unit, and one past the end: the bits above.
     std::vector<uint8_t> flags;
-    // Per code unit and one past the end, of the units before it: how many no piece may hold
+    // Per code unit and one past the end: how many of the units before it no piece may hold
     // past its first unit (unknown ones, starts of shaping pieces, and in a right-to-left text
-    // spaces), and how many start a character of a script of its own.
-    struct Counts
-    {
-        uint32_t barriers;
-        uint32_t strong;
-    };
-    std::vector<Counts> counts;
+    // spaces).
+    std::vector<uint32_t> barriers;
     // The text is one right-to-left run of letters and spaces; a piece alone then shapes its
     // leading space apart, left to right.
     bool right_to_left = false;
@@ -64,6 +56,7 @@ RY_API bool RyGTextAdvancesCreate(const char16_t *text, uint32_t units, const Ry
 
 // The width RyGMeasureText gives text[start, end) alone, when the kept advances stand for it;
 // false when the piece must be measured alone. text is the one the advances were made from.
-// Costs the same whatever the piece's length.
+// Costs the same whatever the piece's length, but for looking for a letter of a script of its
+// own, which a word holds at its start.
 RY_API bool RyGTextAdvancesMeasure(const RyGTextAdvances &advances, const char16_t *text,
                                    uint32_t start, uint32_t end, float &r_width);

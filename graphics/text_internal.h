@@ -66,6 +66,9 @@ void RyGTextCacheInitialize(void);
 void RyGTextCacheFinalize(void);
 // Whether measuring answers at all (between the two above).
 bool RyGTextMeasureIsStarted(void);
+// Whether text[start, end) holds a character of a script of its own, which a piece shaped
+// alone takes for its script.
+bool RyGTextHasOwnScript(const char16_t *text, uint32_t start, uint32_t end);
 struct RyGTextMeasureCache *RyGTextCacheGet(void);
 
 // Resolves the platform font; false (nothing pending) when no face can be found or opened.
@@ -86,6 +89,8 @@ struct RyGGlyphRun
     const char16_t *line;
     uint32_t text_start;
     uint32_t text_length;
+    // Its characters are all of the common or inherited script, so it was shaped as common.
+    bool neutral;
 };
 
 struct RyGTextLayout

@@ -238,7 +238,7 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
         }
         if (count > 0)
             x_layout.runs.push_back({piece.face, rtl, first, count, line, uint32_t(piece.start),
-                                     uint32_t(piece.length)});
+                                     uint32_t(piece.length), piece.script == USCRIPT_COMMON});
         return;
     }
     const float scale = format.size / float(piece.face->units_per_em);
@@ -269,8 +269,8 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     x_metrics.trailing = trailing;
     NoteFace(x_metrics, piece.face, format.size);
     if (count > 0)
-        x_layout.runs.push_back(
-            {piece.face, rtl, first, count, line, uint32_t(piece.start), uint32_t(piece.length)});
+        x_layout.runs.push_back({piece.face, rtl, first, count, line, uint32_t(piece.start),
+                                 uint32_t(piece.length), piece.script == USCRIPT_COMMON});
 }
 
 enum class LineDirection
@@ -489,11 +489,11 @@ void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLa
         }
     }
     x_advances.sums.resize(length + 1);
-    x_advances.counts.resize(length + 1);
+    x_advances.barriers.resize(length + 1);
     int64_t *sums = x_advances.sums.data();
-    RyGTextAdvances::Counts *counts = x_advances.counts.data();
+    uint32_t *barriers = x_advances.barriers.data();
     sums[0] = 0;
-    counts[0] = {0, 0};
+    barriers[0] = 0;
     const bool right_to_left = x_advances.right_to_left;
     for (size_t u = 0; u < length; u++)
     {
@@ -501,23 +501,6 @@ void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLa
         const uint8_t bits = flags[u];
         const bool known = (bits & kRyGTextAdvanceUnknown) == 0;
         uint8_t made = bits & (kRyGTextAdvanceUnknown | kRyGTextAdvancePieceStart);
-        if (known)
-        {
-            UChar32 c = unit;
-            bool whole = !U16_IS_SURROGATE(unit);
-            if (!whole && U16_IS_LEAD(unit) && u + 1 < length && U16_IS_TRAIL(text[u + 1]) &&
-                (flags[u + 1] & kRyGTextAdvanceUnknown) == 0)
-            {
-                c = U16_GET_SUPPLEMENTARY(unit, text[u + 1]);
-                whole = true;
-            }
-            if (whole)
-            {
-                const UScriptCode script = ScriptOf(c);
-                if (script != USCRIPT_COMMON && script != USCRIPT_INHERITED)
-                    made |= kRyGTextAdvanceStrong;
-            }
-        }
         // A cut lies at a cluster the shaper may break before, beside a space, so that the
         // piece alone loses no context a shaper could read; at a character of the face that
         // starts no combining sequence, where a piece alone takes the same face and cuts marks
@@ -531,20 +514,37 @@ void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLa
         const bool barrier =
             !known || (bits & kRyGTextAdvancePieceStart) != 0 || (right_to_left && unit == u' ');
         sums[u + 1] = sums[u] + advances[u];
-        counts[u + 1] = {counts[u].barriers + (barrier ? 1u : 0u),
-                         counts[u].strong + ((made & kRyGTextAdvanceStrong) != 0 ? 1u : 0u)};
+        barriers[u + 1] = barriers[u] + (barrier ? 1u : 0u);
     }
     flags[length] = kRyGTextAdvanceCut;
     // A piece of only neutral characters is shaped in the common script, as such a piece alone.
     for (const RyGGlyphRun &run : layout.runs)
-    {
-        const uint32_t begin = run.text_start, end = begin + run.text_length;
-        if (run.face == format.face && counts[end].strong == counts[begin].strong)
-            for (uint32_t u = begin; u < end; u++)
+        if (run.face == format.face && run.neutral)
+            for (uint32_t u = run.text_start; u < run.text_start + run.text_length; u++)
                 flags[u] |= kRyGTextAdvanceNeutralPiece;
-    }
     if (length > 4096) std::vector<int32_t>().swap(cluster_advances);
 }
+
+} // namespace
+
+bool RyGTextHasOwnScript(const char16_t *text, uint32_t start, uint32_t end)
+{
+    for (uint32_t u = start; u < end; u++)
+    {
+        UChar32 c = text[u];
+        if (U16_IS_SURROGATE(c))
+        {
+            if (!U16_IS_LEAD(c) || u + 1 >= end || !U16_IS_TRAIL(text[u + 1])) continue;
+            c = U16_GET_SUPPLEMENTARY(c, text[u + 1]);
+        }
+        const UScriptCode script = ScriptOf(c);
+        if (script != USCRIPT_COMMON && script != USCRIPT_INHERITED) return true;
+    }
+    return false;
+}
+
+namespace
+{
 
 // The face's lone space shaped alone, as a piece of one space alone is.
 int32_t LoneSpaceOf(const RyGTextFormat &format, RyGTextLayout &x_layout)
