@@ -464,9 +464,9 @@ void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLa
 {
     const size_t length = x_advances.flags.size() - 1;
     uint8_t *flags = x_advances.flags.data();
-    static std::vector<int32_t> cluster_advances;
-    cluster_advances.assign(length, 0);
-    int32_t *advances = cluster_advances.data();
+    // Each cluster's advance goes after its first unit, and is summed into the units after.
+    x_advances.sums.assign(length + 1, 0);
+    int64_t *sums = x_advances.sums.data();
     // The units of the face's own pieces become known; their clusters are noted.
     for (const RyGGlyphRun &run : layout.runs)
     {
@@ -478,21 +478,17 @@ void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLa
         {
             const uint32_t c = layout.clusters[g];
             if (c < begin || c >= end) continue;
-            const int64_t sum = int64_t(advances[c]) + layout.font_advances[g];
             flags[c] |= kClusterStart;
             if (layout.unsafe_to_break[g] != 0) flags[c] |= kUnsafe;
-            // A cluster too wide to count is left unknown too.
-            if (layout.font_advances[g] < 0 || sum > INT32_MAX)
+            // A glyph moving back leaves its cluster unknown.
+            if (layout.font_advances[g] < 0)
                 flags[c] |= kRyGTextAdvanceUnknown;
             else
-                advances[c] = int32_t(sum);
+                sums[c + 1] += layout.font_advances[g];
         }
     }
-    x_advances.sums.resize(length + 1);
     x_advances.barriers.resize(length + 1);
-    int64_t *sums = x_advances.sums.data();
     uint32_t *barriers = x_advances.barriers.data();
-    sums[0] = 0;
     barriers[0] = 0;
     const bool right_to_left = x_advances.right_to_left;
     for (size_t u = 0; u < length; u++)
@@ -513,7 +509,7 @@ void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLa
         flags[u] = made;
         const bool barrier =
             !known || (bits & kRyGTextAdvancePieceStart) != 0 || (right_to_left && unit == u' ');
-        sums[u + 1] = sums[u] + advances[u];
+        sums[u + 1] += sums[u];
         barriers[u + 1] = barriers[u] + (barrier ? 1u : 0u);
     }
     flags[length] = kRyGTextAdvanceCut;
@@ -522,7 +518,6 @@ void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLa
         if (run.face == format.face && run.neutral)
             for (uint32_t u = run.text_start; u < run.text_start + run.text_length; u++)
                 flags[u] |= kRyGTextAdvanceNeutralPiece;
-    if (length > 4096) std::vector<int32_t>().swap(cluster_advances);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "controls/field/shaped_runs.h"
 
 #include <algorithm>
+#include <new>
 
 #include "foundation/strings/strings.h"
 #include "objects/appearance/font_cache.h"
@@ -77,6 +78,20 @@ bool RyShapedRuns::Measure(RyFont *font, const RyString *text, uint32_t run_star
 {
     if (!s_enabled || font == nullptr || start >= end || start < run_start || end > run_end)
         return false;
+    // Without memory for the runs the font cache measures, as it did without them.
+    try
+    {
+        return MeasureIn(font, text, run_start, run_end, start, end, r_width);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
+bool RyShapedRuns::MeasureIn(RyFont *font, const RyString *text, uint32_t run_start,
+                             uint32_t run_end, uint32_t start, uint32_t end, float &r_width)
+{
     RyPlatformFont *platform = RyFontGetPlatformFont(font);
     if (platform == nullptr) return false;
     if (m_runs.empty() || m_runs.back().font != font || m_runs.back().start > start ||

@@ -1,9 +1,11 @@
 // A paragraph's runs shaped once while it is laid out. Fitting lines asks the width of every
 // word and then of every line's part of each run; the font cache measures each of those a
-// piece at a time (every word with its leading space), shaping each piece on its own. Here
-// each run is shaped whole once and the same pieces are measured from its kept advances,
-// wherever those give the very width the piece alone would (graphics/text_advances.h); the
-// others are measured alone as before. Widths, and so lines and pixels, do not change.
+// piece at a time (every word with its leading space), shaping each piece it has not measured
+// before on its own. Here a run with such a piece is shaped whole once and its pieces measured
+// from the kept advances, wherever those give the very width the piece alone would
+// (graphics/text_advances.h); the others are measured alone as before, and a run whose pieces
+// the width cache all holds is not shaped at all. Widths, and so lines and pixels, do not
+// change.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,9 @@ class RyShapedRuns
     Run &Find(RyFont *font, const RyGFont &description, uint32_t run_start, uint32_t run_end,
               uint32_t start, uint32_t end);
     void Shape(Run &x_run, const RyString *text);
+    // Measure's work; throws only std::bad_alloc.
+    bool MeasureIn(RyFont *font, const RyString *text, uint32_t run_start, uint32_t run_end,
+                   uint32_t start, uint32_t end, float &r_width);
 
     // Ordered by start.
     std::vector<Run> m_runs;
