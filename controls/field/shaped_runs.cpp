@@ -35,7 +35,6 @@ void RyShapedRuns::SetEnabled(bool enabled)
 RyShapedRuns::Run &RyShapedRuns::Find(RyFont *font, const RyGFont &description, uint32_t run_start,
                                       uint32_t run_end, uint32_t start, uint32_t end)
 {
-    // Runs are fitted front to back, so the one wanted is nearly always the last.
     auto after = m_runs.end();
     if (m_runs.empty() || m_runs.back().start > start)
         after = std::upper_bound(m_runs.begin(), m_runs.end(), start,
@@ -92,12 +91,15 @@ bool RyShapedRuns::Measure(RyFont *font, const RyString *text, uint32_t run_star
 bool RyShapedRuns::MeasureIn(RyFont *font, const RyString *text, uint32_t run_start,
                              uint32_t run_end, uint32_t start, uint32_t end, float &r_width)
 {
-    RyPlatformFont *platform = RyFontGetPlatformFont(font);
-    if (platform == nullptr) return false;
-    if (m_runs.empty() || m_runs.back().font != font || m_runs.back().start > start ||
-        m_runs.back().end < end)
-        m_description = GraphicsFontOf(font, *platform);
-    Run &run = Find(font, m_description, run_start, run_end, start, end);
+    // Runs are fitted front to back, so the one wanted is nearly always the last.
+    Run *found = m_runs.empty() ? nullptr : &m_runs.back();
+    if (found == nullptr || found->font != font || found->start > start || found->end < end)
+    {
+        RyPlatformFont *platform = RyFontGetPlatformFont(font);
+        if (platform == nullptr) return false;
+        found = &Find(font, GraphicsFontOf(font, *platform), run_start, run_end, start, end);
+    }
+    Run &run = *found;
     if (run.shaped && !run.usable) return false;
     // The range's units, read in place or widened from native characters as the font cache
     // widens them.

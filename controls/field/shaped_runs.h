@@ -69,8 +69,6 @@ class RyShapedRuns
     std::vector<Run> m_runs;
     std::vector<uint64_t> m_spaces;
     std::u16string m_widened;
-    // The description of the font of the run last made.
-    RyGFont m_description = {};
     RyGAffineTransform m_transform = {1, 0, 0, 1, 0, 0};
     bool m_has_transform = false;
 };
