@@ -170,4 +170,26 @@ TEST_F(GraphicsTextAdvances, WhatTheAdvancesCannotStandForIsLeftAlone)
     }
 }
 
+// A width the cache keeps is answered without measuring; one it does not keep is not measured.
+TEST_F(GraphicsTextAdvances, TheWidthCacheIsAskedWithoutMeasuring)
+{
+    const RyGFont font = MakeFont(u"DejaVu Sans", 12), bold = MakeFont(u"DejaVu Sans", 12, 700);
+    const RyGAffineTransform identity = {1, 0, 0, 1, 0, 0}, doubled = {2, 0, 0, 2, 0, 0};
+    const std::u16string word = u" kept";
+    const auto bytes = uint32_t(word.size() * 2);
+    RyGFlushCaches();
+    float width = -1;
+    EXPECT_FALSE(RyGMeasureTextIfCached(word.data(), bytes, font, identity, width));
+    EXPECT_FALSE(RyGMeasureTextIfCached(word.data(), bytes, font, identity, width))
+        << "asking measured nothing into the cache";
+    const float measured = RyGMeasureText(nullptr, word.data(), bytes, font, identity);
+    ASSERT_TRUE(RyGMeasureTextIfCached(word.data(), bytes, font, identity, width));
+    EXPECT_EQ(width, measured);
+    EXPECT_FALSE(RyGMeasureTextIfCached(word.data(), bytes, bold, identity, width));
+    EXPECT_FALSE(RyGMeasureTextIfCached(word.data(), bytes, font, doubled, width));
+    EXPECT_FALSE(RyGMeasureTextIfCached(word.data(), 0, font, identity, width));
+    RyGFlushCaches();
+    EXPECT_FALSE(RyGMeasureTextIfCached(word.data(), bytes, font, identity, width));
+}
+
 } // namespace
