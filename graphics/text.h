@@ -39,6 +39,10 @@ RY_API bool RyGFontListFamilies(RyProperListRef &r_families);
 // of the transform, which does not change the result itself.
 RY_API float RyGMeasureText(RyGContextRef context, const char16_t *text, uint32_t byte_length,
                             const RyGFont &font, RyGAffineTransform transform);
+// The width RyGMeasureText has kept for the text, font and transform; false, measuring
+// nothing, when it keeps none.
+RY_API bool RyGMeasureTextIfCached(const char16_t *text, uint32_t byte_length, const RyGFont &font,
+                                   RyGAffineTransform transform, float &r_width);
 // The same, never cached.
 RY_API float RyGMeasurePlatformText(const char16_t *text, uint32_t byte_length,
                                     const RyGFont &font);

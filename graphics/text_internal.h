@@ -34,6 +34,9 @@ struct RyGFace
     // One bit per character of the Basic Multilingual Plane that the face maps to a glyph,
     // read once from its character map so that itemizing a text costs no lookups.
     std::vector<uint64_t> coverage;
+    // A lone space's advance in font units as it shapes alone, which the size does not change;
+    // -1 when it shapes otherwise than as glyphs of this face moving forward, -2 until asked.
+    int32_t lone_space = -2;
 
     bool Covers(uint32_t codepoint) const;
 };
@@ -61,6 +64,11 @@ void RyGTextFinalize(void);
 // The text-width cache of the library's start-up; measuring answers 0 before it.
 void RyGTextCacheInitialize(void);
 void RyGTextCacheFinalize(void);
+// Whether measuring answers at all (between the two above).
+bool RyGTextMeasureIsStarted(void);
+// Whether text[start, end) holds a character of a script of its own, which a piece shaped
+// alone takes for its script.
+bool RyGTextHasOwnScript(const char16_t *text, uint32_t start, uint32_t end);
 struct RyGTextMeasureCache *RyGTextCacheGet(void);
 
 // Resolves the platform font; false (nothing pending) when no face can be found or opened.
@@ -81,6 +89,8 @@ struct RyGGlyphRun
     const char16_t *line;
     uint32_t text_start;
     uint32_t text_length;
+    // Its characters are all of the common or inherited script, so it was shaped as common.
+    bool neutral;
 };
 
 struct RyGTextLayout
@@ -94,6 +104,12 @@ struct RyGTextLayout
     // line is kept, for drawing into a target that keeps text. Measuring needs none.
     bool keep_clusters = false;
     std::vector<uint32_t> clusters;
+    // Set likewise for measuring pieces of the text from one shaping: the layout then keeps
+    // only each glyph's cluster, its advance in font units and whether the shaper marked it
+    // unsafe to break before, and no glyphs to draw or line widths.
+    bool keep_breaks = false;
+    std::vector<int32_t> font_advances;
+    std::vector<uint8_t> unsafe_to_break;
     std::vector<RyGGlyphRun> runs;
     // Each run's ink as the back end measures it from the run's first glyph as drawn, kept by
     // drawing once asked for (drawing a kept layout again asks nothing); `kept` tells the

@@ -8,7 +8,12 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <cmath>
+#include <new>
+
 #include "graphics/harfbuzz_internal.h"
+#include "graphics/text_advances.h"
 #include "graphics/text_internal.h"
 
 namespace
@@ -74,6 +79,17 @@ UScriptCode ScriptOf(UChar32 c)
         entry = uint8_t(script + 1);
     }
     return UScriptCode(entry - 1);
+}
+
+// The canonical combining class of a unit, kept for the basic plane as it is first asked for:
+// cutting long mark runs asks it of every unit shaped.
+uint8_t CombiningClassOf(char16_t c)
+{
+    if (c < 0x300) return 0;
+    static uint8_t known[0x10000] = {};
+    uint8_t &entry = known[c];
+    if (entry == 0) entry = uint8_t(u_getCombiningClass(c) + 1);
+    return uint8_t(entry - 1);
 }
 
 // HarfBuzz's tag for a script, by ICU's code, found once per script through its short name.
@@ -202,6 +218,29 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     unsigned count = 0;
     const hb_glyph_info_t *info = hb.hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t *position = hb.hb_buffer_get_glyph_positions(buffer, &count);
+    if (x_layout.keep_breaks)
+    {
+        // Only what measuring pieces of the text needs: clusters, advances in font units and
+        // the shaper's break flags.
+        const size_t first = x_layout.font_advances.size();
+        x_layout.clusters.resize(first + count);
+        x_layout.font_advances.resize(first + count);
+        x_layout.unsafe_to_break.resize(first + count);
+        uint32_t *clusters = x_layout.clusters.data() + first;
+        int32_t *advances = x_layout.font_advances.data() + first;
+        uint8_t *unsafe = x_layout.unsafe_to_break.data() + first;
+        for (unsigned g = 0; g < count; g++)
+        {
+            clusters[g] = info[g].cluster;
+            advances[g] = position[g].x_advance;
+            unsafe[g] =
+                (hb_glyph_info_get_glyph_flags(&info[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
+        }
+        if (count > 0)
+            x_layout.runs.push_back({piece.face, rtl, first, count, line, uint32_t(piece.start),
+                                     uint32_t(piece.length), piece.script == USCRIPT_COMMON});
+        return;
+    }
     const float scale = format.size / float(piece.face->units_per_em);
     const size_t first = x_layout.glyphs.size();
     x_layout.glyphs.resize(first + count);
@@ -230,8 +269,8 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     x_metrics.trailing = trailing;
     NoteFace(x_metrics, piece.face, format.size);
     if (count > 0)
-        x_layout.runs.push_back(
-            {piece.face, rtl, first, count, line, uint32_t(piece.start), uint32_t(piece.length)});
+        x_layout.runs.push_back({piece.face, rtl, first, count, line, uint32_t(piece.start),
+                                 uint32_t(piece.length), piece.script == USCRIPT_COMMON});
 }
 
 enum class LineDirection
@@ -289,7 +328,7 @@ void CutLongMarkRuns(const char16_t *line, std::vector<Piece> &x_pieces)
         const int32_t end = piece.start + piece.length;
         for (int32_t i = piece.start; i < end; i++)
         {
-            marks = u_getCombiningClass(line[i]) != 0 ? marks + 1 : 0;
+            marks = CombiningClassOf(line[i]) != 0 ? marks + 1 : 0;
             if (marks <= kMarksPerShaping) continue;
             cut.push_back({from, i - from, piece.face, piece.script});
             from = i;
@@ -358,15 +397,26 @@ bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextForm
     layout.x_offsets.clear();
     layout.y_offsets.clear();
     layout.clusters.clear();
+    layout.font_advances.clear();
+    layout.unsafe_to_break.clear();
     layout.runs.clear();
     layout.ink.clear();
     layout.line_count = 0;
     layout.width_with_trailing = layout.width = layout.baseline = layout.height = 0;
-    layout.glyphs.reserve(units);
-    layout.advances.reserve(units);
-    layout.x_offsets.reserve(units);
-    layout.y_offsets.reserve(units);
-    if (layout.keep_clusters) layout.clusters.reserve(units);
+    if (layout.keep_breaks)
+    {
+        layout.clusters.reserve(units);
+        layout.font_advances.reserve(units);
+        layout.unsafe_to_break.reserve(units);
+    }
+    else
+    {
+        layout.glyphs.reserve(units);
+        layout.advances.reserve(units);
+        layout.x_offsets.reserve(units);
+        layout.y_offsets.reserve(units);
+        if (layout.keep_clusters) layout.clusters.reserve(units);
+    }
     for (int32_t start = 0;;)
     {
         int32_t end = start;
@@ -385,4 +435,187 @@ bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextForm
         start = end + (text[end] == 0x0D && end + 1 < length && text[end + 1] == 0x0A ? 2 : 1);
     }
     return true;
+}
+
+namespace
+{
+
+// The odd whole number the scale is a power of two times, or 0 when the scale is not finite.
+int64_t OddPartOf(float scale)
+{
+    if (!(scale > 0) || !std::isfinite(scale)) return 0;
+    int exponent = 0;
+    // The significand as a 24-bit whole number, its trailing zeros dropped.
+    auto whole = int64_t(std::ldexp(std::frexp(double(scale), &exponent), 24));
+    while (whole != 0 && whole % 2 == 0)
+        whole /= 2;
+    return whole;
+}
+
+// Bits kept only while the units are noted: a cluster begins at the unit, and the shaper said
+// it is unsafe to break before it.
+constexpr uint8_t kClusterStart = 0x40;
+constexpr uint8_t kUnsafe = 0x80;
+
+// Fills the sums, counts and bits of each unit from a layout of the whole text; every unit
+// starts unknown.
+void NoteRuns(const char16_t *text, const RyGTextFormat &format, const RyGTextLayout &layout,
+              RyGTextAdvances &x_advances)
+{
+    const size_t length = x_advances.flags.size() - 1;
+    uint8_t *flags = x_advances.flags.data();
+    // Each cluster's advance goes after its first unit, and is summed into the units after.
+    x_advances.sums.assign(length + 1, 0);
+    int64_t *sums = x_advances.sums.data();
+    // The units of the face's own pieces become known; their clusters are noted.
+    for (const RyGGlyphRun &run : layout.runs)
+    {
+        if (run.face != format.face) continue;
+        const uint32_t begin = run.text_start, end = begin + run.text_length;
+        std::fill(flags + begin, flags + end, uint8_t(0));
+        flags[begin] = kRyGTextAdvancePieceStart;
+        for (size_t g = run.first; g < run.first + run.count; g++)
+        {
+            const uint32_t c = layout.clusters[g];
+            if (c < begin || c >= end) continue;
+            flags[c] |= kClusterStart;
+            if (layout.unsafe_to_break[g] != 0) flags[c] |= kUnsafe;
+            // A glyph moving back leaves its cluster unknown.
+            if (layout.font_advances[g] < 0)
+                flags[c] |= kRyGTextAdvanceUnknown;
+            else
+                sums[c + 1] += layout.font_advances[g];
+        }
+    }
+    x_advances.barriers.resize(length + 1);
+    uint32_t *barriers = x_advances.barriers.data();
+    barriers[0] = 0;
+    const bool right_to_left = x_advances.right_to_left;
+    for (size_t u = 0; u < length; u++)
+    {
+        const char16_t unit = text[u];
+        const uint8_t bits = flags[u];
+        const bool known = (bits & kRyGTextAdvanceUnknown) == 0;
+        uint8_t made = bits & (kRyGTextAdvanceUnknown | kRyGTextAdvancePieceStart);
+        // A cut lies at a cluster the shaper may break before, beside a space, so that the
+        // piece alone loses no context a shaper could read; at a character of the face that
+        // starts no combining sequence, where a piece alone takes the same face and cuts marks
+        // alike.
+        if (u == 0 ||
+            (known && (unit == u' ' || text[u - 1] == u' ') && (bits & kClusterStart) != 0 &&
+             ((bits & kRyGTextAdvancePieceStart) != 0 || (bits & kUnsafe) == 0) &&
+             !U16_IS_SURROGATE(unit) && CombiningClassOf(unit) == 0 && Covers(format.face, unit)))
+            made |= kRyGTextAdvanceCut;
+        flags[u] = made;
+        const bool barrier =
+            !known || (bits & kRyGTextAdvancePieceStart) != 0 || (right_to_left && unit == u' ');
+        sums[u + 1] += sums[u];
+        barriers[u + 1] = barriers[u] + (barrier ? 1u : 0u);
+    }
+    flags[length] = kRyGTextAdvanceCut;
+    // A piece of only neutral characters is shaped in the common script, as such a piece alone.
+    for (const RyGGlyphRun &run : layout.runs)
+        if (run.face == format.face && run.neutral)
+            for (uint32_t u = run.text_start; u < run.text_start + run.text_length; u++)
+                flags[u] |= kRyGTextAdvanceNeutralPiece;
+}
+
+} // namespace
+
+bool RyGTextHasOwnScript(const char16_t *text, uint32_t start, uint32_t end)
+{
+    for (uint32_t u = start; u < end; u++)
+    {
+        UChar32 c = text[u];
+        if (U16_IS_SURROGATE(c))
+        {
+            if (!U16_IS_LEAD(c) || u + 1 >= end || !U16_IS_TRAIL(text[u + 1])) continue;
+            c = U16_GET_SUPPLEMENTARY(c, text[u + 1]);
+        }
+        const UScriptCode script = ScriptOf(c);
+        if (script != USCRIPT_COMMON && script != USCRIPT_INHERITED) return true;
+    }
+    return false;
+}
+
+namespace
+{
+
+// The face's lone space shaped alone, as a piece of one space alone is.
+int32_t LoneSpaceOf(const RyGTextFormat &format, RyGTextLayout &x_layout)
+{
+    RyGFace &face = *format.face;
+    if (face.lone_space != -2) return face.lone_space;
+    face.lone_space = -1;
+    const char16_t space = u' ';
+    if (Covers(&face, space) && RyGTextLayoutCreate(&space, 1, format, x_layout) &&
+        x_layout.runs.size() == 1 && x_layout.runs[0].face == &face)
+    {
+        int64_t sum = 0;
+        for (int32_t advance : x_layout.font_advances)
+            sum = advance < 0 || sum < 0 ? -1 : sum + advance;
+        face.lone_space = sum >= 0 && sum < INT32_MAX ? int32_t(sum) : -1;
+    }
+    return face.lone_space;
+}
+
+// The direction of a text that is one run as DirectionOf finds it, in one pass; false for a
+// text of both directions or holding a hard line break.
+bool OneDirectionOf(const char16_t *text, int32_t length, bool &r_right_to_left)
+{
+    bool raises = false, letters_and_spaces = true;
+    for (int32_t i = 0; i < length; i++)
+    {
+        const char16_t c = text[i];
+        if (IsLineBreak(c)) return false;
+        raises = raises || MayRaiseALevel(c);
+        letters_and_spaces = letters_and_spaces && (c == u' ' || IsRightToLeftLetter(c));
+    }
+    r_right_to_left = raises;
+    return !raises || (letters_and_spaces && IsRightToLeftLetter(text[0]) &&
+                       IsRightToLeftLetter(text[length - 1]));
+}
+
+} // namespace
+
+bool RyGTextAdvancesCreate(const char16_t *text, uint32_t units, const RyGFont &font,
+                           RyGTextAdvances &r_advances)
+{
+    r_advances = RyGTextAdvances();
+    if (text == nullptr || units == 0 || units > INT32_MAX || !RyGTextMeasureIsStarted())
+        return false;
+    const auto length = int32_t(units);
+    bool right_to_left = false;
+    if (!OneDirectionOf(text, length, right_to_left)) return false;
+    try
+    {
+        RyGTextFormat format;
+        if (!RyGTextFormatCreate(font, format) || format.face->units_per_em == 0) return false;
+        RyGTextAdvances &made = r_advances;
+        made.scale = format.size / float(format.face->units_per_em);
+        made.scale_odd = OddPartOf(made.scale);
+        // Beyond this not even a word of a few letters would sum exactly.
+        if (made.scale_odd == 0 || made.scale_odd >= 1 << 12) return false;
+        made.right_to_left = right_to_left;
+        static RyGTextLayout layout;
+        layout.keep_breaks = true;
+        made.space = LoneSpaceOf(format, layout);
+        // One line of one direction: its one run, shaped as laying the line out shapes it.
+        layout.clusters.clear();
+        layout.font_advances.clear();
+        layout.unsafe_to_break.clear();
+        layout.runs.clear();
+        LineMetrics metrics;
+        ShapeRun(text, length, 0, length, right_to_left, length, format, layout, metrics);
+        made.flags.assign(size_t(units) + 1, kRyGTextAdvanceUnknown);
+        NoteRuns(text, format, layout, made);
+        // A long text's buffers are let go after it.
+        if (layout.font_advances.capacity() > 4096) layout = RyGTextLayout();
+        return true;
+    }
+    catch (const std::bad_alloc &)
+    {
+        r_advances = RyGTextAdvances();
+        return false;
+    }
 }

@@ -33,6 +33,23 @@ uint16_t StyleWord(const RyGFont &font)
                     (font.printer != 0 ? 0x8000 : 0));
 }
 
+// The cache's key of a measure: the text, its length, the font's serial number and style word,
+// and the transform's four components.
+void PutKey(uint8_t *r_key, const char16_t *text, uint32_t byte_length, const RyGFont &font,
+            const RyGAffineTransform &transform)
+{
+    uint8_t *at = r_key;
+    std::memcpy(at, text, byte_length);
+    at += byte_length;
+    Put(at, byte_length);
+    Put(at, font.handle != nullptr ? HostFontGetSerial(font.handle) : uint64_t{0});
+    Put(at, StyleWord(font));
+    Put(at, transform.a);
+    Put(at, transform.b);
+    Put(at, transform.c);
+    Put(at, transform.d);
+}
+
 } // namespace
 
 void RyGTextCacheInitialize(void)
@@ -56,6 +73,11 @@ void RyGFlushCaches(void)
     RyGTextLayoutCacheClear();
 }
 
+bool RyGTextMeasureIsStarted(void)
+{
+    return s_started;
+}
+
 RyGTextMeasureCache *RyGTextCacheGet(void)
 {
     return s_cache;
@@ -73,16 +95,7 @@ float RyGMeasureText(RyGContextRef, const char16_t *text, uint32_t byte_length, 
     uint8_t *key = near_key;
     if (key_length > kNearKeyBytes && !RyMemoryAllocateUnits(key_length, key))
         return RyGMeasurePlatformText(text, byte_length, font);
-    uint8_t *at = key;
-    std::memcpy(at, text, byte_length);
-    at += byte_length;
-    Put(at, byte_length);
-    Put(at, font.handle != nullptr ? HostFontGetSerial(font.handle) : uint64_t{0});
-    Put(at, StyleWord(font));
-    Put(at, transform.a);
-    Put(at, transform.b);
-    Put(at, transform.c);
-    Put(at, transform.d);
+    PutKey(key, text, byte_length, font, transform);
     const void *stored = RyGTextMeasureCacheFetch(s_cache, key, key_length);
     if (stored != nullptr)
     {
@@ -101,4 +114,19 @@ float RyGMeasureText(RyGContextRef, const char16_t *text, uint32_t byte_length, 
     float width = RyGMeasurePlatformText(text, byte_length, font);
     RyGTextMeasureCacheStore(s_cache, key, key_length, &width, sizeof width);
     return width;
+}
+
+bool RyGMeasureTextIfCached(const char16_t *text, uint32_t byte_length, const RyGFont &font,
+                            RyGAffineTransform transform, float &r_width)
+{
+    if (byte_length == 0 || text == nullptr || !s_started || s_cache == nullptr) return false;
+    const uint32_t key_length = byte_length + kKeyExtra;
+    // Only the short texts the cache keeps at all are looked up.
+    uint8_t key[kNearKeyBytes];
+    if (key_length > kNearKeyBytes) return false;
+    PutKey(key, text, byte_length, font, transform);
+    const void *stored = RyGTextMeasureCacheFetch(s_cache, key, key_length);
+    if (stored == nullptr) return false;
+    std::memcpy(&r_width, stored, sizeof r_width);
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "controls/field/block.h"
 #include "controls/field/paragraph.h"
+#include "controls/field/shaped_runs.h"
 #include "controls/image/image.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/strings.h"
@@ -159,13 +160,23 @@ float RyBlock::MeasureRange(uint32_t start, uint32_t length) const
     uint32_t total = RyStringGetLength(text);
     if (start >= total) return 0;
     uint32_t end = length > total - start ? total : start + length;
+    const char16_t *units = RyStringGetUnicodeCharPtr(text);
+    auto unit = [&](uint32_t index)
+    { return units != nullptr ? units[index] : RyStringGetCharAtIndex(text, index); };
     if (end > start)
     {
-        char16_t last = RyStringGetCharAtIndex(text, end - 1);
+        char16_t last = unit(end - 1);
         if (last == kLineTabulation || last == kLineSeparator) end--;
     }
-    if (end > start && RyStringGetCharAtIndex(text, end - 1) == kTab) end--;
-    return RyFontMeasureTextSubstring(m_font, text, {start, end - start}, DeviceTransform());
+    if (end > start && unit(end - 1) == kTab) end--;
+    RyShapedRuns *shaped = m_paragraph != nullptr ? m_paragraph->GetShapedRuns() : nullptr;
+    if (shaped == nullptr)
+        return RyFontMeasureTextSubstring(m_font, text, {start, end - start}, DeviceTransform());
+    // Every run of the paragraph is under its field's one transform.
+    if (!shaped->HasTransform()) shaped->SetTransform(DeviceTransform());
+    float width = 0;
+    if (shaped->Measure(m_font, text, m_start, GetEnd(), start, end, width)) return width;
+    return RyFontMeasureTextSubstring(m_font, text, {start, end - start}, shaped->GetTransform());
 }
 
 uint32_t RyBlock::GetCodepointAt(uint32_t offset) const
@@ -178,8 +189,9 @@ bool RyBlock::FindLineSeparator(uint32_t &r_after, uint32_t before) const
 {
     RyStringRef text = ParagraphText();
     uint32_t end = std::min({GetEnd(), RyStringGetLength(text), before});
+    const char16_t *units = RyStringGetUnicodeCharPtr(text);
     for (uint32_t at = m_start; at < end; at++)
-        if (RyStringGetCharAtIndex(text, at) == kLineTabulation)
+        if ((units != nullptr ? units[at] : RyStringGetCharAtIndex(text, at)) == kLineTabulation)
         {
             r_after = at + 1;
             return true;

@@ -9,9 +9,17 @@ namespace
 {
 constexpr char16_t kNoBreakSpace = 0x00A0;
 
+// White space as the foundation answers it, without a call for the characters between
+// Latin-1's end and U+1680, none of which is white space: fitting a line asks it of every unit.
+bool IsWhiteSpace(char16_t c)
+{
+    if (c < 0x100) return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == kNoBreakSpace;
+    return c >= 0x1680 && RyUnicodeIsWhitespace(c);
+}
+
 bool IsBreakingSpace(char16_t c)
 {
-    return c != kNoBreakSpace && RyUnicodeIsWhitespace(c);
+    return c != kNoBreakSpace && IsWhiteSpace(c);
 }
 
 bool IsSpaceless(char16_t c)
@@ -22,6 +30,14 @@ bool IsSpaceless(char16_t c)
 // Bits of the restriction table.
 constexpr uint32_t kNoBreakBefore = 1;
 constexpr uint32_t kNoBreakAfter = 2;
+// Below U+0E01 no character is written without spaces, so the only opportunity lies before
+// white space that follows something else: fitting asks this between every two units.
+bool IsOpportunity(char16_t a, char16_t b)
+{
+    if (a <= 0x0E00 && b <= 0x0E00) return !IsBreakingSpace(a) && IsBreakingSpace(b);
+    return RyIsLineBreakOpportunity(a, b);
+}
+
 } // namespace
 
 bool RyIsLineBreakOpportunity(char16_t a, char16_t b)
@@ -86,7 +102,7 @@ bool RyBlock::FindBreak(float x, float width, uint32_t &r_index, bool &r_fits)
                 at_opportunity = after == -1 || RyIsLineBreakOpportunity(before, char16_t(after));
                 break;
             }
-            if (RyIsLineBreakOpportunity(before, unit(end)))
+            if (IsOpportunity(before, unit(end)))
             {
                 at_opportunity = true;
                 break;
@@ -105,7 +121,7 @@ bool RyBlock::FindBreak(float x, float width, uint32_t &r_index, bool &r_fits)
         piece = end;
     }
     // Spaces after the last word stay on the line.
-    while (opportunity < GetEnd() && RyUnicodeIsWhitespace(unit(opportunity)))
+    while (opportunity < GetEnd() && IsWhiteSpace(unit(opportunity)))
         opportunity++;
     r_index = opportunity;
     r_fits = fitted;

@@ -13,8 +13,9 @@ constexpr char16_t kTab = u'\t';
 // The first tab in the run's range, or the run's end.
 uint32_t FindTab(const RyBlock *run, RyStringRef text)
 {
+    const char16_t *units = RyStringGetUnicodeCharPtr(text);
     for (uint32_t at = run->GetStart(); at < run->GetEnd(); at++)
-        if (RyStringGetCharAtIndex(text, at) == kTab) return at;
+        if ((units != nullptr ? units[at] : RyStringGetCharAtIndex(text, at)) == kTab) return at;
     return run->GetEnd();
 }
 } // namespace

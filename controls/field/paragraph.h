@@ -22,6 +22,7 @@ class RyImage;
 class RyContext;
 class RyLine;
 class RyParagraph;
+class RyShapedRuns;
 struct RyFont;
 
 // What a paragraph asks of the field that shows it; the field answers from its members, and
@@ -427,6 +428,8 @@ class RyParagraph : public RyDListNode
     // In lines of the widths the attributes give, or in one line.
     void LayoutWrapped();
     void LayoutUnwrapped();
+    // The runs shaped once for the layout under way; null outside layout.
+    RyShapedRuns *GetShapedRuns() const { return m_shaped_runs; }
     // Frees the lines and their segments; the paragraph needs layout again.
     void ClearLines();
     // The first line, null before layout; a hidden paragraph shows none.
@@ -624,6 +627,7 @@ class RyParagraph : public RyDListNode
     bool m_needs_layout = true;
     // Held while open, for the runs made meanwhile.
     RyFont *m_open_font = nullptr;
+    RyShapedRuns *m_shaped_runs = nullptr;
 };
 
 // Hands the paragraph's operations to the per-card data of fields.

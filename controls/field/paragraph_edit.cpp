@@ -68,6 +68,23 @@ bool MayHoldRightToLeft(RyStringRef text)
     return false;
 }
 
+// Whether the text holds only Hebrew and Arabic letters and spaces: under a right-to-left base
+// every unit of it is at level 1, since the spaces lie between letters of that direction or at
+// the paragraph's edges.
+bool IsRightToLeftLettersAndSpaces(RyStringRef text)
+{
+    const char16_t *units = RyStringGetUnicodeCharPtr(text);
+    if (units == nullptr) return false;
+    for (uint32_t i = 0, length = RyStringGetLength(text); i < length; i++)
+    {
+        const char16_t c = units[i];
+        if (c != u' ' && !(c >= 0x05D0 && c <= 0x05EA) && !(c >= 0x0620 && c <= 0x063F) &&
+            !(c >= 0x0641 && c <= 0x064A))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const RyParagraphField *RyParagraph::HostOf(const RyObject *parent)
@@ -616,8 +633,10 @@ bool RyParagraph::ComputeLevels()
     uint8_t *levels = nullptr;
     uint32_t count = 0;
     // Text of a left-to-right base without a unit of the right-to-left blocks or the
-    // directional controls is all at level 0, which the algorithm need not be asked.
-    bool plain = base == 0 && !MayHoldRightToLeft(GetText());
+    // directional controls is all at level 0, and right-to-left letters and spaces under a
+    // right-to-left base all at 1: the algorithm need not be asked.
+    bool plain =
+        base == 0 ? !MayHoldRightToLeft(GetText()) : IsRightToLeftLettersAndSpaces(GetText());
     if (GetLength() != 0 && !plain && !RyBidiComputeLevels(GetText(), base, levels, count))
         return false;
     std::unique_ptr<uint8_t, void (*)(void *)> owned(levels, RyMemoryDeallocate);
@@ -626,7 +645,8 @@ bool RyParagraph::ComputeLevels()
     {
         uint32_t start = block->GetStart();
         uint8_t level = level_at(start);
-        uint32_t stretch = start + 1;
+        // Without levels of its own the whole text is at the base: no run splits.
+        uint32_t stretch = count == 0 ? std::max(block->GetEnd(), start + 1) : start + 1;
         while (stretch < block->GetEnd() && level_at(stretch) == level)
             stretch++;
         if (stretch < block->GetEnd() && block->Split(stretch) == nullptr) return false;

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "controls/field/block.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
+#include "controls/field/shaped_runs.h"
 #include "foundation/values/error.h"
 
 namespace
@@ -70,10 +72,16 @@ bool RyParagraph::LayoutIfNeeded(bool force, bool count_lines)
         RyErrorReset();
         DeleteLines();
     }
-    else if (GetDontWrap())
-        LayoutUnwrapped();
     else
-        LayoutWrapped();
+    {
+        RyShapedRuns shaped;
+        RyShapedRuns *outer = std::exchange(m_shaped_runs, &shaped);
+        if (GetDontWrap())
+            LayoutUnwrapped();
+        else
+            LayoutWrapped();
+        m_shaped_runs = outer;
+    }
     m_needs_layout = false;
     return count_lines && GetLineCount() != before;
 }
