@@ -21,6 +21,7 @@
 #include "platform/interface/screen_context.h"
 #include "platform/interface/screen_types.h"
 #include "platform/linux/native_view_x11.h"
+#include "platform/linux/windows_screen.h"
 
 namespace
 {
@@ -158,8 +159,11 @@ void GStreamerPlayer::Load(RyStringRef path, bool is_uri)
 
 bool GStreamerPlayer::SetParentView(void *parent)
 {
-    // Without a window to show in, or a connection to make one on, the frames go to the card.
-    if (m_window != 0 || parent == nullptr || !HostX11IsOpen()) return true;
+    // Without a window to show in, or a connection to make one on, the frames go to the card;
+    // so they do under any screen but the desktop's, whose windows are not the server's.
+    if (m_window != 0 || parent == nullptr || !HostX11IsOpen() ||
+        dynamic_cast<RyWindowsScreen *>(&RyScreenContextGet()) == nullptr)
+        return true;
     m_window = HostX11CreateChildWindow(HostX11RootWindow());
     if (m_window != 0) s_windowed.push_back(this);
     return true;
