@@ -184,9 +184,21 @@ class RyPlayer : public RyControl
 
     uint32_t GetMediaTypes();
     RyRectangle GetNaturalRect();
-    // Whether the frames are drawn into the card, worked out again and told to the platform.
+    // Whether the frames are drawn into the card, worked out again and told to the platform; a
+    // native view is shown or hidden to match (player_view.cpp).
     void SyncOffscreen(RyContext *context);
     bool IsOffscreen();
+    // The platform player's native view taken on, unless alwaysBuffer is set or one is held, and
+    // let go again; the alwaysBuffer flag's change applied.
+    void AttachNativeView();
+    void DetachNativeView();
+    void AlwaysBufferChanged();
+    // The native view follows the video rectangle, and selection changes where frames go.
+    void SetRect(const RyRectangle &rect) override;
+    void Select() override;
+    void Deselect() override;
+    void NativeViewClipChanged() override;
+    void NativeViewVisibilityChanged() override;
     // Grows the height by the bar when shown, shrinks it when hidden, never below 0.
     void AdjustForController(bool shown);
     // The panorama and track values a platform may not support: the primed value stays.
@@ -266,6 +278,11 @@ class RyPlayer : public RyControl
     }
     void PostToSelf(RyNameRef message, RyValueRef parameter);
     void DrawFrame(RyContext &context);
+    // Whether the frames are drawn for the context (none: the window), a view or not; whether a
+    // native view shows.
+    bool DrawsFramesFor(const RyContext *context);
+    bool ShowsNativeView();
+    void SyncNativeView(RyNativeView &view) override;
 
     RyOwned<RyString> m_file_name{RyValueRetain(kRyEmptyString)};
     RyOwned<RyString> m_resolved_path{RyValueRetain(kRyEmptyString)};
@@ -291,6 +308,8 @@ class RyPlayer : public RyControl
     uint32_t m_pressed_part = 0;
     uint8_t m_controller_flags = kRyPlayerControllerWasStopped;
     double m_saved_rate = 0;
+    // The offscreen decision last told to the platform, so that a change redraws the player.
+    bool m_draws_frames = true;
 };
 
 // The head of the engine-wide player list, newest first; deleted players awaiting their

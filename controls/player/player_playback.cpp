@@ -187,8 +187,10 @@ bool RyPlayer::Prepare()
     if (m_platform_player == nullptr &&
         RyPlatformCreatePlayer(m_dont_use_qt, m_platform_player) == nullptr)
         return false;
-    // Until players get native views the frames are drawn into the card, so no window is given.
-    if (!m_platform_player->SetParentView(nullptr)) return false;
+    // The stack's window, which a platform player's video window is shown in; none without one.
+    if (!m_platform_player->SetParentView(
+            reinterpret_cast<void *>(uintptr_t(GetNativeViewWindow()))))
+        return false;
     RyOwned<RyString> resolved;
     bool resolved_ok =
         !RyStringIsEmpty(m_file_name) && ResolveFileName(m_file_name, resolved.out());
@@ -228,7 +230,7 @@ bool RyPlayer::Prepare()
     SendPlatform(kRyPlatformPlayerPlaySelection, kRyPlatformPropertyTypeBool,
                  (flags & kRyPlayerFlagPlaySelection) != 0);
     ParseCallbacks();
-    // Where the frames go: the always-buffer setting, and without native views the card.
+    // Where the frames go: the card until a native view is attached.
     SyncOffscreen(nullptr);
     RedrawAll();
     ChangeState(true, kRyPlayerStatePrepared | kRyPlayerStatePaused);
@@ -268,6 +270,7 @@ void RyPlayer::FitToNaturalBounds(const RyRectangle &bounds)
 bool RyPlayer::PlayStart()
 {
     if (!Prepare() || RyStringIsEmpty(m_file_name)) return false;
+    AttachNativeView();
     (void)PlayPause(false);
     return true;
 }
@@ -339,7 +342,11 @@ void RyPlayer::PlayStop()
     m_controller_flags &= uint8_t(~kRyPlayerControllerSelecting);
     ChangeState(false, kRyPlayerStatePrepared | kRyPlayerStatePaused);
     m_last_time = 0;
-    if (m_platform_player != nullptr) m_platform_player->Stop();
+    if (m_platform_player != nullptr)
+    {
+        m_platform_player->Stop();
+        DetachNativeView();
+    }
     RedrawController();
     RemoveTemporaryFile();
     // The play command's player goes with its play; never while it is being deleted already.
@@ -360,7 +367,7 @@ void RyPlayer::SetFileName(RyStringRef name)
         m_temporary_file = false;
         ClearSelection();
         m_file_name.reset(RyValueRetain(name));
-        (void)Prepare();
+        if (Prepare()) AttachNativeView();
         RedrawIfVisible();
         return;
     }
@@ -479,17 +486,10 @@ void RyPlayer::Timer(RyNameRef message, RyParameter *parameters)
     RyControl::Timer(message, parameters);
 }
 
-void RyPlayer::SyncOffscreen(RyContext *)
-{
-    // Players have no native view yet: their frames are always drawn into the card.
-    if (m_platform_player != nullptr)
-        SendPlatform(kRyPlatformPlayerOffscreen, kRyPlatformPropertyTypeBool, true);
-}
-
 uint32_t RyPlayer::Open()
 {
     uint32_t count = RyControl::Open();
-    (void)Prepare();
+    if (Prepare()) AttachNativeView();
     return count;
 }
 
@@ -501,6 +501,7 @@ uint32_t RyPlayer::Close()
     ChangeState(true, kRyPlayerStateClosing);
     PlayStop();
     ChangeState(false, kRyPlayerStateClosing);
+    DetachNativeView();
     if (m_platform_player != nullptr)
     {
         m_platform_player->Release();
@@ -624,7 +625,9 @@ void RyPlayer::DrawFrame(RyContext &context)
 
 void RyPlayer::Draw(RyContext &context, const RyRectangle &, bool, bool)
 {
-    if (HasMovie() && IsOffscreen()) DrawFrame(context);
+    // Snapshots and printing take the frame from the player, whatever shows in a window.
+    if (HasMovie() && (IsOffscreen() || context.GetType() != kRyContextTypeScreen))
+        DrawFrame(context);
     if ((GetFlags() & kRyPlayerFlagShowController) != 0) DrawController(context);
     if ((GetFlags() & kRyObjectFlagShowBorder) != 0)
     {

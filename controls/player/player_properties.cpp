@@ -68,8 +68,9 @@ void SetLooping(RyExecContext &, const RyPropertyTarget &t, const void *value)
 
 void SetAlwaysBuffer(RyExecContext &, const RyPropertyTarget &t, const void *value)
 {
-    if (Change(t, value, kRyPlayerFlagAlwaysBuffer) || PlayerOf(t).GetOpenCount() != 0)
-        PlayerOf(t).RedrawIfVisible();
+    bool changed = Change(t, value, kRyPlayerFlagAlwaysBuffer);
+    if (changed) PlayerOf(t).AlwaysBufferChanged();
+    if (changed || PlayerOf(t).GetOpenCount() != 0) PlayerOf(t).RedrawIfVisible();
 }
 
 void SetShowBadge(RyExecContext &, const RyPropertyTarget &t, const void *value)

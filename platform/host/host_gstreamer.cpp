@@ -1,6 +1,6 @@
-// GStreamer movies: a playbin per movie with an app sink for the frames and a sink for the
-// sound; the bus read on the caller's thread; a ticker thread that
-// wakes the caller's wait every 100 ms while a movie plays.
+// GStreamer movies: a playbin per movie with an app sink for the frames (beside an X sink
+// drawing them into a window, when the movie has one) and a sink for the sound; the bus read on the
+// caller's thread; a ticker thread that wakes the caller's wait every 100 ms while a movie plays.
 #include "platform/host/host_gstreamer.h"
 
 #include <atomic>
@@ -17,6 +17,13 @@ struct HostMovie
 {
     GstElement *pipeline = nullptr;
     GstElement *video_sink = nullptr;
+    // The overlay branch's sink, mirror and size filter, each holding a reference; null without.
+    GstElement *overlay = nullptr;
+    GstElement *flip = nullptr;
+    GstElement *size = nullptr;
+    uint32_t overlay_width = 0;
+    uint32_t overlay_height = 0;
+    bool overlay_mirrored = false;
     GstBus *bus = nullptr;
     bool playing = false;
     int video_count = 0;
@@ -59,7 +66,58 @@ struct HostMovie
     }
 };
 
-HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri)
+namespace
+{
+
+// The frames split two ways as the decoder gives them: one converted to the app sink the engine
+// reads, one mirrored and scaled into the window. Each branch converts for itself, so that the
+// window sink's liking for frames of its window's size never reaches a scaler before the split
+// (the engine's frames keep the movie's size). Each branch has a queue, so that either sink can
+// take its first frame while the other waits for its own.
+constexpr const char *kOverlayBranches =
+    "tee name=split ! queue ! videoconvert ! videoscale ! appsink name=frames "
+    "split. ! queue ! videoflip name=flip ! videoconvert ! videoscale ! capsfilter name=size ! "
+    "ximagesink name=overlay";
+// Playbin's flag that leaves out its own converter and scaler before the video sink.
+constexpr guint kPlayFlagNativeVideo = 1u << 6;
+
+// The video sink of a movie shown in the window; null when GStreamer cannot make it, and the
+// movie is then read from its app sink alone.
+GstElement *MakeOverlaySink(HostMovie &movie, uint64_t window, const char *display)
+{
+    if (window == 0 || !HostGstVideoStart()) return nullptr;
+    GError *error = nullptr;
+    GstElement *bin = g_gst.gst_parse_bin_from_description(kOverlayBranches, TRUE, &error);
+    if (error != nullptr) g_gst.g_error_free(error);
+    if (bin == nullptr) return nullptr;
+    auto *named = reinterpret_cast<GstBin *>(bin);
+    movie.video_sink = g_gst.gst_bin_get_by_name(named, "frames");
+    movie.overlay = g_gst.gst_bin_get_by_name(named, "overlay");
+    movie.flip = g_gst.gst_bin_get_by_name(named, "flip");
+    movie.size = g_gst.gst_bin_get_by_name(named, "size");
+    if (movie.video_sink == nullptr || movie.overlay == nullptr || movie.flip == nullptr ||
+        movie.size == nullptr)
+    {
+        for (GstElement **element : {&movie.video_sink, &movie.overlay, &movie.flip, &movie.size})
+            if (*element != nullptr) g_gst.gst_object_unref(*element);
+        movie.video_sink = movie.overlay = movie.flip = movie.size = nullptr;
+        g_gst.gst_object_unref(bin);
+        return nullptr;
+    }
+    // The window's input is the engine's: the sink reads none of it, and draws again only when
+    // told to.
+    g_gst.g_object_set(movie.overlay, "handle-events", FALSE, nullptr);
+    if (display != nullptr && *display != '\0')
+        g_gst.g_object_set(movie.overlay, "display", display, nullptr);
+    g_gst_video.gst_video_overlay_set_window_handle(
+        reinterpret_cast<GstVideoOverlay *>(movie.overlay), guintptr(window));
+    return bin;
+}
+
+} // namespace
+
+HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri, uint64_t overlay,
+                         const char *display)
 {
     if (!HostMediaStart()) return nullptr;
     std::string uri = path_or_uri;
@@ -75,14 +133,16 @@ HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri)
     auto *movie = new (std::nothrow) HostMovie;
     if (movie == nullptr) return nullptr;
     movie->pipeline = g_gst.gst_element_factory_make("playbin", nullptr);
-    GstElement *video = g_gst.gst_element_factory_make("appsink", nullptr);
+    GstElement *sink = MakeOverlaySink(*movie, overlay, display);
+    GstElement *video =
+        sink != nullptr ? movie->video_sink : g_gst.gst_element_factory_make("appsink", nullptr);
     bool device = HostGstHasSoundDevice();
     GstElement *audio =
         g_gst.gst_element_factory_make(device ? "autoaudiosink" : "fakesink", nullptr);
     GstCaps *caps = g_gst.gst_caps_from_string("video/x-raw,format=BGRA,pixel-aspect-ratio=1/1");
     if (movie->pipeline == nullptr || video == nullptr || audio == nullptr || caps == nullptr)
     {
-        for (GstElement *element : {video, audio})
+        for (GstElement *element : {sink != nullptr ? sink : video, audio})
             if (element != nullptr) g_gst.gst_object_unref(element);
         if (caps != nullptr) g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
         HostMovieClose(movie);
@@ -96,8 +156,14 @@ HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri)
     g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
     if (!device) g_gst.g_object_set(audio, "sync", TRUE, nullptr);
     movie->video_sink = video;
-    g_gst.g_object_set(movie->pipeline, "uri", uri.c_str(), "video-sink", video, "audio-sink",
-                       audio, nullptr);
+    g_gst.g_object_set(movie->pipeline, "uri", uri.c_str(), "video-sink",
+                       sink != nullptr ? sink : video, "audio-sink", audio, nullptr);
+    if (sink != nullptr)
+    {
+        guint flags = 0;
+        g_gst.g_object_get(movie->pipeline, "flags", &flags, nullptr);
+        g_gst.g_object_set(movie->pipeline, "flags", flags | kPlayFlagNativeVideo, nullptr);
+    }
     movie->bus = g_gst.gst_element_get_bus(movie->pipeline);
     if (movie->bus != nullptr)
         g_gst.gst_bus_set_sync_handler(movie->bus, HostGstOnBusMessage, nullptr, nullptr);
@@ -142,7 +208,52 @@ void HostMovieClose(HostMovie *movie)
         }
         g_gst.gst_object_unref(movie->pipeline);
     }
+    // The overlay's elements were looked up in its bin, each with a reference of its own.
+    if (movie->overlay != nullptr)
+        for (GstElement *element : {movie->video_sink, movie->overlay, movie->flip, movie->size})
+            g_gst.gst_object_unref(element);
     delete movie;
+}
+
+bool HostMovieHasOverlay(HostMovie *movie)
+{
+    return movie->overlay != nullptr && movie->video_count > 0;
+}
+
+bool HostMovieSetOverlayFrame(HostMovie *movie, uint32_t width, uint32_t height, bool mirrored)
+{
+    if (movie->overlay == nullptr) return false;
+    bool changed = false;
+    if (width != movie->overlay_width || height != movie->overlay_height)
+    {
+        std::string text = "video/x-raw";
+        if (width != 0 && height != 0)
+            text += ",width=" + std::to_string(width) + ",height=" + std::to_string(height) +
+                    ",pixel-aspect-ratio=1/1";
+        if (GstCaps *caps = g_gst.gst_caps_from_string(text.c_str()))
+        {
+            // A new size renegotiates the scaler at the next frame.
+            g_gst.g_object_set(movie->size, "caps", caps, nullptr);
+            g_gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
+            movie->overlay_width = width;
+            movie->overlay_height = height;
+            changed = true;
+        }
+    }
+    if (mirrored != movie->overlay_mirrored)
+    {
+        // The orientation's identity and its horizontal flip.
+        g_gst.g_object_set(movie->flip, "video-direction", mirrored ? 4 : 0, nullptr);
+        movie->overlay_mirrored = mirrored;
+        changed = true;
+    }
+    return changed;
+}
+
+void HostMovieExposeOverlay(HostMovie *movie)
+{
+    if (movie->overlay != nullptr)
+        g_gst_video.gst_video_overlay_expose(reinterpret_cast<GstVideoOverlay *>(movie->overlay));
 }
 
 bool HostMovieHasVideo(HostMovie *movie)

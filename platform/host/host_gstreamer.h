@@ -1,8 +1,8 @@
 // GStreamer, for playing movies and sounds. The libraries (core, app, video and pbutils) are
 // bound by name on the first open, never linked, so a process that plays nothing maps none of
-// them. A movie is one playbin over a URI: video goes to an app sink as 32-bit BGRA frames,
-// audio to the desktop's sink or, without a device, to a clock-synchronised fake sink, so time
-// runs as it would. Everything here is called on the main
+// them. A movie is one playbin over a URI: video goes to an app sink as 32-bit BGRA frames (and,
+// given a window, into that window too), audio to the desktop's sink or, without a device, to a
+// clock-synchronised fake sink, so time runs as it would. Everything here is called on the main
 // thread; GStreamer's own threads only wake the caller's wait.
 #pragma once
 
@@ -19,8 +19,13 @@ bool HostMediaStart(void);
 void HostMediaSetWakeCallback(void (*wake)(void));
 
 // Opens the file path (absolute, UTF-8) or URI and waits, at most 5 seconds, for the first
-// frame; null when GStreamer is missing or refuses the media.
-HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri);
+// frame; null when GStreamer is missing or refuses the media. With an overlay window (an X
+// window of the named display; 0 for none) the video also shows in that window, drawn there by
+// a sink on GStreamer's own connection that takes no input from it, so the window's events go
+// on to its parents; the frames stay readable as well. Without GStreamer's X sink or video
+// library the movie opens without the window.
+HostMovie *HostMovieOpen(const char *path_or_uri, bool is_uri, uint64_t overlay,
+                         const char *display);
 void HostMovieClose(HostMovie *movie);
 
 // Media of the movie.
@@ -65,6 +70,15 @@ struct HostMovieFrame
 };
 bool HostMovieLockFrame(HostMovie *movie, HostMovieFrame &r_frame);
 void HostMovieUnlockFrame(HostMovieFrame &frame);
+
+// Whether the video shows in the overlay window.
+bool HostMovieHasOverlay(HostMovie *movie);
+// The size the overlay's frames are scaled to (0 × 0: the movie's own) and whether they are
+// mirrored left to right; true when that changed what is drawn, which a paused movie shows only
+// at its next frame.
+bool HostMovieSetOverlayFrame(HostMovie *movie, uint32_t width, uint32_t height, bool mirrored);
+// Draws the frame showing now into the overlay window again.
+void HostMovieExposeOverlay(HostMovie *movie);
 
 // The version of the GStreamer that plays, as it names itself; empty without one.
 const char *HostMediaVersion(void);

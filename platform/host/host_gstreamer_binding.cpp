@@ -12,25 +12,38 @@
 #include "platform/host/host_library.h"
 
 HostGstLibrary g_gst;
+HostGstVideoLibrary g_gst_video;
 
 namespace
 {
 
 bool s_tried = false;
 bool s_started = false;
+bool s_video_tried = false;
+bool s_video_bound = false;
 std::atomic<void (*)(void)> s_wake{nullptr};
 
 constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
 
+#define RY_HOST_GST_LOOKUP(result, name, parameters)                                               \
+    table.name = reinterpret_cast<result(*) parameters>(HostLibraryLookup(library, #name));        \
+    if (table.name == nullptr) return false;
+
 bool Bind(void *library)
 {
-#define RY_HOST_GST_LOOKUP(result, name, parameters)                                               \
-    g_gst.name = reinterpret_cast<result(*) parameters>(HostLibraryLookup(library, #name));        \
-    if (g_gst.name == nullptr) return false;
+    HostGstLibrary &table = g_gst;
     RY_HOST_GST_FUNCTIONS(RY_HOST_GST_LOOKUP)
-#undef RY_HOST_GST_LOOKUP
     return true;
 }
+
+bool BindVideo(void *library)
+{
+    HostGstVideoLibrary &table = g_gst_video;
+    RY_HOST_GST_VIDEO_FUNCTIONS(RY_HOST_GST_LOOKUP)
+    return true;
+}
+
+#undef RY_HOST_GST_LOOKUP
 
 } // namespace
 
@@ -84,4 +97,19 @@ bool HostMediaStart(void)
 void HostMediaSetWakeCallback(void (*wake)(void))
 {
     s_wake = wake;
+}
+
+bool HostGstVideoStart()
+{
+    if (s_video_tried || !HostMediaStart()) return s_video_bound;
+    s_video_tried = true;
+    void *library = HostLibraryOpen("libgstvideo-1.0.so.0");
+    if (library == nullptr) return false;
+    s_video_bound = BindVideo(library);
+    if (!s_video_bound)
+    {
+        g_gst_video = HostGstVideoLibrary{};
+        HostLibraryClose(library);
+    }
+    return s_video_bound;
 }

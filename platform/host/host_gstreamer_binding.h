@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gst/gst.h>
+#include <gst/video/videooverlay.h>
 
 #define RY_HOST_GST_FUNCTIONS(X)                                                                   \
     X(gboolean, gst_init_check, (int *, char ***, GError **))                                      \
@@ -37,17 +38,32 @@
     X(GstElement *, gst_bin_get_by_name, (GstBin *, const gchar *))                                \
     X(GstBuffer *, gst_buffer_new_memdup, (gconstpointer, gsize))                                  \
     X(void, g_signal_emit_by_name, (gpointer, const gchar *, ...))                                 \
-    X(gchar *, gst_version_string, (void))
+    X(gchar *, gst_version_string, (void))                                                         \
+    X(GstElement *, gst_parse_bin_from_description, (const gchar *, gboolean, GError **))
 
+// What the video library gives: drawing into a window another connection made.
+#define RY_HOST_GST_VIDEO_FUNCTIONS(X)                                                             \
+    X(void, gst_video_overlay_set_window_handle, (GstVideoOverlay *, guintptr))                    \
+    X(void, gst_video_overlay_expose, (GstVideoOverlay *))
+
+#define RY_HOST_GST_ENTRY(result, name, parameters) result(*name) parameters;
 struct HostGstLibrary
 {
-#define RY_HOST_GST_ENTRY(result, name, parameters) result(*name) parameters;
     RY_HOST_GST_FUNCTIONS(RY_HOST_GST_ENTRY)
-#undef RY_HOST_GST_ENTRY
 };
+
+struct HostGstVideoLibrary
+{
+    RY_HOST_GST_VIDEO_FUNCTIONS(RY_HOST_GST_ENTRY)
+};
+#undef RY_HOST_GST_ENTRY
 
 // The table, filled once HostMediaStart has succeeded.
 extern HostGstLibrary g_gst;
+// The video library's, filled by the first HostGstVideoStart that succeeds.
+extern HostGstVideoLibrary g_gst_video;
+// Whether the video library is bound; the first call after GStreamer has started tries once.
+bool HostGstVideoStart();
 
 // Calls the engine's wake callback, from any thread.
 void HostGstWake();

@@ -1,6 +1,7 @@
 // The GStreamer platform player: the property codes mapped onto the movie, play and pause with
-// their seeks, the selection, looping, the callback times and ticks read on each wait pass, and
-// the current frame copied out for the engine.
+// their seeks, the selection, looping, the callback times and ticks read on each wait pass, the
+// current frame copied out for the engine and, given a parent, the window of its own the video
+// is also drawn into, which the player control shows as its native view.
 #include "platform/linux/gstreamer_player.h"
 
 #include <algorithm>
@@ -16,8 +17,11 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "platform/host/host_gstreamer.h"
+#include "platform/host/host_x11.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/screen_types.h"
+#include "platform/linux/native_view_x11.h"
+#include "platform/linux/windows_screen.h"
 
 namespace
 {
@@ -31,6 +35,11 @@ void WakeEngine()
     RyScreenContextGet().Wake();
 }
 
+class GStreamerPlayer;
+// The players that show their video in a window of their own, for the native views' word that
+// a window was shown or resized.
+std::vector<GStreamerPlayer *> s_windowed;
+
 class GStreamerPlayer final : public RyPlatformPlayer
 {
   public:
@@ -38,10 +47,21 @@ class GStreamerPlayer final : public RyPlatformPlayer
     {
         Unload();
         RyBitmapDestroy(m_frame);
+        DestroyWindow();
     }
 
-    bool GetNativeView(void *&) override { return false; }
-    bool SetParentView(void *) override { return true; }
+    // The window the video shows in, while the movie has video there.
+    bool GetNativeView(void *&r_view) override
+    {
+        if (m_movie == nullptr || !HostMovieHasOverlay(m_movie)) return false;
+        r_view = reinterpret_cast<void *>(uintptr_t(m_window));
+        return true;
+    }
+    bool SetParentView(void *parent) override;
+    // The window was shown or resized: at the next wait pass its frame is drawn again at its
+    // size, once for all the changes of a pass.
+    void WindowShown() { m_window_shown = true; }
+    uint64_t GetWindow() const { return m_window; }
     bool IsPlaying() override { return m_movie != nullptr && HostMovieIsPlaying(m_movie); }
     void Start(double rate) override;
     void Stop() override
@@ -72,8 +92,19 @@ class GStreamerPlayer final : public RyPlatformPlayer
     static void OnWaitPass(void *context);
     void HandleEvents();
     void ReportCallbackTimes(uint64_t position);
+    void DestroyWindow();
+    // Gives the window's frames its size and the mirroring, showing a paused movie's frame anew
+    // when that changed them.
+    void SyncOverlay();
+    void RedrawWindow();
 
     HostMovie *m_movie = nullptr;
+    // The window the video is drawn in, made when a parent is first given: a child of the root
+    // until a native view holds it, so that it outlives any one stack window; 0 for none.
+    uint64_t m_window = 0;
+    uint32_t m_window_width = 0;
+    uint32_t m_window_height = 0;
+    bool m_window_shown = false;
     bool m_loaded = false;
     bool m_offscreen = true;
     bool m_play_selection = false;
@@ -112,16 +143,67 @@ void GStreamerPlayer::Load(RyStringRef path, bool is_uri)
     std::string text(bytes, count);
     RyMemoryDeallocate(bytes);
     HostMediaSetWakeCallback(WakeEngine);
-    m_movie = HostMovieOpen(text.c_str(), is_uri);
+    std::string display = m_window != 0 ? HostX11DisplayName() : std::string();
+    m_movie = HostMovieOpen(text.c_str(), is_uri, m_window, display.c_str());
     m_loaded = m_movie != nullptr;
     if (!m_loaded) return;
     HostMovieSetVolume(m_movie, m_volume / 100.0);
+    SyncOverlay();
     m_screen = &RyScreenContextGet();
     if (!m_screen->AddRunloopAction(OnWaitPass, this, m_action))
     {
         RyErrorReset();
         m_action = nullptr;
     }
+}
+
+bool GStreamerPlayer::SetParentView(void *parent)
+{
+    // Without a window to show in, or a connection to make one on, the frames go to the card;
+    // so they do under any screen but the desktop's, whose windows are not the server's.
+    if (m_window != 0 || parent == nullptr || !HostX11IsOpen() ||
+        dynamic_cast<RyWindowsScreen *>(&RyScreenContextGet()) == nullptr)
+        return true;
+    m_window = HostX11CreateChildWindow(HostX11RootWindow());
+    if (m_window != 0) s_windowed.push_back(this);
+    return true;
+}
+
+void GStreamerPlayer::DestroyWindow()
+{
+    if (m_window == 0) return;
+    s_windowed.erase(std::remove(s_windowed.begin(), s_windowed.end(), this), s_windowed.end());
+    // A window of a connection that has gone went with it.
+    if (HostX11IsOpen()) HostX11DestroyWindow(m_window);
+    m_window = 0;
+}
+
+void GStreamerPlayer::SyncOverlay()
+{
+    if (m_movie == nullptr || !HostMovieHasOverlay(m_movie)) return;
+    if (!HostMovieSetOverlayFrame(m_movie, m_window_width, m_window_height, m_mirrored)) return;
+    if (HostMovieIsPlaying(m_movie)) return;
+    // A paused movie shows the new frame only once it is decoded again where it stands.
+    uint64_t position = 0;
+    if (HostMovieGetPosition(m_movie, position))
+        (void)HostMovieSeek(m_movie, position, SegmentStop(), m_rate);
+}
+
+void GStreamerPlayer::RedrawWindow()
+{
+    m_window_shown = false;
+    if (m_movie == nullptr || !HostMovieHasOverlay(m_movie)) return;
+    // The window's new size and its mapping reach the server before the sink's connection draws.
+    HostX11Sync();
+    uint32_t width = 0, height = 0;
+    if (HostX11GetWindowSize(m_window, width, height) &&
+        (width != m_window_width || height != m_window_height))
+    {
+        m_window_width = width;
+        m_window_height = height;
+        SyncOverlay();
+    }
+    HostMovieExposeOverlay(m_movie);
 }
 
 void GStreamerPlayer::Unload()
@@ -338,8 +420,9 @@ void GStreamerPlayer::SetProperty(uint32_t property, uint32_t, const void *value
         m_looping = *static_cast<const bool *>(value);
         return;
     case kRyPlatformPlayerMirrored:
-        // Frames are mirrored as they are copied out.
+        // Frames are mirrored as they are copied out, and by the window's branch as they pass.
         m_mirrored = *static_cast<const bool *>(value);
+        SyncOverlay();
         return;
     default:
         return;
@@ -453,6 +536,7 @@ void GStreamerPlayer::OnWaitPass(void *context)
 {
     auto *player = static_cast<GStreamerPlayer *>(context);
     if (player->m_movie == nullptr) return;
+    if (player->m_window_shown) player->RedrawWindow();
     // The reports may close the owning control, which releases this player.
     player->Retain();
     player->HandleEvents();
@@ -465,5 +549,15 @@ RyPlatformPlayer *RyGStreamerPlayerCreate(bool)
 {
     // Without GStreamer no player is made, and a prepare fails as for a movie that cannot open.
     if (!HostMediaStart()) return nullptr;
+    RyNativeViewX11SetShownHook(
+        [](uint64_t window)
+        {
+            for (GStreamerPlayer *player : s_windowed)
+                if (player->GetWindow() == window)
+                {
+                    player->WindowShown();
+                    return;
+                }
+        });
     return new (std::nothrow) GStreamerPlayer;
 }

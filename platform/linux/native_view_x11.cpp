@@ -17,6 +17,8 @@
 namespace
 {
 
+void (*s_shown_hook)(uint64_t window) = nullptr;
+
 RyRectangle Intersection(const RyRectangle &a, const RyRectangle &b)
 {
     int32_t left = std::max<int32_t>(a.x, b.x), top = std::max<int32_t>(a.y, b.y);
@@ -75,7 +77,8 @@ class NativeViewX11 final : public RyNativeView
     }
     bool DoPaint(RyGContext *context) override
     {
-        if (context == nullptr) return false;
+        // A view that does not render into contexts leaves them to its owner's own drawing.
+        if (context == nullptr || !GetCanRenderToContext()) return false;
         if (m_attached && m_shown) TakeSnapshot();
         if (m_snapshot.empty()) return false;
         RyGRaster raster = {kRyGRasterFormatXRGB, m_snapshot_width, m_snapshot_height,
@@ -88,10 +91,12 @@ class NativeViewX11 final : public RyNativeView
     {
         if (!m_attached) return;
         // The last pixels are what a hidden view draws as.
-        if (m_shown && !visible) TakeSnapshot();
+        if (m_shown && !visible && GetCanRenderToContext()) TakeSnapshot();
+        bool showing = visible && !m_shown;
         m_shown = visible;
         HostX11ShowChild(m_view, visible);
         HostX11ShowChild(m_container, visible && !m_clipped_away);
+        if (showing) TellShown();
     }
     void DoSetRect(const RyRectangle &rect) override
     {
@@ -145,8 +150,11 @@ class NativeViewX11 final : public RyNativeView
                                     empty ? 1 : visible.height);
         if (!empty && (!m_laid_out || m_clipped_away || !SameRect(inner, m_applied_inner)))
         {
+            bool resized =
+                inner.width != m_applied_inner.width || inner.height != m_applied_inner.height;
             HostX11MoveResizeWindow(m_view, inner.x, inner.y, inner.width, inner.height);
             m_applied_inner = inner;
+            if (resized && m_shown) TellShown();
         }
         m_laid_out = true;
         m_applied_visible = visible;
@@ -154,6 +162,10 @@ class NativeViewX11 final : public RyNativeView
         m_clipped_away = empty;
     }
 
+    void TellShown()
+    {
+        if (s_shown_hook != nullptr) s_shown_hook(m_view);
+    }
     // Reads the foreign window's pixels as they are now; a window that cannot be read keeps
     // the snapshot there was.
     void TakeSnapshot()
@@ -195,4 +207,9 @@ class NativeViewX11 final : public RyNativeView
 RyNativeView *RyNativeViewX11Create(RyNativeViewOwner *owner, uint64_t view)
 {
     return new (std::nothrow) NativeViewX11(owner, view);
+}
+
+void RyNativeViewX11SetShownHook(void (*shown)(uint64_t window))
+{
+    s_shown_hook = shown;
 }

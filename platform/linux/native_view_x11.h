@@ -8,3 +8,8 @@
 
 // A view over the foreign window; what the desktop installs as RyNativeViewCreate.
 RyNativeView *RyNativeViewX11Create(RyNativeViewOwner *owner, uint64_t view);
+
+// What the maker of a foreign window hears when a view shows the window or gives it a new size:
+// the server clears a window then, and one whose contents another connection draws, with no
+// events of its own, must draw them again. One listener; null for none.
+void RyNativeViewX11SetShownHook(void (*shown)(uint64_t window));

@@ -30,12 +30,19 @@ class FakePlatformPlayer : public RyPlatformPlayer
     std::vector<uint64_t> callback_times;
     std::string opened;
     bool *destroyed = nullptr;
+    // The native view it answers once a movie is open; 0 for none.
+    uint64_t native_view = 0;
 
     ~FakePlatformPlayer() override
     {
         if (destroyed != nullptr) *destroyed = true;
     }
-    bool GetNativeView(void *&) override { return false; }
+    bool GetNativeView(void *&r_view) override
+    {
+        if (native_view == 0 || opened.empty()) return false;
+        r_view = reinterpret_cast<void *>(uintptr_t(native_view));
+        return true;
+    }
     bool SetParentView(void *) override { return true; }
     bool IsPlaying() override { return playing; }
     void Start(double rate) override
