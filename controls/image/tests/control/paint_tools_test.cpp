@@ -679,6 +679,30 @@ TEST_F(PaintToolsTest, APolygonsRubberBandLeavesNoTraceWhereverThePointerWanders
     }
 }
 
+// A wide line's preview, square ended, dragged about before its release: the picture is the
+// one a straight drag gives (its corners reach past half the line size).
+TEST_F(PaintToolsTest, AWideLinesPreviewLeavesNoTraceWhereverThePointerWanders)
+{
+    RyCurrentTool = kRyToolLine;
+    RyPaint.line_size = 9;
+    std::vector<uint32_t> pictures[2];
+    for (int wander = 0; wander < 2; wander++)
+    {
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> x_of(-6, 46), y_of(-6, 36);
+        Press(6, 5);
+        for (int step = 0; wander == 1 && step < 40; step++)
+            Move(x_of(random), y_of(random));
+        Move(30, 22);
+        Release();
+        for (uint32_t y = 0; y < 30; y++)
+            for (uint32_t x = 0; x < 40; x++)
+                pictures[wander].push_back(At(int(x), int(y)));
+        Rep()->Undo();
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
 TEST_F(PaintToolsTest, WithOptionLinesTakeTheBrushColour)
 {
     RyPaint.brush_color = {0, 0xFFFF, 0};
