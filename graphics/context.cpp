@@ -42,6 +42,7 @@ bool CopyState(RyGContextRef context, const RyGContextState &state, RyGContextSt
     RyGDashesRetain(copy->dashes);
     copy->layer_base = false;
     copy->saved_layer = nullptr;
+    copy->cairo_save_pending = false;
     copy->previous = nullptr;
     r_copy = copy;
     return true;
@@ -207,6 +208,7 @@ cairo_antialias_t Antialias(RyGContextRef context)
 
 void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
 {
+    RyGContextKeepCairoState(context);
     if (!RyGContextSyncTransform(context))
     {
         RyGContextClipToNothing(context);
@@ -222,6 +224,7 @@ void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
 
 void ClipToDevicePixels(RyGContextRef context, RyGRegionRef region)
 {
+    RyGContextKeepCairoState(context);
     cairo_t *cr = context->layer->cr;
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
@@ -315,6 +318,7 @@ void RyGContextForgetSent(RyGContextRef context)
 
 void RyGContextClipToNothing(RyGContextRef context)
 {
+    RyGContextKeepCairoState(context);
     cairo_t *cr = context->layer->cr;
     cairo_new_path(cr);
     cairo_clip(cr);
@@ -418,14 +422,23 @@ RyGAffineTransform RyGContextGetDeviceTransform(RyGContextRef context)
     return RyGContextGetTotalTransform(context);
 }
 
+void RyGContextKeepCairoState(RyGContextRef context)
+{
+    RyGContextState &state = *context->state;
+    if (!state.cairo_save_pending) return;
+    state.cairo_save_pending = false;
+    cairo_save(context->layer->cr);
+    state.saved_layer = context->layer;
+    state.saved_sent = context->layer->sent;
+}
+
 void RyGContextSave(RyGContextRef context)
 {
     if (!RyGContextIsValid(context)) return;
-    cairo_save(context->layer->cr);
     context->valid = RyGContextPushState(context);
     if (!context->valid) return;
     context->state->saved_layer = context->layer;
-    context->state->saved_sent = context->layer->sent;
+    context->state->cairo_save_pending = true;
 }
 
 void RyGContextRestore(RyGContextRef context)
@@ -437,6 +450,12 @@ void RyGContextRestore(RyGContextRef context)
         return;
     }
     const RyGContextState &saved = *context->state;
+    // Nothing of this state reached cairo that the state below did not have.
+    if (saved.cairo_save_pending)
+    {
+        RyGContextPopState(context);
+        return;
+    }
     bool same_layer = saved.saved_layer == context->layer;
     RyGCairoSent sent = saved.saved_sent;
     RyGContextPopState(context);
@@ -671,6 +690,7 @@ void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect)
 {
     if (!RyGContextIsValid(context)) return;
     context->state->has_text_clip = false;
+    RyGContextKeepCairoState(context);
     cairo_reset_clip(context->layer->cr);
     ClipToUserRect(context, rect);
 }
@@ -683,6 +703,7 @@ void RyGContextClipToPath(RyGContextRef context, RyGPathRef path)
         RyGContextClipToNothing(context);
         return;
     }
+    RyGContextKeepCairoState(context);
     cairo_t *cr = context->layer->cr;
     RyGPathEmit(cr, path);
     RyGCairoSetAntialias(cr, context->layer->sent, Antialias(context));
@@ -698,6 +719,7 @@ void RyGContextClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
 void RyGContextSetClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
 {
     if (!RyGContextIsValid(context) || region == nullptr) return;
+    RyGContextKeepCairoState(context);
     cairo_reset_clip(context->layer->cr);
     ClipToDevicePixels(context, region);
 }

@@ -805,6 +805,7 @@ void RyGContextFillAndStroke(RyGContextRef context)
 void RyGContextClip(RyGContextRef context)
 {
     if (!RyGContextIsValid(context) || context->path == nullptr) return;
+    RyGContextKeepCairoState(context);
     cairo_t *cr = context->layer->cr;
     if (RyGContextSyncTransform(context))
     {

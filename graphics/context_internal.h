@@ -38,6 +38,10 @@ struct RyGContextState
     // layer then, which the matching restore of the layer's cairo state makes true again.
     RyGContextLayer *saved_layer;
     RyGCairoSent saved_sent;
+    // On a state pushed by a save whose cairo state has not been saved yet: until a clip
+    // reaches cairo nothing a restore must undo does (the matrix, the font and what was sent are
+    // set again before each draw), so most saves and restores never reach cairo at all.
+    bool cairo_save_pending;
     RyGContextState *previous;
 };
 
@@ -94,6 +98,10 @@ void RyGContextClipToNothing(RyGContextRef context);
 // Makes the state's text clip a clip of everything, as it must be before the drawing transform
 // changes or a layer begins.
 void RyGContextSettleTextClip(RyGContextRef context);
+
+// Saves cairo's state for the current state when its save put that off; called before a clip
+// reaches cairo, which only the matching restore may take away.
+void RyGContextKeepCairoState(RyGContextRef context);
 
 // A copy of the current state on top of it, its base transform the current drawing transform;
 // false when there is no room.

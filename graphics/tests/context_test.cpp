@@ -132,6 +132,33 @@ TEST_F(GraphicsContext, RestoreAlsoRestoresTheClip)
     EXPECT_EQ(Pixel(8, 8), kBlack);
 }
 
+// Saves that come before a clip in turn: each clip goes with the restore of the save just
+// before it, and the saves around it that clipped nothing take nothing away.
+TEST_F(GraphicsContext, EachClipGoesWithTheRestoreOfItsOwnSave)
+{
+    RyGContextSave(m_context);
+    RyGContextClipToRect(m_context, {0, 0, 6, 6});
+    RyGContextSave(m_context);
+    RyGContextSave(m_context);
+    RyGContextClipToRect(m_context, {0, 0, 3, 3});
+    RyGContextSave(m_context);
+    RyGContextRestore(m_context);
+    FillRect({0, 0, 10, 10});
+    EXPECT_EQ(Pixel(2, 2), kBlack);
+    EXPECT_EQ(Pixel(4, 4), kTransparent) << "the inner clip outlives a save that clipped nothing";
+    RyGContextRestore(m_context);
+    RyGContextSetFillRGBAColor(m_context, 1, 0, 0, 1);
+    FillRect({0, 0, 10, 10});
+    EXPECT_EQ(Pixel(4, 4), kRed) << "the inner clip goes with its restore";
+    EXPECT_EQ(Pixel(8, 8), kTransparent) << "the outer clip stays";
+    RyGContextRestore(m_context);
+    RyGContextRestore(m_context);
+    RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 1);
+    FillRect({0, 0, 10, 10});
+    EXPECT_EQ(Pixel(8, 8), kBlue);
+    EXPECT_TRUE(RyGContextIsValid(m_context));
+}
+
 TEST_F(GraphicsContext, MisuseInvalidatesForGood)
 {
     RyGContextRestore(m_context);
