@@ -71,6 +71,14 @@ void RyGContextPopState(RyGContextRef context)
 {
     RyGContextState *state = context->state;
     context->state = state->previous;
+    for (RyGPaintRef *paint : {&state->fill_paint, &state->stroke_paint})
+        for (RyGPaintRef &spare : context->spare_paints)
+            if (spare == nullptr && *paint != nullptr && (*paint)->AsSolid() != nullptr &&
+                (*paint)->GetReferences() == 1)
+            {
+                spare = *paint;
+                *paint = nullptr;
+            }
     ReleaseState(state);
     state->previous = context->spare_states;
     context->spare_states = state;
@@ -142,6 +150,17 @@ void SetColor(RyGContextRef context, const PaintSide &side, uint32_t colour)
     if (RyGContextIsValid(context) &&
         RyGPaintRecolourUnsharedPacked(context->state->*side.paint, colour))
         return;
+    for (RyGPaintRef &spare : context->spare_paints)
+        if (RyGContextIsValid(context) && spare != nullptr)
+        {
+            // Held by nothing but the context: it takes the colour as a new paint would.
+            (void)RyGPaintRecolourUnsharedPacked(spare, colour);
+            RyGPaintRef &slot = context->state->*side.paint;
+            RyGPaintRelease(slot);
+            slot = spare;
+            spare = nullptr;
+            return;
+        }
     SetMadePaint(context, side,
                  [&](RyGPaintRef &r_paint)
                  { return RyGPaintCreateWithPackedColour(colour, r_paint); });
@@ -258,6 +277,8 @@ RyGContext::~RyGContext()
         RyMemoryDelete(layer);
         layer = below;
     }
+    for (RyGPaintRef spare : spare_paints)
+        RyGPaintRelease(spare);
     RyGPathRelease(path);
     RyGPathRelease(spare_path);
     while (spare_states != nullptr)

@@ -72,6 +72,10 @@ struct RyGContext : RyGObject
     // States popped and kept for the next push, linked through previous: a save and restore
     // around each label or control would otherwise allocate and free one each time.
     RyGContextState *spare_states = nullptr;
+    // Solid paints that popped states alone held, kept for the next colour change that a saved
+    // state's share of the current paint would otherwise make a new paint for: a save and
+    // restore round a control's colours then allocates nothing.
+    RyGPaintRef spare_paints[2] = {nullptr, nullptr};
     bool valid = true;
 };
 

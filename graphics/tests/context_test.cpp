@@ -159,6 +159,28 @@ TEST_F(GraphicsContext, EachClipGoesWithTheRestoreOfItsOwnSave)
     EXPECT_TRUE(RyGContextIsValid(m_context));
 }
 
+// Round after round of colours set under nested saves: each restore gives back the colours of
+// the level below, whichever paints the levels above last held.
+TEST_F(GraphicsContext, ColoursSetUnderSavesComeBackRoundAfterRound)
+{
+    for (int round = 0; round < 3; round++)
+    {
+        const float x = float(round * 4);
+        RyGContextSave(m_context);
+        RyGContextSetFillAndStrokeRGBAColor(m_context, 1, 0, 0, 1);
+        RyGContextSave(m_context);
+        RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 1);
+        FillRect({x, 0, 1, 1});
+        RyGContextRestore(m_context);
+        FillRect({x, 1, 1, 1});
+        RyGContextRestore(m_context);
+        FillRect({x, 2, 1, 1});
+        EXPECT_EQ(Pixel(int(x), 0), kBlue);
+        EXPECT_EQ(Pixel(int(x), 1), kRed);
+        EXPECT_EQ(Pixel(int(x), 2), kBlack);
+    }
+}
+
 TEST_F(GraphicsContext, MisuseInvalidatesForGood)
 {
     RyGContextRestore(m_context);
