@@ -227,7 +227,7 @@ cairo_antialias_t Antialias(RyGContextRef context)
 
 void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
 {
-    RyGContextKeepCairoState(context);
+    RyGContextPrepareClip(context);
     if (!RyGContextSyncTransform(context))
     {
         RyGContextClipToNothing(context);
@@ -243,7 +243,7 @@ void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
 
 void ClipToDevicePixels(RyGContextRef context, RyGRegionRef region)
 {
-    RyGContextKeepCairoState(context);
+    RyGContextPrepareClip(context);
     cairo_t *cr = context->layer->cr;
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
@@ -339,7 +339,7 @@ void RyGContextForgetSent(RyGContextRef context)
 
 void RyGContextClipToNothing(RyGContextRef context)
 {
-    RyGContextKeepCairoState(context);
+    RyGContextPrepareClip(context);
     cairo_t *cr = context->layer->cr;
     cairo_new_path(cr);
     cairo_clip(cr);
@@ -443,9 +443,10 @@ RyGAffineTransform RyGContextGetDeviceTransform(RyGContextRef context)
     return RyGContextGetTotalTransform(context);
 }
 
-void RyGContextKeepCairoState(RyGContextRef context)
+void RyGContextPrepareClip(RyGContextRef context)
 {
     RyGContextState &state = *context->state;
+    state.clipped = true;
     if (!state.cairo_save_pending) return;
     state.cairo_save_pending = false;
     cairo_save(context->layer->cr);
@@ -711,7 +712,7 @@ void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect)
 {
     if (!RyGContextIsValid(context)) return;
     context->state->has_text_clip = false;
-    RyGContextKeepCairoState(context);
+    RyGContextPrepareClip(context);
     cairo_reset_clip(context->layer->cr);
     ClipToUserRect(context, rect);
 }
@@ -724,7 +725,7 @@ void RyGContextClipToPath(RyGContextRef context, RyGPathRef path)
         RyGContextClipToNothing(context);
         return;
     }
-    RyGContextKeepCairoState(context);
+    RyGContextPrepareClip(context);
     cairo_t *cr = context->layer->cr;
     RyGPathEmit(cr, path);
     RyGCairoSetAntialias(cr, context->layer->sent, Antialias(context));
@@ -740,7 +741,7 @@ void RyGContextClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
 void RyGContextSetClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
 {
     if (!RyGContextIsValid(context) || region == nullptr) return;
-    RyGContextKeepCairoState(context);
+    RyGContextPrepareClip(context);
     cairo_reset_clip(context->layer->cr);
     ClipToDevicePixels(context, region);
 }

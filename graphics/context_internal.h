@@ -42,6 +42,9 @@ struct RyGContextState
     // reaches cairo nothing a restore must undo does (the matrix, the font and what was sent are
     // set again before each draw), so most saves and restores never reach cairo at all.
     bool cairo_save_pending;
+    // Some clip reached cairo on this state's layer since the layer began: without one a fill
+    // need not ask cairo for the clip's rectangles.
+    bool clipped;
     RyGContextState *previous;
 };
 
@@ -103,9 +106,9 @@ void RyGContextClipToNothing(RyGContextRef context);
 // changes or a layer begins.
 void RyGContextSettleTextClip(RyGContextRef context);
 
-// Saves cairo's state for the current state when its save put that off; called before a clip
-// reaches cairo, which only the matching restore may take away.
-void RyGContextKeepCairoState(RyGContextRef context);
+// Called before a clip reaches cairo, which only the matching restore may take away: saves
+// cairo's state for the current state when its save put that off, and marks the state clipped.
+void RyGContextPrepareClip(RyGContextRef context);
 
 // A copy of the current state on top of it, its base transform the current drawing transform;
 // false when there is no room.
