@@ -42,6 +42,7 @@ bool CopyState(RyGContextRef context, const RyGContextState &state, RyGContextSt
     RyGDashesRetain(copy->dashes);
     copy->layer_base = false;
     copy->saved_layer = nullptr;
+    copy->cairo_save_pending = false;
     copy->previous = nullptr;
     r_copy = copy;
     return true;
@@ -70,6 +71,14 @@ void RyGContextPopState(RyGContextRef context)
 {
     RyGContextState *state = context->state;
     context->state = state->previous;
+    for (RyGPaintRef *paint : {&state->fill_paint, &state->stroke_paint})
+        for (RyGPaintRef &spare : context->spare_paints)
+            if (spare == nullptr && *paint != nullptr && (*paint)->AsSolid() != nullptr &&
+                (*paint)->GetReferences() == 1)
+            {
+                spare = *paint;
+                *paint = nullptr;
+            }
     ReleaseState(state);
     state->previous = context->spare_states;
     context->spare_states = state;
@@ -141,6 +150,17 @@ void SetColor(RyGContextRef context, const PaintSide &side, uint32_t colour)
     if (RyGContextIsValid(context) &&
         RyGPaintRecolourUnsharedPacked(context->state->*side.paint, colour))
         return;
+    for (RyGPaintRef &spare : context->spare_paints)
+        if (RyGContextIsValid(context) && spare != nullptr)
+        {
+            // Held by nothing but the context: it takes the colour as a new paint would.
+            (void)RyGPaintRecolourUnsharedPacked(spare, colour);
+            RyGPaintRef &slot = context->state->*side.paint;
+            RyGPaintRelease(slot);
+            slot = spare;
+            spare = nullptr;
+            return;
+        }
     SetMadePaint(context, side,
                  [&](RyGPaintRef &r_paint)
                  { return RyGPaintCreateWithPackedColour(colour, r_paint); });
@@ -207,6 +227,7 @@ cairo_antialias_t Antialias(RyGContextRef context)
 
 void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
 {
+    RyGContextPrepareClip(context);
     if (!RyGContextSyncTransform(context))
     {
         RyGContextClipToNothing(context);
@@ -222,6 +243,7 @@ void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
 
 void ClipToDevicePixels(RyGContextRef context, RyGRegionRef region)
 {
+    RyGContextPrepareClip(context);
     cairo_t *cr = context->layer->cr;
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
@@ -255,6 +277,8 @@ RyGContext::~RyGContext()
         RyMemoryDelete(layer);
         layer = below;
     }
+    for (RyGPaintRef spare : spare_paints)
+        RyGPaintRelease(spare);
     RyGPathRelease(path);
     RyGPathRelease(spare_path);
     while (spare_states != nullptr)
@@ -315,6 +339,7 @@ void RyGContextForgetSent(RyGContextRef context)
 
 void RyGContextClipToNothing(RyGContextRef context)
 {
+    RyGContextPrepareClip(context);
     cairo_t *cr = context->layer->cr;
     cairo_new_path(cr);
     cairo_clip(cr);
@@ -418,14 +443,24 @@ RyGAffineTransform RyGContextGetDeviceTransform(RyGContextRef context)
     return RyGContextGetTotalTransform(context);
 }
 
+void RyGContextPrepareClip(RyGContextRef context)
+{
+    RyGContextState &state = *context->state;
+    state.clipped = true;
+    if (!state.cairo_save_pending) return;
+    state.cairo_save_pending = false;
+    cairo_save(context->layer->cr);
+    state.saved_layer = context->layer;
+    state.saved_sent = context->layer->sent;
+}
+
 void RyGContextSave(RyGContextRef context)
 {
     if (!RyGContextIsValid(context)) return;
-    cairo_save(context->layer->cr);
     context->valid = RyGContextPushState(context);
     if (!context->valid) return;
     context->state->saved_layer = context->layer;
-    context->state->saved_sent = context->layer->sent;
+    context->state->cairo_save_pending = true;
 }
 
 void RyGContextRestore(RyGContextRef context)
@@ -437,6 +472,12 @@ void RyGContextRestore(RyGContextRef context)
         return;
     }
     const RyGContextState &saved = *context->state;
+    // Nothing of this state reached cairo that the state below did not have.
+    if (saved.cairo_save_pending)
+    {
+        RyGContextPopState(context);
+        return;
+    }
     bool same_layer = saved.saved_layer == context->layer;
     RyGCairoSent sent = saved.saved_sent;
     RyGContextPopState(context);
@@ -671,6 +712,7 @@ void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect)
 {
     if (!RyGContextIsValid(context)) return;
     context->state->has_text_clip = false;
+    RyGContextPrepareClip(context);
     cairo_reset_clip(context->layer->cr);
     ClipToUserRect(context, rect);
 }
@@ -683,6 +725,7 @@ void RyGContextClipToPath(RyGContextRef context, RyGPathRef path)
         RyGContextClipToNothing(context);
         return;
     }
+    RyGContextPrepareClip(context);
     cairo_t *cr = context->layer->cr;
     RyGPathEmit(cr, path);
     RyGCairoSetAntialias(cr, context->layer->sent, Antialias(context));
@@ -698,6 +741,7 @@ void RyGContextClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
 void RyGContextSetClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
 {
     if (!RyGContextIsValid(context) || region == nullptr) return;
+    RyGContextPrepareClip(context);
     cairo_reset_clip(context->layer->cr);
     ClipToDevicePixels(context, region);
 }

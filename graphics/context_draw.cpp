@@ -805,6 +805,7 @@ void RyGContextFillAndStroke(RyGContextRef context)
 void RyGContextClip(RyGContextRef context)
 {
     if (!RyGContextIsValid(context) || context->path == nullptr) return;
+    RyGContextPrepareClip(context);
     cairo_t *cr = context->layer->cr;
     if (RyGContextSyncTransform(context))
     {
@@ -850,7 +851,8 @@ bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
     // An opaque colour drawn over what lies below sets the pixels it covers to itself.
     if (IsOpaqueOver(source) &&
         RyGFillRectanglesDirectly(cr, path, FillRule(context), source.paint.colour,
-                                  source.antialias != CAIRO_ANTIALIAS_NONE))
+                                  source.antialias != CAIRO_ANTIALIAS_NONE,
+                                  !context->state->clipped))
         return true;
     RyGPathEmit(cr, path);
     RyGCairoSetFillRule(cr, context->layer->sent, FillRule(context));
@@ -872,7 +874,7 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
     if (IsOpaqueOver(source) && (state.dashes == nullptr || state.dashes->count == 0) &&
         RyGStrokeLinesDirectly(cr, path, state.stroke_width > 0 ? state.stroke_width : 1,
                                CapOfState(state), source.paint.colour,
-                               source.antialias != CAIRO_ANTIALIAS_NONE))
+                               source.antialias != CAIRO_ANTIALIAS_NONE, !state.clipped))
         return true;
     RyGCairoSent &sent = context->layer->sent;
     if (!ApplyDashes(cr, sent, state.dashes)) return false;

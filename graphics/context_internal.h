@@ -38,6 +38,13 @@ struct RyGContextState
     // layer then, which the matching restore of the layer's cairo state makes true again.
     RyGContextLayer *saved_layer;
     RyGCairoSent saved_sent;
+    // On a state pushed by a save whose cairo state has not been saved yet: until a clip
+    // reaches cairo nothing a restore must undo does (the matrix, the font and what was sent are
+    // set again before each draw), so most saves and restores never reach cairo at all.
+    bool cairo_save_pending;
+    // Some clip reached cairo on this state's layer since the layer began: without one a fill
+    // need not ask cairo for the clip's rectangles.
+    bool clipped;
     RyGContextState *previous;
 };
 
@@ -68,6 +75,10 @@ struct RyGContext : RyGObject
     // States popped and kept for the next push, linked through previous: a save and restore
     // around each label or control would otherwise allocate and free one each time.
     RyGContextState *spare_states = nullptr;
+    // Solid paints that popped states alone held, kept for the next colour change that a saved
+    // state's share of the current paint would otherwise make a new paint for: a save and
+    // restore round a control's colours then allocates nothing.
+    RyGPaintRef spare_paints[2] = {nullptr, nullptr};
     bool valid = true;
 };
 
@@ -94,6 +105,10 @@ void RyGContextClipToNothing(RyGContextRef context);
 // Makes the state's text clip a clip of everything, as it must be before the drawing transform
 // changes or a layer begins.
 void RyGContextSettleTextClip(RyGContextRef context);
+
+// Called before a clip reaches cairo, which only the matching restore may take away: saves
+// cairo's state for the current state when its save put that off, and marks the state clipped.
+void RyGContextPrepareClip(RyGContextRef context);
 
 // A copy of the current state on top of it, its base transform the current drawing transform;
 // false when there is no room.

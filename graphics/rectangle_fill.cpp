@@ -62,7 +62,7 @@ bool CornersToBox(const RyGPoint *p, Box &r_box, int &r_direction)
 // Fills the boxes that for_each(take) hands over twice, the first time to check them all: false,
 // with nothing drawn, when one is not sharp or the target is not one the pixels can be written to.
 template <typename ForEach>
-bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, ForEach for_each)
+bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, bool unclipped, ForEach for_each)
 {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
     bool any = false;
@@ -89,7 +89,17 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, ForEach for_each)
     cairo_surface_get_device_offset(target, &offset_x, &offset_y);
     if (!IsWhole(offset_x) || !IsWhole(offset_y)) return false;
     auto shift_x = int64_t(m.x0 + offset_x), shift_y = int64_t(m.y0 + offset_y);
-    cairo_rectangle_list_t *clip = cairo_copy_clip_rectangle_list(cr);
+    int64_t width = cairo_image_surface_get_width(target);
+    int64_t height = cairo_image_surface_get_height(target);
+    // Without a clip cairo's list is the surface's extent, in user space.
+    cairo_rectangle_t surface_extent = {double(-shift_x), double(-shift_y), double(width),
+                                        double(height)};
+    cairo_rectangle_list_t unclipped_list = {CAIRO_STATUS_SUCCESS, &surface_extent, 1};
+    cairo_rectangle_list_t *clip = unclipped ? &unclipped_list : cairo_copy_clip_rectangle_list(cr);
+    auto drop_clip = [&]
+    {
+        if (clip != &unclipped_list) cairo_rectangle_list_destroy(clip);
+    };
     bool whole_clip = clip->status == CAIRO_STATUS_SUCCESS;
     for (int i = 0; whole_clip && i < clip->num_rectangles; i++)
     {
@@ -98,14 +108,12 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, ForEach for_each)
     }
     if (!whole_clip)
     {
-        cairo_rectangle_list_destroy(clip);
+        drop_clip();
         return false;
     }
     cairo_surface_flush(target);
     auto *pixels = cairo_image_surface_get_data(target);
     int64_t stride = cairo_image_surface_get_stride(target);
-    int64_t width = cairo_image_surface_get_width(target);
-    int64_t height = cairo_image_surface_get_height(target);
     uint32_t pixel = colour | 0xFF000000u;
     for_each(
         [&](const Box &box)
@@ -128,7 +136,7 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, ForEach for_each)
             }
             return true;
         });
-    cairo_rectangle_list_destroy(clip);
+    drop_clip();
     cairo_surface_mark_dirty(target);
     return true;
 }
@@ -136,14 +144,14 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, ForEach for_each)
 } // namespace
 
 bool RyGFillRectanglesDirectly(cairo_t *cr, RyGPathRef path, cairo_fill_rule_t rule,
-                               uint32_t colour, bool smooth)
+                               uint32_t colour, bool smooth, bool unclipped)
 {
     if (!RyGPathIsValid(path) || path->command_count % 5 != 0 ||
         path->point_count != path->command_count / 5 * 4)
         return false;
     // The union is what the rule fills when the rectangles all turn the same way under the
     // nonzero rule; under even-odd only a single rectangle is sure to be its own union.
-    return FillBoxes(cr, colour, smooth,
+    return FillBoxes(cr, colour, smooth, unclipped,
                      [&](auto take)
                      {
                          int direction = 0, count = 0;
@@ -168,14 +176,14 @@ bool RyGFillRectanglesDirectly(cairo_t *cr, RyGPathRef path, cairo_fill_rule_t r
 }
 
 bool RyGStrokeLinesDirectly(cairo_t *cr, RyGPathRef path, double width, cairo_line_cap_t cap,
-                            uint32_t colour, bool smooth)
+                            uint32_t colour, bool smooth, bool unclipped)
 {
     if (!RyGPathIsValid(path) || path->command_count % 2 != 0 ||
         path->point_count != path->command_count || !(width > 0) ||
         (cap != CAIRO_LINE_CAP_BUTT && cap != CAIRO_LINE_CAP_SQUARE))
         return false;
     double half = width / 2, end = cap == CAIRO_LINE_CAP_SQUARE ? half : 0;
-    return FillBoxes(cr, colour, smooth,
+    return FillBoxes(cr, colour, smooth, unclipped,
                      [&](auto take)
                      {
                          for (uint32_t i = 0; i < path->command_count; i += 2)

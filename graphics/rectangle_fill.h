@@ -11,13 +11,15 @@
 // Both draw the opaque colour (0xRRGGBB, alpha ignored) as cairo_fill or cairo_stroke with
 // source-over would, when the transform of cr moves by whole pixels, its target is a 32-bit
 // image surface, its clip a set of pixel rectangles, and the shape's edges lie on whole pixels,
-// or without smoothing on quarter pixels. False, with nothing drawn, in every other case.
+// or without smoothing on quarter pixels. False, with nothing drawn, in every other case. A
+// caller that knows no clip was set on cr says so (unclipped), and cairo is not asked for the
+// clip's rectangles.
 
 // The path must be rectangles that the rule fills as their union.
 bool RyGFillRectanglesDirectly(cairo_t *cr, RyGPathRef path, cairo_fill_rule_t rule,
-                               uint32_t colour, bool smooth);
+                               uint32_t colour, bool smooth, bool unclipped = false);
 
 // The path must be single lines along rows or columns, each of its own move, stroked solid
 // with butt or square caps at the width in device pixels.
 bool RyGStrokeLinesDirectly(cairo_t *cr, RyGPathRef path, double width, cairo_line_cap_t cap,
-                            uint32_t colour, bool smooth);
+                            uint32_t colour, bool smooth, bool unclipped = false);

@@ -16,6 +16,9 @@ constexpr uint32_t kWays = 4;
 struct Slot
 {
     bool used = false;
+    // The key's hash, looked at before the text: the labels of a card share their font and
+    // size, and a set's other texts would each be read from memory of their own.
+    uint32_t hash = 0;
     uint64_t last_use = 0;
     uint64_t serial = 0;
     uint16_t size = 0;
@@ -55,11 +58,12 @@ const RyGTextLayout *RyGTextLayoutCacheFind(const char16_t *text, uint32_t units
         if (s_slots == nullptr) return nullptr;
     }
     const uint64_t serial = HostFontGetSerial(font.handle);
-    Slot *set = s_slots + Hash(text, units, serial, font.size) % kSets * kWays;
+    const uint32_t hash = Hash(text, units, serial, font.size);
+    Slot *set = s_slots + hash % kSets * kWays;
     Slot *oldest = set;
     for (Slot *slot = set; slot != set + kWays; slot++)
     {
-        if (slot->used && slot->serial == serial && slot->size == font.size &&
+        if (slot->used && slot->hash == hash && slot->serial == serial && slot->size == font.size &&
             slot->text.compare(0, std::u16string::npos, text, units) == 0)
         {
             slot->last_use = ++s_uses;
@@ -70,6 +74,7 @@ const RyGTextLayout *RyGTextLayoutCacheFind(const char16_t *text, uint32_t units
     Slot &slot = *oldest;
     slot.used = false;
     slot.text.assign(text, units);
+    slot.hash = hash;
     slot.serial = serial;
     slot.size = font.size;
     slot.layout.keep_clusters = false;

@@ -504,7 +504,10 @@ void RyButton::DrawLabel(RyButtonDrawState &state)
     for (uint32_t line = 0; line < line_count; line++)
     {
         if (line != 0) range = line_from(range.offset + range.length + 1);
-        int32_t width = RyFontMeasureTextSubstringRounded(font, label, range, identity);
+        // A left-aligned line is placed without its width: it is measured only when needed.
+        int32_t width = alignment == kAlignCentre || alignment == kAlignRight
+                            ? RyFontMeasureTextSubstringRounded(font, label, range, identity)
+                            : 0;
         float x;
         float y = baseline;
         if (alignment == kAlignCentre)

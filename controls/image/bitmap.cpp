@@ -78,6 +78,34 @@ bool RyBitmapCopy(const RyBitmap *bitmap, RyBitmap *&r_copy)
     return true;
 }
 
+bool RyBitmapCopyReplacing(const RyBitmap *bitmap, RyBitmap *&x_copy)
+{
+    if (bitmap == nullptr) return false;
+    RyBitmap *old = x_copy;
+    bool reusable = old != nullptr && old->owns_pixels && old->pixels != nullptr &&
+                    old->width == bitmap->width && old->height == bitmap->height &&
+                    old->stride == bitmap->width * 4;
+    RyBitmap *copy = nullptr;
+    if (!reusable)
+    {
+        if (!RyBitmapCopy(bitmap, copy)) return false;
+        RyBitmapDestroy(old);
+        x_copy = copy;
+        return true;
+    }
+    // A new bitmap over the old block: whoever compares undo pictures sees a new one.
+    if (!RyBitmapCreateEmpty(copy)) return false;
+    *copy = *old;
+    old->pixels = nullptr;
+    RyBitmapDestroy(old);
+    RyPixelRowsCopy(copy->pixels, copy->stride, bitmap->pixels, bitmap->stride, bitmap->width,
+                    bitmap->height);
+    copy->has_transparency = bitmap->has_transparency;
+    copy->has_alpha = bitmap->has_alpha;
+    x_copy = copy;
+    return true;
+}
+
 bool RyBitmapCopyRect(const RyBitmap *bitmap, RyRectangle rect, RyBitmap *&r_copy)
 {
     if (bitmap == nullptr) return false;

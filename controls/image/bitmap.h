@@ -40,6 +40,10 @@ RY_API [[nodiscard]] bool RyBitmapCreateCleared(uint32_t width, uint32_t height,
 RY_API [[nodiscard]] bool RyBitmapCreateEmpty(RyBitmap *&r_bitmap);
 RY_API void RyBitmapDestroy(RyBitmap *bitmap);
 RY_API [[nodiscard]] bool RyBitmapCopy(const RyBitmap *bitmap, RyBitmap *&r_copy);
+// Replaces x_copy (null or a bitmap of its own) with a new copy of the bitmap, made in x_copy's
+// pixel block when that holds the same size, so that a picture copied again and again costs
+// its copy and not the pages of a new block; false, x_copy untouched, when no copy is made.
+RY_API [[nodiscard]] bool RyBitmapCopyReplacing(const RyBitmap *bitmap, RyBitmap *&x_copy);
 // The part of the rectangle outside the source is transparent black.
 RY_API [[nodiscard]] bool RyBitmapCopyRect(const RyBitmap *bitmap, RyRectangle rect,
                                            RyBitmap *&r_copy);

@@ -37,6 +37,7 @@ RyEditableImageRep::~RyEditableImageRep()
     RyBitmapDestroy(m_floating);
     RyBitmapDestroy(m_undo);
     RyBitmapDestroy(m_snapshot);
+    RyBitmapDestroy(m_under);
     FreeMask();
 }
 
@@ -176,7 +177,7 @@ bool RyEditableImageRep::MouseDown(uint32_t button)
         else if (points.count + 1 < points.capacity)
         {
             points.points[points.count++] = {m_x, m_y};
-            KeepPreviewInSnapshot();
+            KeepPreview();
             m_anchor_x = m_x;
             m_anchor_y = m_y;
         }
@@ -234,10 +235,7 @@ void RyEditableImageRep::FinishOperation()
 
 bool RyEditableImageRep::RegisterUndo()
 {
-    RyBitmap *copy = nullptr;
-    if (!RyBitmapCopy(m_working, copy)) return false;
-    RyBitmapDestroy(m_undo);
-    m_undo = copy;
+    if (!RyBitmapCopyReplacing(m_working, m_undo)) return false;
     m_has_undo_rect = false;
     AddUndoEntry();
     return true;

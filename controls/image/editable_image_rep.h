@@ -131,14 +131,20 @@ class RyEditableImageRep : public RyImageRep
     void AddUndoEntry();
 
     // Shapes (paint_shapes.cpp).
-    void BeginShape();
+    // A shape's start; the polygon keeps no snapshot of the picture but the pixels under its
+    // band (below), so that neither its press nor its points cost the picture.
+    void BeginShape(bool whole_snapshot = true);
     RyRectangle ConstrainShape(bool line_mode);
+    // The part of the picture a shape's stroke may reach, clipped to the picture.
+    RyRectangle ShapeArea(const RyRectangle &shape, int32_t extra) const;
     RyRectangle RestorePreview(const RyRectangle &previous, const RyRectangle &next, int32_t extra);
     void DiscardSnapshot();
-    // A polygon's new point: the snapshot takes the segment just drawn, copied from the part of
-    // the picture the last preview covered, so that each point costs its segment, not the
-    // picture.
-    void KeepPreviewInSnapshot();
+    // A polygon's new point: the segment the band drew stays in the picture.
+    void KeepPreview();
+    // The polygon's band: before each new band the pixels under the last one go back, and the
+    // part of the picture the new one may cover is kept first.
+    void RestoreUnderBand();
+    void KeepUnderBand(const RyRectangle &rect);
     RyRectangle DrawLineShape(bool centred);
     RyRectangle DrawRectangleShape(bool rounded);
     RyRectangle DrawOval();
@@ -182,6 +188,13 @@ class RyEditableImageRep : public RyImageRep
     RyBitmap *m_floating = nullptr;
     RyBitmap *m_undo = nullptr;
     RyBitmap *m_snapshot = nullptr;
+    // The pixels under the polygon's band, kept at m_under_rect (picture coordinates), in a
+    // block of m_under_capacity pixels reused from band to band.
+    RyBitmap *m_under = nullptr;
+    RyRectangle m_under_rect = {0, 0, 0, 0};
+    size_t m_under_capacity = 0;
+    // The shape under way keeps the pixels under its band instead of a snapshot.
+    bool m_keeps_under = false;
     RyPaintMask m_mask;
     RyRectangle m_image_rect;
     RyRectangle m_selection = {0, 0, 0, 0};

@@ -42,6 +42,13 @@ void MakeSquare(int32_t ax, int32_t ay, int16_t &x_x, int16_t &x_y)
         x_x = int16_t(ax + (dx < 0 ? -std::abs(dy) : std::abs(dy)));
 }
 
+// How far beyond its corners a shape's stroke may reach: a square end, turned 45°, reaches
+// half the line size times √2 past its end point along each axis.
+int32_t PreviewMargin()
+{
+    return RyPaint.line_size * 3 / 4 + 1;
+}
+
 RyGRectangle ToG(const RyRectangle &rect)
 {
     return {float(rect.x), float(rect.y), float(rect.width), float(rect.height)};
@@ -64,7 +71,7 @@ template <typename Draw> void DrawInto(RyBitmap *bitmap, const RyRectangle &chan
 
 } // namespace
 
-void RyEditableImageRep::BeginShape()
+void RyEditableImageRep::BeginShape(bool whole_snapshot)
 {
     m_flags |= kRyEditFlagOperating;
     RySnapToGrid(m_x);
@@ -74,45 +81,83 @@ void RyEditableImageRep::BeginShape()
     m_anchor_y = m_y;
     RyBitmapDestroy(m_snapshot);
     m_snapshot = nullptr;
-    if (!RyScriptedDrag && !RyBitmapCopy(m_working, m_snapshot)) m_snapshot = nullptr;
+    m_under_rect = {0, 0, 0, 0};
+    m_keeps_under = !whole_snapshot;
+    if (whole_snapshot && !RyScriptedDrag && !RyBitmapCopy(m_working, m_snapshot))
+        m_snapshot = nullptr;
 }
 
 void RyEditableImageRep::DiscardSnapshot()
 {
+    RyBitmapDestroy(m_under);
+    m_under = nullptr;
+    m_under_capacity = 0;
+    m_under_rect = {0, 0, 0, 0};
+    m_keeps_under = false;
     if (RyScriptedDrag) return;
     RyBitmapDestroy(m_snapshot);
     m_snapshot = nullptr;
 }
 
-void RyEditableImageRep::KeepPreviewInSnapshot()
+void RyEditableImageRep::KeepPreview()
 {
-    if (RyScriptedDrag || m_snapshot == nullptr || m_snapshot->width != m_working->width ||
-        m_snapshot->height != m_working->height)
+    m_under_rect = {0, 0, 0, 0};
+}
+
+void RyEditableImageRep::RestoreUnderBand()
+{
+    if (m_under == nullptr || m_under_rect.width == 0 || m_under_rect.height == 0) return;
+    RyBitmapBlit(m_under, m_working, 0, 0, m_under_rect.x, m_under_rect.y, m_under_rect.width,
+                 m_under_rect.height);
+    m_under_rect = {0, 0, 0, 0};
+}
+
+void RyEditableImageRep::KeepUnderBand(const RyRectangle &rect)
+{
+    // A scripted drag keeps nothing: its band stays, as its other shapes' previews do.
+    if (RyScriptedDrag || rect.width == 0 || rect.height == 0) return;
+    size_t pixels = size_t{rect.width} * rect.height;
+    if (pixels > m_under_capacity)
     {
-        // A scripted drag keeps no snapshot; a missing one is taken whole.
-        RyBitmapDestroy(m_snapshot);
-        m_snapshot = nullptr;
-        if (!RyScriptedDrag && !RyBitmapCopy(m_working, m_snapshot)) m_snapshot = nullptr;
-        return;
+        RyBitmapDestroy(m_under);
+        m_under_capacity = 0;
+        if (!RyBitmapCreate(rect.width, rect.height, m_under))
+        {
+            // Without the pixels under it this band stays, as without a snapshot.
+            m_under = nullptr;
+            return;
+        }
+        m_under_capacity = pixels;
     }
-    // Beyond the last preview's restored area the picture and the snapshot are the same.
-    RyRectangle preview = RyRectangleInset(s_shape, int16_t(-(RyPaint.line_size / 2 + 3)));
-    preview =
-        RyRectangleClip(preview, 0, 0, uint16_t(m_working->width), uint16_t(m_working->height));
-    RyBitmapBlit(m_working, m_snapshot, preview.x, preview.y, preview.x, preview.y, preview.width,
-                 preview.height);
+    m_under->width = rect.width;
+    m_under->height = rect.height;
+    m_under->stride = uint32_t{rect.width} * 4;
+    m_under->has_transparency = m_under->has_alpha = false;
+    RyBitmapBlit(m_working, m_under, rect.x, rect.y, 0, 0, rect.width, rect.height);
+    m_under_rect = rect;
+}
+
+RyRectangle RyEditableImageRep::ShapeArea(const RyRectangle &shape, int32_t extra) const
+{
+    RyRectangle area = RyRectangleInset(shape, int16_t(-PreviewMargin()));
+    area.width = uint16_t(area.width + extra);
+    area.height = uint16_t(area.height + extra);
+    return RyRectangleClip(area, 0, 0, uint16_t(m_working->width), uint16_t(m_working->height));
 }
 
 RyRectangle RyEditableImageRep::RestorePreview(const RyRectangle &previous, const RyRectangle &next,
                                                int32_t extra)
 {
-    RyRectangle redraw =
-        RyRectangleInset(RyRectangleUnion(previous, next), int16_t(-(RyPaint.line_size / 2 + 1)));
-    redraw.width = uint16_t(redraw.width + extra);
-    redraw.height = uint16_t(redraw.height + extra);
-    redraw = RyRectangleClip(redraw, 0, 0, uint16_t(m_working->width), uint16_t(m_working->height));
+    RyRectangle redraw = ShapeArea(RyRectangleUnion(previous, next), extra);
+    if (m_keeps_under)
+    {
+        // Puts back the last band, after which the picture is what it was before it, then keeps
+        // what the next one will cover.
+        RestoreUnderBand();
+        KeepUnderBand(ShapeArea(next, extra));
+    }
     // Without a snapshot (a scripted drag takes none) the previous preview stays.
-    if (m_snapshot != nullptr)
+    else if (m_snapshot != nullptr)
         RyBitmapBlit(m_snapshot, m_working, redraw.x, redraw.y, redraw.x, redraw.y, redraw.width,
                      redraw.height);
     return ToCard(redraw);

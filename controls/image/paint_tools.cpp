@@ -95,7 +95,7 @@ RyRectangle RyEditableImageRep::BeginToolOperation()
         return {0, 0, 0, 0};
     case kRyToolPolygon:
     {
-        BeginShape();
+        BeginShape(false);
         RyRectangle redraw = DrawLineShape(true);
         BeginPoints();
         return redraw;

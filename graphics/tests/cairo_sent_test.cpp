@@ -35,6 +35,8 @@ enum class Reset
 {
     // The second value set and drawn between a save and its restore.
     kSaveAndRestore,
+    // The same after a clip, which makes the save reach Cairo's own state.
+    kSaveClipAndRestore,
     // The second value drawn under a legacy ink, whose group ends by putting Cairo's state
     // back as it was before the group began.
     kLegacyInkGroup,
@@ -108,9 +110,11 @@ std::vector<uint8_t> DrawCase(const SettingRow &row, Reset reset, bool always_se
         });
     step([&] { row.first(context); });
     step([&] { Draw(context, 0); });
-    if (reset == Reset::kSaveAndRestore)
+    if (reset == Reset::kSaveAndRestore || reset == Reset::kSaveClipAndRestore)
     {
         step([&] { RyGContextSave(context); });
+        if (reset == Reset::kSaveClipAndRestore)
+            step([&] { RyGContextClipToRect(context, {0, 0, float(kWidth), float(kHeight) - 1}); });
         step([&] { row.second(context); });
         step([&] { Draw(context, 1); });
         step([&] { RyGContextRestore(context); });
@@ -170,14 +174,18 @@ TEST_P(SettingsSent, KeepingWhatWasSentDrawsAsSendingEverything)
     EXPECT_TRUE(always != DrawCase(SettingRow{row.name, row.first, row.first}, reset, true));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SettingsSent,
-    testing::Combine(testing::ValuesIn(kSettings),
-                     testing::Values(Reset::kSaveAndRestore, Reset::kLegacyInkGroup)),
-    [](const testing::TestParamInfo<std::tuple<SettingRow, Reset>> &info)
-    {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == Reset::kSaveAndRestore ? "SaveRestore" : "LegacyInk");
-    });
+std::string CaseName(const testing::TestParamInfo<std::tuple<SettingRow, Reset>> &info)
+{
+    const char *const resets[] = {"SaveRestore", "SaveClipRestore", "LegacyInk"};
+    return std::string(std::get<0>(info.param).name) +
+           resets[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingsSent,
+                         testing::Combine(testing::ValuesIn(kSettings),
+                                          testing::Values(Reset::kSaveAndRestore,
+                                                          Reset::kSaveClipAndRestore,
+                                                          Reset::kLegacyInkGroup)),
+                         CaseName);
 
 } // namespace

@@ -132,6 +132,55 @@ TEST_F(GraphicsContext, RestoreAlsoRestoresTheClip)
     EXPECT_EQ(Pixel(8, 8), kBlack);
 }
 
+// Saves that come before a clip in turn: each clip goes with the restore of the save just
+// before it, and the saves around it that clipped nothing take nothing away.
+TEST_F(GraphicsContext, EachClipGoesWithTheRestoreOfItsOwnSave)
+{
+    RyGContextSave(m_context);
+    RyGContextClipToRect(m_context, {0, 0, 6, 6});
+    RyGContextSave(m_context);
+    RyGContextSave(m_context);
+    RyGContextClipToRect(m_context, {0, 0, 3, 3});
+    RyGContextSave(m_context);
+    RyGContextRestore(m_context);
+    FillRect({0, 0, 10, 10});
+    EXPECT_EQ(Pixel(2, 2), kBlack);
+    EXPECT_EQ(Pixel(4, 4), kTransparent) << "the inner clip outlives a save that clipped nothing";
+    RyGContextRestore(m_context);
+    RyGContextSetFillRGBAColor(m_context, 1, 0, 0, 1);
+    FillRect({0, 0, 10, 10});
+    EXPECT_EQ(Pixel(4, 4), kRed) << "the inner clip goes with its restore";
+    EXPECT_EQ(Pixel(8, 8), kTransparent) << "the outer clip stays";
+    RyGContextRestore(m_context);
+    RyGContextRestore(m_context);
+    RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 1);
+    FillRect({0, 0, 10, 10});
+    EXPECT_EQ(Pixel(8, 8), kBlue);
+    EXPECT_TRUE(RyGContextIsValid(m_context));
+}
+
+// Round after round of colours set under nested saves: each restore gives back the colours of
+// the level below, whichever paints the levels above last held.
+TEST_F(GraphicsContext, ColoursSetUnderSavesComeBackRoundAfterRound)
+{
+    for (int round = 0; round < 3; round++)
+    {
+        const float x = float(round * 4);
+        RyGContextSave(m_context);
+        RyGContextSetFillAndStrokeRGBAColor(m_context, 1, 0, 0, 1);
+        RyGContextSave(m_context);
+        RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 1);
+        FillRect({x, 0, 1, 1});
+        RyGContextRestore(m_context);
+        FillRect({x, 1, 1, 1});
+        RyGContextRestore(m_context);
+        FillRect({x, 2, 1, 1});
+        EXPECT_EQ(Pixel(int(x), 0), kBlue);
+        EXPECT_EQ(Pixel(int(x), 1), kRed);
+        EXPECT_EQ(Pixel(int(x), 2), kBlack);
+    }
+}
+
 TEST_F(GraphicsContext, MisuseInvalidatesForGood)
 {
     RyGContextRestore(m_context);

@@ -181,14 +181,17 @@ TEST_P(RectangleFill, SetsThePixelsCairoWouldOrDeclines)
     cairo_surface_t *direct = Background(), *drawn = Background();
     cairo_t *direct_cr = cairo_create(direct), *drawn_cr = cairo_create(drawn);
     std::vector<uint8_t> before = Pixels(direct);
-    bool taken = DrawCase(
-        direct_cr, c,
-        [&](cairo_t *cr)
-        {
-            return c.lines.empty()
-                       ? RyGFillRectanglesDirectly(cr, path, c.rule, kColour, c.smooth)
-                       : RyGStrokeLinesDirectly(cr, path, c.width, c.cap, kColour, c.smooth);
-        });
+    bool taken = DrawCase(direct_cr, c,
+                          [&](cairo_t *cr)
+                          {
+                              // A case without a clip says so, as a context that set none does.
+                              bool unclipped = c.clip.empty();
+                              return c.lines.empty()
+                                         ? RyGFillRectanglesDirectly(cr, path, c.rule, kColour,
+                                                                     c.smooth, unclipped)
+                                         : RyGStrokeLinesDirectly(cr, path, c.width, c.cap, kColour,
+                                                                  c.smooth, unclipped);
+                          });
     DrawCase(drawn_cr, c,
              [&](cairo_t *cr)
              {

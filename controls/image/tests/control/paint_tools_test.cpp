@@ -619,6 +619,90 @@ TEST_F(PaintToolsTest, APolygonsRubberBandPassingOverItsFixedSidesLeavesThem)
     image->MouseUp(3, false);
 }
 
+// However the pointer wanders between a polygon's points, over its fixed sides and beyond the
+// picture, the band leaves nothing behind: the picture after each point, and at the end, is the
+// one the pointer going straight from point to point gives.
+TEST_F(PaintToolsTest, APolygonsRubberBandLeavesNoTraceWhereverThePointerWanders)
+{
+    struct Row
+    {
+        uint16_t line_size;
+        bool round_ends, dashed, filled;
+    } rows[] = {{1, false, false, false}, {3, false, false, false}, {4, true, false, true},
+                {9, false, false, false}, {9, true, false, false},  {5, false, true, true}};
+    const std::pair<int, int> points[] = {{4, 4}, {33, 6}, {20, 26}, {36, 24}, {8, 18}, {15, 3}};
+    RyCurrentTool = kRyToolPolygon;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "line size " << row.line_size << (row.round_ends ? " round" : "")
+                     << (row.dashed ? " dashed" : "") << (row.filled ? " filled" : ""));
+        RyPaint.line_size = row.line_size;
+        RyPaint.round_ends = row.round_ends;
+        RyPaint.filled = row.filled;
+        RyPaint.dash_count = row.dashed ? 2 : 0;
+        RyPaint.dashes[0] = 3;
+        RyPaint.dashes[1] = 2;
+        std::vector<std::vector<uint32_t>> pictures[2];
+        for (int wander = 0; wander < 2; wander++)
+        {
+            std::mt19937 random(7);
+            std::uniform_int_distribution<int> x_of(-6, 46), y_of(-6, 36);
+            auto picture = [&]
+            {
+                RyBitmap *working = Rep()->GetWorkingBitmap();
+                std::vector<uint32_t> pixels;
+                for (uint32_t y = 0; y < working->height; y++)
+                    for (uint32_t x = 0; x < working->width; x++)
+                        pixels.push_back(At(int(x), int(y)));
+                pictures[wander].push_back(pixels);
+            };
+            Press(points[0].first, points[0].second);
+            Release();
+            for (size_t i = 1; i < std::size(points); i++)
+            {
+                for (int step = 0; wander == 1 && step < 25; step++)
+                    Move(x_of(random), y_of(random));
+                Move(points[i].first, points[i].second);
+                image->MouseDown(1);
+                image->MouseUp(1, false);
+                picture();
+            }
+            image->MouseDown(3);
+            image->MouseUp(3, false);
+            picture();
+            Rep()->Undo();
+        }
+        ASSERT_EQ(pictures[0].size(), pictures[1].size());
+        for (size_t i = 0; i < pictures[0].size(); i++)
+            EXPECT_TRUE(pictures[0][i] == pictures[1][i]) << "after point " << i + 1;
+    }
+}
+
+// A wide line's preview, square ended, dragged about before its release: the picture is the
+// one a straight drag gives (its corners reach past half the line size).
+TEST_F(PaintToolsTest, AWideLinesPreviewLeavesNoTraceWhereverThePointerWanders)
+{
+    RyCurrentTool = kRyToolLine;
+    RyPaint.line_size = 9;
+    std::vector<uint32_t> pictures[2];
+    for (int wander = 0; wander < 2; wander++)
+    {
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> x_of(-6, 46), y_of(-6, 36);
+        Press(6, 5);
+        for (int step = 0; wander == 1 && step < 40; step++)
+            Move(x_of(random), y_of(random));
+        Move(30, 22);
+        Release();
+        for (uint32_t y = 0; y < 30; y++)
+            for (uint32_t x = 0; x < 40; x++)
+                pictures[wander].push_back(At(int(x), int(y)));
+        Rep()->Undo();
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
 TEST_F(PaintToolsTest, WithOptionLinesTakeTheBrushColour)
 {
     RyPaint.brush_color = {0, 0xFFFF, 0};
@@ -793,9 +877,10 @@ TEST_F(PaintToolsTest, AFailedLiftClearsNothing)
     rep->Release();
     image->SelectAll();
     ASSERT_TRUE(Rep()->HasSelection());
-    // The press's large blocks: the undo picture, then the selection's copy.
+    // The press's one large block is the selection's copy: its undo picture is made in the
+    // block of the one select-all made.
     Move(10, 10);
-    HostFaultArm(kHostFaultAllocate, 2, kHostErrorOutOfMemory);
+    HostFaultArm(kHostFaultAllocate, 1, kHostErrorOutOfMemory);
     image->MouseDown(1);
     HostFaultReset();
     ASSERT_NE(Rep()->GetFlags() & kRyEditFlagDragging, 0u);
