@@ -55,16 +55,9 @@ class RyObject::LongFormText
     // An id as "%d" writes it: ids past 2^31 read as negative numbers.
     bool AppendId(uint32_t id)
     {
-        constexpr uint32_t kWidest = 11;
-        if (m_string == nullptr && kWidest <= sizeof m_buffer - m_length)
-        {
-            char *at = m_buffer + m_length;
-            m_length += uint32_t(std::to_chars(at, at + kWidest, int32_t(id)).ptr - at);
-            return true;
-        }
-        char digits[kWidest];
-        std::to_chars_result written = std::to_chars(digits, digits + kWidest, int32_t(id));
-        return AppendToString(digits, uint32_t(written.ptr - digits));
+        char digits[12];
+        std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, int32_t(id));
+        return Append(digits, uint32_t(written.ptr - digits));
     }
     // Where the next count characters go when they fit the buffer, else null: a caller that
     // writes a piece of known length keeps its place in a register and reports the end.
