@@ -13,6 +13,7 @@
 namespace
 {
 
+// An object without a name holds none; the empty name counts as none too.
 bool IsEmptyName(RyNameRef name)
 {
     return name == nullptr || RyStringIsEmpty(RyNameGetString(name));
@@ -21,11 +22,16 @@ bool IsEmptyName(RyNameRef name)
 } // namespace
 
 // A long form as it is written: native text in a buffer of its own, moved into a string once a
-// piece needs Unicode or the buffer is full, so that the usual long id costs one string.
+// piece needs Unicode or the buffer is full, so that the usual long id costs one string. The
+// pieces that fit go straight into the buffer; the rest takes the string's path out of line.
 class RyObject::LongFormText
 {
   public:
-    bool Append(const char *text) { return Append(text, uint32_t(std::strlen(text))); }
+    template <size_t N> bool Append(const char (&literal)[N])
+    {
+        return Append(literal, uint32_t(N - 1));
+    }
+    bool AppendText(const char *text) { return Append(text, uint32_t(std::strlen(text))); }
     bool Append(const char *text, uint32_t count)
     {
         if (m_string == nullptr && count <= sizeof m_buffer - m_length)
@@ -34,7 +40,7 @@ class RyObject::LongFormText
             m_length += count;
             return true;
         }
-        return ToString() && RyStringAppendNativeChars(m_string, text, count);
+        return AppendToString(text, count);
     }
     bool Append(RyStringRef text)
     {
@@ -53,6 +59,14 @@ class RyObject::LongFormText
         std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, int32_t(id));
         return Append(digits, uint32_t(written.ptr - digits));
     }
+    // Where the next count characters go when they fit the buffer, else null: a caller that
+    // writes a piece of known length keeps its place in a register and reports the end.
+    char *Room(uint32_t count)
+    {
+        return m_string == nullptr && count <= sizeof m_buffer - m_length ? m_buffer + m_length
+                                                                          : nullptr;
+    }
+    void Wrote(const char *end) { m_length = uint32_t(end - m_buffer); }
     bool Take(RyStringRef &r_out)
     {
         if (m_string == nullptr) return RyStringCreateWithNativeChars(m_buffer, m_length, r_out);
@@ -62,6 +76,10 @@ class RyObject::LongFormText
     }
 
   private:
+    bool AppendToString(const char *text, uint32_t count)
+    {
+        return ToString() && RyStringAppendNativeChars(m_string, text, count);
+    }
     bool ToString()
     {
         if (m_string != nullptr) return true;
@@ -73,6 +91,44 @@ class RyObject::LongFormText
     uint32_t m_length = 0;
     RyOwned<RyString> m_string;
 };
+
+namespace
+{
+
+// The type word of an object of the type under the owner, and the word before it under the
+// classic addressing; the owner's type is asked only where it decides a word.
+struct RyTypeWords
+{
+    const char *prefix;
+    const char *type;
+};
+
+inline RyTypeWords TypeWordsOf(const RyObject &object, uint32_t type, RyObject *owner)
+{
+    RyTypeWords words = {"", object.GetTypeName()};
+    if (owner == nullptr) return words;
+    // The controls but groups: a group reads as "bkgnd" under a stack.
+    if (type >= kRyTypeButton)
+    {
+        RyObject *stack = owner->GetStack();
+        if (stack != nullptr && stack->UsesHyperCardAddressing())
+            words.prefix = owner->GetType() == kRyTypeGroup ? "bkgnd " : "card ";
+    }
+    else if (type == kRyTypeGroup && owner->GetType() == kRyTypeStack)
+        words.type = "bkgnd";
+    return words;
+}
+
+// Copies a C string of at most the room before the limit; the end of what was copied, which
+// stops short of the string's end when it did not fit.
+inline char *PutUpTo(char *out, const char *limit, const char *&x_text)
+{
+    while (*x_text != 0 && out < limit)
+        *out++ = *x_text++;
+    return out;
+}
+
+} // namespace
 
 void RyObject::GetTypeText(char (&r_text)[32]) const
 {
@@ -87,32 +143,24 @@ void RyObject::GetTypeText(char (&r_text)[32]) const
 
 const char *RyObject::GetTypeWords(const char *&r_prefix) const
 {
-    const char *type = GetTypeName();
-    RyObject *owner = GetOwner();
-    // The controls but groups: a group reads as "bkgnd" further down.
-    if (owner != nullptr && GetType() >= kRyTypeButton)
-    {
-        RyObject *stack = owner->GetStack();
-        if (stack != nullptr && stack->UsesHyperCardAddressing())
-            r_prefix = owner->GetType() == kRyTypeGroup ? "bkgnd " : "card ";
-    }
-    if (owner != nullptr && GetType() == kRyTypeGroup && owner->GetType() == kRyTypeStack)
-        type = "bkgnd";
-    return type;
+    RyTypeWords words = TypeWordsOf(*this, GetType(), GetOwner());
+    r_prefix = words.prefix;
+    return words.type;
 }
 
 bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef &r_out)
 {
-    RyNameRef name = GetName();
-    bool unnamed = IsEmptyName(name);
-    // The forms without the type word come first: a sort by short name formats one per object.
-    if (property == kRyPropertyShortName && !unnamed)
-        return RyStringCopy(RyNameGetString(name), r_out);
+    // The forms without the type word come first: a sort by short name formats one per object,
+    // and `create` reports every new control's long id.
+    if (property == kRyPropertyShortName && !IsEmptyName(m_name.get()))
+        return RyStringCopy(RyNameGetString(m_name.get()), r_out);
     if (property == kRyPropertyId || property == kRyPropertyShortId)
         return RyStringFormat(r_out, "%u", m_id);
     if (property == kRyPropertyLongName || property == kRyPropertyLongId ||
         property == kRyPropertyExtensionName)
         return FormatLongForm(property, r_out);
+    RyNameRef name = GetName();
+    bool unnamed = IsEmptyName(name);
     char type[32];
     GetTypeText(type);
     switch (property)
@@ -132,54 +180,71 @@ bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef 
 
 bool RyObject::FormatLongForm(uint32_t property, RyStringRef &r_out)
 {
-    // Written into one string from this object out through its owners: `create` reports
-    // every new control's long id, and formatting each owner's text apart and copying it into
-    // the next cost many times the making of the control.
+    // Written into one buffer from this object out through its owners, each object's type read
+    // once: formatting each owner's text apart and copying it into the next cost many times the
+    // making of the control.
     LongFormText text;
     bool done = false;
-    for (RyObject *object = this; !done; object = object->GetOwner())
-        if (!object->AppendLongForm(property, text, done)) return false;
+    for (RyObject *object = this, *owner = nullptr; !done; object = owner)
+    {
+        owner = object->GetOwner();
+        if (!object->AppendLongForm(property, object->GetType(), owner, text, done)) return false;
+    }
     return text.Take(r_out);
 }
 
-bool RyObject::AppendLongForm(uint32_t &x_property, LongFormText &text, bool &r_done)
+bool RyObject::AppendLongForm(uint32_t &x_property, uint32_t type, RyObject *owner,
+                              LongFormText &text, bool &r_done)
 {
-    RyNameRef name = GetName();
-    bool unnamed = IsEmptyName(name);
-    const char *prefix = "";
-    const char *type = GetTypeWords(prefix);
-    RyObject *owner = GetOwner();
+    bool unnamed = IsEmptyName(m_name.get());
     r_done = true;
-    if (GetType() == kRyTypeStack)
+    if (type == kRyTypeStack)
     {
         RyStringRef file = GetFileName();
         if (x_property != kRyPropertyExtensionName && file != nullptr && !RyStringIsEmpty(file))
             return text.Append("stack \"") && text.Append(file) && text.Append("\"");
+        if (unnamed) return true;
         // Main stacks after the first are owned by the first, so the owner alone does not
         // tell a substack: the root's list does.
         bool substack = owner != nullptr && owner->GetType() == kRyTypeStack &&
                         (RyDispatcher == nullptr || !RyDispatcher->ListsMainStack(this));
-        if (unnamed) return true;
         if (!substack)
-            return text.Append("stack \"") && text.Append(RyNameGetString(name)) &&
+            return text.Append("stack \"") && text.Append(RyNameGetString(m_name.get())) &&
                    text.Append("\"");
         // A named substack's long id reads as its long name: stacks are named, not numbered.
         if (x_property == kRyPropertyLongId) x_property = kRyPropertyLongName;
     }
     else if (unnamed)
         x_property = kRyPropertyLongId;
+    RyTypeWords words = TypeWordsOf(*this, type, owner);
     if (owner == nullptr)
     {
-        char first = type[0] >= 'a' && type[0] <= 'z' ? char(type[0] - 'a' + 'A') : type[0];
-        return text.Append("the template") && text.Append(&first, 1) && text.Append(type + 1);
+        const char *word = words.type;
+        char first = word[0] >= 'a' && word[0] <= 'z' ? char(word[0] - 'a' + 'A') : word[0];
+        return text.Append("the template") && text.Append(&first, 1) && text.AppendText(word + 1);
     }
     r_done = false;
-    if (!text.Append(prefix)) return false;
-    if (x_property == kRyPropertyLongId)
-        return text.Append(type) && text.Append(" id ") && text.AppendId(m_id) &&
-               text.Append(" of ");
-    return text.Append(type) && text.Append(" \"") && text.Append(RyNameGetString(name)) &&
-           text.Append("\" of ");
+    if (x_property != kRyPropertyLongId)
+        return text.AppendText(words.prefix) && text.AppendText(words.type) && text.Append(" \"") &&
+               text.Append(RyNameGetString(m_name.get())) && text.Append("\" of ");
+    // The usual piece, "button id 1003 of ", written in one go where the buffer has room for
+    // it: the words copied up to what the id and the " of " leave.
+    constexpr uint32_t kRoom = 64, kAfterWords = sizeof " id " - 1 + 11 + sizeof " of " - 1;
+    if (char *out = text.Room(kRoom))
+    {
+        const char *limit = out + kRoom - kAfterWords, *prefix = words.prefix, *word = words.type;
+        out = PutUpTo(PutUpTo(out, limit, prefix), limit, word);
+        if (*prefix == 0 && *word == 0)
+        {
+            std::memcpy(out, " id ", 4);
+            out = std::to_chars(out + 4, out + 4 + 11, int32_t(m_id)).ptr;
+            std::memcpy(out, " of ", 4);
+            text.Wrote(out + 4);
+            return true;
+        }
+    }
+    return text.AppendText(words.prefix) && text.AppendText(words.type) && text.Append(" id ") &&
+           text.AppendId(m_id) && text.Append(" of ");
 }
 
 bool RyObject::IsVisible(bool effective) const

@@ -783,10 +783,11 @@ class RyObject : public RyDListNode
     // The long name, long id or extension name, written in one pass over the owners.
     [[nodiscard]] bool FormatLongForm(uint32_t property, RyStringRef &r_out);
     // This object's piece of a long form and " of " when an owner's piece follows (r_done
-    // false); the form may turn to the long id (an unnamed object) or the long name (a
-    // substack) for the rest.
+    // false), given this object's type and its owner; the form may turn to the long id (an
+    // unnamed object) or the long name (a substack) for the rest.
     class LongFormText;
-    [[nodiscard]] bool AppendLongForm(uint32_t &x_property, LongFormText &text, bool &r_done);
+    [[nodiscard]] bool AppendLongForm(uint32_t &x_property, uint32_t type, RyObject *owner,
+                                      LongFormText &text, bool &r_done);
     // Drops the font record the object holds.
     void ReleaseFont();
     // The compiled script has a non-private command, a before or an after handler of the name.
