@@ -24,6 +24,7 @@
 #include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
 #include "platform/host/host_errors.h"
+#include "platform/host/host_memory.h"
 #include "platform/host/host_sockets.h"
 #include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
@@ -236,10 +237,11 @@ void Received(RySocket &socket, int64_t count, int reason)
     }
 }
 
-// A blocking read of a count of bytes from a plain stream socket holding none receives into the
-// data value's own storage, so each byte is copied once, by the kernel: while it waits, the
-// socket's readiness fills that storage instead of the buffer, and what the read needs beyond
-// the kernel's holding stays there.
+// A blocking read of a count of bytes from a plain stream socket holding fewer receives into the
+// data value's own storage, so each byte is copied once by the kernel (and those an earlier read
+// left in the buffer once more, into the storage's front): while it waits, the socket's
+// readiness fills that storage instead of the buffer, and what the read needs beyond the
+// kernel's holding stays there.
 struct StraightRead
 {
     RySocket *socket;
@@ -291,8 +293,11 @@ enum class Straight
 // stream's end, a failure, the deadline or an interruption then ends it as any other read).
 Straight ReadStraight(RySocket &socket, RySocketReadRequest *request, RyDataRef &r_data)
 {
+    // What an earlier read left (a reply's head read to its blank line takes the front of the
+    // body with it, say) fills the storage's front and leaves the buffer empty.
+    size_t held = socket.buffer.size();
     if (socket.secure || socket.datagram || socket.listening || !socket.no_deadline ||
-        socket.descriptor < 0 || !socket.buffer.empty() || request->has_separator ||
+        socket.descriptor < 0 || held >= request->count || request->has_separator ||
         request->count < kStraightReadMinimum || request->count > kRySocketReadBufferLimit ||
         FindStraightRead(&socket) != nullptr)
         return Straight::kNotTried;
@@ -302,7 +307,11 @@ Straight ReadStraight(RySocket &socket, RySocketReadRequest *request, RyDataRef 
         RyErrorReset();
         return Straight::kNotTried;
     }
-    StraightRead read{&socket, static_cast<char *>(block), request->count, 0};
+    // Megabytes received into fresh pages cost a fault each small page: huge ones cut that.
+    HostMemoryPreferHugePages(block, request->count);
+    if (held != 0) std::memcpy(block, socket.buffer.data(), held);
+    socket.buffer.clear();
+    StraightRead read{&socket, static_cast<char *>(block), request->count, uint32_t(held)};
     s_straight_reads.push_back(&read);
     FillStraightRead(socket, read);
     bool interrupted = false;
