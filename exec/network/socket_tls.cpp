@@ -34,6 +34,9 @@ enum : uint16_t
     kTlsClientPending = 4,
     kTlsReadWaiting = 8,
     kTlsWriteWaiting = 16,
+    // The last handshake step or write waits for the peer's bytes: until a read has run, the
+    // socket's write readiness would only repeat it.
+    kTlsWantsRead = 32,
 };
 
 constexpr long kApplicationVerification = X509_V_ERR_APPLICATION_VERIFICATION;
@@ -293,7 +296,7 @@ int ReadRecords(void *context)
 // One step of the client handshake; false when it failed (the reason is set).
 bool StepClientHandshake(RySocket &socket, int &r_reason)
 {
-    socket.tls_flags &= uint16_t(~kTlsClientPending);
+    socket.tls_flags &= uint16_t(~(kTlsClientPending | kTlsWantsRead));
     if (!EnsureContext(socket))
     {
         r_reason = kRySocketBroken;
@@ -342,6 +345,7 @@ bool StepClientHandshake(RySocket &socket, int &r_reason)
         return false;
     }
     socket.tls_flags |= kTlsClientPending;
+    if (error == SSL_ERROR_WANT_READ) socket.tls_flags |= kTlsWantsRead;
     return true;
 }
 
@@ -364,6 +368,11 @@ void RySocketShutdownTls(RySocket &socket)
     socket.tls = nullptr;
     socket.tls_flags = 0;
     socket.end_tls = nullptr;
+}
+
+bool RySocketTlsWaitsToRead(const RySocket &socket)
+{
+    return (socket.tls_flags & kTlsWantsRead) != 0;
 }
 
 bool RySocketTlsHoldsReadEnd(const RySocket &socket)
@@ -392,7 +401,7 @@ int64_t RySocketTlsRead(RySocket &socket, char *r_bytes, uint32_t capacity, int 
     // A read and a write that the library holds back do not hold each other back: under a
     // poll that reports readiness for as long as it lasts, either could wait for ever for the
     // other's next attempt.
-    socket.tls_flags &= uint16_t(~kTlsReadWaiting);
+    socket.tls_flags &= uint16_t(~(kTlsReadWaiting | kTlsWantsRead));
     if ((socket.tls_flags & kTlsClientPending) != 0)
     {
         if (!StepClientHandshake(socket, r_reason)) return -1;
@@ -434,7 +443,7 @@ int64_t RySocketTlsRead(RySocket &socket, char *r_bytes, uint32_t capacity, int 
 
 int64_t RySocketTlsWrite(RySocket &socket, const char *bytes, uint32_t length, int &r_reason)
 {
-    socket.tls_flags &= uint16_t(~kTlsWriteWaiting);
+    socket.tls_flags &= uint16_t(~(kTlsWriteWaiting | kTlsWantsRead));
     if ((socket.tls_flags & kTlsClientPending) != 0)
     {
         if (!StepClientHandshake(socket, r_reason))
@@ -460,6 +469,7 @@ int64_t RySocketTlsWrite(RySocket &socket, const char *bytes, uint32_t length, i
         return -1;
     }
     socket.tls_flags |= kTlsWriteWaiting;
+    if (error == SSL_ERROR_WANT_READ) socket.tls_flags |= kTlsWantsRead;
     r_reason = kRySocketRetry;
     return -1;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -126,11 +127,12 @@ class TlsServer
     // text leaves them out). A "~" in a name stands for a zero byte, which no command line
     // carries, and a request takes no common name past 64 characters: such names are written
     // into the certificate after it is made, which is then signed again. It listens on
-    // 127.0.0.1, or on ::1 when asked. With a stream end ("junk" or "cut") it answers the first
-    // line with kStreamBytes bytes, then breaks the stream: with bytes that are no TLS record
-    // (holding the connection a second), or with the start of a record and a hang-up.
+    // 127.0.0.1, or on ::1 when asked. In the mode "stream-junk" or "stream-cut" it answers the
+    // first line with kStreamBytes bytes, then breaks the stream: with bytes that are no TLS
+    // record (holding the connection a second), or with the start of a record and a hang-up; in
+    // the mode "slow-echo" it waits a second before its handshake, then echoes.
     TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false,
-              const char *alt_names = nullptr, bool ipv6 = false, const char *stream_end = nullptr)
+              const char *alt_names = nullptr, bool ipv6 = false, const char *mode = nullptr)
     {
         m_certificate = folder + "/cert.pem";
         m_server_name_file = folder + "/server-name";
@@ -205,6 +207,8 @@ class TlsServer
                "listener.settimeout(10)\n"
                "try:\n"
                "    raw, _ = listener.accept()\n"
+               "    if sys.argv[4] == 'slow-echo':\n"
+               "        import time; time.sleep(1)\n"
                "    connection = context.wrap_socket(raw, server_side=True)\n"
                "    if sys.argv[4] == 'hang-up':\n"
                "        connection.close()\n"
@@ -225,11 +229,11 @@ class TlsServer
                "        connection.sendall(b'secure:' + line)\n"
                "except Exception:\n"
                "    pass\n";
-        std::string mode = stream_end != nullptr ? std::string(" stream-") + stream_end + " "
-                           : hang_up             ? " hang-up "
-                                                 : " echo ";
+        std::string form = mode != nullptr ? std::string(" ") + mode + " "
+                           : hang_up       ? " hang-up "
+                                           : " echo ";
         std::string run = "python3 " + script + " " + m_certificate + " " + key + " " + port_file +
-                          mode + m_server_name_file + (ipv6 ? " ipv6 " : " ipv4 ") +
+                          form + m_server_name_file + (ipv6 ? " ipv6 " : " ipv4 ") +
                           std::to_string(kStreamBytes) + " & echo $! > " + folder + "/pid";
         m_ready = m_ready && std::system(run.c_str()) == 0;
         for (int i = 0; i < 200 && m_ready && m_port.empty(); i++)
@@ -477,7 +481,8 @@ TEST_F(NetworkTls, BytesBeforeABrokenStreamArriveAndTheReadAtTheBreakFails)
         SCOPED_TRACE(std::string(row.end) + ": " + row.reads);
         std::string folder = m_folder.Path().string() + "/" + std::to_string(row_number++);
         ASSERT_EQ(std::system(("mkdir -p " + folder).c_str()), 0);
-        TlsServer server(folder, "localhost", false, nullptr, false, row.end);
+        TlsServer server(folder, "localhost", false, nullptr, false,
+                         (std::string("stream-") + row.end).c_str());
         ASSERT_TRUE(server.Ready());
         std::string out = Run("put \"127.0.0.1:" + server.Port() +
                               "\" into tName\nput empty into tAll\nopen secure socket to tName "
@@ -491,6 +496,20 @@ TEST_F(NetworkTls, BytesBeforeABrokenStreamArriveAndTheReadAtTheBreakFails)
         EXPECT_TRUE(read == (row.every_byte ? bytes : std::string()));
         RyOpenTablesClose();
     }
+}
+
+// A write queued while the handshake waits a second for the peer goes on when the peer's bytes
+// come, and the wait sleeps meanwhile: the socket's write readiness, which lasts, is not watched.
+TEST_F(NetworkTls, AHandshakeWaitingForThePeerLeavesTheWaitAsleep)
+{
+    TlsServer server(m_folder.Path().string(), "localhost", false, nullptr, false, "slow-echo");
+    ASSERT_TRUE(server.Ready());
+    std::string name = "127.0.0.1:" + server.Port();
+    std::clock_t start = std::clock();
+    EXPECT_EQ(Exchange("open secure socket to \"" + name + "\" without verification", name),
+              "secure:hi\n");
+    double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 0.5);
 }
 
 TEST_F(NetworkTls, APeerThatSendsJunkOrHangsUpMidHandshakeFailsTheRead)
