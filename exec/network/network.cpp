@@ -136,6 +136,15 @@ void ReadFromSocket(RyExecContext &context, RyNameRef name, uint32_t count,
     context.SetItToValue(RyValueOf(data.get()));
 }
 
+void WriteBytes(RyExecContext &context, RyNameRef name, std::string_view bytes, RyNameRef message)
+{
+    RySocket *socket = FindSocket(name);
+    if (socket == nullptr) return context.SetTheResultToStaticCString("socket is not open");
+    context.SetTheResultToEmpty();
+    RySocketWrite(context, bytes, *socket, context.GetObject(),
+                  IsEmpty(message) ? nullptr : message);
+}
+
 } // namespace
 
 void RyNetworkExecOpenSocket(RyExecContext &context, RyNameRef name, RyNameRef from,
@@ -197,18 +206,24 @@ void RyNetworkExecReadFromSocketUntil(RyExecContext &context, RyNameRef name, Ry
 void RyNetworkExecWriteToSocket(RyExecContext &context, RyNameRef name, RyStringRef data,
                                 RyNameRef message)
 {
-    RySocket *socket = FindSocket(name);
-    if (socket == nullptr) return context.SetTheResultToStaticCString("socket is not open");
-    context.SetTheResultToEmpty();
     // Bytes held as they are go from where they lie; others are made native first.
     uint32_t length = 0;
     const char *chars = data != nullptr && RyStringIsNative(data)
                             ? RyStringGetNativeCharPtrAndLength(data, length)
                             : nullptr;
-    std::string native = chars == nullptr ? Native(data) : std::string();
-    RySocketWrite(context,
-                  chars != nullptr ? std::string_view(chars, length) : std::string_view(native),
-                  *socket, context.GetObject(), IsEmpty(message) ? nullptr : message);
+    if (chars != nullptr)
+        return WriteBytes(context, name, std::string_view(chars, length), message);
+    std::string native = Native(data);
+    WriteBytes(context, name, native, message);
+}
+
+void RyNetworkExecWriteDataToSocket(RyExecContext &context, RyNameRef name, RyDataRef data,
+                                    RyNameRef message)
+{
+    WriteBytes(context, name,
+               std::string_view(reinterpret_cast<const char *>(RyDataGetBytePtr(data)),
+                                RyDataGetLength(data)),
+               message);
 }
 
 void RyNetworkExecCloseSocket(RyExecContext &context, RyNameRef name)

@@ -32,6 +32,9 @@ void RyNetworkExecReadFromSocketUntil(RyExecContext &context, RyNameRef name, Ry
                                       RyNameRef message);
 void RyNetworkExecWriteToSocket(RyExecContext &context, RyNameRef name, RyStringRef data,
                                 RyNameRef message);
+// Binary data goes as its bytes, with no text made of them.
+void RyNetworkExecWriteDataToSocket(RyExecContext &context, RyNameRef name, RyDataRef data,
+                                    RyNameRef message);
 void RyNetworkExecCloseSocket(RyExecContext &context, RyNameRef name);
 // Secures an open socket: it runs TLS from its next read or write on.
 void RyNetworkExecSecureSocket(RyExecContext &context, RyNameRef name, bool verify, RyNameRef host);

@@ -24,6 +24,7 @@
 #include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
 #include "platform/host/host_errors.h"
+#include "platform/host/host_memory.h"
 #include "platform/host/host_sockets.h"
 #include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
@@ -236,8 +237,9 @@ void Received(RySocket &socket, int64_t count, int reason)
     }
 }
 
-// A blocking read of a count of bytes from a plain stream socket holding none receives into the
-// data value's own storage, so each byte is copied once, by the kernel: while it waits, the
+// A blocking read of a count of bytes from a stream socket holding fewer receives into the data
+// value's own storage, so each byte is copied once by the kernel or the TLS library (and those
+// an earlier read left in the buffer once more, into the storage's front): while it waits, the
 // socket's readiness fills that storage instead of the buffer, and what the read needs beyond
 // the kernel's holding stays there.
 struct StraightRead
@@ -291,10 +293,12 @@ enum class Straight
 // stream's end, a failure, the deadline or an interruption then ends it as any other read).
 Straight ReadStraight(RySocket &socket, RySocketReadRequest *request, RyDataRef &r_data)
 {
-    if (socket.secure || socket.datagram || socket.listening || !socket.no_deadline ||
-        socket.descriptor < 0 || !socket.buffer.empty() || request->has_separator ||
-        request->count < kStraightReadMinimum || request->count > kRySocketReadBufferLimit ||
-        FindStraightRead(&socket) != nullptr)
+    // What an earlier read left (a reply's head read to its blank line takes the front of the
+    // body with it, say) fills the storage's front and leaves the buffer empty.
+    size_t held = socket.buffer.size();
+    if (socket.datagram || socket.listening || !socket.no_deadline || socket.descriptor < 0 ||
+        held >= request->count || request->has_separator || request->count < kStraightReadMinimum ||
+        request->count > kRySocketReadBufferLimit || FindStraightRead(&socket) != nullptr)
         return Straight::kNotTried;
     void *block = nullptr;
     if (!RyMemoryAllocate(request->count, block))
@@ -302,7 +306,11 @@ Straight ReadStraight(RySocket &socket, RySocketReadRequest *request, RyDataRef 
         RyErrorReset();
         return Straight::kNotTried;
     }
-    StraightRead read{&socket, static_cast<char *>(block), request->count, 0};
+    // Megabytes received into fresh pages cost a fault each small page: huge ones cut that.
+    HostMemoryPreferHugePages(block, request->count);
+    if (held != 0) std::memcpy(block, socket.buffer.data(), held);
+    socket.buffer.clear();
+    StraightRead read{&socket, static_cast<char *>(block), request->count, uint32_t(held)};
     s_straight_reads.push_back(&read);
     FillStraightRead(socket, read);
     bool interrupted = false;
@@ -423,6 +431,19 @@ void RySocket::HandleRead()
     }
     read_pending = false;
     ProcessReadQueue();
+    // An end or a failure the TLS library met after the records it gave is answered when a read
+    // waits for more than is held, as a read of the kernel would answer it then: no readiness
+    // may come for what the library has taken. Until then the bytes before it are read as any.
+    size_t take = 0;
+    bool eof = false;
+    if (secure && descriptor >= 0 && RySocketTlsHoldsReadEnd(*this) && !read_queue.empty() &&
+        FindStraightRead(this) == nullptr && !Match(*this, *read_queue.front(), take, eof))
+    {
+        int reason = 0;
+        int64_t count = RySocketChannelRead(*this, nullptr, 0, reason);
+        Received(*this, count, reason);
+        ProcessReadQueue();
+    }
 }
 
 void RySocket::ProcessReadQueue()

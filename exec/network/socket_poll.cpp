@@ -49,7 +49,11 @@ bool FillPoll(std::vector<HostPollEntry> &x_entries)
         entry.want_read = socket.listening ||
                           (connected && !socket.closing &&
                            (socket.datagram || socket.buffer.size() < kRySocketReadBufferLimit));
-        entry.want_write = !socket.listening && (!connected || !socket.write_queue.empty());
+        // A TLS handshake or write waiting for the peer goes on at the read readiness: write
+        // readiness, which lasts, would only spin the wait.
+        bool reads_first = entry.want_read && socket.secure && RySocketTlsWaitsToRead(socket);
+        entry.want_write =
+            !socket.listening && (!connected || !socket.write_queue.empty()) && !reads_first;
         x_entries.push_back(entry);
     }
     return activity;

@@ -19,6 +19,10 @@ struct RySocketTls
 {
     SSL_CTX *context = nullptr;
     SSL *connection = nullptr;
+    // How a read that had already taken records ended, given to the next read: the library's
+    // error (0 for none) and the text it left.
+    int held_error = 0;
+    std::string held_text;
 };
 
 namespace
@@ -30,9 +34,15 @@ enum : uint16_t
     kTlsClientPending = 4,
     kTlsReadWaiting = 8,
     kTlsWriteWaiting = 16,
+    // The last handshake step or write waits for the peer's bytes: until a read has run, the
+    // socket's write readiness would only repeat it.
+    kTlsWantsRead = 32,
 };
 
 constexpr long kApplicationVerification = X509_V_ERR_APPLICATION_VERIFICATION;
+
+// The most plain bytes a TLS record carries.
+constexpr uint64_t kTlsRecordMost = 16384;
 
 // The last verification or certificate-loading text, taken by the next error report.
 std::string s_last_error;
@@ -236,20 +246,57 @@ int Shutdown(SSL *connection, void *, int)
     return RySsl().SSL_shutdown(connection);
 }
 
-int Read(SSL *connection, void *bytes, int length)
-{
-    return RySsl().SSL_read(connection, bytes, length);
-}
-
 int Write(SSL *connection, void *bytes, int length)
 {
     return RySsl().SSL_write(connection, bytes, length);
 }
 
+// A read of records into the bytes, run with the pipe signal held back once for all of them.
+struct RecordsRead
+{
+    RySocketTls *tls;
+    char *bytes;
+    uint32_t capacity;
+    int64_t total;
+};
+
+// The first record's answer; after it, what the library already holds decrypted, which no
+// readiness would announce, and further whole records while they fit: a record a read cut would
+// leave its rest with the library, unannounced. An end or a failure met after records is held
+// for the next read.
+int ReadRecords(void *context)
+{
+    auto &read = *static_cast<RecordsRead *>(context);
+    const RySslLibrary &ssl = RySsl();
+    SSL *connection = read.tls->connection;
+    int result = ssl.SSL_read(connection, read.bytes, int(read.capacity));
+    if (result <= 0) return result;
+    read.total = result;
+    while (uint64_t(read.total) < read.capacity)
+    {
+        uint64_t room = read.capacity - uint64_t(read.total);
+        if (ssl.SSL_pending(connection) <= 0 && room < kTlsRecordMost) break;
+        int more = ssl.SSL_read(connection, read.bytes + read.total, int(room));
+        if (more > 0)
+        {
+            read.total += more;
+            continue;
+        }
+        int error = ssl.SSL_get_error(connection, more);
+        if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+        {
+            read.tls->held_error = error;
+            if (error != SSL_ERROR_ZERO_RETURN) read.tls->held_text = RySocketTlsErrorText();
+        }
+        break;
+    }
+    return 1;
+}
+
 // One step of the client handshake; false when it failed (the reason is set).
 bool StepClientHandshake(RySocket &socket, int &r_reason)
 {
-    socket.tls_flags &= uint16_t(~kTlsClientPending);
+    socket.tls_flags &= uint16_t(~(kTlsClientPending | kTlsWantsRead));
     if (!EnsureContext(socket))
     {
         r_reason = kRySocketBroken;
@@ -285,6 +332,9 @@ bool StepClientHandshake(RySocket &socket, int &r_reason)
                 return false;
             }
         }
+        // A certificate the check let pass without verification leaves no text for a later
+        // failure.
+        s_last_error.clear();
         socket.tls_flags |= kTlsFinished;
         return true;
     }
@@ -295,6 +345,7 @@ bool StepClientHandshake(RySocket &socket, int &r_reason)
         return false;
     }
     socket.tls_flags |= kTlsClientPending;
+    if (error == SSL_ERROR_WANT_READ) socket.tls_flags |= kTlsWantsRead;
     return true;
 }
 
@@ -319,6 +370,16 @@ void RySocketShutdownTls(RySocket &socket)
     socket.end_tls = nullptr;
 }
 
+bool RySocketTlsWaitsToRead(const RySocket &socket)
+{
+    return (socket.tls_flags & kTlsWantsRead) != 0;
+}
+
+bool RySocketTlsHoldsReadEnd(const RySocket &socket)
+{
+    return socket.tls != nullptr && socket.tls->held_error != 0;
+}
+
 std::string RySocketTlsErrorText()
 {
     if (!RySslInitialize()) return "cannot load SSL library";
@@ -340,7 +401,7 @@ int64_t RySocketTlsRead(RySocket &socket, char *r_bytes, uint32_t capacity, int 
     // A read and a write that the library holds back do not hold each other back: under a
     // poll that reports readiness for as long as it lasts, either could wait for ever for the
     // other's next attempt.
-    socket.tls_flags &= uint16_t(~kTlsReadWaiting);
+    socket.tls_flags &= uint16_t(~(kTlsReadWaiting | kTlsWantsRead));
     if ((socket.tls_flags & kTlsClientPending) != 0)
     {
         if (!StepClientHandshake(socket, r_reason)) return -1;
@@ -353,22 +414,22 @@ int64_t RySocketTlsRead(RySocket &socket, char *r_bytes, uint32_t capacity, int 
         }
     }
     if (socket.tls == nullptr || socket.tls->connection == nullptr) return 0;
-    const RySslLibrary &ssl = RySsl();
-    int result = Guarded(Read, socket.tls->connection, r_bytes, int(capacity));
-    if (result > 0)
+    RySocketTls &tls = *socket.tls;
+    if (tls.held_error != 0)
     {
-        // Take what the library already holds decrypted, which no readiness would announce.
-        int64_t total = result;
-        while (uint64_t(total) < capacity && ssl.SSL_pending(socket.tls->connection) > 0)
-        {
-            int more =
-                Guarded(Read, socket.tls->connection, r_bytes + total, int(capacity - total));
-            if (more <= 0) break;
-            total += more;
-        }
-        return total;
+        int held = tls.held_error;
+        tls.held_error = 0;
+        if (held == SSL_ERROR_ZERO_RETURN) return 0;
+        s_last_error.swap(tls.held_text);
+        tls.held_text.clear();
+        r_reason = held;
+        return -1;
     }
-    int error = ssl.SSL_get_error(socket.tls->connection, result);
+    RecordsRead read{&tls, r_bytes, capacity, 0};
+    int result = HostCallWithoutPipeSignal(ReadRecords, &read);
+    if (result > 0) return read.total;
+    const RySslLibrary &ssl = RySsl();
+    int error = ssl.SSL_get_error(tls.connection, result);
     if (error == SSL_ERROR_ZERO_RETURN) return 0;
     if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
     {
@@ -382,7 +443,7 @@ int64_t RySocketTlsRead(RySocket &socket, char *r_bytes, uint32_t capacity, int 
 
 int64_t RySocketTlsWrite(RySocket &socket, const char *bytes, uint32_t length, int &r_reason)
 {
-    socket.tls_flags &= uint16_t(~kTlsWriteWaiting);
+    socket.tls_flags &= uint16_t(~(kTlsWriteWaiting | kTlsWantsRead));
     if ((socket.tls_flags & kTlsClientPending) != 0)
     {
         if (!StepClientHandshake(socket, r_reason))
@@ -408,6 +469,7 @@ int64_t RySocketTlsWrite(RySocket &socket, const char *bytes, uint32_t length, i
         return -1;
     }
     socket.tls_flags |= kTlsWriteWaiting;
+    if (error == SSL_ERROR_WANT_READ) socket.tls_flags |= kTlsWantsRead;
     r_reason = kRySocketRetry;
     return -1;
 }

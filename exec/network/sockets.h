@@ -50,6 +50,12 @@ int64_t RySocketChannelWrite(RySocket &socket, const char *bytes, uint32_t lengt
 // The secure side of the channel: each call first steps a pending handshake.
 int64_t RySocketTlsRead(RySocket &socket, char *r_bytes, uint32_t capacity, int &r_reason);
 int64_t RySocketTlsWrite(RySocket &socket, const char *bytes, uint32_t length, int &r_reason);
+// Whether the TLS library's last handshake step or write waits for the peer's bytes, so that
+// nothing but a read can let it go on.
+bool RySocketTlsWaitsToRead(const RySocket &socket);
+// Whether a secure read that delivered bytes met the stream's end or a failure after them, which
+// the next read answers.
+bool RySocketTlsHoldsReadEnd(const RySocket &socket);
 // Ends TLS and frees the library's objects, before the socket's descriptor is closed.
 void RySocketShutdownTls(RySocket &socket);
 // The text a failed TLS step leaves for "socketError", empty when none.

@@ -55,6 +55,38 @@ int32_t NextKeyword(RyTokenScanner &scanner, RyKeywordTableIndex table)
     return kNotInTable;
 }
 
+// The operand as it is when it is binary data, else as text, evaluated as any text operand is:
+// a socket takes data's bytes as they lie, with no text made of them (the same bytes, since
+// data converts to text byte for byte).
+bool EvalDataOrText(RyExecContext &context, RyExpression *expression, RyValueRef &r_value)
+{
+    RyStringRef text = nullptr;
+    if (expression->GetConstantName() != nullptr)
+    {
+        if (!context.EvalExprAsString(expression, kRyExecErrorWrite, text)) return false;
+        r_value = RyValueOf(text);
+        return true;
+    }
+    RyExecValue value = RyExecValueEmpty();
+    if (!context.EvalExprToExecValue(expression, kRyExecErrorWrite, value)) return false;
+    if (RyExecValueIsValueRef(value.type) && value.value != nullptr &&
+        RyValueGetTypeCode(value.value) == kRyValueTypeCodeData)
+    {
+        r_value = value.value;
+        return true;
+    }
+    RyExecValue converted = RyExecValueEmpty();
+    context.ConvertExecValue(value.type, value, kRyExecValueTypeStringRef, converted);
+    RyExecValueRelease(value);
+    if (context.HasError())
+    {
+        context.Throw(kRyExecErrorWrite);
+        return false;
+    }
+    r_value = converted.value;
+    return true;
+}
+
 // Whether anything but the end of the statement follows.
 bool MoreFollows(RyTokenScanner &scanner)
 {
@@ -561,6 +593,7 @@ RyParseStatus RyWriteStatement::Parse(RyTokenScanner &scanner)
 void RyWriteStatement::Exec(RyExecContext &context)
 {
     context.SetTheResultToEmpty();
+    if (m_kind == kRyStreamSocket) return ExecSocket(context);
     RyOwned<RyString> data;
     if (!context.EvalExprAsString(m_data.get(), kRyExecErrorWrite, data.out())) return;
     if (m_kind == kRyStreamStderr) return Files::ExecWriteToStderr(context, data.get(), unit);
@@ -569,13 +602,6 @@ void RyWriteStatement::Exec(RyExecContext &context)
     if (!context.EvalExprAsName(m_name.get(), kRyExecErrorWrite, name.out())) return;
     if (m_kind == kRyStreamProcess)
         return Files::ExecWriteToProcess(context, name.get(), data.get(), unit);
-    if (m_kind == kRyStreamSocket)
-    {
-        RyOwned<RyName> message;
-        if (!context.EvalOptionalExprAsNullableName(m_at.get(), kRyExecErrorWrite, message.out()))
-            return;
-        return RyNetworkExecWriteToSocket(context, name.get(), data.get(), message.get());
-    }
     bool is_driver = m_kind == kRyStreamDriver;
     if (m_at == nullptr)
         return Files::ExecWriteToFile(context, is_driver, name.get(), data.get(), unit);
@@ -587,6 +613,20 @@ void RyWriteStatement::Exec(RyExecContext &context)
     if (kind == Position::kEnd)
         return Files::ExecWriteToFileAtEnd(context, is_driver, name.get(), data.get(), unit);
     Files::ExecWriteToFileAt(context, is_driver, name.get(), data.get(), unit, position);
+}
+
+void RyWriteStatement::ExecSocket(RyExecContext &context)
+{
+    RyOwned<RyValue> data;
+    if (!EvalDataOrText(context, m_data.get(), data.out())) return;
+    RyOwned<RyName> name, message;
+    if (!context.EvalExprAsName(m_name.get(), kRyExecErrorWrite, name.out()) ||
+        !context.EvalOptionalExprAsNullableName(m_at.get(), kRyExecErrorWrite, message.out()))
+        return;
+    if (RyValueGetTypeCode(data.get()) == kRyValueTypeCodeData)
+        return RyNetworkExecWriteDataToSocket(context, name.get(), RyValueAs<RyData>(data.get()),
+                                              message.get());
+    RyNetworkExecWriteToSocket(context, name.get(), RyValueAs<RyString>(data.get()), message.get());
 }
 
 RyParseStatus RySeekStatement::Parse(RyTokenScanner &scanner)

@@ -110,6 +110,8 @@ class RyWriteStatement : public RyStatement
     uint32_t unit = 2;
 
   private:
+    void ExecSocket(RyExecContext &context);
+
     RyExpressionSlot m_data;
     RyExpressionSlot m_name;
     RyExpressionSlot m_at;

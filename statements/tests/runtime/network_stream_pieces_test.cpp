@@ -119,6 +119,62 @@ TEST_F(NetworkSockets, ACountedReadGathersPiecesAndKeepsWhatItCouldNotFinish)
     }
 }
 
+// A read for a count after a read to a separator that took bytes behind the separator with it
+// (a reply's head read to its blank line takes the front of the body): the bytes left over come
+// first, whether the rest arrives later, the stream ends short of the count or the deadline
+// passes part-way, when they wait for the next read with what arrived.
+TEST_F(NetworkSockets, ACountedReadBeginsWithWhatAnEarlierReadLeft)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\n\r\n";
+    const struct
+    {
+        const char *name;
+        std::vector<Piece> pieces; // after the head and the ten runs of "a" sent with it
+        bool close_at_end;
+        double timeout;
+        const char *expected;
+    } rows[] = {
+        {"the rest arrives later",
+         {{std::string(40, 'b'), 60}, {"ccc", 0}},
+         false,
+         5,
+         "19/aaaaaaaaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|/ccc|eof"},
+        {"the end short of the count",
+         {{"bbbbb", 60}},
+         true,
+         5,
+         "19/aaaaaaaaaabbbbb|eof/aaaaaaaaaabbbbb|socket is not open"},
+        {"a timeout part-way",
+         {{"bbbbb", 60}, {std::string(35, 'c'), 600}},
+         true,
+         0.2,
+         "19/|timeout/aaaaaaaaaabbbbbccccccccccccccccccccccccccccccccccc|"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TestListener listener;
+        std::vector<Piece> pieces = {{head + Scaled("aaaaaaaaaa"), 0}};
+        for (const Piece &piece : row.pieces)
+            pieces.push_back({Scaled(piece.bytes), piece.pause_ms});
+        std::thread peer = SendPieces(listener, pieces, row.close_at_end);
+        RySocketTimeoutInterval = row.timeout;
+        std::string name = "\"" + listener.Name() + "\"";
+        std::string read = "read from socket " + name + " for ";
+        std::string out = Run("put empty into gOut\nopen socket to " + name +
+                              "\nwrite \"go\" to socket " + name + "\nread from socket " + name +
+                              " until crlf & crlf\nput the length of it & \"/\" after gOut\n" +
+                              read + std::to_string(50 * kRun) +
+                              "\nput it & \"|\" & the result & \"/\" after gOut\n"
+                              "set the socketTimeoutInterval to 5000\n" +
+                              read + std::to_string(50 * kRun) +
+                              "\nput it & \"|\" & the result after gOut\nclose socket " + name);
+        peer.join();
+        EXPECT_EQ(Unscaled(out), row.expected);
+        RyOpenTablesClose();
+    }
+}
+
 TEST_F(NetworkSockets, AByteReadOfMegabytesDeliversEveryByteInOrder)
 {
     std::string bytes(3 << 20, '\0');

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -112,6 +113,10 @@ TEST(TlsNames, ANameHoldingAZeroByteMatchesNothing)
     EXPECT_FALSE(RyTlsMatchIpAddress("\x7f\0\0\x01"s, "127.0.0.1\0x"s));
 }
 
+// What a streaming server sends before it breaks the stream: megabytes in records of every
+// length up to the most, the last one cut short.
+constexpr size_t kStreamBytes = (size_t(2) << 20) + 12288;
+
 // A TLS echo server on the loopback interface: one connection, each line answered with
 // "secure:" and the line.
 class TlsServer
@@ -122,9 +127,12 @@ class TlsServer
     // text leaves them out). A "~" in a name stands for a zero byte, which no command line
     // carries, and a request takes no common name past 64 characters: such names are written
     // into the certificate after it is made, which is then signed again. It listens on
-    // 127.0.0.1, or on ::1 when asked.
+    // 127.0.0.1, or on ::1 when asked. In the mode "stream-junk" or "stream-cut" it answers the
+    // first line with kStreamBytes bytes, then breaks the stream: with bytes that are no TLS
+    // record (holding the connection a second), or with the start of a record and a hang-up; in
+    // the mode "slow-echo" it waits a second before its handshake, then echoes.
     TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false,
-              const char *alt_names = nullptr, bool ipv6 = false)
+              const char *alt_names = nullptr, bool ipv6 = false, const char *mode = nullptr)
     {
         m_certificate = folder + "/cert.pem";
         m_server_name_file = folder + "/server-name";
@@ -199,18 +207,34 @@ class TlsServer
                "listener.settimeout(10)\n"
                "try:\n"
                "    raw, _ = listener.accept()\n"
+               "    if sys.argv[4] == 'slow-echo':\n"
+               "        import time; time.sleep(1)\n"
                "    connection = context.wrap_socket(raw, server_side=True)\n"
                "    if sys.argv[4] == 'hang-up':\n"
                "        connection.close()\n"
+               "        sys.exit(0)\n"
+               "    if sys.argv[4].startswith('stream-'):\n"
+               "        connection.recv(64)\n"
+               "        count = int(sys.argv[7])\n"
+               "        connection.sendall((bytes(range(97, 123)) * (count // 26 + 1))[:count])\n"
+               "        raw = socket.socket(fileno=os.dup(connection.fileno()))\n"
+               "        if sys.argv[4] == 'stream-junk':\n"
+               "            raw.sendall(b'junk' * 64)\n"
+               "            import time; time.sleep(1)\n"
+               "        else:\n"
+               "            raw.sendall(b'\\x17\\x03\\x03\\x40\\x00' + bytes(100))\n"
                "        sys.exit(0)\n"
                "    stream = connection.makefile('rb')\n"
                "    for line in stream:\n"
                "        connection.sendall(b'secure:' + line)\n"
                "except Exception:\n"
                "    pass\n";
+        std::string form = mode != nullptr ? std::string(" ") + mode + " "
+                           : hang_up       ? " hang-up "
+                                           : " echo ";
         std::string run = "python3 " + script + " " + m_certificate + " " + key + " " + port_file +
-                          (hang_up ? " hang-up " : " echo ") + m_server_name_file +
-                          (ipv6 ? " ipv6" : " ipv4") + " & echo $! > " + folder + "/pid";
+                          form + m_server_name_file + (ipv6 ? " ipv6 " : " ipv4 ") +
+                          std::to_string(kStreamBytes) + " & echo $! > " + folder + "/pid";
         m_ready = m_ready && std::system(run.c_str()) == 0;
         for (int i = 0; i < 200 && m_ready && m_port.empty(); i++)
         {
@@ -424,6 +448,70 @@ TEST_F(NetworkTls, WritingToAPeerThatHungUpFailsWithoutEndingTheEngine)
 
 // A peer that is no TLS peer at all: junk in answer to the handshake, or a hang-up in the middle
 // of it. The reader hears the library's text and nothing else is affected.
+// Megabytes read at once or in small pieces, then a stream the peer breaks after its records:
+// every byte before the break arrives, and the read that reaches the break fails with the
+// library's text, the bytes too few for it kept back as any failed read keeps them.
+TEST_F(NetworkTls, BytesBeforeABrokenStreamArriveAndTheReadAtTheBreakFails)
+{
+    std::string bytes(kStreamBytes, '\0');
+    for (size_t i = 0; i < bytes.size(); i++)
+        bytes[i] = char('a' + i % 26);
+    const std::string count = std::to_string(kStreamBytes);
+    const struct
+    {
+        const char *end;
+        std::string reads; // leave the bytes read in tAll
+        bool every_byte;
+    } rows[] = {
+        {"junk",
+         "read from socket tName for " + count + "\nput it into tAll\nread from socket tName for 1",
+         true},
+        {"cut",
+         "read from socket tName for " + count + "\nput it into tAll\nread from socket tName for 1",
+         true},
+        {"junk", "read from socket tName for " + count + " + 1\nput it into tAll", false},
+        {"cut",
+         "repeat\nread from socket tName for 4096\nput it after tAll\nif the result is not empty "
+         "then exit repeat\nend repeat",
+         true},
+    };
+    int row_number = 0;
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(std::string(row.end) + ": " + row.reads);
+        std::string folder = m_folder.Path().string() + "/" + std::to_string(row_number++);
+        ASSERT_EQ(std::system(("mkdir -p " + folder).c_str()), 0);
+        TlsServer server(folder, "localhost", false, nullptr, false,
+                         (std::string("stream-") + row.end).c_str());
+        ASSERT_TRUE(server.Ready());
+        std::string out = Run("put \"127.0.0.1:" + server.Port() +
+                              "\" into tName\nput empty into tAll\nopen secure socket to tName "
+                              "without verification\nwrite \"go\" & lf to socket tName\n" +
+                              row.reads + "\nput the result & \"|\" & tAll into gOut");
+        size_t bar = out.find('|');
+        ASSERT_NE(bar, std::string::npos) << out;
+        EXPECT_NE(out.substr(0, bar).find("SSL routines"), std::string::npos) << out.substr(0, bar);
+        std::string read = out.substr(bar + 1);
+        EXPECT_EQ(read.size(), row.every_byte ? bytes.size() : 0);
+        EXPECT_TRUE(read == (row.every_byte ? bytes : std::string()));
+        RyOpenTablesClose();
+    }
+}
+
+// A write queued while the handshake waits a second for the peer goes on when the peer's bytes
+// come, and the wait sleeps meanwhile: the socket's write readiness, which lasts, is not watched.
+TEST_F(NetworkTls, AHandshakeWaitingForThePeerLeavesTheWaitAsleep)
+{
+    TlsServer server(m_folder.Path().string(), "localhost", false, nullptr, false, "slow-echo");
+    ASSERT_TRUE(server.Ready());
+    std::string name = "127.0.0.1:" + server.Port();
+    std::clock_t start = std::clock();
+    EXPECT_EQ(Exchange("open secure socket to \"" + name + "\" without verification", name),
+              "secure:hi\n");
+    double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 0.5);
+}
+
 TEST_F(NetworkTls, APeerThatSendsJunkOrHangsUpMidHandshakeFailsTheRead)
 {
     const char *replies[] = {"HTTP/1.0 400 Bad Request\r\n\r\n", "\x16\x03\x01\x00\x05\x02\x00",
