@@ -348,7 +348,15 @@ RyControl *CreateNamedControl(RyExecContext &context, RyNameRef name, uint32_t t
     }
     RyObject *target = container != nullptr ? container : stack->GetCurrentCard();
     // A menu is a button of the stack's menu bar group; without one nothing is made.
-    if (type == kRyTypeMenu) target = stack->FindMenubarGroup();
+    if (type == kRyTypeMenu)
+        target = stack->FindMenubarGroup();
+    else if (target == nullptr)
+    {
+        // A stack without a card (the script runner's own, say) has nowhere to put a control:
+        // saying nothing would leave the script believing it made one.
+        context.Throw(kRyExecErrorBadContainer);
+        return nullptr;
+    }
     RyControl *control = target != nullptr ? NewControlOfType(type) : nullptr;
     if (control == nullptr) return nullptr;
     if (!control->AttachAsNew(*target, *stack, invisible))

@@ -3,7 +3,9 @@
 // template visible, a kind without a template gets its class's defaults, and a menu goes into
 // the menu bar group.
 #include "exec/interface/interface.h"
+#include "foundation/values/owned.h"
 #include "script/chunk_level.h"
+#include "script/diagnostic_list.h"
 #include "stack/control/control.h"
 #include "stack/core/templates.h"
 #include "statements/tests/stack/card_stack_fixture.h"
@@ -94,6 +96,27 @@ TEST_F(TemplateObjectsTest, AMenuGoesIntoTheMenuBarGroup)
     EXPECT_EQ(menu->GetType(), uint32_t(kRyTypeButton));
     EXPECT_EQ(menu->GetFlags(), 0x20142947u);
     EXPECT_EQ(Utf8(TextOf(RyNameGetString(menu->GetName()))), "File");
+}
+
+// A stack with no current card makes no control and says so; the script is not left believing
+// it made one.
+TEST_F(TemplateObjectsTest, AStackWithoutACardMakesNoControlAndSaysSo)
+{
+    stack->SetCurrentCard(nullptr);
+    for (uint32_t type : {uint32_t(kRyTypeButton), uint32_t(kRyTypeField)})
+    {
+        SCOPED_TRACE(type);
+        RyExecErrors->Clear();
+        RyExecContext made;
+        made.SetObject(&object);
+        RyExecInterface::ExecCreateControl(made, nullptr, type, nullptr, false);
+        EXPECT_TRUE(made.HasError());
+        RyOwned<RyString> text;
+        ASSERT_TRUE(RyExecErrors->CopyText(text.out()));
+        EXPECT_EQ(Utf8(text).substr(0, 4), "131,");
+        EXPECT_EQ(a->GetControls(), nullptr);
+    }
+    stack->SetCurrentCard(a);
 }
 
 TEST_F(TemplateObjectsTest, AGroupWithNoneWaitingCopiesTheGroupTemplate)
