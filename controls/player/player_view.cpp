@@ -1,8 +1,8 @@
 // Where a player's video shows: in its platform player's native view, a window laid over the
 // video rectangle, or frame by frame in the card. The view comes with a prepared movie unless
-// alwaysBuffer is set and goes when play stops; while the player is selected, buffered, under a
-// visual effect or a tool other than browse the view hides and the card draws the frames, and
-// snapshots and printing always draw the frames themselves.
+// alwaysBuffer is set and goes when play stops; while the player is selected, buffered, in a
+// sprite layer, under a visual effect or a tool other than browse the view hides and the card
+// draws the frames, and snapshots and printing always draw the frames themselves.
 #include "controls/player/player.h"
 #include "foundation/values/error.h"
 #include "platform/interface/native_view.h"
@@ -12,7 +12,10 @@
 
 bool RyPlayer::DrawsFramesFor(const RyContext *context)
 {
-    if (HasState(kRyObjectStateSelected) || (GetFlags() & kRyPlayerFlagAlwaysBuffer) != 0)
+    // A sprite layer of its own is drawn apart and moved by the compositor, which a window over
+    // the card would not follow.
+    if (HasState(kRyObjectStateSelected) || (GetFlags() & kRyPlayerFlagAlwaysBuffer) != 0 ||
+        IsLayerSprite())
         return true;
     RyStack *stack = GetControlStack();
     if (stack != nullptr && (stack->GetState() & kRyStackStateEffectInProgress) != 0) return true;

@@ -106,7 +106,7 @@ TEST_F(PlayerViewTest, TheViewLiesOverTheVideoRectangleAndFollowsIt)
                                      uint16_t(200 - 2 * border), uint16_t(124 - 2 * border)}));
 }
 
-TEST_F(PlayerViewTest, FramesGoBackToTheCardWhileSelectedBufferedOrHidden)
+TEST_F(PlayerViewTest, FramesGoBackToTheCardWhileSelectedBufferedHiddenOrASprite)
 {
     struct Row
     {
@@ -137,6 +137,17 @@ TEST_F(PlayerViewTest, FramesGoBackToTheCardWhileSelectedBufferedOrHidden)
         ASSERT_TRUE(Record().alive);
         EXPECT_TRUE(Record().shown);
     }
+    // Composited in a sprite layer of its own, the player draws its frames into the layer.
+    player->SetStoredLayerMode(kRyLayerModeDynamic);
+    ASSERT_EQ(player->ComputeLayerAttributes(true), kRyLayerModeDynamic);
+    RyPlayersSync(nullptr, nullptr);
+    EXPECT_TRUE(Offscreen());
+    EXPECT_FALSE(Record().alive && Record().shown);
+    player->SetStoredLayerMode(0);
+    ASSERT_EQ(player->ComputeLayerAttributes(true), kRyLayerModeStatic);
+    RyPlayersSync(nullptr, nullptr);
+    EXPECT_FALSE(Offscreen());
+    EXPECT_TRUE(Record().shown);
 }
 
 TEST_F(PlayerViewTest, StoppingLetsTheViewGo)
