@@ -12,6 +12,7 @@
 #include "controls/field/exchange/html.h"
 #include "controls/field/exchange/html_entities.h"
 #include "controls/field/exchange/markup_buffer.h"
+#include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
@@ -69,22 +70,6 @@ const std::string_view kSlotTags[kSlotCount] = {"a",         "span", "i",   "b",
                                                 "threedbox", "box",  "font"};
 const std::string_view kListTypes[] = {"", "disc", "circle", "square", "1", "a", "A", "i", "I"};
 const std::string_view kAlignNames[] = {"left", "center", "right", "justify"};
-
-// Whether the two texts hold the same units, a missing text being empty. The runs hold the
-// strings for the whole walk; texts read from files are interned, so most equal texts are one
-// string.
-bool SameUnits(RyStringRef a, RyStringRef b, std::u16string &x_a, std::u16string &x_b)
-{
-    if (a == b) return true;
-    uint32_t length = a != nullptr ? RyStringGetLength(a) : 0;
-    if (length != (b != nullptr ? RyStringGetLength(b) : 0)) return false;
-    if (length == 0) return true;
-    x_a.resize(length);
-    x_b.resize(length);
-    RyStringGetChars(a, {0, length}, x_a.data());
-    RyStringGetChars(b, {0, length}, x_b.data());
-    return x_a == x_b;
-}
 
 bool HasUnits(RyStringRef string)
 {
@@ -184,16 +169,16 @@ struct Writer
         switch (slot)
         {
         case kA:
-            return a.href != b.href || !SameUnits(a.link, b.link, left, right);
+            return a.href != b.href || !RyExchangeSameUnits(a.link, b.link, left, right);
         case kSpan:
-            return !SameUnits(a.metadata, b.metadata, left, right);
+            return !RyExchangeSameUnits(a.metadata, b.metadata, left, right);
         case kSup:
         case kSub:
             return a.shift != b.shift;
         case kFont:
             return a.size != b.size || a.has_color != b.has_color || a.color != b.color ||
                    a.has_background != b.has_background || a.background != b.background ||
-                   !SameUnits(a.face, b.face, left, right);
+                   !RyExchangeSameUnits(a.face, b.face, left, right);
         default:
             return false;
         }

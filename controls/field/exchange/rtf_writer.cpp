@@ -15,6 +15,7 @@
 #include "controls/field/block.h"
 #include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/exchange/rtf.h"
+#include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
@@ -99,22 +100,6 @@ enum : uint8_t
     kRaised = 0x20,
     kLink = 0x40,
 };
-
-// Whether the two texts hold the same units, a missing text being empty. The runs hold the
-// strings for the whole walk; texts read from files are interned, so most equal texts are one
-// string.
-bool SameUnits(RyStringRef a, RyStringRef b, std::u16string &x_a, std::u16string &x_b)
-{
-    if (a == b) return true;
-    uint32_t length = a != nullptr ? RyStringGetLength(a) : 0;
-    if (length != (b != nullptr ? RyStringGetLength(b) : 0)) return false;
-    if (length == 0) return true;
-    x_a.resize(length);
-    x_b.resize(length);
-    RyStringGetChars(a, {0, length}, x_a.data());
-    RyStringGetChars(b, {0, length}, x_b.data());
-    return x_a == x_b;
-}
 
 // A piece's character style. The link and metadata texts are the runs' own strings, not
 // held: the walk's paragraphs keep them.
@@ -263,11 +248,12 @@ struct Writer
 
     bool SameLink(const CharState &a, const CharState &b)
     {
-        return a.has_link == b.has_link && SameUnits(a.link, b.link, left, right);
+        return a.has_link == b.has_link && RyExchangeSameUnits(a.link, b.link, left, right);
     }
     bool SameMetadata(const CharState &a, const CharState &b)
     {
-        return a.has_metadata == b.has_metadata && SameUnits(a.metadata, b.metadata, left, right);
+        return a.has_metadata == b.has_metadata &&
+               RyExchangeSameUnits(a.metadata, b.metadata, left, right);
     }
 
     // The number of the font in the table, which with add takes it when it is new; else 0.
