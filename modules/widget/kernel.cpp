@@ -209,23 +209,26 @@ bool Bind(RyCustomValueRef widget, RyNameRef kind)
     return false;
 }
 
-// The call itself: a module without the handler answers the null value.
-bool CallHandler(RyWidgetBase *node, RyNameRef name, RyValueRef *arguments, uint32_t count,
-                 RyValueRef *r_result)
+// Hands a call's result to the caller (the null value when the call returned none), or lets
+// it go when the caller wants none.
+void GiveResult(RyValueRef result, RyValueRef *r_result)
 {
-    if (node->instance == nullptr)
-    {
-        if (r_result != nullptr) *r_result = RyValueRetain(kRyNull);
-        return true;
-    }
-    RyValueRef result = nullptr;
-    if (!RyScriptCallHandlerOfInstanceIfFound(node->instance, name, arguments, count, &result))
-        return false;
     if (result == nullptr) result = RyValueRetain(kRyNull);
     if (r_result != nullptr)
         *r_result = result;
     else
         RyValueRelease(result);
+}
+
+// The call itself: a module without the handler answers the null value.
+bool CallHandler(RyWidgetBase *node, RyNameRef name, RyValueRef *arguments, uint32_t count,
+                 RyValueRef *r_result)
+{
+    RyValueRef result = nullptr;
+    if (node->instance != nullptr &&
+        !RyScriptCallHandlerOfInstanceIfFound(node->instance, name, arguments, count, &result))
+        return false;
+    GiveResult(result, r_result);
     return true;
 }
 
@@ -237,11 +240,7 @@ bool CallDefinition(RyWidgetBase *node, RyScriptDefinition *definition, RyValueR
     if (node->instance != nullptr &&
         !RyScriptCallHandlerOfInstanceDirect(node->instance, definition, arguments, count, &result))
         return false;
-    if (result == nullptr) result = RyValueRetain(kRyNull);
-    if (r_result != nullptr)
-        *r_result = result;
-    else
-        RyValueRelease(result);
+    GiveResult(result, r_result);
     return true;
 }
 
