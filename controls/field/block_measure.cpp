@@ -175,7 +175,7 @@ float RyBlock::MeasureRange(uint32_t start, uint32_t length) const
     // Every run of the paragraph is under its field's one transform.
     if (!shaped->HasTransform()) shaped->SetTransform(DeviceTransform());
     float width = 0;
-    if (shaped->Measure(m_font, text, m_start, GetEnd(), start, end, width)) return width;
+    if (shaped->Measure(m_font, m_start, GetEnd(), start, end, width)) return width;
     return RyFontMeasureTextSubstring(m_font, text, {start, end - start}, shaped->GetTransform());
 }
 

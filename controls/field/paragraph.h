@@ -11,6 +11,7 @@
 #include <string>
 
 #include "controls/field/paragraph_attributes.h"
+#include "controls/field/shaped_runs.h"
 #include "foundation/values/owned.h"
 #include "objects/io/handle.h"
 #include "objects/object/dlist_node.h"
@@ -22,7 +23,6 @@ class RyImage;
 class RyContext;
 class RyLine;
 class RyParagraph;
-class RyShapedRuns;
 struct RyFont;
 
 // What a paragraph asks of the field that shows it; the field answers from its members, and
@@ -428,7 +428,8 @@ class RyParagraph : public RyDListNode
     // In lines of the widths the attributes give, or in one line.
     void LayoutWrapped();
     void LayoutUnwrapped();
-    // The runs shaped once for the layout under way; null outside layout.
+    // The runs shaped once for the layout under way, kept between layouts while the paragraph
+    // is open; null outside layout.
     RyShapedRuns *GetShapedRuns() const { return m_shaped_runs; }
     // Frees the lines and their segments; the paragraph needs layout again.
     void ClearLines();
@@ -628,6 +629,7 @@ class RyParagraph : public RyDListNode
     // Held while open, for the runs made meanwhile.
     RyFont *m_open_font = nullptr;
     RyShapedRuns *m_shaped_runs = nullptr;
+    std::unique_ptr<RyShapedRuns> m_kept_runs;
 };
 
 // Hands the paragraph's operations to the per-card data of fields.

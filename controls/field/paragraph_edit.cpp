@@ -698,6 +698,8 @@ void RyParagraph::Close()
         }
     RyFontRelease(m_open_font);
     m_open_font = nullptr;
+    // The fonts the kept runs were shaped in are closed with the runs.
+    m_kept_runs.reset();
 }
 
 bool RyParagraph::RecomputeFonts(RyFont *field_font)

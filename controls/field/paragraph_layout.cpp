@@ -74,8 +74,10 @@ bool RyParagraph::LayoutIfNeeded(bool force, bool count_lines)
     }
     else
     {
-        RyShapedRuns shaped;
-        RyShapedRuns *outer = std::exchange(m_shaped_runs, &shaped);
+        // Without memory for the kept runs every range is measured through the font cache.
+        if (m_kept_runs == nullptr) m_kept_runs.reset(new (std::nothrow) RyShapedRuns);
+        if (m_kept_runs != nullptr) m_kept_runs->Begin(GetText(), GetBlocks());
+        RyShapedRuns *outer = std::exchange(m_shaped_runs, m_kept_runs.get());
         if (GetDontWrap())
             LayoutUnwrapped();
         else

@@ -1,14 +1,14 @@
 // Laying field paragraphs out in lines: mixed-script paragraphs of 200 to 2,000 units wrapped
-// at 320 pixels in DejaVu Sans 12, with the width cache emptied before each pass (cold) and
-// kept (warm), beside HarfBuzz shaping the same paragraphs on the same face in the same run;
-// the cold pass at 100 KiB, 1 MiB and 4 MiB to show the cost grows with the text; and a pass
-// over 10,000 laid-out paragraphs of which none, or one, needs layout again; a letter with 10,000
-// and 100,000 combining marks; and drawing a screenful of 40 of those lines into a raster beside
-// HarfBuzz shaping them and Cairo showing the glyphs. The field itself, open on a card: its
-// first relayout when it opens with 100 and with 10,000 paragraphs (per paragraph); a scroll by
-// one line and a light relayout after one paragraph changed, beside laying that paragraph out
-// alone; and drawing a screenful of the field holding 1 MiB, beside HarfBuzz and Cairo showing
-// the same lines.
+// at 320 pixels in DejaVu Sans 12, with the width cache emptied and the paragraphs' kept runs
+// forgotten before each pass (cold) and both kept (warm), beside HarfBuzz shaping the same
+// paragraphs on the same face in the same run; the cold pass at 100 KiB, 1 MiB and 4 MiB to show
+// the cost grows with the text; and a pass over 10,000 laid-out paragraphs of which none, or one,
+// needs layout again; a letter with 10,000 and 100,000 combining marks; and drawing a screenful of
+// 40 of those lines into a raster beside HarfBuzz shaping them and Cairo showing the glyphs. The
+// field itself, open on a card: its first relayout when it opens with 100 and with 10,000
+// paragraphs (per paragraph); a scroll by one line and a light relayout after one paragraph
+// changed, beside laying that paragraph out alone; and drawing a screenful of the field holding 1
+// MiB, beside HarfBuzz and Cairo showing the same lines.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -151,6 +151,19 @@ class Paragraphs
             paragraph->Close();
     }
     std::vector<std::unique_ptr<RyParagraph>> &All() { return m_paragraphs; }
+    // Empties the width cache and makes the paragraphs forget the runs they keep shaped between
+    // layouts, which closing them does (not timed).
+    void StartCold(benchmark::State &state)
+    {
+        state.PauseTiming();
+        for (auto &paragraph : m_paragraphs)
+        {
+            paragraph->Close();
+            paragraph->Open(s_font);
+        }
+        state.ResumeTiming();
+        RyGFlushCaches();
+    }
 
   private:
     std::vector<std::unique_ptr<RyParagraph>> m_paragraphs;
@@ -163,7 +176,10 @@ void LayOut(benchmark::State &state, bool cold)
     uint64_t lines = 0;
     for (auto _ : state)
     {
-        if (cold) RyGFlushCaches();
+        if (cold)
+        {
+            paragraphs.StartCold(state);
+        }
         lines = 0;
         for (auto &paragraph : paragraphs.All())
         {
@@ -258,8 +274,8 @@ void BM_LayoutIfNeededOneFlagged(benchmark::State &state)
 }
 BENCHMARK(BM_LayoutIfNeededOneFlagged)->Unit(benchmark::kMicrosecond);
 
-// One paragraph of the same kind laid out alone: what the flagged pass should cost beyond the
-// unchanged one.
+// One paragraph of the same kind laid out again alone, unchanged, as on every keystroke in it:
+// what the flagged pass should cost beyond the unchanged one.
 void BM_LayoutOneParagraph(benchmark::State &state)
 {
     uint32_t seed = 7;
@@ -269,8 +285,8 @@ void BM_LayoutOneParagraph(benchmark::State &state)
 }
 BENCHMARK(BM_LayoutOneParagraph)->Unit(benchmark::kMicrosecond);
 
-// A base letter carrying 10,000 and 100,000 combining acute accents, then a word, with the
-// width cache emptied first: the cost per mark stays the same when there are ten times as many.
+// A base letter carrying 10,000 and 100,000 combining acute accents, then a word, cold each
+// time: the cost per mark stays the same when there are ten times as many.
 void BM_LayoutCombiningMarks(benchmark::State &state)
 {
     std::u16string text(1, u'a');
@@ -279,7 +295,7 @@ void BM_LayoutCombiningMarks(benchmark::State &state)
     Paragraphs paragraphs({text});
     for (auto _ : state)
     {
-        RyGFlushCaches();
+        paragraphs.StartCold(state);
         (void)paragraphs.All()[0]->LayoutIfNeeded(true, false);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));

@@ -1,10 +1,13 @@
 // Laying a paragraph out from its runs shaped once gives the lines that measuring every piece
 // alone gives: the same breaks, line and run widths to the last bit, cells and heights, over
 // long paragraphs of many scripts, both directions, tabs, kerned pairs, combining marks, a
-// fallback face and runs in other styles, sizes and families, at widths from 1 pixel up.
+// fallback face and runs in other styles, sizes and families, at widths from 1 pixel up; and
+// the runs a paragraph keeps shaped from one layout to the next answer for its text, runs and
+// fonts as they are after an edit, a style change or a font change.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "foundation/text/bidi.h"
 #include "foundation/values/memory.h"
 #include "graphics/text.h"
+#include "objects/appearance/font_cache.h"
 #include "objects/appearance/text_style.h"
 #include "platform/linux/tests/engine/field_font_fixture.h"
 
@@ -166,6 +170,53 @@ TEST_F(FieldShapedRuns, ALongParagraphBreaksAsWhenEachPieceIsMeasuredAlone)
     paragraph.Open(field->GetOpenFont());
     ExpectTheSameLines(paragraph);
     paragraph.Close();
+}
+
+// Each change follows a layout that kept the runs shaped; the layout after it, from those kept
+// runs, must be the one measuring every piece alone gives. The same-length replacement leaves
+// every run's font and range as they were: only the text tells it apart.
+TEST_F(FieldShapedRuns, KeptRunsFollowEditsStylesAndFonts)
+{
+    RyOwned<RyName> serif;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Serif", 12, serif.out()));
+    RyFont *other = nullptr;
+    ASSERT_TRUE(RyFontCreate(serif, 0, 14, other));
+    RyParagraph paragraph(field);
+    paragraph.SetText(MakeText(LongText(300)));
+    paragraph.Open(field->GetOpenFont());
+    field->SetRect({0, 0, uint16_t(150 + kMargins), 400});
+    struct Change
+    {
+        const char *name;
+        std::function<bool()> apply;
+    };
+    const uint32_t starts[] = {0, 200, 901};
+    const Change changes[] = {
+        {"same-length replacement",
+         [&] { return paragraph.ReplaceRanges(starts, 3, 4, MakeText(u"WWWW")); }},
+        {"deletion", [&] { return paragraph.DeleteRange(10, 47, kRyDeletePlain); }},
+        {"style change",
+         [&]
+         {
+             StyleRuns(paragraph, 53);
+             return true;
+         }},
+        {"font change", [&] { return paragraph.RecomputeFonts(other); }},
+        {"unchanged", [] { return true; }},
+    };
+    for (const Change &change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        ASSERT_FALSE(LayOut(paragraph, true).empty());
+        ASSERT_TRUE(change.apply());
+        const std::vector<LineRecord> kept = LayOut(paragraph, true);
+        const std::vector<LineRecord> alone = LayOut(paragraph, false);
+        ASSERT_EQ(kept.size(), alone.size());
+        for (size_t i = 0; i < kept.size(); i++)
+            EXPECT_TRUE(kept[i] == alone[i]) << "line " << i << " from " << alone[i].start;
+    }
+    paragraph.Close();
+    RyFontRelease(other);
 }
 
 TEST_F(FieldShapedRuns, StyledRunsInOtherFacesAndSizesBreakAlike)
