@@ -4,7 +4,17 @@
 #pragma once
 
 #include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RY_FUZZ_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RY_FUZZ_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef RY_FUZZ_LEAK_CHECKER
 #include <sanitizer/lsan_interface.h>
+#endif
 
 #include "foundation/fuzz/fuzz_support.h"
 #include "graphics/library.h"
@@ -15,9 +25,14 @@ inline void RyFuzzStartGraphics()
     {
         // The font configuration read at start-up holds its blocks in a form the leak checker
         // cannot follow, so they would count as leaks of the first input; shut-down releases them.
+        // A build without the sanitizers has no leak checker to tell.
+#ifdef RY_FUZZ_LEAK_CHECKER
         __lsan_disable();
+#endif
         bool up = RyFoundationStartup() && RyGInitialize();
+#ifdef RY_FUZZ_LEAK_CHECKER
         __lsan_enable();
+#endif
         if (!up) return false;
         std::atexit(
             []

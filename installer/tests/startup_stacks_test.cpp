@@ -30,6 +30,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile
 namespace
 {
 
+#if defined(__SANITIZE_ADDRESS__)
 // The largest block allocated while watched, by any thread.
 std::atomic<bool> s_watching{false};
 std::atomic<size_t> s_largest{0};
@@ -44,6 +45,7 @@ void NoteAllocation(const volatile void *, size_t size)
 }
 
 void NoteFree(const volatile void *) {}
+#endif
 
 class StartupStacksTest : public ScriptRunTest
 {
