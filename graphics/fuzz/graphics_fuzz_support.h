@@ -19,20 +19,28 @@
 #include "foundation/fuzz/fuzz_support.h"
 #include "graphics/library.h"
 
+// Pauses or resumes the leak checker; a build without the sanitizers has none to tell.
+inline void RyFuzzPauseLeakChecks(bool pause)
+{
+#ifdef RY_FUZZ_LEAK_CHECKER
+    if (pause)
+        __lsan_disable();
+    else
+        __lsan_enable();
+#else
+    static_cast<void>(pause);
+#endif
+}
+
 inline void RyFuzzStartGraphics()
 {
     static const bool started = []
     {
         // The font configuration read at start-up holds its blocks in a form the leak checker
         // cannot follow, so they would count as leaks of the first input; shut-down releases them.
-        // A build without the sanitizers has no leak checker to tell.
-#ifdef RY_FUZZ_LEAK_CHECKER
-        __lsan_disable();
-#endif
+        RyFuzzPauseLeakChecks(true);
         bool up = RyFoundationStartup() && RyGInitialize();
-#ifdef RY_FUZZ_LEAK_CHECKER
-        __lsan_enable();
-#endif
+        RyFuzzPauseLeakChecks(false);
         if (!up) return false;
         std::atexit(
             []
