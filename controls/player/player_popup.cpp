@@ -11,9 +11,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "platform/interface/screen_context.h"
-#include "stack/card/card.h"
 #include "stack/core/object_messages.h"
-#include "stack/core/templates.h"
 #include "stack/drawing/context.h"
 #include "stack/window/view.h"
 
@@ -98,16 +96,7 @@ RyPlayerPopup::RyPlayerPopup(const char *name, const uint32_t *hit_order, uint32
                                     owned.out()))
         SetName(owned);
     SetReceivesMessages(false);
-    auto *model = dynamic_cast<RyCard *>(RyTemplateGet(kRyTemplateCard));
-    RyCard *card = model != nullptr ? model->Clone(false, false, this) : new (std::nothrow) RyCard;
-    if (card == nullptr) return;
-    card->SetReceivesMessages(false);
-    card->SetId(NextObjectId());
-    bool lock_messages = RyLockMessages;
-    RyLockMessages = true;
-    AddCard(card);
-    SetCurrentCard(card);
-    RyLockMessages = lock_messages;
+    AddQuietCard();
 }
 
 RyPlayerPopup::~RyPlayerPopup()
@@ -158,11 +147,7 @@ void RyPlayerPopup::ClosePopup()
     RyPlayer *player = GetPlayer();
     if (IsShowing())
     {
-        bool lock_messages = RyLockMessages;
-        RyLockMessages = true;
-        while (GetOpenCount() != 0)
-            CloseWindow();
-        RyLockMessages = lock_messages;
+        CloseQuietly();
         RyScreenContextGet().ReleasePointer();
     }
     // The input comes back from the player, also one on its way out, whose record the

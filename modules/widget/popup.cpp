@@ -31,7 +31,6 @@
 #include "stack/card/card.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/lock_state.h"
-#include "stack/core/templates.h"
 #include "vm/widget_module_hooks.h"
 
 namespace
@@ -233,13 +232,7 @@ RyPopupWidget::RyPopupWidget()
     RyOwned<RyName> name(RyNAME("Popup Widget"));
     SetName(name);
     SetReceivesMessages(false);
-    auto *model = dynamic_cast<RyCard *>(RyTemplateGet(kRyTemplateCard));
-    RyCard *card = model != nullptr ? model->Clone(false, false, this) : new (std::nothrow) RyCard;
-    if (card == nullptr) return;
-    card->SetReceivesMessages(false);
-    card->SetId(NextObjectId());
-    AddCard(card);
-    SetCurrentCard(card);
+    AddQuietCard();
 }
 
 RyPopupWidget::~RyPopupWidget()

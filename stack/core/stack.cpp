@@ -292,6 +292,20 @@ void RyStack::AddCard(RyCard *card)
     RyObjectSend(*card, "newCard");
 }
 
+void RyStack::AddQuietCard()
+{
+    auto *model = dynamic_cast<RyCard *>(RyTemplateGet(kRyTemplateCard));
+    RyCard *card = model != nullptr ? model->Clone(false, false, this) : new (std::nothrow) RyCard;
+    if (card == nullptr) return;
+    card->SetReceivesMessages(false);
+    card->SetId(NextObjectId());
+    bool lock_messages = RyLockMessages;
+    RyLockMessages = true;
+    AddCard(card);
+    SetCurrentCard(card);
+    RyLockMessages = lock_messages;
+}
+
 void RyStack::RemoveCard(RyCard *card)
 {
     bool closing = (GetState() & kRyStackStateClosing) != 0 || GetOpenCount() == 0;

@@ -245,6 +245,8 @@ class RyStack : public RyObject
     // closed, the engine's records of the stack forgotten and the window hidden, destroyed at
     // the last close. A close from a close handler only ends the outer one's messages.
     void CloseWindow();
+    // Closes every opening of a window of the engine's own, telling no script.
+    void CloseQuietly();
     // After a close: the stack's main stack is queued for deletion when it asked for it
     // (destroyStack), nothing of it is open and it is not the first main stack.
     void CheckDestroy();
@@ -402,6 +404,10 @@ class RyStack : public RyObject
     // The first card of a stack becomes current as it is; any other is inserted after the
     // current card and gone to. Then the card hears "newCard".
     void AddCard(RyCard *card);
+    // Gives a stack that only shows something of the engine's own (a popup) its one card: a
+    // copy of the card template, or a plain card, that hears no messages, made current without
+    // telling any script. Nothing is made without memory.
+    void AddQuietCard();
     // Takes the card out. An open stack first goes to the card after it, or to a fresh card
     // when it has no other; every entry of the card leaves the recent and pushed cards. A stack
     // is never left without a card.

@@ -220,14 +220,7 @@ uint32_t RyToolTip::ThemeClass() const
 
 void RyToolTip::CloseTip()
 {
-    if (IsShowing())
-    {
-        bool lock_messages = RyLockMessages;
-        RyLockMessages = true;
-        while (GetOpenCount() != 0)
-            CloseWindow();
-        RyLockMessages = lock_messages;
-    }
+    if (IsShowing()) CloseQuietly();
     ReleaseFont();
 }
 

@@ -42,6 +42,15 @@ bool SendCloseMessages(RyStack &stack, const RyOwnedHandle &self)
 
 } // namespace
 
+void RyStack::CloseQuietly()
+{
+    bool lock_messages = RyLockMessages;
+    RyLockMessages = true;
+    while (GetOpenCount() != 0)
+        CloseWindow();
+    RyLockMessages = lock_messages;
+}
+
 void RyStack::CloseWindow()
 {
     if (GetWindowOpenings() == 0) return;
