@@ -47,6 +47,25 @@ struct FontState
 };
 
 FontState *s_fonts = nullptr;
+// Reading the system's configuration costs a script that draws no text more than the rest of
+// its start, so it waits for the first request that needs a font.
+enum class ConfigState
+{
+    kUnread,
+    kRead,
+    kFailed,
+};
+ConfigState s_config = ConfigState::kUnread;
+
+// The font set-up once the system's configuration is read; null when there is none or the
+// configuration cannot be read.
+FontState *Fonts()
+{
+    if (s_fonts == nullptr) return nullptr;
+    if (s_config == ConfigState::kUnread)
+        s_config = FcInit() ? ConfigState::kRead : ConfigState::kFailed;
+    return s_config == ConfigState::kRead ? s_fonts : nullptr;
+}
 
 std::string FamilyOf(FcPattern *pattern)
 {
@@ -201,7 +220,7 @@ bool FontFailure(RyStringRef message)
 // Changes the list of files and rebuilds the collection from it.
 template <typename Change> bool ChangeFiles(Change change)
 {
-    if (s_fonts == nullptr) return FontFailure(RySTR("fonts are not set up"));
+    if (Fonts() == nullptr) return FontFailure(RySTR("fonts are not set up"));
     RyOwned<RyProperList> copy;
     if (!RyProperListMutableCopy(s_fonts->files, copy.out()) || !change(copy.get())) return false;
     try
@@ -342,14 +361,16 @@ bool RyGFace::Covers(uint32_t codepoint) const
 
 bool RyGTextIsReady(void)
 {
-    return s_fonts != nullptr;
+    return Fonts() != nullptr;
 }
 
 void RyGTextInitialize(void)
 {
-    if (s_fonts != nullptr || !FcInit()) return;
+    if (s_fonts != nullptr) return;
     s_fonts = new (std::nothrow) FontState;
-    if (s_fonts != nullptr) s_fonts->files = RyValueRetain(kRyEmptyProperList);
+    if (s_fonts == nullptr) return;
+    s_fonts->files = RyValueRetain(kRyEmptyProperList);
+    s_config = ConfigState::kUnread;
 }
 
 void RyGTextFinalize(void)
@@ -359,12 +380,15 @@ void RyGTextFinalize(void)
     RyGTextLayoutCacheClear();
     delete s_fonts;
     s_fonts = nullptr;
+    // Also when the configuration was never read here: asking fontconfig with no configuration
+    // (the character set of a face) reads it by itself.
     FcFini();
+    s_config = ConfigState::kUnread;
 }
 
 bool RyGFontAddFile(RyStringRef path)
 {
-    if (s_fonts != nullptr)
+    if (Fonts() != nullptr)
     {
         uint32_t index;
         if (IndexOfPath(path, index)) return true;
@@ -376,14 +400,14 @@ bool RyGFontAddFile(RyStringRef path)
 bool RyGFontRemoveFile(RyStringRef path)
 {
     uint32_t index;
-    if (s_fonts != nullptr && !IndexOfPath(path, index)) return true;
+    if (Fonts() != nullptr && !IndexOfPath(path, index)) return true;
     return ChangeFiles([&](RyProperListRef list)
                        { return RyProperListRemoveElement(list, index); });
 }
 
 bool RyGFontListFamilies(RyProperListRef &r_families)
 {
-    if (s_fonts == nullptr) return FontFailure(RySTR("fonts are not set up"));
+    if (Fonts() == nullptr) return FontFailure(RySTR("fonts are not set up"));
     RyOwned<RyProperList> list;
     if (!RyProperListCreateMutable(list.out())) return false;
     try
@@ -409,7 +433,7 @@ bool RyGFontListFamilies(RyProperListRef &r_families)
 
 bool RyGTextFormatCreate(const RyGFont &font, RyGTextFormat &r_format)
 {
-    if (s_fonts == nullptr || font.handle == nullptr) return false;
+    if (font.handle == nullptr || Fonts() == nullptr) return false;
     const uint64_t serial = HostFontGetSerial(font.handle);
     if (serial == s_fonts->last_serial)
     {

@@ -26,9 +26,11 @@ struct RyFont
     RyNameRef name;
     uint32_t flags;
     uint16_t size;
+    // kUnmeasured until the record first measures or draws.
     int32_t fixed_advance;
     // Borrowed from the dispatch root's platform font list; null when the request gave no
-    // face the platform can describe, or the list was flushed. The record still measures.
+    // face the platform can describe, or the list was flushed. The record still measures. It
+    // may be pending until the record is first asked about its text (PlatformOf).
     RyPlatformFont *platform;
 };
 
@@ -36,6 +38,8 @@ namespace
 {
 
 RyFont *s_fonts = nullptr;
+
+constexpr int32_t kUnmeasured = -1;
 
 enum : uint16_t
 {
@@ -51,16 +55,31 @@ enum : uint16_t
     kWidthCondensed = 0x30,
 };
 
-RyGFont GraphicsFontOf(const RyFont &font)
+// The record's platform font, completed: a record opened with its object measures nothing until
+// it is asked to.
+RyPlatformFont *PlatformOf(const RyFont &font)
 {
-    if (font.platform == nullptr) return {};
-    return {font.platform->font,
+    return RyPlatformFontSettle(font.platform);
+}
+
+RyGFont DescriptionOf(const RyFont &font, int32_t fixed_advance)
+{
+    RyPlatformFont *platform = PlatformOf(font);
+    if (platform == nullptr) return {};
+    return {platform->font,
             font.size,
-            uint16_t(font.fixed_advance),
-            font.platform->ascent,
-            font.platform->descent,
-            font.platform->leading,
+            uint16_t(fixed_advance),
+            platform->ascent,
+            platform->descent,
+            platform->leading,
             uint8_t((font.flags & kRyFontFlagPrinter) != 0 ? 1 : 0)};
+}
+
+int32_t FixedAdvanceOf(RyFont &font);
+
+RyGFont GraphicsFontOf(RyFont &font)
+{
+    return DescriptionOf(font, FixedAdvanceOf(font));
 }
 
 // The code units of a range of a text, clamped to it, and where its spaces are. Text held as
@@ -214,6 +233,7 @@ void DrawSegment(RyFontRef font, const char16_t *units, uint32_t length, void *d
 RyPlatformFont *AskPlatformFont(RyNameRef name, uint32_t flags, uint16_t size)
 {
     if (RyDispatcher == nullptr) return nullptr;
+    RyFontListDeferral deferral;
     uint16_t request = size;
     return RyDispatcher->GetPlatformFont(name, &request, RyFontFlagsToTextStyle(flags),
                                          (flags & kRyFontFlagPrinter) != 0 ? 1 : 0);
@@ -227,14 +247,20 @@ float MeasureUnits(const RyGFont &font, const char16_t *units, uint32_t count)
 // A font is monospaced when a space and "i", "l", "m" and "w" all advance alike.
 int32_t MeasureFixedAdvance(const RyFont &font)
 {
-    RyGFont description = GraphicsFontOf(font);
-    description.fixed_advance = 0;
+    RyGFont description = DescriptionOf(font, 0);
     const char16_t space = u' ';
     float width = std::max(MeasureUnits(description, &space, 1), 0.0f);
     if (width == 0) return 0;
     for (char16_t probe : {u'i', u'l', u'm', u'w'})
         if (MeasureUnits(description, &probe, 1) != width) return 0;
     return int32_t(std::floor(width + 0.5f));
+}
+
+// Measured with the platform font the record first uses, and kept when the fonts reload.
+int32_t FixedAdvanceOf(RyFont &font)
+{
+    if (font.fixed_advance == kUnmeasured) font.fixed_advance = MeasureFixedAdvance(font);
+    return font.fixed_advance;
 }
 
 } // namespace
@@ -294,7 +320,7 @@ bool RyFontCreateWithPlatformFont(RyNameRef name, uint32_t flags, uint16_t size,
     font->flags = flags;
     font->size = size;
     font->platform = platform;
-    if (font->platform != nullptr) font->fixed_advance = MeasureFixedAdvance(*font);
+    font->fixed_advance = font->platform != nullptr ? kUnmeasured : 0;
     font->next = s_fonts;
     s_fonts = font;
     r_font = font;
@@ -343,37 +369,41 @@ bool RyFontIsPrinterFont(RyFontRef font)
 
 int32_t RyFontGetFixedAdvance(RyFontRef font)
 {
-    return font != nullptr ? font->fixed_advance : 0;
+    return font != nullptr ? FixedAdvanceOf(*font) : 0;
 }
 
 RyPlatformFont *RyFontGetPlatformFont(RyFontRef font)
 {
-    return font != nullptr ? font->platform : nullptr;
+    return font != nullptr ? PlatformOf(*font) : nullptr;
 }
 
 HostFont *RyFontGetPlatformHandle(RyFontRef font)
 {
-    return font->platform->font;
+    return PlatformOf(*font)->font;
 }
 
 float RyFontGetAscent(RyFontRef font)
 {
-    return font != nullptr && font->platform != nullptr ? font->platform->ascent : 0;
+    RyPlatformFont *platform = RyFontGetPlatformFont(font);
+    return platform != nullptr ? platform->ascent : 0;
 }
 
 float RyFontGetDescent(RyFontRef font)
 {
-    return font != nullptr && font->platform != nullptr ? font->platform->descent : 0;
+    RyPlatformFont *platform = RyFontGetPlatformFont(font);
+    return platform != nullptr ? platform->descent : 0;
 }
 
 float RyFontGetLeading(RyFontRef font)
 {
-    return font != nullptr && font->platform != nullptr ? font->platform->leading : 0;
+    RyPlatformFont *platform = RyFontGetPlatformFont(font);
+    return platform != nullptr ? platform->leading : 0;
 }
 
 float RyFontGetAverageCharWidth(RyFontRef font)
 {
-    return font != nullptr && font->platform != nullptr ? font->platform->average_width : 0;
+    RyPlatformFont *platform = RyFontGetPlatformFont(font);
+    return platform != nullptr ? platform->average_width : 0;
 }
 
 void RyFontForEachSegment(RyFontRef font, RyStringRef text, RyRange range,

@@ -22,6 +22,8 @@ RyPlatformFontHooks RyPlatformFontLayer = {};
 namespace
 {
 
+uint32_t s_deferrals = 0;
+
 bool AnswerWith(bool (*query)(RyStringRef &), RyStringRef &r_list)
 {
     if (query == nullptr) return RyStringCopy(kRyEmptyString, r_list);
@@ -39,7 +41,7 @@ RyPlatformFont *RyFontList::Lookup(RyNameRef name, const uint16_t *size, uint16_
         Entry &entry = **link;
         if (RyNameIsEqualToCaseless(entry.name, name) && entry.printer == printer &&
             (*size == 0 || (entry.size == *size && entry.style == style)))
-            return &entry.platform;
+            return s_deferrals != 0 ? &entry.platform : RyPlatformFontSettle(&entry.platform);
     }
     if (RyPlatformFontLayer.create == nullptr) return nullptr;
     auto *entry = new (std::nothrow) Entry{};
@@ -54,7 +56,26 @@ RyPlatformFont *RyFontList::Lookup(RyNameRef name, const uint16_t *size, uint16_
     entry->style = style;
     entry->printer = printer;
     *link = entry;
-    return &entry->platform;
+    return s_deferrals != 0 ? &entry->platform : RyPlatformFontSettle(&entry->platform);
+}
+
+RyPlatformFont *RyPlatformFontSettle(RyPlatformFont *font)
+{
+    if (font == nullptr || font->settle == nullptr) return font;
+    void (*settle)(RyPlatformFont &) = font->settle;
+    font->settle = nullptr;
+    settle(*font);
+    return font;
+}
+
+RyFontListDeferral::RyFontListDeferral()
+{
+    s_deferrals++;
+}
+
+RyFontListDeferral::~RyFontListDeferral()
+{
+    s_deferrals--;
 }
 
 void RyFontList::Clear()

@@ -21,6 +21,24 @@ struct RyPlatformFont
     float descent;
     float leading;
     float average_width;
+    // Set while the font is pending: what checks its face and measures its lines, which needs
+    // the system's fonts, and is then cleared (RyPlatformFontSettle). Null for a complete font.
+    void (*settle)(RyPlatformFont &font);
+};
+
+// The font completed when it is pending; the font itself (or null) either way.
+RyPlatformFont *RyPlatformFontSettle(RyPlatformFont *font);
+
+// While one lives, the list hands out fonts that may still be pending. The font records ask
+// so, and settle a font at its first use: an object that opens and never measures or draws
+// text then never reads the system's fonts. Every other request gets a complete font.
+class RyFontListDeferral
+{
+  public:
+    RyFontListDeferral();
+    ~RyFontListDeferral();
+    RyFontListDeferral(const RyFontListDeferral &) = delete;
+    RyFontListDeferral &operator=(const RyFontListDeferral &) = delete;
 };
 
 class RyFontList
@@ -63,6 +81,7 @@ struct RyPlatformFontHooks
 {
     // Makes the font of the request with its size, printer flag and line metrics into r_font;
     // false, leaving it, without memory or for a face the platform cannot name. Null makes none.
+    // The font may be made pending (its settle set), to be completed at its first use.
     bool (*create)(RyNameRef name, uint16_t size, uint16_t style, uint8_t printer,
                    RyPlatformFont &r_font);
     // Destroys a font create made.

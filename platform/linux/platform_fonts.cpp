@@ -1,7 +1,7 @@
 // The desktop's platform fonts behind the font list. A request's face is the name up to its
 // first comma, or the face the look gives the engine's pseudo-fonts; when the system would draw
 // another family for it, the face is swapped for the nearest common one and the font made again
-// for English text.
+// for English text. That check and the line metrics wait for the font's first use.
 #include "platform/linux/platform_fonts.h"
 
 #include "foundation/collections/list.h"
@@ -138,6 +138,35 @@ bool AnswerLines(const char *lines, RyStringRef &r_list)
     return RyStringCreateWithCString(RyNoUI ? "" : lines, r_list);
 }
 
+// Completes a font CreateFont made: when the system would draw another family for the face,
+// the face is swapped for a common one that stands in for it, made for English text; then the
+// line metrics are measured. Both ask the system's fonts, so they wait for the font's first use.
+void SettleFont(RyPlatformFont &r_font)
+{
+    HostLogicalFont logical;
+    HostFontGetDescription(r_font.font, logical);
+    if (!DrawsOwnFace(r_font.font, r_font.size, logical.face))
+    {
+        const char *used = r_font.printer != 0 ? "Arial" : nullptr;
+        for (const auto &row : kSubstitutes)
+            if (FaceEqualsAscii(logical.face, row.requested))
+            {
+                used = row.used;
+                break;
+            }
+        if (used != nullptr) CopyAscii(logical.face, used);
+        logical.charset = kHostFontCharsetAnsi;
+        // Without memory for the stand-in the font keeps the face it was asked for.
+        HostFontRef stand_in = nullptr;
+        if (HostFontCreate(logical, stand_in))
+        {
+            HostFontDestroy(r_font.font);
+            r_font.font = stand_in;
+        }
+    }
+    FillMetrics(r_font);
+}
+
 bool CreateFont(RyNameRef name, uint16_t size, uint16_t style, uint8_t printer,
                 RyPlatformFont &r_font)
 {
@@ -154,24 +183,9 @@ bool CreateFont(RyNameRef name, uint16_t size, uint16_t style, uint8_t printer,
 
     RyPlatformFont font{};
     if (!HostFontCreate(logical, font.font)) return false;
-    if (!DrawsOwnFace(font.font, size, logical.face))
-    {
-        // Not installed: a common face that stands in for it, made for English text.
-        HostFontDestroy(font.font);
-        const char *used = printer != 0 ? "Arial" : nullptr;
-        for (const auto &row : kSubstitutes)
-            if (FaceEqualsAscii(logical.face, row.requested))
-            {
-                used = row.used;
-                break;
-            }
-        if (used != nullptr) CopyAscii(logical.face, used);
-        logical.charset = kHostFontCharsetAnsi;
-        if (!HostFontCreate(logical, font.font)) return false;
-    }
     font.size = size;
     font.printer = printer;
-    FillMetrics(font);
+    font.settle = SettleFont;
     r_font = font;
     return true;
 }
