@@ -19,7 +19,23 @@ constexpr uint32_t kKeyExtra = 30;
 constexpr uint32_t kNearKeyBytes = 256;
 
 bool s_started = false;
+// Made at the first measure: its table is a megabyte and a half, which a program that measures
+// no text should neither clear nor free.
 RyGTextMeasureCache *s_cache = nullptr;
+bool s_cache_made = false;
+
+// The cache once started; null when it could not be made, and the widths are then measured
+// uncached.
+RyGTextMeasureCache *Cache()
+{
+    if (!s_started) return nullptr;
+    if (!s_cache_made)
+    {
+        s_cache_made = true;
+        if (!RyGTextMeasureCacheCreate(kSlots, kEntries, kBytes, s_cache)) s_cache = nullptr;
+    }
+    return s_cache;
+}
 
 template <typename T> void Put(uint8_t *&x_at, T value)
 {
@@ -55,8 +71,8 @@ void PutKey(uint8_t *r_key, const char16_t *text, uint32_t byte_length, const Ry
 void RyGTextCacheInitialize(void)
 {
     s_cache = nullptr;
+    s_cache_made = false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    if (!RyGTextMeasureCacheCreate(kSlots, kEntries, kBytes, s_cache)) s_cache = nullptr;
     s_started = true;
 }
 
@@ -64,6 +80,7 @@ void RyGTextCacheFinalize(void)
 {
     RyGTextMeasureCacheDestroy(s_cache);
     s_cache = nullptr;
+    s_cache_made = false;
     s_started = false;
 }
 
@@ -80,14 +97,14 @@ bool RyGTextMeasureIsStarted(void)
 
 RyGTextMeasureCache *RyGTextCacheGet(void)
 {
-    return s_cache;
+    return Cache();
 }
 
 float RyGMeasureText(RyGContextRef, const char16_t *text, uint32_t byte_length, const RyGFont &font,
                      RyGAffineTransform transform)
 {
     if (byte_length == 0 || text == nullptr || !s_started) return 0;
-    if (byte_length >= 65536 || s_cache == nullptr)
+    if (byte_length >= 65536 || Cache() == nullptr)
         return RyGMeasurePlatformText(text, byte_length, font);
     // The key of a short text is made on the stack: a hit then takes no memory at all.
     const uint32_t key_length = byte_length + kKeyExtra;
