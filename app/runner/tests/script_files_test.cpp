@@ -110,6 +110,46 @@ TEST(ScriptFiles, AFileThatCannotBeRunIsAStartUpError)
     }
 }
 
+// The system's font configuration is read when a font is first needed: a script that measures
+// no text never reads it, and one that does reads it at the measure. fontconfig's debugging flag
+// for its configuration names each file it loads on standard output.
+TEST(ScriptFiles, TheFontConfigurationIsReadAtTheFirstTextMeasure)
+{
+    struct Row
+    {
+        const char *name;
+        const char *body;
+        const char *output;
+        bool reads;
+    };
+    const Row rows[] = {
+        {"no text measured", "  put 6 * 7\n", "42\n", false},
+        {"a text measured", "  put 6 * 7\n  put measureText(\"Hello\", this stack) > 0\n",
+         "42\ntrue\n", true},
+    };
+    RyTemporaryFolder folder("ry_runner");
+    setenv("FC_DEBUG", "1024", 1);
+    for (const Row &row : rows)
+    {
+        std::string script = folder.PathOf("fonts.script");
+        std::ofstream(script) << "on startUp\n" << row.body << "end startUp\n";
+        Outcome outcome = RunScriptRunner(Quoted(script));
+        EXPECT_EQ(outcome.code, 0) << row.name;
+        // fontconfig's lines are its flag's name and lines indented by a tab.
+        std::istringstream lines(outcome.output);
+        std::string own;
+        bool reads = false;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("FC_DEBUG=", 0) == 0 || line.rfind("\t", 0) == 0)
+                reads = reads || line.find("Loading config file") != std::string::npos;
+            else
+                own += line + "\n";
+        EXPECT_EQ(reads, row.reads) << row.name;
+        EXPECT_EQ(own, row.output) << row.name;
+    }
+    unsetenv("FC_DEBUG");
+}
+
 // A runner started on a script, with an open standard input that never brings a byte; the
 // script tells that it runs by writing a file of its own, since its output is written only as
 // it ends.
