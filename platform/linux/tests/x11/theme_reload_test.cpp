@@ -341,6 +341,33 @@ TEST_F(X11ThemeReload, AChangeBeforeGtkStartsLoadsNothingAndTheStartTakesTheNewT
     EXPECT_EQ(MenuColors(), fresh.menu_colors);
 }
 
+TEST_F(X11ThemeReload, ThemeMadeAfterAChangeUnderTheEnginesOwnLookDrawsTheNewTheme)
+{
+    SettingsManager manager(client);
+    manager.PublishTheme("Adwaita");
+    manager.Take();
+    Window window = Open();
+    std::vector<uint32_t> adwaita = Drawn(window);
+    // The engine's own look is chosen, the desktop's theme changes meanwhile, and the native
+    // look is chosen again, which makes the theme anew over the GTK that runs.
+    RyNativeThemeSet(nullptr);
+    RyThemeEmulatedLook = 0;
+    std::vector<uint32_t> own = Drawn(window);
+    manager.PublishTheme("HighContrast");
+    Settle();
+    EXPECT_EQ(Drawn(window), own);
+    theme.Finalize();
+    ASSERT_TRUE(theme.Load());
+    RyNativeThemeSet(&theme);
+    RyThemeEmulatedLook = kRyLookWindows95;
+    std::vector<uint32_t> again = Drawn(window);
+    SaveScreenshot("theme_reload_made_after_change", kWidth, kHeight, again);
+    EXPECT_GT(CountDiffering(again, adwaita), 100u);
+    Fresh fresh = FreshStart("HighContrast");
+    EXPECT_EQ(CountDiffering(again, fresh.pixels), 0u);
+    EXPECT_EQ(MenuColors(), fresh.menu_colors);
+}
+
 TEST_F(X11ThemeReload, APropertyThatDoesNotReadChangesNothing)
 {
     SettingsManager manager(client);
