@@ -30,12 +30,6 @@ RyControl *FocusedField()
     return control != nullptr && control->GetType() == kRyTypeField ? control : nullptr;
 }
 
-void MakeCurrent(RyNativeTheme *theme)
-{
-    RyEngineTheme = theme;
-    RyNativeThemeSet(theme);
-}
-
 void Destroy(RyNativeTheme *theme)
 {
     if (theme == nullptr) return;
@@ -66,12 +60,12 @@ void ChangeLook(uint32_t look)
             return;
         RyNativeTheme *theme = LoadPlatformTheme();
         if (theme == nullptr) return;
-        MakeCurrent(theme);
+        RyEngineThemeMakeCurrent(theme);
         RyLookAndFeel = theme->GetLookAndFeel();
     }
     else
     {
-        MakeCurrent(nullptr);
+        RyEngineThemeMakeCurrent(nullptr);
         RyLookAndFeel = look;
     }
     if (RyEngineTheme == old_theme && RyLookAndFeel == old_look) return;

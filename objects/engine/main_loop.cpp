@@ -73,11 +73,11 @@ void FreePrinter()
 
 void FreeTheme()
 {
-    if (RyEngineTheme == nullptr) return;
-    RyNativeThemeSet(nullptr);
-    RyEngineTheme->Finalize();
-    delete RyEngineTheme;
-    RyEngineTheme = nullptr;
+    RyNativeTheme *theme = RyEngineTheme;
+    if (theme == nullptr) return;
+    RyEngineThemeMakeCurrent(nullptr);
+    theme->Finalize();
+    delete theme;
 }
 
 } // namespace

@@ -152,8 +152,7 @@ bool CreateTheme()
     if (theme == nullptr) return Fail("out of memory");
     if (theme->Load())
     {
-        RyEngineTheme = theme;
-        RyNativeThemeSet(theme);
+        RyEngineThemeMakeCurrent(theme);
         RyLookAndFeel = theme->GetLookAndFeel();
         return true;
     }
@@ -172,6 +171,14 @@ bool CreatePrinter()
 }
 
 } // namespace
+
+void RyEngineThemeMakeCurrent(RyNativeTheme *theme)
+{
+    RyEngineTheme = theme;
+    RyNativeThemeSet(theme);
+    // Every themed-drawing check reads this, so it must follow the theme both ways.
+    RyThemeEmulatedLook = theme != nullptr ? theme->GetLookAndFeel() : 0;
+}
 
 void RyEngineResetDefaults()
 {

@@ -90,6 +90,10 @@ extern class RyScreenContext *RyEngineScreen;
 extern class RyPrinter *RyCurrentPrinter;
 extern class RyPrinter *RySystemPrinter;
 extern class RyNativeTheme *RyEngineTheme;
+// Makes theme (null for none) the engine's current theme: what the controls draw through, and
+// the look they emulate under it (`RyThemeEmulatedLook`), 0 while there is none. The caller
+// owns the theme it replaces.
+void RyEngineThemeMakeCurrent(RyNativeTheme *theme);
 
 // Set by quit: the code the process ends with, and that the engine is on its way out.
 extern int32_t RyExitCode;

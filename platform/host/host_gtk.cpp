@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host_gtk_internal.h"
 #include "platform/host/host_library.h"
 #include "platform/host/host_x11.h"
 
@@ -91,6 +92,7 @@ Gtk s_gtk;
 const char *s_soname = "libgtk-3.so.0";
 bool s_tried = false;
 bool s_started = false;
+void *s_library = nullptr;
 
 bool Bind(void *library)
 {
@@ -144,11 +146,17 @@ bool RyGtkStart(void)
     // The library stays loaded: GTK cannot be unloaded once it has started, and it is asked
     // again for every drawing.
     s_started = s_gtk.gtk_init_check(nullptr, nullptr) != 0;
+    if (s_started) s_library = library;
     if (without_gl) (void)unsetenv("GDK_GL");
     // GDK sets its X error handlers for the process as it opens its display, and would drop the
     // errors of the engine's own connection and end the engine its own way when the server goes.
     HostX11ReclaimErrorHandlers();
     return s_started;
+}
+
+void *HostGtkRunningLibrary(void)
+{
+    return s_library;
 }
 
 bool HostGtkCanStart(void)

@@ -52,6 +52,8 @@ enum HostMessageNumber : uint32_t
     // The input method's notifications (wParam tells which), and a character it produced.
     kHostMessageImeNotify = 0x0282,
     kHostMessageImeChar = 0x0286,
+    // To the hidden window: the desktop's settings (its theme, fonts and colours) changed.
+    kHostMessageThemeChanged = 0x031A,
     kHostMessageUser = 0x0400,
     kHostMessageApp = 0x8000,
     // Another program's drag over a window: it enters, moves (lParam the point in window

@@ -93,6 +93,7 @@ bool HostX11Open(const char *name)
     // Repeats of a held key come as presses only, so that the key's release is its one release.
     Bool detectable = False;
     (void)g_x11.XkbSetDetectableAutoRepeat(display, True, &detectable);
+    HostX11SettingsWatch();
     HostMessagesSetSource(ConnectionNumber(display), HostX11Drain);
     return true;
 }

@@ -172,6 +172,7 @@ void Translate(XEvent &event)
                                                              << 16);
         break;
     case PropertyNotify:
+        HostX11SettingsFollowEvent(event);
         if (event.xproperty.window == root)
         {
             Atom atom = event.xproperty.atom;
@@ -182,7 +183,8 @@ void Translate(XEvent &event)
             PostWindowState(event.xproperty.window);
         break;
     case ClientMessage:
-        if (HostX11DragHandleMessage(event.xclient) || HostX11TrayHandleMessage(event.xclient))
+        if (HostX11DragHandleMessage(event.xclient) ||
+            HostX11SettingsHandleMessage(event.xclient) || HostX11TrayHandleMessage(event.xclient))
             break;
         if (event.xclient.message_type == HostX11Atom("WM_PROTOCOLS") &&
             event.xclient.format == 32 &&
@@ -190,6 +192,7 @@ void Translate(XEvent &event)
             Post(event.xclient.window, kHostMessageClose, 0, 0);
         break;
     case DestroyNotify:
+        HostX11SettingsFollowEvent(event);
         x.window_sizes.erase(event.xdestroywindow.window);
         HostX11ForgetContext(event.xdestroywindow.window);
         HostX11DragForget(event.xdestroywindow.window);

@@ -12,6 +12,7 @@
 #include "platform/host/host_x11.h"
 #include "platform/host/host_x11_drag_session.h"
 #include "platform/host/host_x11_library.h"
+#include "platform/host/host_xsettings.h"
 
 // The most code points a composition holds; a method that draws more has the rest cut.
 inline constexpr size_t kHostX11MaximumComposition = 4096;
@@ -98,6 +99,10 @@ struct HostX11State
     // The windows that take drops, and the drag over one of them.
     std::set<Window> drop_targets;
     HostX11Drag drag;
+    // The desktop's settings manager, 0 while none runs, and the last well-formed settings it
+    // published (none while no manager runs).
+    Window settings_manager = 0;
+    HostXSettings settings;
 };
 
 extern HostX11State g_host_x11;
@@ -117,6 +122,13 @@ void HostX11KeyFiltered(XKeyEvent &event);
 bool HostX11DragHandleMessage(const XClientMessageEvent &event);
 void HostX11DragMarkTarget(Window window);
 void HostX11DragForget(Window window);
+// The desktop's settings (host_x11_settings.cpp): starts following the manager as the
+// connection opens; an event of the manager's window, or a manager announcing itself (true when
+// the event was that message), reads the settings again and tells the hidden window when they
+// changed.
+void HostX11SettingsWatch(void);
+void HostX11SettingsFollowEvent(const XEvent &event);
+bool HostX11SettingsHandleMessage(const XClientMessageEvent &event);
 // A tray manager announcing itself (host_x11_tray.cpp): true when the event was its message.
 bool HostX11TrayHandleMessage(const XClientMessageEvent &event);
 // An event that may end the pointer grab (host_x11_grab.cpp): a loss is told to the window.

@@ -25,6 +25,10 @@ class RyGtkTheme : public RyNativeTheme
 
     bool Load() override;
     void Finalize() override;
+    // Makes every style again after the desktop's theme changed, reading the menu colours and
+    // the tool tips' font anew; false, changing nothing, while GTK has not started for the theme
+    // (its start reads the desktop's settings as they are then).
+    bool Reload();
     uint32_t GetLookAndFeel() const override { return 5; }
     bool DrawWidget(RyGContext *context, uint32_t type, const RyThemeDrawInfo &info) override;
 

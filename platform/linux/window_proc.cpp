@@ -12,6 +12,7 @@
 #include "objects/engine/event_queue.h"
 #include "objects/engine/globals.h"
 #include "platform/linux/input_method.h"
+#include "platform/linux/theme_change.h"
 #include "platform/linux/windows_screen.h"
 #include "stack/core/stack.h"
 
@@ -438,6 +439,9 @@ bool DispatchWindowChange(RyWindowsScreen &screen, uint32_t message, void *handl
         return true;
     case kHostMessageDisplayChange:
         if (handle == screen.GetHiddenWindow()) screen.HandleDisplayChange();
+        return true;
+    case kHostMessageThemeChanged:
+        if (handle == screen.GetHiddenWindow()) RyDesktopThemeChanged();
         return true;
     case kHostMessagePaint:
         // What another window uncovered is drawn again at the next update.

@@ -115,6 +115,7 @@ TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
     // No platform look loads here: no theme kept, the classic look in effect.
     EXPECT_EQ(RyEngineTheme, nullptr);
     EXPECT_EQ(RyLookAndFeel, uint32_t(kRyLookWindows95));
+    EXPECT_EQ(RyThemeEmulatedLook, 0u);
 
     EXPECT_NE(RyWidgetRouter, nullptr);
     EXPECT_TRUE(RyUsePixelScaling);
@@ -213,11 +214,14 @@ TEST_F(InstalledMakersTest, StartUpOpensTheInstalledScreenAndKeepsTheThemeThatLo
     ASSERT_NE(dynamic_cast<InstalledTheme *>(RyEngineTheme), nullptr);
     EXPECT_EQ(&RyNativeThemeGet(), RyEngineTheme);
     EXPECT_EQ(RyLookAndFeel, uint32_t(kRyLookMotif));
+    // The controls draw themed, emulating the theme's own look, until shut-down drops it.
+    EXPECT_EQ(RyThemeEmulatedLook, uint32_t(kRyLookMotif));
     Stop();
     EXPECT_EQ(s_screens_gone, 1);
     EXPECT_EQ(s_themes_gone, 1);
     EXPECT_EQ(RyEngineScreen, nullptr);
     EXPECT_EQ(RyEngineTheme, nullptr);
+    EXPECT_EQ(RyThemeEmulatedLook, 0u);
 }
 
 TEST_F(InstalledMakersTest, WithoutAUserInterfaceNoScreenIsMade)

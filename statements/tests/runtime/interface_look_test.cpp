@@ -17,21 +17,25 @@ namespace
 int g_made = 0;
 int g_finalized = 0;
 int g_destroyed = 0;
-// What the next theme the platform makes is: its kind, and whether it loads.
+// What the next theme the platform makes is: its kind, the look it emulates, and whether it
+// loads.
 uint32_t g_next_kind = 6;
+uint32_t g_next_look = kRyLookWindows95;
 bool g_next_loads = true;
 
 class TestTheme : public RyNativeTheme
 {
   public:
-    TestTheme() : m_kind(g_next_kind), m_loads(g_next_loads) { g_made++; }
+    TestTheme() : m_kind(g_next_kind), m_look(g_next_look), m_loads(g_next_loads) { g_made++; }
     ~TestTheme() override { g_destroyed++; }
     bool Load() override { return m_loads; }
     uint32_t GetThemeId() const override { return m_kind; }
+    uint32_t GetLookAndFeel() const override { return m_look; }
     void Finalize() override { g_finalized++; }
 
   private:
     uint32_t m_kind;
+    uint32_t m_look;
     bool m_loads;
 };
 
@@ -51,6 +55,7 @@ class InterfaceLookTest : public HomeStackTest
         RyPlatformThemeCreate = MakeTestTheme;
         g_made = g_finalized = g_destroyed = 0;
         g_next_kind = 6;
+        g_next_look = kRyLookWindows95;
         g_next_loads = true;
         RyLookAndFeel = kRyLookMotif;
     }
@@ -58,6 +63,7 @@ class InterfaceLookTest : public HomeStackTest
     {
         RunInButton("set the lookAndFeel to \"Windows 95\"");
         EXPECT_EQ(RyEngineTheme, nullptr);
+        EXPECT_EQ(RyThemeEmulatedLook, 0u);
         EXPECT_EQ(g_made, g_destroyed);
         RyPlatformThemeCreate = m_saved_create;
         RyLookAndFeel = m_saved_look;
@@ -84,6 +90,23 @@ TEST_F(InterfaceLookTest, TheOtherLooksStoreAndDropTheTheme)
     EXPECT_EQ(Look("set the lookAndFeel to \"Windows 95\""), "Windows 95");
     EXPECT_EQ(Look("set the lookAndFeel to \"Aqua\""), "Windows 95 (855)");
     EXPECT_EQ(g_made, 0);
+}
+
+// The controls draw through the theme only while it is current: they emulate its own look then,
+// and each of the other looks, chosen, has them draw in it again.
+TEST_F(InterfaceLookTest, TheThemeSetsTheEmulatedLookWhileItIsCurrent)
+{
+    for (const char *look : {"Motif", "Macintosh", "Windows 95"})
+    {
+        SCOPED_TRACE(look);
+        g_next_look = kRyLookMacintosh;
+        EXPECT_EQ(Look("set the lookAndFeel to \"Appearance Manager\""), "Appearance Manager");
+        EXPECT_EQ(RyThemeEmulatedLook, uint32_t(kRyLookMacintosh));
+        EXPECT_EQ(RyLookAndFeel, uint32_t(kRyLookMacintosh));
+        EXPECT_EQ(Look(std::string("set the lookAndFeel to \"") + look + "\""), look);
+        EXPECT_EQ(RyEngineTheme, nullptr);
+        EXPECT_EQ(RyThemeEmulatedLook, 0u);
+    }
 }
 
 TEST_F(InterfaceLookTest, ThePlatformsLookMakesItsThemeOnce)
@@ -129,6 +152,7 @@ TEST_F(InterfaceLookTest, WithoutAThemeThatLoadsTheLookStays)
     g_next_loads = false;
     EXPECT_EQ(Look("set the lookAndFeel to \"Appearance Manager\""), "Motif");
     EXPECT_EQ(RyEngineTheme, nullptr);
+    EXPECT_EQ(RyThemeEmulatedLook, 0u);
     EXPECT_EQ(g_destroyed, 1);
 }
 

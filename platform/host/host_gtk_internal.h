@@ -1,0 +1,6 @@
+// What the files of the GTK binding share.
+#pragma once
+
+// The library GTK was started from, for entry points only some callers need; null until GTK
+// runs.
+void *HostGtkRunningLibrary(void);
