@@ -3,6 +3,7 @@
 #include <string>
 
 #include "exec/network/network.h"
+#include "exec/network/sockets.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
@@ -191,4 +192,6 @@ void RyNetworkGetSslCertificates(RyExecContext &, RyStringRef &r_value)
 void RyNetworkSetSslCertificates(RyExecContext &, RyStringRef value)
 {
     RySslCertificates = Native(value);
+    // Setting the list, even to the same one, is how a script has files it changed read again.
+    RySocketTlsForgetContext();
 }

@@ -263,6 +263,12 @@ StraightRead *FindStraightRead(const RySocket *socket)
     return nullptr;
 }
 
+// The most one receive into a straight read asks for. A receive holds the socket while it
+// copies: what arrives meanwhile waits in the socket's backlog, and the sender sees the window
+// open only when the receive returns, so megabytes taken in one call stall a fast sender. A
+// megabyte at a time costs few calls and lets the arrivals in between.
+constexpr uint32_t kStraightReadStep = uint32_t(1) << 20;
+
 // Receives what the straight read still lacks, as far as the kernel holds it.
 void FillStraightRead(RySocket &socket, StraightRead &read)
 {
@@ -271,7 +277,8 @@ void FillStraightRead(RySocket &socket, StraightRead &read)
     uint32_t before = read.got;
     while (read.got < read.count && socket.descriptor >= 0)
     {
-        count = RySocketChannelRead(socket, read.bytes + read.got, read.count - read.got, reason);
+        uint32_t step = std::min(kStraightReadStep, read.count - read.got);
+        count = RySocketChannelRead(socket, read.bytes + read.got, step, reason);
         if (count <= 0) break;
         read.got += uint32_t(count);
     }

@@ -1,8 +1,8 @@
 // TLS for secure sockets over the SSL library bound at run time: the client handshake stepped
 // by each read or write readiness, reads and writes the library may hold back, the peer-name
 // check and the texts of failed verifications. Trusted certificates are the system's own, or
-// the files and folders the "sslcertificates" property lists. Peers are verified unless the
-// script asks otherwise.
+// the files and folders the "sslcertificates" property lists, loaded once into a client context
+// the sockets share until the list changes. Peers are verified unless the script asks otherwise.
 #include <cstdio>
 #include <string>
 
@@ -17,7 +17,6 @@
 
 struct RySocketTls
 {
-    SSL_CTX *context = nullptr;
     SSL *connection = nullptr;
     // How a read that had already taken records ended, given to the next read: the library's
     // error (0 for none) and the text it left.
@@ -131,21 +130,45 @@ bool LoadCertificates(SSL_CTX *context)
     return true;
 }
 
-bool EnsureContext(RySocket &socket)
+// The client context every secure socket shares while the certificate list it was made under
+// holds: making one (the library reads its configuration, fetches its algorithms and parses the
+// CA files) costs more than the rest of this side's handshake. Each connection holds its own
+// reference, so one opened under an older list goes on with it; verification is chosen per
+// connection. A list that fails to load is not kept, so each socket meets its failure.
+struct ClientContext
 {
-    if (!RySslInitialize()) return false;
-    if (socket.tls != nullptr && socket.tls->context != nullptr) return true;
+    SSL_CTX *context = nullptr;
+    std::string certificates;
+};
+
+ClientContext s_client;
+
+void ForgetClientContext()
+{
+    if (s_client.context != nullptr) RySsl().SSL_CTX_free(s_client.context);
+    s_client.context = nullptr;
+    s_client.certificates.clear();
+}
+
+SSL_CTX *SharedClientContext()
+{
+    if (!RySslInitialize()) return nullptr;
+    if (s_client.context != nullptr && s_client.certificates == RySslCertificates)
+        return s_client.context;
+    ForgetClientContext();
     const RySslLibrary &ssl = RySsl();
     SSL_CTX *context = ssl.SSL_CTX_new(ssl.TLS_method());
-    if (context == nullptr) return false;
-    if (socket.tls == nullptr) socket.tls = new RySocketTls;
-    socket.tls->context = context;
-    socket.end_tls = RySocketShutdownTls;
-    if (!LoadCertificates(context)) return false;
-    ssl.SSL_CTX_set_verify(context, socket.verify ? SSL_VERIFY_PEER : SSL_VERIFY_NONE,
-                           VerifyCallback);
+    if (context == nullptr) return nullptr;
+    if (!LoadCertificates(context))
+    {
+        ssl.SSL_CTX_free(context);
+        return nullptr;
+    }
     ssl.SSL_CTX_set_verify_depth(context, 9);
-    return true;
+    s_client.context = context;
+    s_client.certificates = RySslCertificates;
+    RySslSetReleaseHook(ForgetClientContext);
+    return context;
 }
 
 // The names the peer's certificate is issued for: an IP literal against its address entries
@@ -297,20 +320,24 @@ int ReadRecords(void *context)
 bool StepClientHandshake(RySocket &socket, int &r_reason)
 {
     socket.tls_flags &= uint16_t(~(kTlsClientPending | kTlsWantsRead));
-    if (!EnsureContext(socket))
+    if (socket.tls == nullptr)
     {
-        r_reason = kRySocketBroken;
-        return false;
+        socket.tls = new RySocketTls;
+        socket.end_tls = RySocketShutdownTls;
     }
     const RySslLibrary &ssl = RySsl();
     if (socket.tls->connection == nullptr)
     {
-        socket.tls->connection = ssl.SSL_new(socket.tls->context);
-        if (socket.tls->connection == nullptr)
+        SSL_CTX *context = SharedClientContext();
+        SSL *connection = context != nullptr ? ssl.SSL_new(context) : nullptr;
+        if (connection == nullptr)
         {
             r_reason = kRySocketBroken;
             return false;
         }
+        socket.tls->connection = connection;
+        ssl.SSL_set_verify(connection, socket.verify ? SSL_VERIFY_PEER : SSL_VERIFY_NONE,
+                           VerifyCallback);
         ssl.SSL_set_connect_state(socket.tls->connection);
         ssl.SSL_set_fd(socket.tls->connection, socket.descriptor);
         // A server name is a DNS name: an address literal is sent as none.
@@ -351,6 +378,11 @@ bool StepClientHandshake(RySocket &socket, int &r_reason)
 
 } // namespace
 
+void RySocketTlsForgetContext()
+{
+    if (RySslIsLoaded()) ForgetClientContext();
+}
+
 void RySocketShutdownTls(RySocket &socket)
 {
     if (socket.tls == nullptr) return;
@@ -363,7 +395,6 @@ void RySocketShutdownTls(RySocket &socket)
             (void)ssl.SSL_clear(socket.tls->connection);
         ssl.SSL_free(socket.tls->connection);
     }
-    if (socket.tls->context != nullptr) ssl.SSL_CTX_free(socket.tls->context);
     delete socket.tls;
     socket.tls = nullptr;
     socket.tls_flags = 0;

@@ -56,6 +56,9 @@ bool RySocketTlsWaitsToRead(const RySocket &socket);
 // Whether a secure read that delivered bytes met the stream's end or a failure after them, which
 // the next read answers.
 bool RySocketTlsHoldsReadEnd(const RySocket &socket);
+// The next secure socket makes its client context afresh and reads the CA files again, as it
+// does whenever the certificate list differs from the one the context was made under.
+void RySocketTlsForgetContext();
 // Ends TLS and frees the library's objects, before the socket's descriptor is closed.
 void RySocketShutdownTls(RySocket &socket);
 // The text a failed TLS step leaves for "socketError", empty when none.

@@ -24,6 +24,7 @@ void *s_ssl = nullptr;
 void *s_crypto = nullptr;
 std::string s_ssl_file = kSslLibrary;
 std::string s_crypto_file = kCryptoLibrary;
+void (*s_release)() = nullptr;
 
 void *Find(const char *name)
 {
@@ -39,6 +40,7 @@ template <typename T> bool Bind(const char *name, T &r_slot)
 
 void Unload()
 {
+    if (s_ready && s_release != nullptr) s_release();
     if (s_ssl != nullptr) HostLibraryClose(s_ssl);
     if (s_crypto != nullptr) HostLibraryClose(s_crypto);
     s_ssl = s_crypto = nullptr;
@@ -102,6 +104,11 @@ void RySslUseLibraryFiles(const char *crypto, const char *ssl)
     Unload();
     s_crypto_file = crypto != nullptr ? crypto : kCryptoLibrary;
     s_ssl_file = ssl != nullptr ? ssl : kSslLibrary;
+}
+
+void RySslSetReleaseHook(void (*release)())
+{
+    s_release = release;
 }
 
 const RySslLibrary &RySsl()

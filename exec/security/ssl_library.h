@@ -34,3 +34,7 @@ struct RySslLibrary
 
 // The bound functions; only valid after RySslInitialize answered true.
 const RySslLibrary &RySsl();
+
+// Called before the libraries are let go, so that what is kept made with them between uses is
+// freed while they are still there; one hook, null for none.
+void RySslSetReleaseHook(void (*release)());

@@ -30,7 +30,7 @@ class RySocketBuffer
     // not. False when no storage could be had.
     [[nodiscard]] char *Fill(size_t count)
     {
-        if (m_capacity - m_end < count && !Reserve(size() + count)) return nullptr;
+        if (m_capacity - m_end < count && !Reserve(count)) return nullptr;
         m_end += count;
         return m_storage.get() + m_end - count;
     }

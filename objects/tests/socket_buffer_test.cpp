@@ -47,6 +47,43 @@ TEST(SocketBuffer, AgreesWithAPlainStringThroughFillsTakesAndSearches)
     ASSERT_EQ(std::string(buffer.data(), buffer.size()), model);
 }
 
+// Room asked for past the end is found by moving the held bytes down when the bytes taken paid
+// for the move and it makes room enough, and otherwise by storage just large enough after
+// doubling: never by growing for more than was asked.
+TEST(SocketBuffer, RoomForAFillIsFoundByMovingDownBeforeGrowing)
+{
+    const struct
+    {
+        size_t held, taken, asked;
+        bool moved;
+    } rows[] = {
+        // 35,536 held after 30,000 taken from 65,536: 20,000 more fit once they move down.
+        {65536, 30000, 20000, true},
+        {65536, 30000, 30000, true},
+        // Not room enough even after the move: the storage grows.
+        {65536, 30000, 30001, false},
+        // Too few taken to pay for moving the rest: the storage grows.
+        {65536, 10000, 1000, false},
+    };
+    for (const auto &row : rows)
+    {
+        RySocketBuffer buffer;
+        char *first = buffer.Fill(row.held);
+        ASSERT_NE(first, nullptr);
+        for (size_t i = 0; i < row.held; i++)
+            first[i] = char('a' + i % 26);
+        buffer.Drop(row.taken);
+        ASSERT_EQ(buffer.data(), first + row.taken) << row.taken;
+        char *room = buffer.Fill(row.asked);
+        ASSERT_NE(room, nullptr);
+        // Moved down within the same storage, or copied into a new one.
+        EXPECT_EQ(buffer.data() == first, row.moved) << row.taken << " " << row.asked;
+        EXPECT_EQ(buffer.size(), row.held - row.taken + row.asked);
+        EXPECT_EQ(buffer.data()[0], char('a' + row.taken % 26));
+        EXPECT_EQ(room, buffer.data() + row.held - row.taken);
+    }
+}
+
 TEST(SocketBuffer, SearchesStopAtTheEndOfWhatIsHeld)
 {
     RySocketBuffer buffer;

@@ -175,24 +175,38 @@ TEST_F(NetworkSockets, ACountedReadBeginsWithWhatAnEarlierReadLeft)
     }
 }
 
+// Counted reads below and above what one receive asks for at a time (a megabyte), the larger
+// gathered over several receives.
 TEST_F(NetworkSockets, AByteReadOfMegabytesDeliversEveryByteInOrder)
 {
     std::string bytes(3 << 20, '\0');
     for (size_t i = 0; i < bytes.size(); i++)
         bytes[i] = char('a' + (i * 7 + i / 251) % 26);
-    TestListener listener;
-    std::thread peer = SendPieces(listener, {{bytes, 0}}, true);
-    std::string name = "\"" + listener.Name() + "\"";
-    std::string out = Run("open socket to " + name + "\nwrite \"go\" to socket " + name +
-                          "\nrepeat 4\nread from socket " + name +
-                          " for 1000000\nput it after gOut\nend repeat\nput \"|\" & the "
-                          "result after gOut");
-    peer.join();
-    ASSERT_EQ(out.size(), bytes.size() + 4);
-    EXPECT_EQ(out.substr(bytes.size()), "|eof");
-    out.resize(bytes.size());
-    EXPECT_EQ(std::mismatch(out.begin(), out.end(), bytes.begin()).first - out.begin(),
-              std::ptrdiff_t(bytes.size()));
+    const struct
+    {
+        const char *count;
+        int reads;
+    } rows[] = {{"1000000", 4}, {"3145728", 2}};
+    for (const auto &row : rows)
+    {
+        TestListener listener;
+        std::thread peer = SendPieces(listener, {{bytes, 0}}, true);
+        std::string name = "\"" + listener.Name() + "\"";
+        std::string out =
+            Run("put empty into gOut\nopen socket to " + name + "\nwrite \"go\" to socket " + name +
+                "\nrepeat " + std::to_string(row.reads) + "\nread from socket " + name + " for " +
+                row.count +
+                "\nput it after gOut\nend repeat\nput \"|\" & the "
+                "result after gOut");
+        peer.join();
+        ASSERT_EQ(out.size(), bytes.size() + 4) << row.count;
+        EXPECT_EQ(out.substr(bytes.size()), "|eof") << row.count;
+        out.resize(bytes.size());
+        EXPECT_EQ(std::mismatch(out.begin(), out.end(), bytes.begin()).first - out.begin(),
+                  std::ptrdiff_t(bytes.size()))
+            << row.count;
+        RyOpenTablesClose();
+    }
 }
 
 // Writes larger than the kernel takes at once, to a peer that starts reading late, arrive whole

@@ -130,9 +130,11 @@ class TlsServer
     // 127.0.0.1, or on ::1 when asked. In the mode "stream-junk" or "stream-cut" it answers the
     // first line with kStreamBytes bytes, then breaks the stream: with bytes that are no TLS
     // record (holding the connection a second), or with the start of a record and a hang-up; in
-    // the mode "slow-echo" it waits a second before its handshake, then echoes.
+    // the mode "slow-echo" it waits a second before its handshake, then echoes. It serves the
+    // given number of connections one after the other.
     TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false,
-              const char *alt_names = nullptr, bool ipv6 = false, const char *mode = nullptr)
+              const char *alt_names = nullptr, bool ipv6 = false, const char *mode = nullptr,
+              int connections = 1)
     {
         m_certificate = folder + "/cert.pem";
         m_server_name_file = folder + "/server-name";
@@ -205,36 +207,39 @@ class TlsServer
                "open(sys.argv[3] + '.tmp', 'w').write(str(listener.getsockname()[1]))\n"
                "import os; os.rename(sys.argv[3] + '.tmp', sys.argv[3])\n"
                "listener.settimeout(10)\n"
-               "try:\n"
-               "    raw, _ = listener.accept()\n"
-               "    if sys.argv[4] == 'slow-echo':\n"
-               "        import time; time.sleep(1)\n"
-               "    connection = context.wrap_socket(raw, server_side=True)\n"
-               "    if sys.argv[4] == 'hang-up':\n"
-               "        connection.close()\n"
-               "        sys.exit(0)\n"
-               "    if sys.argv[4].startswith('stream-'):\n"
-               "        connection.recv(64)\n"
-               "        count = int(sys.argv[7])\n"
-               "        connection.sendall((bytes(range(97, 123)) * (count // 26 + 1))[:count])\n"
-               "        raw = socket.socket(fileno=os.dup(connection.fileno()))\n"
-               "        if sys.argv[4] == 'stream-junk':\n"
-               "            raw.sendall(b'junk' * 64)\n"
+               "for _ in range(int(sys.argv[8])):\n"
+               "    try:\n"
+               "        raw, _ = listener.accept()\n"
+               "        if sys.argv[4] == 'slow-echo':\n"
                "            import time; time.sleep(1)\n"
-               "        else:\n"
-               "            raw.sendall(b'\\x17\\x03\\x03\\x40\\x00' + bytes(100))\n"
-               "        sys.exit(0)\n"
-               "    stream = connection.makefile('rb')\n"
-               "    for line in stream:\n"
-               "        connection.sendall(b'secure:' + line)\n"
-               "except Exception:\n"
-               "    pass\n";
+               "        connection = context.wrap_socket(raw, server_side=True)\n"
+               "        if sys.argv[4] == 'hang-up':\n"
+               "            connection.close()\n"
+               "            sys.exit(0)\n"
+               "        if sys.argv[4].startswith('stream-'):\n"
+               "            connection.recv(64)\n"
+               "            count = int(sys.argv[7])\n"
+               "            connection.sendall((bytes(range(97, 123)) * (count // 26 + "
+               "1))[:count])\n"
+               "            raw = socket.socket(fileno=os.dup(connection.fileno()))\n"
+               "            if sys.argv[4] == 'stream-junk':\n"
+               "                raw.sendall(b'junk' * 64)\n"
+               "                import time; time.sleep(1)\n"
+               "            else:\n"
+               "                raw.sendall(b'\\x17\\x03\\x03\\x40\\x00' + bytes(100))\n"
+               "            sys.exit(0)\n"
+               "        stream = connection.makefile('rb')\n"
+               "        for line in stream:\n"
+               "            connection.sendall(b'secure:' + line)\n"
+               "    except Exception:\n"
+               "        pass\n";
         std::string form = mode != nullptr ? std::string(" ") + mode + " "
                            : hang_up       ? " hang-up "
                                            : " echo ";
         std::string run = "python3 " + script + " " + m_certificate + " " + key + " " + port_file +
                           form + m_server_name_file + (ipv6 ? " ipv6 " : " ipv4 ") +
-                          std::to_string(kStreamBytes) + " & echo $! > " + folder + "/pid";
+                          std::to_string(kStreamBytes) + " " + std::to_string(connections) +
+                          " & echo $! > " + folder + "/pid";
         m_ready = m_ready && std::system(run.c_str()) == 0;
         for (int i = 0; i < 200 && m_ready && m_port.empty(); i++)
         {
@@ -321,6 +326,71 @@ TEST_F(NetworkTls, ATrustedCertificateForAnotherHostFailsThePeerCheck)
     std::string name = "127.0.0.1:" + server.Port();
     std::string out = Exchange("open secure socket to \"" + name + "\"", name);
     EXPECT_NE(out.find("application verification failure"), std::string::npos) << out;
+}
+
+// The secure sockets share what the certificate list was loaded into, so each open is checked
+// against the list as it is when it opens: a list changed between two opens decides the second,
+// setting the list again reads its files again, and verification and the peer's name are decided
+// for each socket whatever the one before it chose.
+TEST_F(NetworkTls, EachSecureSocketIsCheckedUnderTheSettingsOfItsOwnOpen)
+{
+    std::string folder = m_folder.Path().string();
+    TlsServer server(folder, "localhost", false, "DNS:localhost", false, nullptr, 8);
+    ASSERT_TRUE(server.Ready());
+    // Another authority, which the server's certificate does not come from.
+    std::string other = folder + "/other.pem", trusted = folder + "/trusted.pem";
+    ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost"
+                           " -keyout " +
+                           folder + "/other.key -out " + other + " 2>/dev/null")
+                              .c_str()),
+              0);
+    auto copy = [&](const std::string &from)
+    { return std::system(("cp " + from + " " + trusted).c_str()) == 0; };
+    ASSERT_TRUE(copy(server.Certificate()));
+    const char *ok = "secure:hi\n";
+    const char *wrong_name = "application verification failure";
+    const char *untrusted = "-Error with certificate at depth: 0";
+    const struct
+    {
+        // The list set directly, or (with reset) the file copied into the trusted list, which
+        // the script then sets again.
+        const std::string *list;
+        const std::string *reset;
+        const char *host;
+        bool verify;
+        const char *answer;
+    } rows[] = {
+        {&trusted, nullptr, "localhost", true, ok},
+        {&trusted, nullptr, "127.0.0.1", false, ok},
+        {&trusted, nullptr, "127.0.0.1", true, wrong_name},
+        {&other, nullptr, "localhost", true, untrusted},
+        {&other, nullptr, "127.0.0.1", false, ok},
+        {&trusted, nullptr, "localhost", true, ok},
+        {&trusted, &other, "localhost", true, untrusted},
+        {&trusted, &server.Certificate(), "localhost", true, ok},
+    };
+    for (const auto &row : rows)
+    {
+        std::string setting;
+        if (row.reset != nullptr)
+        {
+            ASSERT_TRUE(copy(*row.reset));
+            setting = "set the sslcertificates to \"" + *row.list + "\"\n";
+        }
+        else
+            RySslCertificates = *row.list;
+        std::string name = std::string(row.host) + ":" + server.Port();
+        std::string out = Exchange(setting + "put empty into gOut\nopen secure socket to \"" +
+                                       name + "\"" + (row.verify ? "" : " without verification"),
+                                   name);
+        std::string where = std::string(row.host) + (row.verify ? "" : " unverified") + " under " +
+                            *row.list + (row.reset != nullptr ? " set again" : "");
+        if (row.answer == ok)
+            EXPECT_EQ(out, ok) << where;
+        else
+            EXPECT_NE(out.find(row.answer), std::string::npos) << where << ": " << out;
+        RyOpenTablesClose();
+    }
 }
 
 TEST_F(NetworkTls, ThePeerCheckUsesTheCertificatesNamesByTheirKind)
