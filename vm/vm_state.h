@@ -101,8 +101,8 @@ bool RyScriptCheckModuleRecord(const RyScriptModuleRecord &record);
 
 // A type's parameters and a record's fields are built on the stack; images with more fail.
 constexpr uint32_t kRyScriptTypeParameterLimit = 256;
-// Shim indices run from 0 to 821.
-constexpr uint32_t kRyScriptShimCount = 822;
+// Shim indices run from 0 to 822.
+constexpr uint32_t kRyScriptShimCount = 823;
 // The shim of the builtin counted-repeat helper, which the interpreter runs in place.
 constexpr uint32_t kRyScriptShimRepeatCounted = 14;
 
