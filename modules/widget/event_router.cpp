@@ -198,7 +198,11 @@ void RyWidgetEventRouter::HostClosed(RyWidget &host)
 
 bool RyWidgetEventRouter::MouseMove(RyWidget &host, int16_t x, int16_t y)
 {
-    if (!host.IsInteractive()) return false;
+    return host.IsInteractive() && MouseMoveInteractive(host, x, y);
+}
+
+bool RyWidgetEventRouter::MouseMoveInteractive(RyWidget &host, int16_t x, int16_t y)
+{
     RyCustomValueRef root = host.GetWidget();
     if (root == nullptr) return false;
     RyCustomValueRef hit = nullptr;
