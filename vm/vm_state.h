@@ -49,6 +49,9 @@ struct RyScriptState
     // The foreign boolean types a condition accepts, followed once at start-up.
     RyTypeInfoRef bool_type;
     RyTypeInfoRef c_bool_type;
+    // The C float and double types, followed likewise, for a double narrowed into a float.
+    RyTypeInfoRef c_float_type;
+    RyTypeInfoRef c_double_type;
     RyScriptFrame *spare_frames[kRyScriptSpareFrameClasses];
     uint32_t spare_frame_counts[kRyScriptSpareFrameClasses];
     RyScriptSpareValues spare_values[kRyScriptSpareValueTypes];

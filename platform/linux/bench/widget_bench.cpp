@@ -86,7 +86,7 @@ import RepeatCounted = __builtin__ handler RepeatCounted
 import Minus = com.vantrel.arithmetic handler RealMinusReal
 import Plus = com.vantrel.arithmetic handler RealPlusReal
 import ThisCanvas = com.vantrel.canvas handler ThisCanvas
-import MakeRect = com.vantrel.canvas handler RectangleMakeWithList
+import MakeRect = com.vantrel.canvas handler RectangleMakeWithLTRB
 import RectPath = com.vantrel.canvas handler PathMakeWithRectangle
 import RoundedPath = com.vantrel.canvas handler PathMakeWithRoundedRectangle
 import FillPath = com.vantrel.canvas handler FillPath
@@ -97,21 +97,22 @@ handler OnPaint() returns undefined
   local right as double
   local step as double
   local width as double
+  local top as double
+  local bottom as double
   invoke ThisCanvas, %20, %21
   assignconst count, 10000
   assignconst left, 100
   assignconst step, 0.01
   assignconst width, 50
-  assignconst %24, 10
-  assignconst %25, 40
+  assignconst top, 10
+  assignconst bottom, 40
   assignconst %26, 4
 again:
   invoke RepeatCounted, more, count
   jumpiffalse more, done
   invoke Minus, %20, left, step, left
   invoke Plus, %20, left, width, right
-  list %27, left, %24, right, %25
-  invoke MakeRect, %20, %27, %22
+  invoke MakeRect, %20, left, top, right, bottom, %22
 )";
 
 const char kScatterEpilogue[] = R"(  invoke FillPath, %20, %23, %21
@@ -258,15 +259,15 @@ struct Canvas
 };
 
 // Each rectangle as the widgets make it: its left edge that of the one before less 0.01, its
-// right edge 50 further, the width their difference in double precision, then narrowed.
+// right edge 50 further, both narrowed, the width their difference.
 struct ScatteredRectangles
 {
     double left = 100;
     RyGRectangle Next()
     {
         left = left - 0.01;
-        double right = left + 50;
-        return {float(left), 10, float(right - left), 30};
+        float l = float(left), r = float(left + 50);
+        return {l, 10, r - l, 30};
     }
 };
 
