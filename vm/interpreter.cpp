@@ -303,19 +303,6 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
 void RyScriptReturn(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
-    // The outermost frame returning nothing from a handler without outputs whose return type
-    // takes the null value as it is, the usual end of a call from outside: the null value is
-    // the result, with no transfer to make.
-    RyTypeInfoRef null_type = kRyNullTypeInfo;
-    if (x_execution.instruction->count == 0 && frame->caller == nullptr &&
-        !frame->handler->has_outputs &&
-        (frame->handler->return_type == nullptr || frame->handler->return_type == null_type))
-    {
-        PopFrame(x_execution);
-        if (x_execution.result != nullptr) *x_execution.result = RyValueRetain(kRyNull);
-        RyScriptFreeFrame(frame);
-        return;
-    }
     RyValueRef value = kRyNull;
     if (x_execution.instruction->count == 1)
     {
