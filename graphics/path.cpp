@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/values/memory.h"
 #include "graphics/geometry_internal.h"
@@ -372,6 +373,25 @@ bool RyGPathIsEqual(RyGPathRef path1, RyGPathRef path2)
         return false;
     return std::equal(path1->points, path1->points + path1->point_count, path2->points,
                       [](RyGPoint p, RyGPoint q) { return p.x == q.x && p.y == q.y; });
+}
+
+uint32_t RyGPathHash(RyGPathRef path)
+{
+    if (path == nullptr) return 0;
+    // FNV-1a over the command bytes, then over each coordinate's bits.
+    uint32_t hash = 2166136261u;
+    for (uint32_t i = 0; i < path->command_count; i++)
+        hash = (hash ^ path->commands[i]) * 16777619u;
+    for (uint32_t i = 0; i < path->point_count; i++)
+        for (float coordinate : {path->points[i].x, path->points[i].y})
+        {
+            // Zero and negative zero are equal coordinates.
+            if (coordinate == 0) coordinate = 0;
+            uint32_t bits = 0;
+            std::memcpy(&bits, &coordinate, sizeof bits);
+            hash = (hash ^ bits) * 16777619u;
+        }
+    return hash ^ (hash >> 16);
 }
 
 bool RyGPathCopy(RyGPathRef path, RyGPathRef &r_copy)

@@ -32,6 +32,9 @@ RY_API [[nodiscard]] bool RyGPathIsValid(RyGPathRef path);
 RY_API [[nodiscard]] bool RyGPathIsMutable(RyGPathRef path);
 RY_API [[nodiscard]] bool RyGPathIsEmpty(RyGPathRef path);
 RY_API [[nodiscard]] bool RyGPathIsEqual(RyGPathRef path1, RyGPathRef path2);
+// Equal paths hash alike: every command and point counts, each in its place, so that paths of
+// the same shape in different places differ.
+RY_API uint32_t RyGPathHash(RyGPathRef path);
 
 // The copy functions answer whether a valid path was handed out; on failure r_copy is none.
 // The copy functions answer whether a valid path was handed out; on failure r_copy is none.

@@ -176,6 +176,34 @@ constexpr uint8_t kNoKindTaken = 0xFF;
            descriptor->import_value(descriptor, const_cast<void *>(contents), false, r_value);
 }
 
+// A double, unboxed or as a value, for a float parameter, as arithmetic hands coordinates to
+// the canvas: narrowed as the general path narrows the number it would make of it, without
+// making one.
+inline bool IsDouble(RyTypeInfoRef type)
+{
+    return type == kRyDoubleTypeInfo || type == g_ry_script.c_double_type;
+}
+[[gnu::always_inline]] inline bool NarrowDouble(RyScriptFrame *frame, uint32_t reg,
+                                                uint64_t &r_storage)
+{
+    RyValueRef slot = frame->slots[reg];
+    const void *wide = nullptr;
+    if (RyScriptIsUnboxed(slot))
+    {
+        if (IsDouble(RyScriptUnboxedType(slot))) wide = &frame->scalars[reg];
+    }
+    else if (slot != nullptr && RyValueTypeCodeOf(slot) == kRyValueTypeCodeForeignValue &&
+             IsDouble(static_cast<RyForeignValueRef>(slot)->type))
+        wide = RyForeignValueContents(static_cast<RyForeignValueRef>(slot));
+    if (wide == nullptr) return false;
+    double value = 0;
+    std::memcpy(&value, wide, sizeof value);
+    auto narrow = float(value);
+    r_storage = 0;
+    std::memcpy(&r_storage, &narrow, sizeof narrow);
+    return true;
+}
+
 // A scalar argument as the general path takes it: the register's scalar or C value, else a plain
 // value written into the C form, as a constant false goes to a C boolean.
 [[gnu::always_inline]] inline bool ScalarArgument(RyScriptFrame *frame,
@@ -184,6 +212,8 @@ constexpr uint8_t kNoKindTaken = 0xFF;
 {
     if (ReadArgument(frame, direct, index, reg, r_storage)) return true;
     RyValueRef slot = frame->slots[reg];
+    if (direct.concrete[index] == g_ry_script.c_float_type && NarrowDouble(frame, reg, r_storage))
+        return true;
     if (slot == nullptr || RyScriptIsUnboxed(slot) ||
         RyValueTypeCodeOf(slot) == kRyValueTypeCodeForeignValue)
         return false;

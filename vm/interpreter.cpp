@@ -387,20 +387,22 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
     execution->argument_count = count;
     execution->result = r_result;
 
-    bool widget = RyScriptIsWidgetModule(module);
+    bool widget = module->record.module_kind == kRyScriptModuleKindWidget;
     void *cookie = nullptr;
     if (widget && g_ry_script.before_hook != nullptr)
         cookie = g_ry_script.before_hook(instance, instance->host, x_arguments, count);
-    RyScriptModule *saved = RyScriptSetCurrentModule(module);
+    RyScriptModule *saved = g_ry_script.current;
+    g_ry_script.current = module;
 
-    RyTypeInfoRef type = HandlerType(module, handler);
+    // The handler keeps its parameter count beside its type, which only arguments need.
     RyScriptFrame *frame = nullptr;
-    if (count != RyHandlerTypeInfoGetParameterCount(type))
+    if (count != handler->parameter_count)
         execution->error = !RyScriptThrowWrongArgumentCount(module, definition);
     else if (!NewFrame(*execution, instance, module, handler, frame))
         execution->error = true;
     else
     {
+        RyTypeInfoRef type = count != 0 ? HandlerType(module, handler) : nullptr;
         for (uint32_t i = 0; i < count && !execution->error; i++)
             // An empty entry passed for an in or in-out parameter is taken as the null value.
             if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeOut &&
@@ -416,6 +418,6 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
 
     if (widget && g_ry_script.after_hook != nullptr)
         g_ry_script.after_hook(instance, instance->host, cookie);
-    RyScriptSetCurrentModule(saved);
+    g_ry_script.current = saved;
     return !execution->error || Unwind(*execution);
 }

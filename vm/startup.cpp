@@ -143,6 +143,8 @@ bool RyScriptInitialize(void)
     if (!CreateErrorTypes()) return false;
     g_ry_script.bool_type = RyTypeInfoFollowNamed(kRyBoolTypeInfo);
     g_ry_script.c_bool_type = RyTypeInfoFollowNamed(kRyCBoolTypeInfo);
+    g_ry_script.c_float_type = RyTypeInfoFollowNamed(kRyFloatTypeInfo);
+    g_ry_script.c_double_type = RyTypeInfoFollowNamed(kRyDoubleTypeInfo);
     for (RyBuiltinModule *descriptor = g_ry_script.builtins; descriptor != nullptr;
          descriptor = descriptor->next)
         if (!RyScriptEnsureModuleIsUsable(descriptor->module))

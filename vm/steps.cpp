@@ -956,6 +956,24 @@ void InvokeIndirect(RyScriptExecution &x_execution)
     return true;
 }
 
+// The outermost frame returning nothing from a handler without outputs whose return type takes
+// the null value as it is, the end of nearly every call from outside (an event handler's): the
+// null value is the result, with no transfer to make. False, with nothing done, for any other.
+[[gnu::always_inline]] inline bool ReturnNothingOutermost(RyScriptExecution &x_execution,
+                                                          Cursor &x_cursor)
+{
+    RyScriptFrame *frame = x_cursor.frame;
+    RyScriptHandlerDefinition *handler = frame->handler;
+    if (x_cursor.instruction->count != 0 || frame->caller != nullptr || handler->has_outputs ||
+        (handler->return_type != nullptr && handler->return_type != kRyNullTypeInfo))
+        return false;
+    x_execution.frame = nullptr;
+    x_execution.depth--;
+    if (x_execution.result != nullptr) *x_execution.result = RyValueRetain(kRyNull);
+    RyScriptFreeFrame(frame);
+    return true;
+}
+
 // What Advance answers once the execution has ended or failed: the index past every step.
 constexpr uint8_t kStop = kRyScriptStepInvokeValueShim + 1;
 
@@ -1041,6 +1059,7 @@ assign:
 return_:
     if (ReturnUnboxed(x_execution, cursor))
         goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    if (ReturnNothingOutermost(x_execution, cursor)) return;
     RunOutside(x_execution, cursor, RyScriptReturn);
     if (cursor.frame == nullptr) return;
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];

@@ -49,6 +49,9 @@ struct RyScriptState
     // The foreign boolean types a condition accepts, followed once at start-up.
     RyTypeInfoRef bool_type;
     RyTypeInfoRef c_bool_type;
+    // The C float and double types, followed likewise, for a double narrowed into a float.
+    RyTypeInfoRef c_float_type;
+    RyTypeInfoRef c_double_type;
     RyScriptFrame *spare_frames[kRyScriptSpareFrameClasses];
     uint32_t spare_frame_counts[kRyScriptSpareFrameClasses];
     RyScriptSpareValues spare_values[kRyScriptSpareValueTypes];
@@ -101,8 +104,8 @@ bool RyScriptCheckModuleRecord(const RyScriptModuleRecord &record);
 
 // A type's parameters and a record's fields are built on the stack; images with more fail.
 constexpr uint32_t kRyScriptTypeParameterLimit = 256;
-// Shim indices run from 0 to 821.
-constexpr uint32_t kRyScriptShimCount = 822;
+// Shim indices run from 0 to 822.
+constexpr uint32_t kRyScriptShimCount = 823;
 // The shim of the builtin counted-repeat helper, which the interpreter runs in place.
 constexpr uint32_t kRyScriptShimRepeatCounted = 14;
 

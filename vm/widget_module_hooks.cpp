@@ -40,6 +40,7 @@ RyWidgetModuleHooks RyWidgetModuleLayer = {
     RY_UNSET(get_click_position),
     RY_UNSET(get_click_button),
     RY_UNSET(get_click_count),
+    RY_UNSET(get_mouse_button_state),
     RY_UNSET(get_touch_id),
     RY_UNSET(get_touch_position),
     RY_UNSET(get_number_of_touches),

@@ -33,6 +33,7 @@ struct RyWidgetModuleHooks
     bool (*get_click_position)(bool, RyCustomValueRef &);
     bool (*get_click_button)(bool, uint32_t &);
     bool (*get_click_count)(bool, uint32_t &);
+    bool (*get_mouse_button_state)(uint32_t, bool &);
     bool (*get_touch_id)(RyValueRef &);
     bool (*get_touch_position)(RyValueRef &);
     bool (*get_number_of_touches)(uint32_t &);

@@ -224,6 +224,43 @@ TEST(GraphicsPath, RectanglesInOneCallAsOneByOne)
     RyGPathRelease(frozen);
 }
 
+// Equal paths hash alike; paths of one shape in different places, which an unordered sum of
+// the points' hashes would give one hash, do not.
+TEST(GraphicsPath, EqualPathsHashAlikeAndMovedShapesApart)
+{
+    struct Row
+    {
+        const char *name;
+        RyGRectangle first, second;
+        bool equal;
+    } rows[] = {
+        {"the same rectangle", {10, 10, 50, 30}, {10, 10, 50, 30}, true},
+        {"a zero edge and a negative zero edge", {0, 0, 5, 5}, {-0.0f, -0.0f, 5, 5}, true},
+        {"moved right", {10, 10, 50, 30}, {11, 10, 50, 30}, false},
+        {"moved down", {10, 10, 50, 30}, {10, 12, 50, 30}, false},
+        {"wider", {10, 10, 50, 30}, {10, 10, 51, 30}, false},
+        {"the edges swapped", {0, 0, 10, 20}, {0, 0, 20, 10}, false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        PathHolder first, second;
+        RyGPathAddRectangle(first, row.first);
+        RyGPathAddRectangle(second, row.second);
+        EXPECT_EQ(RyGPathIsEqual(first, second), row.equal);
+        EXPECT_EQ(RyGPathHash(first) == RyGPathHash(second), row.equal);
+    }
+    // The same points in another order of commands.
+    PathHolder lines, polygon;
+    const RyGPoint corners[3] = {{0, 0}, {10, 0}, {0, 10}};
+    RyGPathAddPolygon(polygon, corners, 3);
+    RyGPathMoveTo(lines, corners[0]);
+    RyGPathLineTo(lines, corners[1]);
+    RyGPathLineTo(lines, corners[2]);
+    EXPECT_FALSE(RyGPathIsEqual(lines, polygon));
+    EXPECT_NE(RyGPathHash(lines), RyGPathHash(polygon));
+}
+
 TEST(GraphicsPath, AddingAnInvalidPathInvalidates)
 {
     PathHolder path, other;

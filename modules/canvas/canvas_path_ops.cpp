@@ -29,7 +29,8 @@ bool WrapBuilt(RyGPathRef path, RyCustomValueRef &r_path)
         RyGPathRelease(path);
         return ThrowInvalidPath();
     }
-    return RyCanvasValueCreate(kRyCanvasPathTypeInfo, RyCanvasPathPayload{frozen}, r_path);
+    return RyCanvasValueCreate(kRyCanvasPathTypeInfo,
+                               RyCanvasPathPayload{frozen, RyGPathHash(frozen)}, r_path);
 }
 
 // Builds a new path value from an empty mutable path.
@@ -126,7 +127,8 @@ bool RyCanvasPathCreateWithGPath(RyGPathRef path, RyCustomValueRef &r_path)
 {
     RyGPathRef frozen = nullptr;
     if (!RyGPathIsValid(path) || !RyGPathCopy(path, frozen)) return ThrowInvalidPath();
-    return RyCanvasValueCreate(kRyCanvasPathTypeInfo, RyCanvasPathPayload{frozen}, r_path);
+    return RyCanvasValueCreate(kRyCanvasPathTypeInfo,
+                               RyCanvasPathPayload{frozen, RyGPathHash(frozen)}, r_path);
 }
 
 RyGPathRef RyCanvasPathGetGPath(RyCustomValueRef path)

@@ -57,6 +57,9 @@ struct RyCanvasGradientPayload
 struct RyCanvasPathPayload
 {
     RyGPathRef path;
+    // The path's hash, made once: interning asks for it as the value is made and again as it
+    // goes.
+    uint32_t hash;
 };
 
 struct RyCanvasRectanglePayload

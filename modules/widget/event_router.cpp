@@ -86,6 +86,7 @@ bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, RyWidgetEven
                                            RyValueRef *arguments, uint32_t count)
 {
     RyOwned<RyCustomValue> current(static_cast<RyCustomValueRef>(RyValueRetain(widget)));
+    RyWidgetHostRun run(HostOf(widget));
     RyValueRef remembered = m_target;
     m_target = RyValueOf(widget);
     bool ok = true;
@@ -112,6 +113,7 @@ bool RyWidgetEventRouter::DispatchBubbling(RyCustomValueRef widget, RyWidgetEven
 bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, RyWidgetEvent event)
 {
     RyOwned<RyCustomValue> current(static_cast<RyCustomValueRef>(RyValueRetain(widget)));
+    RyWidgetHostRun run(HostOf(widget));
     RyValueRef remembered = m_target;
     m_target = RyValueOf(kRyNull);
     bool ok = true;
@@ -196,7 +198,11 @@ void RyWidgetEventRouter::HostClosed(RyWidget &host)
 
 bool RyWidgetEventRouter::MouseMove(RyWidget &host, int16_t x, int16_t y)
 {
-    if (!host.IsInteractive()) return false;
+    return host.IsInteractive() && MouseMoveInteractive(host, x, y);
+}
+
+bool RyWidgetEventRouter::MouseMoveInteractive(RyWidget &host, int16_t x, int16_t y)
+{
     RyCustomValueRef root = host.GetWidget();
     if (root == nullptr) return false;
     RyCustomValueRef hit = nullptr;

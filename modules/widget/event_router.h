@@ -29,6 +29,8 @@ class RyWidgetEventRouter
     bool MouseDoubleDown(RyWidget &host, uint32_t button);
     bool MouseDoubleUp(RyWidget &host, uint32_t button);
     bool MouseMove(RyWidget &host, int16_t x, int16_t y);
+    // The same for a host its caller has found interactive already.
+    bool MouseMoveInteractive(RyWidget &host, int16_t x, int16_t y);
     bool MouseLeave(RyWidget &host);
     void Timer(RyWidget &host, RyNameRef name, RyValueRef parameter);
     void VisibilityChanged(RyWidget &host, bool visible);

@@ -183,7 +183,9 @@ bool RyWidget::MouseMove(int16_t x, int16_t y)
         return false;
     if (GetEffectiveTool() != kRyToolBrowse || RyDragging) return RyControl::MouseMove(x, y);
     SetLastMouse(x, y);
-    return m_widget && RyWidgetRouter != nullptr && RyWidgetRouter->MouseMove(*this, x, y);
+    // Under the browse tool, which the test above leaves, the host is interactive.
+    return m_widget && RyWidgetRouter != nullptr &&
+           RyWidgetRouter->MouseMoveInteractive(*this, x, y);
 }
 
 void RyWidget::MouseUnfocus()

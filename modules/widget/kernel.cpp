@@ -38,21 +38,25 @@ RyNameRef s_event_names[kRyWidgetEventCount] = {};
 
 RyWidgetBase::~RyWidgetBase() = default;
 
+RyWidget *RyWidgetBase::GetHost() const
+{
+    return m_root_node != nullptr
+               ? static_cast<RyWidget *>(RyObjectHandle::Get(m_root_node->m_host_handle))
+               : nullptr;
+}
+
 namespace
 {
 
 class RyWidgetRoot : public RyWidgetBase
 {
   public:
-    explicit RyWidgetRoot(RyWidget &host)
-        : RyWidgetBase(true), m_host(RyObjectHandle::Retain(host.GetHandle()))
+    explicit RyWidgetRoot(RyWidget &host) : RyWidgetBase(true)
     {
+        m_root_node = this;
+        m_host_handle = RyObjectHandle::Retain(host.GetHandle());
     }
-    ~RyWidgetRoot() override { RyObjectHandle::Release(m_host); }
-    RyWidget *GetHost() const override
-    {
-        return static_cast<RyWidget *>(RyObjectHandle::Get(m_host));
-    }
+    ~RyWidgetRoot() override { RyObjectHandle::Release(m_host_handle); }
     RyCustomValueRef GetParent() const override { return nullptr; }
     RyWidgetFrame GetFrame() const override
     {
@@ -72,19 +76,12 @@ class RyWidgetRoot : public RyWidgetBase
         r_font = host != nullptr ? host->GetFont() : nullptr;
         return r_font != nullptr;
     }
-
-  private:
-    RyObjectHandle *m_host;
 };
 
 class RyWidgetChild : public RyWidgetBase
 {
   public:
     RyWidgetChild() : RyWidgetBase(false) {}
-    RyWidget *GetHost() const override
-    {
-        return root != nullptr ? RyWidgetRef::Node(root)->GetHost() : nullptr;
-    }
     RyCustomValueRef GetParent() const override { return parent; }
     RyWidgetFrame GetFrame() const override { return frame; }
     bool IsDisabled() const override { return disabled; }
@@ -93,9 +90,7 @@ class RyWidgetChild : public RyWidgetBase
     {
         parent = widget;
         RyWidgetBase *up = widget != nullptr ? RyWidgetRef::Node(widget) : nullptr;
-        TakeRoot(up == nullptr  ? nullptr
-                 : up->IsRoot() ? widget
-                                : static_cast<RyWidgetChild *>(up)->root);
+        TakeRoot(up != nullptr ? up->GetRootNode() : nullptr);
     }
     void StoreFrame(const RyWidgetFrame &value) override { frame = value; }
     void StoreDisabled(bool value) override { disabled = value; }
@@ -105,19 +100,15 @@ class RyWidgetChild : public RyWidgetBase
     bool disabled = false;
 
   private:
-    // The root above, borrowed; none for a tree not under a root. Kept for the whole subtree
-    // whenever a parent changes (the root's destruction unplaces its children, clearing it), so
-    // that finding the host, which every call into a widget does several times, walks nothing.
-    void TakeRoot(RyCustomValueRef value)
+    // The root's destruction unplaces its children, clearing it.
+    void TakeRoot(RyWidgetBase *value)
     {
-        root = value;
+        m_root_node = value;
         for (uint32_t i = 0; children != nullptr && i < RyProperListGetLength(children); i++)
             static_cast<RyWidgetChild *>(RyWidgetRef::Node(reinterpret_cast<RyCustomValueRef>(
                                              RyProperListFetchElementAtIndex(children, i))))
                 ->TakeRoot(value);
     }
-
-    RyCustomValueRef root = nullptr;
 };
 
 RyWidgetBase *&PayloadOf(RyValueRef value)
@@ -232,21 +223,54 @@ bool CallHandler(RyWidgetBase *node, RyNameRef name, RyValueRef *arguments, uint
     return true;
 }
 
-// The call with a definition found before; it answers the null value when it returns none.
-bool CallDefinition(RyWidgetBase *node, RyScriptDefinition *definition, RyValueRef *arguments,
-                    uint32_t count, RyValueRef *r_result)
+// The host's stack as the default stack for the length of a call, unless it is already (the
+// usual case, where nothing is put back after); put back afterwards unless the handler chose
+// another default stack meanwhile.
+class DefaultStackForCall
 {
-    RyValueRef result = nullptr;
-    if (node->instance != nullptr &&
-        !RyScriptCallHandlerOfInstanceDirect(node->instance, definition, arguments, count, &result))
-        return false;
-    GiveResult(result, r_result);
-    return true;
+  public:
+    explicit DefaultStackForCall(RyObject *host_stack)
+    {
+        if (RyObjectHandle::Get(RyDefaultStack) == host_stack) return;
+        m_switched = true;
+        m_remembered = RyObjectHandle::Retain(RyDefaultStack);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, host_stack);
+        m_stack = RyObjectHandle::Retain(host_stack != nullptr ? host_stack->GetHandle() : nullptr);
+    }
+    ~DefaultStackForCall()
+    {
+        if (!m_switched) return;
+        RyObject *stack = RyObjectHandle::Get(m_stack);
+        RyObject *previous = RyObjectHandle::Get(m_remembered);
+        if (stack != nullptr && RyObjectHandle::Get(RyDefaultStack) == stack &&
+            previous != nullptr && previous != stack)
+            RyObjectHandle::AssignFromObject(RyDefaultStack, previous);
+        RyObjectHandle::Release(m_stack);
+        RyObjectHandle::Release(m_remembered);
+    }
+    DefaultStackForCall(const DefaultStackForCall &) = delete;
+    DefaultStackForCall &operator=(const DefaultStackForCall &) = delete;
+
+  private:
+    bool m_switched = false;
+    RyObjectHandle *m_remembered = nullptr, *m_stack = nullptr;
+};
+
+// A failed call's error, reported through the host while it lives (in the context outside the
+// call), else dropped.
+void ReportCallFailure(RyObjectHandle *host_handle)
+{
+    auto *host = static_cast<RyWidget *>(RyObjectHandle::Get(host_handle));
+    if (host != nullptr)
+        host->ReportHandlerError();
+    else
+        RyErrorReset();
 }
 
 // A call in the host's context: the host is the target and its stack the default stack for the
 // length of the call, and a failure is reported through the host. Without a host the call runs
-// with script access blocked and a failure stays pending.
+// with script access blocked and a failure stays pending. Within a run on the same host the
+// target is the host's already and stays so between the calls.
 template <typename Call> bool CallInHostContext(RyCustomValueRef widget, Call call)
 {
     RyWidgetBase *node = RyWidgetRef::Node(widget);
@@ -260,47 +284,78 @@ template <typename Call> bool CallInHostContext(RyCustomValueRef widget, Call ca
         RyEngineModule::UnblockScriptAccess();
         return ok;
     }
+    if (RyWidgetHostRun *run = RyWidgetHostRun::Current(); run != nullptr && run->Takes(host))
+    {
+        run->BeginCall();
+        bool ok;
+        {
+            DefaultStackForCall stack(run->HostStack());
+            ok = call(node);
+        }
+        run->EndCall();
+        if (!ok) run->ReportFailure();
+        return ok;
+    }
     RyObjectHandle *host_handle = RyObjectHandle::Retain(host->GetHandle());
     RyObjectPartHandle target(host, 0);
     target.Swap(RyTarget);
-    RyObject *host_stack = host->GetStack();
-    // Already the default stack (the usual case), it stays so and nothing is put back after.
-    bool switched = RyObjectHandle::Get(RyDefaultStack) != host_stack;
-    RyObjectHandle *remembered = nullptr, *host_stack_handle = nullptr;
-    if (switched)
+    bool ok;
     {
-        remembered = RyObjectHandle::Retain(RyDefaultStack);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, host_stack);
-        host_stack_handle =
-            RyObjectHandle::Retain(host_stack != nullptr ? host_stack->GetHandle() : nullptr);
+        DefaultStackForCall stack(host->GetStack());
+        ok = call(node);
+        target.Swap(RyTarget);
     }
-
-    bool ok = call(node);
-
-    target.Swap(RyTarget);
-    if (switched)
-    {
-        RyObject *stack = RyObjectHandle::Get(host_stack_handle);
-        RyObject *previous = RyObjectHandle::Get(remembered);
-        if (stack != nullptr && RyObjectHandle::Get(RyDefaultStack) == stack &&
-            previous != nullptr && previous != stack)
-            RyObjectHandle::AssignFromObject(RyDefaultStack, previous);
-        RyObjectHandle::Release(host_stack_handle);
-        RyObjectHandle::Release(remembered);
-    }
-    auto *live_host = static_cast<RyWidget *>(RyObjectHandle::Get(host_handle));
+    if (!ok) ReportCallFailure(host_handle);
     RyObjectHandle::Release(host_handle);
-    if (!ok)
-    {
-        if (live_host != nullptr)
-            live_host->ReportHandlerError();
-        else
-            RyErrorReset();
-    }
     return ok;
 }
 
 } // namespace
+
+RyWidgetHostRun *RyWidgetHostRun::s_current = nullptr;
+
+RyWidgetHostRun::RyWidgetHostRun(RyWidget *host) : m_outer(s_current)
+{
+    if (host != nullptr)
+    {
+        m_host = RyObjectHandle::Retain(host->GetHandle());
+        m_host_widget = host;
+        m_stack = host->GetStack();
+    }
+    s_current = this;
+}
+
+RyWidgetHostRun::~RyWidgetHostRun()
+{
+    if (m_targeted) m_outside.Swap(RyTarget);
+    RyObjectHandle::Release(m_host);
+    s_current = m_outer;
+}
+
+void RyWidgetHostRun::BeginCall()
+{
+    m_calling = true;
+    RyObject *host = RyObjectHandle::Get(m_host);
+    if (!m_targeted)
+    {
+        RyObjectPartHandle target(host, 0);
+        target.Swap(RyTarget);
+        m_outside.Swap(target);
+        m_targeted = true;
+        return;
+    }
+    uint32_t part = 0;
+    if (RyTarget.Resolve(part) == host && part == 0) return;
+    RyObjectPartHandle target(host, 0);
+    target.Swap(RyTarget);
+}
+
+void RyWidgetHostRun::ReportFailure()
+{
+    m_outside.Swap(RyTarget);
+    ReportCallFailure(m_host);
+    m_outside.Swap(RyTarget);
+}
 
 bool RyWidgetRef::MakeType()
 {
@@ -324,11 +379,6 @@ void RyWidgetRef::DropType()
         RyValueRelease(name);
         name = nullptr;
     }
-}
-
-RyWidgetBase *RyWidgetRef::Node(RyCustomValueRef widget)
-{
-    return PayloadOf(RyValueOf(widget));
 }
 
 bool RyWidgetRef::IsWidget(RyValueRef value)
@@ -360,7 +410,7 @@ void *RyWidgetRef::EnterHook(RyScriptInstanceRef, void *widget, RyValueRef *, ui
     void *cookie = RyWidgetModule::s_current;
     if (value != nullptr)
     {
-        if (RyWidget *host = Node(value)->GetHost()) host->RaiseRunningCount();
+        if (RyObject *host = Node(value)->GetHostObject()) host->RaiseRunningCount();
     }
     RyWidgetModule::s_current = value;
     return cookie;
@@ -372,7 +422,7 @@ void RyWidgetRef::LeaveHook(RyScriptInstanceRef, void *widget, void *cookie)
     auto value = static_cast<RyCustomValueRef>(widget);
     if (value != nullptr)
     {
-        if (RyWidget *host = Node(value)->GetHost()) host->LowerRunningCount();
+        if (RyObject *host = Node(value)->GetHostObject()) host->LowerRunningCount();
     }
 }
 
@@ -442,17 +492,12 @@ bool RyWidgetRef::HandlesTouches(RyCustomValueRef widget)
     return false;
 }
 
-RyScriptDefinition *RyWidgetRef::EventHandler(RyCustomValueRef widget, RyWidgetEvent event)
+RyScriptDefinition *RyWidgetRef::LookUpEventHandler(RyWidgetBase *node, RyWidgetEvent event)
 {
-    RyWidgetBase *node = Node(widget);
     if (node->instance == nullptr || s_event_names[event] == nullptr) return nullptr;
-    uint32_t bit = 1u << event;
-    if ((node->events_looked_up & bit) == 0)
-    {
-        node->event_handlers[event] = RyScriptFindHandlerOfModule(
-            RyScriptGetModuleOfInstance(node->instance), s_event_names[event]);
-        node->events_looked_up |= bit;
-    }
+    node->event_handlers[event] = RyScriptFindHandlerOfModule(
+        RyScriptGetModuleOfInstance(node->instance), s_event_names[event]);
+    node->events_looked_up |= 1u << event;
     return node->event_handlers[event];
 }
 
@@ -465,13 +510,17 @@ bool RyWidgetRef::SendEvent(RyCustomValueRef widget, RyWidgetEvent event, RyValu
         r_bubble = true;
         return true;
     }
-    RyOwned<RyValue> result;
-    if (!CallInHostContext(
-            widget, [&](RyWidgetBase *node)
-            { return CallDefinition(node, handler, arguments, count, &result.out()); }))
-        return false;
-    r_bubble = result.get() == RyValueOf(kRyTrue);
-    return true;
+    // The handler was found for the widget's instance, so there is one.
+    RyValueRef result = nullptr;
+    bool ok = CallInHostContext(widget,
+                                [&](RyWidgetBase *node)
+                                {
+                                    return RyScriptCallHandlerOfInstanceDirect(
+                                        node->instance, handler, arguments, count, &result);
+                                });
+    r_bubble = ok && result == RyValueOf(kRyTrue);
+    RyValueRelease(result);
+    return ok;
 }
 
 bool RyWidgetRef::SendHandlerWithList(RyCustomValueRef widget, RyNameRef name, RyProperListRef list)

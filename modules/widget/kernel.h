@@ -10,8 +10,10 @@
 
 #include <vector>
 
+#include "foundation/values/custom.h"
 #include "foundation/values/value.h"
 #include "graphics/context.h"
+#include "objects/object/handle.h"
 #include "vm/script.h"
 
 class RyWidget;
@@ -62,8 +64,15 @@ class RyWidgetBase
     virtual ~RyWidgetBase();
     // Kept as a field, so that a walk up the parents makes no call per level.
     bool IsRoot() const { return m_root; }
-    // The host control while it lives, else null (for a child: its parent's, null unplaced).
-    virtual RyWidget *GetHost() const = 0;
+    // The host control while it lives, else null (for a child: its root's, null while not under
+    // a root). Asked several times by every call into a widget, so it walks nothing.
+    RyWidget *GetHost() const;
+    // The same as an object, for what only needs the object.
+    RyObject *GetHostObject() const
+    {
+        return m_root_node != nullptr ? RyObjectHandle::Get(m_root_node->m_host_handle) : nullptr;
+    }
+    RyWidgetBase *GetRootNode() const { return m_root_node; }
     // The parent's widget value, borrowed; null for a root and an unplaced child.
     virtual RyCustomValueRef GetParent() const = 0;
     // In the parent's coordinates; in card coordinates for a root.
@@ -106,6 +115,12 @@ class RyWidgetBase
     RyScriptDefinition *event_handlers[kRyWidgetEventCount] = {};
     uint32_t events_looked_up = 0;
 
+  protected:
+    // The root's node for a tree under a root (the node itself for a root), else null, kept for
+    // a child's whole subtree whenever a parent changes; the root's host, by handle.
+    RyWidgetBase *m_root_node = nullptr;
+    RyObjectHandle *m_host_handle = nullptr;
+
   private:
     bool m_root;
 };
@@ -118,7 +133,10 @@ struct RyWidgetRef
     [[nodiscard]] static bool MakeType();
     static void DropType();
 
-    static RyWidgetBase *Node(RyCustomValueRef widget);
+    static RyWidgetBase *Node(RyCustomValueRef widget)
+    {
+        return *static_cast<RyWidgetBase **>(RyCustomValueGetPayload(widget));
+    }
     static bool IsWidget(RyValueRef value);
 
     // A new root for the host, bound to the module of the kind ("OnCreate" run).
@@ -156,7 +174,13 @@ struct RyWidgetRef
     [[nodiscard]] static bool SendEvent(RyCustomValueRef widget, RyWidgetEvent event,
                                         RyValueRef *arguments, uint32_t count, bool &r_bubble);
     // The event's handler in the widget's module, or null.
-    static RyScriptDefinition *EventHandler(RyCustomValueRef widget, RyWidgetEvent event);
+    static RyScriptDefinition *EventHandler(RyCustomValueRef widget, RyWidgetEvent event)
+    {
+        RyWidgetBase *node = Node(widget);
+        if ((node->events_looked_up & (1u << event)) != 0) return node->event_handlers[event];
+        return LookUpEventHandler(node, event);
+    }
+    static RyScriptDefinition *LookUpEventHandler(RyWidgetBase *node, RyWidgetEvent event);
     // The list's elements as the arguments.
     [[nodiscard]] static bool SendHandlerWithList(RyCustomValueRef widget, RyNameRef name,
                                                   RyProperListRef list);
@@ -225,4 +249,44 @@ struct RyWidgetRef
     [[nodiscard]] static bool Load(RyCustomValueRef widget, RyValueRef state);
     // What "OnSave" left in its argument; null when nothing.
     [[nodiscard]] static bool Save(RyCustomValueRef widget, RyValueRef &r_state);
+};
+
+// The calls of one event into the widgets of one host: the router makes a run around each
+// dispatch, so that the host is made the target once for the event rather than once for each
+// call. The target from outside is put back when the run ends (and while a failure is
+// reported); a handler that leaves another target has the host's again for the next call. Runs
+// nest; a call on another host, or once the host has gone, takes the usual path.
+class RyWidgetHostRun
+{
+  public:
+    // A null host makes a run that holds nothing.
+    explicit RyWidgetHostRun(RyWidget *host);
+    ~RyWidgetHostRun();
+    RyWidgetHostRun(const RyWidgetHostRun &) = delete;
+    RyWidgetHostRun &operator=(const RyWidgetHostRun &) = delete;
+
+    static RyWidgetHostRun *Current() { return s_current; }
+    // The host is this run's and lives, and no call of the run is in progress (a call made
+    // from within one takes the usual path, putting back what its caller had).
+    bool Takes(const RyWidget *host) const
+    {
+        return !m_calling && host == m_host_widget && RyObjectHandle::IsValid(m_host);
+    }
+    RyObject *HostStack() const { return m_stack; }
+    // Around each call.
+    void BeginCall();
+    void EndCall() { m_calling = false; }
+    void ReportFailure();
+
+  private:
+    static RyWidgetHostRun *s_current;
+    RyWidgetHostRun *m_outer;
+    RyObjectHandle *m_host = nullptr;
+    // What the host was when the run began; it is this run's host only while the handle lives.
+    const RyWidget *m_host_widget = nullptr;
+    RyObject *m_stack = nullptr;
+    // The target from outside, once the first call has taken the host's place for it.
+    RyObjectPartHandle m_outside;
+    bool m_targeted = false;
+    bool m_calling = false;
 };

@@ -324,6 +324,18 @@ bool ClickCount(bool current, uint32_t &r_count)
     return true;
 }
 
+// Whether the button (counting from 1; 0 for any) is down as the engine knows it: from the
+// presses and releases it has dispatched, not a poll of the device, which would wait and run
+// other events in the middle of the widget's handler. A button past those it tracks is up.
+bool MouseButtonState(uint32_t button, bool &r_down)
+{
+    RyCustomValueRef widget = nullptr;
+    if (!RyWidgetModule::RequireCurrent(widget)) return false;
+    uint32_t buttons = RyInputState.buttons;
+    r_down = button == 0 ? buttons != 0 : button <= 16 && (buttons & (1u << (button - 1))) != 0;
+    return true;
+}
+
 bool TouchId(RyValueRef &r_id)
 {
     RyCustomValueRef widget = nullptr;
@@ -744,6 +756,7 @@ void RyWidgetFillHandlerHooks(RyWidgetModuleHooks &x_hooks)
     x_hooks.get_click_position = ClickPosition;
     x_hooks.get_click_button = ClickButton;
     x_hooks.get_click_count = ClickCount;
+    x_hooks.get_mouse_button_state = MouseButtonState;
     x_hooks.get_touch_id = TouchId;
     x_hooks.get_touch_position = TouchPosition;
     x_hooks.get_number_of_touches = NumberOfTouches;

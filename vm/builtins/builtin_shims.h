@@ -4,7 +4,7 @@
 #include "vm/script.h"
 #include "vm/shaped_shim_call.h"
 
-constexpr uint32_t kRyBuiltinShimCount = 822;
+constexpr uint32_t kRyBuiltinShimCount = 823;
 
 extern const RyBuiltinShim kRyBuiltinShims[kRyBuiltinShimCount];
 extern const RyBuiltinBinaryShim kRyBuiltinBinaryShims[kRyBuiltinShimCount];

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Indices run from 0 to one below this.
+constexpr uint32_t kRyShimTableSize = 823;
+
 struct RyShimRow
 {
     uint32_t index;

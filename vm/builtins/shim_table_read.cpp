@@ -8,7 +8,7 @@
 namespace
 {
 
-constexpr uint32_t kShimCount = 822;
+constexpr uint32_t kShimCount = kRyShimTableSize;
 
 std::string Trim(const std::string &text)
 {

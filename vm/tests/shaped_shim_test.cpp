@@ -2,6 +2,7 @@
 // table answers the same (its result, or its error's message) with the callers in place and with
 // every builtin handler's caller taken away, and the calls of the table do take their callers.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -155,14 +156,21 @@ TEST_F(ShapedShimTest, CallersAnswerAsTheGeneralValuePath)
         add("PutAfterOf", String("def"), String("abc"));
         add("PutAfterOf", Units(u"\U0001F600"), String(""));
         add("PutAfterOf", String("x"), RyOwned<RyValue>(RyValueRetain(kRyNull)));
+        // Doubles narrowed into floats: exact, rounded, past the float range, negative zero and
+        // not a number.
+        add("RectOfDoubles", Real(1.5), Real(2.25), Real(10), Real(20));
+        add("RectOfDoubles", Real(0.1), Real(99.99), Real(1.0 / 3), Real(-7.7));
+        add("RectOfDoubles", Real(1e40), Real(-1e40), Real(1e-50), Real(3.4028235677973366e38));
+        add("RectOfDoubles", Real(-0.0), Real(0), Real(std::nan("")), Real(1));
         return table;
     }();
     std::vector<std::string> shaped = Answers(rows);
 
     std::set<std::string> names;
     auto handlers = ShapedHandlers(&names);
-    for (const char *name : {"ExecPushSingleElementOnto", "ExecPopElement", "FetchElementOf",
-                             "OffsetOfCodeunitsAfter", "OffsetOfCharsAfter", "ExecPutStringAfter"})
+    for (const char *name :
+         {"ExecPushSingleElementOnto", "ExecPopElement", "FetchElementOf", "OffsetOfCodeunitsAfter",
+          "OffsetOfCharsAfter", "ExecPutStringAfter", "RectangleMakeWithLTRB"})
         EXPECT_EQ(names.count(name), 1u) << name << " has no caller of its own";
     for (auto &[handler, caller] : handlers)
         handler->shaped = nullptr;

@@ -186,7 +186,7 @@ TEST_F(StartupTest, OnlyPlainDigitsBelowTheTableSizeNameAShim)
         {"a shim with a row", "14", true},
         {"leading zeros", "014", true},
         {"an index without a row", "814", false},
-        {"the table's size", "822", false},
+        {"the table's size", "823", false},
         {"a sign", "+14", false},
         {"a space", " 14", false},
     };

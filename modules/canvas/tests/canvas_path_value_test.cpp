@@ -220,6 +220,22 @@ TEST(CanvasPathChanges, ChangesMakeNewValuesAndKeepTheOld)
     RyValueRelease(kept);
 }
 
+// A path value hashes as its path: the parsed outline of a rectangle, made apart from it, is the
+// same value, and the paths of rectangles in other places hash differently.
+TEST(CanvasPathShapes, RectanglePathsHashByWhereTheyAre)
+{
+    Value rect, moved;
+    ASSERT_TRUE(RyCanvasRectangleMakeWithLTRB(1, 2, 11, 22, rect.out()));
+    ASSERT_TRUE(RyCanvasRectangleMakeWithLTRB(2, 2, 12, 22, moved.out()));
+    Value path, elsewhere;
+    ASSERT_TRUE(RyCanvasPathMakeWithRectangle(rect, path.out()));
+    ASSERT_TRUE(RyCanvasPathMakeWithRectangle(moved, elsewhere.out()));
+    EXPECT_NE(RyValueHash(RyValueOf(path.get())), RyValueHash(RyValueOf(elsewhere.get())));
+    Value parsed = Parsed(Formatted(path).c_str());
+    EXPECT_EQ(parsed.get(), path.get());
+    EXPECT_EQ(RyValueHash(RyValueOf(parsed.get())), RyValueHash(RyValueOf(path.get())));
+}
+
 // A rectangle makes its path once and keeps it: every rectangle equal to it gives that path
 // while it lives, and a change of the path leaves the rectangle's as it was.
 TEST(CanvasPathShapes, ARectangleMakesItsPathOnce)

@@ -1,6 +1,8 @@
 // Widgets measured beside what they stand for, in the same run. A widget's "OnPaint" fills 10^4
 // rectangles through the canvas, beside the same rectangles filled straight on the graphics
-// context (goal: within 1.5 times). 10^5 mouse moves reach the deepest of three levels of 100
+// context (goal: within 1.5 times): one rectangle over and over, which the canvas's caches
+// serve, 10^4 different rectangles, and 10^4 different rounded rectangles, whose paths are made
+// anew each time. 10^5 mouse moves reach the deepest of three levels of 100
 // child widgets, each move one hit test down the path and "OnMouseMove" to the widget and its
 // ancestors, beside 10^5 "mouseMove" messages to a plain control (goal: within twice).
 #include <benchmark/benchmark.h>
@@ -70,6 +72,63 @@ end handler
 export OnPaint
 )";
 
+// The widgets' rectangles all have the same width and height; the left of each is that of the
+// one before less 0.01, from 99.99 down, in double precision. The rounder makes a rounded
+// rectangle of each.
+const char kScatterPrologue[] = R"(use __builtin__
+use com.vantrel.canvas
+use com.vantrel.arithmetic
+import uint = __builtin__ type uint
+import bool = __builtin__ type bool
+import double = __builtin__ type double
+import undefined = __builtin__ type undefined
+import RepeatCounted = __builtin__ handler RepeatCounted
+import Minus = com.vantrel.arithmetic handler RealMinusReal
+import Plus = com.vantrel.arithmetic handler RealPlusReal
+import ThisCanvas = com.vantrel.canvas handler ThisCanvas
+import MakeRect = com.vantrel.canvas handler RectangleMakeWithLTRB
+import RectPath = com.vantrel.canvas handler PathMakeWithRectangle
+import RoundedPath = com.vantrel.canvas handler PathMakeWithRoundedRectangle
+import FillPath = com.vantrel.canvas handler FillPath
+handler OnPaint() returns undefined
+  local count as uint
+  local more as bool
+  local left as double
+  local right as double
+  local step as double
+  local width as double
+  local top as double
+  local bottom as double
+  invoke ThisCanvas, %20, %21
+  assignconst count, 10000
+  assignconst left, 100
+  assignconst step, 0.01
+  assignconst width, 50
+  assignconst top, 10
+  assignconst bottom, 40
+  assignconst %26, 4
+again:
+  invoke RepeatCounted, more, count
+  jumpiffalse more, done
+  invoke Minus, %20, left, step, left
+  invoke Plus, %20, left, width, right
+  invoke MakeRect, %20, left, top, right, bottom, %22
+)";
+
+const char kScatterEpilogue[] = R"(  invoke FillPath, %20, %23, %21
+  jump again
+done:
+  return
+end handler
+export OnPaint
+)";
+
+std::string ScatterModule(const char *name, const char *make_path)
+{
+    return std::string("module ") + name + " widget\n" + kScatterPrologue + make_path +
+           kScatterEpilogue;
+}
+
 const char kMover[] = R"(module bench.mover widget
 use __builtin__
 import undefined = __builtin__ type undefined
@@ -79,7 +138,7 @@ end handler
 export OnMouseMove
 )";
 
-RyScriptModuleRef Load(const char *text)
+RyScriptModuleRef Load(const std::string &text)
 {
     std::vector<uint8_t> image;
     std::string error;
@@ -110,7 +169,13 @@ struct World
     RyCard *card = new RyCard;
     RyScriptModuleRef painter = Load(kPainter);
     RyScriptModuleRef mover = Load(kMover);
+    RyScriptModuleRef scatter =
+        Load(ScatterModule("bench.scatter", "  invoke RectPath, %20, %22, %23\n"));
+    RyScriptModuleRef rounder =
+        Load(ScatterModule("bench.rounder", "  invoke RoundedPath, %20, %22, %26, %23\n"));
     RyWidget *painted = nullptr;
+    RyWidget *scattered = nullptr;
+    RyWidget *rounded = nullptr;
     RyWidget *moved = nullptr;
     RyControl *plain = nullptr;
 
@@ -127,6 +192,8 @@ struct World
         stack->SetCurrentCard(card);
         RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
         painted = Host("bench.painter", {0, 0, uint16_t(kSide), uint16_t(kSide)});
+        scattered = Host("bench.scatter", {0, 0, uint16_t(kSide), uint16_t(kSide)});
+        rounded = Host("bench.rounder", {0, 0, uint16_t(kSide), uint16_t(kSide)});
         moved = Host("bench.mover", {0, 0, 1000, 1000});
         // Three levels of 100 children; the pointer, at (500 to 507, 500), moves over the 50th
         // of each: columns 10 wide, in them rows 10 high, in those rows 0.1 high.
@@ -164,6 +231,8 @@ struct World
         root.DestroyStack(stack);
         RyScriptReleaseModule(painter);
         RyScriptReleaseModule(mover);
+        RyScriptReleaseModule(scatter);
+        RyScriptReleaseModule(rounder);
         RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
         RyDispatcher = nullptr;
     }
@@ -189,14 +258,31 @@ struct Canvas
     ~Canvas() { RyGContextRelease(context); }
 };
 
-void BM_WidgetPaintsRectangles(benchmark::State &state)
+// Each rectangle as the widgets make it: its left edge that of the one before less 0.01, its
+// right edge 50 further, both narrowed, the width their difference.
+struct ScatteredRectangles
 {
-    World &world = TheWorld();
+    double left = 100;
+    RyGRectangle Next()
+    {
+        left = left - 0.01;
+        float l = float(left), r = float(left + 50);
+        return {l, 10, r - l, 30};
+    }
+};
+
+void WidgetPaints(benchmark::State &state, RyWidget *host)
+{
     Canvas canvas;
     for (auto _ : state)
-        if (!RyWidgetRef::Paint(world.painted->GetWidget(), canvas.context))
+        if (!RyWidgetRef::Paint(host->GetWidget(), canvas.context))
             state.SkipWithError("painting failed");
     state.SetItemsProcessed(state.iterations() * kRectangles);
+}
+
+void BM_WidgetPaintsRectangles(benchmark::State &state)
+{
+    WidgetPaints(state, TheWorld().painted);
 }
 BENCHMARK(BM_WidgetPaintsRectangles)->Unit(benchmark::kMillisecond);
 
@@ -221,6 +307,58 @@ void BM_ContextFillsRectangles(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRectangles);
 }
 BENCHMARK(BM_ContextFillsRectangles)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same different rectangles, or rounded rectangles, filled on the context.
+void ContextFills(benchmark::State &state, bool rounded)
+{
+    Canvas canvas;
+    for (auto _ : state)
+    {
+        RyGContextSave(canvas.context);
+        RyGContextSetFillRGBAColor(canvas.context, 0, 0, 0, 1);
+        // As a canvas draws: its left edges lie between pixels.
+        RyGContextSetShouldAntialias(canvas.context, true);
+        ScatteredRectangles rects;
+        for (int i = 0; i < kRectangles; i++)
+        {
+            RyGPathRef path = nullptr;
+            RyBenchRequire(RyGPathCreateMutable(path));
+            RyGRectangle rect = rects.Next();
+            if (rounded)
+                RyGPathAddRoundedRectangle(path, rect, {4, 4});
+            else
+                RyGPathAddRectangle(path, rect);
+            RyBenchRequire(RyGContextFillPath(canvas.context, path));
+            RyGPathRelease(path);
+        }
+        RyGContextRestore(canvas.context);
+    }
+    state.SetItemsProcessed(state.iterations() * kRectangles);
+}
+
+void BM_WidgetPaintsDifferentRectangles(benchmark::State &state)
+{
+    WidgetPaints(state, TheWorld().scattered);
+}
+BENCHMARK(BM_WidgetPaintsDifferentRectangles)->Unit(benchmark::kMillisecond);
+
+void BM_ContextFillsDifferentRectangles(benchmark::State &state)
+{
+    ContextFills(state, false);
+}
+BENCHMARK(BM_ContextFillsDifferentRectangles)->Unit(benchmark::kMillisecond);
+
+void BM_WidgetPaintsDifferentPaths(benchmark::State &state)
+{
+    WidgetPaints(state, TheWorld().rounded);
+}
+BENCHMARK(BM_WidgetPaintsDifferentPaths)->Unit(benchmark::kMillisecond);
+
+void BM_ContextFillsDifferentPaths(benchmark::State &state)
+{
+    ContextFills(state, true);
+}
+BENCHMARK(BM_ContextFillsDifferentPaths)->Unit(benchmark::kMillisecond);
 
 void BM_WidgetMouseMoves(benchmark::State &state)
 {

@@ -1,5 +1,5 @@
 // Writes the builtin call shims from the shim table: one function per row that unpacks the
-// argument pointers and calls its engine function, and the table of all 822 entries, with no
+// argument pointers and calls its engine function, and the table of all its entries, with no
 // shim where the table has no row; beside it the table of binary forms, for the rows of that
 // shape only, and the table of callers made per signature, for the rows with values.
 #include <cstdio>
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
     }
     text += "} // namespace\n\nconst RyBuiltinShim kRyBuiltinShims[kRyBuiltinShimCount] = {\n";
     size_t next = 0;
-    for (uint32_t i = 0; i < 822; i++)
+    for (uint32_t i = 0; i < kRyShimTableSize; i++)
     {
         if (next < table.rows.size() && table.rows[next].index == i)
             text += "    Shim" + std::to_string(table.rows[next++].index) + ",\n";
@@ -147,7 +147,7 @@ int main(int argc, char **argv)
     }
     text += "};\n\nconst RyBuiltinBinaryShim kRyBuiltinBinaryShims[kRyBuiltinShimCount] = {\n";
     next = 0;
-    for (uint32_t i = 0; i < 822; i++)
+    for (uint32_t i = 0; i < kRyShimTableSize; i++)
     {
         if (next < table.rows.size() && table.rows[next].index == i)
         {
@@ -162,7 +162,7 @@ int main(int argc, char **argv)
     }
     text += "};\n\nconst RyBuiltinShapedShim kRyBuiltinShapedShims[kRyBuiltinShimCount] = {\n";
     next = 0;
-    for (uint32_t i = 0; i < 822; i++)
+    for (uint32_t i = 0; i < kRyShimTableSize; i++)
     {
         if (next < table.rows.size() && table.rows[next].index == i)
             text += ShapedEntry(table.rows[next++]);

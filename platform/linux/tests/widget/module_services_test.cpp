@@ -1,6 +1,6 @@
 // The widget module as compiled widget code calls it, through the builtin shim rows: the owner
 // check of the handlers on other widgets, a width kept centred, the point test's edges, click
-// counts and touch ids outside the events that set them.
+// counts and touch ids outside the events that set them, the mouse buttons' state.
 #include <cstring>
 
 #include "controls/image/image.h"
@@ -14,11 +14,13 @@
 #include "modules/canvas/canvas_paint.h"
 #include "modules/widget/event_router.h"
 #include "objects/appearance/patterns.h"
+#include "objects/engine/event_queue.h"
 #include "platform/linux/tests/widget/widget_test_support.h"
 #include "stack/card/card.h"
 #include "testing/caught_error.h"
 #include "testing/test_text.h"
 #include "vm/engine_module_hooks.h"
+#include "vm/widget_module_hooks.h"
 
 namespace
 {
@@ -41,6 +43,7 @@ import WidthOf = com.vantrel.widget handler GetWidthOfWidget
 import SetWidthOf = com.vantrel.widget handler SetWidthOfWidget
 import Within = com.vantrel.widget handler IsPointWithinRect
 import ClickCount = com.vantrel.widget handler ClickCount
+import ButtonState = com.vantrel.widget handler MouseButtonState
 import TouchIDs = com.vantrel.widget handler TouchIDs
 import TouchId = com.vantrel.widget handler TouchId
 import Target = com.vantrel.widget handler TheTarget
@@ -71,6 +74,20 @@ handler Clicks(in current as bool) returns optional any
   invoke ClickCount, %9, current, %2
   return %2
 end handler
+handler ButtonsDown() returns optional any
+  assignconst %0, 0
+  invoke ButtonState, %9, %0, %1
+  assignconst %0, 1
+  invoke ButtonState, %9, %0, %2
+  assignconst %0, 2
+  invoke ButtonState, %9, %0, %3
+  assignconst %0, 3
+  invoke ButtonState, %9, %0, %4
+  assignconst %0, 17
+  invoke ButtonState, %9, %0, %5
+  list %6, %1, %2, %3, %4, %5
+  return %6
+end handler
 handler Touches() returns optional any
   invoke TouchIDs, %9, %0
   invoke TouchId, %9, %1
@@ -98,6 +115,7 @@ export Width
 export SetWidth
 export IsWithin
 export Clicks
+export ButtonsDown
 export Touches
 export TargetSeen
 )";
@@ -218,6 +236,43 @@ TEST_F(WidgetModuleTest, TheCurrentClickCountIsNotThereButTheEventsIs)
     RyOwned<RyValue> event(Call(prober, "Clicks", {RyValueOf(kRyFalse)}, error));
     EXPECT_EQ(error, "");
     EXPECT_NE(event.get(), nullptr);
+}
+
+struct ButtonRow
+{
+    const char *name;
+    // Bit n for button n + 1, as the engine's dispatch of presses keeps them.
+    uint16_t buttons;
+    // Any, 1, 2, 3 and 17, which no mouse has.
+    const char *down;
+};
+
+TEST_F(WidgetModuleTest, TheButtonStateIsWhatTheEngineHasSeenPressed)
+{
+    const ButtonRow rows[] = {
+        {"none", 0x0, "[false, false, false, false, false]"},
+        {"the first", 0x1, "[true, true, false, false, false]"},
+        {"the third", 0x4, "[true, false, false, true, false]"},
+        {"the first two", 0x3, "[true, true, true, false, false]"},
+        {"the sixteenth", 0x8000, "[true, false, false, false, false]"},
+    };
+    RyOwned<RyCustomValue> prober(Make("test.prober"));
+    uint16_t kept = RyInputState.buttons;
+    for (const ButtonRow &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyInputState.buttons = row.buttons;
+        std::string error;
+        RyOwned<RyValue> down(Call(prober, "ButtonsDown", {}, error));
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(Text(down), row.down);
+    }
+    RyInputState.buttons = kept;
+    // Outside a widget's handler there is no widget to ask for.
+    bool down = true;
+    EXPECT_FALSE(RyWidgetModuleLayer.get_mouse_button_state(1, down));
+    EXPECT_EQ(TakeErrorMessage(), "No current widget.");
+    EXPECT_TRUE(down);
 }
 
 TEST_F(WidgetModuleTest, TouchIdsAndTheTargetAreNothingOutsideTheirEvents)

@@ -99,6 +99,34 @@ TEST_F(WidgetRouterTest, AKindWithoutTheHandlersPassesEveryEventToItsAncestors)
                                         "root OnMouseUp <P>", "root OnClick <P>"}));
 }
 
+// The handlers of one event share the host's set-up: each runs with the host as the target,
+// even after one before it left another, and the target from outside is back afterwards.
+TEST_F(WidgetRouterTest, EachHandlerOfAnEventRunsAsTheHostAndTheTargetOutsideComesBack)
+{
+    MoveTo(115, 115);
+    RyObjectPartHandle outside(card, 0);
+    outside.Swap(RyTarget);
+    std::vector<std::string> seen;
+    recorder.actions["OnMouseMove"] = [&](RyCustomValueRef widget)
+    {
+        uint32_t part = 0;
+        RyObject *target = RyTarget.Resolve(part);
+        seen.push_back(names[widget] + (target == host && part == 0 ? " host" : " other"));
+        // A target left behind by the child's handler.
+        if (widget == a)
+        {
+            RyObjectPartHandle left(stack, 0);
+            left.Swap(RyTarget);
+        }
+    };
+    (void)host->MouseMove(116, 115);
+    EXPECT_EQ(seen, (std::vector<std::string>{"A host", "root host"}));
+    uint32_t part = 7;
+    EXPECT_EQ(RyTarget.Resolve(part), card);
+    EXPECT_EQ(part, 0u);
+    outside.Swap(RyTarget);
+}
+
 TEST_F(WidgetRouterTest, ClickCountsWithinTheIntervalAndTheDistance)
 {
     MoveTo(115, 115);
