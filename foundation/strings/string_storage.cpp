@@ -121,12 +121,13 @@ bool TakeRecycledBuffer(void *&r_buffer)
     return RyMemoryAllocate(kRecycledCapacity + 1, r_buffer);
 }
 
-// Whether the string's own buffer is one the cache takes back.
+// Whether the string's own buffer is one the cache takes back. A base whose buffer a copy took
+// over keeps its capacity but holds no buffer.
 bool IsRecyclable(const RyString *string)
 {
     return s_recycled.active && s_recycled.count < kRecycledLimit &&
            (string->flags & (kRyStringFlagIndirect | kRyStringFlagUnicode)) == 0 &&
-           string->owned.capacity == kRecycledCapacity;
+           string->owned.capacity == kRecycledCapacity && string->buffer != nullptr;
 }
 
 RyRange RawRange(const RyString *string, RyRange range)

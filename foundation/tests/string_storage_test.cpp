@@ -494,8 +494,8 @@ TEST(StringStorage, BuffersHandedOverBecomeStorage)
 
 // Native strings of a few dozen characters reuse the buffers of those released before them.
 // Whatever path then writes to a reused buffer (an append in place, a copy that takes the buffer
-// over and grows it, a change to UTF-16, a compaction) keeps to its room, and a string made
-// afterwards from the same buffer never shows another's text.
+// over from the original it alone holds and grows it, a change to UTF-16, a compaction) keeps to
+// its room, and a string made afterwards from the same buffer never shows another's text.
 TEST(StringStorage, ReusedBuffersKeepEveryStringsTextThroughEveryChange)
 {
     struct Row
@@ -503,9 +503,9 @@ TEST(StringStorage, ReusedBuffersKeepEveryStringsTextThroughEveryChange)
         uint32_t length;
         const char *change;
     } rows[] = {
-        {31, "append"},  {32, "append"},  {47, "append"},  {63, "append"},
-        {64, "append"},  {32, "thaw"},    {63, "thaw"},    {40, "unicode"},
-        {63, "unicode"}, {33, "compact"}, {63, "compact"}, {50, "release"},
+        {31, "append"},  {32, "append"},  {47, "append"},    {63, "append"},    {64, "append"},
+        {32, "thaw"},    {63, "thaw"},    {40, "take over"}, {63, "take over"}, {40, "unicode"},
+        {63, "unicode"}, {33, "compact"}, {63, "compact"},   {50, "release"},
     };
     for (const Row &row : rows)
     {
@@ -540,6 +540,18 @@ TEST(StringStorage, ReusedBuffersKeepEveryStringsTextThroughEveryChange)
                 EXPECT_EQ(TextOf(string), expected);
                 RyValueRelease(string);
             }
+            RyValueRelease(copy);
+        }
+        else if (change == "take over")
+        {
+            // The copy is the only holder of the original when it first writes: it takes the
+            // original's buffer over.
+            RyStringRef copy;
+            ASSERT_TRUE(RyStringMutableCopy(string, copy));
+            RyValueRelease(string);
+            for (char c : tail)
+                ASSERT_TRUE(RyStringAppendNativeChars(copy, &c, 1));
+            EXPECT_EQ(TextOf(copy), expected + std::u16string(tail.begin(), tail.end()));
             RyValueRelease(copy);
         }
         else if (change == "unicode")
