@@ -62,7 +62,9 @@ bool RyStringInitialize(void)
         if (!RyStringCreateWithNativeChars(&native, 1, kRyStringAsciiUnits[unit])) return false;
     }
     s_literals = new (std::nothrow) std::unordered_set<RyStringRef>;
-    return s_literals != nullptr || RyErrorThrowOutOfMemory();
+    if (s_literals == nullptr) return RyErrorThrowOutOfMemory();
+    RyStringRecyclingStart();
+    return true;
 }
 
 void RyStringFinalize(void)
@@ -86,6 +88,7 @@ void RyStringFinalize(void)
     }
     RyValueRelease(kRyEmptyString);
     kRyEmptyString = nullptr;
+    RyStringRecyclingStop();
 }
 
 RyStringRef RySTR(const char *literal)

@@ -106,6 +106,9 @@ RY_API [[nodiscard]] bool RyStringFreeze(RyStringRef string, RyStringRef &r_froz
 // Module lifecycle and value-core hooks.
 bool RyStringInitialize(void);
 void RyStringFinalize(void);
+// The recycling of short native buffers, on from the module's start to its end.
+void RyStringRecyclingStart(void);
+void RyStringRecyclingStop(void);
 void RyStringDestroy(RyStringRef string);
 uint32_t RyStringHashValue(RyStringRef string);
 bool RyStringIsEqualToValue(RyStringRef left, RyStringRef right);

@@ -93,6 +93,43 @@ bool FreezeShared(RyStringRef string, RyStringRef &r_base)
     return true;
 }
 
+// Buffers of one size recycled between the strings that come and go most often, names and
+// long ids of a few dozen characters: a run of "create" then costs no allocator call for its
+// results. Only native buffers of exactly this capacity return here, so a taken one always
+// holds what its capacity says; the cache works between the string module's start and end,
+// as the value pool does, and never holds more than a few.
+constexpr uint32_t kRecycledCapacity = 63;
+constexpr uint32_t kRecycledShortest = 32;
+constexpr uint32_t kRecycledLimit = 16;
+
+struct RecycledBuffers
+{
+    bool active;
+    uint32_t count;
+    void *blocks[kRecycledLimit];
+};
+
+RecycledBuffers s_recycled = {};
+
+bool TakeRecycledBuffer(void *&r_buffer)
+{
+    if (s_recycled.count != 0)
+    {
+        r_buffer = s_recycled.blocks[--s_recycled.count];
+        return true;
+    }
+    return RyMemoryAllocate(kRecycledCapacity + 1, r_buffer);
+}
+
+// Whether the string's own buffer is one the cache takes back. A base whose buffer a copy took
+// over keeps its capacity but holds no buffer.
+bool IsRecyclable(const RyString *string)
+{
+    return s_recycled.active && s_recycled.count < kRecycledLimit &&
+           (string->flags & (kRyStringFlagIndirect | kRyStringFlagUnicode)) == 0 &&
+           string->owned.capacity == kRecycledCapacity && string->buffer != nullptr;
+}
+
 RyRange RawRange(const RyString *string, RyRange range)
 {
     return RyRangeClamp(range, RyStringStorageLength(string));
@@ -111,8 +148,11 @@ RyRange RyRangeClamp(RyRange range, uint32_t length)
     return {start, uint32_t(end) - start};
 }
 
-bool RyStringCreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uint32_t capacity,
-                              RyStringRef &r_string)
+namespace
+{
+
+bool CreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uint32_t capacity,
+                      RyStringRef &r_string)
 {
     RyStringRef string;
     if (!RyValueAllocate(kRyValueTypeCodeString, string)) return false;
@@ -124,15 +164,25 @@ bool RyStringCreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uin
     return true;
 }
 
+} // namespace
+
+bool RyStringCreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uint32_t capacity,
+                              RyStringRef &r_string)
+{
+    return CreateWithBuffer(flags, buffer, length, capacity, r_string);
+}
+
 bool RyStringCreateWithNativeChars(const char *chars, uint32_t length, RyStringRef &r_string)
 {
     if (chars == nullptr || length == 0) return CreateEmpty(r_string);
     if (length > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
+    bool recycled = s_recycled.active && length >= kRecycledShortest && length <= kRecycledCapacity;
     void *buffer;
-    if (!AllocateUnits(length, false, buffer)) return false;
+    if (!(recycled ? TakeRecycledBuffer(buffer) : AllocateUnits(length, false, buffer)))
+        return false;
     std::memcpy(buffer, chars, length);
     static_cast<char *>(buffer)[length] = 0;
-    if (!RyStringCreateWithBuffer(0, buffer, length, 0, r_string))
+    if (!CreateWithBuffer(0, buffer, length, recycled ? kRecycledCapacity : 0, r_string))
     {
         RyMemoryDeallocate(buffer);
         return false;
@@ -588,9 +638,23 @@ bool RyStringCompact(RyStringRef string)
 
 void RyStringDestroy(RyStringRef string)
 {
-    RyStringDropNativeShadow(string);
+    if ((string->flags & kRyStringFlagNativeShadow) != 0) RyStringDropNativeShadow(string);
     if (RyStringIsIndirect(string))
         RyValueRelease(string->base);
+    else if (IsRecyclable(string))
+        s_recycled.blocks[s_recycled.count++] = string->buffer;
     else
         RyMemoryDeallocate(string->buffer);
+}
+
+void RyStringRecyclingStart(void)
+{
+    s_recycled.active = true;
+}
+
+void RyStringRecyclingStop(void)
+{
+    s_recycled.active = false;
+    while (s_recycled.count != 0)
+        RyMemoryDeallocate(s_recycled.blocks[--s_recycled.count]);
 }

@@ -491,3 +491,95 @@ TEST(StringStorage, BuffersHandedOverBecomeStorage)
     EXPECT_EQ(TextOf(string), u"\u4E00x");
     RyValueRelease(string);
 }
+
+// Native strings of a few dozen characters reuse the buffers of those released before them.
+// Whatever path then writes to a reused buffer (an append in place, a copy that takes the buffer
+// over from the original it alone holds and grows it, a change to UTF-16, a compaction) keeps to
+// its room, and a string made afterwards from the same buffer never shows another's text.
+TEST(StringStorage, ReusedBuffersKeepEveryStringsTextThroughEveryChange)
+{
+    struct Row
+    {
+        uint32_t length;
+        const char *change;
+    } rows[] = {
+        {31, "append"},  {32, "append"},  {47, "append"},    {63, "append"},    {64, "append"},
+        {32, "thaw"},    {63, "thaw"},    {40, "take over"}, {63, "take over"}, {40, "unicode"},
+        {63, "unicode"}, {33, "compact"}, {63, "compact"},   {50, "release"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.length << " " << row.change);
+        // A released string of the same size first, so that its buffer is the one reused.
+        std::string filler(row.length, 'f');
+        RyStringRef gone;
+        ASSERT_TRUE(RyStringCreateWithNativeChars(filler.data(), row.length, gone));
+        RyValueRelease(gone);
+
+        std::string text;
+        for (uint32_t i = 0; i < row.length; i++)
+            text += char('a' + i % 26);
+        RyStringRef string;
+        ASSERT_TRUE(RyStringCreateWithNativeChars(text.data(), row.length, string));
+        EXPECT_EQ(TextOf(string), std::u16string(text.begin(), text.end()));
+        std::string tail(70, 'x');
+        std::u16string expected(text.begin(), text.end());
+        std::string change = row.change;
+        if (change == "append" || change == "thaw")
+        {
+            RyStringRef copy;
+            if (change == "append")
+                ASSERT_TRUE(RyStringMutableCopyAndRelease(string, copy));
+            else
+                ASSERT_TRUE(RyStringMutableCopy(string, copy));
+            for (char c : tail)
+                ASSERT_TRUE(RyStringAppendNativeChars(copy, &c, 1));
+            EXPECT_EQ(TextOf(copy), expected + std::u16string(tail.begin(), tail.end()));
+            if (change == "thaw")
+            {
+                EXPECT_EQ(TextOf(string), expected);
+                RyValueRelease(string);
+            }
+            RyValueRelease(copy);
+        }
+        else if (change == "take over")
+        {
+            // The copy is the only holder of the original when it first writes: it takes the
+            // original's buffer over.
+            RyStringRef copy;
+            ASSERT_TRUE(RyStringMutableCopy(string, copy));
+            RyValueRelease(string);
+            for (char c : tail)
+                ASSERT_TRUE(RyStringAppendNativeChars(copy, &c, 1));
+            EXPECT_EQ(TextOf(copy), expected + std::u16string(tail.begin(), tail.end()));
+            RyValueRelease(copy);
+        }
+        else if (change == "unicode")
+        {
+            RyStringRef copy;
+            ASSERT_TRUE(RyStringMutableCopyAndRelease(string, copy));
+            ASSERT_TRUE(RyStringAppendChars(copy, u"\u20AC\u4E00", 2));
+            EXPECT_FALSE(RyStringIsNative(copy));
+            EXPECT_EQ(TextOf(copy), expected + u"\u20AC\u4E00");
+            RyValueRelease(copy);
+        }
+        else if (change == "compact")
+        {
+            RyStringRef copy;
+            ASSERT_TRUE(RyStringMutableCopyAndRelease(string, copy));
+            ASSERT_TRUE(RyStringAppendNativeChars(copy, "!", 1));
+            RyStringRef frozen;
+            ASSERT_TRUE(RyStringCopyAndRelease(copy, frozen));
+            EXPECT_EQ(TextOf(frozen), expected + u"!");
+            RyValueRelease(frozen);
+        }
+        else
+            RyValueRelease(string);
+        // The next string of the size reads its own text only.
+        std::string next(row.length, 'n');
+        RyStringRef after;
+        ASSERT_TRUE(RyStringCreateWithNativeChars(next.data(), row.length, after));
+        EXPECT_EQ(TextOf(after), std::u16string(next.begin(), next.end()));
+        RyValueRelease(after);
+    }
+}

@@ -79,6 +79,9 @@ void ClearCell(void *cell, size_t size)
 {
     if (size <= sizeof(FreeCell))
         *static_cast<FreeCell *>(cell) = FreeCell{};
+    else if (size == 2 * sizeof(FreeCell))
+        // A string's cell, the commonest beyond the smallest: cleared without a call too.
+        std::memset(cell, 0, 2 * sizeof(FreeCell));
     else
         std::memset(cell, 0, size);
 }
