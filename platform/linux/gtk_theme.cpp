@@ -265,6 +265,9 @@ RyWidgetInfo Piece(const RyWidgetInfo &info, uint32_t type, uint32_t part)
 // wide) the element is not drawn.
 constexpr double kLargestElement = 8192;
 
+// The menu colours where the look has none: text, highlight, menu, button shadow.
+const char *const kMenuColorFallbacks[4] = {"0,0,0", "255,0,0", "255,255,0", "155,155,155"};
+
 } // namespace
 
 RyGtkTheme::~RyGtkTheme()
@@ -290,8 +293,16 @@ bool RyGtkTheme::Started()
     if (m_start_tried) return m_started;
     m_start_tried = true;
     if (!RyGtkStart()) return false;
+    // Styles are made only once GTK runs; the look is there when it styles a push button.
     m_started = true;
-    const char *fallbacks[4] = {"0,0,0", "255,0,0", "255,255,0", "155,155,155"};
+    m_started = Style(kRyWidgetPushButton) != nullptr;
+    return m_started;
+}
+
+void RyGtkTheme::ReadMenuColors()
+{
+    if (m_menu_colors_read) return;
+    m_menu_colors_read = true;
     struct
     {
         uint32_t type;
@@ -311,10 +322,8 @@ bool RyGtkTheme::Started()
             m_menu_colors[i] = text;
         }
         else
-            m_menu_colors[i] = fallbacks[i];
+            m_menu_colors[i] = kMenuColorFallbacks[i];
     }
-    m_started = Style(kRyWidgetPushButton) != nullptr;
-    return m_started;
 }
 
 void RyGtkTheme::Finalize()
@@ -328,6 +337,7 @@ void RyGtkTheme::Finalize()
     m_loaded = false;
     m_start_tried = false;
     m_started = false;
+    m_menu_colors_read = false;
 }
 
 HostGtkStyle *RyGtkTheme::Style(uint32_t type)
@@ -451,8 +461,13 @@ uint32_t RyGtkTheme::HitTest(const RyWidgetInfo &info, int32_t x, int32_t y,
 bool RyGtkTheme::GetPropertyString(const RyWidgetInfo &info, uint32_t index, const char *&r_text)
 {
     if (info.type != kRyWidgetMenu || index >= m_menu_colors.size()) return false;
-    const char *fallbacks[4] = {"0,0,0", "255,0,0", "255,255,0", "155,155,155"};
-    r_text = Started() ? m_menu_colors[index].c_str() : fallbacks[index];
+    if (!Started())
+    {
+        r_text = kMenuColorFallbacks[index];
+        return true;
+    }
+    ReadMenuColors();
+    r_text = m_menu_colors[index].c_str();
     return true;
 }
 
