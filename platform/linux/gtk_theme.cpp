@@ -202,7 +202,11 @@ Element ElementOf(uint32_t type)
 uint32_t BackingOf(uint32_t type)
 {
     if (type == kRyWidgetTab) return kTabRow;
-    if (type == kRyWidgetTrackVertical || type == kRyWidgetTrackHorizontal) return kScrollbarBody;
+    // The scrollbar's body lies behind its trough and its arrows, whose buttons GTK's themes
+    // often leave without a background of their own.
+    if (type == kRyWidgetTrackVertical || type == kRyWidgetTrackHorizontal ||
+        (type >= kRyWidgetArrowUp && type <= kRyWidgetArrowRight))
+        return kScrollbarBody;
     return 0;
 }
 
@@ -211,6 +215,13 @@ bool IsComposite(uint32_t type)
     return type == kRyWidgetComboBox || type == kRyWidgetComboFieldBox ||
            type == kRyWidgetLittleArrows || type == kRyWidgetScrollbar ||
            type == kRyWidgetProgressBar || type == kRyWidgetSlider || type == kRyWidgetSpinPart;
+}
+
+// A scrollbar, progress bar or slider: a widget laid out by its range.
+bool IsBar(uint32_t type)
+{
+    return type == kRyWidgetScrollbar || type == kRyWidgetLittleArrows ||
+           type == kRyWidgetProgressBar || type == kRyWidgetSlider;
 }
 
 // The GTK state of the widget's state bits.
@@ -483,6 +494,18 @@ bool RyGtkTheme::DrawWidget(RyGContext *context, uint32_t type, const RyThemeDra
 {
     if (info.control == nullptr) return false;
     RyWidgetInfo widget = {type, 0, 0, 0, kRyWidgetDataNone, nullptr, nullptr};
+    if (IsBar(type))
+    {
+        // A bar's state word is already in widget bits, its first two words are the part (in
+        // the theme's numbers) and the attributes, and its pieces lie where its range puts them.
+        widget.state = info.state;
+        widget.part = info.words[0];
+        widget.attributes = info.words[1];
+        widget.data_kind = kRyWidgetDataRange;
+        widget.data = &info.range;
+        widget.extra = info.control;
+        return DrawWidgetInRect(context, widget, info.control->GetRect());
+    }
     if ((info.state & 1) != 0) widget.state |= kRyWidgetStateDisabled;
     if ((info.state & 2) != 0) widget.state |= kRyWidgetStatePressed | kRyWidgetStateMouseOver;
     return DrawWidgetInRect(context, widget, info.control->GetRect());
@@ -608,9 +631,15 @@ bool RyGtkTheme::DrawScrollbar(RyGContext *context, const RyWidgetInfo &info,
                             bar.track_after, nullptr) &&
                 drawn;
     if (bar.has_thumb)
+    {
+        // Under the thumb too, or its rounded ends would show the card through.
+        drawn =
+            DrawElement(context, track, state_of(kRyWidgetPartNone), trough, bar.thumb, nullptr) &&
+            drawn;
         drawn = DrawElement(context, thumb, state_of(kRyWidgetPartThumb), bar.thumb, bar.thumb,
                             nullptr) &&
                 drawn;
+    }
     return drawn;
 }
 
