@@ -35,18 +35,21 @@ enum RyScrollPart : uint32_t
     kRyScrollPartPageInc = 6,
 };
 
-// The theme's widget types and the parts its requests carry.
+// The theme's widget types and the parts its requests carry. The parts are the theme's own
+// numbers (RyWidgetPart), in both directions: what a request names is what the theme draws
+// pressed or hot, and what its hit test answers is the piece it drew under the point, so the
+// arrow at the start of the bar is the decrement arrow either way.
 enum : uint32_t
 {
     kRyThemeWidgetLittleArrows = 19,
     kRyThemeWidgetScrollbar = 24,
     kRyThemeWidgetProgressBar = 44,
     kRyThemeWidgetTrackBar = 49,
-    kRyThemeScrollPartDecrementArrow = 2,
-    kRyThemeScrollPartIncrementArrow = 3,
-    kRyThemeScrollPartTrackBefore = 4,
-    kRyThemeScrollPartTrackAfter = 5,
-    kRyThemeScrollPartThumb = 6,
+    kRyThemeScrollPartDecrementArrow = kRyWidgetPartStartArrow,
+    kRyThemeScrollPartIncrementArrow = kRyWidgetPartEndArrow,
+    kRyThemeScrollPartTrackBefore = kRyWidgetPartTrackBefore,
+    kRyThemeScrollPartTrackAfter = kRyWidgetPartTrackAfter,
+    kRyThemeScrollPartThumb = kRyWidgetPartThumb,
     kRyThemeScrollAttributeShowValue = 0x2000,
     kRyThemeScrollAttributeVertical = 0x4000,
 };

@@ -249,7 +249,7 @@ uint32_t RyScrollbar::GetEffectiveThemeClass() const
 
 void RyScrollbar::GetThemeState(RyThemeDrawInfo &r_info)
 {
-    r_info = {0, {0, 0, 0}, this};
+    r_info = {0, {0, 0, 0}, this, {m_start_value, m_thumb_pos, m_end_value, m_thumb_size}};
     bool pressed = HasState(kRyControlStatePressed);
     bool selected = HasState(kRyControlStateSelected);
     uint32_t state = 0;

@@ -94,6 +94,13 @@ bool s_tried = false;
 bool s_started = false;
 void *s_library = nullptr;
 
+// An environment setting GTK reads as it starts.
+struct ForGtkStart
+{
+    const char *name;
+    const char *value;
+};
+
 bool Bind(void *library)
 {
 #define RY_HOST_GTK_LOOKUP(result, name, parameters)                                               \
@@ -138,16 +145,25 @@ bool RyGtkStart(void)
     }
     // GTK would otherwise set the process locale from the environment, under the engine's feet.
     s_gtk.gtk_disable_setlocale();
-    // GDK would probe the display's GL as it opens it, loading the GL library and its driver
-    // (about half of GTK's start), only to pick visuals for GL drawing in windows of its own;
-    // GTK draws for the engine into image surfaces, and the engine's windows are its own. A GDK_GL
-    // the user set stands, and the engine's children inherit the environment as it was.
-    bool without_gl = getenv("GDK_GL") == nullptr && setenv("GDK_GL", "disable", 0) == 0;
+    // Two settings hold for GTK's start alone, each only where the user set none, so that the
+    // engine's children inherit the environment as it was. GDK would probe the display's GL as
+    // it opens it, loading the GL library and its driver (about half of GTK's start), only to
+    // pick visuals for GL drawing in windows of its own; GTK draws for the engine into image
+    // surfaces, and the engine's windows are its own. And the accessibility bridge would open a
+    // connection of its own to the display and to the accessibility bus (starting a session bus
+    // where none runs) to offer assistive technologies GTK's widgets, of which the engine makes
+    // none: its own controls are what a reader would need.
+    const ForGtkStart settings[] = {{"GDK_GL", "disable"}, {"NO_AT_BRIDGE", "1"}};
+    bool set[2] = {};
+    for (size_t i = 0; i < 2; i++)
+        set[i] = getenv(settings[i].name) == nullptr &&
+                 setenv(settings[i].name, settings[i].value, 0) == 0;
     // The library stays loaded: GTK cannot be unloaded once it has started, and it is asked
     // again for every drawing.
     s_started = s_gtk.gtk_init_check(nullptr, nullptr) != 0;
     if (s_started) s_library = library;
-    if (without_gl) (void)unsetenv("GDK_GL");
+    for (size_t i = 0; i < 2; i++)
+        if (set[i]) (void)unsetenv(settings[i].name);
     // GDK sets its X error handlers for the process as it opens its display, and would drop the
     // errors of the engine's own connection and end the engine its own way when the server goes.
     HostX11ReclaimErrorHandlers();

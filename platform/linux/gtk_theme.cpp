@@ -202,7 +202,11 @@ Element ElementOf(uint32_t type)
 uint32_t BackingOf(uint32_t type)
 {
     if (type == kRyWidgetTab) return kTabRow;
-    if (type == kRyWidgetTrackVertical || type == kRyWidgetTrackHorizontal) return kScrollbarBody;
+    // The scrollbar's body lies behind its trough and its arrows, whose buttons GTK's themes
+    // often leave without a background of their own.
+    if (type == kRyWidgetTrackVertical || type == kRyWidgetTrackHorizontal ||
+        (type >= kRyWidgetArrowUp && type <= kRyWidgetArrowRight))
+        return kScrollbarBody;
     return 0;
 }
 
@@ -211,6 +215,13 @@ bool IsComposite(uint32_t type)
     return type == kRyWidgetComboBox || type == kRyWidgetComboFieldBox ||
            type == kRyWidgetLittleArrows || type == kRyWidgetScrollbar ||
            type == kRyWidgetProgressBar || type == kRyWidgetSlider || type == kRyWidgetSpinPart;
+}
+
+// A scrollbar, progress bar or slider: a widget laid out by its range.
+bool IsBar(uint32_t type)
+{
+    return type == kRyWidgetScrollbar || type == kRyWidgetLittleArrows ||
+           type == kRyWidgetProgressBar || type == kRyWidgetSlider;
 }
 
 // The GTK state of the widget's state bits.
@@ -265,6 +276,9 @@ RyWidgetInfo Piece(const RyWidgetInfo &info, uint32_t type, uint32_t part)
 // wide) the element is not drawn.
 constexpr double kLargestElement = 8192;
 
+// The menu colours where the look has none: text, highlight, menu, button shadow.
+const char *const kMenuColorFallbacks[4] = {"0,0,0", "255,0,0", "255,255,0", "155,155,155"};
+
 } // namespace
 
 RyGtkTheme::~RyGtkTheme()
@@ -290,8 +304,16 @@ bool RyGtkTheme::Started()
     if (m_start_tried) return m_started;
     m_start_tried = true;
     if (!RyGtkStart()) return false;
+    // Styles are made only once GTK runs; the look is there when it styles a push button.
     m_started = true;
-    const char *fallbacks[4] = {"0,0,0", "255,0,0", "255,255,0", "155,155,155"};
+    m_started = Style(kRyWidgetPushButton) != nullptr;
+    return m_started;
+}
+
+void RyGtkTheme::ReadMenuColors()
+{
+    if (m_menu_colors_read) return;
+    m_menu_colors_read = true;
     struct
     {
         uint32_t type;
@@ -311,10 +333,8 @@ bool RyGtkTheme::Started()
             m_menu_colors[i] = text;
         }
         else
-            m_menu_colors[i] = fallbacks[i];
+            m_menu_colors[i] = kMenuColorFallbacks[i];
     }
-    m_started = Style(kRyWidgetPushButton) != nullptr;
-    return m_started;
 }
 
 void RyGtkTheme::Finalize()
@@ -328,6 +348,7 @@ void RyGtkTheme::Finalize()
     m_loaded = false;
     m_start_tried = false;
     m_started = false;
+    m_menu_colors_read = false;
 }
 
 HostGtkStyle *RyGtkTheme::Style(uint32_t type)
@@ -451,8 +472,13 @@ uint32_t RyGtkTheme::HitTest(const RyWidgetInfo &info, int32_t x, int32_t y,
 bool RyGtkTheme::GetPropertyString(const RyWidgetInfo &info, uint32_t index, const char *&r_text)
 {
     if (info.type != kRyWidgetMenu || index >= m_menu_colors.size()) return false;
-    const char *fallbacks[4] = {"0,0,0", "255,0,0", "255,255,0", "155,155,155"};
-    r_text = Started() ? m_menu_colors[index].c_str() : fallbacks[index];
+    if (!Started())
+    {
+        r_text = kMenuColorFallbacks[index];
+        return true;
+    }
+    ReadMenuColors();
+    r_text = m_menu_colors[index].c_str();
     return true;
 }
 
@@ -468,6 +494,18 @@ bool RyGtkTheme::DrawWidget(RyGContext *context, uint32_t type, const RyThemeDra
 {
     if (info.control == nullptr) return false;
     RyWidgetInfo widget = {type, 0, 0, 0, kRyWidgetDataNone, nullptr, nullptr};
+    if (IsBar(type))
+    {
+        // A bar's state word is already in widget bits, its first two words are the part (in
+        // the theme's numbers) and the attributes, and its pieces lie where its range puts them.
+        widget.state = info.state;
+        widget.part = info.words[0];
+        widget.attributes = info.words[1];
+        widget.data_kind = kRyWidgetDataRange;
+        widget.data = &info.range;
+        widget.extra = info.control;
+        return DrawWidgetInRect(context, widget, info.control->GetRect());
+    }
     if ((info.state & 1) != 0) widget.state |= kRyWidgetStateDisabled;
     if ((info.state & 2) != 0) widget.state |= kRyWidgetStatePressed | kRyWidgetStateMouseOver;
     return DrawWidgetInRect(context, widget, info.control->GetRect());
@@ -593,9 +631,15 @@ bool RyGtkTheme::DrawScrollbar(RyGContext *context, const RyWidgetInfo &info,
                             bar.track_after, nullptr) &&
                 drawn;
     if (bar.has_thumb)
+    {
+        // Under the thumb too, or its rounded ends would show the card through.
+        drawn =
+            DrawElement(context, track, state_of(kRyWidgetPartNone), trough, bar.thumb, nullptr) &&
+            drawn;
         drawn = DrawElement(context, thumb, state_of(kRyWidgetPartThumb), bar.thumb, bar.thumb,
                             nullptr) &&
                 drawn;
+    }
     return drawn;
 }
 

@@ -82,8 +82,11 @@ class RyGtkTheme : public RyNativeTheme
     // Every widget type's style, by type, then the private slots.
     static constexpr size_t kStyleCount = 73;
 
-    // Starts GTK and reads the menu colours once, on the first question that needs GTK.
+    // Starts GTK once, on the first question that needs it.
     bool Started();
+    // Reads the menu colours once, when a menu first asks: each is a style of its own to
+    // resolve, which a first window without menus does not need.
+    void ReadMenuColors();
     HostGtkStyle *Style(uint32_t type);
     RyScrollbarMetrics BarMetrics(const RyWidgetInfo &info);
     void LayOutBar(const RyWidgetInfo &info, const RyRectangle &rect, RyScrollbarLayout &r_bar);
@@ -103,7 +106,8 @@ class RyGtkTheme : public RyNativeTheme
     bool m_start_tried = false;
     bool m_started = false;
     std::array<HostGtkStyle *, kStyleCount> m_styles = {};
-    // The menu colours read at load: text, highlight, menu, button shadow.
+    // The menu colours: text, highlight, menu, button shadow.
+    bool m_menu_colors_read = false;
     std::array<std::string, 4> m_menu_colors;
     // The face of the tool tips' font, once asked for.
     RyOwned<RyName> m_tool_tip_face;

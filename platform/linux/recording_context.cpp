@@ -551,6 +551,7 @@ bool RyRecordingContext::DrawTheme(uint32_t type, const RyThemeDrawInfo &info)
         item->state = info.state;
         std::memcpy(item->words, info.words, sizeof item->words);
         item->control = info.control;
+        item->range = info.range;
         Append(item);
     }
     End();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/image.h"
+#include "platform/interface/native_theme.h"
 #include "stack/drawing/bitmap_effects.h"
 #include "stack/drawing/context.h"
 #include "stack/drawing/image_descriptor.h"
@@ -140,6 +141,7 @@ struct RyDisplayTheme : RyDisplayItem
     uint32_t state;
     uint32_t words[3];
     RyControl *control;
+    RyWidgetRange range;
 };
 
 struct RyDisplayGroup : RyDisplayItem

@@ -110,8 +110,10 @@ void Draw(RyContext &target, const RyDisplayItem &item)
     case kRyDisplayTheme:
     {
         const auto &theme = static_cast<const RyDisplayTheme &>(item);
-        RyThemeDrawInfo info{
-            theme.state, {theme.words[0], theme.words[1], theme.words[2]}, theme.control};
+        RyThemeDrawInfo info{theme.state,
+                             {theme.words[0], theme.words[1], theme.words[2]},
+                             theme.control,
+                             theme.range};
         (void)target.DrawTheme(theme.type, info);
         break;
     }

@@ -217,9 +217,15 @@ class RyCard : public RyObject
     bool IsMouseHeld() const { return m_mouse_held; }
     // Whether a pointer press on the card's empty space is drawing out a rubber band.
     bool IsRubberBanding() const { return m_rubber_band; }
-    // The card in the dirty rectangle (drawing.cpp): background, controls in layer order,
-    // border, selection.
+    // The card in the dirty rectangle (drawing.cpp): what lies under the controls, the controls
+    // in layer order, what lies over them.
     void Draw(RyContext &context, const RyRectangle &dirty);
+    // Under the controls: the look's pop-up menu over a menu stack's card, frame and all, or
+    // else the card's background. The tile cache draws it as the card's bottom layer.
+    void DrawUnderControls(RyContext &context, const RyRectangle &dirty);
+    // Over the controls: the card's border, unless the look drew the menu's frame under them,
+    // and the selection. The tile cache draws it as the card's top layer.
+    void DrawOverControls(RyContext &context, const RyRectangle &dirty);
     // The back colour or pattern of the card, over its stack's where the card's lets it show.
     void DrawBackground(RyContext &context, const RyRectangle &dirty);
     // The look's pop-up menu background over a menu stack's card; false when there is no look,
@@ -340,6 +346,9 @@ class RyCard : public RyObject
     uint32_t m_foreground_layer_id = 0;
     uint32_t m_background_layer_id = 0;
     uint32_t m_layers_removed = 0;
+    // The last drawing under the controls was the look's menu, whose frame is its own: the
+    // border over them is left out while it stands (the tile cache may draw either alone).
+    bool m_look_drew_menu = false;
     RyCardCounts *m_counts = nullptr;
     RyCardDrawIndex *m_draw_index = nullptr;
     // Where the last lookup by number found its control: the entry it sits under and how many

@@ -57,13 +57,23 @@ void Fill(RyContext &context, const RyRectangle &dirty, const BackFill &fill, co
 
 void RyCard::Draw(RyContext &context, const RyRectangle &dirty)
 {
-    // A button's menu under the look is the look's pop-up menu, frame and all.
-    bool themed = DrawMenuBackground(context);
-    if (!themed) DrawBackground(context, dirty);
+    DrawUnderControls(context, dirty);
     DrawControls(context, dirty);
     context.SetOpacity(255);
     context.SetInk(kRyInkSrcCopy);
-    if (!themed) DrawBorder(context, dirty);
+    DrawOverControls(context, dirty);
+}
+
+void RyCard::DrawUnderControls(RyContext &context, const RyRectangle &dirty)
+{
+    // A button's menu under the look is the look's pop-up menu, frame and all.
+    m_look_drew_menu = DrawMenuBackground(context);
+    if (!m_look_drew_menu) DrawBackground(context, dirty);
+}
+
+void RyCard::DrawOverControls(RyContext &context, const RyRectangle &dirty)
+{
+    if (!m_look_drew_menu) DrawBorder(context, dirty);
     DrawSelection(context, dirty);
 }
 

@@ -1,6 +1,7 @@
 // The card's side of the stack's tile cache. Each frame describes the card's layers topmost
-// first: its border and selection, then every control as the scenery or the sprite its layer
-// mode asks for, descending into container groups, then its background. The draw callbacks
+// first: what lies over the controls (its border and selection), then every control as the
+// scenery or the sprite its layer mode asks for, descending into container groups, then what
+// lies under them (its background, or the look's menu). The draw callbacks
 // bring the cache's device pixels back to card units and draw through the drawing context as
 // the direct drawing does, so a card composited from tiles shows the same pixels.
 #include <algorithm>
@@ -77,8 +78,7 @@ bool DrawCardForeground(RyObject &object, RyContext &context, const RyRectangle 
     auto &card = static_cast<RyCard &>(object);
     context.SetInk(kRyInkSrcCopy);
     context.SetOpacity(255);
-    card.DrawBorder(context, area);
-    card.DrawSelection(context, area);
+    card.DrawOverControls(context, area);
     return true;
 }
 
@@ -88,7 +88,7 @@ bool DrawCardBackground(RyObject &object, RyContext &context, const RyRectangle 
     if (RyStack *stack = card.GetCardStack()) context.ClipToRect(stack->GetVisibleCardRect());
     context.SetInk(kRyInkSrcCopy);
     context.SetOpacity(255);
-    card.DrawBackground(context, area);
+    card.DrawUnderControls(context, area);
     return true;
 }
 

@@ -238,7 +238,7 @@ RyRectangle RyControl::GetEffectiveRect() const
 
 void RyControl::GetThemeState(RyThemeDrawInfo &r_info)
 {
-    r_info = {0, {0, 0, 0}, this};
+    r_info = {0, {0, 0, 0}, this, {}};
     if ((GetFlags() & kRyObjectFlagDisabled) != 0)
     {
         r_info.state = kRyThemeDrawDisabled;

@@ -9,6 +9,7 @@
 
 #include "objects/object/object.h"
 #include "objects/object/type_codes.h"
+#include "platform/interface/native_theme.h"
 #include "stack/drawing/context.h"
 
 class RyCard;
@@ -88,12 +89,15 @@ enum RyControlMarginsKind : uint32_t
     kRyMarginsFour = 1,
 };
 // What a native theme needs to draw a control's part: the state word (1 disabled, 2 pressed
-// with the mouse inside), three words the part fills in, and the control.
+// with the mouse inside), three words the part fills in, and the control. A bar (a
+// scrollbar, progress bar or slider) also hands over its range and thumb, which the theme
+// lays its pieces out by; other controls leave it zero.
 struct RyThemeDrawInfo
 {
     uint32_t state;
     uint32_t words[3];
     RyControl *control;
+    RyWidgetRange range;
 };
 enum : uint32_t
 {

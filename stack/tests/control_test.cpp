@@ -247,11 +247,13 @@ TEST_F(ControlTest, TheThemeStateOfAPressOrADisabledControl)
         control->MouseEnter();
         control->MouseMove(row.x, row.y);
         control->ChangeState(row.pressed, kRyControlStatePressed);
-        RyThemeDrawInfo info = {9, {9, 9, 9}, nullptr};
+        RyThemeDrawInfo info = {9, {9, 9, 9}, nullptr, {9, 9, 9, 9}};
         control->GetThemeState(info);
         EXPECT_EQ(info.state, row.state);
         EXPECT_EQ(info.words[0] | info.words[1] | info.words[2], 0u);
         EXPECT_EQ(info.control, control);
+        // Only bars hand over a range.
+        EXPECT_EQ(info.range.end - info.range.start, 0.0);
         control->MouseUnfocus();
     }
 }

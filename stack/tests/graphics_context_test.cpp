@@ -389,11 +389,11 @@ class RecordingTheme : public RyNativeTheme
 TEST(GraphicsContextTest, ThemeElementsGoToTheNativeTheme)
 {
     Canvas canvas(4, 4);
-    EXPECT_FALSE(canvas.Context().DrawTheme(3, RyThemeDrawInfo{1, {}, nullptr}))
+    EXPECT_FALSE(canvas.Context().DrawTheme(3, RyThemeDrawInfo{1, {}, nullptr, {}}))
         << "the engine's own theme draws nothing";
     RecordingTheme theme;
     RyNativeThemeSet(&theme);
-    EXPECT_TRUE(canvas.Context().DrawTheme(7, RyThemeDrawInfo{2, {}, nullptr}));
+    EXPECT_TRUE(canvas.Context().DrawTheme(7, RyThemeDrawInfo{2, {}, nullptr, {}}));
     RyNativeThemeSet(nullptr);
     RyGContext *locked;
     ASSERT_TRUE(canvas.Context().LockGraphicsContext(locked));

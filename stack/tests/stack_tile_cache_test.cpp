@@ -1,16 +1,19 @@
 // A stack rendered through its tile cache: the settings that make and size the cache, and a card
 // of controls composited from tiles against the same card drawn directly, also after a control
-// is recoloured (only the tiles under it are drawn again) and with a budget too small for one
-// texture (the card is drawn directly).
+// is recoloured (only the tiles under it are drawn again), with a budget too small for one
+// texture (the card is drawn directly), and a menu's card under a look that draws menus.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/context.h"
 #include "graphics/region.h"
+#include "platform/interface/native_theme.h"
 #include "stack/compositing/tile_cache_internal.h"
 #include "stack/group/group.h"
 #include "stack/tests/stack_test_support.h"
+#include "stack/window/engine_view.h"
 #include "stack/window/memory_surface.h"
 
 namespace
@@ -204,6 +207,42 @@ TEST_F(StackTileCacheTest, ABudgetBelowOneTileDrawsTheCardDirectly)
     stack->RenderTileCacheFrame();
     EXPECT_FALSE(RyTileCacheIsValid(stack->GetTileCache()));
     EXPECT_EQ(Render(), direct);
+}
+
+// A look whose pop-up menu background, frame and all, is opaque green.
+class GreenMenuLook : public RyNativeTheme
+{
+  public:
+    bool DrawMenuBackground(RyGContext *context, const RyRectangle &rect, bool) override
+    {
+        RyGContextSetFillRGBAColor(context, 0, 1, 0, 1);
+        RyGContextAddRectangle(
+            context, {float(rect.x), float(rect.y), float(rect.width), float(rect.height)});
+        RyGContextFill(context);
+        return true;
+    }
+};
+
+// A menu's card under the look is the look's menu in both ways of drawing it: no background or
+// border of the card's own over or around it.
+TEST_F(StackTileCacheTest, AMenuCardUnderTheLookComposesAsItDrawsDirectly)
+{
+    GreenMenuLook look;
+    uint32_t emulated = RyThemeEmulatedLook;
+    RyNativeThemeSet(&look);
+    RyThemeEmulatedLook = 5;
+    stack->SetMenu(true);
+    card->SetRect({0, 0, kWidth, kHeight});
+    Place({0xFFFF, 0, 0}, {20, 20, 60, 30});
+    std::vector<uint32_t> direct = RenderDirectly();
+    std::vector<uint32_t> cached = RenderFromTiles();
+    stack->SetMenu(false);
+    RyThemeEmulatedLook = emulated;
+    RyNativeThemeSet(nullptr);
+    EXPECT_EQ(direct[0], 0xFF00FF00u) << "the look's menu reaches the corner";
+    EXPECT_EQ(direct[size_t(kHeight - 1) * kWidth + kWidth - 1], 0xFF00FF00u);
+    EXPECT_EQ(direct[30 * kWidth + 30], 0xFFFF0000u) << "the item over it";
+    EXPECT_EQ(cached, direct);
 }
 
 } // namespace

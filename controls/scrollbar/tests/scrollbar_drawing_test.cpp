@@ -298,10 +298,12 @@ TEST_F(ScrollbarDrawingTest, TheThemeStateNamesThePressedPart)
         RyScrollPart part;
         uint32_t theme_part;
     };
-    const Row rows[] = {{kRyScrollPartLineDec, 2},
-                        {kRyScrollPartLineInc, 3},
-                        {kRyScrollPartPageDec, 4},
-                        {kRyScrollPartPageInc, 5},
+    // In the theme's numbers: the start arrow 3, the end arrow 2, the track before the thumb 5,
+    // after it 4, the thumb 6.
+    const Row rows[] = {{kRyScrollPartLineDec, 3},
+                        {kRyScrollPartLineInc, 2},
+                        {kRyScrollPartPageDec, 5},
+                        {kRyScrollPartPageInc, 4},
                         {kRyScrollPartBeginning, 6}};
     bar->ChangeState(true, kRyControlStatePressed);
     for (const Row &row : rows)

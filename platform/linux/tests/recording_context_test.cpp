@@ -12,6 +12,7 @@
 #include "graphics/context.h"
 #include "platform/linux/recording_context.h"
 #include "platform/linux/tests/page_renderer.h"
+#include "stack/control/control.h"
 #include "stack/drawing/graphics_context.h"
 #include "stack/tests/null_context.h"
 
@@ -117,6 +118,38 @@ TEST(RecordingContext, SegmentsAreCountedInPairsOfPoints)
         EXPECT_FALSE(RyRecordingContext::Replay(log, *item, {0, 0, 100, 100}, nullptr));
     EXPECT_EQ(log.log,
               (std::vector<std::string>{"line 0,0 50,0", "line 0,10 50,10", "line 0,20 50,20"}));
+}
+
+// Keeps the last theme element replayed into it.
+class ThemeLog : public NullContext
+{
+  public:
+    uint32_t type = 0;
+    RyThemeDrawInfo info = {};
+    bool DrawTheme(uint32_t drawn, const RyThemeDrawInfo &given) override
+    {
+        type = drawn;
+        info = given;
+        return true;
+    }
+};
+
+// A bar's theme element comes back whole: the theme lays the bar out by its range.
+TEST(RecordingContext, AThemeElementReplaysWithItsStatePartAndRange)
+{
+    PageRenderer context(100, 100, true);
+    RyThemeDrawInfo bar = {0x12, {6, 0x4000, 24}, nullptr, {0, 2000, 65535, 8192}};
+    ASSERT_TRUE(context.DrawTheme(24, bar));
+    ThemeLog log;
+    for (const RyDisplayItem *item = context.Root().first; item != nullptr; item = item->next)
+        (void)RyRecordingContext::Replay(log, *item, {0, 0, 100, 100}, nullptr);
+    EXPECT_EQ(log.type, 24u);
+    EXPECT_EQ(log.info.state, 0x12u);
+    EXPECT_EQ(log.info.words[0], 6u);
+    EXPECT_EQ(log.info.words[1], 0x4000u);
+    EXPECT_EQ(log.info.range.value, 2000);
+    EXPECT_EQ(log.info.range.end, 65535);
+    EXPECT_EQ(log.info.range.thumb_size, 8192);
 }
 
 // One scene drawn into any context: rectangles, lines, a polygon, round rectangles, arcs, a

@@ -552,10 +552,13 @@ TEST(GtkThemeStart, NoDisplayLoadsNothing)
     EXPECT_FALSE(Mapped("libgtk-3")) << "a start without a display loads no GTK";
 }
 
+// GTK starts with the accessibility bridge left out and without GL, each by a setting made for
+// its start alone: the one the user left unset is unset again, the one the user set stands.
 TEST(GtkThemeStart, GtkStartsWithTheFirstWidgetAskedAbout)
 {
     setenv("GTK_THEME", "Adwaita", 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
+    unsetenv("NO_AT_BRIDGE");
+    setenv("GDK_GL", "disable", 1);
     std::string display = UseTestDisplay();
     ASSERT_FALSE(display.empty());
     ASSERT_TRUE(HostX11Open(display.c_str()));
@@ -566,6 +569,9 @@ TEST(GtkThemeStart, GtkStartsWithTheFirstWidgetAskedAbout)
     EXPECT_FALSE(Mapped("libgtk-3")) << "a metric needs no GTK";
     EXPECT_TRUE(theme.IsSupported(kRyWidgetPushButton));
     EXPECT_TRUE(Mapped("libgtk-3"));
+    EXPECT_EQ(getenv("NO_AT_BRIDGE"), nullptr);
+    ASSERT_NE(getenv("GDK_GL"), nullptr);
+    EXPECT_STREQ(getenv("GDK_GL"), "disable");
     RyWidgetInfo menu = {kRyWidgetMenu, 0, 0, 0, 0, nullptr, nullptr};
     const char *text = nullptr;
     ASSERT_TRUE(theme.GetPropertyString(menu, 0, text));
@@ -575,6 +581,7 @@ TEST(GtkThemeStart, GtkStartsWithTheFirstWidgetAskedAbout)
     HostX11Close();
     unsetenv("DISPLAY");
     unsetenv("GTK_THEME");
+    unsetenv("GDK_GL");
 }
 
 } // namespace
