@@ -65,6 +65,7 @@ void RyParagraph::ClearLines()
 bool RyParagraph::LayoutIfNeeded(bool force, bool count_lines)
 {
     if (!NeedsLayout() && !force) return false;
+    if (m_host != nullptr) m_host->NoteParagraphLaidOut();
     uint32_t before = count_lines ? GetLineCount() : 0;
     // Levels split runs where they change; a paragraph that cannot make its runs has no lines.
     if (!ComputeLevels() || EnsureBlocks() == nullptr)

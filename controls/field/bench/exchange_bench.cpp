@@ -4,7 +4,8 @@
 // push parser collecting the same tags and text through SAX callbacks; 1 MiB of the field's
 // RTF read back beside `unrtf --text` of the same file (its time on an empty document
 // subtracted); and the text style set and read on every other word of one paragraph, at ten
-// times the words.
+// times the words, in a closed field and in one open on a card (each set marking the paragraph
+// for layout), and apart the one layout the paragraph's height asks for after the sets.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/field/bench/field_bench_main.h"
+#include "controls/field/bench/field_on_card.h"
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
 #include "controls/field/exchange/rtf.h"
@@ -28,8 +29,10 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "graphics/library.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/object/deletion_pool.h"
 #include "script/exec_context.h"
 #include "script/property_slots.h"
 #include "testing/bench_main.h"
@@ -299,45 +302,132 @@ RyPropertyTarget WordOf(RyField &field, int64_t word)
     return target;
 }
 
-void BM_SetTextStyleOfEveryOtherWord(benchmark::State &state)
+// The words of a paragraph in a closed field, or in one open on a card.
+class Words
+{
+  public:
+    Words(int64_t count, bool open)
+    {
+        std::u16string text;
+        for (int64_t i = 0; i < count; i++)
+            text += u"abcdefg ";
+        if (!open)
+        {
+            m_closed = ParagraphOfWords(count);
+            return;
+        }
+        m_open = std::make_unique<RyBenchFieldOnCard>(std::vector<std::u16string>{text}, 400, 300);
+        (void)m_open->Field().Open();
+    }
+    RyField &Field() { return m_open != nullptr ? m_open->Field() : *m_closed; }
+
+  private:
+    std::unique_ptr<RyField> m_closed;
+    std::unique_ptr<RyBenchFieldOnCard> m_open;
+};
+
+void SetEveryOtherWord(RyExecContext &context, RyField &field, int64_t words)
+{
+    const uint16_t bold = 0x57;
+    for (int64_t word = 0; word < words; word += 2)
+        RyFieldChunkAccessors::SetTextStyle(context, WordOf(field, word), &bold);
+}
+
+// The sets alone, or (in an open field, time_layout) the one layout that the paragraph's height
+// asks for after them alone.
+void SetTextStyleOfEveryOtherWord(benchmark::State &state, bool open, bool time_layout)
 {
     RyExecContext context;
-    const uint16_t bold = 0x57;
     for (auto _ : state)
     {
         state.PauseTiming();
-        std::unique_ptr<RyField> field = ParagraphOfWords(state.range(0));
-        state.ResumeTiming();
-        for (int64_t word = 0; word < state.range(0); word += 2)
-            RyFieldChunkAccessors::SetTextStyle(context, WordOf(*field, word), &bold);
+        auto words = std::make_unique<Words>(state.range(0), open);
+        if (!time_layout) state.ResumeTiming();
+        SetEveryOtherWord(context, words->Field(), state.range(0));
+        if (time_layout) state.ResumeTiming();
+        if (time_layout)
+            benchmark::DoNotOptimize(words->Field().GetCardParagraphs(0)->GetHeight(0));
         state.PauseTiming();
-        field.reset();
+        words.reset();
         state.ResumeTiming();
     }
 }
+
+void BM_SetTextStyleOfEveryOtherWord(benchmark::State &state)
+{
+    SetTextStyleOfEveryOtherWord(state, false, false);
+}
 BENCHMARK(BM_SetTextStyleOfEveryOtherWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_GetTextStyleOfEveryOtherWord(benchmark::State &state)
+void BM_SetTextStyleOfEveryOtherWordOpen(benchmark::State &state)
+{
+    SetTextStyleOfEveryOtherWord(state, true, false);
+}
+BENCHMARK(BM_SetTextStyleOfEveryOtherWordOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LayoutAfterSettingEveryOtherWordOpen(benchmark::State &state)
+{
+    SetTextStyleOfEveryOtherWord(state, true, true);
+}
+BENCHMARK(BM_LayoutAfterSettingEveryOtherWordOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+void GetTextStyleOfEveryOtherWord(benchmark::State &state, bool open)
 {
     RyExecContext context;
-    std::unique_ptr<RyField> field = ParagraphOfWords(state.range(0));
-    const uint16_t bold = 0x57;
-    for (int64_t word = 0; word < state.range(0); word += 2)
-        RyFieldChunkAccessors::SetTextStyle(context, WordOf(*field, word), &bold);
+    Words words(state.range(0), open);
+    SetEveryOtherWord(context, words.Field(), state.range(0));
     for (auto _ : state)
         for (int64_t word = 0; word < state.range(0); word += 2)
         {
             uint16_t style = 0;
             RyPropertyMixedSlot<void *> slot = {false, &style};
-            RyFieldChunkAccessors::GetTextStyle(context, WordOf(*field, word), &slot);
+            RyFieldChunkAccessors::GetTextStyle(context, WordOf(words.Field(), word), &slot);
             benchmark::DoNotOptimize(style);
         }
 }
+
+void BM_GetTextStyleOfEveryOtherWord(benchmark::State &state)
+{
+    GetTextStyleOfEveryOtherWord(state, false);
+}
 BENCHMARK(BM_GetTextStyleOfEveryOtherWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_GetTextStyleOfEveryOtherWordOpen(benchmark::State &state)
+{
+    GetTextStyleOfEveryOtherWord(state, true);
+}
+BENCHMARK(BM_GetTextStyleOfEveryOtherWordOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+void Before()
+{
+    RyBenchRequire(RyGInitialize());
+    RyBenchRequire(RyPredefinedNamesInitialize());
+    RyBenchRequire(RyDeletionPoolsInitialize());
+    RyDispatcher = new RyDispatch;
+}
+
+void After()
+{
+    delete RyDispatcher;
+    RyDispatcher = nullptr;
+    RyDeletionPoolDrainCurrent();
+    RyDeletionPoolsFinalize();
+    RyPredefinedNamesFinalize();
+    RyGFinalize();
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RyFieldBenchmarkMain(argc, argv);
+    return RyBenchmarkMain(argc, argv, Before, After);
 }

@@ -56,6 +56,7 @@ class RyMarkupBuffer
     }
 
     size_t Size() const { return m_used; }
+    std::string_view View() const { return {m_bytes, m_used}; }
     // The bytes written; throws std::bad_alloc when there is no memory for them.
     std::string Text() const { return std::string(m_bytes, m_used); }
 
