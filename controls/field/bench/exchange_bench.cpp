@@ -1,11 +1,12 @@
 // A styled field's text formats beside their baselines, in the same run: HTML and RTF written
-// beside the plain text of the same field at 100 KiB and 1 MiB of text, and beside the bare
-// walk that drives both writers; 1 MiB of the field's HTML read back beside libxml2's HTML
-// push parser collecting the same tags and text through SAX callbacks; 1 MiB of the field's
-// RTF read back beside `unrtf --text` of the same file (its time on an empty document
-// subtracted); and the text style set and read on every other word of one paragraph, at ten
-// times the words, in a closed field and in one open on a card (each set marking the paragraph
-// for layout), and apart the one layout the paragraph's height asks for after the sets.
+// beside the plain text of the same field at 100 KiB and 1 MiB of text (and at 1 MiB without
+// the room an earlier export kept), and beside the bare walk that drives both writers; 1 MiB of
+// the field's HTML read back beside libxml2's HTML push parser collecting the same tags and
+// text through SAX callbacks; 1 MiB of the field's RTF read back beside `unrtf --text` of the
+// same file (its time on an empty document subtracted); and the text style set and read on
+// every other word of one paragraph, at ten times the words, in a closed field and in one open
+// on a card (each set marking the paragraph for layout), and apart the one layout the
+// paragraph's height asks for after the sets.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 
@@ -21,6 +22,7 @@
 #include "controls/field/bench/field_on_card.h"
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
+#include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/exchange/rtf.h"
 #include "controls/field/field.h"
 #include "controls/field/field_chunk_properties.h"
@@ -153,6 +155,35 @@ void BM_ExportRtfText(benchmark::State &state)
         benchmark::DoNotOptimize(Rtf(*field));
 }
 BENCHMARK(BM_ExportRtfText)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// One export with no room kept from an earlier one: a buffer too large to keep is made and let
+// go untimed first, taking the kept room with it.
+void ExportOnce(benchmark::State &state, std::string (*write)(const RyField &))
+{
+    std::unique_ptr<RyField> field = MakeField(ParagraphsFor(state.range(0)));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            RyMarkupBuffer too_large;
+            (void)too_large.Room(size_t(16) << 20);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(write(*field));
+    }
+}
+
+void BM_ExportHtmlTextOnce(benchmark::State &state)
+{
+    ExportOnce(state, Html);
+}
+BENCHMARK(BM_ExportHtmlTextOnce)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_ExportRtfTextOnce(benchmark::State &state)
+{
+    ExportOnce(state, Rtf);
+}
+BENCHMARK(BM_ExportRtfTextOnce)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // The walk both writers are driven by, its pieces only counted: what the styled exports cost
 // before they write a byte.

@@ -96,7 +96,36 @@ struct InlineState
 
     bool IsOpen(uint32_t slot) const { return (open & (1u << slot)) != 0; }
     void Open(uint32_t slot) { open |= 1u << slot; }
+    // Every value alike, texts by their strings: what makes two changes write the same.
+    bool operator==(const InlineState &) const = default;
 };
+
+// The open slots innermost last, a slot and one a half-byte each.
+uint64_t PackSlots(const std::vector<uint32_t> &slots)
+{
+    uint64_t packed = 0;
+    for (size_t i = 0; i < slots.size(); i++)
+        packed |= uint64_t(slots[i] + 1) << (4 * i);
+    return packed;
+}
+
+void UnpackSlots(uint64_t packed, std::vector<uint32_t> &r_slots)
+{
+    r_slots.clear();
+    for (; packed != 0; packed >>= 4)
+        r_slots.push_back(uint32_t(packed & 0xF) - 1);
+}
+
+// A change of the inline elements between two pieces, and the markup it wrote: runs styled
+// alike in paragraph after paragraph make the same few changes over and over.
+struct InlineChange
+{
+    InlineState from, to;
+    uint64_t from_slots = UINT64_MAX;
+    uint64_t to_slots = 0;
+    std::string markup;
+};
+constexpr size_t kKeptChanges = 8;
 
 // Whether a character goes out as itself: printable ASCII that is not markup where it stands.
 bool IsPlain(uint32_t unit, bool attribute)
@@ -153,6 +182,9 @@ struct Writer
     std::vector<uint32_t> lists;
     InlineState written;
     std::vector<uint32_t> open;
+    InlineChange changes[kKeptChanges];
+    size_t next_change = 0;
+    size_t last_change = kKeptChanges - 1;
     // The field's own font and colour, for the effective form.
     RyStringRef field_face = nullptr;
     uint16_t field_size = 0;
@@ -482,10 +514,32 @@ struct Writer
         open.push_back(slot);
         written.Open(slot);
     }
-    void Piece(const RyFieldExportData &data)
+    // Closes and opens the slots from what is written to what is wanted.
+    void ChangeInline()
     {
-        wanted = {};
-        Wanted(data, wanted);
+        uint64_t from_slots = PackSlots(open);
+        // The changes come round in the order they were last made: the search starts after
+        // the one found last.
+        for (size_t i = 0; i < kKeptChanges; i++)
+        {
+            size_t at = (last_change + 1 + i) % kKeptChanges;
+            const InlineChange &change = changes[at];
+            if (change.from_slots == from_slots && change.from.open == written.open &&
+                change.to.open == wanted.open && change.from == written && change.to == wanted)
+            {
+                out.Put(change.markup);
+                UnpackSlots(change.to_slots, open);
+                written = wanted;
+                last_change = at;
+                return;
+            }
+        }
+        last_change = next_change;
+        InlineChange &change = changes[next_change];
+        next_change = (next_change + 1) % kKeptChanges;
+        change.from_slots = UINT64_MAX;
+        change.from = written;
+        size_t mark = out.Size();
         // The slots in order, visiting only the open ones.
         for (uint32_t slots = written.open; slots != 0; slots &= slots - 1)
         {
@@ -500,6 +554,16 @@ struct Writer
         // Every slot still open is wanted with the values it was opened with; every other
         // wanted one was opened just now.
         written = wanted;
+        change.to = wanted;
+        change.to_slots = PackSlots(open);
+        change.markup.assign(out.View().substr(mark));
+        change.from_slots = from_slots;
+    }
+    void Piece(const RyFieldExportData &data)
+    {
+        wanted = {};
+        Wanted(data, wanted);
+        ChangeInline();
         if (data.run != nullptr && data.run->IsImage())
         {
             out.Put("<img src=\"");

@@ -117,7 +117,34 @@ struct CharState
     RyStringRef link = nullptr;
     bool has_metadata = false;
     RyStringRef metadata = nullptr;
+
+    // Every value alike, texts by their strings: what makes two changes write the same.
+    bool operator==(const CharState &) const = default;
 };
+
+// The groups a run opens (a link, metadata, a background) over the field's text, outermost
+// first; at most three deep.
+constexpr uint32_t kGroupStates = 4;
+
+bool SameStates(const CharState *a, const CharState *b, uint32_t depth)
+{
+    for (uint32_t i = 0; i <= depth; i++)
+        if (!(a[i] == b[i])) return false;
+    return true;
+}
+
+// A change of groups and character words between two pieces and the markup it wrote: runs
+// styled alike in paragraph after paragraph make the same few changes over and over.
+struct GroupChange
+{
+    uint32_t from_depth = UINT32_MAX;
+    CharState from[kGroupStates];
+    CharState state;
+    uint32_t to_depth = 0;
+    CharState to[kGroupStates];
+    std::string markup;
+};
+constexpr size_t kKeptChanges = 8;
 
 // The structure of one list: bits 0-3 its levels, then three bits per level of its style
 // less one.
@@ -233,8 +260,11 @@ struct Writer
     uint32_t signature = 0;
     RyMarkupBuffer out;
     CharState default_state;
-    CharState stack[4];
+    CharState stack[kGroupStates];
     uint32_t depth = 0;
+    GroupChange changes[kKeptChanges];
+    size_t next_change = 0;
+    size_t last_change = kKeptChanges - 1;
     uint32_t paragraphs = 0;
     // Collecting alone, writing alone with the tables whole, or both.
     enum Mode
@@ -571,9 +601,33 @@ struct Writer
         depth++;
     }
 
-    void Piece(const RyFieldExportData &data, bool unicode)
+    // Closes and opens groups and writes the character words from the written state to the
+    // piece's.
+    void ChangeGroups(const CharState &state)
     {
-        CharState state = ComputeState(data, mode == kBoth);
+        // The changes come round in the order they were last made: the search starts after
+        // the one found last.
+        for (size_t i = 0; i < kKeptChanges; i++)
+        {
+            size_t at = (last_change + 1 + i) % kKeptChanges;
+            const GroupChange &change = changes[at];
+            if (change.from_depth == depth && change.state == state &&
+                SameStates(change.from, stack, depth))
+            {
+                out.Put(change.markup);
+                depth = change.to_depth;
+                std::copy(change.to, change.to + depth + 1, stack);
+                last_change = at;
+                return;
+            }
+        }
+        last_change = next_change;
+        GroupChange &change = changes[next_change];
+        next_change = (next_change + 1) % kKeptChanges;
+        change.from_depth = UINT32_MAX;
+        std::copy(stack, stack + depth + 1, change.from);
+        uint32_t from_depth = depth;
+        size_t mark = out.Size();
         if (!SameLink(state, stack[depth]) || !SameMetadata(state, stack[depth]) ||
             state.background != stack[depth].background)
             CloseGroups();
@@ -606,6 +660,16 @@ struct Writer
         }
         WriteCharFormat(out, stack[depth], state);
         stack[depth] = state;
+        change.state = state;
+        change.to_depth = depth;
+        std::copy(stack, stack + depth + 1, change.to);
+        change.markup.assign(out.View().substr(mark));
+        change.from_depth = from_depth;
+    }
+
+    void Piece(const RyFieldExportData &data, bool unicode)
+    {
+        ChangeGroups(ComputeState(data, mode == kBoth));
         if (!unicode)
         {
             bytes.resize(data.length);
