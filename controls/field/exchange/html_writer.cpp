@@ -1,6 +1,7 @@
 // The HTML writer over the export walk: lists opened and closed as paragraph depths change,
 // the paragraph's attributes on its "p", and thirteen inline slots ("a" outermost to "font"
 // innermost) kept open across runs while they stay wanted.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -68,6 +69,9 @@ enum Slot : uint32_t
 const std::string_view kSlotTags[kSlotCount] = {"a",         "span", "i",   "b",         "strike",
                                                 "u",         "sup",  "sub", "condensed", "expanded",
                                                 "threedbox", "box",  "font"};
+const std::string_view kSlotCloseTags[kSlotCount] = {
+    "</a>",   "</span>",      "</i>",        "</b>",         "</strike>", "</u>",   "</sup>",
+    "</sub>", "</condensed>", "</expanded>", "</threedbox>", "</box>",    "</font>"};
 const std::string_view kListTypes[] = {"", "disc", "circle", "square", "1", "a", "A", "i", "I"};
 const std::string_view kAlignNames[] = {"left", "center", "right", "justify"};
 
@@ -82,48 +86,64 @@ bool HasUnits(RyStringRef string)
 // them.
 struct InlineState
 {
-    uint32_t open = 0;
     RyStringRef link = nullptr;
-    bool href = false;
     RyStringRef metadata = nullptr;
-    int32_t shift = 0;
     RyStringRef face = nullptr;
-    uint16_t size = 0;
-    bool has_color = false;
+    uint32_t open = 0;
+    int32_t shift = 0;
     uint32_t color = 0;
-    bool has_background = false;
     uint32_t background = 0;
+    uint16_t size = 0;
+    bool href = false;
+    bool has_color = false;
+    bool has_background = false;
+    // Named, so that the record has no padding and its bytes say all it holds.
+    uint8_t unused[3] = {};
 
     bool IsOpen(uint32_t slot) const { return (open & (1u << slot)) != 0; }
     void Open(uint32_t slot) { open |= 1u << slot; }
     // Every value alike, texts by their strings: what makes two changes write the same.
-    bool operator==(const InlineState &) const = default;
+    bool operator==(const InlineState &other) const
+    {
+        return std::memcmp(this, &other, sizeof other) == 0;
+    }
 };
+static_assert(sizeof(InlineState) == 3 * sizeof(RyStringRef) + 4 * 4 + 2 + 3 + 3,
+              "an InlineState has no padding");
 
-// The open slots innermost last, a slot and one a half-byte each.
-uint64_t PackSlots(const std::vector<uint32_t> &slots)
+// The open slots innermost last, a slot and one a half-byte each from the low end up.
+struct SlotStack
 {
     uint64_t packed = 0;
-    for (size_t i = 0; i < slots.size(); i++)
-        packed |= uint64_t(slots[i] + 1) << (4 * i);
-    return packed;
-}
+    uint32_t count = 0;
 
-void UnpackSlots(uint64_t packed, std::vector<uint32_t> &r_slots)
-{
-    r_slots.clear();
-    for (; packed != 0; packed >>= 4)
-        r_slots.push_back(uint32_t(packed & 0xF) - 1);
-}
+    bool operator==(const SlotStack &) const = default;
+    bool Empty() const { return count == 0; }
+    void Push(uint32_t slot)
+    {
+        packed |= uint64_t(slot + 1) << (4 * count);
+        count++;
+    }
+    uint32_t Pop()
+    {
+        count--;
+        uint32_t slot = uint32_t((packed >> (4 * count)) & 0xF) - 1;
+        packed &= ~(uint64_t(0xF) << (4 * count));
+        return slot;
+    }
+};
 
 // A change of the inline elements between two pieces, and the markup it wrote: runs styled
 // alike in paragraph after paragraph make the same few changes over and over.
 struct InlineChange
 {
     InlineState from, to;
-    uint64_t from_slots = UINT64_MAX;
-    uint64_t to_slots = 0;
+    // None before the change is first made.
+    SlotStack from_slots = {UINT64_MAX, 0};
+    SlotStack to_slots;
     std::string markup;
+    // The change made after this one last time, which is tried first.
+    size_t following = 0;
 };
 constexpr size_t kKeptChanges = 8;
 
@@ -181,7 +201,7 @@ struct Writer
     InlineState wanted;
     std::vector<uint32_t> lists;
     InlineState written;
-    std::vector<uint32_t> open;
+    SlotStack open;
     InlineChange changes[kKeptChanges];
     size_t next_change = 0;
     size_t last_change = kKeptChanges - 1;
@@ -252,9 +272,16 @@ struct Writer
     {
         if (RyStringIsNative(string))
         {
-            native.resize(length);
-            native.resize(RyStringGetNativeChars(string, {start, length}, native.data()));
-            Escaped(reinterpret_cast<const uint8_t *>(native.data()), native.size(), attribute);
+            // Copied out rather than asked where they lie, which costs more for a piece.
+            if (native.size() < length) native.resize(length);
+            uint32_t count = RyStringGetNativeChars(string, {start, length}, native.data());
+            Escaped(reinterpret_cast<const uint8_t *>(native.data()), count, attribute);
+            return;
+        }
+        if (const char16_t *chars = RyStringGetUnicodeCharPtr(string))
+        {
+            uint32_t total = RyStringGetLength(string);
+            if (start < total) Escaped(chars + start, std::min(length, total - start), attribute);
             return;
         }
         units.resize(length);
@@ -447,18 +474,12 @@ struct Writer
             r_wanted.metadata = own.metadata;
         }
     }
-    void CloseTag(uint32_t slot)
-    {
-        out.Put("</");
-        out.Put(kSlotTags[slot]);
-        out.Put('>');
-    }
+    void CloseTag(uint32_t slot) { out.Put(kSlotCloseTags[slot]); }
     void CloseDownTo(uint32_t slot)
     {
-        while (!open.empty())
+        while (!open.Empty())
         {
-            uint32_t top = open.back();
-            open.pop_back();
+            uint32_t top = open.Pop();
             CloseTag(top);
             // The values a closed slot kept are never compared.
             written.open &= ~(1u << top);
@@ -511,33 +532,34 @@ struct Writer
             out.Put('>');
             break;
         }
-        open.push_back(slot);
+        open.Push(slot);
         written.Open(slot);
     }
     // Closes and opens the slots from what is written to what is wanted.
     void ChangeInline()
     {
-        uint64_t from_slots = PackSlots(open);
-        // The changes come round in the order they were last made: the search starts after
-        // the one found last.
+        SlotStack from_slots = open;
+        // The change that followed the last one before is tried first, then the others.
         for (size_t i = 0; i < kKeptChanges; i++)
         {
-            size_t at = (last_change + 1 + i) % kKeptChanges;
+            size_t at = (changes[last_change].following + i) % kKeptChanges;
             const InlineChange &change = changes[at];
             if (change.from_slots == from_slots && change.from.open == written.open &&
                 change.to.open == wanted.open && change.from == written && change.to == wanted)
             {
                 out.Put(change.markup);
-                UnpackSlots(change.to_slots, open);
+                open = change.to_slots;
                 written = wanted;
+                changes[last_change].following = at;
                 last_change = at;
                 return;
             }
         }
+        changes[last_change].following = next_change;
         last_change = next_change;
         InlineChange &change = changes[next_change];
         next_change = (next_change + 1) % kKeptChanges;
-        change.from_slots = UINT64_MAX;
+        change.from_slots = {UINT64_MAX, 0};
         change.from = written;
         size_t mark = out.Size();
         // The slots in order, visiting only the open ones.
@@ -555,7 +577,7 @@ struct Writer
         // wanted one was opened just now.
         written = wanted;
         change.to = wanted;
-        change.to_slots = PackSlots(open);
+        change.to_slots = open;
         change.markup.assign(out.View().substr(mark));
         change.from_slots = from_slots;
     }

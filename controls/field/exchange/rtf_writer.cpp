@@ -108,19 +108,26 @@ enum : uint8_t
 // held: the walk's paragraphs keep them.
 struct CharState
 {
-    uint8_t flags = 0;
+    RyStringRef link = nullptr;
+    RyStringRef metadata = nullptr;
     int32_t font = -1;
     int32_t size = -1;
     int32_t color = -1;
     int32_t background = -1;
+    uint8_t flags = 0;
     bool has_link = false;
-    RyStringRef link = nullptr;
     bool has_metadata = false;
-    RyStringRef metadata = nullptr;
+    // Named, so that the record has no padding and its bytes say all it holds.
+    uint8_t unused[5] = {};
 
     // Every value alike, texts by their strings: what makes two changes write the same.
-    bool operator==(const CharState &) const = default;
+    bool operator==(const CharState &other) const
+    {
+        return std::memcmp(this, &other, sizeof other) == 0;
+    }
 };
+static_assert(sizeof(CharState) == 2 * sizeof(RyStringRef) + 4 * 4 + 3 + 5,
+              "a CharState has no padding");
 
 // The groups a run opens (a link, metadata, a background) over the field's text, outermost
 // first; at most three deep.
@@ -143,6 +150,8 @@ struct GroupChange
     uint32_t to_depth = 0;
     CharState to[kGroupStates];
     std::string markup;
+    // The change made after this one last time, which is tried first.
+    size_t following = 0;
 };
 constexpr size_t kKeptChanges = 8;
 
@@ -605,11 +614,10 @@ struct Writer
     // piece's.
     void ChangeGroups(const CharState &state)
     {
-        // The changes come round in the order they were last made: the search starts after
-        // the one found last.
+        // The change that followed the last one before is tried first, then the others.
         for (size_t i = 0; i < kKeptChanges; i++)
         {
-            size_t at = (last_change + 1 + i) % kKeptChanges;
+            size_t at = (changes[last_change].following + i) % kKeptChanges;
             const GroupChange &change = changes[at];
             if (change.from_depth == depth && change.state == state &&
                 SameStates(change.from, stack, depth))
@@ -617,10 +625,12 @@ struct Writer
                 out.Put(change.markup);
                 depth = change.to_depth;
                 std::copy(change.to, change.to + depth + 1, stack);
+                changes[last_change].following = at;
                 last_change = at;
                 return;
             }
         }
+        changes[last_change].following = next_change;
         last_change = next_change;
         GroupChange &change = changes[next_change];
         next_change = (next_change + 1) % kKeptChanges;
@@ -672,10 +682,9 @@ struct Writer
         ChangeGroups(ComputeState(data, mode == kBoth));
         if (!unicode)
         {
-            bytes.resize(data.length);
-            bytes.resize(
-                RyStringGetNativeChars(data.text, {data.start, data.length}, bytes.data()));
-            WriteNative(out, bytes.data(), bytes.size());
+            if (bytes.size() < data.length) bytes.resize(data.length);
+            WriteNative(out, bytes.data(),
+                        RyStringGetNativeChars(data.text, {data.start, data.length}, bytes.data()));
             return;
         }
         units.resize(data.length);
