@@ -194,6 +194,7 @@ struct Writer
     RyMarkupBuffer out;
     // The text being written as units or bytes, a reference being escaped, and the units of
     // two texts being compared, kept for their storage.
+    RyExchangeTextChars chars;
     std::u16string units;
     std::string native;
     std::string reference;
@@ -270,18 +271,17 @@ struct Writer
     // [start, start + length) of the text, native text read as its bytes.
     void EscapedText(RyStringRef string, uint32_t start, uint32_t length, bool attribute)
     {
+        chars.Find(string);
+        if (const char *bytes = chars.Native())
+            return Escaped(reinterpret_cast<const uint8_t *>(bytes + start),
+                           chars.Count(start, length), attribute);
+        if (const char16_t *at = chars.Units())
+            return Escaped(at + start, chars.Count(start, length), attribute);
         if (RyStringIsNative(string))
         {
-            // Copied out rather than asked where they lie, which costs more for a piece.
-            if (native.size() < length) native.resize(length);
-            uint32_t count = RyStringGetNativeChars(string, {start, length}, native.data());
-            Escaped(reinterpret_cast<const uint8_t *>(native.data()), count, attribute);
-            return;
-        }
-        if (const char16_t *chars = RyStringGetUnicodeCharPtr(string))
-        {
-            uint32_t total = RyStringGetLength(string);
-            if (start < total) Escaped(chars + start, std::min(length, total - start), attribute);
+            native.resize(length);
+            native.resize(RyStringGetNativeChars(string, {start, length}, native.data()));
+            Escaped(reinterpret_cast<const uint8_t *>(native.data()), native.size(), attribute);
             return;
         }
         units.resize(length);

@@ -295,6 +295,7 @@ struct Writer
     // a piece.
     std::u16string left, right, units;
     std::string bytes, chunk;
+    RyExchangeTextChars chars;
 
     bool SameLink(const CharState &a, const CharState &b)
     {
@@ -680,11 +681,16 @@ struct Writer
     void Piece(const RyFieldExportData &data, bool unicode)
     {
         ChangeGroups(ComputeState(data, mode == kBoth));
+        chars.Find(data.text);
+        if (!unicode && chars.Native() != nullptr)
+            return WriteNative(out, chars.Native() + data.start,
+                               chars.Count(data.start, data.length));
         if (!unicode)
         {
-            if (bytes.size() < data.length) bytes.resize(data.length);
-            WriteNative(out, bytes.data(),
-                        RyStringGetNativeChars(data.text, {data.start, data.length}, bytes.data()));
+            bytes.resize(data.length);
+            bytes.resize(
+                RyStringGetNativeChars(data.text, {data.start, data.length}, bytes.data()));
+            WriteNative(out, bytes.data(), bytes.size());
             return;
         }
         units.resize(data.length);
