@@ -8,6 +8,7 @@
 
 #include "controls/field/block.h"
 #include "controls/field/field.h"
+#include "controls/field/field_export.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "controls/image/bitmap.h"
@@ -322,6 +323,27 @@ TEST_F(FieldChunkProperties, SetsOfAnOpenParagraphWaitForOneLayout)
     (void)Paragraph(0)->LayoutIfNeeded(true, false);
     EXPECT_EQ(Read(kRyPropertyFormattedRect, 16, 23), rect) << "the lines a layout makes now";
     EXPECT_FALSE(Paragraph(0)->NeedsLayout());
+}
+
+TEST_F(FieldChunkProperties, TheFormattedTextOfAParagraphAwaitingLayoutIsItsNewLines)
+{
+    // A style set and cleared again leaves three equal runs side by side, which the layout the
+    // walk asks for joins (and cuts at the lines): the walk must not hold runs across it, here
+    // from inside the middle one.
+    std::u16string text;
+    for (int i = 0; i < 40; i++)
+        text += u"abcdefg ";
+    SetText(text);
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 8, 15, "bold"));
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 8, 15, ""));
+    ASSERT_TRUE(Paragraph(0)->NeedsLayout());
+    ASSERT_EQ(RunCount(0), 3u);
+    RyOwned<RyString> first, again;
+    ASSERT_TRUE(field->ExportFormattedText(0, 10, kRyFieldExportEnd, first.out()));
+    EXPECT_FALSE(Paragraph(0)->NeedsLayout());
+    ASSERT_TRUE(field->ExportFormattedText(0, 10, kRyFieldExportEnd, again.out()));
+    EXPECT_TRUE(RyStringIsEqualTo(first, again, kRyStringOptionExact));
+    EXPECT_GT(Paragraph(0)->GetLineCount(), 1u);
 }
 
 TEST_F(FieldChunkProperties, TheTextOfARangeAndWhereItStarts)
