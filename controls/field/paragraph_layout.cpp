@@ -126,6 +126,14 @@ void RyParagraph::LayoutWrapped()
     }
     while (old != nullptr)
         delete RyDListNode::RemoveFrom(old->Prev(), old);
+    // The runs a cut handed on to the next line are pointed at their segments once, here.
+    if (RyDListNode *ring = m_segments)
+        for (RyDListNode *segment = ring;;)
+        {
+            static_cast<RyLineSegment *>(segment)->ClaimRuns();
+            segment = segment->Next();
+            if (segment == ring) break;
+        }
     m_blocks_changed = false;
 }
 

@@ -323,6 +323,22 @@ TEST_F(FieldChunkProperties, SetsOfAnOpenParagraphWaitForOneLayout)
     (void)Paragraph(0)->LayoutIfNeeded(true, false);
     EXPECT_EQ(Read(kRyPropertyFormattedRect, 16, 23), rect) << "the lines a layout makes now";
     EXPECT_FALSE(Paragraph(0)->NeedsLayout());
+    // Every run of the many lines knows the segment that holds it.
+    uint32_t runs = 0;
+    for (RyLine *line = Paragraph(0)->GetLines();; line = static_cast<RyLine *>(line->Next()))
+    {
+        for (RyLineSegment *segment = line->GetFirstSegment();; segment = segment->GetNext())
+        {
+            for (RyBlock *run = segment->GetFirstRun();; run = run->GetNext(), runs++)
+            {
+                EXPECT_EQ(run->GetSegment(), segment) << run->GetStart();
+                if (run == segment->GetLastRun()) break;
+            }
+            if (segment == line->GetLastSegment()) break;
+        }
+        if (line->Next() == Paragraph(0)->GetLines()) break;
+    }
+    EXPECT_GT(runs, Paragraph(0)->GetLineCount());
 }
 
 TEST_F(FieldChunkProperties, TheFormattedTextOfAParagraphAwaitingLayoutIsItsNewLines)
