@@ -1,7 +1,6 @@
 // The HTML writer over the export walk: lists opened and closed as paragraph depths change,
 // the paragraph's attributes on its "p", and thirteen inline slots ("a" outermost to "font"
 // innermost) kept open across runs while they stay wanted.
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>

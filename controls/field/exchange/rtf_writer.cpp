@@ -455,7 +455,7 @@ struct Writer
         return a.font == b.font && a.color == b.color && a.background == b.background;
     }
 
-    // The header, into out, from the whole tables.
+    // The header, from the whole tables.
     void WriteHeader(RyMarkupBuffer &x_out)
     {
         x_out.Put("{\\rtf1\\ansi ");
@@ -563,7 +563,8 @@ struct Writer
             out.Put("\\ilvl");
             out.PutNumber(level);
             out.Put("{\\listtext\\tab");
-            // Skip paragraphs write list labels without any list.
+            // Labels are in the field's own style, numbered from the tables as they stand;
+            // whether the whole tables number it alike is asked at the end.
             if (mode == kBoth && !used_default)
             {
                 default_state = DefaultState();
@@ -770,7 +771,7 @@ uint32_t EffectiveColor(RyField &field, uint32_t property, bool &r_has)
            (color.color.blue >> 8);
 }
 
-// The fields' own font and colours the writer needs.
+// The field's own font and colours, for the writer.
 void TakeFieldStyle(const RyField &field, Writer &x_writer)
 {
     auto &object = const_cast<RyField &>(field);
