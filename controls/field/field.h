@@ -256,6 +256,8 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t GetPartialLayoutCount() const { return m_layout_replaced_count; }
     // How many edits redrew only their paragraph rather than the whole field.
     uint32_t GetParagraphRedrawCount() const { return m_paragraph_redraw_count; }
+    // How many times one of its paragraphs was laid out, by whatever asked.
+    uint32_t GetParagraphLayoutCount() const { return m_paragraph_layout_count; }
     int32_t GetHScroll() const { return m_h_scroll; }
     int32_t GetVScroll() const { return m_v_scroll; }
     // Scrolls by the delta within the limits; answers normal when nothing moved, else the
@@ -297,6 +299,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     // again and redraws it, one going away leaving its runs without it. Answers whether the
     // text shows the image.
     RyImage *OpenParagraphImage(RyStringRef source) override;
+    void NoteParagraphLaidOut() const override { m_paragraph_layout_count++; }
     bool ImageChanged(RyObject *image, bool going) override;
     void SetTextDirection(int32_t direction) { m_text_direction = direction; }
     // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify. Their text is the names
@@ -621,6 +624,7 @@ class RyField : public RyFieldControl, public RyParagraphField
     uint32_t m_layout_count = 0;
     uint32_t m_layout_replaced_count = 0;
     uint32_t m_paragraph_redraw_count = 0;
+    mutable uint32_t m_paragraph_layout_count = 0;
     // The line an edit of one paragraph falls in, as it was laid out before the edit.
     struct EditedLine
     {

@@ -1,8 +1,8 @@
 // Text properties of a range of a field's characters: one walk that reads a property over the
 // runs the range covers (a value where they agree, "mixed" where they do not) and one that
 // changes it, cutting the runs at the range's edges. A change lays out and redraws what it
-// touched: the whole field once at the end for the properties that move text about, only the
-// touched paragraphs for the others.
+// touched: the whole field once at the end for the properties that move text about; for the
+// others the touched paragraphs are marked for layout at their next use and redrawn.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,10 @@ class RyFieldChunkChange
     // The located start of the range; a null paragraph when the part has no text.
     RyFieldChunkStart Begin(bool relayout, RyField &field, uint32_t part_id, uint32_t start,
                             uint32_t end);
-    // A paragraph the walk changed and, without relayout, laid out again.
-    void NoteParagraph(RyParagraph &paragraph, bool lines_changed);
+    // A paragraph the walk changed: one laid out again in other lines redraws the field; one
+    // still needing layout may move what follows it, so the damage reaches the text's bottom;
+    // any other is redrawn where it is.
+    void NoteParagraph(RyParagraph &paragraph, bool lines_changed = false);
     bool IsRelayouting() const { return m_relayout; }
     void End();
 
@@ -42,6 +44,7 @@ class RyFieldChunkChange
     int32_t m_v_scroll = 0;
     RyRectangle m_dirty{};
     bool m_whole = false;
+    bool m_to_bottom = false;
     bool m_visible = false;
     bool m_relayout = false;
     RyField *m_field = nullptr;
@@ -169,8 +172,9 @@ void RyFieldSetRunProperty(RyExecContext &context, RyField &field, bool relayout
         paragraph->NoteChunkBlock(block);
         if (split) paragraph->NoteRunsChanged();
         if (!layout_on_split || split) paragraph->NoteNeedsLayout();
-        if (!change.IsRelayouting() && paragraph->IsOpen() && paragraph->NeedsLayout())
-            change.NoteParagraph(*paragraph, paragraph->LayoutIfNeeded(false, true));
+        // The paragraph is laid out when next asked for its lines, once for however many
+        // sets come first.
+        if (!change.IsRelayouting() && paragraph->IsOpen()) change.NoteParagraph(*paragraph);
         if (failed || context.HasError()) break;
         int64_t length = int64_t(paragraph->GetLength()) + 1;
         to -= length;

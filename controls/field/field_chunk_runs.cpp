@@ -40,13 +40,14 @@ RyFieldChunkStart RyFieldChunkChange::Begin(bool relayout, RyField &field, uint3
     m_v_scroll = field.GetVScroll();
     m_dirty = field.GetRect();
     m_whole = false;
+    m_to_bottom = false;
     RyParagraph *first = field.GetCardParagraphs(part_id);
     m_visible =
         field.GetOpenCount() != 0 && first != nullptr && first == field.GetCardParagraphs(0);
     RyFieldChunkStart at = RyFieldLocateChunk(first, start, end);
     if (m_visible && !relayout)
     {
-        // The damage starts at the located paragraph's top and grows by each one laid out.
+        // The damage starts at the located paragraph's top and grows by each one changed.
         int64_t top = field.GetTextOriginY();
         int32_t fixed = field.GetFixedLineHeight();
         for (RyParagraph *paragraph = first; paragraph != at.paragraph;
@@ -62,8 +63,10 @@ RyFieldChunkStart RyFieldChunkChange::Begin(bool relayout, RyField &field, uint3
 void RyFieldChunkChange::NoteParagraph(RyParagraph &paragraph, bool lines_changed)
 {
     if (!m_visible) return;
-    if (lines_changed)
-        m_whole = true;
+    if (lines_changed) m_whole = true;
+    // Its height would lay it out now, which waits for whoever needs its lines.
+    else if (paragraph.NeedsLayout())
+        m_to_bottom = true;
     else
         m_dirty.height = uint32_t(std::min<int64_t>(
             int64_t(m_dirty.height) + paragraph.GetHeight(m_field->GetFixedLineHeight()),
@@ -83,6 +86,12 @@ void RyFieldChunkChange::End()
     }
     else if (m_whole)
         m_dirty = m_field->GetRect();
+    else if (m_to_bottom)
+    {
+        RyRectangle area = m_field->GetTextArea();
+        int64_t bottom = int64_t(area.y) + area.height;
+        m_dirty.height = uint32_t(std::max<int64_t>(0, bottom - m_dirty.y));
+    }
     m_field->RedrawRect(m_dirty);
 }
 

@@ -125,10 +125,11 @@ bool SameStyle(const RyBlock &a, const RyBlock &b, uint32_t flags)
     return (flags & kRyFieldExportRunStyles) == 0 || a.SameStyle(b, true);
 }
 
-const RyBlock *NextBlock(const RyParagraph &paragraph, const RyBlock *block)
+// The run after the block in the ring whose head is given, null after the last.
+const RyBlock *NextBlock(const RyBlock *head, const RyBlock *block)
 {
     const RyBlock *next = static_cast<const RyBlock *>(block->Next());
-    return next == paragraph.GetBlocks() ? nullptr : next;
+    return next == head ? nullptr : next;
 }
 
 // The end of the line that holds the index, where lines are laid out; else none.
@@ -146,31 +147,36 @@ uint32_t LineEnd(RyParagraph &paragraph, uint32_t index)
 bool WalkPieces(RyParagraph &paragraph, uint32_t flags, uint32_t start, uint32_t limit,
                 RyFieldExportData &x_data, RyFieldExportCallback callback, void *context)
 {
+    bool lines = (flags & kRyFieldExportLineBreaks) != 0;
+    // Laying the paragraph out joins and cuts its runs: done before any is held, not when the
+    // first line end is asked for.
+    if (lines && paragraph.IsOpen() && !paragraph.IsHidden())
+        (void)paragraph.LayoutIfNeeded(false, false);
     RyStringRef text = paragraph.GetText();
     RyFieldExportEvent event =
         RyStringIsNative(text) ? kRyFieldExportNativeText : kRyFieldExportUnicodeText;
-    bool lines = (flags & kRyFieldExportLineBreaks) != 0;
-    const RyBlock *block = paragraph.GetBlocks();
+    const RyBlock *head = paragraph.GetBlocks();
+    const RyBlock *block = head;
     for (uint32_t at = start; at < limit;)
     {
         // The run that holds the position, past empty ones.
         while (block != nullptr && (block->GetLength() == 0 || block->GetEnd() <= at))
-            block = NextBlock(paragraph, block);
+            block = NextBlock(head, block);
         uint32_t end = limit;
         const RyBlock *first = block;
         if (block != nullptr)
         {
             end = block->GetEnd();
-            for (const RyBlock *next = NextBlock(paragraph, block);
+            for (const RyBlock *next = NextBlock(head, block);
                  next != nullptr && end < limit &&
                  (next->GetLength() == 0 || SameStyle(*first, *next, flags));
-                 next = NextBlock(paragraph, next))
+                 next = NextBlock(head, next))
             {
                 block = next;
                 end = std::max(end, next->GetEnd());
             }
             // A lone last run ends the paragraph however long it says it is.
-            if (NextBlock(paragraph, block) == nullptr) end = std::max(end, limit);
+            if (NextBlock(head, block) == nullptr) end = std::max(end, limit);
         }
         bool at_line_end = false;
         if (lines)

@@ -33,6 +33,11 @@ class RyLineSegment : public RyDListNode
 
     // The runs from first to last in text order, each pointed at the segment.
     void SetRuns(RyBlock *first, RyBlock *last);
+    // The same without pointing the runs at it, which fitting does for each run it scans and
+    // ClaimRuns for all when the lines are done: the rest of a paragraph handed on line after
+    // line would otherwise be walked once a line.
+    void SetRunsUnclaimed(RyBlock *first, RyBlock *last);
+    void ClaimRuns();
     RyBlock *GetFirstRun() const { return m_first; }
     RyBlock *GetLastRun() const { return m_last; }
     RyBlock *GetFirstVisualRun() const { return m_first_visual; }

@@ -28,13 +28,23 @@ bool RyLineSegment::VGrid() const
 
 void RyLineSegment::SetRuns(RyBlock *first, RyBlock *last)
 {
+    SetRunsUnclaimed(first, last);
+    ClaimRuns();
+}
+
+void RyLineSegment::SetRunsUnclaimed(RyBlock *first, RyBlock *last)
+{
     m_first = m_first_visual = first;
     m_last = m_last_visual = last;
     m_width = 0;
-    for (RyBlock *run = first;; run = run->GetNext())
+}
+
+void RyLineSegment::ClaimRuns()
+{
+    for (RyBlock *run = m_first;; run = run->GetNext())
     {
         run->SetSegment(this);
-        if (run == last) break;
+        if (run == m_last) break;
     }
 }
 
@@ -148,6 +158,8 @@ RyLine *RyLineSegment::Fit(float room)
     float x = 0;
     for (RyBlock *run = m_first;; run = run->GetNext())
     {
+        // Finding a break asks whether the run starts its segment.
+        run->SetSegment(this);
         run->ClearWidth();
         uint32_t found = 0;
         bool fits = false;
@@ -234,7 +246,7 @@ RyLine *RyLineSegment::Fit(float room)
             return nullptr;
         }
         RyBlock *last = m_last;
-        copy->SetRuns(at->GetNext(), last);
+        copy->SetRunsUnclaimed(at->GetNext(), last);
         InsertAfter(copy);
         SetRuns(m_first, at);
         moved = copy;

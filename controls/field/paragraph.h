@@ -61,6 +61,9 @@ class RyParagraphField
         (void)source;
         return nullptr;
     }
+    // Told of each layout of one of its paragraphs, so that the field can say how often
+    // changes cost one.
+    virtual void NoteParagraphLaidOut() const {}
 };
 
 // List styles: 0 none, 1 disc, 2 circle, 3 square, 4 decimal, 5 lower latin, 6 upper latin,

@@ -65,6 +65,7 @@ void RyParagraph::ClearLines()
 bool RyParagraph::LayoutIfNeeded(bool force, bool count_lines)
 {
     if (!NeedsLayout() && !force) return false;
+    if (m_host != nullptr) m_host->NoteParagraphLaidOut();
     uint32_t before = count_lines ? GetLineCount() : 0;
     // Levels split runs where they change; a paragraph that cannot make its runs has no lines.
     if (!ComputeLevels() || EnsureBlocks() == nullptr)
@@ -125,6 +126,14 @@ void RyParagraph::LayoutWrapped()
     }
     while (old != nullptr)
         delete RyDListNode::RemoveFrom(old->Prev(), old);
+    // The runs a cut handed on to the next line are pointed at their segments once, here.
+    if (RyDListNode *ring = m_segments)
+        for (RyDListNode *segment = ring;;)
+        {
+            static_cast<RyLineSegment *>(segment)->ClaimRuns();
+            segment = segment->Next();
+            if (segment == ring) break;
+        }
     m_blocks_changed = false;
 }
 

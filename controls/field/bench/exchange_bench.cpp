@@ -1,10 +1,12 @@
 // A styled field's text formats beside their baselines, in the same run: HTML and RTF written
-// beside the plain text of the same field at 100 KiB and 1 MiB of text, and beside the bare
-// walk that drives both writers; 1 MiB of the field's HTML read back beside libxml2's HTML
-// push parser collecting the same tags and text through SAX callbacks; 1 MiB of the field's
-// RTF read back beside `unrtf --text` of the same file (its time on an empty document
-// subtracted); and the text style set and read on every other word of one paragraph, at ten
-// times the words.
+// beside the plain text of the same field at 100 KiB and 1 MiB of text (and at 1 MiB without
+// the room an earlier export kept), and beside the bare walk that drives both writers; 1 MiB of
+// the field's HTML read back beside libxml2's HTML push parser collecting the same tags and
+// text through SAX callbacks; 1 MiB of the field's RTF read back beside `unrtf --text` of the
+// same file (its time on an empty document subtracted); and the text style set and read on
+// every other word of one paragraph, at ten times the words, in a closed field and in one open
+// on a card (each set marking the paragraph for layout), and apart the one layout the
+// paragraph's height asks for after the sets.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 
@@ -17,9 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/field/bench/field_bench_main.h"
+#include "controls/field/bench/field_on_card.h"
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
+#include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/exchange/rtf.h"
 #include "controls/field/field.h"
 #include "controls/field/field_chunk_properties.h"
@@ -28,8 +31,10 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "graphics/library.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/object/deletion_pool.h"
 #include "script/exec_context.h"
 #include "script/property_slots.h"
 #include "testing/bench_main.h"
@@ -150,6 +155,35 @@ void BM_ExportRtfText(benchmark::State &state)
         benchmark::DoNotOptimize(Rtf(*field));
 }
 BENCHMARK(BM_ExportRtfText)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// One export with no room kept from an earlier one: a buffer too large to keep is made and let
+// go untimed first, taking the kept room with it.
+void ExportOnce(benchmark::State &state, std::string (*write)(const RyField &))
+{
+    std::unique_ptr<RyField> field = MakeField(ParagraphsFor(state.range(0)));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            RyMarkupBuffer too_large;
+            (void)too_large.Room(size_t(16) << 20);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(write(*field));
+    }
+}
+
+void BM_ExportHtmlTextOnce(benchmark::State &state)
+{
+    ExportOnce(state, Html);
+}
+BENCHMARK(BM_ExportHtmlTextOnce)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_ExportRtfTextOnce(benchmark::State &state)
+{
+    ExportOnce(state, Rtf);
+}
+BENCHMARK(BM_ExportRtfTextOnce)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // The walk both writers are driven by, its pieces only counted: what the styled exports cost
 // before they write a byte.
@@ -299,45 +333,132 @@ RyPropertyTarget WordOf(RyField &field, int64_t word)
     return target;
 }
 
-void BM_SetTextStyleOfEveryOtherWord(benchmark::State &state)
+// The words of a paragraph in a closed field, or in one open on a card.
+class Words
+{
+  public:
+    Words(int64_t count, bool open)
+    {
+        std::u16string text;
+        for (int64_t i = 0; i < count; i++)
+            text += u"abcdefg ";
+        if (!open)
+        {
+            m_closed = ParagraphOfWords(count);
+            return;
+        }
+        m_open = std::make_unique<RyBenchFieldOnCard>(std::vector<std::u16string>{text}, 400, 300);
+        (void)m_open->Field().Open();
+    }
+    RyField &Field() { return m_open != nullptr ? m_open->Field() : *m_closed; }
+
+  private:
+    std::unique_ptr<RyField> m_closed;
+    std::unique_ptr<RyBenchFieldOnCard> m_open;
+};
+
+void SetEveryOtherWord(RyExecContext &context, RyField &field, int64_t words)
+{
+    const uint16_t bold = 0x57;
+    for (int64_t word = 0; word < words; word += 2)
+        RyFieldChunkAccessors::SetTextStyle(context, WordOf(field, word), &bold);
+}
+
+// The sets alone, or (in an open field, time_layout) the one layout that the paragraph's height
+// asks for after them alone.
+void SetTextStyleOfEveryOtherWord(benchmark::State &state, bool open, bool time_layout)
 {
     RyExecContext context;
-    const uint16_t bold = 0x57;
     for (auto _ : state)
     {
         state.PauseTiming();
-        std::unique_ptr<RyField> field = ParagraphOfWords(state.range(0));
-        state.ResumeTiming();
-        for (int64_t word = 0; word < state.range(0); word += 2)
-            RyFieldChunkAccessors::SetTextStyle(context, WordOf(*field, word), &bold);
+        auto words = std::make_unique<Words>(state.range(0), open);
+        if (!time_layout) state.ResumeTiming();
+        SetEveryOtherWord(context, words->Field(), state.range(0));
+        if (time_layout) state.ResumeTiming();
+        if (time_layout)
+            benchmark::DoNotOptimize(words->Field().GetCardParagraphs(0)->GetHeight(0));
         state.PauseTiming();
-        field.reset();
+        words.reset();
         state.ResumeTiming();
     }
 }
+
+void BM_SetTextStyleOfEveryOtherWord(benchmark::State &state)
+{
+    SetTextStyleOfEveryOtherWord(state, false, false);
+}
 BENCHMARK(BM_SetTextStyleOfEveryOtherWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_GetTextStyleOfEveryOtherWord(benchmark::State &state)
+void BM_SetTextStyleOfEveryOtherWordOpen(benchmark::State &state)
+{
+    SetTextStyleOfEveryOtherWord(state, true, false);
+}
+BENCHMARK(BM_SetTextStyleOfEveryOtherWordOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LayoutAfterSettingEveryOtherWordOpen(benchmark::State &state)
+{
+    SetTextStyleOfEveryOtherWord(state, true, true);
+}
+BENCHMARK(BM_LayoutAfterSettingEveryOtherWordOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+void GetTextStyleOfEveryOtherWord(benchmark::State &state, bool open)
 {
     RyExecContext context;
-    std::unique_ptr<RyField> field = ParagraphOfWords(state.range(0));
-    const uint16_t bold = 0x57;
-    for (int64_t word = 0; word < state.range(0); word += 2)
-        RyFieldChunkAccessors::SetTextStyle(context, WordOf(*field, word), &bold);
+    Words words(state.range(0), open);
+    SetEveryOtherWord(context, words.Field(), state.range(0));
     for (auto _ : state)
         for (int64_t word = 0; word < state.range(0); word += 2)
         {
             uint16_t style = 0;
             RyPropertyMixedSlot<void *> slot = {false, &style};
-            RyFieldChunkAccessors::GetTextStyle(context, WordOf(*field, word), &slot);
+            RyFieldChunkAccessors::GetTextStyle(context, WordOf(words.Field(), word), &slot);
             benchmark::DoNotOptimize(style);
         }
 }
+
+void BM_GetTextStyleOfEveryOtherWord(benchmark::State &state)
+{
+    GetTextStyleOfEveryOtherWord(state, false);
+}
 BENCHMARK(BM_GetTextStyleOfEveryOtherWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_GetTextStyleOfEveryOtherWordOpen(benchmark::State &state)
+{
+    GetTextStyleOfEveryOtherWord(state, true);
+}
+BENCHMARK(BM_GetTextStyleOfEveryOtherWordOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+void Before()
+{
+    RyBenchRequire(RyGInitialize());
+    RyBenchRequire(RyPredefinedNamesInitialize());
+    RyBenchRequire(RyDeletionPoolsInitialize());
+    RyDispatcher = new RyDispatch;
+}
+
+void After()
+{
+    delete RyDispatcher;
+    RyDispatcher = nullptr;
+    RyDeletionPoolDrainCurrent();
+    RyDeletionPoolsFinalize();
+    RyPredefinedNamesFinalize();
+    RyGFinalize();
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RyFieldBenchmarkMain(argc, argv);
+    return RyBenchmarkMain(argc, argv, Before, After);
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/bench/field_on_card.h"
 #include "controls/field/field.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
@@ -32,8 +33,6 @@
 #include "objects/engine/predefined_names.h"
 #include "objects/object/deletion_pool.h"
 #include "objects/object/object.h"
-#include "stack/card/card.h"
-#include "stack/core/stack.h"
 #include "stack/drawing/graphics_context.h"
 #include "testing/bench_main.h"
 
@@ -310,6 +309,9 @@ BENCHMARK(BM_LayoutCombiningMarks)
 constexpr int kScreenLines = 40;
 constexpr int kLineHeight = 15;
 constexpr int kScreenWidth = kWrapWidth + 16;
+// A field the size of a screenful of those lines.
+constexpr uint16_t kFieldWidth = kScreenWidth + 4;
+constexpr uint16_t kFieldHeight = kScreenLines * kLineHeight + 4;
 
 // The first line of each of the first 40 paragraphs, a paragraph of its own each.
 const std::vector<std::u16string> &ScreenLines()
@@ -409,55 +411,6 @@ void BM_ShapeAndShowGlyphs(benchmark::State &state)
 }
 BENCHMARK(BM_ShapeAndShowGlyphs)->Unit(benchmark::kMicrosecond);
 
-// A field of the texts, a paragraph each, on the card of a stack in DejaVu Sans 12, the size of
-// a screenful of 40 lines; opened when asked.
-class FieldOnCard
-{
-  public:
-    explicit FieldOnCard(const std::vector<std::u16string> &texts)
-    {
-        m_stack = new RyStack;
-        RyOwned<RyName> name;
-        RyBenchRequire(RyNameCreateWithNativeChars("DejaVu Sans", 11, name.out()));
-        m_stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, name, kSize, 0);
-        RyDispatcher->AppendStack(m_stack);
-        auto *card = new RyCard;
-        card->SetId(m_stack->NextObjectId());
-        m_stack->AddCard(card);
-        m_field = new RyField;
-        m_field->SetId(m_stack->NextObjectId());
-        m_field->SetRect(
-            {0, 0, int16_t(kScreenWidth + 4), int16_t(kScreenLines * kLineHeight + 4)});
-        card->AttachControl(m_field, nullptr);
-        std::u16string all;
-        for (const std::u16string &text : texts)
-            all += (all.empty() ? u"" : u"\n") + text;
-        RyOwned<RyString> string;
-        RyBenchRequire(RyStringCreateWithChars(all.data(), uint32_t(all.size()), string.out()));
-        RyBenchRequire(m_field->SetText(0, string));
-        (void)m_stack->Open();
-        (void)card->Open();
-        m_card = card;
-    }
-    ~FieldOnCard()
-    {
-        while (m_field->GetOpenCount() != 0)
-            (void)m_field->Close();
-        while (m_card->GetOpenCount() != 0)
-            (void)m_card->Close();
-        while (m_stack->GetOpenCount() != 0)
-            (void)m_stack->Close();
-        RyDispatcher->RemoveStack(m_stack);
-        delete m_stack;
-    }
-    RyField &Field() { return *m_field; }
-
-  private:
-    RyStack *m_stack = nullptr;
-    RyCard *m_card = nullptr;
-    RyField *m_field = nullptr;
-};
-
 // Lines of about 60 units of Latin words, a paragraph each.
 std::vector<std::u16string> LatinParagraphs(uint32_t count)
 {
@@ -473,7 +426,8 @@ std::vector<std::u16string> LatinParagraphs(uint32_t count)
 // measures its runs afresh.
 void BM_OpenField(benchmark::State &state)
 {
-    FieldOnCard on_card(LatinParagraphs(uint32_t(state.range(0))));
+    RyBenchFieldOnCard on_card(LatinParagraphs(uint32_t(state.range(0))), kFieldWidth,
+                               kFieldHeight);
     for (auto _ : state)
     {
         (void)on_card.Field().Open();
@@ -499,7 +453,7 @@ BENCHMARK(BM_OpenField)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 // A scroll by one line down and back in a field of 10,000 paragraphs: nothing is laid out.
 void BM_ScrollOneLine(benchmark::State &state)
 {
-    FieldOnCard on_card(LatinParagraphs(10000));
+    RyBenchFieldOnCard on_card(LatinParagraphs(10000), kFieldWidth, kFieldHeight);
     RyField &field = on_card.Field();
     (void)field.Open();
     int32_t line = field.GetFixedLineHeight();
@@ -515,7 +469,7 @@ BENCHMARK(BM_ScrollOneLine)->Unit(benchmark::kMicrosecond);
 // out alone.
 void LightRelayout(benchmark::State &state, bool whole_field)
 {
-    FieldOnCard on_card(LatinParagraphs(10000));
+    RyBenchFieldOnCard on_card(LatinParagraphs(10000), kFieldWidth, kFieldHeight);
     RyField &field = on_card.Field();
     (void)field.Open();
     RyParagraph *changed = field.GetCardParagraphs(0);
@@ -571,7 +525,7 @@ std::vector<std::u16string> ShownLines(RyField &field)
 
 void BM_DrawFieldScreenful(benchmark::State &state)
 {
-    FieldOnCard on_card(Texts(1024));
+    RyBenchFieldOnCard on_card(Texts(1024), kFieldWidth, kFieldHeight);
     RyField &field = on_card.Field();
     (void)field.Open();
     RyGraphicsContext context(kScreenWidth + 4, kScreenLines * kLineHeight + 4, false);
@@ -592,7 +546,7 @@ void BM_ShapeAndShowFieldLines(benchmark::State &state)
 {
     std::vector<std::u16string> lines;
     {
-        FieldOnCard on_card(Texts(1024));
+        RyBenchFieldOnCard on_card(Texts(1024), kFieldWidth, kFieldHeight);
         (void)on_card.Field().Open();
         lines = ShownLines(on_card.Field());
     }

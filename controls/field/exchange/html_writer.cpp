@@ -68,6 +68,9 @@ enum Slot : uint32_t
 const std::string_view kSlotTags[kSlotCount] = {"a",         "span", "i",   "b",         "strike",
                                                 "u",         "sup",  "sub", "condensed", "expanded",
                                                 "threedbox", "box",  "font"};
+const std::string_view kSlotCloseTags[kSlotCount] = {
+    "</a>",   "</span>",      "</i>",        "</b>",         "</strike>", "</u>",   "</sup>",
+    "</sub>", "</condensed>", "</expanded>", "</threedbox>", "</box>",    "</font>"};
 const std::string_view kListTypes[] = {"", "disc", "circle", "square", "1", "a", "A", "i", "I"};
 const std::string_view kAlignNames[] = {"left", "center", "right", "justify"};
 
@@ -82,21 +85,66 @@ bool HasUnits(RyStringRef string)
 // them.
 struct InlineState
 {
-    uint32_t open = 0;
     RyStringRef link = nullptr;
-    bool href = false;
     RyStringRef metadata = nullptr;
-    int32_t shift = 0;
     RyStringRef face = nullptr;
-    uint16_t size = 0;
-    bool has_color = false;
+    uint32_t open = 0;
+    int32_t shift = 0;
     uint32_t color = 0;
-    bool has_background = false;
     uint32_t background = 0;
+    uint16_t size = 0;
+    bool href = false;
+    bool has_color = false;
+    bool has_background = false;
+    // Named, so that the record has no padding and its bytes say all it holds.
+    uint8_t unused[3] = {};
 
     bool IsOpen(uint32_t slot) const { return (open & (1u << slot)) != 0; }
     void Open(uint32_t slot) { open |= 1u << slot; }
+    // Every value alike, texts by their strings: what makes two changes write the same.
+    bool operator==(const InlineState &other) const
+    {
+        return std::memcmp(this, &other, sizeof other) == 0;
+    }
 };
+static_assert(sizeof(InlineState) == 3 * sizeof(RyStringRef) + 4 * 4 + 2 + 3 + 3,
+              "an InlineState has no padding");
+
+// The open slots innermost last, a slot and one a half-byte each from the low end up.
+struct SlotStack
+{
+    uint64_t packed = 0;
+    uint32_t count = 0;
+
+    bool operator==(const SlotStack &) const = default;
+    bool Empty() const { return count == 0; }
+    void Push(uint32_t slot)
+    {
+        packed |= uint64_t(slot + 1) << (4 * count);
+        count++;
+    }
+    uint32_t Pop()
+    {
+        count--;
+        uint32_t slot = uint32_t((packed >> (4 * count)) & 0xF) - 1;
+        packed &= ~(uint64_t(0xF) << (4 * count));
+        return slot;
+    }
+};
+
+// A change of the inline elements between two pieces, and the markup it wrote: runs styled
+// alike in paragraph after paragraph make the same few changes over and over.
+struct InlineChange
+{
+    InlineState from, to;
+    // None before the change is first made.
+    SlotStack from_slots = {UINT64_MAX, 0};
+    SlotStack to_slots;
+    std::string markup;
+    // The change made after this one last time, which is tried first.
+    size_t following = 0;
+};
+constexpr size_t kKeptChanges = 8;
 
 // Whether a character goes out as itself: printable ASCII that is not markup where it stands.
 bool IsPlain(uint32_t unit, bool attribute)
@@ -145,6 +193,7 @@ struct Writer
     RyMarkupBuffer out;
     // The text being written as units or bytes, a reference being escaped, and the units of
     // two texts being compared, kept for their storage.
+    RyExchangeTextChars chars;
     std::u16string units;
     std::string native;
     std::string reference;
@@ -152,7 +201,10 @@ struct Writer
     InlineState wanted;
     std::vector<uint32_t> lists;
     InlineState written;
-    std::vector<uint32_t> open;
+    SlotStack open;
+    InlineChange changes[kKeptChanges];
+    size_t next_change = 0;
+    size_t last_change = kKeptChanges - 1;
     // The field's own font and colour, for the effective form.
     RyStringRef field_face = nullptr;
     uint16_t field_size = 0;
@@ -218,6 +270,12 @@ struct Writer
     // [start, start + length) of the text, native text read as its bytes.
     void EscapedText(RyStringRef string, uint32_t start, uint32_t length, bool attribute)
     {
+        chars.Find(string);
+        if (const char *bytes = chars.Native())
+            return Escaped(reinterpret_cast<const uint8_t *>(bytes + start),
+                           chars.Count(start, length), attribute);
+        if (const char16_t *at = chars.Units())
+            return Escaped(at + start, chars.Count(start, length), attribute);
         if (RyStringIsNative(string))
         {
             native.resize(length);
@@ -415,18 +473,12 @@ struct Writer
             r_wanted.metadata = own.metadata;
         }
     }
-    void CloseTag(uint32_t slot)
-    {
-        out.Put("</");
-        out.Put(kSlotTags[slot]);
-        out.Put('>');
-    }
+    void CloseTag(uint32_t slot) { out.Put(kSlotCloseTags[slot]); }
     void CloseDownTo(uint32_t slot)
     {
-        while (!open.empty())
+        while (!open.Empty())
         {
-            uint32_t top = open.back();
-            open.pop_back();
+            uint32_t top = open.Pop();
             CloseTag(top);
             // The values a closed slot kept are never compared.
             written.open &= ~(1u << top);
@@ -479,13 +531,36 @@ struct Writer
             out.Put('>');
             break;
         }
-        open.push_back(slot);
+        open.Push(slot);
         written.Open(slot);
     }
-    void Piece(const RyFieldExportData &data)
+    // Closes and opens the slots from what is written to what is wanted.
+    void ChangeInline()
     {
-        wanted = {};
-        Wanted(data, wanted);
+        SlotStack from_slots = open;
+        // The change that followed the last one before is tried first, then the others.
+        for (size_t i = 0; i < kKeptChanges; i++)
+        {
+            size_t at = (changes[last_change].following + i) % kKeptChanges;
+            const InlineChange &change = changes[at];
+            if (change.from_slots == from_slots && change.from.open == written.open &&
+                change.to.open == wanted.open && change.from == written && change.to == wanted)
+            {
+                out.Put(change.markup);
+                open = change.to_slots;
+                written = wanted;
+                changes[last_change].following = at;
+                last_change = at;
+                return;
+            }
+        }
+        changes[last_change].following = next_change;
+        last_change = next_change;
+        InlineChange &change = changes[next_change];
+        next_change = (next_change + 1) % kKeptChanges;
+        change.from_slots = {UINT64_MAX, 0};
+        change.from = written;
+        size_t mark = out.Size();
         // The slots in order, visiting only the open ones.
         for (uint32_t slots = written.open; slots != 0; slots &= slots - 1)
         {
@@ -500,6 +575,16 @@ struct Writer
         // Every slot still open is wanted with the values it was opened with; every other
         // wanted one was opened just now.
         written = wanted;
+        change.to = wanted;
+        change.to_slots = open;
+        change.markup.assign(out.View().substr(mark));
+        change.from_slots = from_slots;
+    }
+    void Piece(const RyFieldExportData &data)
+    {
+        wanted = {};
+        Wanted(data, wanted);
+        ChangeInline();
         if (data.run != nullptr && data.run->IsImage())
         {
             out.Put("<img src=\"");

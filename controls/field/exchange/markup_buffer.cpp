@@ -1,5 +1,5 @@
-// The markup buffer's room: grown by doubling, and the room of a buffer that goes kept for the
-// thread's next one unless it grew beyond what is worth holding on to.
+// The markup buffer's room: grown by doubling, and the largest room of the buffers that go kept
+// for the thread's next one unless it grew beyond what is worth holding on to.
 #include "controls/field/exchange/markup_buffer.h"
 
 #include <cstdlib>
@@ -32,8 +32,10 @@ RyMarkupBuffer::RyMarkupBuffer() : m_bytes(t_kept.bytes), m_capacity(t_kept.capa
 
 RyMarkupBuffer::~RyMarkupBuffer()
 {
-    if (m_capacity <= kMostKept && t_kept.bytes == nullptr)
+    // A small buffer going after a large one keeps the large one's room.
+    if (m_capacity <= kMostKept && m_capacity >= t_kept.capacity)
     {
+        std::free(t_kept.bytes);
         t_kept.bytes = m_bytes;
         t_kept.capacity = m_capacity;
         return;

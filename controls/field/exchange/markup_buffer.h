@@ -31,8 +31,27 @@ class RyMarkupBuffer
 
     void Put(std::string_view text)
     {
-        std::memcpy(Room(text.size()), text.data(), text.size());
-        m_used += text.size();
+        size_t count = text.size();
+        char *at = Room(count);
+        const char *from = text.data();
+        // Most markup is a few bytes: two overlapping copies of a fixed size cost less than a
+        // call that finds the size out.
+        if (count >= 8 && count <= 16)
+        {
+            std::memcpy(at, from, 8);
+            std::memcpy(at + count - 8, from + count - 8, 8);
+        }
+        else if (count >= 4 && count < 8)
+        {
+            std::memcpy(at, from, 4);
+            std::memcpy(at + count - 4, from + count - 4, 4);
+        }
+        else if (count < 4)
+            for (size_t i = 0; i < count; i++)
+                at[i] = from[i];
+        else
+            std::memcpy(at, from, count);
+        m_used += count;
     }
     void Put(char byte)
     {
@@ -56,6 +75,7 @@ class RyMarkupBuffer
     }
 
     size_t Size() const { return m_used; }
+    std::string_view View() const { return {m_bytes, m_used}; }
     // The bytes written; throws std::bad_alloc when there is no memory for them.
     std::string Text() const { return std::string(m_bytes, m_used); }
 

@@ -1,6 +1,9 @@
-// The RTF writer over two export walks: the first collects fonts, colours and the structure
-// of each list; the second writes the header from them and then the document, keeping a
-// stack of character states for the link, metadata and background groups a run opens.
+// The RTF writer over one export walk: it collects fonts, colours and the structure of each
+// list as it writes the document, keeping a stack of character states for the link, metadata
+// and background groups a run opens, and the header written from the tables goes in front. A
+// font or colour a table gains only after a list label was written in the field's own style
+// would have given that label another number: then the tables are collected by a walk of their
+// own first and the document written by a second.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -105,16 +108,52 @@ enum : uint8_t
 // held: the walk's paragraphs keep them.
 struct CharState
 {
-    uint8_t flags = 0;
+    RyStringRef link = nullptr;
+    RyStringRef metadata = nullptr;
     int32_t font = -1;
     int32_t size = -1;
     int32_t color = -1;
     int32_t background = -1;
+    uint8_t flags = 0;
     bool has_link = false;
-    RyStringRef link = nullptr;
     bool has_metadata = false;
-    RyStringRef metadata = nullptr;
+    // Named, so that the record has no padding and its bytes say all it holds.
+    uint8_t unused[5] = {};
+
+    // Every value alike, texts by their strings: what makes two changes write the same.
+    bool operator==(const CharState &other) const
+    {
+        return std::memcmp(this, &other, sizeof other) == 0;
+    }
 };
+static_assert(sizeof(CharState) == 2 * sizeof(RyStringRef) + 4 * 4 + 3 + 5,
+              "a CharState has no padding");
+
+// The groups a run opens (a link, metadata, a background) over the field's text, outermost
+// first; at most three deep.
+constexpr uint32_t kGroupStates = 4;
+
+bool SameStates(const CharState *a, const CharState *b, uint32_t depth)
+{
+    for (uint32_t i = 0; i <= depth; i++)
+        if (!(a[i] == b[i])) return false;
+    return true;
+}
+
+// A change of groups and character words between two pieces and the markup it wrote: runs
+// styled alike in paragraph after paragraph make the same few changes over and over.
+struct GroupChange
+{
+    uint32_t from_depth = UINT32_MAX;
+    CharState from[kGroupStates];
+    CharState state;
+    uint32_t to_depth = 0;
+    CharState to[kGroupStates];
+    std::string markup;
+    // The change made after this one last time, which is tried first.
+    size_t following = 0;
+};
+constexpr size_t kKeptChanges = 8;
 
 // The structure of one list: bits 0-3 its levels, then three bits per level of its style
 // less one.
@@ -230,10 +269,21 @@ struct Writer
     uint32_t signature = 0;
     RyMarkupBuffer out;
     CharState default_state;
-    CharState stack[4];
+    CharState stack[kGroupStates];
     uint32_t depth = 0;
+    GroupChange changes[kKeptChanges];
+    size_t next_change = 0;
+    size_t last_change = kKeptChanges - 1;
     uint32_t paragraphs = 0;
-    bool collecting = true;
+    // Collecting alone, writing alone with the tables whole, or both.
+    enum Mode
+    {
+        kCollect,
+        kWrite,
+        kBoth,
+    } mode = kBoth;
+    // Whether a list label took the field's style from the tables as they were then.
+    bool used_default = false;
     // The field's own font and colours, which runs without their own inherit.
     RyStringRef field_face = nullptr;
     uint16_t field_size = 0;
@@ -245,6 +295,7 @@ struct Writer
     // a piece.
     std::u16string left, right, units;
     std::string bytes, chunk;
+    RyExchangeTextChars chars;
 
     bool SameLink(const CharState &a, const CharState &b)
     {
@@ -349,14 +400,14 @@ struct Writer
     void WriteEscaped(RyStringRef string)
     {
         GetUnits(string, units);
-        WriteEscaped(units);
+        WriteEscaped(out, units);
     }
-    void WriteEscaped(const std::u16string &x_units)
+    void WriteEscaped(RyMarkupBuffer &x_out, const std::u16string &x_units)
     {
         bytes.clear();
         for (char16_t unit : x_units)
             if (!Converts(unit, bytes)) bytes += '?';
-        WriteNative(out, bytes.data(), bytes.size());
+        WriteNative(x_out, bytes.data(), bytes.size());
     }
 
     static void ListStyle(const RyFieldExportData &data, uint32_t &r_style, uint32_t &r_level)
@@ -397,35 +448,41 @@ struct Writer
         list_ids.push_back(style != 0 ? uint32_t(lists.size()) + 1 : 0);
     }
 
-    void WriteHeader(const RyFieldExportData &data)
+    // The style of text without runs of its own, numbered from the tables as they stand.
+    CharState DefaultState() { return ComputeState(RyFieldExportData(), false); }
+    static bool SameNumbers(const CharState &a, const CharState &b)
     {
-        out.Put("{\\rtf1\\ansi ");
+        return a.font == b.font && a.color == b.color && a.background == b.background;
+    }
+
+    // The header, from the whole tables.
+    void WriteHeader(RyMarkupBuffer &x_out)
+    {
+        x_out.Put("{\\rtf1\\ansi ");
         if (!fonts.empty())
         {
-            out.Put("{\\fonttbl");
+            x_out.Put("{\\fonttbl");
             for (size_t i = 0; i < fonts.size(); i++)
             {
-                out.Put(Format("{\\f%lld\\fnil \\fcharset0 ", int64_t(i)));
-                WriteEscaped(fonts[i]);
-                out.Put(";}");
+                x_out.Put(Format("{\\f%lld\\fnil \\fcharset0 ", int64_t(i)));
+                WriteEscaped(x_out, fonts[i]);
+                x_out.Put(";}");
             }
-            out.Put("}\n");
+            x_out.Put("}\n");
         }
         if (!colors.empty())
         {
-            out.Put("{\\colortbl;");
+            x_out.Put("{\\colortbl;");
             for (uint32_t rgb : colors)
-                out.Put(Format("\\red%lld\\green%lld\\blue%lld;", (rgb >> 16) & 0xFF,
-                               (rgb >> 8) & 0xFF, rgb & 0xFF));
-            out.Put("}\n");
+                x_out.Put(Format("\\red%lld\\green%lld\\blue%lld;", (rgb >> 16) & 0xFF,
+                                 (rgb >> 8) & 0xFF, rgb & 0xFF));
+            x_out.Put("}\n");
         }
-        // Skip paragraphs write list labels without any list, so this is taken either way.
-        default_state = ComputeState(data, false);
         if (lists.empty()) return;
-        out.Put("{\\*\\listtable");
+        x_out.Put("{\\*\\listtable");
         for (size_t list = 0; list < lists.size(); list++)
         {
-            out.Put("{\\list\n");
+            x_out.Put("{\\list\n");
             for (uint32_t level = 0; level < Levels(lists[list]); level++)
             {
                 uint32_t style = LevelStyle(lists[list], level);
@@ -433,40 +490,37 @@ struct Writer
                 {
                     static const char *const kNames[] = {"disc", "circle", "square"};
                     static const int64_t kBullets[] = {8226, 9702, 9642};
-                    out.Put("{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1"
-                            "\\levelfollow0{\\*\\levelmarker \\{");
-                    out.Put(kNames[style - 1]);
-                    out.Put("\\}}");
-                    out.Put(Format("{\\leveltext\\'01\\u%lld.;}{\\levelnumbers;}",
-                                   kBullets[style - 1]));
+                    x_out.Put("{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1"
+                              "\\levelfollow0{\\*\\levelmarker \\{");
+                    x_out.Put(kNames[style - 1]);
+                    x_out.Put("\\}}");
+                    x_out.Put(Format("{\\leveltext\\'01\\u%lld.;}{\\levelnumbers;}",
+                                     kBullets[style - 1]));
                 }
                 else
                 {
                     // Decimal, lower latin, upper latin, lower roman, upper roman.
                     static const int64_t kFormats[] = {0, 4, 3, 2, 1};
-                    out.Put(Format("{\\listlevel\\levelnfc%lld\\leveljc0\\levelstartat1"
-                                   "\\levelfollow0{\\leveltext\\'02\\'0%lld.;}"
-                                   "{\\levelnumbers\\'01;}",
-                                   kFormats[std::min<uint32_t>(style - 4, 4)], level));
+                    x_out.Put(Format("{\\listlevel\\levelnfc%lld\\leveljc0\\levelstartat1"
+                                     "\\levelfollow0{\\leveltext\\'02\\'0%lld.;}"
+                                     "{\\levelnumbers\\'01;}",
+                                     kFormats[std::min<uint32_t>(style - 4, 4)], level));
                 }
-                WriteCharFormat(out, CharState(), default_state);
-                out.Put("}\n");
+                WriteCharFormat(x_out, CharState(), default_state);
+                x_out.Put("}\n");
             }
-            out.Put(Format("\\listid%lld}\n", int64_t(list + 1)));
+            x_out.Put(Format("\\listid%lld}\n", int64_t(list + 1)));
         }
-        out.Put("}\n{\\*\\listoverridetable");
+        x_out.Put("}\n{\\*\\listoverridetable");
         for (size_t list = 0; list < lists.size(); list++)
-            out.Put(Format("{\\listoverride\\listid%lld\\listoverridecount0\\ls%lld}\n",
-                           int64_t(list + 1), int64_t(list + 1)));
-        out.Put("}\n");
+            x_out.Put(Format("{\\listoverride\\listid%lld\\listoverridecount0\\ls%lld}\n",
+                             int64_t(list + 1), int64_t(list + 1)));
+        x_out.Put("}\n");
     }
 
     void BeginParagraph(const RyFieldExportData &data)
     {
-        if (data.is_first_paragraph)
-            WriteHeader(data);
-        else
-            out.Put("\\par ");
+        if (!data.is_first_paragraph) out.Put("\\par ");
         out.Put("\\pard ");
         const RyParagraphStyle &style = data.paragraph_style;
         auto color_number = [&](uint32_t rgb)
@@ -509,6 +563,13 @@ struct Writer
             out.Put("\\ilvl");
             out.PutNumber(level);
             out.Put("{\\listtext\\tab");
+            // Labels are in the field's own style, numbered from the tables as they stand;
+            // whether the whole tables number it alike is asked at the end.
+            if (mode == kBoth && !used_default)
+            {
+                default_state = DefaultState();
+                used_default = true;
+            }
             WriteCharFormat(out, stack[depth], default_state);
             if (list_style <= kRyListStyleSquare)
             {
@@ -551,9 +612,34 @@ struct Writer
         depth++;
     }
 
-    void Piece(const RyFieldExportData &data, bool unicode)
+    // Closes and opens groups and writes the character words from the written state to the
+    // piece's.
+    void ChangeGroups(const CharState &state)
     {
-        CharState state = ComputeState(data, false);
+        // The change that followed the last one before is tried first, then the others.
+        for (size_t i = 0; i < kKeptChanges; i++)
+        {
+            size_t at = (changes[last_change].following + i) % kKeptChanges;
+            const GroupChange &change = changes[at];
+            if (change.from_depth == depth && change.state == state &&
+                SameStates(change.from, stack, depth))
+            {
+                out.Put(change.markup);
+                depth = change.to_depth;
+                std::copy(change.to, change.to + depth + 1, stack);
+                changes[last_change].following = at;
+                last_change = at;
+                return;
+            }
+        }
+        changes[last_change].following = next_change;
+        last_change = next_change;
+        GroupChange &change = changes[next_change];
+        next_change = (next_change + 1) % kKeptChanges;
+        change.from_depth = UINT32_MAX;
+        std::copy(stack, stack + depth + 1, change.from);
+        uint32_t from_depth = depth;
+        size_t mark = out.Size();
         if (!SameLink(state, stack[depth]) || !SameMetadata(state, stack[depth]) ||
             state.background != stack[depth].background)
             CloseGroups();
@@ -586,6 +672,20 @@ struct Writer
         }
         WriteCharFormat(out, stack[depth], state);
         stack[depth] = state;
+        change.state = state;
+        change.to_depth = depth;
+        std::copy(stack, stack + depth + 1, change.to);
+        change.markup.assign(out.View().substr(mark));
+        change.from_depth = from_depth;
+    }
+
+    void Piece(const RyFieldExportData &data, bool unicode)
+    {
+        ChangeGroups(ComputeState(data, mode == kBoth));
+        chars.Find(data.text);
+        if (!unicode && chars.Native() != nullptr)
+            return WriteNative(out, chars.Native() + data.start,
+                               chars.Count(data.start, data.length));
         if (!unicode)
         {
             bytes.resize(data.length);
@@ -626,6 +726,7 @@ struct Writer
         switch (event)
         {
         case kRyFieldExportBeginParagraph:
+            if (mode == kBoth) CollectParagraph(data);
             BeginParagraph(data);
             break;
         case kRyFieldExportNativeText:
@@ -647,7 +748,7 @@ bool Event(void *context, RyFieldExportEvent event, const RyFieldExportData &dat
     auto &writer = *static_cast<Writer *>(context);
     try
     {
-        if (writer.collecting)
+        if (writer.mode == Writer::kCollect)
             writer.Collect(event, data);
         else
             writer.Write(event, data);
@@ -670,39 +771,81 @@ uint32_t EffectiveColor(RyField &field, uint32_t property, bool &r_has)
            (color.color.blue >> 8);
 }
 
+// The field's own font and colours, for the writer.
+void TakeFieldStyle(const RyField &field, Writer &x_writer)
+{
+    auto &object = const_cast<RyField &>(field);
+    RyNameRef face = nullptr;
+    (void)object.GetEffectiveFontAttrs(face, x_writer.field_size, x_writer.field_style);
+    x_writer.field_face = face != nullptr ? RyNameGetString(face) : nullptr;
+    x_writer.field_style = field.GetEffectiveTextStyle();
+    x_writer.field_color = EffectiveColor(object, kRyPropertyForeColor, x_writer.field_has_color);
+    bool has_border = false;
+    x_writer.field_border_color = EffectiveColor(object, kRyPropertyBorderColor, has_border);
+}
+
+// The tables collected whole by a first walk, the document written by a second.
+bool ExportInTwoWalks(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
+                      std::string &r_rtf)
+{
+    Writer writer;
+    TakeFieldStyle(field, writer);
+    uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns | kRyFieldExportParagraphStyles |
+                     kRyFieldExportRunStyles | kRyFieldExportEffective;
+    writer.mode = Writer::kCollect;
+    if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer)) return false;
+    writer.StoreSignature();
+    RyFieldExportData empty;
+    empty.is_first_paragraph = true;
+    empty.is_last_paragraph = true;
+    if (writer.list_ids.empty()) writer.CollectParagraph(empty);
+    writer.mode = Writer::kWrite;
+    writer.default_state = writer.DefaultState();
+    writer.WriteHeader(writer.out);
+    if (!RyFieldExportParagraphs(&field, flags | kRyFieldExportListNumbers, first, start, end,
+                                 Event, &writer))
+        return false;
+    if (writer.paragraphs == 0) writer.BeginParagraph(empty);
+    writer.out.Put("\n}");
+    r_rtf = writer.out.Text();
+    return true;
+}
+
 } // namespace
 
 bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
                       std::string &r_rtf)
 {
     Writer writer;
-    auto &object = const_cast<RyField &>(field);
-    RyNameRef face = nullptr;
-    (void)object.GetEffectiveFontAttrs(face, writer.field_size, writer.field_style);
-    writer.field_face = face != nullptr ? RyNameGetString(face) : nullptr;
-    writer.field_style = field.GetEffectiveTextStyle();
-    writer.field_color = EffectiveColor(object, kRyPropertyForeColor, writer.field_has_color);
-    bool has_border = false;
-    writer.field_border_color = EffectiveColor(object, kRyPropertyBorderColor, has_border);
+    TakeFieldStyle(field, writer);
     uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns | kRyFieldExportParagraphStyles |
-                     kRyFieldExportRunStyles | kRyFieldExportEffective;
+                     kRyFieldExportRunStyles | kRyFieldExportEffective | kRyFieldExportListNumbers;
     try
     {
         if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer))
             return false;
-        writer.StoreSignature();
         // A walk that visits nothing still writes one empty paragraph, in the field's colours.
         RyFieldExportData empty;
         empty.is_first_paragraph = true;
         empty.is_last_paragraph = true;
-        if (writer.list_ids.empty()) writer.CollectParagraph(empty);
-        writer.collecting = false;
-        if (!RyFieldExportParagraphs(&field, flags | kRyFieldExportListNumbers, first, start, end,
-                                     Event, &writer))
-            return false;
-        if (writer.paragraphs == 0) writer.BeginParagraph(empty);
+        if (writer.paragraphs == 0)
+        {
+            writer.CollectParagraph(empty);
+            writer.BeginParagraph(empty);
+        }
+        writer.StoreSignature();
+        CharState whole = writer.DefaultState();
+        if (writer.used_default && !Writer::SameNumbers(writer.default_state, whole))
+            return ExportInTwoWalks(field, first, start, end, r_rtf);
+        writer.default_state = whole;
         writer.out.Put("\n}");
-        r_rtf = writer.out.Text();
+        RyMarkupBuffer header;
+        writer.WriteHeader(header);
+        std::string rtf;
+        rtf.reserve(header.Size() + writer.out.Size());
+        rtf.append(header.View());
+        rtf.append(writer.out.View());
+        r_rtf = std::move(rtf);
     }
     catch (const std::bad_alloc &)
     {

@@ -67,7 +67,8 @@ class Host : public RyObject, public RyParagraphField
     int32_t GetParagraphLeftMargin() const override { return 8; }
 };
 
-// Fresh lines cover the text in order, and the height is made of them.
+// Fresh lines cover the text in order, their runs know their segments, and the height is made of
+// them.
 void CheckLines(RyParagraph &paragraph, int32_t fixed)
 {
     if (paragraph.NeedsLayout() || paragraph.IsHidden()) return;
@@ -82,6 +83,16 @@ void CheckLines(RyParagraph &paragraph, int32_t fixed)
         RY_FUZZ_CHECK(start == at);
         at += length;
         height += RyParagraph::GetLineHeight(*line, fixed);
+        // Each run knows the segment that holds it, which drawing and carets ask.
+        for (RyLineSegment *segment = line->GetFirstSegment();; segment = segment->GetNext())
+        {
+            for (RyBlock *run = segment->GetFirstRun();; run = run->GetNext())
+            {
+                RY_FUZZ_CHECK(run->GetSegment() == segment);
+                if (run == segment->GetLastRun()) break;
+            }
+            if (segment == line->GetLastSegment()) break;
+        }
         if (line->Next() == first) break;
     }
     RY_FUZZ_CHECK(at == paragraph.GetLength());

@@ -184,6 +184,24 @@ TEST_F(FieldRtf, ADecimalListAtDepthTwo)
                          "a\n\\par " + item + " 2.\\tab}b\n\\par " + item + " 3.\\tab}c\n}");
 }
 
+TEST_F(FieldRtf, AListLabelBeforeTheFieldsFontIsMetNumbersItAsTheWholeTableDoes)
+{
+    // The first paragraph's only run has a font of its own, so the field's font enters the
+    // table after the label that is written in it.
+    SetText("a\nb");
+    ASSERT_TRUE(Paragraph(0)->SetListStyle(kRyListStyleDisc));
+    ASSERT_TRUE(Run(0, 1)->SetFont(MakeName("Serif").get(), 0, 0));
+    const std::string rtf = Rtf();
+    EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil \\fcharset0 Serif;}{\\f1\\fnil \\fcharset0 "
+                       "Helvetica;}}\n"),
+              std::string::npos)
+        << rtf;
+    EXPECT_NE(rtf.find("{\\listtext\\tab\\f1 \\fs21 \\cf1 \\u8226.\\tab}\\f0 \\fs21 \\cf1 a\n"),
+              std::string::npos)
+        << rtf;
+    EXPECT_NE(rtf.find("\\par \\pard \\f1 b\n}"), std::string::npos) << rtf;
+}
+
 TEST_F(FieldRtf, TheRowsOfTheFieldAndOfAWord)
 {
     SetText("one two");

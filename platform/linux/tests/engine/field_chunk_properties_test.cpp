@@ -8,6 +8,7 @@
 
 #include "controls/field/block.h"
 #include "controls/field/field.h"
+#include "controls/field/field_export.h"
 #include "controls/field/line.h"
 #include "controls/field/paragraph.h"
 #include "controls/image/bitmap.h"
@@ -250,30 +251,115 @@ TEST_F(FieldChunkProperties, FlagsLinksAndColours)
 TEST_F(FieldChunkProperties, WhatEachChangeLaysOutAgain)
 {
     SetText(u"one two\nthree four\nfive");
+    // Whole: the field is laid out again at once. Marks: the two touched paragraphs wait for
+    // their next use; colours, links and metadata over runs already cut there draw in place.
     struct Case
     {
         uint32_t property;
         const char *value;
         bool whole;
+        bool marks;
     };
     const Case cases[] = {
-        {kRyPropertyTextFont, "DejaVu Sans Mono", true},
-        {kRyPropertyTextSize, "18", true},
-        {kRyPropertyTextShift, "3", true},
-        {kRyPropertyImageSource, "picture", true},
-        {kRyPropertyTextStyle, "bold", false},
-        {kRyPropertyForeColor, "blue", false},
-        {kRyPropertyLinkText, "somewhere", false},
-        {kRyPropertyMetadata, "about", false},
+        {kRyPropertyTextFont, "DejaVu Sans Mono", true, false},
+        {kRyPropertyTextSize, "18", true, false},
+        {kRyPropertyTextShift, "3", true, false},
+        {kRyPropertyImageSource, "picture", true, false},
+        {kRyPropertyTextStyle, "bold", false, true},
+        {kRyPropertyForeColor, "blue", false, false},
+        {kRyPropertyLinkText, "somewhere", false, false},
+        {kRyPropertyMetadata, "about", false, false},
     };
     for (const Case &c : cases)
     {
         uint32_t before = field->GetLayoutCount();
+        uint32_t paragraphs = field->GetParagraphLayoutCount();
         ASSERT_TRUE(Write(c.property, 4, 12, c.value)) << c.property;
         EXPECT_EQ(field->GetLayoutCount() - before, c.whole ? 1u : 0u) << c.property;
-        EXPECT_FALSE(Paragraph(0)->NeedsLayout()) << c.property;
-        EXPECT_FALSE(Paragraph(1)->NeedsLayout()) << c.property;
+        EXPECT_EQ(field->GetParagraphLayoutCount() - paragraphs, c.whole ? 2u : 0u) << c.property;
+        EXPECT_EQ(Paragraph(0)->NeedsLayout(), c.marks) << c.property;
+        EXPECT_EQ(Paragraph(1)->NeedsLayout(), c.marks) << c.property;
+        EXPECT_FALSE(Paragraph(2)->NeedsLayout()) << c.property;
+        for (uint32_t i = 0; i < 3; i++)
+            (void)Paragraph(i)->GetHeight(0);
+        EXPECT_EQ(field->GetParagraphLayoutCount() - paragraphs, c.whole || c.marks ? 2u : 0u)
+            << c.property;
     }
+    // A colour that cuts a run needs the lines that name the runs made again.
+    uint32_t paragraphs = field->GetParagraphLayoutCount();
+    ASSERT_TRUE(Write(kRyPropertyForeColor, 1, 2, "red"));
+    EXPECT_TRUE(Paragraph(0)->NeedsLayout());
+    EXPECT_FALSE(Paragraph(1)->NeedsLayout());
+    (void)Paragraph(0)->GetHeight(0);
+    EXPECT_EQ(field->GetParagraphLayoutCount() - paragraphs, 1u);
+}
+
+TEST_F(FieldChunkProperties, SetsOfAnOpenParagraphWaitForOneLayout)
+{
+    // Forty words over several wrapped lines: every other one made bold, the second half's
+    // colour and link set and the first word's metadata, and two styles read back.
+    std::u16string text;
+    for (int i = 0; i < 40; i++)
+        text += u"abcdefg ";
+    SetText(text);
+    (void)Paragraph(0)->GetHeight(0);
+    ASSERT_GT(Paragraph(0)->GetLineCount(), 1u);
+    uint32_t before = field->GetParagraphLayoutCount();
+    for (uint32_t word = 0; word < 40; word += 2)
+        ASSERT_TRUE(Write(kRyPropertyTextStyle, word * 8, word * 8 + 7, "bold"));
+    ASSERT_TRUE(Write(kRyPropertyForeColor, 160, 320, "red"));
+    ASSERT_TRUE(Write(kRyPropertyLinkText, 160, 320, "there"));
+    ASSERT_TRUE(Write(kRyPropertyMetadata, 0, 8, "first"));
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 16, 23), "bold");
+    EXPECT_EQ(Read(kRyPropertyTextStyle, 8, 15), "") << "a run without a style of its own";
+    EXPECT_EQ(field->GetParagraphLayoutCount(), before) << "no set and no read lays it out";
+    EXPECT_TRUE(Paragraph(0)->NeedsLayout());
+    // The rectangle of a word is the first use of the lines: it lays them out, once.
+    std::string rect = Read(kRyPropertyFormattedRect, 16, 23);
+    EXPECT_EQ(field->GetParagraphLayoutCount(), before + 1);
+    (void)Paragraph(0)->GetHeight(0);
+    EXPECT_EQ(Read(kRyPropertyFormattedRect, 16, 23), rect);
+    EXPECT_EQ(field->GetParagraphLayoutCount(), before + 1) << "and only once";
+    (void)Paragraph(0)->LayoutIfNeeded(true, false);
+    EXPECT_EQ(Read(kRyPropertyFormattedRect, 16, 23), rect) << "the lines a layout makes now";
+    EXPECT_FALSE(Paragraph(0)->NeedsLayout());
+    // Every run of the many lines knows the segment that holds it.
+    uint32_t runs = 0;
+    for (RyLine *line = Paragraph(0)->GetLines();; line = static_cast<RyLine *>(line->Next()))
+    {
+        for (RyLineSegment *segment = line->GetFirstSegment();; segment = segment->GetNext())
+        {
+            for (RyBlock *run = segment->GetFirstRun();; run = run->GetNext(), runs++)
+            {
+                EXPECT_EQ(run->GetSegment(), segment) << run->GetStart();
+                if (run == segment->GetLastRun()) break;
+            }
+            if (segment == line->GetLastSegment()) break;
+        }
+        if (line->Next() == Paragraph(0)->GetLines()) break;
+    }
+    EXPECT_GT(runs, Paragraph(0)->GetLineCount());
+}
+
+TEST_F(FieldChunkProperties, TheFormattedTextOfAParagraphAwaitingLayoutIsItsNewLines)
+{
+    // A style set and cleared again leaves three equal runs side by side, which the layout the
+    // walk asks for joins (and cuts at the lines): the walk must not hold runs across it, here
+    // from inside the middle one.
+    std::u16string text;
+    for (int i = 0; i < 40; i++)
+        text += u"abcdefg ";
+    SetText(text);
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 8, 15, "bold"));
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 8, 15, ""));
+    ASSERT_TRUE(Paragraph(0)->NeedsLayout());
+    ASSERT_EQ(RunCount(0), 3u);
+    RyOwned<RyString> first, again;
+    ASSERT_TRUE(field->ExportFormattedText(0, 10, kRyFieldExportEnd, first.out()));
+    EXPECT_FALSE(Paragraph(0)->NeedsLayout());
+    ASSERT_TRUE(field->ExportFormattedText(0, 10, kRyFieldExportEnd, again.out()));
+    EXPECT_TRUE(RyStringIsEqualTo(first, again, kRyStringOptionExact));
+    EXPECT_GT(Paragraph(0)->GetLineCount(), 1u);
 }
 
 TEST_F(FieldChunkProperties, TheTextOfARangeAndWhereItStarts)

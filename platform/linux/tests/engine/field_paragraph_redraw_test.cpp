@@ -1,11 +1,13 @@
 // What a paragraph attribute set asks the stack to draw again: metadata leaves every line where
 // it was and redraws only the touched paragraph's band of the text area; a background colour,
 // laid out only where it was set, still redraws the whole field, whose other paragraphs may
-// draw over the band's edges; an attribute that moves lines redraws more than its band. An
-// edit inside one line of a wrapped paragraph that keeps every break redraws that line alone.
+// draw over the band's edges; an attribute that moves lines redraws more than its band. A text
+// style set on a word redraws from its paragraph down. An edit inside one line of a wrapped
+// paragraph that keeps every break redraws that line alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,13 +47,13 @@ class FieldParagraphRedrawTest : public DejaVuFieldFixture
             paragraph = paragraph->GetNext();
         return paragraph;
     }
-    // What is pending after the set of the paragraph property over [start, end).
-    std::string RedrawnBySet(uint32_t property, uint32_t start, uint32_t end, const char *text)
+    // What is pending after the set of the paragraph (or character) property over [start, end).
+    std::string RedrawnBySet(uint32_t property, uint32_t start, uint32_t end, const char *text,
+                             RyPropertyMode mode = kRyPropertyModeParagraphs)
     {
         stack->ClearPendingUpdate();
         const RyPropertyInfo *row = nullptr;
-        if (!RyPropertyTableFind(field->GetPropertyTable(), property, false, false,
-                                 kRyPropertyModeParagraphs, row) ||
+        if (!RyPropertyTableFind(field->GetPropertyTable(), property, false, false, mode, row) ||
             row->setter == nullptr)
             return "(no row)";
         RyPropertyTarget target = {field, 0, nullptr};
@@ -106,6 +108,30 @@ TEST_F(FieldParagraphRedrawTest, MetadataRedrawsOnlyItsParagraphAndABackgroundTh
     std::string moved = RedrawnBySet(kRyPropertySpaceAbove, 4, 7, "10");
     EXPECT_NE(moved, second);
     EXPECT_NE(moved, "0,0,0,0");
+}
+
+// A text style set on a word leaves its paragraph to be laid out when next used, so what follows
+// may move: the text area is redrawn from the paragraph's top down, and so for metadata set
+// while it waits. Once laid out, metadata over runs already cut there redraws its band.
+TEST_F(FieldParagraphRedrawTest, ATextStyleRedrawsFromItsParagraphDown)
+{
+    const std::string second = BandOf(1);
+    RyRectangle band = {0, 0, 0, 0};
+    ASSERT_EQ(
+        std::sscanf(second.c_str(), "%hd,%hd,%hu,%hu", &band.x, &band.y, &band.width, &band.height),
+        4);
+    RyRectangle area = field->GetTextArea();
+    RyRectangle down = band;
+    down.height = uint16_t(area.y + area.height - band.y);
+    ASSERT_GT(down.height, band.height);
+    EXPECT_EQ(RedrawnBySet(kRyPropertyTextStyle, 4, 7, "bold", kRyPropertyModeCharacters),
+              ShowBand(down));
+    EXPECT_TRUE(Paragraph(1)->NeedsLayout());
+    EXPECT_EQ(RedrawnBySet(kRyPropertyMetadata, 4, 7, "note", kRyPropertyModeCharacters),
+              ShowBand(down))
+        << "still awaiting layout, its height is not asked";
+    (void)Paragraph(1)->GetHeight(0);
+    EXPECT_EQ(RedrawnBySet(kRyPropertyMetadata, 4, 7, "other", kRyPropertyModeCharacters), second);
 }
 
 // A paragraph of ten words wraps into lines of a few words each in the field's 200 points; a
