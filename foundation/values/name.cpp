@@ -223,16 +223,13 @@ bool TextIsIndex(RyStringRef text, int32_t &r_index)
 
 bool AllocateName(RyStringRef string, uint32_t hash, RyNameRef &r_name)
 {
-    // The text first: a name cell is given back only through its value's release.
-    RyStringRef text;
-    if (!RyStringCopy(string, text)) return false;
     RyNameRef name;
-    if (!RyValueAllocate(kRyValueTypeCodeName, name))
+    if (!RyValueAllocate(kRyValueTypeCodeName, name)) return false;
+    if (!RyStringCopy(string, name->string))
     {
-        RyValueRelease(text);
+        RyMemoryDelete(name);
         return false;
     }
-    name->string = text;
     StoreHash(name, hash);
     int32_t index;
     if (TextIsIndex(name->string, index)) name->key |= kIndexTextBit;

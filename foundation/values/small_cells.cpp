@@ -1,13 +1,11 @@
-// Cells of sixteen bytes (a number) and of thirty-two (a name, a string's record), each size
-// carved from slabs of 64 KiB of its own. Numbers come and go by the million (a list holds each
-// element as a value of its own, so a list of a million numbers is a million cells), and so do
-// the texts and names a loop makes as keys; the general allocator's bookkeeping for blocks this
-// small costs more than the work done with them. A slab hands out its never-used cells in order
-// and takes freed ones back into a list of its own; the slab being carved from is its size's
-// current one, and the others with free cells wait in a list for their turn. A slab left with no
-// cell in use goes back to the general allocator, except one empty slab of each size kept for the
-// next burst (a spare, or the current one), so that memory a burst took is given back when it is
-// over.
+// Cells of sixteen bytes, the size of a number, carved from slabs of 64 KiB. Numbers come and go
+// by the million (a list holds each element as a value of its own, so a list of a million numbers
+// is a million cells), and the general allocator's bookkeeping for blocks this small costs more
+// than the work done with them. A slab hands out its never-used cells in order and takes freed
+// ones back into a list of its own; the slab being carved from is the current one, and the others
+// with free cells wait in a list for their turn. A slab left with no cell in use goes back to the
+// general allocator, except one empty slab kept for the next burst (a spare, or the current one),
+// so that memory a burst took is given back when it is over.
 //
 // Engine values belong to one thread, so no lock is taken. Under the address sanitizer a free cell
 // is poisoned, so that a use after its release is still caught.
@@ -25,7 +23,9 @@ constexpr size_t kSlabSize = size_t(64) * 1024;
 struct FreeSmallCell
 {
     FreeSmallCell *next;
+    uint64_t unused;
 };
+static_assert(sizeof(FreeSmallCell) == kRySmallCellSize);
 
 struct Slab
 {
@@ -40,40 +40,19 @@ struct Slab
     FreeSmallCell *free;
 };
 
-// The slabs of one cell size; the cells begin after the header, at a multiple of the cell size.
-struct SlabClass
-{
-    size_t cell_size;
-    uint32_t first_cell;
-    uint32_t slab_cells;
-    Slab *current;
-    Slab *waiting;
-    Slab *spare;
-};
+// The cells begin after the header, at a multiple of the cell size.
+constexpr uint32_t kFirstCell = uint32_t((sizeof(Slab) + kRySmallCellSize - 1) / kRySmallCellSize);
+constexpr uint32_t kSlabCells = uint32_t(kSlabSize / kRySmallCellSize);
 
-constexpr SlabClass ClassOf(size_t cell_size)
-{
-    return {cell_size,
-            uint32_t((sizeof(Slab) + cell_size - 1) / cell_size),
-            uint32_t(kSlabSize / cell_size),
-            nullptr,
-            nullptr,
-            nullptr};
-}
-
-SlabClass s_classes[kRySmallCellSizeCount] = {ClassOf(kRySmallCellSize),
-                                              ClassOf(kRyMediumCellSize)};
+Slab *s_current = nullptr;
+Slab *s_waiting = nullptr;
+Slab *s_spare = nullptr;
 uint32_t s_slab_count = 0;
 
-SlabClass &ClassFor(RySmallCellSize size)
-{
-    return s_classes[size];
-}
-
-FreeSmallCell *CellAt(const SlabClass &cells, Slab *slab, uint32_t index)
+FreeSmallCell *CellAt(Slab *slab, uint32_t index)
 {
     return reinterpret_cast<FreeSmallCell *>(reinterpret_cast<char *>(slab) +
-                                             size_t(index) * cells.cell_size);
+                                             size_t(index) * kRySmallCellSize);
 }
 
 // Slabs are aligned to their size, so a cell's slab is its address rounded down.
@@ -82,36 +61,36 @@ Slab *SlabOf(void *cell)
     return reinterpret_cast<Slab *>(reinterpret_cast<uintptr_t>(cell) & ~uintptr_t(kSlabSize - 1));
 }
 
-void Wait(SlabClass &cells, Slab *slab)
+void Wait(Slab *slab)
 {
     slab->waiting = true;
     slab->previous = nullptr;
-    slab->next = cells.waiting;
-    if (cells.waiting != nullptr) cells.waiting->previous = slab;
-    cells.waiting = slab;
+    slab->next = s_waiting;
+    if (s_waiting != nullptr) s_waiting->previous = slab;
+    s_waiting = slab;
 }
 
-void StopWaiting(SlabClass &cells, Slab *slab)
+void StopWaiting(Slab *slab)
 {
     if (slab->previous != nullptr)
         slab->previous->next = slab->next;
     else
-        cells.waiting = slab->next;
+        s_waiting = slab->next;
     if (slab->next != nullptr) slab->next->previous = slab->previous;
     slab->waiting = false;
     slab->previous = slab->next = nullptr;
 }
 
 // An empty slab, carved from the start again.
-void Reset(const SlabClass &cells, Slab *slab)
+void Reset(Slab *slab)
 {
     slab->previous = slab->next = nullptr;
     slab->waiting = false;
     slab->used = 0;
-    slab->carved = cells.first_cell;
+    slab->carved = kFirstCell;
     slab->free = nullptr;
-    ASAN_POISON_MEMORY_REGION(CellAt(cells, slab, cells.first_cell),
-                              size_t(cells.slab_cells - cells.first_cell) * cells.cell_size);
+    ASAN_POISON_MEMORY_REGION(CellAt(slab, kFirstCell),
+                              size_t(kSlabCells - kFirstCell) * kRySmallCellSize);
 }
 
 void Discard(Slab *slab)
@@ -123,86 +102,84 @@ void Discard(Slab *slab)
 
 // Makes a slab with room current, the full one before it staying out of every list until a cell
 // of it is freed.
-bool TakeSlab(SlabClass &cells)
+bool TakeSlab(void)
 {
-    Slab *slab = cells.waiting;
+    Slab *slab = s_waiting;
     if (slab != nullptr)
-        StopWaiting(cells, slab);
-    else if (cells.spare != nullptr)
+        StopWaiting(slab);
+    else if (s_spare != nullptr)
     {
-        slab = cells.spare;
-        cells.spare = nullptr;
+        slab = s_spare;
+        s_spare = nullptr;
     }
     else
     {
         slab = static_cast<Slab *>(std::aligned_alloc(kSlabSize, kSlabSize));
         if (slab == nullptr) return RyErrorThrowOutOfMemory();
         s_slab_count++;
-        Reset(cells, slab);
+        Reset(slab);
     }
-    cells.current = slab;
+    s_current = slab;
     return true;
 }
 
 } // namespace
 
-bool RySmallCellAllocate(RySmallCellSize size, void *&r_cell)
+bool RySmallCellAllocate(void *&r_cell)
 {
-    SlabClass &cells = ClassFor(size);
-    Slab *slab = cells.current;
-    if (slab == nullptr || (slab->free == nullptr && slab->carved == cells.slab_cells))
+    Slab *slab = s_current;
+    if (slab == nullptr || (slab->free == nullptr && slab->carved == kSlabCells))
     {
-        if (!TakeSlab(cells)) return false;
-        slab = cells.current;
+        if (!TakeSlab()) return false;
+        slab = s_current;
     }
     FreeSmallCell *cell = slab->free;
     if (cell != nullptr)
     {
-        ASAN_UNPOISON_MEMORY_REGION(cell, cells.cell_size);
+        ASAN_UNPOISON_MEMORY_REGION(cell, kRySmallCellSize);
         slab->free = cell->next;
     }
     else
     {
-        cell = CellAt(cells, slab, slab->carved++);
-        ASAN_UNPOISON_MEMORY_REGION(cell, cells.cell_size);
+        cell = CellAt(slab, slab->carved++);
+        ASAN_UNPOISON_MEMORY_REGION(cell, kRySmallCellSize);
     }
     slab->used++;
     r_cell = cell;
     return true;
 }
 
-void RySmallCellFree(RySmallCellSize size, void *cell)
+void RySmallCellFree(void *cell)
 {
-    SlabClass &cells = ClassFor(size);
     Slab *slab = SlabOf(cell);
     auto *free_cell = static_cast<FreeSmallCell *>(cell);
     free_cell->next = slab->free;
     slab->free = free_cell;
-    ASAN_POISON_MEMORY_REGION(cell, cells.cell_size);
+    ASAN_POISON_MEMORY_REGION(cell, kRySmallCellSize);
     slab->used--;
-    if (slab == cells.current)
+    if (slab == s_current)
     {
         // An empty current slab is the one kept for the next burst.
-        if (slab->used == 0 && cells.spare != nullptr)
+        if (slab->used == 0 && s_spare != nullptr)
         {
-            Discard(cells.spare);
-            cells.spare = nullptr;
+            Discard(s_spare);
+            s_spare = nullptr;
         }
         return;
     }
     if (slab->used == 0)
     {
-        if (slab->waiting) StopWaiting(cells, slab);
-        if (cells.spare == nullptr && (cells.current == nullptr || cells.current->used != 0))
+        if (slab->waiting) StopWaiting(slab);
+        if (s_spare == nullptr && (s_current == nullptr || s_current->used != 0))
         {
-            Reset(cells, slab);
-            cells.spare = slab;
+            Reset(slab);
+            s_spare = slab;
         }
         else
             Discard(slab);
         return;
     }
-    if (!slab->waiting) Wait(cells, slab);
+    if (!slab->waiting) Wait(slab);
 }
 
 uint32_t RySmallCellSlabCount(void)
@@ -214,13 +191,10 @@ void RySmallCellsFinalize(void)
 {
     // A slab with cells still in use holds values someone never released: it stays allocated, out
     // of every list, so that those values stay readable and a leak checker reports the slab.
-    for (SlabClass &cells : s_classes)
-    {
-        if (cells.spare != nullptr) Discard(cells.spare);
-        cells.spare = nullptr;
-        if (cells.current != nullptr && cells.current->used == 0) Discard(cells.current);
-        cells.current = nullptr;
-        while (cells.waiting != nullptr)
-            StopWaiting(cells, cells.waiting);
-    }
+    if (s_spare != nullptr) Discard(s_spare);
+    s_spare = nullptr;
+    if (s_current != nullptr && s_current->used == 0) Discard(s_current);
+    s_current = nullptr;
+    while (s_waiting != nullptr)
+        StopWaiting(s_waiting);
 }

@@ -52,25 +52,17 @@ bool IsPooled(uint32_t code)
     return code < kPooledKinds;
 }
 
-// Numbers, of which there are the most, take small cells, and names and string records, which
-// a loop making keys makes as often, medium ones; every other kind the allocator's.
+// Numbers, of which there are the most, take small cells; every other kind the allocator's.
 bool IsSmallCell(uint32_t code)
 {
-    return code == kRyValueTypeCodeNumber || code == kRyValueTypeCodeName ||
-           code == kRyValueTypeCodeString;
+    return code == kRyValueTypeCodeNumber;
 }
 static_assert(sizeof(RyNumber) == kRySmallCellSize && sizeof(FreeCell) == kRySmallCellSize);
-static_assert(sizeof(RyName) == kRyMediumCellSize && sizeof(RyString) == kRyMediumCellSize);
-
-RySmallCellSize CellSizeOf(uint32_t code)
-{
-    return code == kRyValueTypeCodeNumber ? kRySmallCellSizeSmall : kRySmallCellSizeMedium;
-}
 
 void DeleteCell(uint32_t code, void *cell)
 {
     if (IsSmallCell(code))
-        RySmallCellFree(CellSizeOf(code), cell);
+        RySmallCellFree(cell);
     else
         RyMemoryDelete(cell);
 }
@@ -125,7 +117,7 @@ bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
     void *block;
     if (IsSmallCell(code))
     {
-        if (!RySmallCellAllocate(CellSizeOf(code), block)) return false;
+        if (!RySmallCellAllocate(block)) return false;
     }
     else if (!RyMemoryAllocate(cell_size, block))
         return false;

@@ -45,19 +45,11 @@ void RyUniqueTableFinalize(void);
 // The pool of free cells for the codes 0 to 7.
 uint32_t RyValuePoolGetCount(RyValueTypeCode code);
 
-// Cells of a number's size and of a name's from slabs of their own size (small_cells.cpp):
-// numbers take the small ones, names and string records the medium ones, and a slab whose cells
-// are all free again goes back, but one of each size kept for the next.
+// Cells of a number's size from slabs of their own (small_cells.cpp): numbers take their cells
+// there, and a slab whose cells are all free again goes back, but one kept for the next.
 constexpr size_t kRySmallCellSize = 16;
-constexpr size_t kRyMediumCellSize = 32;
-enum RySmallCellSize : uint32_t
-{
-    kRySmallCellSizeSmall,
-    kRySmallCellSizeMedium,
-    kRySmallCellSizeCount,
-};
-[[nodiscard]] bool RySmallCellAllocate(RySmallCellSize size, void *&r_cell);
-void RySmallCellFree(RySmallCellSize size, void *cell);
+[[nodiscard]] bool RySmallCellAllocate(void *&r_cell);
+void RySmallCellFree(void *cell);
 RY_API uint32_t RySmallCellSlabCount(void);
 void RySmallCellsFinalize(void);
 
