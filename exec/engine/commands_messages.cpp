@@ -217,6 +217,9 @@ class MessageText
 
     static bool HasLineBreak(RyExecContext &context, RyParameter &parameter)
     {
+        // A number's text has no line break: one still unboxed is not boxed to find that out,
+        // so the handler binds it as it came.
+        if (RyExecValueIsNumber(parameter.GetExecValue().type)) return false;
         RyValueRef value = parameter.GetValueRef();
         RyOwned<RyString> text;
         if (value == nullptr || RyValueGetTypeCode(value) == kRyValueTypeCodeNumber ||

@@ -15,6 +15,55 @@ namespace
 // doubles, so that its size follows the elements that actually arrive.
 constexpr size_t kUnboundedFirstBytes = 65536;
 
+// A module's names and most of its strings are short ASCII, which is native text as it stands:
+// such a text is read onto the stack and made (or its name found) from there, with no block for
+// the bytes and no decode.
+constexpr uint32_t kShortTextBytes = 128;
+
+struct ShortText
+{
+    char chars[kShortTextBytes];
+    bool ascii;
+};
+
+// Reads a text of at most kShortTextBytes bytes and says whether it is all ASCII.
+bool ReadShortText(RyStreamRef stream, uint32_t count, ShortText &r_text)
+{
+    if (!RyStreamRead(stream, r_text.chars, count)) return false;
+    r_text.ascii = std::all_of(r_text.chars, r_text.chars + count,
+                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return true;
+}
+
+bool StringFromShortText(const ShortText &text, uint32_t count, RyStringRef &r_string)
+{
+    if (text.ascii) return RyStringCreateWithNativeChars(text.chars, count, r_string);
+    return RyStringCreateWithBytes(text.chars, count, kRyStringEncodingUTF8, false, r_string);
+}
+
+// The text of a string whose byte count has been read.
+bool ReadStringBytes(RyStreamRef stream, uint32_t count, RyStringRef &r_string)
+{
+    if (count == 0)
+    {
+        r_string = RyValueRetain(kRyEmptyString);
+        return true;
+    }
+    if (count <= kShortTextBytes)
+    {
+        ShortText text;
+        return ReadShortText(stream, count, text) && StringFromShortText(text, count, r_string);
+    }
+    uint8_t *bytes;
+    if (!RyPickleReadBytes(stream, count, bytes)) return false;
+    if (!RyStringCreateWithBytesAndRelease(bytes, count, kRyStringEncodingUTF8, false, r_string))
+    {
+        RyMemoryDeallocate(bytes);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool RyPickleReadVarint(RyStreamRef stream, uint32_t &r_value)
@@ -107,29 +156,23 @@ bool RyPickleReadBytes(RyStreamRef stream, uint32_t count, uint8_t *&r_bytes)
 bool RyPickleReadString(RyStreamRef stream, RyStringRef &r_string)
 {
     uint32_t count;
-    if (!RyPickleReadVarint(stream, count)) return false;
-    if (count == 0)
-    {
-        r_string = RyValueRetain(kRyEmptyString);
-        return true;
-    }
-    uint8_t *bytes;
-    if (!RyPickleReadBytes(stream, count, bytes)) return false;
-    if (!RyStringCreateWithBytesAndRelease(bytes, count, kRyStringEncodingUTF8, false, r_string))
-    {
-        RyMemoryDeallocate(bytes);
-        return false;
-    }
-    return true;
+    return RyPickleReadVarint(stream, count) && ReadStringBytes(stream, count, r_string);
 }
 
 bool RyPickleReadName(RyStreamRef stream, RyNameRef &r_name)
 {
+    uint32_t count;
+    if (!RyPickleReadVarint(stream, count)) return false;
+    if (count != 0 && count <= kShortTextBytes)
+    {
+        ShortText text;
+        if (!ReadShortText(stream, count, text)) return false;
+        if (text.ascii) return RyNameCreateWithNativeChars(text.chars, count, r_name);
+        RyOwned<RyString> string;
+        return StringFromShortText(text, count, string.out()) && RyNameCreate(string, r_name);
+    }
     RyOwned<RyString> string;
-    if (!RyPickleReadString(stream, string.out()) || !RyNameCreateAndRelease(string, r_name))
-        return false;
-    string.forget();
-    return true;
+    return ReadStringBytes(stream, count, string.out()) && RyNameCreate(string, r_name);
 }
 
 bool RyPickleWriteString(RyStreamRef stream, RyStringRef string)

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/collections/array_internal.h"
@@ -9,6 +10,7 @@
 #include "foundation/collections/proper_list_internal.h"
 #include "foundation/collections/set_internal.h"
 #include "foundation/io/pickle.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/error_internal.h"
@@ -409,6 +411,83 @@ TEST_F(PickleTest, ValuesHaveTheirByteForms)
         EXPECT_TRUE(RyValueIsEqualTo(read.value, c.value)) << int(c.bytes[0]);
         RyPickleRelease(&kValueInfo, &read);
         EXPECT_EQ(read.value, nullptr);
+    }
+}
+
+TEST_F(PickleTest, NamesAndStringsReadBackAsTheirBytesDecode)
+{
+    // Each text read as a name field and as a string field, from a stream that tells its
+    // length and from one that cannot, against the general UTF-8 decoding of the same bytes:
+    // the name is the one that decoding names and the string is equal to it, in the same form.
+    struct Texts
+    {
+        RyNameRef name;
+        RyStringRef string;
+    };
+    const RyPickleField kTextFields[] = {
+        {kRyPickleKindName, "name", offsetof(Texts, name), 0, nullptr},
+        {kRyPickleKindString, "string", offsetof(Texts, string), 0, nullptr},
+        {}};
+    const RyPickleInfo kTextInfo = {sizeof(Texts), kTextFields};
+    RyOwned<RyName> existing = Name("Existing");
+    const std::string kCases[] = {
+        "",
+        "a",
+        "Existing",
+        // Caselessly equal to a name that exists, exactly equal to none.
+        "EXISTING",
+        "42",
+        std::string(127, 'x'),
+        std::string(128, 'y'),
+        std::string(129, 'z'),
+        "Caf\xC3\xA9",
+        "\xE2\x82\xAC sign",
+        // Not UTF-8: a lone continuation byte and a truncated sequence.
+        "bad\x80",
+        "end\xE2\x82",
+        std::string(126, 'n') + "\xC3\xA9",
+        std::string(200, 'u') + "\xCE\xA9",
+    };
+    for (const std::string &text : kCases)
+    {
+        Bytes bytes;
+        for (int copy = 0; copy < 2; copy++)
+        {
+            bytes.push_back(uint8_t(text.size() & 0x7F) | (text.size() > 0x7F ? 0x80 : 0));
+            if (text.size() > 0x7F) bytes.push_back(uint8_t(text.size() >> 7));
+            bytes.insert(bytes.end(), text.begin(), text.end());
+        }
+        RyOwned<RyString> decoded;
+        ASSERT_TRUE(RyStringCreateWithBytes(text.data(), uint32_t(text.size()),
+                                            kRyStringEncodingUTF8, false, decoded.out()));
+        RyOwned<RyName> expected;
+        ASSERT_TRUE(RyNameCreate(decoded, expected.out()));
+        for (bool trickling : {false, true})
+        {
+            Texts read = {};
+            ASSERT_TRUE(trickling ? ReadTrickling(bytes, kTextInfo, &read)
+                                  : Read(bytes, kTextInfo, &read))
+                << text;
+            EXPECT_EQ(read.name, expected.get()) << text;
+            EXPECT_TRUE(RyStringIsEqualTo(read.string, decoded, kRyStringOptionExact)) << text;
+            EXPECT_EQ(RyStringStorage(read.string)->flags & kRyStringFlagUnicode,
+                      RyStringStorage(decoded)->flags & kRyStringFlagUnicode)
+                << text;
+            EXPECT_EQ(RyNameGetCaselessSearchKey(read.name), RyNameGetCaselessSearchKey(expected))
+                << text;
+            RyPickleRelease(&kTextInfo, &read);
+        }
+    }
+    EXPECT_EQ(RyNameGetCaselessSearchKey(Name("EXISTING")), RyNameGetCaselessSearchKey(existing));
+
+    // A text cut short fails, short or long, and leaves nothing.
+    for (const Bytes &cut : {Bytes{0x03, 'a', 'b'}, Bytes{0x81, 0x01, 'a'}})
+    {
+        Texts read = {};
+        EXPECT_FALSE(Read(cut, kTextInfo, &read));
+        EXPECT_FALSE(ReadTrickling(cut, kTextInfo, &read));
+        EXPECT_EQ(read.name, nullptr);
+        EXPECT_EQ(PendingMessage(), u"<nothing pending>");
     }
 }
 

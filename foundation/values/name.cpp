@@ -329,6 +329,24 @@ RyNameRef FindIndex(const char *chars, uint32_t count, uint32_t hash)
     return nullptr;
 }
 
+// A new name for a text that no name has, joining the caseless group whose first name is given,
+// or starting a group of its own when there is none.
+bool CreateInGroup(RyStringRef string, uint32_t hash, RyNameRef first, RyNameRef &r_name)
+{
+    RyNameRef name;
+    if (!AllocateName(string, hash, name)) return false;
+    if (first != nullptr)
+    {
+        SetKey(name, RyValueRetain(first));
+        SetNext(name, NextOf(first));
+        SetNext(first, name);
+    }
+    else
+        LinkIntoNewGroup(name, hash);
+    r_name = name;
+    return true;
+}
+
 } // namespace
 
 bool RyNameCreate(RyStringRef string, RyNameRef &r_name)
@@ -353,18 +371,7 @@ bool RyNameCreate(RyStringRef string, RyNameRef &r_name)
         }
     }
 
-    RyNameRef name;
-    if (!AllocateName(string, hash, name)) return false;
-    if (first != nullptr)
-    {
-        SetKey(name, RyValueRetain(first));
-        SetNext(name, NextOf(first));
-        SetNext(first, name);
-    }
-    else
-        LinkIntoNewGroup(name, hash);
-    r_name = name;
-    return true;
+    return CreateInGroup(string, hash, first, r_name);
 }
 
 bool RyNameCreateAndRelease(RyStringRef string, RyNameRef &r_name)
@@ -392,11 +399,14 @@ bool RyNameCreateWithNativeChars(const char *chars, uint32_t count, RyNameRef &r
 {
     // A name that exists already is found without making a string for the lookup; text no
     // string could hold is left to the string's own checks.
+    // A new name joins the group the search found, so its text is not hashed and looked up again.
     bool searchable = chars != nullptr && count != 0 && count <= kRyStringMaximumLength;
-    RyNameRef first =
-        searchable
-            ? FindNativeGroup(chars, count, RyNativeHash(chars, count, kRyStringOptionFolded))
-            : nullptr;
+    RyOwned<RyString> string;
+    if (!searchable)
+        return RyStringCreateWithNativeChars(chars, count, string.out()) &&
+               RyNameCreate(string, r_name);
+    uint32_t hash = RyNativeHash(chars, count, kRyStringOptionFolded);
+    RyNameRef first = FindNativeGroup(chars, count, hash);
     for (RyNameRef member = first; member != nullptr && KeyOf(member) == first;
          member = NextOf(member))
         if (RyStringIsEqualToNativeChars(member->string, chars, count, kRyStringOptionExact))
@@ -404,9 +414,8 @@ bool RyNameCreateWithNativeChars(const char *chars, uint32_t count, RyNameRef &r
             r_name = RyValueRetain(member);
             return true;
         }
-    RyOwned<RyString> string;
     return RyStringCreateWithNativeChars(chars, count, string.out()) &&
-           RyNameCreate(string, r_name);
+           CreateInGroup(string, hash, first, r_name);
 }
 
 bool RyNameCreateWithIndex(int32_t index, RyNameRef &r_name)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "exec_test_support.h"
@@ -162,6 +164,47 @@ TEST_F(ExecConversionsTest, FormatRealUnderTheNumberFormat)
         double cached;
         ASSERT_TRUE(RyStringGetNumericValue(text, cached));
     }
+}
+
+TEST_F(ExecConversionsTest, WholeNumbersPrintAsTheCLibraryPrintsThem)
+{
+    // The whole-number path against printf's "%0*.*f", the fraction's zeros and point cut and a
+    // zero's sign dropped, as the general path does.
+    const double kValues[] = {0.0,
+                              -0.0,
+                              1,
+                              9,
+                              10,
+                              99,
+                              100,
+                              101,
+                              12345,
+                              -7,
+                              -100,
+                              65536,
+                              1e15,
+                              -1e15,
+                              4294967296.,
+                              9007199254740991.,
+                              -9007199254740991.};
+    const uint16_t kWidths[] = {0, 1, 3, 8, 19, 25};
+    const uint16_t kTrailings[] = {0, 2, 6};
+    for (double value : kValues)
+        for (uint16_t width : kWidths)
+            for (uint16_t trailing : kTrailings)
+            {
+                char printed[64];
+                int length =
+                    snprintf(printed, sizeof printed, "%0*.*f", int(width), int(trailing), value);
+                ASSERT_GT(length, 0);
+                std::string expected(printed, size_t(length));
+                if (trailing != 0) expected.erase(expected.find('.'));
+                if (expected[0] == '-' && expected.find_first_not_of('0', 1) == std::string::npos)
+                    expected.erase(0, 1);
+                RyOwned<RyString> text;
+                ASSERT_TRUE(RyFormatReal(value, width, trailing, 0, text.out()));
+                EXPECT_EQ(Utf8(text), expected) << value << " " << width << " " << trailing;
+            }
 }
 
 TEST_F(ExecConversionsTest, FormatRealSizesItsOutputForTheWidestFormat)
