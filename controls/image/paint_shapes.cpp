@@ -57,12 +57,12 @@ RyGRectangle ToG(const RyRectangle &rect)
 }
 
 // How far from its path a stroke may change pixels: a square end's corners lie half the line
-// size times √2 from the end point, joins are bevelled, and smoothing reaches into the pixel
-// beyond.
+// size times √2 from the end point and joins are bevelled; half a pixel more leaves room for
+// the rasteriser's rounding (the tiles are found from whole pixels' squares).
 float StrokeReach()
 {
     float width = RyPaint.line_size != 0 ? float(RyPaint.line_size) : 1.0f;
-    return width * 0.7072f + 1.0f;
+    return width * 0.7072f + 0.5f;
 }
 
 } // namespace

@@ -87,32 +87,40 @@ uint32_t *RyPaintTiles::Slot(uint32_t tile) const
 void RyPaintTiles::CopyTile(const RyBitmap *picture, uint32_t tile, uint32_t *slot,
                             bool to_picture) const
 {
-    uint32_t x = tile % m_columns * kTileWidth, y = tile / m_columns * kTileHeight;
+    CopyTileAt(picture, tile % m_columns, tile / m_columns, slot, to_picture);
+}
+
+inline void RyPaintTiles::CopyTileAt(const RyBitmap *picture, uint32_t column, uint32_t row,
+                                     uint32_t *slot, bool to_picture) const
+{
+    uint32_t x = column * kTileWidth, y = row * kTileHeight;
     uint32_t width = std::min(kTileWidth, m_width - x),
              height = std::min(kTileHeight, m_height - y);
     uint8_t *pixels = picture->pixels + size_t{y} * picture->stride + size_t{x} * 4;
     // A whole tile is fixed-size copies the compiler does in registers.
     if (width == kTileWidth && height == kTileHeight)
     {
-        for (uint32_t row = 0; row < kTileHeight; row++, pixels += picture->stride)
+        for (uint32_t line = 0; line < kTileHeight; line++, pixels += picture->stride)
             if (to_picture)
-                std::memcpy(pixels, slot + row * kTileWidth, kTileWidth * 4);
+                std::memcpy(pixels, slot + line * kTileWidth, kTileWidth * 4);
             else
-                std::memcpy(slot + row * kTileWidth, pixels, kTileWidth * 4);
+                std::memcpy(slot + line * kTileWidth, pixels, kTileWidth * 4);
         return;
     }
-    for (uint32_t row = 0; row < height; row++, pixels += picture->stride)
+    for (uint32_t line = 0; line < height; line++, pixels += picture->stride)
         if (to_picture)
-            std::memcpy(pixels, slot + row * kTileWidth, size_t{width} * 4);
+            std::memcpy(pixels, slot + line * kTileWidth, size_t{width} * 4);
         else
-            std::memcpy(slot + row * kTileWidth, pixels, size_t{width} * 4);
+            std::memcpy(slot + line * kTileWidth, pixels, size_t{width} * 4);
 }
 
-void RyPaintTiles::KeepTile(const RyBitmap *picture, uint32_t tile)
+inline void RyPaintTiles::KeepTile(const RyBitmap *picture, uint32_t column, uint32_t row)
 {
+    uint32_t tile = row * m_columns + column;
+    uint32_t *slot = m_block + m_used * kTilePixels;
     m_slots[tile] = uint32_t(++m_used);
     m_kept[m_kept_count++] = tile;
-    CopyTile(picture, tile, Slot(tile), false);
+    CopyTileAt(picture, column, row, slot, false);
 }
 
 void RyPaintTiles::ShareTile(uint32_t tile, uint32_t other_entry)
@@ -131,8 +139,7 @@ void RyPaintTiles::Keep(const RyBitmap *picture, int32_t x0, int32_t y0, int32_t
     for (uint32_t ty = uint32_t(y0) / kTileHeight; ty <= uint32_t(y1 - 1) / kTileHeight; ty++)
         for (uint32_t tx = uint32_t(x0) / kTileWidth; tx <= uint32_t(x1 - 1) / kTileWidth; tx++)
         {
-            uint32_t tile = ty * m_columns + tx;
-            if (m_slots[tile] == 0) KeepTile(picture, tile);
+            if (m_slots[ty * m_columns + tx] == 0) KeepTile(picture, tx, ty);
         }
 }
 
@@ -171,7 +178,7 @@ void RyPaintTiles::ForTilesAroundSegment(float ax, float ay, float bx, float by,
         int32_t first_column = TileIndex(left, kTileWidth, m_columns);
         int32_t last_column = TileIndex(right, kTileWidth, m_columns);
         for (int32_t tx = first_column; tx <= last_column; tx++)
-            keep_one(uint32_t(ty) * m_columns + uint32_t(tx));
+            keep_one(uint32_t(tx), uint32_t(ty));
     }
 }
 
@@ -179,9 +186,10 @@ void RyPaintTiles::KeepAroundSegment(const RyBitmap *picture, float ax, float ay
                                      float by, float reach)
 {
     ForTilesAroundSegment(ax, ay, bx, by, reach,
-                          [&](uint32_t tile)
+                          [&](uint32_t column, uint32_t row)
                           {
-                              if (m_slots[tile] == 0) KeepTile(picture, tile);
+                              if (m_slots[row * m_columns + column] == 0)
+                                  KeepTile(picture, column, row);
                           });
 }
 
@@ -195,16 +203,17 @@ void RyPaintTiles::KeepAroundSegmentSharing(const RyBitmap *picture, float ax, f
     }
     m_shared_with = &other;
     ForTilesAroundSegment(ax, ay, bx, by, reach,
-                          [&](uint32_t tile)
+                          [&](uint32_t column, uint32_t row)
                           {
+                              uint32_t tile = row * m_columns + column;
                               if (m_slots[tile] != 0) return;
                               // A tile the other keeps only now is as it was when the other
                               // started, which is what this one would copy.
                               if (other.m_slots[tile] != 0)
-                                  KeepTile(picture, tile);
+                                  KeepTile(picture, column, row);
                               else
                               {
-                                  other.KeepTile(picture, tile);
+                                  other.KeepTile(picture, column, row);
                                   ShareTile(tile, other.m_slots[tile]);
                               }
                           });
@@ -243,8 +252,13 @@ void RyPaintTiles::Swap(RyBitmap *picture)
         {
             uint32_t *pixels = RyBitmapRow(picture, y + row) + x;
             uint32_t *kept = slot + row * kTileWidth;
+            uint32_t held[kTileWidth];
             if (width == kTileWidth)
-                std::swap_ranges(pixels, pixels + kTileWidth, kept);
+            {
+                std::memcpy(held, pixels, sizeof held);
+                std::memcpy(pixels, kept, sizeof held);
+                std::memcpy(kept, held, sizeof held);
+            }
             else
                 std::swap_ranges(pixels, pixels + width, kept);
         }

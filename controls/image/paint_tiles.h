@@ -15,7 +15,7 @@
 class RyPaintTiles
 {
   public:
-    static constexpr uint32_t kTileWidth = 16;
+    static constexpr uint32_t kTileWidth = 32;
     static constexpr uint32_t kTileHeight = 4;
 
     RyPaintTiles() = default;
@@ -56,12 +56,14 @@ class RyPaintTiles
   private:
     // The tile's pixels in the block, kTileWidth to a row whatever the tile's own width.
     uint32_t *Slot(uint32_t tile) const;
-    void KeepTile(const RyBitmap *picture, uint32_t tile);
+    void KeepTile(const RyBitmap *picture, uint32_t column, uint32_t row);
     void ShareTile(uint32_t tile, uint32_t other_slot);
     template <typename KeepOne>
     void ForTilesAroundSegment(float ax, float ay, float bx, float by, float reach,
                                KeepOne keep_one);
     void CopyTile(const RyBitmap *picture, uint32_t tile, uint32_t *slot, bool to_picture) const;
+    void CopyTileAt(const RyBitmap *picture, uint32_t column, uint32_t row, uint32_t *slot,
+                    bool to_picture) const;
 
     uint32_t m_width = 0, m_height = 0;
     uint32_t m_columns = 0, m_rows = 0;

@@ -1477,7 +1477,7 @@ TEST_F(PaintToolsTest, UndoOfLinesAtAnyAngleAndWidthGivesBackEveryPixel)
     std::mt19937 random(17);
     std::uniform_int_distribution<int> x_of(-10, 110), y_of(-10, 80), width_of(0, 16);
     std::vector<uint32_t> before = StoredPicture(Rep()->GetWorkingBitmap());
-    for (int i = 0; i < 150; i++)
+    for (int i = 0; i < 400; i++)
     {
         RyPaint.line_size = uint16_t(width_of(random));
         RyPaint.round_ends = i % 3 == 0;
