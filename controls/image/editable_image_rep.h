@@ -153,9 +153,9 @@ class RyEditableImageRep : public RyImageRep
     void DiscardSnapshot();
     // A polygon's new point: the segment the band drew stays in the picture.
     void KeepPreview();
-    // The polygon's band: before each new band the pixels under the last one go back, and the
-    // part of the picture the new one may cover is kept first.
-    void RestoreUnderBand();
+    // The polygon's band: before each new band the pixels under the last one go back within
+    // its rectangle, and the part of the picture the new one may cover is kept first.
+    void RestoreUnderBand(const RyRectangle &band);
     // The context the shapes draw with, made at the first draw of an operation and kept to its
     // end.
     RyGContextRef ShapeContext();

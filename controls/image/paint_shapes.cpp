@@ -126,9 +126,9 @@ void RyEditableImageRep::KeepPreview()
     m_under.Forget();
 }
 
-void RyEditableImageRep::RestoreUnderBand()
+void RyEditableImageRep::RestoreUnderBand(const RyRectangle &band)
 {
-    m_under.Restore(m_working);
+    m_under.RestoreRect(m_working, band);
     m_under.Forget();
 }
 
@@ -149,7 +149,7 @@ RyRectangle RyEditableImageRep::RestorePreview(const RyRectangle &previous, cons
     if (m_keeps_under)
         // Puts back the last band, after which the picture is what it was before it; the band
         // keeps what the next one will cover as it draws it.
-        RestoreUnderBand();
+        RestoreUnderBand(ShapeArea(previous, extra));
     else
         // Where no preview wrote, the picture is still the one the shape began on.
         m_undo_tiles.RestoreRect(m_working, redraw);

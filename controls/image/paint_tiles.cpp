@@ -84,34 +84,22 @@ uint32_t *RyPaintTiles::Slot(uint32_t tile) const
     return owner.m_block + size_t((entry & ~kSharedSlot) - 1) * kTilePixels;
 }
 
-void RyPaintTiles::CopyTile(const RyBitmap *picture, uint32_t tile, uint32_t *slot,
-                            bool to_picture) const
-{
-    CopyTileAt(picture, tile % m_columns, tile / m_columns, slot, to_picture);
-}
-
 inline void RyPaintTiles::CopyTileAt(const RyBitmap *picture, uint32_t column, uint32_t row,
-                                     uint32_t *slot, bool to_picture) const
+                                     uint32_t *slot) const
 {
     uint32_t x = column * kTileWidth, y = row * kTileHeight;
-    uint32_t width = std::min(kTileWidth, m_width - x),
-             height = std::min(kTileHeight, m_height - y);
-    uint8_t *pixels = picture->pixels + size_t{y} * picture->stride + size_t{x} * 4;
+    uint32_t width = std::min(kTileWidth, m_width - x);
+    uint32_t height = std::min(kTileHeight, m_height - y);
+    const uint8_t *pixels = picture->pixels + size_t{y} * picture->stride + size_t{x} * 4;
     // A whole tile is fixed-size copies the compiler does in registers.
     if (width == kTileWidth && height == kTileHeight)
     {
         for (uint32_t line = 0; line < kTileHeight; line++, pixels += picture->stride)
-            if (to_picture)
-                std::memcpy(pixels, slot + line * kTileWidth, kTileWidth * 4);
-            else
-                std::memcpy(slot + line * kTileWidth, pixels, kTileWidth * 4);
+            std::memcpy(slot + line * kTileWidth, pixels, kTileWidth * 4);
         return;
     }
     for (uint32_t line = 0; line < height; line++, pixels += picture->stride)
-        if (to_picture)
-            std::memcpy(pixels, slot + line * kTileWidth, size_t{width} * 4);
-        else
-            std::memcpy(slot + line * kTileWidth, pixels, size_t{width} * 4);
+        std::memcpy(slot + line * kTileWidth, pixels, size_t{width} * 4);
 }
 
 inline void RyPaintTiles::KeepTile(const RyBitmap *picture, uint32_t column, uint32_t row)
@@ -120,7 +108,7 @@ inline void RyPaintTiles::KeepTile(const RyBitmap *picture, uint32_t column, uin
     uint32_t *slot = m_block + m_used * kTilePixels;
     m_slots[tile] = uint32_t(++m_used);
     m_kept[m_kept_count++] = tile;
-    CopyTileAt(picture, column, row, slot, false);
+    CopyTileAt(picture, column, row, slot);
 }
 
 void RyPaintTiles::ShareTile(uint32_t tile, uint32_t other_entry)
@@ -219,12 +207,6 @@ void RyPaintTiles::KeepAroundSegmentSharing(const RyBitmap *picture, float ax, f
                           });
 }
 
-void RyPaintTiles::Restore(RyBitmap *picture) const
-{
-    for (size_t i = 0; i < m_kept_count; i++)
-        CopyTile(picture, m_kept[i], Slot(m_kept[i]), true);
-}
-
 void RyPaintTiles::RestoreRect(RyBitmap *picture, const RyRectangle &rect) const
 {
     int32_t x0 = std::max<int32_t>(rect.x, 0), y0 = std::max<int32_t>(rect.y, 0);
@@ -235,7 +217,17 @@ void RyPaintTiles::RestoreRect(RyBitmap *picture, const RyRectangle &rect) const
         for (uint32_t tx = uint32_t(x0) / kTileWidth; tx <= uint32_t(x1 - 1) / kTileWidth; tx++)
         {
             uint32_t tile = ty * m_columns + tx;
-            if (m_slots[tile] != 0) CopyTile(picture, tile, Slot(tile), true);
+            if (m_slots[tile] == 0) continue;
+            const uint32_t *slot = Slot(tile);
+            int32_t left = int32_t(tx * kTileWidth), top = int32_t(ty * kTileHeight);
+            int32_t from_x = std::max(x0, left), to_x = std::min<int32_t>(x1, left + kTileWidth);
+            int32_t from_y = std::max(y0, top), to_y = std::min<int32_t>(y1, top + kTileHeight);
+            // Only the rectangle is written: outside it the picture may hold what the kept
+            // pixels do not.
+            for (int32_t y = from_y; y < to_y; y++)
+                std::memcpy(RyBitmapRow(picture, uint32_t(y)) + from_x,
+                            slot + (y - top) * kTileWidth + (from_x - left),
+                            size_t(to_x - from_x) * 4);
         }
 }
 

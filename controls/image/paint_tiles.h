@@ -46,8 +46,7 @@ class RyPaintTiles
     void KeepAroundSegmentSharing(const RyBitmap *picture, float ax, float ay, float bx, float by,
                                   float reach, RyPaintTiles &other);
 
-    // Writes every kept tile back, or those meeting the rectangle.
-    void Restore(RyBitmap *picture) const;
+    // Writes back the kept pixels within the rectangle.
     void RestoreRect(RyBitmap *picture, const RyRectangle &rect) const;
     // Exchanges the kept tiles and the transparency flags with the picture's: the first call
     // gives back the picture as it was kept, the second the picture as it was before the first.
@@ -61,9 +60,8 @@ class RyPaintTiles
     template <typename KeepOne>
     void ForTilesAroundSegment(float ax, float ay, float bx, float by, float reach,
                                KeepOne keep_one);
-    void CopyTile(const RyBitmap *picture, uint32_t tile, uint32_t *slot, bool to_picture) const;
-    void CopyTileAt(const RyBitmap *picture, uint32_t column, uint32_t row, uint32_t *slot,
-                    bool to_picture) const;
+    // Copies the tile's pixels into the slot.
+    void CopyTileAt(const RyBitmap *picture, uint32_t column, uint32_t row, uint32_t *slot) const;
 
     uint32_t m_width = 0, m_height = 0;
     uint32_t m_columns = 0, m_rows = 0;
