@@ -31,7 +31,6 @@ class RyPaintTiles
     // Forgets and gives the block back.
     void Free();
     bool IsStarted() const { return m_slots != nullptr; }
-    size_t GetKeptCount() const { return m_kept_count; }
 
     // Keeps, from the picture as it is now, each tile meeting [x0, x1) × [y0, y1) that is not
     // kept yet.
