@@ -41,7 +41,10 @@ void RyEditableImageRep::ClearSelection()
     if ((m_flags & kRyEditFlagFloating) != 0 && m_floating != nullptr)
         RyBitmapClear(m_floating);
     else
+    {
+        BeforeWrite(m_selection);
         RyBitmapClearRect(m_working, m_selection);
+    }
     RyBitmapCheckTransparency(m_working);
     m_flags |= kRyEditFlagModified;
 }
@@ -82,6 +85,7 @@ void RyEditableImageRep::FlipSelection(bool horizontal)
         else
         {
             RyRectangle at = HasSelection() ? m_selection : WholePicture();
+            BeforeWrite(at);
             RyBitmapBlit(flipped, m_working, 0, 0, at.x, at.y, flipped->width, flipped->height);
         }
         RyBitmapDestroy(flipped);
@@ -117,7 +121,10 @@ void RyEditableImageRep::RotateSelection(int32_t angle)
     if (floating)
         RyBitmapClear(m_floating);
     else
+    {
+        BeforeWrite(m_selection);
         RyBitmapClearRect(m_working, m_selection);
+    }
     RyBitmapPremultiply(copy);
     RyBitmap *rotated = nullptr;
     bool turned = RyBitmapRotate(copy, double(angle), m_owner->GetResizeQuality() != 0, 0, rotated);
@@ -201,6 +208,7 @@ void RyEditableImageRep::RotateSelection(int32_t angle)
     {
         // Undo after a turn gives back the picture and the rectangle before it.
         RyBitmapDestroy(m_undo);
+        m_undo_tiles.Free();
         m_undo = before;
         m_undo_rect = before_rect;
         m_has_undo_rect = true;

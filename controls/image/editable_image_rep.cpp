@@ -36,8 +36,7 @@ RyEditableImageRep::~RyEditableImageRep()
     RyBitmapDestroy(m_working);
     RyBitmapDestroy(m_floating);
     RyBitmapDestroy(m_undo);
-    RyBitmapDestroy(m_snapshot);
-    RyBitmapDestroy(m_under);
+    ReleaseShapeContext();
     FreeMask();
 }
 
@@ -233,12 +232,33 @@ void RyEditableImageRep::FinishOperation()
     if ((m_flags & kRyEditFlagOperating) != 0) EndToolOperation();
 }
 
-bool RyEditableImageRep::RegisterUndo()
+bool RyEditableImageRep::RegisterUndo(bool by_tiles)
 {
-    if (!RyBitmapCopyReplacing(m_working, m_undo)) return false;
+    if (by_tiles)
+    {
+        if (!m_undo_tiles.Begin(m_working)) return false;
+        RyBitmapDestroy(m_undo);
+        m_undo = nullptr;
+    }
+    else
+    {
+        if (!RyBitmapCopyReplacing(m_working, m_undo)) return false;
+        m_undo_tiles.Free();
+    }
     m_has_undo_rect = false;
+    m_undo_count++;
     AddUndoEntry();
     return true;
+}
+
+void RyEditableImageRep::BeforeWrite(const RyRectangle &rect)
+{
+    m_undo_tiles.KeepRect(m_working, rect);
+}
+
+void RyEditableImageRep::BeforeStroke(float ax, float ay, float bx, float by, float reach)
+{
+    m_undo_tiles.KeepAroundSegment(m_working, ax, ay, bx, by, reach);
 }
 
 void RyEditableImageRep::AddUndoEntry()
@@ -266,8 +286,9 @@ void RyEditableImageRep::BeginOperation()
         if (holder != nullptr && holder != m_owner) holder->CommitSelection();
     }
     // Without the picture as it was there would be nothing to undo to: the operation does not
-    // start.
-    if (!RegisterUndo())
+    // start. The tools keep it a tile at a time; the select tool lifts and stamps the
+    // selection, which its whole copy answers for.
+    if (!RegisterUndo(tool != kRyToolSelect))
     {
         RyErrorReset();
         RyPaintEraseMode = false;
@@ -285,7 +306,14 @@ void RyEditableImageRep::EndToolOperation()
 
 void RyEditableImageRep::Undo()
 {
-    if ((m_flags & kRyEditFlagOperating) != 0 || m_undo == nullptr) return;
+    if ((m_flags & kRyEditFlagOperating) != 0) return;
+    if (m_undo_tiles.IsStarted())
+    {
+        m_undo_tiles.Swap(m_working);
+        Redraw(m_image_rect);
+        return;
+    }
+    if (m_undo == nullptr) return;
     RyBitmap *swap = m_working;
     m_working = m_undo;
     m_undo = swap;
@@ -304,6 +332,7 @@ void RyEditableImageRep::DiscardUndo()
 {
     RyBitmapDestroy(m_undo);
     m_undo = nullptr;
+    m_undo_tiles.Free();
 }
 
 // --- the selection
@@ -314,13 +343,18 @@ void RyEditableImageRep::LiftSelection(bool clear_source)
     if (!RyBitmapCopyRect(m_working, m_selection, lifted)) return;
     RyBitmapDestroy(m_floating);
     m_floating = lifted;
-    if (clear_source) RyBitmapClearRect(m_working, m_selection);
+    if (clear_source)
+    {
+        BeforeWrite(m_selection);
+        RyBitmapClearRect(m_working, m_selection);
+    }
     m_flags |= kRyEditFlagFloating;
 }
 
 void RyEditableImageRep::StampSelection()
 {
     if (m_floating == nullptr) return;
+    BeforeWrite(m_selection);
     RyGContextRef context = nullptr;
     if (!RyGContextCreateWithPixels(m_working->width, m_working->height, m_working->stride,
                                     m_working->pixels, true, context))

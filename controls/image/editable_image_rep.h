@@ -1,7 +1,9 @@
 // The representation an image shows while it is painted or its pixels are edited: a
 // premultiplied working bitmap the tools draw into, a rectangular selection that can float
-// above it while it is dragged, pasted, turned or flipped, one bitmap of undo, and the state
-// of the tool operation under way. The image enters it with RyImage::BeginEditing and leaves
+// above it while it is dragged, pasted, turned or flipped, one picture of undo, and the state
+// of the tool operation under way. A paint tool's undo picture is kept a tile at a time, each
+// just before the first write into it; the select tool and the operations on the picture keep
+// a whole copy. The image enters it with RyImage::BeginEditing and leaves
 // it with RyImage::EndEditing, which stores the picture in the paint compression.
 //
 // Main thread only; the paint state below is the engine's, shared by every image, one of which
@@ -9,6 +11,7 @@
 #pragma once
 
 #include "controls/image/image_rep.h"
+#include "controls/image/paint_tiles.h"
 #include "objects/object/handle.h"
 
 class RyImage;
@@ -79,7 +82,10 @@ class RyEditableImageRep : public RyImageRep
     // Borrowed views for the image's operations and tests.
     RyBitmap *GetWorkingBitmap() const { return m_working; }
     RyBitmap *GetFloatingSelection() const { return m_floating; }
-    RyBitmap *GetUndoBitmap() const { return m_undo; }
+    // Whether there is a picture to undo to, and how many times one was registered (a press
+    // that started nothing leaves the count).
+    bool HasUndo() const { return m_undo != nullptr || m_undo_tiles.IsStarted(); }
+    uint32_t GetUndoCount() const { return m_undo_count; }
     RyRectangle GetSelectionRect() const { return m_selection; }
     uint32_t GetFlags() const { return m_flags; }
     const RyPaintMask &GetStrokeMask() const { return m_mask; }
@@ -126,14 +132,20 @@ class RyEditableImageRep : public RyImageRep
     RyRectangle ContinueToolOperation();
     void EndToolSteps();
     // Empties the undo list and registers one paint step whose picture is the working
-    // bitmap as it is now; false, nothing registered, when the copy cannot be made.
-    bool RegisterUndo();
+    // bitmap as it is now, copied whole or (by_tiles) kept a tile at a time by BeforeWrite;
+    // false, nothing registered, when the copy or the tiles' block cannot be made.
+    bool RegisterUndo(bool by_tiles = false);
     void AddUndoEntry();
+    // Every write into the working bitmap after a tile-kept registration comes after one of
+    // these for the pixels it may change.
+    void BeforeWrite(const RyRectangle &rect);
+    void BeforeStroke(float ax, float ay, float bx, float by, float reach);
 
     // Shapes (paint_shapes.cpp).
-    // A shape's start; the polygon keeps no snapshot of the picture but the pixels under its
-    // band (below), so that neither its press nor its points cost the picture.
-    void BeginShape(bool whole_snapshot = true);
+    // A shape's start. Its previews are put back from the undo tiles, which hold the picture as
+    // it was at the press wherever a preview wrote; the polygon keeps the pixels under its band
+    // instead (below), so that neither its press nor its points cost the picture.
+    void BeginShape(bool keeps_under = false);
     RyRectangle ConstrainShape(bool line_mode);
     // The part of the picture a shape's stroke may reach, clipped to the picture.
     RyRectangle ShapeArea(const RyRectangle &shape, int32_t extra) const;
@@ -141,10 +153,14 @@ class RyEditableImageRep : public RyImageRep
     void DiscardSnapshot();
     // A polygon's new point: the segment the band drew stays in the picture.
     void KeepPreview();
-    // The polygon's band: before each new band the pixels under the last one go back, and the
-    // part of the picture the new one may cover is kept first.
-    void RestoreUnderBand();
-    void KeepUnderBand(const RyRectangle &rect);
+    // The polygon's band: before each new band the pixels under the last one go back within
+    // its rectangle, and the part of the picture the new one may cover is kept first.
+    void RestoreUnderBand(const RyRectangle &band);
+    // The context the shapes draw with, made at the first draw of an operation and kept to its
+    // end.
+    RyGContextRef ShapeContext();
+    void ReleaseShapeContext();
+    template <typename Painter> void DrawShape(const RyRectangle &changed, Painter paint);
     RyRectangle DrawLineShape(bool centred);
     RyRectangle DrawRectangleShape(bool rounded);
     RyRectangle DrawOval();
@@ -186,15 +202,15 @@ class RyEditableImageRep : public RyImageRep
     RyBitmap *m_lent = nullptr;
     RyBitmap *m_working = nullptr;
     RyBitmap *m_floating = nullptr;
+    // The undo picture: a whole copy, or the tiles kept since the registration.
     RyBitmap *m_undo = nullptr;
-    RyBitmap *m_snapshot = nullptr;
-    // The pixels under the polygon's band, kept at m_under_rect (picture coordinates), in a
-    // block of m_under_capacity pixels reused from band to band.
-    RyBitmap *m_under = nullptr;
-    RyRectangle m_under_rect = {0, 0, 0, 0};
-    size_t m_under_capacity = 0;
-    // The shape under way keeps the pixels under its band instead of a snapshot.
+    RyPaintTiles m_undo_tiles;
+    uint32_t m_undo_count = 0;
+    // The pixels under the polygon's band, the tiles the undo kept for it shared.
+    RyPaintTiles m_under;
+    // The shape under way keeps the pixels under its band.
     bool m_keeps_under = false;
+    RyGContextRef m_shape_context = nullptr;
     RyPaintMask m_mask;
     RyRectangle m_image_rect;
     RyRectangle m_selection = {0, 0, 0, 0};

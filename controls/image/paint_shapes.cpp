@@ -1,5 +1,7 @@
-// The shape tools: a preview drawn over the snapshot taken when the shape began, restored
-// from it before every new preview, and the curve and polygon drawn from their points.
+// The shape tools: a preview drawn over the picture as it was when the shape began, put back
+// from the undo tiles before every new preview, and the curve and polygon drawn from their
+// points. Each draw keeps first the tiles it may change, so that the undo picture costs what
+// the shape reaches.
 #include <algorithm>
 #include <cmath>
 
@@ -54,24 +56,52 @@ RyGRectangle ToG(const RyRectangle &rect)
     return {float(rect.x), float(rect.y), float(rect.width), float(rect.height)};
 }
 
-// Runs the drawing over the working bitmap, within the rectangle, whose transparency is
-// noted afterwards.
-template <typename Draw> void DrawInto(RyBitmap *bitmap, const RyRectangle &changed, Draw draw)
+// How far from its path a stroke may change pixels: a square end's corners lie half the line
+// size times √2 from the end point and joins are bevelled; half a pixel more leaves room for
+// the rasteriser's rounding (the tiles are found from whole pixels' squares).
+float StrokeReach()
 {
-    RyGContextRef context = nullptr;
-    if (!RyGContextCreateWithPixels(bitmap->width, bitmap->height, bitmap->stride, bitmap->pixels,
-                                    true, context))
-        return;
-    RyGContextSetShouldAntialias(context, true);
-    draw(context);
-    RyGContextRelease(context);
-    RyPaintUnlockPaints();
-    RyBitmapNoteChangedRect(bitmap, changed);
+    float width = RyPaint.line_size != 0 ? float(RyPaint.line_size) : 1.0f;
+    return width * 0.7072f + 0.5f;
 }
 
 } // namespace
 
-void RyEditableImageRep::BeginShape(bool whole_snapshot)
+RyGContextRef RyEditableImageRep::ShapeContext()
+{
+    if (m_shape_context != nullptr && RyGContextGetPixels(m_shape_context) == m_working->pixels &&
+        RyGContextGetWidth(m_shape_context) == m_working->width &&
+        RyGContextGetHeight(m_shape_context) == m_working->height)
+        return m_shape_context;
+    ReleaseShapeContext();
+    if (!RyGContextCreateWithPixels(m_working->width, m_working->height, m_working->stride,
+                                    m_working->pixels, true, m_shape_context))
+        m_shape_context = nullptr;
+    return m_shape_context;
+}
+
+void RyEditableImageRep::ReleaseShapeContext()
+{
+    if (m_shape_context != nullptr) RyGContextRelease(m_shape_context);
+    m_shape_context = nullptr;
+}
+
+// Runs the drawing over the working bitmap, within the rectangle, whose transparency is
+// noted afterwards. Each draw starts from the context's first state, as a new context would.
+template <typename Painter>
+void RyEditableImageRep::DrawShape(const RyRectangle &changed, Painter paint)
+{
+    RyGContextRef context = ShapeContext();
+    if (context == nullptr) return;
+    RyGContextSave(context);
+    RyGContextSetShouldAntialias(context, true);
+    paint(context);
+    RyGContextRestore(context);
+    RyPaintUnlockPaints();
+    RyBitmapNoteChangedRect(m_working, changed);
+}
+
+void RyEditableImageRep::BeginShape(bool keeps_under)
 {
     m_flags |= kRyEditFlagOperating;
     RySnapToGrid(m_x);
@@ -79,62 +109,27 @@ void RyEditableImageRep::BeginShape(bool whole_snapshot)
     s_shape = {PictureX(m_x), PictureY(m_y), 1, 1};
     m_anchor_x = m_x;
     m_anchor_y = m_y;
-    RyBitmapDestroy(m_snapshot);
-    m_snapshot = nullptr;
-    m_under_rect = {0, 0, 0, 0};
-    m_keeps_under = !whole_snapshot;
-    if (whole_snapshot && !RyScriptedDrag && !RyBitmapCopy(m_working, m_snapshot))
-        m_snapshot = nullptr;
+    m_keeps_under = keeps_under;
+    // Without its block the band stays, as every preview of a scripted drag does.
+    if (keeps_under && !m_under.Begin(m_working)) m_under.Free();
 }
 
 void RyEditableImageRep::DiscardSnapshot()
 {
-    RyBitmapDestroy(m_under);
-    m_under = nullptr;
-    m_under_capacity = 0;
-    m_under_rect = {0, 0, 0, 0};
+    // The block stays for the next polygon; only the tiles it owned were ever written.
+    m_under.Forget();
     m_keeps_under = false;
-    if (RyScriptedDrag) return;
-    RyBitmapDestroy(m_snapshot);
-    m_snapshot = nullptr;
 }
 
 void RyEditableImageRep::KeepPreview()
 {
-    m_under_rect = {0, 0, 0, 0};
+    m_under.Forget();
 }
 
-void RyEditableImageRep::RestoreUnderBand()
+void RyEditableImageRep::RestoreUnderBand(const RyRectangle &band)
 {
-    if (m_under == nullptr || m_under_rect.width == 0 || m_under_rect.height == 0) return;
-    RyBitmapBlit(m_under, m_working, 0, 0, m_under_rect.x, m_under_rect.y, m_under_rect.width,
-                 m_under_rect.height);
-    m_under_rect = {0, 0, 0, 0};
-}
-
-void RyEditableImageRep::KeepUnderBand(const RyRectangle &rect)
-{
-    // A scripted drag keeps nothing: its band stays, as its other shapes' previews do.
-    if (RyScriptedDrag || rect.width == 0 || rect.height == 0) return;
-    size_t pixels = size_t{rect.width} * rect.height;
-    if (pixels > m_under_capacity)
-    {
-        RyBitmapDestroy(m_under);
-        m_under_capacity = 0;
-        if (!RyBitmapCreate(rect.width, rect.height, m_under))
-        {
-            // Without the pixels under it this band stays, as without a snapshot.
-            m_under = nullptr;
-            return;
-        }
-        m_under_capacity = pixels;
-    }
-    m_under->width = rect.width;
-    m_under->height = rect.height;
-    m_under->stride = uint32_t{rect.width} * 4;
-    m_under->has_transparency = m_under->has_alpha = false;
-    RyBitmapBlit(m_working, m_under, rect.x, rect.y, 0, 0, rect.width, rect.height);
-    m_under_rect = rect;
+    m_under.RestoreRect(m_working, band);
+    m_under.Forget();
 }
 
 RyRectangle RyEditableImageRep::ShapeArea(const RyRectangle &shape, int32_t extra) const
@@ -149,17 +144,15 @@ RyRectangle RyEditableImageRep::RestorePreview(const RyRectangle &previous, cons
                                                int32_t extra)
 {
     RyRectangle redraw = ShapeArea(RyRectangleUnion(previous, next), extra);
+    // A scripted drag's previews stay, as they always have.
+    if (RyScriptedDrag) return ToCard(redraw);
     if (m_keeps_under)
-    {
-        // Puts back the last band, after which the picture is what it was before it, then keeps
-        // what the next one will cover.
-        RestoreUnderBand();
-        KeepUnderBand(ShapeArea(next, extra));
-    }
-    // Without a snapshot (a scripted drag takes none) the previous preview stays.
-    else if (m_snapshot != nullptr)
-        RyBitmapBlit(m_snapshot, m_working, redraw.x, redraw.y, redraw.x, redraw.y, redraw.width,
-                     redraw.height);
+        // Puts back the last band, after which the picture is what it was before it; the band
+        // keeps what the next one will cover as it draws it.
+        RestoreUnderBand(ShapeArea(previous, extra));
+    else
+        // Where no preview wrote, the picture is still the one the shape began on.
+        m_undo_tiles.RestoreRect(m_working, redraw);
     return ToCard(redraw);
 }
 
@@ -199,31 +192,34 @@ RyRectangle RyEditableImageRep::ConstrainShape(bool line_mode)
 
 void RyEditableImageRep::FillPath(RyGPath *path, const RyRectangle &changed)
 {
-    DrawInto(m_working, changed,
-             [path](RyGContextRef context)
-             {
-                 RyPaintSetFillPaint(context);
-                 RyGContextBeginPath(context);
-                 RyGContextAddPath(context, path);
-                 RyGContextFill(context);
-             });
+    DrawShape(changed,
+              [path](RyGContextRef context)
+              {
+                  RyPaintSetFillPaint(context);
+                  RyGContextBeginPath(context);
+                  RyGContextAddPath(context, path);
+                  RyGContextFill(context);
+              });
 }
 
 void RyEditableImageRep::StrokePath(RyGPath *path, const RyRectangle &changed)
 {
-    DrawInto(m_working, changed,
-             [path](RyGContextRef context)
-             {
-                 RyPaintSetStrokeStyle(context);
-                 RyPaintSetStrokePaint(context);
-                 RyGContextBeginPath(context);
-                 RyGContextAddPath(context, path);
-                 RyGContextStroke(context);
-             });
+    DrawShape(changed,
+              [path](RyGContextRef context)
+              {
+                  RyPaintSetStrokeStyle(context);
+                  RyPaintSetStrokePaint(context);
+                  RyGContextBeginPath(context);
+                  RyGContextAddPath(context, path);
+                  RyGContextStroke(context);
+              });
 }
 
 void RyEditableImageRep::FillAndStrokeShape(RyGPath *path, const RyRectangle &changed)
 {
+    // The joins of these outlines are bevelled: they stay within the preview's margin of the
+    // shape's rectangle.
+    BeforeWrite(ShapeArea(s_shape, 1));
     if (RyPaint.filled) FillPath(path, changed);
     if (RyPaint.line_size != 0) StrokePath(path, changed);
 }
@@ -240,8 +236,16 @@ RyRectangle RyEditableImageRep::DrawLineShape(bool centred)
     RyGPathRef path = nullptr;
     if (!RyGPathCreateMutable(path)) return redraw;
     // Through the pixels' centres, so that a line 1 wide covers whole pixels.
-    RyGPathAddLine(path, {PictureX(fx) + 0.5f, PictureY(fy) + 0.5f},
-                   {PictureX(m_end_x) + 0.5f, PictureY(m_end_y) + 0.5f});
+    RyGPoint from = {PictureX(fx) + 0.5f, PictureY(fy) + 0.5f};
+    RyGPoint to = {PictureX(m_end_x) + 0.5f, PictureY(m_end_y) + 0.5f};
+    RyGPathAddLine(path, from, to);
+    float reach = StrokeReach();
+    // Keeping the band's pixels keeps in the undo tiles whatever they did not hold.
+    if (m_keeps_under && !RyScriptedDrag && m_under.IsStarted())
+        m_under.KeepAroundSegmentSharing(m_working, from.x, from.y, to.x, to.y, reach,
+                                         m_undo_tiles);
+    else
+        BeforeStroke(from.x, from.y, to.x, to.y, reach);
     StrokePath(path, PictureRect(redraw));
     RyGPathRelease(path);
     return redraw;
@@ -343,8 +347,10 @@ RyRectangle RyEditableImageRep::AppendCurvePoint()
     RyGPathRef path = nullptr;
     if (RyGPathCreateMutable(path))
     {
-        RyGPathAddLine(path, {PictureX(last.x) + 0.5f, PictureY(last.y) + 0.5f},
-                       {PictureX(m_x) + 0.5f, PictureY(m_y) + 0.5f});
+        RyGPoint from = {PictureX(last.x) + 0.5f, PictureY(last.y) + 0.5f};
+        RyGPoint to = {PictureX(m_x) + 0.5f, PictureY(m_y) + 0.5f};
+        RyGPathAddLine(path, from, to);
+        BeforeStroke(from.x, from.y, to.x, to.y, StrokeReach());
         StrokePath(path, PictureRect(redraw));
         RyGPathRelease(path);
     }
@@ -358,15 +364,42 @@ void RyEditableImageRep::EndPoints()
     RyGPathRef path = nullptr;
     if (points.count > 0 && RyGPathCreateMutable(path))
     {
-        RyGPathMoveTo(path, {points.points[0].x + 0.5f, points.points[0].y + 0.5f});
+        bool closed = RyPaint.filled && points.count > 2;
+        float reach = StrokeReach();
+        auto at = [&points](uint32_t i) -> RyGPoint {
+            return {points.points[i].x + 0.5f, points.points[i].y + 0.5f};
+        };
+        // The outline's joins are bevelled: it stays within reach of its segments, and the
+        // fill within the points' bounds.
+        RyGPoint first = at(0);
+        float left = first.x, right = first.x, top = first.y, bottom = first.y;
+        RyGPathMoveTo(path, first);
         for (uint32_t i = 0; i < points.count; i++)
-            RyGPathLineTo(path, {points.points[i].x + 0.5f, points.points[i].y + 0.5f});
-        if (RyPaint.filled && points.count > 2)
         {
-            RyGPathCloseSubpath(path);
-            FillPath(path, WholePicture());
+            RyGPoint from = at(i == 0 ? 0 : i - 1), to = at(i);
+            BeforeStroke(from.x, from.y, to.x, to.y, reach);
+            left = std::min(left, to.x);
+            right = std::max(right, to.x);
+            top = std::min(top, to.y);
+            bottom = std::max(bottom, to.y);
+            RyGPathLineTo(path, to);
         }
-        StrokePath(path, WholePicture());
+        int32_t margin = int32_t(std::ceil(reach)) + 1;
+        RyRectangle bounds = RyRectangleFromPoints(
+            int16_t(std::clamp<float>(left - margin, INT16_MIN, INT16_MAX)),
+            int16_t(std::clamp<float>(top - margin, INT16_MIN, INT16_MAX)),
+            int16_t(std::clamp<float>(right + margin, INT16_MIN, INT16_MAX)),
+            int16_t(std::clamp<float>(bottom + margin, INT16_MIN, INT16_MAX)));
+        bounds = RyRectangleIntersect(bounds, WholePicture());
+        if (closed)
+        {
+            RyGPoint last = at(points.count - 1);
+            BeforeStroke(last.x, last.y, first.x, first.y, reach);
+            BeforeWrite(bounds);
+            RyGPathCloseSubpath(path);
+            FillPath(path, bounds);
+        }
+        StrokePath(path, bounds);
         RyGPathRelease(path);
     }
     RyMemoryDeleteArray(points.points);

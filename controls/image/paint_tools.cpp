@@ -95,7 +95,7 @@ RyRectangle RyEditableImageRep::BeginToolOperation()
         return {0, 0, 0, 0};
     case kRyToolPolygon:
     {
-        BeginShape(false);
+        BeginShape(true);
         RyRectangle redraw = DrawLineShape(true);
         BeginPoints();
         return redraw;
@@ -185,6 +185,7 @@ void RyEditableImageRep::EndToolSteps()
     default:
         break;
     }
+    ReleaseShapeContext();
 }
 
 // --- the stroke mask
@@ -247,13 +248,17 @@ void ApplyMask(RyBitmap *working, RyPaintMask &mask, bool erase)
 
 } // namespace
 
+// Where the coverage did not grow the pixels were kept before an earlier lay, or the mask is
+// 0 and laying it changes nothing.
 void RyEditableImageRep::PaintMask()
 {
+    BeforeWrite(m_mask.grown);
     ApplyMask(m_working, m_mask, false);
 }
 
 void RyEditableImageRep::EraseMask()
 {
+    BeforeWrite(m_mask.grown);
     ApplyMask(m_working, m_mask, true);
 }
 
@@ -372,6 +377,7 @@ RyRectangle RyEditableImageRep::PencilStroke()
     int16_t ax = PictureX(m_anchor_x), ay = PictureY(m_anchor_y);
     int16_t bx = PictureX(m_x), by = PictureY(m_y);
     RyRectangle changed = Grow(RyRectangleFromPoints(ax, ay, bx, by), 1);
+    BeforeWrite(changed);
     {
         BitmapContext context(m_working, changed);
         RyGContextRef gc = context.Get();

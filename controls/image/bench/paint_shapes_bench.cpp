@@ -3,9 +3,11 @@
 // (line size 3), beside Cairo filling and stroking the same shape on a surface of the same
 // size, alone and after copying the same rectangle of pixels back (what the preview restore
 // does). A small shape's move on a 1000² and a 4000² picture: the restore costs its rectangle,
-// not the picture. Presses and releases that begin a shape copy the picture and are not timed.
-// And a polygon of 3,500 points pressed one by one, beside Cairo stroking the same segments
-// one by one and then the whole outline.
+// not the picture. The moves time no press or release; a whole drag (press, move, release) of
+// a line and of a rectangle is timed beside Cairo drawing the same shape, copying its rectangle
+// back and drawing it again (the preview and the final shape). And a polygon of 3,500 points
+// pressed one by one, beside Cairo stroking the same segments one by one and then the whole
+// outline.
 #include <cairo.h>
 
 #include <benchmark/benchmark.h>
@@ -95,66 +97,94 @@ void BM_ShapeMove(benchmark::State &state)
     state.SetLabel(kShapeNames[state.range(0)]);
 }
 
-// The same shape through Cairo: fill in the brush colour, stroke 3 wide in the pen colour; with
-// range(1), the rectangle the move gives back is first copied from a second picture.
+// A whole drag, press to release, from (100, 100) to (3900, 2900).
+void BM_ShapeDrag(benchmark::State &state)
+{
+    Scene scene(4000, 3000, kShapeTools[state.range(0)]);
+    for (auto _ : state)
+    {
+        scene.image->MouseMove(100, 100);
+        scene.image->MouseDown(1);
+        scene.image->MouseMove(3900, 2900);
+        scene.image->MouseUp(1, false);
+    }
+    state.SetLabel(kShapeNames[state.range(0)]);
+}
+
+// Copies the rectangle a move from (100, 100) to (3900, 2900) gives back.
+void CopyBack(std::vector<uint32_t> &picture, const std::vector<uint32_t> &saved, int width)
+{
+    for (int y = 98; y < 2903; y++)
+        std::memcpy(picture.data() + size_t(y) * width + 98, saved.data() + size_t(y) * width + 98,
+                    (3903 - 98) * 4);
+}
+
+// Fills in the brush colour and strokes 3 wide in the pen colour the shape of the move.
+void DrawCairoShape(cairo_surface_t *target, int shape)
+{
+    cairo_surface_mark_dirty(target);
+    cairo_t *cr = cairo_create(target);
+    // Smoothed, as the shape tools draw (their edges are checked against coverage).
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    switch (shape)
+    {
+    case 0:
+        cairo_rectangle(cr, 100, 100, 3800, 2800);
+        break;
+    case 1:
+    {
+        const double r = 15, x0 = 100, y0 = 100, x1 = 3900, y1 = 2900;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+        cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        break;
+    }
+    case 2:
+        cairo_save(cr);
+        cairo_translate(cr, 2000, 1500);
+        cairo_scale(cr, 1900, 1400);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        break;
+    default:
+        cairo_move_to(cr, 100, 100);
+        cairo_line_to(cr, 3900, 2900);
+        break;
+    }
+    if (shape != 3)
+    {
+        cairo_set_source_rgb(cr, 1, 0.5, 0);
+        cairo_fill_preserve(cr);
+    }
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+}
+
+// The same shape through Cairo; with range(1), the rectangle the move gives back is first
+// copied from a second picture; with range(1) 2, the shape is drawn, the rectangle copied back
+// and the shape drawn again, as a whole drag does.
 void BM_CairoShape(benchmark::State &state)
 {
     const int width = 4000, height = 3000;
     std::vector<uint32_t> picture(size_t(width) * height, 0xFFFFFFFF), saved = picture;
     cairo_surface_t *target = cairo_image_surface_create_for_data(
         reinterpret_cast<uint8_t *>(picture.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4);
-    bool restore = state.range(1) != 0;
+    int64_t restore = state.range(1);
     int shape = int(state.range(0));
     for (auto _ : state)
     {
-        if (restore)
-            for (int y = 98; y < 2903; y++)
-                std::memcpy(picture.data() + size_t(y) * width + 98,
-                            saved.data() + size_t(y) * width + 98, (3903 - 98) * 4);
-        cairo_surface_mark_dirty(target);
-        cairo_t *cr = cairo_create(target);
-        // Smoothed, as the shape tools draw (their edges are checked against coverage).
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-        switch (shape)
-        {
-        case 0:
-            cairo_rectangle(cr, 100, 100, 3800, 2800);
-            break;
-        case 1:
-        {
-            const double r = 15, x0 = 100, y0 = 100, x1 = 3900, y1 = 2900;
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
-            cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
-            cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
-            cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
-            cairo_close_path(cr);
-            break;
-        }
-        case 2:
-            cairo_save(cr);
-            cairo_translate(cr, 2000, 1500);
-            cairo_scale(cr, 1900, 1400);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
-            break;
-        default:
-            cairo_move_to(cr, 100, 100);
-            cairo_line_to(cr, 3900, 2900);
-            break;
-        }
-        if (shape != 3)
-        {
-            cairo_set_source_rgb(cr, 1, 0.5, 0);
-            cairo_fill_preserve(cr);
-        }
-        cairo_set_source_rgb(cr, 0, 0, 1);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
+        if (restore == 2) DrawCairoShape(target, shape);
+        if (restore != 0) CopyBack(picture, saved, width);
+        DrawCairoShape(target, shape);
     }
-    state.SetLabel(std::string(kShapeNames[shape]) + (restore ? " after the copy back" : ""));
+    static const char *const kKinds[] = {"", " after the copy back", " drawn, copied back, drawn"};
+    state.SetLabel(std::string(kShapeNames[shape]) + kKinds[restore]);
     cairo_surface_destroy(target);
 }
 
@@ -244,7 +274,8 @@ void BM_CairoPolygon(benchmark::State &state)
 BENCHMARK(BM_PolygonPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoPolygon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeMove)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CairoShape)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoShape)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeDrag)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallPreviewMove)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -184,14 +184,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         {
             if (rep == nullptr) break;
             if (!operating) before = PixelsOf(rep->GetWorkingBitmap());
-            const RyBitmap *undo = rep->GetUndoBitmap();
+            uint32_t undo_count = rep->GetUndoCount();
             bool bucket = RyCurrentTool == kRyToolBucket && !operating && RyPaintSavedTool == 0;
             int px = x - 3, py = y - 2;
             bool inside = px >= 0 && py >= 0 && px < w && py < h;
             image->MouseDown(button);
             // A press that started nothing (Control toggling the magnifier) has no undo.
-            if (!operating && rep->GetUndoBitmap() == undo) before.clear();
-            if (bucket && inside && !RyPaintEraseMode && rep->GetUndoBitmap() != nullptr &&
+            if (!operating && rep->GetUndoCount() == undo_count) before.clear();
+            if (bucket && inside && !RyPaintEraseMode && rep->HasUndo() &&
                 rep->GetWorkingBitmap()->width == uint32_t(w) &&
                 rep->GetWorkingBitmap()->height == uint32_t(h) && !rep->HasSelection())
             {
@@ -225,9 +225,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (rep == nullptr || before.empty()) continue;
         bool still = (rep->GetFlags() & (kRyEditFlagOperating | kRyEditFlagDragging)) != 0;
-        if (still || rep->GetUndoBitmap() == nullptr || rep->HasSelection()) continue;
-        if (rep->GetUndoBitmap()->width != rep->GetWorkingBitmap()->width ||
-            rep->GetUndoBitmap()->height != rep->GetWorkingBitmap()->height)
+        if (still || !rep->HasUndo() || rep->HasSelection()) continue;
+        if (rep->GetWorkingBitmap()->width != uint32_t(w) ||
+            rep->GetWorkingBitmap()->height != uint32_t(h))
             continue;
         std::vector<uint32_t> after = PixelsOf(rep->GetWorkingBitmap());
         rep->Undo();

@@ -745,7 +745,7 @@ TEST_F(PaintToolsTest, AnOperationWhoseUndoCopyFailsDoesNotStart)
     HostFaultReset();
     Move(9, 3);
     Release();
-    EXPECT_EQ(Rep()->GetUndoBitmap(), nullptr);
+    EXPECT_FALSE(Rep()->HasUndo());
     EXPECT_EQ(Alpha(5, 3), 255u);
     EXPECT_EQ(At(5, 3) & 0xFFFFFF, RyBitmapGetPixel(Rep()->GetWorkingBitmap(), 150, 50) & 0xFFFFFF);
     EXPECT_FALSE(Rep()->IsModified());
@@ -884,7 +884,7 @@ TEST_F(PaintToolsTest, AFailedLiftClearsNothing)
     image->MouseDown(1);
     HostFaultReset();
     ASSERT_NE(Rep()->GetFlags() & kRyEditFlagDragging, 0u);
-    ASSERT_NE(Rep()->GetUndoBitmap(), nullptr);
+    ASSERT_TRUE(Rep()->HasUndo());
     Move(30, 30);
     Release();
     EXPECT_EQ(Rep()->GetFloatingSelection(), nullptr);
@@ -1270,4 +1270,223 @@ TEST_F(PaintToolsTest, APictureWithoutObjectsPastesAsANewImage)
     RyControlKindRegister(kRyKindImage, nullptr);
     RyClipboardsFree();
     RyEngineListsFree();
+}
+
+namespace
+{
+
+// The working bitmap's words as stored, with its transparency flags at the end.
+std::vector<uint32_t> StoredPicture(const RyBitmap *bitmap)
+{
+    std::vector<uint32_t> words;
+    for (uint32_t y = 0; y < bitmap->height; y++)
+        words.insert(words.end(), RyBitmapRow(bitmap, y), RyBitmapRow(bitmap, y) + bitmap->width);
+    words.push_back(bitmap->has_transparency ? 1 : 0);
+    words.push_back(bitmap->has_alpha ? 1 : 0);
+    return words;
+}
+
+struct UndoRow
+{
+    const char *name;
+    uint32_t tool;
+    // Picture coordinates of the press, the moves and the release (the polygon's points).
+    std::vector<std::pair<int, int>> points;
+    uint16_t line_size = 3;
+    bool filled = false;
+    bool round_ends = false;
+    bool dashed = false;
+    uint32_t button = 1;
+};
+
+} // namespace
+
+// Each tool's change, undone, gives back the picture before its press word for word with its
+// flags; undone again, the picture after it. The picture is 150 × 90 of flat areas, noise and
+// translucent columns; shapes within it, reaching past its edges and wholly outside it.
+TEST_F(PaintToolsTest, UndoAfterEachToolGivesBackThePictureBeforeItsPressBitForBit)
+{
+    const int w = 150, h = 90;
+    const std::vector<std::pair<int, int>> inside = {{20, 15}, {60, 40}, {90, 70}, {130, 30}};
+    const std::vector<std::pair<int, int>> edges = {{75, 45}, {-12, -9}, {-30, 95}, {170, 100}};
+    const std::vector<std::pair<int, int>> outside = {{200, 120}, {260, 180}, {230, 140}};
+    std::vector<UndoRow> rows;
+    struct Tool
+    {
+        const char *name;
+        uint32_t tool;
+    };
+    const Tool tools[] = {
+        {"brush", kRyToolBrush},         {"eraser", kRyToolEraser},
+        {"spray", kRyToolSpray},         {"pencil", kRyToolPencil},
+        {"bucket", kRyToolBucket},       {"line", kRyToolLine},
+        {"rectangle", kRyToolRectangle}, {"round rect", kRyToolRoundRect},
+        {"oval", kRyToolOval},           {"regular polygon", kRyToolRegularPolygon},
+        {"curve", kRyToolCurve},         {"polygon", kRyToolPolygon}};
+    for (const Tool &tool : tools)
+    {
+        rows.push_back({tool.name, tool.tool, inside});
+        rows.push_back({tool.name, tool.tool, edges, 9, true, false, true});
+        rows.push_back({tool.name, tool.tool, outside, 5, true});
+        rows.push_back({tool.name, tool.tool, inside, 12, true, true, false, 3});
+    }
+    SetBrush(kRyPaintBrushBrush, 5, 4, 2, 2, [](int x, int y) { return (x + y) % 3 != 0; });
+    SetBrush(kRyPaintBrushEraser, 3, 3, 1, 1, [](int, int) { return true; });
+    SetBrush(kRyPaintBrushSpray, 7, 7, 3, 3, [](int x, int y) { return (x * y) % 4 == 1; });
+    image->SetRect({kLeft, kTop, uint16_t(w), uint16_t(h)});
+    RyPaint.brush_color = {0xFFFF, 0x8000, 0x1000};
+    RyPaint.pen_color = {0x2000, 0x3000, 0xFFFF};
+    RyPaint.poly_sides = 5;
+    for (const UndoRow &row : rows)
+    {
+        SCOPED_TRACE(std::string(row.name) + " size " + std::to_string(row.line_size) + " from (" +
+                     std::to_string(row.points[0].first) + ", " +
+                     std::to_string(row.points[0].second) + ") button " +
+                     std::to_string(row.button));
+        image->EndEditing();
+        std::mt19937 random(3);
+        RyImageRep *rep = PixelsRep(w, h,
+                                    [&random](int x, int y) -> uint32_t
+                                    {
+                                        if (x % 37 < 4) return 0x40000000u | (random() & 0xFFFFFF);
+                                        if (x > 100 && y > 50) return 0xFF000000u | random();
+                                        if (x % 53 == 9) return 0;
+                                        return (x / 25 + y / 20) % 2 ? 0xFF336699u : 0xFFEEDD00u;
+                                    });
+        image->SetRep(rep);
+        rep->Release();
+        ASSERT_TRUE(image->BeginEditing());
+        RyCurrentTool = row.tool;
+        RyPaint.line_size = row.line_size;
+        RyPaint.filled = row.filled;
+        RyPaint.round_ends = row.round_ends;
+        RyPaint.dash_count = row.dashed ? 2 : 0;
+        RyPaint.dashes[0] = 4;
+        RyPaint.dashes[1] = 3;
+        std::vector<uint32_t> before = StoredPicture(Rep()->GetWorkingBitmap());
+        if (row.tool == kRyToolPolygon)
+        {
+            for (const auto &[x, y] : row.points)
+            {
+                Move(x + 7, y - 5);
+                Move(x, y);
+                image->MouseDown(row.button);
+                image->MouseUp(row.button, false);
+            }
+            uint32_t other = row.button == 1 ? 3 : 1;
+            image->MouseDown(other);
+            image->MouseUp(other, false);
+        }
+        else
+        {
+            Press(row.points[0].first, row.points[0].second, row.button);
+            for (size_t i = 1; i < row.points.size(); i++)
+            {
+                Move(row.points[i].first - 11, row.points[i].second + 6);
+                Move(row.points[i].first, row.points[i].second);
+            }
+            Release(row.button);
+        }
+        ASSERT_EQ(Rep()->GetFlags() & kRyEditFlagOperating, 0u);
+        std::vector<uint32_t> after = StoredPicture(Rep()->GetWorkingBitmap());
+        bool inside_picture = row.points[0].first < w && row.points[0].second < h;
+        if (inside_picture)
+        {
+            EXPECT_NE(after, before) << "the tool changed nothing";
+        }
+        Rep()->Undo();
+        EXPECT_EQ(StoredPicture(Rep()->GetWorkingBitmap()), before);
+        Rep()->Undo();
+        EXPECT_EQ(StoredPicture(Rep()->GetWorkingBitmap()), after);
+    }
+    RyPaintEraseMode = false;
+}
+
+// A shape dragged about before its release ends as a straight drag leaves it: each preview is
+// put back from the picture kept under it.
+TEST_F(PaintToolsTest, AShapesPreviewsLeaveNoTraceWhereverThePointerWanders)
+{
+    const uint32_t tools[] = {kRyToolRectangle, kRyToolRoundRect, kRyToolOval,
+                              kRyToolRegularPolygon, kRyToolLine};
+    image->SetRect({kLeft, kTop, 120, 80});
+    RyPaint.line_size = 7;
+    RyPaint.filled = true;
+    RyPaint.poly_sides = 3;
+    for (uint32_t tool : tools)
+    {
+        SCOPED_TRACE(tool);
+        RyCurrentTool = tool;
+        std::vector<uint32_t> pictures[2];
+        for (int wander = 0; wander < 2; wander++)
+        {
+            image->EndEditing();
+            RyImageRep *rep = PixelsRep(
+                120, 80, [](int x, int y) { return (x ^ y) & 8 ? 0xFF204060u : 0x80800000u; });
+            image->SetRep(rep);
+            rep->Release();
+            std::mt19937 random(5);
+            std::uniform_int_distribution<int> x_of(-30, 150), y_of(-30, 110);
+            Press(40, 30);
+            for (int step = 0; wander == 1 && step < 30; step++)
+                Move(x_of(random), y_of(random));
+            Move(95, 62);
+            Release();
+            pictures[wander] = StoredPicture(Rep()->GetWorkingBitmap());
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+    }
+}
+
+// A pasted selection dropped after a tool's change is stamped outside any tool: undo still
+// gives back the picture before that tool's press, stamp and all, as a whole copy did.
+TEST_F(PaintToolsTest, AStampAfterAToolsChangeIsUndoneWithIt)
+{
+    ShowOpaque(0xFF102030);
+    ASSERT_TRUE(image->BeginEditing());
+    std::vector<uint32_t> before = StoredPicture(Rep()->GetWorkingBitmap());
+    RyCurrentTool = kRyToolRectangle;
+    Drag(2, 2, 8, 6);
+    RyBitmap *pasted = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(10, 8, pasted));
+    RyBitmapFill(pasted, 0xFFFF0000);
+    Rep()->PasteBitmap(pasted);
+    RyBitmapDestroy(pasted);
+    ASSERT_TRUE(Rep()->HasSelection());
+    RyCurrentTool = kRyToolRectangle;
+    Move(1, 1);
+    ASSERT_FALSE(Rep()->HasSelection());
+    ASSERT_EQ(At(20, 15), 0xFFFF0000u);
+    std::vector<uint32_t> after = StoredPicture(Rep()->GetWorkingBitmap());
+    Rep()->Undo();
+    EXPECT_EQ(StoredPicture(Rep()->GetWorkingBitmap()), before);
+    Rep()->Undo();
+    EXPECT_EQ(StoredPicture(Rep()->GetWorkingBitmap()), after);
+}
+
+// Lines of every width, end and angle, dashed or not, each undone on its own: the tiles kept
+// for a stroke hold every pixel it changed.
+TEST_F(PaintToolsTest, UndoOfLinesAtAnyAngleAndWidthGivesBackEveryPixel)
+{
+    image->SetRect({kLeft, kTop, 100, 70});
+    RyImageRep *rep = PixelsRep(
+        100, 70, [](int x, int y) { return (x + 2 * y) % 7 ? 0xFF808080u : 0x30303030u; });
+    image->SetRep(rep);
+    rep->Release();
+    ASSERT_TRUE(image->BeginEditing());
+    RyCurrentTool = kRyToolLine;
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> x_of(-10, 110), y_of(-10, 80), width_of(0, 16);
+    std::vector<uint32_t> before = StoredPicture(Rep()->GetWorkingBitmap());
+    for (int i = 0; i < 400; i++)
+    {
+        RyPaint.line_size = uint16_t(width_of(random));
+        RyPaint.round_ends = i % 3 == 0;
+        RyPaint.dash_count = i % 4 == 1 ? 2 : 0;
+        RyPaint.dashes[0] = 5;
+        RyPaint.dashes[1] = 2;
+        int x0 = x_of(random) / 2 + 25, y0 = y_of(random) / 2 + 17;
+        Drag(x0, y0, x_of(random), y_of(random));
+        Rep()->Undo();
+        ASSERT_EQ(StoredPicture(Rep()->GetWorkingBitmap()), before) << "line " << i;
+    }
 }
