@@ -166,6 +166,9 @@ RY_API void RyGContextFill(RyGContextRef context);
 RY_API void RyGContextStroke(RyGContextRef context);
 RY_API void RyGContextFillAndStroke(RyGContextRef context);
 RY_API void RyGContextClip(RyGContextRef context);
+// Add a path to the current path, then fill or stroke and discard it.
+RY_API void RyGContextAddPathAndFill(RyGContextRef context, RyGPathRef path);
+RY_API void RyGContextAddPathAndStroke(RyGContextRef context, RyGPathRef path);
 
 // Draw a path; filling or stroking without a paint draws nothing and succeeds.
 RY_API [[nodiscard]] bool RyGContextFillPath(RyGContextRef context, RyGPathRef path);

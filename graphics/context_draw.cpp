@@ -793,6 +793,33 @@ void RyGContextStroke(RyGContextRef context)
     UseCurrentPath(context, [&](RyGPathRef path) { return RyGContextStrokePath(context, path); });
 }
 
+// Adding a whole path to an empty current path copies it point for point, so a path drawn
+// alone is drawn as it is, sparing the copy.
+template <typename Draw> void AddPathAndUse(RyGContextRef context, RyGPathRef path, Draw draw)
+{
+    bool alone = context->path == nullptr || RyGPathIsEmpty(context->path);
+    if (!alone || !RyGPathIsValid(path))
+    {
+        RyGContextAddPath(context, path);
+        UseCurrentPath(context, draw);
+        return;
+    }
+    if (!RyGContextIsValid(context)) return;
+    bool done = draw(path);
+    if (done) RyGContextDropPath(context);
+    context->valid = done;
+}
+
+void RyGContextAddPathAndFill(RyGContextRef context, RyGPathRef path)
+{
+    AddPathAndUse(context, path, [&](RyGPathRef p) { return RyGContextFillPath(context, p); });
+}
+
+void RyGContextAddPathAndStroke(RyGContextRef context, RyGPathRef path)
+{
+    AddPathAndUse(context, path, [&](RyGPathRef p) { return RyGContextStrokePath(context, p); });
+}
+
 void RyGContextFillAndStroke(RyGContextRef context)
 {
     if (!RyGContextIsValid(context) || context->path == nullptr) return;

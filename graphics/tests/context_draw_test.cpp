@@ -634,3 +634,63 @@ TEST_F(GraphicsContextDraw, CopiedImageFollowsTheContext)
 }
 
 } // namespace
+
+// Adding a path and drawing at once draws what adding it and then drawing the current path
+// does, whether the path is drawn alone or joins a path already begun, and leaves no path.
+TEST(GraphicsContextAddPathAndDraw, DrawsAsAddingThenDrawing)
+{
+    struct Case
+    {
+        const char *name;
+        bool stroke;
+        bool begun;
+    };
+    const Case cases[] = {
+        {"fill alone", false, false},
+        {"fill joining", false, true},
+        {"stroke alone", true, false},
+        {"stroke joining", true, true},
+    };
+    PathHolder path;
+    RyGPathMoveTo(path, {3.3f, 2.7f});
+    RyGPathLineTo(path, {30.6f, 8.2f});
+    RyGPathLineTo(path, {12.1f, 33.9f});
+    RyGPathCloseSubpath(path);
+    RyGPathAddRectangle(path, {20.5f, 20.25f, 9.5f, 7.75f});
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RyGContextRef contexts[2] = {nullptr, nullptr};
+        for (RyGContextRef &context : contexts)
+        {
+            ASSERT_TRUE(RyGContextCreate(40, 40, true, context));
+            RyGContextSetShouldAntialias(context, true);
+            RyGContextSetFillRGBAColor(context, 0.2f, 0.4f, 0.9f, 0.7f);
+            RyGContextSetStrokeRGBAColor(context, 0.9f, 0.1f, 0.3f, 1);
+            RyGContextSetStrokeWidth(context, 1.5f);
+            if (c.begun) RyGContextAddEllipse(context, {7.5f, 25.25f}, {6, 4.5f}, 0);
+        }
+        RyGContextAddPath(contexts[0], path);
+        if (c.stroke)
+        {
+            RyGContextStroke(contexts[0]);
+            RyGContextAddPathAndStroke(contexts[1], path);
+        }
+        else
+        {
+            RyGContextFill(contexts[0]);
+            RyGContextAddPathAndFill(contexts[1], path);
+        }
+        for (RyGContextRef context : contexts)
+        {
+            EXPECT_TRUE(RyGContextIsValid(context));
+            EXPECT_EQ(context->path, nullptr);
+        }
+        EXPECT_EQ(0, std::memcmp(RyGContextGetPixels(contexts[0]), RyGContextGetPixels(contexts[1]),
+                                 size_t(40) * 40 * 4));
+        const auto *pixels = static_cast<const uint32_t *>(RyGContextGetPixels(contexts[1]));
+        EXPECT_NE(std::count(pixels, pixels + 40 * 40, 0u), 40 * 40);
+        for (RyGContextRef context : contexts)
+            RyGContextRelease(context);
+    }
+}

@@ -292,10 +292,13 @@ bool RyCanvasStroke(RyCustomValueRef canvas)
 
 bool RyCanvasFillPath(RyCustomValueRef path, RyCustomValueRef canvas)
 {
-    return RyCanvasAddPath(path, canvas) && RyCanvasFill(canvas);
+    RyGPathRef added = RyCanvasPathGetGPath(path);
+    return Paint(canvas, [&](RyGContextRef context) { RyGContextAddPathAndFill(context, added); });
 }
 
 bool RyCanvasStrokePath(RyCustomValueRef path, RyCustomValueRef canvas)
 {
-    return RyCanvasAddPath(path, canvas) && RyCanvasStroke(canvas);
+    RyGPathRef added = RyCanvasPathGetGPath(path);
+    return Paint(canvas,
+                 [&](RyGContextRef context) { RyGContextAddPathAndStroke(context, added); });
 }

@@ -270,12 +270,13 @@ void ReportCallFailure(RyObjectHandle *host_handle)
 // A call in the host's context: the host is the target and its stack the default stack for the
 // length of the call, and a failure is reported through the host. Without a host the call runs
 // with script access blocked and a failure stays pending. Within a run on the same host the
-// target is the host's already and stays so between the calls.
-template <typename Call> bool CallInHostContext(RyCustomValueRef widget, Call call)
+// target is the host's already and stays so between the calls. The widget may lose its last
+// other reference while its handler runs: the call holds it unless its caller does.
+template <bool kCallerHolds = false, typename Call>
+bool CallInHostContext(RyCustomValueRef widget, Call call)
 {
     RyWidgetBase *node = RyWidgetRef::Node(widget);
-    // The widget may lose its last other reference while its handler runs.
-    RyOwned<RyCustomValue> keep(RyValueRetain(widget));
+    RyOwned<RyCustomValue> keep(kCallerHolds ? nullptr : RyValueRetain(widget));
     RyWidget *host = node->GetHost();
     if (host == nullptr)
     {
@@ -512,12 +513,12 @@ bool RyWidgetRef::SendEvent(RyCustomValueRef widget, RyWidgetEvent event, RyValu
     }
     // The handler was found for the widget's instance, so there is one.
     RyValueRef result = nullptr;
-    bool ok = CallInHostContext(widget,
-                                [&](RyWidgetBase *node)
-                                {
-                                    return RyScriptCallHandlerOfInstanceDirect(
-                                        node->instance, handler, arguments, count, &result);
-                                });
+    bool ok = CallInHostContext<true>(widget,
+                                      [&](RyWidgetBase *node)
+                                      {
+                                          return RyScriptCallHandlerOfInstanceDirect(
+                                              node->instance, handler, arguments, count, &result);
+                                      });
     r_bubble = ok && result == RyValueOf(kRyTrue);
     RyValueRelease(result);
     return ok;

@@ -170,7 +170,8 @@ struct RyWidgetRef
     static bool DispatchToTree(RyCustomValueRef widget, const char *name, RyValueRef *arguments,
                                uint32_t count);
     // An event: a module without the handler passes it on (bubble true) without a call into
-    // the module; a handler passes it on by answering true.
+    // the module; a handler passes it on by answering true. The caller holds the widget for the
+    // length of the call.
     [[nodiscard]] static bool SendEvent(RyCustomValueRef widget, RyWidgetEvent event,
                                         RyValueRef *arguments, uint32_t count, bool &r_bubble);
     // The event's handler in the widget's module, or null.
