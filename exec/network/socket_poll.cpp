@@ -81,31 +81,31 @@ bool FillPoll(std::vector<HostPollEntry> &x_entries)
 
 // After a handler destroyed sockets (a lookup sweeps the table), the rows of those still to
 // be handled are found again in one pass; a socket no longer in the table is left out.
-void FindRowsAgain(size_t from)
+void FindRowsAgain(std::vector<Polled> &x_polled, size_t from)
 {
     std::unordered_map<const RySocket *, uint32_t> rows;
     rows.reserve(RyOpenSocketCount);
     for (uint32_t i = 0; i < RyOpenSocketCount; i++)
         rows.emplace(RyOpenSockets[i], i);
-    for (size_t i = from; i < s_polled.size(); i++)
+    for (size_t i = from; i < x_polled.size(); i++)
     {
-        auto found = rows.find(s_polled[i].socket);
+        auto found = rows.find(x_polled[i].socket);
         if (found == rows.end())
-            s_polled[i].socket = nullptr;
+            x_polled[i].socket = nullptr;
         else
-            s_polled[i].row = found->second;
+            x_polled[i].row = found->second;
     }
 }
 
 // The socket the entry was made for while it still has the entry's descriptor: a socket closed
 // earlier in the same dispatch, whose number a new socket may have taken, is not handled.
-RySocket *Find(size_t index, int descriptor)
+RySocket *Find(std::vector<Polled> &x_polled, size_t index, int descriptor)
 {
-    Polled &polled = s_polled[index];
+    Polled &polled = x_polled[index];
     if (polled.socket == nullptr) return nullptr;
     if (polled.row >= RyOpenSocketCount || RyOpenSockets[polled.row] != polled.socket)
     {
-        FindRowsAgain(index);
+        FindRowsAgain(x_polled, index);
         if (polled.socket == nullptr) return nullptr;
     }
     RySocket *socket = polled.socket;
@@ -115,13 +115,16 @@ RySocket *Find(size_t index, int descriptor)
 
 void HandlePoll(const HostPollEntry *entries, uint32_t count)
 {
+    // The dispatch owns the fill's list, so that a wait inside a handler makes its own.
+    std::vector<Polled> polled;
+    polled.swap(s_polled);
     // Only entries that the fill made are handled.
-    if (count > s_polled.size()) count = uint32_t(s_polled.size());
+    if (count > polled.size()) count = uint32_t(polled.size());
     for (uint32_t i = 0; i < count; i++)
     {
         // A handler may have closed, destroyed or added sockets: check each one afresh.
         const HostPollEntry &entry = entries[i];
-        RySocket *socket = Find(i, entry.descriptor);
+        RySocket *socket = Find(polled, i, entry.descriptor);
         if (socket == nullptr) continue;
         if (entry.failed && !socket->busy && !entry.readable && !entry.writable)
         {
@@ -141,12 +144,14 @@ void HandlePoll(const HostPollEntry *entries, uint32_t count)
             continue;
         }
         if (entry.readable) socket->HandleRead();
-        socket = Find(i, entry.descriptor);
+        socket = Find(polled, i, entry.descriptor);
         if (socket != nullptr && entry.writable) socket->HandleWrite();
-        socket = Find(i, entry.descriptor);
+        socket = Find(polled, i, entry.descriptor);
         if (socket != nullptr && connecting && entry.writable && !entry.readable)
             socket->HandleRead();
     }
+    // The next fill clears it and reuses its room.
+    s_polled.swap(polled);
 }
 
 } // namespace
