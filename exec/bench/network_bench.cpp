@@ -5,10 +5,16 @@
 // - fetches of a 1 KiB file (a new connection each) and of a 64 MiB one from an asyncio server,
 //   over http and https, by the script URL library (testing/data/url_library.script), beside
 //   Python's http.client and curl (one process, "Connection: close");
-// - a wait with 100 and with 1,000 idle sockets open.
+// - a wait with 100 and with 1,000 idle sockets open, beside a bare poll over the same
+//   descriptors; and a wait in which every one of 100 or 1,000 sockets has a byte to read, beside
+//   a bare poll that reads each ready descriptor.
 // Every peer is a python3 process started here; each process times its own loop, and the rows
 // report that time, so start-up costs are in no row.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,13 +25,16 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/values/name.h"
 #include "objects/engine/globals.h"
 #include "objects/engine/notification_queue.h"
 #include "objects/engine/open_tables.h"
 #include "objects/network/network_settings.h"
+#include "objects/network/socket.h"
 #include "objects/object/object.h"
+#include "objects/system/wait_channels.h"
 #include "script/diagnostic_list.h"
 #include "statements/statements_install.h"
 #include "testing/bench_main.h"
@@ -52,11 +61,6 @@ elif mode == 'sink':
     buffer = bytearray(65536)
     while connection.recv_into(buffer):
         pass
-elif mode == 'hold':
-    server = listener()
-    held = []
-    while True:
-        held.append(server.accept()[0])
 elif mode == 'recv':
     connection = socket.create_connection(('127.0.0.1', int(sys.argv[2])))
     buffer = bytearray(65536)
@@ -138,11 +142,6 @@ on holdIdle pPeer, pCount
     open socket to pPeer & "|" & i
   end repeat
 end holdIdle
-on waits pCount
-  repeat pCount
-    wait 0 milliseconds with messages
-  end repeat
-end waits
 on fetch pUrl, pCount
   repeat pCount
     put url pUrl into tData
@@ -297,15 +296,146 @@ void PythonWrite(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 
-// 200 waits with the given number of idle sockets open.
+// One poll of the engine's wait, not sleeping, with the readiness handlers of what it found;
+// whether anything was ready. (A script's wait of no time dispatches messages without polling.)
+bool EnginePoll()
+{
+    bool extra_ready = false;
+    return RyWaitPoll(0, -1, extra_ready);
+}
+
+// The given number of engine sockets open to a listener of the bench's own, whose ends of the
+// connections the bench holds, connected before any row is timed.
+class HeldSockets
+{
+  public:
+    explicit HeldSockets(int64_t count)
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        auto *generic = reinterpret_cast<sockaddr *>(&address);
+        RyBenchRequire(m_listener >= 0 && bind(m_listener, generic, length) == 0 &&
+                       listen(m_listener, 1100) == 0 &&
+                       getsockname(m_listener, generic, &length) == 0);
+        std::string peer = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+        (void)Engine().Run("holdIdle", {peer, std::to_string(count)});
+        for (int wait = 0; wait < 1000 && !Connected(); wait++)
+            (void)EnginePoll();
+        RyBenchRequire(Connected());
+        for (int64_t i = 0; i < count; i++)
+        {
+            m_ends.push_back(accept(m_listener, nullptr, nullptr));
+            RyBenchRequire(m_ends.back() >= 0);
+        }
+        RyBenchRequire(int64_t(RyOpenSocketCount) == count);
+        for (uint32_t i = 0; i < RyOpenSocketCount; i++)
+            m_engine_descriptors.push_back(RyOpenSockets[i]->descriptor);
+    }
+    ~HeldSockets()
+    {
+        RyOpenTablesClose();
+        for (int end : m_ends)
+            close(end);
+        close(m_listener);
+    }
+    HeldSockets(const HeldSockets &) = delete;
+    HeldSockets &operator=(const HeldSockets &) = delete;
+
+    // A byte from the bench's end of every connection, there to read when this answers.
+    void SendEach() const
+    {
+        for (int end : m_ends)
+            RyBenchRequire(write(end, "x", 1) == 1);
+    }
+    // One poll, as the wait makes it, over the engine's descriptors, reading each ready one;
+    // answers how many were ready.
+    uint32_t BarePoll() const
+    {
+        std::vector<pollfd> entries;
+        for (int descriptor : m_engine_descriptors)
+            entries.push_back({descriptor, POLLIN, 0});
+        int ready = poll(entries.data(), entries.size(), 0);
+        RyBenchRequire(ready >= 0);
+        char byte;
+        for (const pollfd &entry : entries)
+            if ((entry.revents & POLLIN) != 0) RyBenchRequire(read(entry.fd, &byte, 1) == 1);
+        return uint32_t(ready);
+    }
+
+  private:
+    static bool Connected()
+    {
+        for (uint32_t i = 0; i < RyOpenSocketCount; i++)
+            if (!RyOpenSockets[i]->no_deadline) return false;
+        return true;
+    }
+
+    int m_listener = -1;
+    std::vector<int> m_ends;
+    std::vector<int> m_engine_descriptors;
+};
+
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// 200 of the engine's polls, as every wait makes them, with the given number of idle sockets.
 void EngineWaitWithIdleSockets(benchmark::State &state)
 {
-    Peer holder("hold");
-    std::string peer = "127.0.0.1:" + holder.Port(true);
-    (void)Engine().Run("holdIdle", {peer, std::to_string(state.range(0))});
+    HeldSockets sockets(state.range(0));
     for (auto _ : state)
-        state.SetIterationTime(Engine().Run("waits", {"200"}));
-    RyOpenTablesClose();
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 200; i++)
+            RyBenchRequire(!EnginePoll());
+        state.SetIterationTime(Since(start));
+    }
+}
+
+// 200 bare polls over the same idle descriptors.
+void BarePollWithIdleSockets(benchmark::State &state)
+{
+    HeldSockets sockets(state.range(0));
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 200; i++)
+            RyBenchRequire(sockets.BarePoll() == 0);
+        state.SetIterationTime(Since(start));
+    }
+}
+
+// One poll of the engine's wait in which every socket has a byte to read.
+void EngineWaitWithReadySockets(benchmark::State &state)
+{
+    HeldSockets sockets(state.range(0));
+    for (auto _ : state)
+    {
+        sockets.SendEach();
+        auto start = std::chrono::steady_clock::now();
+        RyBenchRequire(EnginePoll());
+        state.SetIterationTime(Since(start));
+    }
+    // Every byte was taken into its socket's buffer in the wait that found it.
+    for (uint32_t i = 0; i < RyOpenSocketCount; i++)
+        RyBenchRequire(RyOpenSockets[i]->buffer.size() == size_t(state.iterations()));
+}
+
+// One bare poll over the same descriptors, each with a byte to read, reading each.
+void BarePollWithReadySockets(benchmark::State &state)
+{
+    HeldSockets sockets(state.range(0));
+    for (auto _ : state)
+    {
+        sockets.SendEach();
+        auto start = std::chrono::steady_clock::now();
+        RyBenchRequire(int64_t(sockets.BarePoll()) == state.range(0));
+        state.SetIterationTime(Since(start));
+    }
 }
 
 // Rows of fetches: range(0) is 0 for http and 1 for https, range(1) 0 for 1,000 fetches of the
@@ -404,6 +534,21 @@ BENCHMARK(EngineWaitWithIdleSockets)
     ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePollWithIdleSockets)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineWaitWithReadySockets)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BarePollWithReadySockets)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineFetch)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()

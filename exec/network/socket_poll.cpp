@@ -1,6 +1,9 @@
 // The sockets' part of every wait: which descriptors to watch for what, and the readiness
 // handlers run for what the poll found. Reads queued with a message are served first, and a
 // message posted since the last poll makes the wait not sleep, so its receiver runs at once.
+// Each poll entry keeps the socket it was made for, so that a ready descriptor finds its socket
+// without a search of the table.
+#include <unordered_map>
 #include <vector>
 
 #include "exec/network/sockets.h"
@@ -11,6 +14,15 @@
 namespace
 {
 
+// The socket of each poll entry, in the entries' order, with its row in the table then. A row
+// only moves down, when a socket before it is destroyed; rows added go at the end.
+struct Polled
+{
+    RySocket *socket;
+    uint32_t row;
+};
+std::vector<Polled> s_polled;
+
 std::string ErrorText(int descriptor)
 {
     uint32_t code = HostSocketTakeError(descriptor);
@@ -18,31 +30,37 @@ std::string ErrorText(int descriptor)
     return "Error " + std::to_string(code) + " on socket";
 }
 
+// One pass over the table. A socket that goes without an entry costs only this look.
 bool FillPoll(std::vector<HostPollEntry> &x_entries)
 {
-    // Reads queued with a message get their first try before anything sleeps.
-    for (bool served = true; served;)
-    {
-        served = false;
-        for (uint32_t i = 0; i < RyOpenSocketCount; i++)
-            if (RyOpenSockets[i]->read_pending)
-            {
-                RyOpenSockets[i]->HandleRead();
-                RyOpenSockets[i]->read_pending = false;
-                served = true;
-                break;
-            }
-    }
+    size_t first = x_entries.size();
+    x_entries.reserve(first + RyOpenSocketCount);
+    s_polled.clear();
+    s_polled.reserve(RyOpenSocketCount);
     bool activity = false;
-    for (uint32_t i = 0; i < RyOpenSocketCount; i++)
+    for (uint32_t i = 0; i < RyOpenSocketCount;)
     {
         RySocket &socket = *RyOpenSockets[i];
+        // Reads queued with a message get their first try before anything sleeps. Serving one
+        // may change any socket or the table, so the entries are made again from the start.
+        if (socket.read_pending)
+        {
+            socket.HandleRead();
+            socket.read_pending = false;
+            x_entries.resize(first);
+            s_polled.clear();
+            i = 0;
+            continue;
+        }
         activity = activity || socket.activity;
         socket.activity = false;
         if (socket.descriptor < 0 || socket.shared_descriptor ||
             socket.resolve_state == kRySocketResolving ||
             socket.resolve_state == kRySocketResolveFailed)
+        {
+            i++;
             continue;
+        }
         HostPollEntry entry;
         entry.descriptor = socket.descriptor;
         bool connected = socket.no_deadline;
@@ -55,25 +73,58 @@ bool FillPoll(std::vector<HostPollEntry> &x_entries)
         entry.want_write =
             !socket.listening && (!connected || !socket.write_queue.empty()) && !reads_first;
         x_entries.push_back(entry);
+        s_polled.push_back({&socket, i});
+        i++;
     }
     return activity;
 }
 
-RySocket *Find(int descriptor)
+// After a handler destroyed sockets (a lookup sweeps the table), the rows of those still to
+// be handled are found again in one pass; a socket no longer in the table is left out.
+void FindRowsAgain(std::vector<Polled> &x_polled, size_t from)
 {
+    std::unordered_map<const RySocket *, uint32_t> rows;
+    rows.reserve(RyOpenSocketCount);
     for (uint32_t i = 0; i < RyOpenSocketCount; i++)
-        if (RyOpenSockets[i]->descriptor == descriptor && !RyOpenSockets[i]->shared_descriptor)
-            return RyOpenSockets[i];
-    return nullptr;
+        rows.emplace(RyOpenSockets[i], i);
+    for (size_t i = from; i < x_polled.size(); i++)
+    {
+        auto found = rows.find(x_polled[i].socket);
+        if (found == rows.end())
+            x_polled[i].socket = nullptr;
+        else
+            x_polled[i].row = found->second;
+    }
+}
+
+// The socket the entry was made for while it still has the entry's descriptor: a socket closed
+// earlier in the same dispatch, whose number a new socket may have taken, is not handled.
+RySocket *Find(std::vector<Polled> &x_polled, size_t index, int descriptor)
+{
+    Polled &polled = x_polled[index];
+    if (polled.socket == nullptr) return nullptr;
+    if (polled.row >= RyOpenSocketCount || RyOpenSockets[polled.row] != polled.socket)
+    {
+        FindRowsAgain(x_polled, index);
+        if (polled.socket == nullptr) return nullptr;
+    }
+    RySocket *socket = polled.socket;
+    if (socket->descriptor != descriptor || socket->shared_descriptor) return nullptr;
+    return socket;
 }
 
 void HandlePoll(const HostPollEntry *entries, uint32_t count)
 {
+    // The dispatch owns the fill's list, so that a wait inside a handler makes its own.
+    std::vector<Polled> polled;
+    polled.swap(s_polled);
+    // Only entries that the fill made are handled.
+    if (count > polled.size()) count = uint32_t(polled.size());
     for (uint32_t i = 0; i < count; i++)
     {
-        // A handler may have closed or added sockets: look each one up afresh.
+        // A handler may have closed, destroyed or added sockets: check each one afresh.
         const HostPollEntry &entry = entries[i];
-        RySocket *socket = Find(entry.descriptor);
+        RySocket *socket = Find(polled, i, entry.descriptor);
         if (socket == nullptr) continue;
         if (entry.failed && !socket->busy && !entry.readable && !entry.writable)
         {
@@ -93,12 +144,14 @@ void HandlePoll(const HostPollEntry *entries, uint32_t count)
             continue;
         }
         if (entry.readable) socket->HandleRead();
-        socket = Find(entry.descriptor);
+        socket = Find(polled, i, entry.descriptor);
         if (socket != nullptr && entry.writable) socket->HandleWrite();
-        socket = Find(entry.descriptor);
+        socket = Find(polled, i, entry.descriptor);
         if (socket != nullptr && connecting && entry.writable && !entry.readable)
             socket->HandleRead();
     }
+    // The next fill clears it and reuses its room.
+    s_polled.swap(polled);
 }
 
 } // namespace
