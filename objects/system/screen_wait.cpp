@@ -44,7 +44,12 @@ bool RyScreenEngineWait(RyScreenContext &screen, double duration, bool dispatch,
             break;
         }
         bool handled = false;
-        if (limit > now) handled = RySystemWaitForEvents(fired ? 0 : limit - now, -1);
+        // A wait of no time with messages still looks once at the sockets and the other
+        // channels without sleeping: a script looping on it while it waits for a peer must hear
+        // the peer. One without messages is the engine checking for the abort key, which must
+        // not serve sockets under a read in progress.
+        if (limit > now || (dispatch && limit == now))
+            handled = RySystemWaitForEvents(fired ? 0 : limit - now, -1);
         // Without windows the interrupt signal is the abort key: it ends the wait as it
         // arrives, rather than when the wait's time is up.
         if (HostInterruptIsPending() && RyScreenContext::AbortKeyPressed())

@@ -114,4 +114,23 @@ TEST_F(NetworkSockets, ANumberFreedInADispatchServesTheSocketThatTakesItNext)
     close(client);
 }
 
+// A wait of no time with messages still looks once at what the sockets have: a script that
+// loops on it while it waits for a peer would otherwise never hear it.
+TEST_F(NetworkSockets, AWaitOfNoTimeWithMessagesServesWhatTheSocketsHave)
+{
+    std::string port = Run("accept datagrams on port 0 with message \"gotDatagram\"\n"
+                           "put it into gOut",
+                           kHandlers);
+    int datagrams = ConnectToEngine(SOCK_DGRAM, uint16_t(std::stoi(port)));
+    ASSERT_EQ(send(datagrams, "ping", 4, 0), 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Run("put empty into gOut\n"
+                  "repeat 5 times\n"
+                  "  wait 0 milliseconds with messages\n"
+                  "end repeat",
+                  kHandlers),
+              "datagram:ping/");
+    close(datagrams);
+}
+
 } // namespace
