@@ -87,30 +87,9 @@ bool FormatWholeNumber(double real, uint16_t width, uint16_t trailing,
     // A negative zero takes the sign's place in the width but, like every zero, shows none.
     bool negative = std::signbit(real);
     uint64_t magnitude = value < 0 ? uint64_t(-value) : uint64_t(value);
-    // The digits are written from the end of their own buffer, two at a time.
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
-                                     "25262728293031323334353637383940414243444546474849"
-                                     "50515253545556575859606162636465666768697071727374"
-                                     "75767778798081828384858687888990919293949596979899";
     char digits[20];
-    uint32_t first = sizeof digits;
-    while (magnitude >= 100)
-    {
-        uint32_t pair = uint32_t(magnitude % 100);
-        magnitude /= 100;
-        first -= 2;
-        digits[first] = kPairs[2 * pair];
-        digits[first + 1] = kPairs[2 * pair + 1];
-    }
-    if (magnitude >= 10)
-    {
-        first -= 2;
-        digits[first] = kPairs[2 * magnitude];
-        digits[first + 1] = kPairs[2 * magnitude + 1];
-    }
-    else
-        digits[--first] = char('0' + magnitude);
-    uint32_t count = uint32_t(sizeof digits) - first;
+    const char *first = RyWriteDecimalDigitsBackwards(magnitude, digits + sizeof digits);
+    uint32_t count = uint32_t(digits + sizeof digits - first);
     // printf's width counts the sign, the point and the fraction too.
     int64_t padded = int64_t(width) - (negative ? 1 : 0) - (trailing != 0 ? trailing + 1 : 0);
     uint32_t length = std::max<uint32_t>(count, padded > 0 ? uint32_t(padded) : 0);
@@ -119,7 +98,7 @@ bool FormatWholeNumber(double real, uint16_t width, uint16_t trailing,
     if (value < 0) r_text[at++] = '-';
     for (uint32_t i = count; i < length; i++)
         r_text[at++] = '0';
-    std::memcpy(r_text + at, digits + first, count);
+    std::memcpy(r_text + at, first, count);
     r_length = at + count;
     return true;
 }

@@ -346,3 +346,29 @@ bool RyNativeCharsFormatV(char *&r_buffer, uint32_t &r_length, const char *forma
     r_length = uint32_t(needed);
     return true;
 }
+
+char *RyWriteDecimalDigitsBackwards(uint64_t magnitude, char *end)
+{
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    char *first = end;
+    while (magnitude >= 100)
+    {
+        uint32_t pair = uint32_t(magnitude % 100);
+        magnitude /= 100;
+        first -= 2;
+        first[0] = kPairs[2 * pair];
+        first[1] = kPairs[2 * pair + 1];
+    }
+    if (magnitude >= 10)
+    {
+        first -= 2;
+        first[0] = kPairs[2 * magnitude];
+        first[1] = kPairs[2 * magnitude + 1];
+    }
+    else
+        *--first = char('0' + magnitude);
+    return first;
+}

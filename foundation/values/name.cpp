@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
@@ -259,35 +260,15 @@ RyNameRef FindNativeGroup(const char *chars, uint32_t count, uint32_t hash)
     return nullptr;
 }
 
-// Writes the decimal text of an integer, two digits at a time, to the end of the buffer and
-// answers where it starts; the most negative one keeps its full magnitude.
+// Writes the decimal text of an integer to the end of the buffer and answers where it starts;
+// the most negative one keeps its full magnitude.
 uint32_t WriteIndexBackwards(int32_t index, char (&r_chars)[12])
 {
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
-                                     "25262728293031323334353637383940414243444546474849"
-                                     "50515253545556575859606162636465666768697071727374"
-                                     "75767778798081828384858687888990919293949596979899";
     uint32_t magnitude = index < 0 ? 0u - uint32_t(index) : uint32_t(index);
-    uint32_t start = 11;
     r_chars[11] = 0;
-    while (magnitude >= 100)
-    {
-        uint32_t pair = magnitude % 100;
-        magnitude /= 100;
-        start -= 2;
-        r_chars[start] = kPairs[2 * pair];
-        r_chars[start + 1] = kPairs[2 * pair + 1];
-    }
-    if (magnitude >= 10)
-    {
-        start -= 2;
-        r_chars[start] = kPairs[2 * magnitude];
-        r_chars[start + 1] = kPairs[2 * magnitude + 1];
-    }
-    else
-        r_chars[--start] = char('0' + magnitude);
-    if (index < 0) r_chars[--start] = '-';
-    return start;
+    char *first = RyWriteDecimalDigitsBackwards(magnitude, r_chars + 11);
+    if (index < 0) *--first = '-';
+    return uint32_t(first - r_chars);
 }
 
 // Writes the decimal text of an integer from the buffer's start and answers its length.
