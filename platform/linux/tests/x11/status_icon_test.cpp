@@ -37,19 +37,8 @@ class TrayManager
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 600, 20,
                                        kTraySize * 2, kTraySize, 0, 0, 0);
         XMapWindow(m_display, m_window);
-        Atom selection = XInternAtom(m_display, "_NET_SYSTEM_TRAY_S0", False);
-        XSetSelectionOwner(m_display, selection, m_window, CurrentTime);
-        // The announcement every client of the screen hears.
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = DefaultRootWindow(m_display);
-        event.xclient.message_type = XInternAtom(m_display, "MANAGER", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = CurrentTime;
-        event.xclient.data.l[1] = long(selection);
-        event.xclient.data.l[2] = long(m_window);
-        XSendEvent(m_display, DefaultRootWindow(m_display), False, StructureNotifyMask, &event);
-        XSync(m_display, False);
+        TakeManagerSelection(m_display, XInternAtom(m_display, "_NET_SYSTEM_TRAY_S0", False),
+                             m_window);
         m_thread = std::thread([this] { Run(); });
     }
     ~TrayManager()

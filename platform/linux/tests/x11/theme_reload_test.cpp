@@ -44,20 +44,7 @@ class SettingsManager
     }
     ~SettingsManager() { Destroy(); }
     // Takes the selection and tells the root, as a manager that starts does.
-    void Take()
-    {
-        XSetSelectionOwner(m_display, m_selection, m_window, CurrentTime);
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = DefaultRootWindow(m_display);
-        event.xclient.message_type = XInternAtom(m_display, "MANAGER", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = CurrentTime;
-        event.xclient.data.l[1] = long(m_selection);
-        event.xclient.data.l[2] = long(m_window);
-        XSendEvent(m_display, DefaultRootWindow(m_display), False, StructureNotifyMask, &event);
-        XSync(m_display, False);
-    }
+    void Take() { TakeManagerSelection(m_display, m_selection, m_window); }
     void PublishTheme(const char *theme)
     {
         HostXSettings settings;

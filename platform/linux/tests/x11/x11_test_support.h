@@ -29,6 +29,23 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// Takes a manager selection (a tray's, the settings') for the window and announces it to every
+// client of the screen, as a manager that starts does.
+inline void TakeManagerSelection(Display *display, Atom selection, Window window)
+{
+    XSetSelectionOwner(display, selection, window, CurrentTime);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = DefaultRootWindow(display);
+    event.xclient.message_type = XInternAtom(display, "MANAGER", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = long(selection);
+    event.xclient.data.l[2] = long(window);
+    XSendEvent(display, DefaultRootWindow(display), False, StructureNotifyMask, &event);
+    XSync(display, False);
+}
+
 // Saves 0xRRGGBB pixels, row by row, as name.ppm in the screenshot folder (RY_SCREENSHOT_DIR),
 // and beside it the PNG that convert makes of it, so that a person can look at what a test saw.
 inline void SaveScreenshot(const std::string &name, uint32_t width, uint32_t height,
