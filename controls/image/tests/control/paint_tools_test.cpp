@@ -22,6 +22,7 @@
 #include "controls/image/image_rep_cache.h"
 #include "controls/image/interface_settings.h"
 #include "controls/image/paint_tools.h"
+#include "graphics/region.h"
 #include "objects/appearance/geometry.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
@@ -72,6 +73,21 @@ class PaintScreen : public RyScreenContext
         return new RyCursor{kRyCursorKindOwned, 0};
     }
     void FreeCursor(RyCursor *cursor) override { delete cursor; }
+    // The window pixels the stack's updates have damaged, in a kSide square.
+    void InvalidateWindow(const RyPlatformWindow &, RyGRegion *region) override
+    {
+        (void)RyGRegionIterate(region, Mark, this);
+    }
+    static bool Mark(void *context, const RyGIntegerRectangle &rect)
+    {
+        auto *screen = static_cast<PaintScreen *>(context);
+        for (int32_t y = std::max(rect.y, 0); y < std::min(rect.y + rect.height, kSide); y++)
+            for (int32_t x = std::max(rect.x, 0); x < std::min(rect.x + rect.width, kSide); x++)
+                screen->damaged[size_t(y) * kSide + x] = true;
+        return true;
+    }
+    static constexpr int kSide = 64;
+    std::vector<bool> damaged = std::vector<bool>(kSide * kSide);
     uint32_t cursor_width = 0, cursor_height = 0;
     int16_t hot_x = 0, hot_y = 0;
 };
@@ -1488,5 +1504,58 @@ TEST_F(PaintToolsTest, UndoOfLinesAtAnyAngleAndWidthGivesBackEveryPixel)
         Drag(x0, y0, x_of(random), y_of(random));
         Rep()->Undo();
         ASSERT_EQ(StoredPicture(Rep()->GetWorkingBitmap()), before) << "line " << i;
+    }
+}
+
+// A move lays the whole stroke's mask again; where the paint changed during the stroke (the
+// tool or the colour), that changes pixels under its first stamps, far from the move's own,
+// and the screen must show them.
+TEST_F(PaintToolsTest, AMoveThatChangesPixelsUnderEarlierStampsRedrawsEveryOneOfThem)
+{
+    stack.CloseWindow();
+    stack.SetRect({0, 0, PaintScreen::kSide, PaintScreen::kSide});
+    stack.SetFlags(stack.GetFlags() | kRyObjectFlagVisible);
+    stack.OpenWindow(kRyStackModeEditable);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        uint32_t first_stamp;
+    };
+    const Case cases[] = {
+        {"the eraser taken up", [] { RyCurrentTool = kRyToolEraser; }, 0u},
+        {"the colour changed",
+         [] {
+             RyPaint.brush_color = {0, 65535, 0};
+         },
+         0xFF00FF00u},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        image->EndEditing();
+        ShowOpaque(0xFF112233);
+        SetBrush(kRyPaintBrushBrush, 1, 1, 1, 1, [](int, int) { return true; });
+        SetBrush(kRyPaintBrushEraser, 1, 1, 1, 1, [](int, int) { return true; });
+        RyCurrentTool = kRyToolBrush;
+        RyPaint.brush_color = {65535, 0, 0};
+        Press(2, 2);
+        Move(30, 2);
+        stack.ApplyUpdates();
+        std::fill(screen.damaged.begin(), screen.damaged.end(), false);
+        std::vector<uint32_t> before = StoredPicture(Rep()->GetWorkingBitmap());
+        c.change();
+        Move(30, 3);
+        stack.ApplyUpdates();
+        std::vector<uint32_t> after = StoredPicture(Rep()->GetWorkingBitmap());
+        EXPECT_EQ(At(2, 2), c.first_stamp);
+        int unshown = 0;
+        for (int y = 0; y < 30; y++)
+            for (int x = 0; x < 40; x++)
+                if (after[size_t(y) * 40 + x] != before[size_t(y) * 40 + x] &&
+                    !screen.damaged[size_t(y + kTop) * PaintScreen::kSide + x + kLeft])
+                    unshown++;
+        EXPECT_EQ(unshown, 0);
+        Release();
     }
 }
