@@ -149,11 +149,6 @@ void RyEditableImageRep::EndToolSteps()
     uint32_t tool = GetTool();
     switch (tool)
     {
-    case kRyToolBrush:
-    case kRyToolEraser:
-    case kRyToolSpray:
-        ReleaseMask();
-        break;
     case kRyToolLine:
         if (!RyPaintEraseMode) Redraw(DrawLineShape(true));
         DiscardSnapshot();
@@ -185,6 +180,9 @@ void RyEditableImageRep::EndToolSteps()
     default:
         break;
     }
+    // Whatever tool the operation ends under (a script may choose another during a drag), the
+    // next stroke starts from a cleared mask.
+    ReleaseMask();
     ReleaseShapeContext();
 }
 

@@ -1559,3 +1559,20 @@ TEST_F(PaintToolsTest, AMoveThatChangesPixelsUnderEarlierStampsRedrawsEveryOneOf
         Release();
     }
 }
+
+// A stroke that ends under another tool leaves nothing of its coverage to the next stroke.
+TEST_F(PaintToolsTest, AStrokeEndedUnderAnotherToolLeavesTheNextStrokeOnlyItsOwnStamps)
+{
+    ShowOpaque(0xFF112233);
+    SetBrush(kRyPaintBrushBrush, 1, 1, 1, 1, [](int, int) { return true; });
+    RyPaint.brush_color = {65535, 0, 0};
+    Press(2, 2);
+    Move(30, 2);
+    RyCurrentTool = kRyToolBucket;
+    Release();
+    RyCurrentTool = kRyToolBrush;
+    RyPaint.brush_color = {0, 65535, 0};
+    Drag(5, 20, 6, 20);
+    EXPECT_EQ(At(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(At(5, 20), 0xFF00FF00u);
+}
