@@ -1576,3 +1576,34 @@ TEST_F(PaintToolsTest, AStrokeEndedUnderAnotherToolLeavesTheNextStrokeOnlyItsOwn
     EXPECT_EQ(At(2, 2), 0xFFFF0000u);
     EXPECT_EQ(At(5, 20), 0xFF00FF00u);
 }
+
+// A wide curve's square ends, turned along a slanting segment, reach past half the line size:
+// each segment redraws all it changed.
+TEST_F(PaintToolsTest, EachSegmentOfAWideCurveRedrawsEveryPixelItChanged)
+{
+    stack.CloseWindow();
+    stack.SetRect({0, 0, PaintScreen::kSide, PaintScreen::kSide});
+    stack.SetFlags(stack.GetFlags() | kRyObjectFlagVisible);
+    stack.OpenWindow(kRyStackModeEditable);
+    RyCurrentTool = kRyToolCurve;
+    RyPaint.line_size = 7;
+    Press(10, 10);
+    const std::pair<int, int> moves[] = {{20, 20}, {28, 12}, {18, 4}, {10, 16}};
+    int unshown = 0;
+    for (auto [x, y] : moves)
+    {
+        stack.ApplyUpdates();
+        std::fill(screen.damaged.begin(), screen.damaged.end(), false);
+        std::vector<uint32_t> before = StoredPicture(Rep()->GetWorkingBitmap());
+        Move(x, y);
+        stack.ApplyUpdates();
+        std::vector<uint32_t> after = StoredPicture(Rep()->GetWorkingBitmap());
+        for (int py = 0; py < 30; py++)
+            for (int px = 0; px < 40; px++)
+                if (after[size_t(py) * 40 + px] != before[size_t(py) * 40 + px] &&
+                    !screen.damaged[size_t(py + kTop) * PaintScreen::kSide + px + kLeft])
+                    unshown++;
+    }
+    Release();
+    EXPECT_EQ(unshown, 0);
+}
