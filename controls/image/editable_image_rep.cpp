@@ -328,13 +328,6 @@ void RyEditableImageRep::Undo()
     Redraw(m_image_rect);
 }
 
-void RyEditableImageRep::DiscardUndo()
-{
-    RyBitmapDestroy(m_undo);
-    m_undo = nullptr;
-    m_undo_tiles.Free();
-}
-
 // --- the selection
 
 void RyEditableImageRep::LiftSelection(bool clear_source)

@@ -109,7 +109,6 @@ class RyEditableImageRep : public RyImageRep
     // Swaps the picture with the one before the latest change; nothing during an operation
     // or without an undo picture.
     void Undo();
-    void DiscardUndo();
 
     // The selection model. A lift that cannot copy clears nothing.
     void BeginSelectionDrag();

@@ -342,8 +342,10 @@ RyRectangle RyEditableImageRep::AppendCurvePoint()
     if (points.count == 0 || points.count + 1 >= points.capacity) return {0, 0, 0, 0};
     RyPoint last = points.points[points.count - 1];
     points.points[points.count++] = {m_x, m_y};
+    // As far as a shape's corners: a square end along a slanting segment reaches past half
+    // the line size.
     RyRectangle redraw = RyRectangleInset(RyRectangleFromPoints(last.x, last.y, m_x, m_y),
-                                          int16_t(-(RyPaint.line_size / 2 + 1)));
+                                          int16_t(-PreviewMargin()));
     RyGPathRef path = nullptr;
     if (RyGPathCreateMutable(path))
     {

@@ -149,11 +149,6 @@ void RyEditableImageRep::EndToolSteps()
     uint32_t tool = GetTool();
     switch (tool)
     {
-    case kRyToolBrush:
-    case kRyToolEraser:
-    case kRyToolSpray:
-        ReleaseMask();
-        break;
     case kRyToolLine:
         if (!RyPaintEraseMode) Redraw(DrawLineShape(true));
         DiscardSnapshot();
@@ -185,6 +180,9 @@ void RyEditableImageRep::EndToolSteps()
     default:
         break;
     }
+    // Whatever tool the operation ends under (a script may choose another during a drag), the
+    // next stroke starts from a cleared mask.
+    ReleaseMask();
     ReleaseShapeContext();
 }
 
@@ -367,7 +365,10 @@ RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
     RyRectangle redraw = {int16_t(x0 - brush.x_hot), int16_t(y0 - brush.y_hot),
                           uint16_t(w + raster.width), uint16_t(h + raster.height)};
     redraw = RyRectangleClip(redraw, 0, 0, uint16_t(m_working->width), uint16_t(m_working->height));
-    return ToCard(redraw);
+    // The mask was laid again over all it covers, which changes pixels under earlier stamps
+    // when the paint is not the one they were laid with (the tool or the paint changed during
+    // the stroke): the screen shows them too.
+    return ToCard(RyRectangleUnion(redraw, m_mask.covered));
 }
 
 // --- pencil and bucket

@@ -22,6 +22,7 @@
 #include "controls/image/image_rep_cache.h"
 #include "controls/image/interface_settings.h"
 #include "controls/image/paint_tools.h"
+#include "graphics/region.h"
 #include "objects/appearance/geometry.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
@@ -72,6 +73,21 @@ class PaintScreen : public RyScreenContext
         return new RyCursor{kRyCursorKindOwned, 0};
     }
     void FreeCursor(RyCursor *cursor) override { delete cursor; }
+    // The window pixels the stack's updates have damaged, in a kSide square.
+    void InvalidateWindow(const RyPlatformWindow &, RyGRegion *region) override
+    {
+        (void)RyGRegionIterate(region, Mark, this);
+    }
+    static bool Mark(void *context, const RyGIntegerRectangle &rect)
+    {
+        auto *screen = static_cast<PaintScreen *>(context);
+        for (int32_t y = std::max(rect.y, 0); y < std::min(rect.y + rect.height, kSide); y++)
+            for (int32_t x = std::max(rect.x, 0); x < std::min(rect.x + rect.width, kSide); x++)
+                screen->damaged[size_t(y) * kSide + x] = true;
+        return true;
+    }
+    static constexpr int kSide = 64;
+    std::vector<bool> damaged = std::vector<bool>(kSide * kSide);
     uint32_t cursor_width = 0, cursor_height = 0;
     int16_t hot_x = 0, hot_y = 0;
 };
@@ -1489,4 +1505,105 @@ TEST_F(PaintToolsTest, UndoOfLinesAtAnyAngleAndWidthGivesBackEveryPixel)
         Rep()->Undo();
         ASSERT_EQ(StoredPicture(Rep()->GetWorkingBitmap()), before) << "line " << i;
     }
+}
+
+// A move lays the whole stroke's mask again; where the paint changed during the stroke (the
+// tool or the colour), that changes pixels under its first stamps, far from the move's own,
+// and the screen must show them.
+TEST_F(PaintToolsTest, AMoveThatChangesPixelsUnderEarlierStampsRedrawsEveryOneOfThem)
+{
+    stack.CloseWindow();
+    stack.SetRect({0, 0, PaintScreen::kSide, PaintScreen::kSide});
+    stack.SetFlags(stack.GetFlags() | kRyObjectFlagVisible);
+    stack.OpenWindow(kRyStackModeEditable);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        uint32_t first_stamp;
+    };
+    const Case cases[] = {
+        {"the eraser taken up", [] { RyCurrentTool = kRyToolEraser; }, 0u},
+        {"the colour changed",
+         [] {
+             RyPaint.brush_color = {0, 65535, 0};
+         },
+         0xFF00FF00u},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        image->EndEditing();
+        ShowOpaque(0xFF112233);
+        SetBrush(kRyPaintBrushBrush, 1, 1, 1, 1, [](int, int) { return true; });
+        SetBrush(kRyPaintBrushEraser, 1, 1, 1, 1, [](int, int) { return true; });
+        RyCurrentTool = kRyToolBrush;
+        RyPaint.brush_color = {65535, 0, 0};
+        Press(2, 2);
+        Move(30, 2);
+        stack.ApplyUpdates();
+        std::fill(screen.damaged.begin(), screen.damaged.end(), false);
+        std::vector<uint32_t> before = StoredPicture(Rep()->GetWorkingBitmap());
+        c.change();
+        Move(30, 3);
+        stack.ApplyUpdates();
+        std::vector<uint32_t> after = StoredPicture(Rep()->GetWorkingBitmap());
+        EXPECT_EQ(At(2, 2), c.first_stamp);
+        int unshown = 0;
+        for (int y = 0; y < 30; y++)
+            for (int x = 0; x < 40; x++)
+                if (after[size_t(y) * 40 + x] != before[size_t(y) * 40 + x] &&
+                    !screen.damaged[size_t(y + kTop) * PaintScreen::kSide + x + kLeft])
+                    unshown++;
+        EXPECT_EQ(unshown, 0);
+        Release();
+    }
+}
+
+// A stroke that ends under another tool leaves nothing of its coverage to the next stroke.
+TEST_F(PaintToolsTest, AStrokeEndedUnderAnotherToolLeavesTheNextStrokeOnlyItsOwnStamps)
+{
+    ShowOpaque(0xFF112233);
+    SetBrush(kRyPaintBrushBrush, 1, 1, 1, 1, [](int, int) { return true; });
+    RyPaint.brush_color = {65535, 0, 0};
+    Press(2, 2);
+    Move(30, 2);
+    RyCurrentTool = kRyToolBucket;
+    Release();
+    RyCurrentTool = kRyToolBrush;
+    RyPaint.brush_color = {0, 65535, 0};
+    Drag(5, 20, 6, 20);
+    EXPECT_EQ(At(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(At(5, 20), 0xFF00FF00u);
+}
+
+// A wide curve's square ends, turned along a slanting segment, reach past half the line size:
+// each segment redraws all it changed.
+TEST_F(PaintToolsTest, EachSegmentOfAWideCurveRedrawsEveryPixelItChanged)
+{
+    stack.CloseWindow();
+    stack.SetRect({0, 0, PaintScreen::kSide, PaintScreen::kSide});
+    stack.SetFlags(stack.GetFlags() | kRyObjectFlagVisible);
+    stack.OpenWindow(kRyStackModeEditable);
+    RyCurrentTool = kRyToolCurve;
+    RyPaint.line_size = 7;
+    Press(10, 10);
+    const std::pair<int, int> moves[] = {{20, 20}, {28, 12}, {18, 4}, {10, 16}};
+    int unshown = 0;
+    for (auto [x, y] : moves)
+    {
+        stack.ApplyUpdates();
+        std::fill(screen.damaged.begin(), screen.damaged.end(), false);
+        std::vector<uint32_t> before = StoredPicture(Rep()->GetWorkingBitmap());
+        Move(x, y);
+        stack.ApplyUpdates();
+        std::vector<uint32_t> after = StoredPicture(Rep()->GetWorkingBitmap());
+        for (int py = 0; py < 30; py++)
+            for (int px = 0; px < 40; px++)
+                if (after[size_t(py) * 40 + px] != before[size_t(py) * 40 + px] &&
+                    !screen.damaged[size_t(py + kTop) * PaintScreen::kSide + px + kLeft])
+                    unshown++;
+    }
+    Release();
+    EXPECT_EQ(unshown, 0);
 }
