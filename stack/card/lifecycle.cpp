@@ -2,6 +2,7 @@
 // control's owner at the card; closing gives the handles back; a copy carries the per-card data
 // of its fields and buttons over; deleting takes the card's controls with it.
 #include <new>
+#include <unordered_set>
 
 #include "foundation/values/error.h"
 #include "objects/object/owned_handle.h"
@@ -289,8 +290,12 @@ bool RyCard::Delete(bool force)
     SetState(GetState() | kRyObjectStateNoMessages);
     if (stack != nullptr) stack->RemoveCard(this);
     SetState(GetState() & ~uint32_t(kRyObjectStateNoMessages));
+    // One walk of the stack's list for all the card's controls: each control's own search of it
+    // would make deleting a card of many controls quadratic.
+    std::unordered_set<const RyControl *> listed =
+        stack != nullptr ? stack->TopLevelControlSet() : std::unordered_set<const RyControl *>();
     ForEachControl(m_controls,
-                   [this, stack](RyCardControlRef &entry, RyControl &control)
+                   [this, stack, &listed](RyCardControlRef &entry, RyControl &control)
                    {
                        entry.DropCache();
                        // A shared group stays in the stack for the other cards that show it.
@@ -303,7 +308,7 @@ bool RyCard::Delete(bool force)
                        }
                        if (stack != nullptr) stack->IdCacheRemove(&control);
                        control.RemoveReferences();
-                       if (stack != nullptr) stack->RemoveControl(&control);
+                       if (listed.erase(&control) != 0) stack->TakeOutListedControl(&control);
                        control.ScheduleDeletion(false);
                    });
     if (stack != nullptr) stack->IdCacheRemove(this);

@@ -38,13 +38,6 @@ void RyStackIdCache::Init()
     m_count = 0;
 }
 
-void RyStackIdCache::SetIndex(uint32_t index)
-{
-    m_index = index;
-    uint32_t capacity = kCapacities[index];
-    m_reciprocal = capacity != 0 ? ~uint64_t(0) / capacity + 1 : 0;
-}
-
 uint32_t RyStackIdCache::Probe(uint32_t id, uint32_t hash, bool lookup_only)
 {
     uint32_t capacity = GetCapacity();
@@ -110,7 +103,7 @@ bool RyStackIdCache::Grow(uint32_t extra)
     uint32_t old_capacity = GetCapacity();
     Slot *old = m_slots;
     m_slots = slots;
-    SetIndex(index);
+    m_index = index;
     for (uint32_t i = 0; i < old_capacity; i++)
     {
         RyObjectHandle *entry = old[i].handle;
@@ -194,7 +187,7 @@ void RyStackIdCache::Clear()
         if (HoldsHandle(m_slots[i].handle)) RyObjectHandle::Release(m_slots[i].handle);
     delete[] m_slots;
     m_slots = nullptr;
-    SetIndex(0);
+    m_index = 0;
     m_count = 0;
     m_tombstones = 0;
 }

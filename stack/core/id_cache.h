@@ -5,7 +5,13 @@
 // a probe passes them. The table grows only when an insert finds no free slot at all; once
 // tombstones fill a quarter of it, it is rebuilt at its size without them, since a probe for an
 // id it lacks walks every tombstone up to an empty slot, and a stack that deletes and makes
-// many controls would otherwise have no empty slot left. Each slot
+// many controls would otherwise have no empty slot left.
+//
+// The home slot is not the hash modulo the capacity: the hash keeps runs of consecutive ids
+// (every control a stack makes) in runs of nearby values, which fill runs of adjacent slots, so
+// that each probe for an id not yet held walked to the end of a run thousands of slots long and
+// a card of ten thousand controls took seconds to look up and delete. The hash is mixed again
+// before it is scaled to the capacity, which spreads any run of ids over the whole table. Each slot
 // keeps the id its object had when it went in and its type, and a handle holds its object's
 // id, so that a probe passes other ids without reaching for their handles and answers without
 // reaching for its object, which a large stack no longer holds in the caches.
@@ -54,7 +60,7 @@ class RyStackIdCache
     {
         if (m_slots != nullptr)
         {
-            const Slot &home = m_slots[Home(Hash(id))];
+            const Slot &home = m_slots[HomeOf(Hash(id), GetCapacity())];
             if (home.id == id && home.handle != nullptr && home.handle != Tombstone() &&
                 home.handle->object != nullptr && home.handle->id == id)
             {
@@ -63,6 +69,19 @@ class RyStackIdCache
             }
         }
         return FindByProbe(id, r_type);
+    }
+    // The slot a hash starts its probe at in a table of that capacity (above 0): the hash's bits
+    // mixed by the finalizer of a well-known 32-bit hash, so that neighbouring hashes land far
+    // apart, then scaled to the capacity by a multiplication, without a division on every probe.
+    static uint32_t HomeOf(uint32_t hash, uint32_t capacity)
+    {
+        uint32_t h = hash;
+        h ^= h >> 16;
+        h *= 0x85EBCA6Bu;
+        h ^= h >> 13;
+        h *= 0xC2B2AE35u;
+        h ^= h >> 16;
+        return uint32_t((uint64_t(h) * capacity) >> 32);
     }
     // Releases every handle and frees the slots.
     void Clear();
@@ -80,16 +99,7 @@ class RyStackIdCache
     uint32_t FindFreeSlot(uint32_t hash) const;
     // Rebuilds the table at its size once tombstones fill more than a quarter of it.
     void SweepTombstones();
-    // The hash modulo the capacity, by multiplication with the capacity's reciprocal: the same
-    // slot as the remainder, without a division on every probe. Exact for every 32-bit hash
-    // and capacity: the low 64 bits of reciprocal times hash are the fraction hash / capacity,
-    // and times the capacity its integer part is the remainder.
-    uint32_t Home(uint32_t hash) const
-    {
-        uint64_t fraction = m_reciprocal * hash;
-        return uint32_t((unsigned __int128)fraction * GetCapacity() >> 64);
-    }
-    void SetIndex(uint32_t index);
+    uint32_t Home(uint32_t hash) const { return HomeOf(hash, GetCapacity()); }
 
     struct Slot
     {
@@ -99,8 +109,6 @@ class RyStackIdCache
     };
 
     uint32_t m_index = 0;
-    // 2^64 / capacity rounded up, for Home; 0 for capacity 0.
-    uint64_t m_reciprocal = 0;
     uint32_t m_count = 0;
     // Slots that held an entry that has gone.
     uint32_t m_tombstones = 0;

@@ -395,18 +395,41 @@ void RyStack::AppendControl(RyControl *control)
 
 void RyStack::RemoveControl(RyControl *control)
 {
-    // Only a control of this list leaves it; anything else keeps its own ring.
-    RyControl *walk = m_controls;
-    if (walk == nullptr) return;
-    do
+    // Only a control of this list leaves it; anything else keeps its own ring. The list is
+    // searched from both ends at once, so that taking out the newest controls one by one, as
+    // well as the oldest, finds each at once instead of walking past all the others.
+    RyControl *forward = m_controls;
+    if (forward == nullptr) return;
+    RyControl *backward = static_cast<RyControl *>(forward->Prev());
+    for (;;)
     {
-        if (walk == control)
+        if (forward == control || backward == control)
         {
             TakeOut(control, m_controls);
             return;
         }
-        walk = NextOf(walk);
-    } while (walk != m_controls);
+        if (forward == backward || NextOf(forward) == backward) return;
+        forward = NextOf(forward);
+        backward = static_cast<RyControl *>(backward->Prev());
+    }
+}
+
+std::unordered_set<const RyControl *> RyStack::TopLevelControlSet() const
+{
+    std::unordered_set<const RyControl *> listed;
+    RyControl *control = m_controls;
+    if (control == nullptr) return listed;
+    do
+    {
+        listed.insert(control);
+        control = NextOf(control);
+    } while (control != m_controls);
+    return listed;
+}
+
+void RyStack::TakeOutListedControl(RyControl *control)
+{
+    TakeOut(control, m_controls);
 }
 
 // Kept out of line, away from the cached answer in the header, which should stay short.

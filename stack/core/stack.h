@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "foundation/strings/mutable_strings.h"
 #include "graphics/geometry.h"
@@ -456,6 +457,11 @@ class RyStack : public RyObject
     RyControl *GetControls() const { return m_controls; }
     void AppendControl(RyControl *control);
     void RemoveControl(RyControl *control);
+    // The controls of the top-level list, so that many of them can be taken out with one walk
+    // of it in all (TakeOutListedControl, for a control of that set still listed) rather than a
+    // walk each.
+    std::unordered_set<const RyControl *> TopLevelControlSet() const;
+    void TakeOutListedControl(RyControl *control);
     // A top-level control of the type (49 any) by id, through the id cache; with in_groups the
     // controls inside groups too. The cached answer, the one asked most often (a script naming
     // a control by id again), is answered here without a call.

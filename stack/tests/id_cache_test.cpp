@@ -6,6 +6,7 @@
 #include "stack/group/group.h"
 #include "stack_test_support.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -87,7 +88,9 @@ TEST(StackIdCache, AnEntryAnswersOnlyForItsObjectsIdAtHomeAndAfterAProbe)
 {
     std::vector<uint32_t> ids;
     for (uint32_t id = 1002; ids.size() < 3; id++)
-        if (RyStackIdCache::Hash(id) % 7 == RyStackIdCache::Hash(1002) % 7) ids.push_back(id);
+        if (RyStackIdCache::HomeOf(RyStackIdCache::Hash(id), 7) ==
+            RyStackIdCache::HomeOf(RyStackIdCache::Hash(1002), 7))
+            ids.push_back(id);
     std::vector<std::unique_ptr<Numbered>> objects;
     RyStackIdCache cache;
     cache.Init();
@@ -375,6 +378,87 @@ TEST_F(StackLookupTest, AMissAfterAFullWalkStillFindsWhatChangedSince)
         delete removed;
         removed = nullptr;
         other.reset();
+    }
+}
+
+// Controls deleted in bulk after every one was looked up by id: a deleted id finds nothing, the
+// others still find theirs, and the controls made afterwards take new ids, never a deleted one,
+// and are found too. Enough controls that the deletions rebuild the table on the way.
+TEST_F(StackLookupTest, LookupsAfterMassDeletionFindExactlyTheLiveControls)
+{
+    constexpr uint32_t kCount = 3000;
+    const struct
+    {
+        const char *name;
+        // Whether the i-th of kCount controls made goes.
+        bool (*goes)(uint32_t i);
+        // Through the deletion of the card holding them rather than one control at a time.
+        bool by_card;
+    } rows[] = {
+        {"every one", [](uint32_t) { return true; }, false},
+        {"every other one", [](uint32_t i) { return i % 2 == 0; }, false},
+        {"the newest half", [](uint32_t i) { return i >= kCount / 2; }, false},
+        {"their card", [](uint32_t) { return true; }, true},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        RyCard *holder = card;
+        if (row.by_card)
+        {
+            holder = new RyCard;
+            holder->SetId(stack->NextObjectId());
+            stack->AddCard(holder);
+        }
+        TestControl *kept_elsewhere = row.by_card ? Add() : nullptr;
+        std::vector<TestControl *> made;
+        for (uint32_t i = 0; i < kCount; i++)
+            made.push_back(Add(kRyTypeButton, holder));
+        for (TestControl *control : made)
+            ASSERT_EQ(stack->FindControlById(kRyTypeAnyControl, control->GetId(), false), control);
+        std::vector<uint32_t> gone;
+        std::vector<TestControl *> live;
+        uint32_t newest = 0;
+        for (uint32_t i = 0; i < kCount; i++)
+        {
+            newest = std::max(newest, made[i]->GetId());
+            if (row.goes(i))
+            {
+                gone.push_back(made[i]->GetId());
+                if (!row.by_card)
+                {
+                    ASSERT_TRUE(made[i]->Delete(false));
+                    made[i]->ScheduleDeletion(false);
+                }
+            }
+            else
+                live.push_back(made[i]);
+        }
+        if (row.by_card)
+        {
+            ASSERT_TRUE(holder->Delete(false));
+            holder->ScheduleDeletion(false);
+        }
+        RyDeletionPoolDrainCurrent();
+        if (kept_elsewhere != nullptr) live.push_back(kept_elsewhere);
+        for (int round = 0; round < 2; round++)
+        {
+            SCOPED_TRACE(round == 0 ? "after the deletion" : "after more were made");
+            for (uint32_t id : gone)
+                ASSERT_EQ(stack->FindControlById(kRyTypeAnyControl, id, false), nullptr) << id;
+            for (TestControl *control : live)
+                ASSERT_EQ(stack->FindControlById(kRyTypeAnyControl, control->GetId(), false),
+                          control);
+            if (round == 1) break;
+            for (uint32_t i = 0; i < kCount / 2; i++)
+            {
+                TestControl *fresh = Add();
+                ASSERT_GT(fresh->GetId(), newest) << "a deleted control's id is never given again";
+                live.push_back(fresh);
+            }
+        }
     }
 }
 

@@ -7,10 +7,12 @@
 // on a heap already grown to a pass's size, whatever ran before it in the process. Kept cards
 // would make whichever benchmark runs first pay the page faults of the heap's growth while the
 // later one reuses what the first freed. The interleaved benchmark runs both sides pass by pass
-// in the same state and reports each one's time and their ratio.
+// in the same state and reports each one's time and their ratio. The deletion benchmarks time
+// the deletion itself beside the making of what it deletes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "controls/register_kinds.h"
 #include "exec/interface/interface.h"
@@ -141,6 +143,76 @@ void CreateButtonAgainstBareMaking(benchmark::State &state)
     state.SetComplexityN(count);
 }
 BENCHMARK(CreateButtonAgainstBareMaking)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Deleting a card of buttons, and deleting its buttons one by one, beside making them on the
+// same passes. Each should grow linearly: a lookup of each control by id, or each removal from
+// the stack's id cache, must not walk the others.
+void DeleteAgainstMaking(benchmark::State &state, bool one_by_one)
+{
+    Fixture fixture;
+    const int64_t count = state.range(0);
+    WarmUp(fixture, count);
+    Clock::duration deleting{}, making{};
+    std::vector<RyControl *> controls;
+    for (auto _ : state)
+    {
+        RyCard *card = fixture.NewCard();
+        controls.clear();
+        Clock::time_point start = Clock::now();
+        for (int64_t i = 0; i < count; i++)
+        {
+            RyControl *control = RyControlKindCreate(kRyKindButton);
+            RyBenchRequire(control != nullptr &&
+                           control->AttachAsNew(*card, fixture.Stack(), false));
+            controls.push_back(control);
+        }
+        Clock::time_point made = Clock::now();
+        if (one_by_one)
+        {
+            RyExecContext context;
+            // Newest first, so that no removal finds its control at the head of a list.
+            for (auto control = controls.rbegin(); control != controls.rend(); ++control)
+            {
+                RyObject *object = *control;
+                RyExecInterface::ExecDeleteObjects(context, &object, 1);
+            }
+            RyBenchRequire(!context.HasError());
+            RyDeletionPoolDrainCurrent();
+        }
+        else
+            DeleteCard(card);
+        Clock::duration took = Clock::now() - made;
+        if (one_by_one) DeleteCard(card);
+        making += made - start;
+        deleting += took;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+    double passes = double(state.iterations());
+    state.counters["make_ms"] = std::chrono::duration<double, std::milli>(making).count() / passes;
+    state.counters["ratio"] = std::chrono::duration<double>(deleting).count() /
+                              std::chrono::duration<double>(making).count();
+    state.SetComplexityN(count);
+}
+
+void DeleteCardOfButtons(benchmark::State &state)
+{
+    DeleteAgainstMaking(state, false);
+}
+BENCHMARK(DeleteCardOfButtons)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void DeleteButtonsOneByOne(benchmark::State &state)
+{
+    DeleteAgainstMaking(state, true);
+}
+BENCHMARK(DeleteButtonsOneByOne)
     ->Arg(1000)
     ->Arg(10000)
     ->UseManualTime()
