@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host_gtk_internal.h"
 #include "platform/host/host_library.h"
 #include "platform/host/host_x11.h"
 
@@ -79,7 +78,11 @@ constexpr int kCairoEvenOdd = 1;
     X(void, cairo_surface_flush, (void *))                                                         \
     X(void, cairo_rectangle, (void *, double, double, double, double))                             \
     X(void, cairo_set_fill_rule, (void *, int))                                                    \
-    X(void, cairo_clip, (void *))
+    X(void, cairo_clip, (void *))                                                                  \
+    X(void *, gtk_settings_get_default, (void))                                                    \
+    X(void, g_object_set, (void *, const char *, ...))                                             \
+    X(void, gtk_settings_reset_property, (void *, const char *))                                   \
+    X(int, g_utf8_validate, (const char *, ptrdiff_t, const char **))
 
 struct Gtk
 {
@@ -92,7 +95,6 @@ Gtk s_gtk;
 const char *s_soname = "libgtk-3.so.0";
 bool s_tried = false;
 bool s_started = false;
-void *s_library = nullptr;
 
 // An environment setting GTK reads as it starts.
 struct ForGtkStart
@@ -122,6 +124,23 @@ uint32_t GtkFlags(uint32_t state)
     if ((state & kHostGtkStateChecked) != 0) flags |= kGtkChecked;
     return flags;
 }
+
+// A desktop setting GTK is handed while it runs, and the GTK property it sets. GTK reads the
+// desktop's settings itself only as it starts, and later only while its own event loop runs,
+// which the engine does not run for it.
+struct Followed
+{
+    const char *setting;
+    const char *property;
+    // Whether the value is the one set from the desktop's settings.
+    bool set;
+};
+
+Followed s_followed[] = {
+    {"Net/ThemeName", "gtk-theme-name", false},
+    {"Net/IconThemeName", "gtk-icon-theme-name", false},
+    {"Gtk/FontName", "gtk-font-name", false},
+};
 
 } // namespace
 
@@ -161,18 +180,12 @@ bool RyGtkStart(void)
     // The library stays loaded: GTK cannot be unloaded once it has started, and it is asked
     // again for every drawing.
     s_started = s_gtk.gtk_init_check(nullptr, nullptr) != 0;
-    if (s_started) s_library = library;
     for (size_t i = 0; i < 2; i++)
         if (set[i]) (void)unsetenv(settings[i].name);
     // GDK sets its X error handlers for the process as it opens its display, and would drop the
     // errors of the engine's own connection and end the engine its own way when the server goes.
     HostX11ReclaimErrorHandlers();
     return s_started;
-}
-
-void *HostGtkRunningLibrary(void)
-{
-    return s_library;
 }
 
 bool HostGtkCanStart(void)
@@ -347,4 +360,34 @@ bool HostGtkStyleFont(HostGtkStyle *style, const char *&r_family, double &r_poin
     s_gtk.pango_font_description_free(font);
     r_family = s_family;
     return s_family[0] != 0;
+}
+
+// Setting a value makes it the application's, above what GTK itself read; a value the desktop
+// takes away is reset, so that GTK goes back to its own source for it.
+bool HostGtkFollowSettings(const HostXSettings &settings)
+{
+    if (!s_started) return false;
+    void *object = s_gtk.gtk_settings_get_default();
+    if (object == nullptr) return false;
+    for (Followed &followed : s_followed)
+    {
+        const HostXSetting *setting = HostXSettingsFind(settings, followed.setting);
+        // GTK takes text as a C string in UTF-8: one with a zero byte inside, or not UTF-8,
+        // is no value for it.
+        bool usable =
+            setting != nullptr && setting->type == kHostXSettingString && !setting->text.empty() &&
+            s_gtk.g_utf8_validate(setting->text.data(), ptrdiff_t(setting->text.size()), nullptr) !=
+                0;
+        if (usable)
+        {
+            s_gtk.g_object_set(object, followed.property, setting->text.c_str(), nullptr);
+            followed.set = true;
+        }
+        else if (followed.set)
+        {
+            s_gtk.gtk_settings_reset_property(object, followed.property);
+            followed.set = false;
+        }
+    }
+    return true;
 }

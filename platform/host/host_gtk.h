@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/host/host_xsettings.h"
+
 // Starts GTK once: disables its setlocale, then gtk_init_check on the current display. True
 // when GTK is running; a failed start is remembered and answered again.
 bool RyGtkStart(void);
@@ -110,3 +112,9 @@ bool HostGtkStyleColor(HostGtkStyle *style, uint32_t state, bool background, uin
 
 // The style's font: family (in a static buffer until the next call) and size in points.
 bool HostGtkStyleFont(HostGtkStyle *style, const char *&r_family, double &r_points);
+
+// Sets the theme's name, the icon theme's and the font GTK draws with from the desktop's
+// settings, so that the styles made after a change follow it; a setting that is missing, not
+// text or not UTF-8 hands that value back to GTK's own source. False, doing nothing, while GTK
+// does not run.
+bool HostGtkFollowSettings(const HostXSettings &settings);

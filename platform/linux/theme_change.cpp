@@ -2,7 +2,7 @@
 // the current one, so that a theme made later (the look chosen again) starts from them too.
 #include "platform/linux/theme_change.h"
 
-#include "platform/host/host_gtk_settings.h"
+#include "platform/host/host_gtk.h"
 #include "platform/host/host_x11_settings.h"
 #include "platform/interface/native_theme.h"
 #include "platform/linux/gtk_theme.h"
