@@ -359,11 +359,6 @@ bool RyGFace::Covers(uint32_t codepoint) const
     return RyGHarfBuzzLoaded().hb_font_get_nominal_glyph(hb_font, codepoint, &glyph);
 }
 
-bool RyGTextIsReady(void)
-{
-    return Fonts() != nullptr;
-}
-
 void RyGTextInitialize(void)
 {
     if (s_fonts != nullptr) return;

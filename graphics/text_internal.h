@@ -56,9 +56,6 @@ struct RyGTextFormat
     RyGFontSlant slant = kRyGFontSlantNormal;
 };
 
-// Whether the font set-up exists (it is made at library start-up) and the system's font
-// configuration could be read, which the first question that needs it reads.
-bool RyGTextIsReady(void);
 void RyGTextInitialize(void);
 void RyGTextFinalize(void);
 
