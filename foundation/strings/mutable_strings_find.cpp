@@ -52,7 +52,7 @@ template <typename Unit> class Rebuilt
     void Install(RyStringRef string)
     {
         m_buffer[m_length] = 0;
-        RyMemoryDeallocate(string->buffer);
+        RyStringReleaseBuffer(string);
         string->buffer = m_buffer;
         string->owned.length = m_length;
         string->owned.capacity = m_size - 1;

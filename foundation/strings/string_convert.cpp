@@ -55,7 +55,7 @@ bool RenderNativeByCharacters(const char16_t *units, uint32_t count, char *&r_ch
 
 void InstallNative(RyStringRef string, char *chars, uint32_t length)
 {
-    RyMemoryDeallocate(string->buffer);
+    RyStringReleaseBuffer(string);
     string->native = chars;
     string->owned.length = length;
     if (string->owned.capacity != 0) string->owned.capacity = length;
@@ -75,7 +75,7 @@ bool RyStringMakeUnicode(RyStringRef string)
     if (!RyMemoryAllocateUnits(size_t(room) + 1, units)) return false;
     RyNativeCharsToUnicode(string->native, length, units);
     units[length] = 0;
-    RyMemoryDeallocate(string->buffer);
+    RyStringReleaseBuffer(string);
     string->units = units;
     string->flags &= ~(kRyStringFlagScanned | kRyStringFlagNumberCached);
     string->flags |= kRyStringFlagUnicode | kRyStringFlagBasic | kRyStringFlagTrivial |

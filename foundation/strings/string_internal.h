@@ -41,6 +41,18 @@ static_assert(sizeof(RyString) == 32);
 // others share; it lives until the string changes or dies.
 constexpr uint32_t kRyStringFlagNativeShadow = 0x100;
 constexpr uint32_t kRyStringStorageFlags = 0xFF;
+// The characters lie in the record's own block, just after it: a short immutable text costs one
+// allocation instead of two. Such a buffer is never freed, grown or handed to another string on
+// its own; a string that gets other storage clears the flag and leaves the old bytes unused.
+constexpr uint32_t kRyStringFlagInline = 0x200;
+// The longest native text kept in the record's block.
+constexpr uint32_t kRyStringInlineLongest = 31;
+
+// Gives a string with inline characters a buffer of its own, so that the buffer may be grown,
+// replaced or taken over like any other.
+[[nodiscard]] bool RyStringDetachInline(RyStringRef string);
+// Frees the buffer a string is about to replace, unless it is the record's own.
+void RyStringReleaseBuffer(RyStringRef string);
 
 inline bool RyStringIsIndirect(const RyString *string)
 {

@@ -71,7 +71,7 @@ bool CreateIndirect(RyStringRef base, RyStringRef &r_string)
 // holding that buffer, and answers the new string (borrowed).
 bool FreezeShared(RyStringRef string, RyStringRef &r_base)
 {
-    if (!RyStringCompact(string)) return false;
+    if (!RyStringDetachInline(string) || !RyStringCompact(string)) return false;
     RyStringRef base;
     if (string->owned.length != 0)
     {
@@ -172,10 +172,55 @@ bool RyStringCreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uin
     return CreateWithBuffer(flags, buffer, length, capacity, r_string);
 }
 
+namespace
+{
+
+// A short native text in the record's own block: counters joined to a word, keys and names
+// come by the hundred thousand, and a block of their own for a few characters would double
+// their allocations and add a block's overhead to each.
+bool CreateInline(const char *chars, uint32_t length, RyStringRef &r_string)
+{
+    RyValueRef value;
+    if (!RyValueAllocate(kRyValueTypeCodeString, sizeof(RyString) + length + 1, value))
+        return false;
+    auto *string = static_cast<RyStringRef>(value);
+    char *text = reinterpret_cast<char *>(string + 1);
+    std::memcpy(text, chars, length);
+    text[length] = 0;
+    string->flags |= kRyStringFlagInline;
+    string->owned.length = length;
+    string->native = text;
+    r_string = string;
+    return true;
+}
+
+} // namespace
+
+bool RyStringDetachInline(RyStringRef string)
+{
+    if ((string->flags & kRyStringFlagInline) == 0) return true;
+    size_t size =
+        (size_t(string->owned.length) + 1) * UnitSize((string->flags & kRyStringFlagUnicode) != 0);
+    void *buffer;
+    if (!RyMemoryAllocateCopy(string->buffer, size, buffer)) return false;
+    string->buffer = buffer;
+    string->flags &= ~kRyStringFlagInline;
+    return true;
+}
+
+void RyStringReleaseBuffer(RyStringRef string)
+{
+    if ((string->flags & kRyStringFlagInline) != 0)
+        string->flags &= ~kRyStringFlagInline;
+    else
+        RyMemoryDeallocate(string->buffer);
+}
+
 bool RyStringCreateWithNativeChars(const char *chars, uint32_t length, RyStringRef &r_string)
 {
     if (chars == nullptr || length == 0) return CreateEmpty(r_string);
     if (length > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
+    if (length <= kRyStringInlineLongest) return CreateInline(chars, length, r_string);
     bool recycled = s_recycled.active && length >= kRecycledShortest && length <= kRecycledCapacity;
     void *buffer;
     if (!(recycled ? TakeRecycledBuffer(buffer) : AllocateUnits(length, false, buffer)))
@@ -447,6 +492,8 @@ bool RyStringMutableCopyAndRelease(RyStringRef string, RyStringRef &r_copy)
     // A uniqued string must never change, so it is copied even when it has one owner.
     if (string->references == 1 && (string->flags & kRyValueFlagUniqued) == 0)
     {
+        // A mutable string grows its buffer in place, which the record's own block cannot.
+        if (!RyStringDetachInline(string)) return false;
         string->flags |= kRyStringFlagMutable;
         r_copy = string;
         return true;
@@ -557,9 +604,10 @@ bool RyStringResolveForWrite(RyStringRef string)
     constexpr uint32_t kTakenOver = kRyStringFlagUnicode | kRyStringFlagBasic |
                                     kRyStringFlagTrivial | kRyStringFlagScanned |
                                     kRyStringFlagNativeCapable;
-    // A base that only this string holds gives up its buffer, unless it is uniqued: the
-    // uniquing table finds its members again by their text.
-    if (base->references == 1 && (base->flags & kRyValueFlagUniqued) == 0)
+    // A base that only this string holds gives up its buffer, unless it is uniqued (the
+    // uniquing table finds its members again by their text) or the buffer is the base's own
+    // block.
+    if (base->references == 1 && (base->flags & (kRyValueFlagUniqued | kRyStringFlagInline)) == 0)
     {
         uint32_t length = base->owned.length;
         uint32_t capacity = base->owned.capacity != 0 ? base->owned.capacity : length;
@@ -598,6 +646,7 @@ bool RyStringEnsureRoom(RyStringRef string, uint32_t index, uint32_t count)
     size_t unit = UnitSize(unicode);
     if (string->owned.capacity == 0 || string->owned.capacity < length + count)
     {
+        if (!RyStringDetachInline(string)) return false;
         // Growth by half again at least, so that a string grown piece by piece is copied a
         // bounded number of times per unit.
         uint64_t wanted = std::max<uint64_t>(uint64_t(length) + count, length + length / 2);
@@ -627,6 +676,8 @@ void RyStringDeleteUnits(RyStringRef string, uint32_t index, uint32_t count)
 
 bool RyStringCompact(RyStringRef string)
 {
+    // Characters in the record's block hold exactly the text already.
+    if ((string->flags & kRyStringFlagInline) != 0) return true;
     size_t unit = UnitSize((string->flags & kRyStringFlagUnicode) != 0);
     void *buffer;
     if (!RyMemoryReallocate(string->buffer, (size_t(string->owned.length) + 1) * unit, buffer))
@@ -644,7 +695,7 @@ void RyStringDestroy(RyStringRef string)
     else if (IsRecyclable(string))
         s_recycled.blocks[s_recycled.count++] = string->buffer;
     else
-        RyMemoryDeallocate(string->buffer);
+        RyStringReleaseBuffer(string);
 }
 
 void RyStringRecyclingStart(void)

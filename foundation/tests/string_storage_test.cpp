@@ -4,6 +4,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/name.h"
 #include "test_support.h"
 
 TEST(StringStorage, NativeWhenEveryUnitHasAByte)
@@ -582,4 +583,88 @@ TEST(StringStorage, ReusedBuffersKeepEveryStringsTextThroughEveryChange)
         EXPECT_EQ(TextOf(after), std::u16string(next.begin(), next.end()));
         RyValueRelease(after);
     }
+}
+
+// Short native text lies in its record's own block, which can neither grow nor be freed alone:
+// every change that would write, widen or take over such a string's storage must leave each
+// holder its own text, and the sanitizer sees every block freed once.
+TEST(StringStorage, ShortTextsKeepTheirTextThroughEveryChange)
+{
+    const char *changes[] = {"append",       "thaw",   "take over", "widen",
+                             "widen shared", "freeze", "name"};
+    for (uint32_t length : {1u, 7u, 8u, 31u})
+        for (const char *change_text : changes)
+        {
+            std::string change = change_text;
+            SCOPED_TRACE(testing::Message() << length << " " << change);
+            std::string text;
+            for (uint32_t i = 0; i < length; i++)
+                text += char('a' + i % 26);
+            std::u16string expected(text.begin(), text.end());
+            const std::u16string tail = u"-and-a-tail-longer-than-the-text-itself";
+            RyStringRef string;
+            ASSERT_TRUE(RyStringCreateWithNativeChars(text.data(), length, string));
+            ASSERT_EQ(TextOf(string), expected);
+            if (change == "append" || change == "thaw" || change == "take over")
+            {
+                RyStringRef copy;
+                if (change == "append")
+                    ASSERT_TRUE(RyStringMutableCopyAndRelease(string, copy));
+                else
+                    ASSERT_TRUE(RyStringMutableCopy(string, copy));
+                if (change == "take over") RyValueRelease(string);
+                for (char16_t unit : tail)
+                {
+                    char c = char(unit);
+                    ASSERT_TRUE(RyStringAppendNativeChars(copy, &c, 1));
+                }
+                EXPECT_EQ(TextOf(copy), expected + tail);
+                if (change == "thaw")
+                {
+                    EXPECT_EQ(TextOf(string), expected);
+                    RyValueRelease(string);
+                }
+                RyValueRelease(copy);
+            }
+            else if (change == "widen" || change == "widen shared")
+            {
+                // Asking for UTF-16 units gives the string new storage in place, which every
+                // holder then reads.
+                RyStringRef holder = change == "widen shared" ? RyValueRetain(string) : nullptr;
+                const char16_t *units = RyStringGetCharPtr(string);
+                ASSERT_NE(units, nullptr);
+                EXPECT_EQ(std::u16string(units, length), expected);
+                EXPECT_EQ(TextOf(string), expected);
+                if (holder != nullptr)
+                {
+                    EXPECT_EQ(TextOf(holder), expected);
+                    RyValueRelease(holder);
+                }
+                RyValueRelease(string);
+            }
+            else if (change == "freeze")
+            {
+                RyStringRef copy;
+                ASSERT_TRUE(RyStringMutableCopyAndRelease(string, copy));
+                ASSERT_TRUE(RyStringAppendChars(copy, u"\u20AC", 1));
+                RyStringRef frozen;
+                ASSERT_TRUE(RyStringCopyAndRelease(copy, frozen));
+                EXPECT_EQ(TextOf(frozen), expected + u"\u20AC");
+                RyValueRelease(frozen);
+            }
+            else
+            {
+                // A name keeps the string as its text; a mutable copy made from the name's text
+                // writes apart from it.
+                RyNameRef name;
+                ASSERT_TRUE(RyNameCreateAndRelease(string, name));
+                RyStringRef copy;
+                ASSERT_TRUE(RyStringMutableCopy(RyNameGetString(name), copy));
+                ASSERT_TRUE(RyStringAppendNativeChars(copy, "!", 1));
+                EXPECT_EQ(TextOf(RyNameGetString(name)), expected);
+                EXPECT_EQ(TextOf(copy), expected + u"!");
+                RyValueRelease(copy);
+                RyValueRelease(name);
+            }
+        }
 }

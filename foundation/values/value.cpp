@@ -47,6 +47,9 @@ struct FreeList
 
 FreeList *s_pool = nullptr;
 
+// Every pooled kind's record fits in this many bytes.
+constexpr size_t kPooledCellSize = 32;
+
 bool IsPooled(uint32_t code)
 {
     return code < kPooledKinds;
@@ -104,7 +107,10 @@ RyCustomValueRef AsCustom(RyValueRef value)
 
 bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
 {
-    if (IsPooled(code) && s_pool != nullptr && s_pool[code].head != nullptr)
+    // A pooled cell is as large as its kind's record; a record with more in its block (a string
+    // holding its characters) takes a block of its own, which may still join the pool later.
+    if (IsPooled(code) && size <= kPooledCellSize && s_pool != nullptr &&
+        s_pool[code].head != nullptr)
     {
         FreeCell *cell = s_pool[code].head;
         s_pool[code].head = cell->next;
