@@ -972,82 +972,140 @@ constexpr uint32_t kOrderedReleaseCount = 1u << 16;
 constexpr uint32_t kReleaseBucketBits = 12;
 constexpr uint32_t kReleaseBucketCount = 1u << kReleaseBucketBits;
 
-// Releases a large table's keys and values, the values in rough order of address. In the table's
-// order the values' blocks are freed at random, and the allocator later merges its free blocks in
-// the order they were freed, missing the cache at nearly every one; freed in order of address, a
-// bucket of nearby blocks at a time, the same merging runs through memory once. The sort needs no
-// memory of its own: the dying table holds the gathered values, their sorted copy and the bucket
-// counts. Answers false, having released nothing, when the table is too small to hold them.
-bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count)
+// Releases a large table's keys and values, each in rough order of address. In the table's order
+// the blocks are freed at random, and the allocator later merges its free blocks in the order they
+// were freed, missing the cache at nearly every one; freed in order of address, a bucket of nearby
+// blocks at a time, the same merging runs through memory once. Name keys matter as much as the
+// values: each brings its text's block, and the merging a later large free sets off walks them
+// all. The values go first, so that the number cells' slabs they empty are given back before the
+// keys' blocks wait to be merged. The sort needs no memory of its own: the dying table holds the
+// gathered pairs, a sorted copy of one member of each and the bucket counts. Answers false, having
+// released nothing, when the table is too small to hold them.
+class AddressOrder
 {
-    size_t table_bytes = size_t(capacity) * sizeof(RyArraySlot);
-    size_t counts_at = 2 * size_t(count) * sizeof(RyValueRef);
-    if (counts_at + (kReleaseBucketCount + 1) * sizeof(uint32_t) > table_bytes) return false;
-    auto *raw = reinterpret_cast<unsigned char *>(slots);
-    auto put = [raw](size_t at, RyValueRef value) { std::memcpy(raw + at, &value, sizeof value); };
-    auto get = [raw](size_t at)
+  public:
+    AddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count)
+        : m_raw(reinterpret_cast<unsigned char *>(slots)),
+          m_table_bytes(size_t(capacity) * sizeof(RyArraySlot)), m_count(count)
+    {
+    }
+
+    bool Fits() const
+    {
+        return CountsAt() + (kReleaseBucketCount + 1) * sizeof(uint32_t) <= m_table_bytes;
+    }
+
+    // The n-th pair lands at 16n: slot i, read whole before, starts at 24i with n <= i.
+    void Put(size_t n, uint32_t member, RyValueRef value)
+    {
+        std::memcpy(m_raw + PairAt(n, member), &value, sizeof value);
+    }
+    RyValueRef Get(size_t at) const
     {
         RyValueRef value;
-        std::memcpy(&value, raw + at, sizeof value);
+        std::memcpy(&value, m_raw + at, sizeof value);
         return value;
-    };
-
-    // The gathered values are written behind the slot being read: the n-th value lands at 8n,
-    // and slot i, read whole before, starts at 24i with n <= i.
-    size_t gathered = 0;
-    uintptr_t low = UINTPTR_MAX, high = 0;
-    bool ascending = true;
-    for (uint32_t i = 0; i < capacity; i++)
-    {
-        // The keys go in the table's order, each asked for ahead.
-        PrefetchKeyAhead(slots, capacity, i);
-        RyArraySlot slot = slots[i];
-        if (!IsLive(slot)) continue;
-        ReleaseKey(slot.key);
-        put(gathered++ * sizeof(RyValueRef), slot.value);
-        ascending = ascending && reinterpret_cast<uintptr_t>(slot.value) > high;
-        low = std::min(low, reinterpret_cast<uintptr_t>(slot.value));
-        high = std::max(high, reinterpret_cast<uintptr_t>(slot.value));
     }
-    // Values made in the table's order (a mapped copy's) are in order already.
-    if (ascending)
+    size_t PairAt(size_t n, uint32_t member) const { return (2 * n + member) * sizeof(RyValueRef); }
+
+    // Releases one member of the first `gathered` pairs (null ones are skipped) in rough order
+    // of address; `ahead` is told of each block a few releases before its own.
+    template <typename Release, typename Ahead>
+    void ReleaseSorted(size_t gathered, uint32_t member, Release release, Ahead ahead)
     {
+        uintptr_t low = UINTPTR_MAX, high = 0;
+        bool ascending = true;
         for (size_t n = 0; n < gathered; n++)
-            RyValueRelease(get(n * sizeof(RyValueRef)));
-        return true;
+        {
+            auto address = reinterpret_cast<uintptr_t>(Get(PairAt(n, member)));
+            if (address == 0) continue;
+            ascending = ascending && address > high;
+            low = std::min(low, address);
+            high = std::max(high, address);
+        }
+        if (high == 0) return;
+        size_t sorted_at = 2 * size_t(m_count) * sizeof(RyValueRef);
+        size_t sorted = 0;
+        // Blocks made in the table's order (a mapped copy's values) are in order already.
+        if (ascending)
+            for (size_t n = 0; n < gathered; n++)
+            {
+                RyValueRef value = Get(PairAt(n, member));
+                if (value != nullptr) Set(sorted_at + sorted++ * sizeof(RyValueRef), value);
+            }
+        else
+        {
+            uint32_t span_bits = uint32_t(std::bit_width(high - low));
+            uint32_t shift = span_bits > kReleaseBucketBits ? span_bits - kReleaseBucketBits : 0;
+            auto bucket_of = [low, shift](RyValueRef value)
+            { return uint32_t((reinterpret_cast<uintptr_t>(value) - low) >> shift); };
+            std::memset(m_raw + CountsAt(), 0, (kReleaseBucketCount + 1) * sizeof(uint32_t));
+            for (size_t n = 0; n < gathered; n++)
+                if (RyValueRef value = Get(PairAt(n, member))) Add(bucket_of(value) + 1, 1);
+            for (uint32_t bucket = 1; bucket <= kReleaseBucketCount; bucket++)
+                Add(bucket, CountAt(bucket - 1));
+            for (size_t n = 0; n < gathered; n++)
+                if (RyValueRef value = Get(PairAt(n, member)))
+                {
+                    Set(sorted_at + Add(bucket_of(value), 1) * sizeof(RyValueRef), value);
+                    sorted++;
+                }
+        }
+        for (size_t n = 0; n < sorted; n++)
+        {
+            if (n + kPrefetchDistance < sorted)
+                ahead(Get(sorted_at + (n + kPrefetchDistance) * sizeof(RyValueRef)));
+            release(Get(sorted_at + n * sizeof(RyValueRef)));
+        }
     }
 
-    uint32_t span_bits = uint32_t(std::bit_width(high - low));
-    uint32_t shift = span_bits > kReleaseBucketBits ? span_bits - kReleaseBucketBits : 0;
-    auto bucket_of = [low, shift](RyValueRef value)
-    { return uint32_t((reinterpret_cast<uintptr_t>(value) - low) >> shift); };
-    std::memset(raw + counts_at, 0, (kReleaseBucketCount + 1) * sizeof(uint32_t));
-    auto count_at = [raw, counts_at](uint32_t bucket)
-    { return raw + counts_at + bucket * sizeof(uint32_t); };
-    auto add = [count_at](uint32_t bucket, uint32_t amount)
+  private:
+    size_t CountsAt() const { return 3 * size_t(m_count) * sizeof(RyValueRef); }
+    void Set(size_t at, RyValueRef value) { std::memcpy(m_raw + at, &value, sizeof value); }
+    uint32_t CountAt(uint32_t bucket) const
     {
         uint32_t value;
-        std::memcpy(&value, count_at(bucket), sizeof value);
-        value += amount;
-        std::memcpy(count_at(bucket), &value, sizeof value);
-        return value - amount;
-    };
-    for (size_t n = 0; n < gathered; n++)
-        add(bucket_of(get(n * sizeof(RyValueRef))) + 1, 1);
-    for (uint32_t bucket = 1; bucket <= kReleaseBucketCount; bucket++)
-    {
-        uint32_t before;
-        std::memcpy(&before, count_at(bucket - 1), sizeof before);
-        add(bucket, before);
+        std::memcpy(&value, m_raw + CountsAt() + bucket * sizeof(uint32_t), sizeof value);
+        return value;
     }
-    size_t sorted_at = size_t(count) * sizeof(RyValueRef);
-    for (size_t n = 0; n < gathered; n++)
+    uint32_t Add(uint32_t bucket, uint32_t amount)
     {
-        RyValueRef value = get(n * sizeof(RyValueRef));
-        put(sorted_at + add(bucket_of(value), 1) * sizeof(RyValueRef), value);
+        uint32_t value = CountAt(bucket);
+        uint32_t added = value + amount;
+        std::memcpy(m_raw + CountsAt() + bucket * sizeof(uint32_t), &added, sizeof added);
+        return value;
     }
-    for (size_t n = 0; n < gathered; n++)
-        RyValueRelease(get(sorted_at + n * sizeof(RyValueRef)));
+
+    unsigned char *m_raw;
+    size_t m_table_bytes;
+    uint32_t m_count;
+};
+
+bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count)
+{
+    AddressOrder order(slots, capacity, count);
+    if (!order.Fits()) return false;
+    size_t gathered = 0;
+    for (uint32_t i = 0; i < capacity; i++)
+    {
+        RyArraySlot slot = slots[i];
+        if (!IsLive(slot)) continue;
+        order.Put(gathered, 0, slot.value);
+        order.Put(gathered, 1, IsIndexKey(slot.key) ? nullptr : slot.key);
+        gathered++;
+    }
+    order.ReleaseSorted(
+        gathered, 0, [](RyValueRef value) { RyValueRelease(value); },
+        [](RyValueRef value) { __builtin_prefetch(value, 1); });
+    // Each name that goes is unlinked from the name table's chain for its hash, which lies at
+    // random: the chain's slot is asked for ahead along with the name.
+    order.ReleaseSorted(
+        gathered, 1, [](RyValueRef key) { RyValueRelease(key); },
+        [](RyValueRef key)
+        {
+            __builtin_prefetch(key, 1);
+            __builtin_prefetch(RyNameChainSlot(RyNameHashValue(static_cast<RyNameRef>(key))), 1);
+        });
     return true;
 }
 
@@ -1061,10 +1119,13 @@ void RyArrayDestroy(RyArrayRef array)
         return;
     }
     uint32_t capacity = Capacity(array);
+    // The name table shrinks once its keys have gone, not a step at a time while they go.
+    RyNameTableHoldShrinking();
     if (array->count >= kOrderedReleaseCount &&
         ReleaseInAddressOrder(array->slots, capacity, array->count))
     {
         DeleteTable(array->slots, capacity);
+        RyNameTableReleaseShrinking();
         return;
     }
     // The values lie in memory in the order they were made, not in the table's: each is fetched
@@ -1081,6 +1142,7 @@ void RyArrayDestroy(RyArrayRef array)
         }
     }
     DeleteTable(array->slots, capacity);
+    RyNameTableReleaseShrinking();
 }
 
 bool RyArrayInitialize(void)

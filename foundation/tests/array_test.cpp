@@ -3,7 +3,7 @@
 
 #include "foundation/collections/array_internal.h"
 #include "foundation/strings/string_internal.h"
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
 #include "foundation/values/number_internal.h"
 #include "test_support.h"
 
@@ -218,6 +218,54 @@ TEST(Array, DestroyingALargeTableReleasesEverythingOnce)
     for (size_t i = 0; i < numbers.size(); i++)
         changed += RyValueGetRetainCount(numbers[i]) != held_before[i] ? 1 : 0;
     EXPECT_EQ(changed, 0u);
+}
+
+// A large table of name keys releases each key once however its keys are ordered for release:
+// names that only the table held leave the name table, names held elsewhere stay with their
+// text, and the name table's buckets end as small as they would have shrunk key by key.
+TEST(Array, ALargeTableOfNamesReleasesEachNameOnce)
+{
+    constexpr int32_t kCount = 90000;
+    uint32_t groups_before = RyNameTableGetGroupCount();
+    uint32_t buckets_before = RyNameTableGetBucketCount();
+    std::vector<RyOwned<RyName>> held;
+    RyOwned<RyNumber> one = Number(1);
+    for (bool case_sensitive : {false, true})
+    {
+        SCOPED_TRACE(case_sensitive ? "exact" : "caseless");
+        {
+            RyOwned<RyArray> array = Mutable();
+            for (int32_t i = 0; i < kCount; i++)
+            {
+                std::string text = "key-" + std::to_string(i);
+                RyOwned<RyName> key = Key(text.c_str());
+                ASSERT_TRUE(RyArrayStoreValue(array, case_sensitive, key, one));
+                if (i % 997 == 0 && !case_sensitive)
+                    held.push_back(RyOwned<RyName>(RyValueRetain(key.get())));
+                // Keys that differ only in case: one key of a caseless table, two of an exact one.
+                if (i % 10 == 0)
+                {
+                    text[0] = 'K';
+                    ASSERT_TRUE(RyArrayStoreValue(array, case_sensitive, Key(text.c_str()), one));
+                }
+                if (i % 5 == 0)
+                {
+                    ASSERT_TRUE(RyArrayStoreValueAtIndex(array, i, one));
+                }
+            }
+            for (int32_t i = 0; i < kCount; i += 13)
+                ASSERT_TRUE(RyArrayRemoveValue(array, case_sensitive,
+                                               Key(("key-" + std::to_string(i)).c_str())));
+            EXPECT_GT(RyNameTableGetBucketCount(), buckets_before);
+        }
+        EXPECT_EQ(RyNameTableGetGroupCount(), groups_before + held.size());
+        EXPECT_EQ(RyNameTableGetBucketCount(), buckets_before);
+        for (size_t i = 0; i < held.size(); i++)
+            EXPECT_EQ(RyValueGetRetainCount(RyValueOf(held[i].get())), 1u) << i;
+        EXPECT_EQ(RyNameLookupCaseless(RySTR("key-1")), nullptr);
+        ASSERT_NE(RyNameLookupCaseless(RySTR("KEY-997")), nullptr);
+        EXPECT_EQ(TextOf(RyNameGetString(held[1])), u"key-997");
+    }
 }
 
 namespace

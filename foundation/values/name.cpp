@@ -139,11 +139,23 @@ void DoubleBuckets()
     s_bucket_count *= 2;
 }
 
-void HalveBuckets()
+// Holds on the shrinking of the buckets, while many names go at once.
+uint32_t s_shrink_holds = 0;
+
+bool TooFewGroups(uint32_t bucket_count)
 {
-    uint32_t half = s_bucket_count / 2;
-    // Every chain of the upper half moves onto the lower half before the array shrinks.
-    for (uint32_t i = half; i < s_bucket_count; i++)
+    return bucket_count > kInitialBuckets && (s_group_count * 16) / bucket_count < 5;
+}
+
+// Shrinks the buckets to the size that halving each time too few groups were left would reach.
+void ShrinkBuckets()
+{
+    uint32_t target = s_bucket_count;
+    while (TooFewGroups(target))
+        target /= 2;
+    if (target == s_bucket_count) return;
+    // Every chain beyond the new size moves onto the lower part before the array shrinks.
+    for (uint32_t i = target; i < s_bucket_count; i++)
     {
         if (i + kChainPrefetchDistance < s_bucket_count)
             __builtin_prefetch(s_buckets[i + kChainPrefetchDistance], 1);
@@ -151,23 +163,23 @@ void HalveBuckets()
         s_buckets[i] = nullptr;
         while (chain != nullptr)
         {
-            uint32_t target = HashOf(chain) & (half - 1);
+            uint32_t home = HashOf(chain) & (target - 1);
             RyNameRef run_end = chain;
-            while (NextOf(run_end) != nullptr && (HashOf(NextOf(run_end)) & (half - 1)) == target)
+            while (NextOf(run_end) != nullptr && (HashOf(NextOf(run_end)) & (target - 1)) == home)
                 run_end = NextOf(run_end);
             RyNameRef rest = NextOf(run_end);
-            SetNext(run_end, s_buckets[target]);
-            s_buckets[target] = chain;
+            SetNext(run_end, s_buckets[home]);
+            s_buckets[home] = chain;
             chain = rest;
         }
     }
     size_t count = s_bucket_count;
     void *block = s_buckets;
-    // Should the smaller array not be had, the larger one simply stays, its upper half empty.
-    if (RyMemoryResizeArray(half, sizeof(RyNameRef), block, count))
+    // Should the smaller array not be had, the larger one simply stays, its upper part empty.
+    if (RyMemoryResizeArray(target, sizeof(RyNameRef), block, count))
     {
         s_buckets = static_cast<RyNameRef *>(block);
-        s_bucket_count = half;
+        s_bucket_count = target;
     }
     else
         RyErrorReset();
@@ -492,6 +504,17 @@ bool RyNameIsEqualToCaseless(RyNameRef left, RyNameRef right)
     return left == right || KeyOf(left) == KeyOf(right);
 }
 
+void RyNameTableHoldShrinking(void)
+{
+    s_shrink_holds += 1;
+}
+
+void RyNameTableReleaseShrinking(void)
+{
+    s_shrink_holds -= 1;
+    if (s_shrink_holds == 0 && TooFewGroups(s_bucket_count)) ShrinkBuckets();
+}
+
 uint32_t RyNameTableGetBucketCount(void)
 {
     return s_bucket_count;
@@ -541,8 +564,7 @@ void RyNameDestroy(RyNameRef name)
     {
         // The constant names made at start-up are not counted.
         if (s_group_count > 0) s_group_count -= 1;
-        if (s_bucket_count > kInitialBuckets && (s_group_count * 16) / s_bucket_count < 5)
-            HalveBuckets();
+        if (s_shrink_holds == 0 && TooFewGroups(s_bucket_count)) ShrinkBuckets();
     }
     else
         RyValueRelease(KeyOf(name));

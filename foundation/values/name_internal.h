@@ -18,6 +18,13 @@ static_assert(sizeof(RyName) == 32);
 uint32_t RyNameTableGetBucketCount(void);
 uint32_t RyNameTableGetGroupCount(void);
 
+// While held, names that go leave the name table's buckets as they are; the last release
+// shrinks them once to the size they would have shrunk to step by step. Each step rehashes the
+// chains left, whose names lie at random: a large array's keys going one by one would walk the
+// names that stay at every halving.
+void RyNameTableHoldShrinking(void);
+void RyNameTableReleaseShrinking(void);
+
 bool RyNameInitialize(void);
 void RyNameFinalize(void);
 void RyNameDestroy(RyNameRef name);
