@@ -87,14 +87,21 @@ RyNameRef SkipGroup(RyNameRef first)
 // fall into one new bucket move together, so groups stay whole and in order.
 // The names lie at random in memory: each chain's first name is asked for a few chains ahead.
 constexpr uint32_t kChainPrefetchDistance = 8;
+// Growing reads every name in the table, one chain after another, in far less time than a name
+// takes to arrive from memory: each chain's first name is asked for further ahead, and its
+// second once the first has come.
+constexpr uint32_t kGrowthPrefetchDistance = 32;
 
 void Rehash(RyNameRef *buckets, uint32_t old_count, uint32_t new_count)
 {
     uint32_t mask = new_count - 1;
     for (uint32_t i = 0; i < old_count; i++)
     {
-        if (i + kChainPrefetchDistance < old_count)
-            __builtin_prefetch(buckets[i + kChainPrefetchDistance], 1);
+        if (i + kGrowthPrefetchDistance < old_count)
+            __builtin_prefetch(buckets[i + kGrowthPrefetchDistance], 1);
+        if (i + kGrowthPrefetchDistance / 2 < old_count)
+            if (RyNameRef first = buckets[i + kGrowthPrefetchDistance / 2])
+                __builtin_prefetch(NextOf(first), 1);
         RyNameRef chain = buckets[i];
         buckets[i] = nullptr;
         RyNameRef stay_last = nullptr;
