@@ -649,9 +649,19 @@ void RyVariable::Remove(RyExecContext &context, RyKeyPath path)
     }
     RyValueRef value = GetValueRef();
     if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeArray) return;
+    // As for stores, an array only this variable holds loses the element in place: a copy of
+    // the whole table for every element deleted made emptying an array quadratic in its size.
+    RyArrayRef held = RyValueAs<RyArray>(value);
     RyOwned<RyArray> array;
-    if (!RyArrayMutableCopy(RyValueAs<RyArray>(value), array.out()) ||
-        !RyArrayRemoveValueOnPath(array, context.IsCaseSensitive(), path.keys, path.count))
+    if (RyArrayIsMutable(held) && RyValueGetRetainCount(value) == 1)
+        array.reset(RyValueRetain(held));
+    else if (!RyArrayMutableCopy(held, array.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    if (!RyArrayRemoveValueOnPath(array, context.IsCaseSensitive(), path.keys, path.count))
     {
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);

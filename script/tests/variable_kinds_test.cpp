@@ -99,6 +99,43 @@ TEST_F(VariableKindsTest, AnArrayComesBackWhole)
     RyValueRelease(t[0]);
 }
 
+// Deleting an element changes the array in place when only the variable holds it, as a store
+// does; an array someone else holds too is copied first, so that the holder keeps every element.
+TEST_F(VariableKindsTest, DeletingAnElementCopiesOnlyAnArrayHeldElsewhere)
+{
+    auto variable = Make();
+    RyOwned<RyName> keys[] = {Name("a"), Name("B"), Name("c")};
+    RyOwned<RyNumber> number;
+    ASSERT_TRUE(RyNumberCreateWithInteger(1, number.out()));
+    for (RyOwned<RyName> &key : keys)
+    {
+        RyNameRef path[] = {key.get()};
+        ASSERT_TRUE(variable->StoreOnPath({path, 1}, false, RyValueOf(number.get())));
+    }
+    RyExecContext context;
+    RyValueRef before = variable->GetValueRef();
+    RyOwned<RyName> caseless = Name("b");
+    RyNameRef b[] = {caseless.get()};
+    variable->Remove(context, {b, 1});
+    EXPECT_FALSE(context.HasError());
+    EXPECT_EQ(variable->GetValueRef(), before);
+    EXPECT_EQ(RyArrayGetCount(RyValueAs<RyArray>(variable->GetValueRef())), 2u);
+    RyValueRef found;
+    EXPECT_FALSE(
+        RyArrayFetchValue(RyValueAs<RyArray>(variable->GetValueRef()), false, caseless, found));
+
+    RyOwned<RyValue> holder;
+    ASSERT_TRUE(RyValueCopy(variable->GetValueRef(), holder.out()));
+    RyNameRef a[] = {keys[0].get()};
+    variable->Remove(context, {a, 1});
+    EXPECT_FALSE(context.HasError());
+    EXPECT_EQ(RyArrayGetCount(RyValueAs<RyArray>(variable->GetValueRef())), 1u);
+    EXPECT_FALSE(
+        RyArrayFetchValue(RyValueAs<RyArray>(variable->GetValueRef()), false, keys[0], found));
+    EXPECT_EQ(RyArrayGetCount(RyValueAs<RyArray>(holder.get())), 2u);
+    EXPECT_TRUE(RyArrayFetchValue(RyValueAs<RyArray>(holder.get()), false, keys[0], found));
+}
+
 TEST_F(VariableKindsTest, BadBytesChangeNothing)
 {
     struct Row
