@@ -602,6 +602,11 @@ TEST(StringStorage, ShortTextsKeepTheirTextThroughEveryChange)
                 text += char('a' + i % 26);
             std::u16string expected(text.begin(), text.end());
             const std::u16string tail = u"-and-a-tail-longer-than-the-text-itself";
+            // A longer string's record released first, so that the short one may take its cell
+            // from the pool of free cells.
+            RyStringRef longer;
+            ASSERT_TRUE(RyStringCreateWithNativeChars(std::string(40, 'L').data(), 40, longer));
+            RyValueRelease(longer);
             RyStringRef string;
             ASSERT_TRUE(RyStringCreateWithNativeChars(text.data(), length, string));
             ASSERT_EQ(TextOf(string), expected);

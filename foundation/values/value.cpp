@@ -49,6 +49,15 @@ FreeList *s_pool = nullptr;
 
 // Every pooled kind's record fits in this many bytes.
 constexpr size_t kPooledCellSize = 32;
+// A string's cell is a little larger than its record, room the allocator's blocks for the record
+// have anyway: a text of up to seven characters then lies in the record's own cell (see
+// kRyStringFlagInline), and the pool hands such cells out again as it does every other.
+constexpr size_t kStringCellSize = 40;
+
+size_t PooledCellSize(uint32_t code)
+{
+    return code == kRyValueTypeCodeString ? kStringCellSize : kPooledCellSize;
+}
 
 bool IsPooled(uint32_t code)
 {
@@ -107,9 +116,9 @@ RyCustomValueRef AsCustom(RyValueRef value)
 
 bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
 {
-    // A pooled cell is as large as its kind's record; a record with more in its block (a string
-    // holding its characters) takes a block of its own, which may still join the pool later.
-    if (IsPooled(code) && size <= kPooledCellSize && s_pool != nullptr &&
+    // A pooled cell is as large as its kind's cell; a record with more in its block (a string
+    // holding a longer text) takes a block of its own, which may still join the pool later.
+    if (IsPooled(code) && size <= PooledCellSize(code) && s_pool != nullptr &&
         s_pool[code].head != nullptr)
     {
         FreeCell *cell = s_pool[code].head;
@@ -123,12 +132,14 @@ bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
     // malloc and a clear of the few bytes asked for: calloc passes by the allocator's fast
     // per-thread cache, and a value is mostly a cell of a few words.
     size_t cell_size = size < sizeof(FreeCell) ? sizeof(FreeCell) : size;
+    size_t block_size =
+        code == kRyValueTypeCodeString && cell_size < kStringCellSize ? kStringCellSize : cell_size;
     void *block;
     if (IsSmallCell(code))
     {
         if (!RySmallCellAllocate(block)) return false;
     }
-    else if (!RyMemoryAllocate(cell_size, block))
+    else if (!RyMemoryAllocate(block_size, block))
         return false;
     ClearCell(block, cell_size);
     r_value = static_cast<RyValueRef>(block);
