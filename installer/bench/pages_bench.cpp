@@ -4,7 +4,9 @@
 // payload; and it starts to its welcome page on the screen (every pixel of the window as the
 // page settles) beside the faceless `-ui --help` of the same executable. Each pair runs interleaved
 // in the same repetitions; the medians and their ratios are printed beside the goals: the pages
-// within 1.25 times the faceless install, the welcome page within 3 times the help text.
+// within 1.25 times the faceless install, the welcome page within 3 times the help text. The
+// starts also time, in the same repetitions, the welcome page drawn in the engine's own look (GTK
+// not found), which shows how much of a start is GTK's.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -192,10 +194,39 @@ std::string FreshLog(const std::string &home)
     return log;
 }
 
-pages::Session StartInstaller(const std::string &home, const std::string &log)
+// How the installer is started: as a user starts it, or where the library GTK is loaded from
+// is found empty, so that its controls draw themselves.
+enum class Look
 {
-    return pages::Session(s_bench->display, s_bench->installer, {}, home, log,
-                          home + "/output.txt");
+    kNative,
+    kOwn,
+};
+
+// A folder of the bench whose libgtk-3.so.0 is an empty file, made on first use.
+std::string EmptyGtkFolder()
+{
+    std::string folder = s_bench->folder.PathOf("no-gtk");
+    if (!std::filesystem::exists(folder))
+    {
+        std::filesystem::create_directories(folder);
+        std::FILE *file = std::fopen((folder + "/libgtk-3.so.0").c_str(), "w");
+        RyBenchRequire(file != nullptr);
+        std::fclose(file);
+    }
+    return folder;
+}
+
+pages::Session StartInstaller(const std::string &home, const std::string &log, Look look)
+{
+    std::vector<std::string> prefix;
+    if (look == Look::kOwn)
+    {
+        const char *paths = std::getenv("LD_LIBRARY_PATH");
+        prefix = {"env", "LD_LIBRARY_PATH=" + EmptyGtkFolder() +
+                             (paths != nullptr && paths[0] != 0 ? ":" + std::string(paths) : "")};
+    }
+    return pages::Session(s_bench->display, s_bench->installer, {}, home, log, home + "/output.txt",
+                          prefix);
 }
 
 void Leave(pages::Session &session)
@@ -206,9 +237,9 @@ void Leave(pages::Session &session)
 }
 
 // The welcome page as it shows once its window has settled, from a start that is not timed.
-std::string SettledWelcome(const std::string &home)
+std::string SettledWelcome(const std::string &home, Look look)
 {
-    pages::Session session = StartInstaller(home, FreshLog(home));
+    pages::Session session = StartInstaller(home, FreshLog(home), look);
     Window window = 0;
     RyBenchRequire(Poll(
         [&]
@@ -232,11 +263,11 @@ std::string SettledWelcome(const std::string &home)
 
 // Start to the welcome page shown: logged, and its window on the screen showing every pixel of
 // the settled page.
-double ToWelcome(const std::string &home, const std::string &settled)
+double ToWelcome(const std::string &home, const std::string &settled, Look look)
 {
     std::string log = FreshLog(home);
     auto start = Clock::now();
-    pages::Session session = StartInstaller(home, log);
+    pages::Session session = StartInstaller(home, log, look);
     Window window = 0;
     RyBenchRequire(Poll(
         [&]
@@ -283,18 +314,25 @@ BENCHMARK(BM_InstallThroughPagesAndFaceless)
 void BM_StartToWelcomeAndHelp(benchmark::State &state)
 {
     std::string home = s_bench->folder.PathOf("home");
-    std::string settled = SettledWelcome(home);
-    std::vector<double> welcome_times, help_times;
+    std::string settled = SettledWelcome(home, Look::kNative);
+    std::string settled_own = SettledWelcome(home, Look::kOwn);
+    // Where GTK is missing both starts draw the engine's own look, and the split says nothing.
+    bool gtk_drew = settled != settled_own;
+    std::vector<double> welcome_times, own_times, help_times;
     for (auto _ : state)
     {
         help_times.push_back(Help());
-        welcome_times.push_back(ToWelcome(home, settled));
+        welcome_times.push_back(ToWelcome(home, settled, Look::kNative));
+        own_times.push_back(ToWelcome(home, settled_own, Look::kOwn));
     }
-    double welcome = Median(welcome_times), help = Median(help_times);
+    double welcome = Median(welcome_times), own = Median(own_times), help = Median(help_times);
     state.counters["welcome_ms"] = welcome * 1e3;
+    state.counters["own_look_ms"] = own * 1e3;
     state.counters["help_ms"] = help * 1e3;
     std::printf("start to the welcome page %.0f ms, -ui --help %.0f ms: %.2f (goal: at most 3)\n",
                 welcome * 1e3, help * 1e3, welcome / help);
+    std::printf("the welcome page in the engine's own look %.0f ms: %.2f of the help text%s\n",
+                own * 1e3, own / help, gtk_drew ? "" : " (GTK drew neither)");
 }
 BENCHMARK(BM_StartToWelcomeAndHelp)->Iterations(kStartRepetitions)->Unit(benchmark::kMillisecond);
 
