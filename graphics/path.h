@@ -46,6 +46,26 @@ RY_API [[nodiscard]] bool RyGPathCopySubpaths(RyGPathRef path, uint32_t first, u
                                               RyGPathRef &r_subpaths);
 
 RY_API void RyGPathAddRectangle(RyGPathRef path, RyGRectangle rect);
+
+// The outline of one rectangle, as RyGPathAddRectangle adds it to an empty path, held in this
+// object rather than in a path made for it: a rectangle is drawn, hashed or compared as a path
+// without a path's allocations. Its path is immutable and lives exactly as long as the object;
+// it is handed to calls that use it and let go, never retained or kept.
+class RyGRectanglePath
+{
+  public:
+    explicit RyGRectanglePath(RyGRectangle rect);
+    ~RyGRectanglePath();
+    RyGRectanglePath(const RyGRectanglePath &) = delete;
+    RyGRectanglePath &operator=(const RyGRectanglePath &) = delete;
+    RyGPathRef Get() const { return m_path; }
+
+  private:
+    RyGPathRef m_path;
+    alignas(8) unsigned char m_object[64];
+    uint8_t m_commands[5];
+    RyGPoint m_points[4];
+};
 // The rectangles one after another, as that many RyGPathAddRectangle calls would add them.
 RY_API void RyGPathAddRectangles(RyGPathRef path, const RyGRectangle *rects, uint32_t count);
 RY_API void RyGPathAddRoundedRectangle(RyGPathRef path, RyGRectangle rect, RyGSize radii);
