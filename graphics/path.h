@@ -46,6 +46,8 @@ RY_API [[nodiscard]] bool RyGPathCopySubpaths(RyGPathRef path, uint32_t first, u
                                               RyGPathRef &r_subpaths);
 
 RY_API void RyGPathAddRectangle(RyGPathRef path, RyGRectangle rect);
+// The rectangles one after another, as that many RyGPathAddRectangle calls would add them.
+RY_API void RyGPathAddRectangles(RyGPathRef path, const RyGRectangle *rects, uint32_t count);
 
 // The outline of one rectangle, as RyGPathAddRectangle adds it to an empty path, held in this
 // object rather than in a path made for it: a rectangle is drawn, hashed or compared as a path
@@ -66,8 +68,7 @@ class RyGRectanglePath
     uint8_t m_commands[5];
     RyGPoint m_points[4];
 };
-// The rectangles one after another, as that many RyGPathAddRectangle calls would add them.
-RY_API void RyGPathAddRectangles(RyGPathRef path, const RyGRectangle *rects, uint32_t count);
+
 RY_API void RyGPathAddRoundedRectangle(RyGPathRef path, RyGRectangle rect, RyGSize radii);
 RY_API void RyGPathAddEllipse(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation);
 RY_API void RyGPathAddArc(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation,
