@@ -495,13 +495,9 @@ RyGRectanglePath::RyGRectanglePath(RyGRectangle rect)
     m_path->is_mutable = false;
 }
 
-RyGRectanglePath::~RyGRectanglePath()
-{
-    // The storage is the object's own, not the memory functions'.
-    m_path->commands = nullptr;
-    m_path->points = nullptr;
-    m_path->~RyGPath();
-}
+// The path's own destructor is not run: all it would do is free the commands and points, which
+// are this object's storage, not the memory functions'.
+RyGRectanglePath::~RyGRectanglePath() = default;
 
 void RyGPathAddRectangles(RyGPathRef path, const RyGRectangle *rects, uint32_t count)
 {
