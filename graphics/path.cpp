@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "foundation/values/memory.h"
 #include "graphics/geometry_internal.h"
@@ -23,6 +24,17 @@ uint32_t PointCountOf(uint8_t command)
     default:
         return 0;
     }
+}
+
+// A rectangle's corners in the order its outline runs: from its origin along its width first.
+void RectangleCorners(RyGRectangle rect, RyGPoint *r_corners)
+{
+    float right = rect.x + rect.width;
+    float bottom = rect.y + rect.height;
+    r_corners[0] = {rect.x, rect.y};
+    r_corners[1] = {right, rect.y};
+    r_corners[2] = {right, bottom};
+    r_corners[3] = {rect.x, bottom};
 }
 
 template <typename T> bool Reserve(T *&x_items, uint32_t &x_capacity, uint32_t needed)
@@ -461,11 +473,31 @@ bool RyGPathCopySubpaths(RyGPathRef path, uint32_t first, uint32_t last, RyGPath
 void RyGPathAddRectangle(RyGPathRef path, RyGRectangle rect)
 {
     if (!RyGPathBeginChange(path)) return;
-    float right = rect.x + rect.width;
-    float bottom = rect.y + rect.height;
-    RyGPoint corners[4] = {{rect.x, rect.y}, {right, rect.y}, {right, bottom}, {rect.x, bottom}};
+    RyGPoint corners[4];
+    RectangleCorners(rect, corners);
     AppendPolygon(path, corners, 4, true);
 }
+
+RyGRectanglePath::RyGRectanglePath(RyGRectangle rect)
+{
+    static_assert(sizeof(RyGPath) <= sizeof m_object && alignof(RyGPath) <= 8);
+    // As AppendPolygon writes a closed outline into an empty path.
+    m_path = new (m_object) RyGPath;
+    RectangleCorners(rect, m_points);
+    m_commands[0] = kRyGPathCommandMoveTo;
+    m_commands[1] = m_commands[2] = m_commands[3] = kRyGPathCommandLineTo;
+    m_commands[4] = kRyGPathCommandClose;
+    m_path->commands = m_commands;
+    m_path->command_count = m_path->command_capacity = 5;
+    m_path->points = m_points;
+    m_path->point_count = m_path->point_capacity = 4;
+    m_path->last_move_index = ~0;
+    m_path->is_mutable = false;
+}
+
+// The path's own destructor is not run: all it would do is free the commands and points, which
+// are this object's storage, not the memory functions'.
+RyGRectanglePath::~RyGRectanglePath() = default;
 
 void RyGPathAddRectangles(RyGPathRef path, const RyGRectangle *rects, uint32_t count)
 {

@@ -48,6 +48,27 @@ RY_API [[nodiscard]] bool RyGPathCopySubpaths(RyGPathRef path, uint32_t first, u
 RY_API void RyGPathAddRectangle(RyGPathRef path, RyGRectangle rect);
 // The rectangles one after another, as that many RyGPathAddRectangle calls would add them.
 RY_API void RyGPathAddRectangles(RyGPathRef path, const RyGRectangle *rects, uint32_t count);
+
+// The outline of one rectangle, as RyGPathAddRectangle adds it to an empty path, held in this
+// object rather than in a path made for it: a rectangle is drawn, hashed or compared as a path
+// without a path's allocations. Its path is immutable and lives exactly as long as the object;
+// it is handed to calls that use it and let go, never retained or kept.
+class RyGRectanglePath
+{
+  public:
+    explicit RyGRectanglePath(RyGRectangle rect);
+    ~RyGRectanglePath();
+    RyGRectanglePath(const RyGRectanglePath &) = delete;
+    RyGRectanglePath &operator=(const RyGRectanglePath &) = delete;
+    RyGPathRef Get() const { return m_path; }
+
+  private:
+    RyGPathRef m_path;
+    alignas(8) unsigned char m_object[64];
+    uint8_t m_commands[5];
+    RyGPoint m_points[4];
+};
+
 RY_API void RyGPathAddRoundedRectangle(RyGPathRef path, RyGRectangle rect, RyGSize radii);
 RY_API void RyGPathAddEllipse(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation);
 RY_API void RyGPathAddArc(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation,

@@ -56,11 +56,12 @@ bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefiniti
                                  name, "type", RyValueOf(type), "value", value, nullptr);
 }
 
-// Makes a frame for a handler; arguments are transferred by the caller.
+// Makes a frame for a handler; arguments are transferred by the caller. The outermost frame of
+// an execution needs no hold of its instance when the execution holds it (held_outside).
 [[gnu::always_inline]] inline bool NewFrame(RyScriptExecution &x_execution,
                                             RyScriptInstance *instance, RyScriptModule *module,
                                             RyScriptHandlerDefinition *handler,
-                                            RyScriptFrame *&r_frame)
+                                            RyScriptFrame *&r_frame, bool held_outside = false)
 {
     if (x_execution.depth >= kRyScriptFrameDepthLimit)
         return RyErrorThrowGeneric(RySTR("handler calls nested too deeply"));
@@ -70,7 +71,7 @@ bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefiniti
     // A call within the caller's instance needs no hold of its own: the caller's frame holds it
     // and outlives this one.
     RyScriptFrame *caller = x_execution.frame;
-    bool holds_instance = caller == nullptr || caller->instance != instance;
+    bool holds_instance = caller == nullptr ? !held_outside : caller->instance != instance;
     RyScriptInitializeFrame(frame, holds_instance ? RyScriptRetainInstance(instance) : instance,
                             holds_instance, module, handler);
     r_frame = frame;
@@ -387,6 +388,9 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
     execution->argument_count = count;
     execution->result = r_result;
 
+    // Held for the whole call, hooks included, rather than by the outermost frame: the frame then
+    // goes back to the spare blocks without the slow path of a frame holding its instance.
+    RyScriptRetainInstance(instance);
     bool widget = module->record.module_kind == kRyScriptModuleKindWidget;
     void *cookie = nullptr;
     if (widget && g_ry_script.before_hook != nullptr)
@@ -398,7 +402,7 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
     RyScriptFrame *frame = nullptr;
     if (count != handler->parameter_count)
         execution->error = !RyScriptThrowWrongArgumentCount(module, definition);
-    else if (!NewFrame(*execution, instance, module, handler, frame))
+    else if (!NewFrame(*execution, instance, module, handler, frame, true))
         execution->error = true;
     else
     {
@@ -419,5 +423,7 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
     if (widget && g_ry_script.after_hook != nullptr)
         g_ry_script.after_hook(instance, instance->host, cookie);
     g_ry_script.current = saved;
-    return !execution->error || Unwind(*execution);
+    bool ok = !execution->error || Unwind(*execution);
+    RyScriptReleaseInstance(instance);
+    return ok;
 }

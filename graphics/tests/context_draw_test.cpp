@@ -694,3 +694,91 @@ TEST(GraphicsContextAddPathAndDraw, DrawsAsAddingThenDrawing)
             RyGContextRelease(context);
     }
 }
+
+// A rectangle's outline held in place is the path adding the rectangle makes: equal, hashed
+// alike, immutable, and drawn pixel for pixel alike, filled or stroked, alone or joining a path
+// begun on the context, at whole, fractional and turned-round edges.
+TEST(GraphicsRectanglePath, IsAndDrawsAsThePathAddingTheRectangleMakes)
+{
+    const RyGRectangle rects[] = {
+        {4, 5, 20, 10},          {3.3f, 2.7f, 27.1f, 15.35f}, {30.5f, 30.25f, -22.75f, -9.5f},
+        {-0.0f, 0, 40, 40},      {10.01f, 10, 0.49f, 18},     {12, 8, 0, 14},
+        {-6.5f, 18, 20.25f, 30}, {1e6f, 1e6f, 2, 2},
+    };
+    for (const RyGRectangle &rect : rects)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << rect.x << " " << rect.y << " " << rect.width << " " << rect.height);
+        PathHolder made;
+        RyGPathAddRectangle(made, rect);
+        RyGRectanglePath outline(rect);
+        EXPECT_TRUE(RyGPathIsEqual(outline.Get(), made));
+        EXPECT_EQ(RyGPathHash(outline.Get()), RyGPathHash(made));
+        EXPECT_FALSE(RyGPathIsMutable(outline.Get()));
+        RyGPathRef copy = nullptr;
+        ASSERT_TRUE(RyGPathMutableCopy(outline.Get(), copy));
+        EXPECT_TRUE(RyGPathIsEqual(copy, made));
+        RyGPathRelease(copy);
+        for (bool stroke : {false, true})
+            for (bool begun : {false, true})
+            {
+                RyGContextRef contexts[2] = {nullptr, nullptr};
+                for (RyGContextRef &context : contexts)
+                {
+                    ASSERT_TRUE(RyGContextCreate(40, 40, true, context));
+                    RyGContextSetShouldAntialias(context, true);
+                    RyGContextSetFillRGBAColor(context, 0.2f, 0.4f, 0.9f, 0.7f);
+                    RyGContextSetStrokeRGBAColor(context, 0.9f, 0.1f, 0.3f, 1);
+                    RyGContextSetStrokeWidth(context, 1.5f);
+                    if (begun) RyGContextAddEllipse(context, {7.5f, 25.25f}, {6, 4.5f}, 0);
+                }
+                RyGPathRef drawn[2] = {made, outline.Get()};
+                for (int i = 0; i < 2; i++)
+                    if (stroke)
+                        RyGContextAddPathAndStroke(contexts[i], drawn[i]);
+                    else
+                        RyGContextAddPathAndFill(contexts[i], drawn[i]);
+                EXPECT_EQ(0, std::memcmp(RyGContextGetPixels(contexts[0]),
+                                         RyGContextGetPixels(contexts[1]), size_t(40) * 40 * 4))
+                    << (stroke ? "stroked" : "filled") << (begun ? ", joining" : ", alone");
+                for (RyGContextRef context : contexts)
+                    RyGContextRelease(context);
+            }
+    }
+}
+
+// Building on or transforming an outline held in place, whose room is exactly the outline's,
+// writes nothing into it: it keeps its points (a build also leaves it invalid).
+TEST(GraphicsRectanglePath, RefusesToBeBuiltOn)
+{
+    using Change = void (*)(RyGPathRef);
+    const Change changes[] = {
+        [](RyGPathRef path)
+        {
+            RyGPathLineTo(path, {9, 9});
+            EXPECT_FALSE(RyGPathIsValid(path));
+        },
+        [](RyGPathRef path)
+        {
+            RyGPathAddRectangle(path, {5, 5, 1, 1});
+            EXPECT_FALSE(RyGPathIsValid(path));
+        },
+        [](RyGPathRef path)
+        {
+            RyGPathAddPath(path, path);
+            EXPECT_FALSE(RyGPathIsValid(path));
+        },
+        [](RyGPathRef path) {
+            EXPECT_FALSE(RyGPathTransform(path, {2, 0, 0, 2, 0, 0}));
+        },
+    };
+    for (Change change : changes)
+    {
+        RyGRectanglePath outline({1, 2, 3, 4});
+        change(outline.Get());
+        RyGPoint last{};
+        ASSERT_TRUE(RyGPathGetLastPoint(outline.Get(), last));
+        EXPECT_EQ(last.x, 1);
+        EXPECT_EQ(last.y, 6);
+    }
+}

@@ -230,7 +230,7 @@ bool RyCanvasEndLayer(RyCustomValueRef canvas)
 
 bool RyCanvasAddPath(RyCustomValueRef path, RyCustomValueRef canvas)
 {
-    RyGContextAddPath(RyCanvasOf(canvas).context, RyCanvasPathGetGPath(path));
+    RyGContextAddPath(RyCanvasOf(canvas).context, RyCanvasPathOutline(path).Get());
     return true;
 }
 
@@ -276,7 +276,7 @@ bool RyCanvasClipToRect(RyCustomValueRef rect, RyCustomValueRef canvas)
 
 bool RyCanvasClipToPath(RyCustomValueRef path, RyCustomValueRef canvas)
 {
-    RyGContextClipToPath(RyCanvasOf(canvas).context, RyCanvasPathGetGPath(path));
+    RyGContextClipToPath(RyCanvasOf(canvas).context, RyCanvasPathOutline(path).Get());
     return true;
 }
 
@@ -292,13 +292,14 @@ bool RyCanvasStroke(RyCustomValueRef canvas)
 
 bool RyCanvasFillPath(RyCustomValueRef path, RyCustomValueRef canvas)
 {
-    RyGPathRef added = RyCanvasPathGetGPath(path);
-    return Paint(canvas, [&](RyGContextRef context) { RyGContextAddPathAndFill(context, added); });
+    RyCanvasPathOutline added(path);
+    return Paint(canvas,
+                 [&](RyGContextRef context) { RyGContextAddPathAndFill(context, added.Get()); });
 }
 
 bool RyCanvasStrokePath(RyCustomValueRef path, RyCustomValueRef canvas)
 {
-    RyGPathRef added = RyCanvasPathGetGPath(path);
+    RyCanvasPathOutline added(path);
     return Paint(canvas,
-                 [&](RyGContextRef context) { RyGContextAddPathAndStroke(context, added); });
+                 [&](RyGContextRef context) { RyGContextAddPathAndStroke(context, added.Get()); });
 }

@@ -39,10 +39,20 @@ bool RectanglesEqual(RyValueRef left, RyValueRef right)
                                         sizeof(RyGRectangle)) == 0;
 }
 
+// Over the four coordinates' bits, as equality compares them, a word at a time: interning asks
+// for the hash of each new rectangle as it is made and again as it goes.
 uint32_t RectangleHash(RyValueRef value)
 {
-    return RyHashBytes(&RyCanvasPayload<RyCanvasRectanglePayload>(value).rect,
-                       sizeof(RyGRectangle));
+    uint32_t words[4];
+    static_assert(sizeof words == sizeof(RyGRectangle));
+    std::memcpy(words, &RyCanvasPayload<RyCanvasRectanglePayload>(value).rect, sizeof words);
+    uint32_t hash = 2166136261u;
+    for (uint32_t word : words)
+        hash = (hash ^ word) * 16777619u;
+    // A product carries a word's high bits only upwards; the finish brings them down.
+    hash = (hash ^ (hash >> 16)) * 0x85ebca6bu;
+    hash = (hash ^ (hash >> 13)) * 0xc2b2ae35u;
+    return hash ^ (hash >> 16);
 }
 
 void DestroyRectangle(RyValueRef value)

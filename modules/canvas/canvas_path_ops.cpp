@@ -30,7 +30,7 @@ bool WrapBuilt(RyGPathRef path, RyCustomValueRef &r_path)
         return ThrowInvalidPath();
     }
     return RyCanvasValueCreate(kRyCanvasPathTypeInfo,
-                               RyCanvasPathPayload{frozen, RyGPathHash(frozen)}, r_path);
+                               RyCanvasPathPayload{frozen, RyGPathHash(frozen), {}}, r_path);
 }
 
 // Builds a new path value from an empty mutable path.
@@ -50,7 +50,7 @@ template <typename Build> bool MakePath(Build build, RyCustomValueRef &r_path)
 template <typename Change> bool ChangePath(RyCustomValueRef &x_path, Change change)
 {
     RyGPathRef copy = nullptr;
-    if (!RyGPathMutableCopy(RyCanvasPathGetGPath(x_path), copy)) return ThrowInvalidPath();
+    if (!RyGPathMutableCopy(RyCanvasPathOutline(x_path).Get(), copy)) return ThrowInvalidPath();
     if (!change(copy))
     {
         RyGPathRelease(copy);
@@ -128,12 +128,20 @@ bool RyCanvasPathCreateWithGPath(RyGPathRef path, RyCustomValueRef &r_path)
     RyGPathRef frozen = nullptr;
     if (!RyGPathIsValid(path) || !RyGPathCopy(path, frozen)) return ThrowInvalidPath();
     return RyCanvasValueCreate(kRyCanvasPathTypeInfo,
-                               RyCanvasPathPayload{frozen, RyGPathHash(frozen)}, r_path);
+                               RyCanvasPathPayload{frozen, RyGPathHash(frozen), {}}, r_path);
 }
 
 RyGPathRef RyCanvasPathGetGPath(RyCustomValueRef path)
 {
-    return RyCanvasPayload<RyCanvasPathPayload>(RyValueOf(path)).path;
+    RyCanvasPathPayload &payload = RyCanvasPayload<RyCanvasPathPayload>(RyValueOf(path));
+    if (payload.path != nullptr) return payload.path;
+    // A rectangle's outline is made a path of its own the first time one is asked for; the value
+    // stays what it was, so its hash and equality do not change.
+    RyGPathRef built = nullptr;
+    if (!RyGPathCreateMutable(built)) return nullptr;
+    RyGPathAddRectangle(built, payload.rect);
+    if (!RyGPathCopyAndRelease(built, payload.path)) RyGPathRelease(built);
+    return payload.path;
 }
 
 // Making.
@@ -156,14 +164,16 @@ bool RyCanvasPathMakeWithInstructionsAsString(RyStringRef instructions, RyCustom
 bool RyCanvasPathMakeWithRectangle(RyCustomValueRef rect, RyCustomValueRef &r_path)
 {
     RyCustomValueRef &made = RyCanvasPayload<RyCanvasRectanglePayload>(RyValueOf(rect)).path;
-    if (made == nullptr && !MakePath(
-                               [&](RyGPathRef path)
-                               {
-                                   RyGPathAddRectangle(path, RyCanvasRectangleGetGRectangle(rect));
-                                   return true;
-                               },
-                               made))
-        return false;
+    if (made == nullptr)
+    {
+        // The outline stands in for a graphics path until one is asked for.
+        RyGRectangle bounds = RyCanvasRectangleGetGRectangle(rect);
+        RyGRectanglePath outline(bounds);
+        if (!RyCanvasValueCreate(kRyCanvasPathTypeInfo,
+                                 RyCanvasPathPayload{nullptr, RyGPathHash(outline.Get()), bounds},
+                                 made))
+            return false;
+    }
     r_path = RyValueRetain(made);
     return true;
 }
@@ -305,7 +315,7 @@ bool RyCanvasPathGetSubpaths(uint32_t start, uint32_t end, RyCustomValueRef path
                              RyCustomValueRef &r_subpaths)
 {
     RyGPathRef subpaths = nullptr;
-    if (!RyGPathCopySubpaths(RyCanvasPathGetGPath(path), start, end, subpaths))
+    if (!RyGPathCopySubpaths(RyCanvasPathOutline(path).Get(), start, end, subpaths))
         return ThrowInvalidPath();
     bool made = RyCanvasPathCreateWithGPath(subpaths, r_subpaths);
     RyGPathRelease(subpaths);
@@ -320,15 +330,15 @@ bool RyCanvasPathGetSubpath(uint32_t index, RyCustomValueRef path, RyCustomValue
 bool RyCanvasPathGetBoundingBox(RyCustomValueRef path, RyCustomValueRef &r_rect)
 {
     RyGRectangle bounds{0, 0, 0, 0};
-    if (!RyGPathIsEmpty(RyCanvasPathGetGPath(path)) &&
-        !RyGPathGetBounds(RyCanvasPathGetGPath(path), bounds))
+    RyCanvasPathOutline outline(path);
+    if (!RyGPathIsEmpty(outline.Get()) && !RyGPathGetBounds(outline.Get(), bounds))
         bounds = {0, 0, 0, 0};
     return RyCanvasRectangleCreateWithGRectangle(bounds, r_rect);
 }
 
 bool RyCanvasPathGetInstructionsAsString(RyCustomValueRef path, RyStringRef &r_text)
 {
-    return RyCanvasPathFormatInstructions(RyCanvasPathGetGPath(path), r_text);
+    return RyCanvasPathFormatInstructions(RyCanvasPathOutline(path).Get(), r_text);
 }
 
 // Changing.
@@ -371,7 +381,7 @@ bool RyCanvasPathAddPath(RyCustomValueRef source, RyCustomValueRef &x_path)
     return ChangePath(x_path,
                       [&](RyGPathRef path)
                       {
-                          RyGPathAddPath(path, RyCanvasPathGetGPath(source));
+                          RyGPathAddPath(path, RyCanvasPathOutline(source).Get());
                           return true;
                       });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 
 #include "foundation/values/custom.h"
 #include "graphics/geometry.h"
@@ -56,10 +57,26 @@ struct RyCanvasGradientPayload
 
 struct RyCanvasPathPayload
 {
+    // None for the outline of the rectangle below until something asks for the graphics path
+    // itself (RyCanvasPathGetGPath): drawing, comparing and changing the path use the outline as
+    // RyCanvasPathOutline holds it, so a rectangle filled once makes no graphics path.
     RyGPathRef path;
     // The path's hash, made once: interning asks for it as the value is made and again as it
     // goes.
     uint32_t hash;
+    RyGRectangle rect;
+};
+
+// The graphics path of a path value for the length of one operation, never to be kept.
+class RyCanvasPathOutline
+{
+  public:
+    explicit RyCanvasPathOutline(RyCustomValueRef path);
+    RyGPathRef Get() const { return m_path; }
+
+  private:
+    std::optional<RyGRectanglePath> m_outline;
+    RyGPathRef m_path;
 };
 
 struct RyCanvasRectanglePayload

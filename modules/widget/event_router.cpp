@@ -119,8 +119,7 @@ bool RyWidgetEventRouter::DispatchToAncestors(RyCustomValueRef widget, RyWidgetE
     bool ok = true;
     while (current)
     {
-        bool bubble = true;
-        if (!RyWidgetRef::SendEvent(current, event, nullptr, 0, bubble))
+        if (!RyWidgetRef::SendEvent(current, event))
         {
             RyErrorReset();
             ok = false;

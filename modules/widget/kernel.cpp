@@ -524,6 +524,17 @@ bool RyWidgetRef::SendEvent(RyCustomValueRef widget, RyWidgetEvent event, RyValu
     return ok;
 }
 
+bool RyWidgetRef::SendEvent(RyCustomValueRef widget, RyWidgetEvent event)
+{
+    RyScriptDefinition *handler = EventHandler(widget, event);
+    if (handler == nullptr) return true;
+    return CallInHostContext<true>(widget,
+                                   [&](RyWidgetBase *node) {
+                                       return RyScriptCallHandlerOfInstanceDirect(
+                                           node->instance, handler, nullptr, 0, nullptr);
+                                   });
+}
+
 bool RyWidgetRef::SendHandlerWithList(RyCustomValueRef widget, RyNameRef name, RyProperListRef list)
 {
     uint32_t count = list != nullptr ? RyProperListGetLength(list) : 0;

@@ -174,6 +174,9 @@ struct RyWidgetRef
     // length of the call.
     [[nodiscard]] static bool SendEvent(RyCustomValueRef widget, RyWidgetEvent event,
                                         RyValueRef *arguments, uint32_t count, bool &r_bubble);
+    // The same for a caller that passes the event on whatever the handler answers: the answer is
+    // not asked for.
+    [[nodiscard]] static bool SendEvent(RyCustomValueRef widget, RyWidgetEvent event);
     // The event's handler in the widget's module, or null.
     static RyScriptDefinition *EventHandler(RyCustomValueRef widget, RyWidgetEvent event)
     {

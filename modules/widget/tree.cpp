@@ -355,43 +355,54 @@ bool Outside(const RyWidgetFrame &frame, RyWidgetPoint point)
 
 bool RyWidgetRef::HitTest(RyCustomValueRef widget, RyWidgetPoint point, RyCustomValueRef &r_hit)
 {
-    RyWidgetBase *node = Node(widget);
-    RyWidgetFrame frame = node->GetFrame();
     r_hit = nullptr;
-    if (Outside(frame, point)) return true;
-    RyWidgetPoint inner = {point.x - frame.x, point.y - frame.y};
-    bool ok = true;
-    auto test = [&](RyCustomValueRef child)
+    // Down the path a level at a time: a child whose fresh entry holds the point is hit (its
+    // frame is the entry's), so only the walk of a list without entries, for want of memory,
+    // asks each child in a call of its own.
+    for (;;)
     {
-        RyCustomValueRef hit = nullptr;
-        ok = HitTest(child, inner, hit) && ok;
-        if (hit != nullptr) r_hit = hit;
-        return hit != nullptr;
-    };
-    if (node->children != nullptr && FreshHitEntries(*node))
-    {
-        if (const HitEntry *again = RepeatedHit(*node, inner))
+        RyWidgetBase *node = Node(widget);
+        RyWidgetFrame frame = node->GetFrame();
+        if (Outside(frame, point)) return true;
+        RyWidgetPoint inner = {point.x - frame.x, point.y - frame.y};
+        RyCustomValueRef next = nullptr;
+        if (node->children != nullptr && FreshHitEntries(*node))
         {
-            if (test(again->child)) return ok;
+            if (const HitEntry *again = RepeatedHit(*node, inner))
+                next = again->child;
+            else if (!node->hit_bounded || Inside(node->hit_bounds, inner))
+            {
+                // Most children miss: their frames are tested here, without a call each.
+                for (size_t i = node->hit_entries.size(); i-- > 0;)
+                    if (Inside(node->hit_entries[i], inner))
+                    {
+                        RememberHit(*node, uint32_t(i));
+                        next = node->hit_entries[i].child;
+                        break;
+                    }
+            }
         }
-        else if (!node->hit_bounded || Inside(node->hit_bounds, inner))
+        else if (node->children != nullptr)
         {
-            // Most children miss: their frames are tested here, without a call each.
-            for (size_t i = node->hit_entries.size(); i-- > 0;)
-                if (Inside(node->hit_entries[i], inner) && test(node->hit_entries[i].child))
+            for (uint32_t i = RyProperListGetLength(node->children); i-- > 0;)
+            {
+                RyCustomValueRef hit = nullptr;
+                (void)HitTest(ChildAt(node->children, i), inner, hit);
+                if (hit != nullptr)
                 {
-                    RememberHit(*node, uint32_t(i));
-                    return ok;
+                    r_hit = hit;
+                    return true;
                 }
+            }
         }
+        if (next == nullptr)
+        {
+            r_hit = widget;
+            return true;
+        }
+        widget = next;
+        point = inner;
     }
-    else if (node->children != nullptr)
-    {
-        for (uint32_t i = RyProperListGetLength(node->children); i-- > 0;)
-            if (test(ChildAt(node->children, i))) return ok;
-    }
-    r_hit = widget;
-    return ok;
 }
 
 RyWidgetPoint RyWidgetRef::MapPointToGlobal(RyCustomValueRef widget, RyWidgetPoint point)

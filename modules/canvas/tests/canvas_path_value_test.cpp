@@ -1,5 +1,7 @@
 // Path values: the parser's errors with their positions, implicit and smooth commands, the
 // formatter's exact texts, shapes, subpaths and bounds, and parse, format, parse giving the same.
+#include "foundation/collections/data.h"
+#include "modules/canvas/canvas_draw.h"
 #include "modules/canvas/canvas_geometry.h"
 #include "modules/canvas/canvas_path.h"
 #include "modules/canvas/tests/canvas_test_support.h"
@@ -266,6 +268,74 @@ TEST(CanvasPathShapes, ARectangleMakesItsPathOnce)
     rect.reset(nullptr);
     equal.reset(nullptr);
     EXPECT_EQ(Formatted(first), outline);
+}
+
+// A rectangle's path draws through its outline until its graphics path is asked for. Each way of
+// drawing it (filled, stroked, added to the current path, clipped to) sets the pixels that the
+// same outline set as a path of its own does, at edges between pixels; the graphics path, once
+// asked for, is the outline, and the value hashes and formats as before.
+TEST(CanvasPathShapes, ARectanglesPathDrawsAsItsOutlineMadeAPath)
+{
+    using Draw = bool (*)(RyCustomValueRef path, RyCustomValueRef canvas);
+    const Draw draws[] = {
+        RyCanvasFillPath,
+        [](RyCustomValueRef path, RyCustomValueRef canvas)
+        { return RyCanvasSetStrokeWidth(1.5f, canvas) && RyCanvasStrokePath(path, canvas); },
+        [](RyCustomValueRef path, RyCustomValueRef canvas)
+        { return RyCanvasAddPath(path, canvas) && RyCanvasFill(canvas); },
+        [](RyCustomValueRef path, RyCustomValueRef canvas)
+        {
+            Value whole, all;
+            return RyCanvasClipToPath(path, canvas) &&
+                   RyCanvasRectangleMakeWithLTRB(0, 0, 30, 20, whole.out()) &&
+                   RyCanvasPathMakeWithRectangle(whole, all.out()) && RyCanvasFillPath(all, canvas);
+        },
+    };
+    const char *outline = "M3.300000 2.700000L21.450001 2.700000 21.450001 15.150000 3.300000 "
+                          "15.150000Z";
+    auto pixels = [](Draw draw, RyCustomValueRef path)
+    {
+        Value canvas;
+        EXPECT_TRUE(RyCanvasNewCanvasWithSize(Numbers({30, 20}), canvas.out()));
+        EXPECT_TRUE(RyCanvasSetAntialias(true, canvas));
+        EXPECT_TRUE(draw(path, canvas)) << TakeErrorMessage();
+        RyOwned<RyData> data;
+        EXPECT_TRUE(RyCanvasGetPixelDataOfCanvas(canvas, data.out()));
+        const uint8_t *bytes = RyDataGetBytePtr(data);
+        return std::vector<uint8_t>(bytes, bytes + RyDataGetLength(data));
+    };
+    for (Draw draw : draws)
+    {
+        std::vector<uint8_t> through_outline;
+        uint32_t hash = 0;
+        {
+            Value rect, path;
+            ASSERT_TRUE(RyCanvasRectangleMakeWithLTRB(3.3f, 2.7f, 21.45f, 15.15f, rect.out()));
+            ASSERT_TRUE(RyCanvasPathMakeWithRectangle(rect, path.out()));
+            hash = RyValueHash(RyValueOf(path.get()));
+            through_outline = pixels(draw, path);
+            EXPECT_EQ(Formatted(path), outline);
+            RyGPathRef built = RyCanvasPathGetGPath(path);
+            ASSERT_NE(built, nullptr);
+            EXPECT_EQ(RyCanvasPathGetGPath(path), built);
+            RyGPathRef expected = nullptr;
+            ASSERT_TRUE(RyGPathCreateMutable(expected));
+            RyGPathAddRectangle(expected, {3.3f, 2.7f, 21.45f - 3.3f, 15.15f - 2.7f});
+            EXPECT_TRUE(RyGPathIsEqual(built, expected));
+            RyGPathRelease(expected);
+            EXPECT_EQ(RyValueHash(RyValueOf(path.get())), hash);
+            EXPECT_EQ(Formatted(path), outline);
+        }
+        // Another rectangle made lets go of the one kept, and with it of its path, so the parsed
+        // outline is a path of its own.
+        Value other;
+        ASSERT_TRUE(RyCanvasRectangleMakeWithLTRB(0, 0, 1, 1, other.out()));
+        Value parsed = Parsed(outline);
+        EXPECT_EQ(RyValueHash(RyValueOf(parsed.get())), hash);
+        std::vector<uint8_t> through_path = pixels(draw, parsed);
+        EXPECT_EQ(through_outline, through_path);
+        EXPECT_NE(std::count(through_path.begin(), through_path.end(), 0), ptrdiff_t(30 * 20 * 4));
+    }
 }
 
 } // namespace

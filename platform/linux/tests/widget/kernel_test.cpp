@@ -231,6 +231,43 @@ TEST_F(WidgetKernelTest, ARepeatedHitGivesWayToTheChildrenAboveIt)
     EXPECT_EQ(seen, "a,a,b,a,c,a,root,root,a,c,a");
 }
 
+// A point goes down every level in that level's own coordinates to the deepest widget holding
+// it, and again the same way after points that stopped higher up or missed the root.
+TEST_F(WidgetKernelTest, HitsGoDownEveryLevelInItsOwnCoordinates)
+{
+    RyWidget *host = AddWidget("test.recorder", {0, 0, 100, 100});
+    RyCustomValueRef root = host->GetWidget();
+    RyOwned<RyCustomValue> a(NewChild()), b(NewChild()), c(NewChild()), d(NewChild());
+    std::map<RyCustomValueRef, std::string> names = {{nullptr, "none"}, {root, "root"}, {a, "a"},
+                                                     {b, "b"},          {c, "c"},       {d, "d"}};
+    ASSERT_TRUE(RyWidgetRef::SetFrame(a, {10, 10, 50, 50}));
+    ASSERT_TRUE(RyWidgetRef::SetFrame(b, {5, 5, 20, 20}));
+    ASSERT_TRUE(RyWidgetRef::SetFrame(c, {30, 30, 10, 10}));
+    ASSERT_TRUE(RyWidgetRef::SetFrame(d, {2, 2, 4, 4}));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(root, a, nullptr, false));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(a, b, nullptr, false));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(a, c, nullptr, false));
+    ASSERT_TRUE(RyWidgetRef::PlaceChild(b, d, nullptr, false));
+    std::string seen;
+    for (RyWidgetPoint point : {RyWidgetPoint{18, 18},
+                                {18, 18},
+                                {16, 16},
+                                {20.9f, 20.9f},
+                                {21, 18},
+                                {45, 45},
+                                {55, 55},
+                                {65, 65},
+                                {18, 18},
+                                {105, 5},
+                                {18, 18}})
+    {
+        RyCustomValueRef hit = nullptr;
+        EXPECT_TRUE(RyWidgetRef::HitTest(root, point, hit));
+        seen += (seen.empty() ? "" : ",") + names[hit];
+    }
+    EXPECT_EQ(seen, "d,d,b,d,b,c,a,root,d,none,d");
+}
+
 // A grandchild's host is its root's, through every change of the tree above it, and none once
 // the root has gone with its host.
 TEST_F(WidgetKernelTest, AGrandchildFindsItsHostThroughEveryChangeOfItsTree)
