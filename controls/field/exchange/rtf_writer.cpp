@@ -394,20 +394,27 @@ struct Writer
         return state;
     }
 
-    // A font name, link or metadata as native characters through the native escaping, so
-    // that braces and backslashes in it cannot end its group; what the code page lacks is a
-    // "?".
-    void WriteEscaped(RyStringRef string)
-    {
-        GetUnits(string, units);
-        WriteEscaped(out, units);
-    }
+    // A font name as native characters through the native escaping, so that braces and
+    // backslashes in it cannot end its group; what the code page lacks is a "?".
     void WriteEscaped(RyMarkupBuffer &x_out, const std::u16string &x_units)
     {
         bytes.clear();
         for (char16_t unit : x_units)
             if (!Converts(unit, bytes)) bytes += '?';
         WriteNative(x_out, bytes.data(), bytes.size());
+    }
+    // A link or metadata as the quoted argument of a field instruction, which ends at the
+    // first quote not behind a backslash: quotes and backslashes in it go behind one.
+    void WriteArgument(RyStringRef string)
+    {
+        GetUnits(string, units);
+        bytes.clear();
+        for (char16_t unit : units)
+        {
+            if (unit == '"' || unit == '\\') bytes += '\\';
+            if (!Converts(unit, bytes)) bytes += '?';
+        }
+        WriteNative(out, bytes.data(), bytes.size());
     }
 
     static void ListStyle(const RyFieldExportData &data, uint32_t &r_style, uint32_t &r_level)
@@ -648,7 +655,7 @@ struct Writer
             out.Put("{\\field{\\*\\fldinst ");
             out.Put((state.flags & kLink) != 0 ? "HYPERLINK" : "VNANCHOR");
             out.Put(" \"");
-            WriteEscaped(state.link);
+            WriteArgument(state.link);
             out.Put("\"}{\\fldrslt ");
             CharState top = stack[depth];
             top.has_link = true;
@@ -658,7 +665,7 @@ struct Writer
         if (state.has_metadata && !SameMetadata(state, stack[depth]))
         {
             out.Put("{\\field{\\*\\fldinst VNMETADATA \"");
-            WriteEscaped(state.metadata);
+            WriteArgument(state.metadata);
             out.Put("\"}{\\fldrslt ");
             CharState top = stack[depth];
             top.has_metadata = true;
