@@ -17,6 +17,7 @@
 
 #include "controls/field/block.h"
 #include "controls/field/exchange/markup_buffer.h"
+#include "controls/field/exchange/paragraph_walk.h"
 #include "controls/field/exchange/rtf.h"
 #include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
@@ -121,10 +122,7 @@ struct CharState
     uint8_t unused[5] = {};
 
     // Every value alike, texts by their strings: what makes two changes write the same.
-    bool operator==(const CharState &other) const
-    {
-        return std::memcmp(this, &other, sizeof other) == 0;
-    }
+    bool operator==(const CharState &other) const { return RyExchangeSameBytes(*this, other); }
 };
 static_assert(sizeof(CharState) == 2 * sizeof(RyStringRef) + 4 * 4 + 3 + 5,
               "a CharState has no padding");
@@ -344,10 +342,10 @@ struct Writer
     }
 
     // The effective style of a piece; with add, its font and colours join the tables.
-    CharState ComputeState(const RyFieldExportData &data, bool add)
+    CharState ComputeState(const RyBlock *run, bool add)
     {
         RyTextAttributesView own;
-        if (data.run != nullptr) data.run->ViewStyleAttributes(own);
+        if (run != nullptr) run->ViewStyleAttributes(own);
         auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
         uint16_t style = has(RyTextAttributes::kTextStyle) ? own.text_style : field_style;
         CharState state;
@@ -417,25 +415,22 @@ struct Writer
         WriteNative(out, bytes.data(), bytes.size());
     }
 
-    static void ListStyle(const RyFieldExportData &data, uint32_t &r_style, uint32_t &r_level)
+    static void ListStyle(const RyParagraphStyle &style, uint32_t &r_style, uint32_t &r_level)
     {
-        const RyParagraphStyle &style = data.paragraph_style;
         r_style = (style.packed >> 2) & 0xF;
         r_level = std::min<uint32_t>((style.packed >> 6) & 0xF, 8);
     }
-    uint32_t BorderColor(const RyFieldExportData &data) const
+    uint32_t BorderColor(const RyParagraphStyle &style) const
     {
-        return (data.paragraph_style.present_b & 0x40) != 0 ? data.paragraph_style.border_color
-                                                            : field_border_color;
+        return (style.present_b & 0x40) != 0 ? style.border_color : field_border_color;
     }
 
-    void CollectParagraph(const RyFieldExportData &data)
+    void CollectParagraph(const RyParagraphStyle &paragraph)
     {
-        AddColor(BorderColor(data));
-        if ((data.paragraph_style.present_b & 0x2) != 0)
-            AddColor(data.paragraph_style.background_color);
+        AddColor(BorderColor(paragraph));
+        if ((paragraph.present_b & 0x2) != 0) AddColor(paragraph.background_color);
         uint32_t style, level;
-        ListStyle(data, style, level);
+        ListStyle(paragraph, style, level);
         if (style == kRyListStyleSkip)
         {
         }
@@ -456,7 +451,7 @@ struct Writer
     }
 
     // The style of text without runs of its own, numbered from the tables as they stand.
-    CharState DefaultState() { return ComputeState(RyFieldExportData(), false); }
+    CharState DefaultState() { return ComputeState(nullptr, false); }
     static bool SameNumbers(const CharState &a, const CharState &b)
     {
         return a.font == b.font && a.color == b.color && a.background == b.background;
@@ -525,11 +520,11 @@ struct Writer
         x_out.Put("}\n");
     }
 
-    void BeginParagraph(const RyFieldExportData &data)
+    void WriteParagraphStart(const RyExchangeParagraph &paragraph)
     {
-        if (!data.is_first_paragraph) out.Put("\\par ");
+        if (!paragraph.is_first) out.Put("\\par ");
         out.Put("\\pard ");
-        const RyParagraphStyle &style = data.paragraph_style;
+        const RyParagraphStyle &style = *paragraph.style;
         auto color_number = [&](uint32_t rgb)
         {
             for (size_t i = 0; i < colors.size(); i++)
@@ -543,11 +538,11 @@ struct Writer
             out.Put("\\box\\brdrw");
             out.PutNumber(style.border_width * 20);
             out.Put("\\brdrcf");
-            out.PutNumber(color_number(BorderColor(data)));
+            out.PutNumber(color_number(BorderColor(style)));
             WriteWord(out, "\\brdsp", style.padding * 20);
         }
         uint32_t list_style, level;
-        ListStyle(data, list_style, level);
+        ListStyle(style, list_style, level);
         int64_t first = style.first_indent, left_indent = style.left_indent;
         if (list_style != 0 && (style.present_b & 0x8) != 0)
         {
@@ -591,7 +586,7 @@ struct Writer
             else
             {
                 out.Put(' ');
-                out.Put(RyListLabelText(list_style, uint32_t(data.list_number)));
+                out.Put(RyListLabelText(list_style, uint32_t(paragraph.list_number)));
                 out.Put("\\tab}");
             }
         }
@@ -686,23 +681,32 @@ struct Writer
         change.from_depth = from_depth;
     }
 
-    void Piece(const RyFieldExportData &data, bool unicode)
+    // The walk's visits while writing.
+    void BeginParagraph(const RyExchangeParagraph &paragraph)
     {
-        ChangeGroups(ComputeState(data, mode == kBoth));
-        chars.Find(data.text);
+        if (mode == kBoth) CollectParagraph(*paragraph.style);
+        WriteParagraphStart(paragraph);
+    }
+    void EndParagraph(const RyExchangeParagraph &paragraph)
+    {
+        CloseGroups();
+        if (!paragraph.is_last) out.Put('\n');
+    }
+    void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
+    {
+        ChangeGroups(ComputeState(run, mode == kBoth));
+        chars.Find(text);
         if (!unicode && chars.Native() != nullptr)
-            return WriteNative(out, chars.Native() + data.start,
-                               chars.Count(data.start, data.length));
+            return WriteNative(out, chars.Native() + start, chars.Count(start, length));
         if (!unicode)
         {
-            bytes.resize(data.length);
-            bytes.resize(
-                RyStringGetNativeChars(data.text, {data.start, data.length}, bytes.data()));
+            bytes.resize(length);
+            bytes.resize(RyStringGetNativeChars(text, {start, length}, bytes.data()));
             WriteNative(out, bytes.data(), bytes.size());
             return;
         }
-        units.resize(data.length);
-        units.resize(RyStringGetChars(data.text, {data.start, data.length}, units.data()));
+        units.resize(length);
+        units.resize(RyStringGetChars(text, {start, length}, units.data()));
         for (uint32_t at = 0; at < units.size();)
         {
             chunk.clear();
@@ -721,51 +725,27 @@ struct Writer
             at += consumed;
         }
     }
-
-    void Collect(RyFieldExportEvent event, const RyFieldExportData &data)
-    {
-        if (event == kRyFieldExportBeginParagraph) CollectParagraph(data);
-        if (event == kRyFieldExportNativeText || event == kRyFieldExportUnicodeText)
-            (void)ComputeState(data, true);
-    }
-    void Write(RyFieldExportEvent event, const RyFieldExportData &data)
-    {
-        switch (event)
-        {
-        case kRyFieldExportBeginParagraph:
-            if (mode == kBoth) CollectParagraph(data);
-            BeginParagraph(data);
-            break;
-        case kRyFieldExportNativeText:
-        case kRyFieldExportUnicodeText:
-            Piece(data, event == kRyFieldExportUnicodeText);
-            break;
-        case kRyFieldExportEndParagraph:
-            CloseGroups();
-            if (!data.is_last_paragraph) out.Put('\n');
-            break;
-        case kRyFieldExportLineBreak:
-            break;
-        }
-    }
 };
 
-bool Event(void *context, RyFieldExportEvent event, const RyFieldExportData &data)
+// The first of two walks: the tables alone.
+struct Collector
 {
-    auto &writer = *static_cast<Writer *>(context);
-    try
+    Writer &writer;
+
+    void BeginParagraph(const RyExchangeParagraph &paragraph)
     {
-        if (writer.mode == Writer::kCollect)
-            writer.Collect(event, data);
-        else
-            writer.Write(event, data);
+        writer.CollectParagraph(*paragraph.style);
     }
-    catch (const std::bad_alloc &)
+    void Piece(const RyBlock *run, RyStringRef, bool, uint32_t, uint32_t)
     {
-        return false;
+        (void)writer.ComputeState(run, true);
     }
-    return true;
-}
+    void EndParagraph(const RyExchangeParagraph &) {}
+};
+
+// A walk that visits nothing still writes one empty paragraph, in the field's colours.
+const RyParagraphStyle kNoParagraphStyle;
+const RyExchangeParagraph kEmptyParagraph = {nullptr, &kNoParagraphStyle, false, true, true, 0};
 
 uint32_t EffectiveColor(RyField &field, uint32_t property, bool &r_has)
 {
@@ -797,22 +777,16 @@ bool ExportInTwoWalks(const RyField &field, RyParagraph *first, uint32_t start, 
 {
     Writer writer;
     TakeFieldStyle(field, writer);
-    uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns | kRyFieldExportParagraphStyles |
-                     kRyFieldExportRunStyles | kRyFieldExportEffective;
     writer.mode = Writer::kCollect;
-    if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer)) return false;
+    Collector collector{writer};
+    RyExchangeWalk(field, true, false, first, start, end, collector);
     writer.StoreSignature();
-    RyFieldExportData empty;
-    empty.is_first_paragraph = true;
-    empty.is_last_paragraph = true;
-    if (writer.list_ids.empty()) writer.CollectParagraph(empty);
+    if (writer.list_ids.empty()) writer.CollectParagraph(kNoParagraphStyle);
     writer.mode = Writer::kWrite;
     writer.default_state = writer.DefaultState();
     writer.WriteHeader(writer.out);
-    if (!RyFieldExportParagraphs(&field, flags | kRyFieldExportListNumbers, first, start, end,
-                                 Event, &writer))
-        return false;
-    if (writer.paragraphs == 0) writer.BeginParagraph(empty);
+    RyExchangeWalk(field, true, true, first, start, end, writer);
+    if (writer.paragraphs == 0) writer.WriteParagraphStart(kEmptyParagraph);
     writer.out.Put("\n}");
     r_rtf = writer.out.Text();
     return true;
@@ -825,20 +799,13 @@ bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, 
 {
     Writer writer;
     TakeFieldStyle(field, writer);
-    uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns | kRyFieldExportParagraphStyles |
-                     kRyFieldExportRunStyles | kRyFieldExportEffective | kRyFieldExportListNumbers;
     try
     {
-        if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer))
-            return false;
-        // A walk that visits nothing still writes one empty paragraph, in the field's colours.
-        RyFieldExportData empty;
-        empty.is_first_paragraph = true;
-        empty.is_last_paragraph = true;
+        RyExchangeWalk(field, true, true, first, start, end, writer);
         if (writer.paragraphs == 0)
         {
-            writer.CollectParagraph(empty);
-            writer.BeginParagraph(empty);
+            writer.CollectParagraph(kNoParagraphStyle);
+            writer.WriteParagraphStart(kEmptyParagraph);
         }
         writer.StoreSignature();
         CharState whole = writer.DefaultState();

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "controls/field/text_attributes.h"
 #include "foundation/strings/strings.h"
 
 // Whether the two texts hold the same units, a missing text being empty; the two buffers are
@@ -57,4 +59,45 @@ class RyExchangeTextChars
     const char *m_native = nullptr;
     const char16_t *m_units = nullptr;
     uint32_t m_length = 0;
+};
+
+// Whether two records without padding hold the same bytes, compared a word at a time: the
+// writers compare a piece's style with the styles of earlier changes for every piece.
+template <typename Record> bool RyExchangeSameBytes(const Record &a, const Record &b)
+{
+    static_assert(sizeof(Record) % 8 == 0, "a record of whole words");
+    uint64_t differs = 0;
+    for (size_t i = 0; i < sizeof(Record); i += 8)
+    {
+        uint64_t x, y;
+        std::memcpy(&x, reinterpret_cast<const char *>(&a) + i, 8);
+        std::memcpy(&y, reinterpret_cast<const char *>(&b) + i, 8);
+        differs |= x ^ y;
+    }
+    return differs == 0;
+}
+
+// A run's own style as seven words without padding, for the writers to know a style they
+// met before without working out what it writes again: equal keys are equal attributes,
+// texts and fonts by their strings.
+struct RyExchangeRunKey
+{
+    uint64_t words[7] = {};
+
+    RyExchangeRunKey() = default;
+    explicit RyExchangeRunKey(const RyTextAttributesView &view)
+    {
+        words[0] = view.mask | uint64_t(view.foreground) << 32;
+        words[1] =
+            view.background | uint64_t(view.text_style) << 32 | uint64_t(view.text_size) << 48;
+        words[2] = reinterpret_cast<uintptr_t>(view.link_text);
+        words[3] = reinterpret_cast<uintptr_t>(view.image_source);
+        words[4] = reinterpret_cast<uintptr_t>(view.metadata);
+        words[5] = reinterpret_cast<uintptr_t>(view.font_name);
+        words[6] = uint32_t(view.text_shift);
+    }
+    bool operator==(const RyExchangeRunKey &other) const
+    {
+        return RyExchangeSameBytes(*this, other);
+    }
 };
