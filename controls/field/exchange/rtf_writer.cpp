@@ -118,33 +118,25 @@ struct CharState
     uint8_t flags = 0;
     bool has_link = false;
     bool has_metadata = false;
-    // Named, so that the record has no padding and its bytes say all it holds.
-    uint8_t unused[5] = {};
 
-    // Every value alike, texts by their strings: what makes two changes write the same.
-    bool operator==(const CharState &other) const { return RyExchangeSameBytes(*this, other); }
+    bool operator==(const CharState &) const = default;
 };
-static_assert(sizeof(CharState) == 2 * sizeof(RyStringRef) + 4 * 4 + 3 + 5,
-              "a CharState has no padding");
 
 // The groups a run opens (a link, metadata, a background) over the field's text, outermost
 // first; at most three deep.
 constexpr uint32_t kGroupStates = 4;
 
-bool SameStates(const CharState *a, const CharState *b, uint32_t depth)
-{
-    for (uint32_t i = 0; i <= depth; i++)
-        if (!(a[i] == b[i])) return false;
-    return true;
-}
-
 // A change of groups and character words between two pieces and the markup it wrote: runs
-// styled alike in paragraph after paragraph make the same few changes over and over.
+// styled alike in paragraph after paragraph make the same few changes over and over. The
+// states written before and after are known by number: each change numbers the state it
+// leaves, and a paragraph's end, where no group is open, numbers the character state it
+// leaves by that state, so that paragraph after paragraph starts from the same number.
 struct GroupChange
 {
-    uint32_t from_depth = UINT32_MAX;
-    CharState from[kGroupStates];
-    CharState state;
+    // None before the change is first made.
+    uint32_t from_id = 0;
+    RyExchangeRunKey key;
+    uint32_t to_id = 0;
     uint32_t to_depth = 0;
     CharState to[kGroupStates];
     std::string markup;
@@ -194,33 +186,49 @@ bool IsPlainBlock(const char *bytes)
     return (halves[0] & halves[1]) == ~uint64_t(0);
 }
 
+// Which bytes go out as themselves: printable ASCII and 127, but for a backslash or brace.
+struct PlainBytes
+{
+    bool plain[256] = {};
+
+    constexpr PlainBytes()
+    {
+        for (int byte = 32; byte <= 127; byte++)
+            plain[byte] = byte != '\\' && byte != '{' && byte != '}';
+    }
+};
+constexpr PlainBytes kPlainBytes;
+
 void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
 {
     static const char kHex[] = "0123456789ABCDEF";
+    // The most a byte becomes is "\line ".
+    char *const room = x_out.Room(count * 6);
+    char *at = room;
     for (size_t i = 0; i < count;)
     {
-        // A stretch that needs no escape goes out whole, found sixteen bytes at a time.
-        size_t plain = i;
-        while (plain + 16 <= count && IsPlainBlock(bytes + plain))
-            plain += 16;
-        while (plain < count && uint8_t(bytes[plain]) >= 32 && uint8_t(bytes[plain]) <= 127 &&
-               bytes[plain] != '\\' && bytes[plain] != '{' && bytes[plain] != '}')
-            plain++;
-        if (plain != i)
+        // A stretch that needs no escape is copied, found sixteen bytes at a time.
+        while (i + 16 <= count && IsPlainBlock(bytes + i))
         {
-            x_out.Put(std::string_view(bytes + i, plain - i));
-            i = plain;
-            continue;
+            std::memcpy(at, bytes + i, 16);
+            at += 16;
+            i += 16;
         }
+        while (i < count && kPlainBytes.plain[uint8_t(bytes[i])])
+            *at++ = bytes[i++];
+        if (i == count) break;
         uint8_t byte = uint8_t(bytes[i++]);
         if (byte == 11)
-            x_out.Put("\\line ");
-        else
         {
-            const char escape[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0xF]};
-            x_out.Put(std::string_view(escape, sizeof escape));
+            std::memcpy(at, "\\line ", 6);
+            at += 6;
+            continue;
         }
+        const char escape[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0xF]};
+        std::memcpy(at, escape, sizeof escape);
+        at += sizeof escape;
     }
+    x_out.Advance(size_t(at - room));
 }
 
 // A control word with its number and the space that ends it.
@@ -272,6 +280,17 @@ struct Writer
     GroupChange changes[kKeptChanges];
     size_t next_change = 0;
     size_t last_change = kKeptChanges - 1;
+    // The number of the state written (1 before anything is), and the next one given.
+    uint32_t written_id = 1;
+    uint32_t next_id = 2;
+    // The character states paragraphs ended in, with their numbers, the oldest replaced.
+    struct EndState
+    {
+        CharState state;
+        uint32_t id = 0;
+    } end_states[kKeptChanges];
+    size_t next_end_state = 0;
+    size_t last_end_state = 0;
     uint32_t paragraphs = 0;
     // Collecting alone, writing alone with the tables whole, or both.
     enum Mode
@@ -346,6 +365,10 @@ struct Writer
     {
         RyTextAttributesView own;
         if (run != nullptr) run->ViewStyleAttributes(own);
+        return ComputeState(own, add);
+    }
+    CharState ComputeState(const RyTextAttributesView &own, bool add)
+    {
         auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
         uint16_t style = has(RyTextAttributes::kTextStyle) ? own.text_style : field_style;
         CharState state;
@@ -616,31 +639,35 @@ struct Writer
 
     // Closes and opens groups and writes the character words from the written state to the
     // piece's.
-    void ChangeGroups(const CharState &state)
+    void ChangeGroups(const RyBlock *run)
     {
+        RyTextAttributesView own;
+        if (run != nullptr) run->ViewStyleAttributes(own);
+        RyExchangeRunKey key(own);
         // The change that followed the last one before is tried first, then the others.
         for (size_t i = 0; i < kKeptChanges; i++)
         {
             size_t at = (changes[last_change].following + i) % kKeptChanges;
             const GroupChange &change = changes[at];
-            if (change.from_depth == depth && change.state == state &&
-                SameStates(change.from, stack, depth))
+            if (change.from_id == written_id && change.key == key)
             {
                 out.Put(change.markup);
                 depth = change.to_depth;
                 std::copy(change.to, change.to + depth + 1, stack);
+                written_id = change.to_id;
                 changes[last_change].following = at;
                 last_change = at;
                 return;
             }
         }
+        // A run style met again has its fonts and colours in the tables already.
+        CharState state = ComputeState(own, mode == kBoth);
         changes[last_change].following = next_change;
         last_change = next_change;
         GroupChange &change = changes[next_change];
         next_change = (next_change + 1) % kKeptChanges;
-        change.from_depth = UINT32_MAX;
-        std::copy(stack, stack + depth + 1, change.from);
-        uint32_t from_depth = depth;
+        change.from_id = 0;
+        uint32_t from_id = written_id;
         size_t mark = out.Size();
         if (!SameLink(state, stack[depth]) || !SameMetadata(state, stack[depth]) ||
             state.background != stack[depth].background)
@@ -674,11 +701,12 @@ struct Writer
         }
         WriteCharFormat(out, stack[depth], state);
         stack[depth] = state;
-        change.state = state;
         change.to_depth = depth;
         std::copy(stack, stack + depth + 1, change.to);
         change.markup.assign(out.View().substr(mark));
-        change.from_depth = from_depth;
+        change.key = key;
+        change.to_id = written_id = next_id++;
+        change.from_id = from_id;
     }
 
     // The walk's visits while writing.
@@ -690,11 +718,27 @@ struct Writer
     void EndParagraph(const RyExchangeParagraph &paragraph)
     {
         CloseGroups();
+        // The state the last paragraph ended in is tried first.
+        for (size_t i = 0; i < kKeptChanges; i++)
+        {
+            const EndState &known = end_states[(last_end_state + i) % kKeptChanges];
+            if (known.id != 0 && known.state == stack[0])
+            {
+                last_end_state = (last_end_state + i) % kKeptChanges;
+                written_id = known.id;
+                if (!paragraph.is_last) out.Put('\n');
+                return;
+            }
+        }
+        written_id = next_id++;
+        last_end_state = next_end_state;
+        end_states[next_end_state] = {stack[0], written_id};
+        next_end_state = (next_end_state + 1) % kKeptChanges;
         if (!paragraph.is_last) out.Put('\n');
     }
     void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
     {
-        ChangeGroups(ComputeState(run, mode == kBoth));
+        ChangeGroups(run);
         chars.Find(text);
         if (!unicode && chars.Native() != nullptr)
             return WriteNative(out, chars.Native() + start, chars.Count(start, length));
