@@ -749,21 +749,30 @@ struct Writer
             WriteNative(out, bytes.data(), bytes.size());
             return;
         }
-        units.resize(length);
-        units.resize(RyStringGetChars(text, {start, length}, units.data()));
-        for (uint32_t at = 0; at < units.size();)
+        // The units where the text keeps them, else a copy.
+        const char16_t *from = chars.Units();
+        uint32_t count = chars.Count(start, length);
+        if (from != nullptr)
+            from += start;
+        else
+        {
+            units.resize(length);
+            units.resize(RyStringGetChars(text, {start, length}, units.data()));
+            from = units.data();
+            count = uint32_t(units.size());
+        }
+        for (uint32_t at = 0; at < count;)
         {
             chunk.clear();
             uint32_t consumed = 0;
-            if (RyUnicodeToNativeChunk(units.data() + at, uint32_t(units.size() - at), chunk,
-                                       consumed))
+            if (RyUnicodeToNativeChunk(from + at, count - at, chunk, consumed))
                 WriteNative(out, chunk.data(), chunk.size());
             else
                 for (uint32_t i = 0; i < consumed; i++)
                 {
                     // The number of \u is a signed 16-bit one: units above 32767 wrap.
                     out.Put("\\u");
-                    out.PutNumber(int16_t(units[at + i]));
+                    out.PutNumber(int16_t(from[at + i]));
                     out.Put('?');
                 }
             at += consumed;
