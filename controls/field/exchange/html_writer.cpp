@@ -535,9 +535,7 @@ struct Writer
     // Closes and opens the slots from what is written to what the run wants.
     void ChangeInline(const RyBlock *run)
     {
-        RyTextAttributesView own;
-        if (run != nullptr) run->ViewStyleAttributes(own);
-        RyExchangeRunKey key(own);
+        RyExchangeRunKey key(run);
         // The change that followed the last one before is tried first, then the others.
         for (size_t i = 0; i < kKeptChanges; i++)
         {
@@ -554,6 +552,8 @@ struct Writer
                 return;
             }
         }
+        RyTextAttributesView own;
+        if (run != nullptr) run->ViewStyleAttributes(own);
         InlineState wanted;
         Wanted(own, wanted);
         changes[last_change].following = next_change;

@@ -365,10 +365,6 @@ struct Writer
     {
         RyTextAttributesView own;
         if (run != nullptr) run->ViewStyleAttributes(own);
-        return ComputeState(own, add);
-    }
-    CharState ComputeState(const RyTextAttributesView &own, bool add)
-    {
         auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
         uint16_t style = has(RyTextAttributes::kTextStyle) ? own.text_style : field_style;
         CharState state;
@@ -641,9 +637,7 @@ struct Writer
     // piece's.
     void ChangeGroups(const RyBlock *run)
     {
-        RyTextAttributesView own;
-        if (run != nullptr) run->ViewStyleAttributes(own);
-        RyExchangeRunKey key(own);
+        RyExchangeRunKey key(run);
         // The change that followed the last one before is tried first, then the others.
         for (size_t i = 0; i < kKeptChanges; i++)
         {
@@ -661,7 +655,7 @@ struct Writer
             }
         }
         // A run style met again has its fonts and colours in the tables already.
-        CharState state = ComputeState(own, mode == kBoth);
+        CharState state = ComputeState(run, mode == kBoth);
         changes[last_change].following = next_change;
         last_change = next_change;
         GroupChange &change = changes[next_change];

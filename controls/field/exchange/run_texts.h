@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "controls/field/block.h"
 #include "controls/field/text_attributes.h"
 #include "foundation/strings/strings.h"
 
@@ -77,24 +78,32 @@ template <typename Record> bool RyExchangeSameBytes(const Record &a, const Recor
     return differs == 0;
 }
 
-// A run's own style as seven words without padding, for the writers to know a style they
-// met before without working out what it writes again: equal keys are equal attributes,
-// texts and fonts by their strings.
+// A run's own style as seven words without padding, read from its flags and its record of
+// attributes, for the writers to know a style they met before without reading it out again:
+// runs with equal keys read as equal attributes, texts and fonts by their strings. A run
+// without a style of its own has the key of none.
 struct RyExchangeRunKey
 {
     uint64_t words[7] = {};
 
     RyExchangeRunKey() = default;
-    explicit RyExchangeRunKey(const RyTextAttributesView &view)
+    explicit RyExchangeRunKey(const RyBlock *run)
     {
-        words[0] = view.mask | uint64_t(view.foreground) << 32;
-        words[1] =
-            view.background | uint64_t(view.text_style) << 32 | uint64_t(view.text_size) << 48;
-        words[2] = reinterpret_cast<uintptr_t>(view.link_text);
-        words[3] = reinterpret_cast<uintptr_t>(view.image_source);
-        words[4] = reinterpret_cast<uintptr_t>(view.metadata);
-        words[5] = reinterpret_cast<uintptr_t>(view.font_name);
-        words[6] = uint32_t(view.text_shift);
+        uint32_t flags = run != nullptr ? run->GetFlags() & kRyBlockAttributeFlags : 0;
+        const RyBlockAttributes *own = flags != 0 ? run->GetAttributes() : nullptr;
+        words[0] = flags;
+        if (own == nullptr) return;
+        auto color = [](const RyColor &c)
+        { return uint64_t(c.red) | uint64_t(c.green) << 16 | uint64_t(c.blue) << 32; };
+        words[0] =
+            flags | uint64_t(own->foreground.red) << 32 | uint64_t(own->foreground.green) << 48;
+        words[1] = uint64_t(own->foreground.blue) | color(own->background) << 16;
+        words[2] = reinterpret_cast<uintptr_t>(own->link.get());
+        words[3] = reinterpret_cast<uintptr_t>(own->image_source.get());
+        words[4] = reinterpret_cast<uintptr_t>(own->metadata.get());
+        words[5] = reinterpret_cast<uintptr_t>(own->font_name.get());
+        words[6] = uint64_t(own->font_size) | uint64_t(own->font_style) << 16 |
+                   uint64_t(uint32_t(own->shift)) << 32;
     }
     bool operator==(const RyExchangeRunKey &other) const
     {
