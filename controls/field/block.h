@@ -11,7 +11,6 @@
 
 #include "controls/field/text_attributes.h"
 #include "foundation/strings/strings.h"
-#include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "graphics/geometry.h"
 #include "objects/io/handle.h"
@@ -317,42 +316,3 @@ class RyBlock : public RyDListNode
     RyImage *m_image = nullptr;
     RyPoint m_image_position{};
 };
-
-// In place, as the exchange writers read it for every piece of text they write.
-inline void RyBlock::ViewStyleAttributes(RyTextAttributesView &r_view) const
-{
-    r_view = {};
-    uint32_t flags = m_flags;
-    if ((flags & kRyBlockAttributeFlags) == 0) return;
-    const RyBlockAttributes &own = m_attributes != nullptr ? *m_attributes : Own();
-    auto packed = [](const RyColor &color)
-    {
-        return 0xFF000000u | uint32_t(color.red >> 8) << 16 | uint32_t(color.green >> 8) << 8 |
-               uint32_t(color.blue >> 8);
-    };
-    auto text = [](const RyOwned<RyString> &value)
-    { return value != nullptr ? value.get() : kRyEmptyString; };
-    uint32_t mask = 0;
-    if ((flags & kRyBlockForeground) != 0)
-        mask |= RyTextAttributes::kForeground, r_view.foreground = packed(own.foreground);
-    if ((flags & kRyBlockBackground) != 0)
-        mask |= RyTextAttributes::kBackground, r_view.background = packed(own.background);
-    if ((flags & kRyBlockLink) != 0)
-        mask |= RyTextAttributes::kLinkText, r_view.link_text = text(own.link);
-    if ((flags & kRyBlockImageSource) != 0)
-        mask |= RyTextAttributes::kImageSource, r_view.image_source = text(own.image_source);
-    if ((flags & kRyBlockMetadata) != 0)
-        mask |= RyTextAttributes::kMetadata, r_view.metadata = text(own.metadata);
-    if ((flags & kRyBlockFontName) != 0 && own.font_name != nullptr)
-    {
-        mask |= RyTextAttributes::kFontName;
-        r_view.font_name = RyNameGetString(own.font_name.get());
-    }
-    if ((flags & kRyBlockFontStyle) != 0)
-        mask |= RyTextAttributes::kTextStyle, r_view.text_style = own.font_style;
-    if ((flags & kRyBlockFontSize) != 0)
-        mask |= RyTextAttributes::kTextSize, r_view.text_size = own.font_size;
-    if ((flags & kRyBlockShift) != 0)
-        mask |= RyTextAttributes::kTextShift, r_view.text_shift = own.shift;
-    r_view.mask = mask;
-}

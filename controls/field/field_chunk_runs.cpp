@@ -110,6 +110,12 @@ void RyBlock::ClearFont(uint32_t flags)
 namespace
 {
 
+uint32_t Packed(const RyColor &color)
+{
+    return 0xFF000000u | uint32_t(color.red >> 8) << 16 | uint32_t(color.green >> 8) << 8 |
+           uint32_t(color.blue >> 8);
+}
+
 RyColor Unpacked(uint32_t argb)
 {
     auto channel = [](uint32_t byte) { return uint16_t((byte & 0xFF) * 0x101); };
@@ -132,6 +138,38 @@ void RyBlock::GetStyleAttributes(RyTextAttributes &r_attributes) const
     r_attributes.text_style = view.text_style;
     r_attributes.text_size = view.text_size;
     r_attributes.text_shift = view.text_shift;
+}
+
+void RyBlock::ViewStyleAttributes(RyTextAttributesView &r_view) const
+{
+    r_view = {};
+    uint32_t mask = 0;
+    auto text = [this, &mask](uint32_t flag, uint32_t bit, RyStringRef value, RyStringRef &r_text)
+    {
+        if ((m_flags & flag) == 0) return;
+        r_text = value;
+        mask |= bit;
+    };
+    if ((m_flags & kRyBlockForeground) != 0)
+        mask |= RyTextAttributes::kForeground, r_view.foreground = Packed(GetForeground());
+    if ((m_flags & kRyBlockBackground) != 0)
+        mask |= RyTextAttributes::kBackground, r_view.background = Packed(GetBackground());
+    text(kRyBlockLink, RyTextAttributes::kLinkText, GetLinkText(), r_view.link_text);
+    text(kRyBlockImageSource, RyTextAttributes::kImageSource, GetImageSource(),
+         r_view.image_source);
+    text(kRyBlockMetadata, RyTextAttributes::kMetadata, GetMetadata(), r_view.metadata);
+    if ((m_flags & kRyBlockFontName) != 0 && GetFontName() != nullptr)
+    {
+        mask |= RyTextAttributes::kFontName;
+        r_view.font_name = RyNameGetString(GetFontName());
+    }
+    if ((m_flags & kRyBlockFontStyle) != 0)
+        mask |= RyTextAttributes::kTextStyle, r_view.text_style = GetFontStyle();
+    if ((m_flags & kRyBlockFontSize) != 0)
+        mask |= RyTextAttributes::kTextSize, r_view.text_size = GetFontSize();
+    if ((m_flags & kRyBlockShift) != 0)
+        mask |= RyTextAttributes::kTextShift, r_view.text_shift = GetShift();
+    r_view.mask = mask;
 }
 
 bool RyBlock::SetStyleAttributes(const RyTextAttributes &attributes)
