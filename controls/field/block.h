@@ -209,6 +209,9 @@ class RyBlock : public RyDListNode
     // memory ran out, the attributes set so far kept.
     void GetStyleAttributes(RyTextAttributes &r_attributes) const;
     void ViewStyleAttributes(RyTextAttributesView &r_view) const;
+    // The record of the attributes the run sets itself, null without one; only the members
+    // the flags name hold a value.
+    const RyBlockAttributes *GetAttributes() const { return m_attributes.get(); }
     [[nodiscard]] bool SetStyleAttributes(const RyTextAttributes &attributes);
     RyBlock *GetNext() const { return static_cast<RyBlock *>(Next()); }
     RyBlock *GetPrevious() const { return static_cast<RyBlock *>(Prev()); }

@@ -15,44 +15,35 @@
 namespace
 {
 
-constexpr uint32_t kDepths = 16;
 constexpr char16_t kVerticalTab = 11;
 
-// Which list paragraphs count on from which: per depth the numbered style last met and its
-// counter, and whether a numbered list is open.
-struct Numbering
+} // namespace
+
+int32_t RyFieldListNumbering::Step(const RyParagraph &paragraph)
 {
-    bool open = false;
-    uint32_t styles[kDepths] = {};
-    int32_t counters[kDepths] = {};
-
-    int32_t Step(const RyParagraph &paragraph)
+    uint32_t style = paragraph.GetListStyle();
+    uint32_t depth = std::min<uint32_t>(paragraph.GetListDepth(), kDepths - 1);
+    if (style == kRyListStyleNone)
     {
-        uint32_t style = paragraph.GetListStyle();
-        uint32_t depth = std::min<uint32_t>(paragraph.GetListDepth(), kDepths - 1);
-        if (style == kRyListStyleNone)
-        {
-            if (open) std::fill(std::begin(styles), std::end(styles), 0);
-            open = false;
-            return 0;
-        }
-        if (open) std::fill(std::begin(styles) + depth + 1, std::end(styles), 0);
+        if (open) std::fill(std::begin(styles), std::end(styles), 0);
         open = false;
-        if (style < kRyListStyleDecimal || style > kRyListStyleUpperRoman) return 0;
-        if (styles[depth] != style)
-        {
-            counters[depth] = 0;
-            styles[depth] = style;
-        }
-        counters[depth] =
-            paragraph.HasListIndex() ? int32_t(paragraph.GetListIndex()) : counters[depth] + 1;
-        open = true;
-        return counters[depth];
+        return 0;
     }
-};
+    if (open) std::fill(std::begin(styles) + depth + 1, std::end(styles), 0);
+    open = false;
+    if (style < kRyListStyleDecimal || style > kRyListStyleUpperRoman) return 0;
+    if (styles[depth] != style)
+    {
+        counters[depth] = 0;
+        styles[depth] = style;
+    }
+    counters[depth] =
+        paragraph.HasListIndex() ? int32_t(paragraph.GetListIndex()) : counters[depth] + 1;
+    open = true;
+    return counters[depth];
+}
 
-// The paragraph's own attributes over the defaults, each where it says it has one.
-void Overlay(RyParagraphStyle &x_base, const RyParagraphStyle &own)
+void RyFieldOverlayParagraphStyle(RyParagraphStyle &x_base, const RyParagraphStyle &own)
 {
     auto a = [&](uint8_t bit) { return (own.present_a & bit) != 0; };
     auto b = [&](uint8_t bit) { return (own.present_b & bit) != 0; };
@@ -92,9 +83,8 @@ void Overlay(RyParagraphStyle &x_base, const RyParagraphStyle &own)
     x_base.present_c |= own.present_c;
 }
 
-// The field's own paragraph settings as the record every paragraph starts from.
-void EffectiveDefaults(const RyField &field, RyParagraphStyle &r_style,
-                       std::vector<uint32_t> &r_alignments)
+void RyFieldEffectiveParagraphStyle(const RyField &field, RyParagraphStyle &r_style,
+                                    std::vector<uint32_t> &r_alignments)
 {
     r_style = {};
     r_style.present_a = 0x1 | 0x4;
@@ -120,17 +110,8 @@ void EffectiveDefaults(const RyField &field, RyParagraphStyle &r_style,
     }
 }
 
-bool SameStyle(const RyBlock &a, const RyBlock &b, uint32_t flags)
+namespace
 {
-    return (flags & kRyFieldExportRunStyles) == 0 || a.SameStyle(b, true);
-}
-
-// The run after the block in the ring whose head is given, null after the last.
-const RyBlock *NextBlock(const RyBlock *head, const RyBlock *block)
-{
-    const RyBlock *next = static_cast<const RyBlock *>(block->Next());
-    return next == head ? nullptr : next;
-}
 
 // The end of the line that holds the index, where lines are laid out; else none.
 uint32_t LineEnd(RyParagraph &paragraph, uint32_t index)
@@ -157,27 +138,11 @@ bool WalkPieces(RyParagraph &paragraph, uint32_t flags, uint32_t start, uint32_t
         RyStringIsNative(text) ? kRyFieldExportNativeText : kRyFieldExportUnicodeText;
     const RyBlock *head = paragraph.GetBlocks();
     const RyBlock *block = head;
+    bool styles = (flags & kRyFieldExportRunStyles) != 0;
     for (uint32_t at = start; at < limit;)
     {
-        // The run that holds the position, past empty ones.
-        while (block != nullptr && (block->GetLength() == 0 || block->GetEnd() <= at))
-            block = NextBlock(head, block);
         uint32_t end = limit;
-        const RyBlock *first = block;
-        if (block != nullptr)
-        {
-            end = block->GetEnd();
-            for (const RyBlock *next = NextBlock(head, block);
-                 next != nullptr && end < limit &&
-                 (next->GetLength() == 0 || SameStyle(*first, *next, flags));
-                 next = NextBlock(head, next))
-            {
-                block = next;
-                end = std::max(end, next->GetEnd());
-            }
-            // A lone last run ends the paragraph however long it says it is.
-            if (NextBlock(head, block) == nullptr) end = std::max(end, limit);
-        }
+        const RyBlock *first = RyFieldNextPiece(head, block, at, limit, styles, end);
         bool at_line_end = false;
         if (lines)
         {
@@ -230,11 +195,11 @@ bool RyFieldExportParagraphs(const RyField *field, uint32_t flags, RyParagraph *
     std::vector<uint32_t> default_alignments;
     if (field != nullptr && (flags & kRyFieldExportEffective) != 0 &&
         (flags & kRyFieldExportParagraphStyles) != 0)
-        EffectiveDefaults(*field, defaults, default_alignments);
+        RyFieldEffectiveParagraphStyle(*field, defaults, default_alignments);
 
     // The items before the range count, and so does one the range starts inside, which has
     // no number of its own in the walk: what follows it is numbered as in the whole text.
-    Numbering numbering;
+    RyFieldListNumbering numbering;
     bool numbers = (flags & kRyFieldExportListNumbers) != 0;
     if (numbers)
         for (RyParagraph *before = first; before != at.paragraph; before = before->GetNext())
@@ -263,7 +228,7 @@ bool RyFieldExportParagraphs(const RyField *field, uint32_t flags, RyParagraph *
                 {
                     RyParagraphStyle own;
                     paragraph->GetParagraphStyle(own);
-                    Overlay(data.paragraph_style, own);
+                    RyFieldOverlayParagraphStyle(data.paragraph_style, own);
                 }
             }
             data.run = nullptr;

@@ -3,12 +3,14 @@
 // form's callback; and every form read back builds a fresh paragraph list the field then takes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "controls/field/block.h"
 #include "controls/field/paragraph.h"
 #include "foundation/values/value.h"
 
-class RyBlock;
 class RyField;
 
 // What a walk reports and fills in.
@@ -48,6 +50,64 @@ struct RyFieldExportData
     bool is_last_paragraph = false;
     int32_t list_number = 0;
 };
+
+// Which list paragraphs count on from which: per depth the numbered style last met and its
+// counter, and whether a numbered list is open. Step answers the paragraph's number, 0 for
+// none, the paragraphs being stepped in order.
+struct RyFieldListNumbering
+{
+    static constexpr uint32_t kDepths = 16;
+    bool open = false;
+    uint32_t styles[kDepths] = {};
+    int32_t counters[kDepths] = {};
+
+    int32_t Step(const RyParagraph &paragraph);
+};
+
+// The paragraph's own attributes over the defaults, each where it says it has one.
+void RyFieldOverlayParagraphStyle(RyParagraphStyle &x_base, const RyParagraphStyle &own);
+// The field's own paragraph settings as the record every paragraph starts from; the tab
+// alignments it points to are held in r_alignments.
+void RyFieldEffectiveParagraphStyle(const RyField &field, RyParagraphStyle &r_style,
+                                    std::vector<uint32_t> &r_alignments);
+
+// The run after the block in the ring whose head is given, null after the last.
+inline const RyBlock *RyFieldNextBlock(const RyBlock *head, const RyBlock *block)
+{
+    const RyBlock *next = static_cast<const RyBlock *>(block->Next());
+    return next == head ? nullptr : next;
+}
+
+// The piece of a paragraph's [at, limit) from x_block on (the paragraph's first run at first,
+// null for none): the run it takes its style from (null for text without runs) and its end.
+// Empty runs are passed over, and runs after the first join the piece while they show alike
+// (with styles) or always (without); a lone last run ends the paragraph however long it says
+// it is. x_block is left at the piece's last run, where the next search starts.
+inline const RyBlock *RyFieldNextPiece(const RyBlock *head, const RyBlock *&x_block, uint32_t at,
+                                       uint32_t limit, bool styles, uint32_t &r_end)
+{
+    const RyBlock *block = x_block;
+    while (block != nullptr && (block->GetLength() == 0 || block->GetEnd() <= at))
+        block = RyFieldNextBlock(head, block);
+    r_end = limit;
+    const RyBlock *first = block;
+    if (block != nullptr)
+    {
+        uint32_t end = block->GetEnd();
+        for (const RyBlock *next = RyFieldNextBlock(head, block);
+             next != nullptr && end < limit &&
+             (next->GetLength() == 0 || !styles || first->SameStyle(*next, true));
+             next = RyFieldNextBlock(head, next))
+        {
+            block = next;
+            end = std::max(end, next->GetEnd());
+        }
+        if (RyFieldNextBlock(head, block) == nullptr) end = std::max(end, limit);
+        r_end = end;
+    }
+    x_block = block;
+    return first;
+}
 
 // A false answer stops the walk.
 using RyFieldExportCallback = bool (*)(void *context, RyFieldExportEvent event,

@@ -1,12 +1,12 @@
 // A styled field's text formats beside their baselines, in the same run: HTML and RTF written
 // beside the plain text of the same field at 100 KiB and 1 MiB of text (and at 1 MiB without
-// the room an earlier export kept), and beside the bare walk that drives both writers; 1 MiB of
-// the field's HTML read back beside libxml2's HTML push parser collecting the same tags and
-// text through SAX callbacks; 1 MiB of the field's RTF read back beside `unrtf --text` of the
-// same file (its time on an empty document subtracted); and the text style set and read on
-// every other word of one paragraph, at ten times the words, in a closed field and in one open
-// on a card (each set marking the paragraph for layout), and apart the one layout the
-// paragraph's height asks for after the sets.
+// the room an earlier export kept), and beside the bare visit of the paragraphs and pieces both
+// writers write; 1 MiB of the field's HTML read back beside libxml2's HTML push parser
+// collecting the same tags and text through SAX callbacks; 1 MiB of the field's RTF read back
+// beside `unrtf --text` of the same file (its time on an empty document subtracted); and the
+// text style set and read on every other word of one paragraph, at ten times the words, in a
+// closed field and in one open on a card (each set marking the paragraph for layout), and apart
+// the one layout the paragraph's height asks for after the sets.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 
@@ -23,6 +23,7 @@
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
 #include "controls/field/exchange/markup_buffer.h"
+#include "controls/field/exchange/paragraph_walk.h"
 #include "controls/field/exchange/rtf.h"
 #include "controls/field/field.h"
 #include "controls/field/field_chunk_properties.h"
@@ -185,25 +186,29 @@ void BM_ExportRtfTextOnce(benchmark::State &state)
 }
 BENCHMARK(BM_ExportRtfTextOnce)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-// The walk both writers are driven by, its pieces only counted: what the styled exports cost
+// The paragraphs and pieces both writers visit, only counted: what the styled exports cost
 // before they write a byte.
-bool CountPiece(void *context, RyFieldExportEvent, const RyFieldExportData &data)
+struct PieceCounter
 {
-    *static_cast<uint64_t *>(context) += data.length;
-    return true;
-}
+    uint64_t characters = 0;
+
+    void BeginParagraph(const RyExchangeParagraph &) {}
+    void Piece(const RyBlock *, RyStringRef, bool, uint32_t, uint32_t length)
+    {
+        characters += length;
+    }
+    void EndParagraph(const RyExchangeParagraph &) {}
+};
 
 void BM_ExportWalkAlone(benchmark::State &state)
 {
     std::unique_ptr<RyField> field = MakeField(ParagraphsFor(state.range(0)));
-    const uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns |
-                           kRyFieldExportParagraphStyles | kRyFieldExportRunStyles;
     for (auto _ : state)
     {
-        uint64_t characters = 0;
-        RyBenchRequire(RyFieldExportParagraphs(field.get(), flags, field->GetCardParagraphs(0), 0,
-                                               kRyFieldExportEnd, CountPiece, &characters));
-        benchmark::DoNotOptimize(characters);
+        PieceCounter counter;
+        RyExchangeWalk(*field, false, false, field->GetCardParagraphs(0), 0, kRyFieldExportEnd,
+                       counter);
+        benchmark::DoNotOptimize(counter.characters);
     }
 }
 BENCHMARK(BM_ExportWalkAlone)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);

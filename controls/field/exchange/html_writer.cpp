@@ -1,6 +1,6 @@
-// The HTML writer over the export walk: lists opened and closed as paragraph depths change,
-// the paragraph's attributes on its "p", and thirteen inline slots ("a" outermost to "font"
-// innermost) kept open across runs while they stay wanted.
+// The HTML writer over the paragraphs and runs of a range: lists opened and closed as paragraph
+// depths change, the paragraph's attributes on its "p", and thirteen inline slots ("a" outermost to
+// "font" innermost) kept open across runs while they stay wanted.
 #include <bit>
 #include <cstring>
 #include <new>
@@ -12,6 +12,7 @@
 #include "controls/field/exchange/html.h"
 #include "controls/field/exchange/html_entities.h"
 #include "controls/field/exchange/markup_buffer.h"
+#include "controls/field/exchange/paragraph_walk.h"
 #include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
@@ -96,19 +97,10 @@ struct InlineState
     bool href = false;
     bool has_color = false;
     bool has_background = false;
-    // Named, so that the record has no padding and its bytes say all it holds.
-    uint8_t unused[3] = {};
 
     bool IsOpen(uint32_t slot) const { return (open & (1u << slot)) != 0; }
     void Open(uint32_t slot) { open |= 1u << slot; }
-    // Every value alike, texts by their strings: what makes two changes write the same.
-    bool operator==(const InlineState &other) const
-    {
-        return std::memcmp(this, &other, sizeof other) == 0;
-    }
 };
-static_assert(sizeof(InlineState) == 3 * sizeof(RyStringRef) + 4 * 4 + 2 + 3 + 3,
-              "an InlineState has no padding");
 
 // The open slots innermost last, a slot and one a half-byte each from the low end up.
 struct SlotStack
@@ -136,9 +128,14 @@ struct SlotStack
 // alike in paragraph after paragraph make the same few changes over and over.
 struct InlineChange
 {
-    InlineState from, to;
-    // None before the change is first made.
-    SlotStack from_slots = {UINT64_MAX, 0};
+    // What was written before, known by the change that wrote it (none before the change is
+    // first made), and the style of the piece's run.
+    uint32_t from_id = 0;
+    SlotStack from_slots;
+    RyExchangeRunKey key;
+    // What was written after, known by this change.
+    uint32_t to_id = 0;
+    InlineState to;
     SlotStack to_slots;
     std::string markup;
     // The change made after this one last time, which is tried first.
@@ -198,9 +195,13 @@ struct Writer
     std::string native;
     std::string reference;
     std::u16string left, right;
-    InlineState wanted;
     std::vector<uint32_t> lists;
     InlineState written;
+    // What is written, known by the change that wrote it: kNothingOpen at a paragraph's
+    // start, where nothing is open.
+    static constexpr uint32_t kNothingOpen = 1;
+    uint32_t written_id = kNothingOpen;
+    uint32_t next_id = kNothingOpen + 1;
     SlotStack open;
     InlineChange changes[kKeptChanges];
     size_t next_change = 0;
@@ -310,12 +311,11 @@ struct Writer
         out.Put(IsBullet(lists.back()) ? "</ul>" : "</ol>");
         lists.pop_back();
     }
-    void BeginParagraph(const RyFieldExportData &data)
+    void BeginParagraph(const RyExchangeParagraph &paragraph)
     {
-        const RyParagraphStyle &style = data.paragraph_style;
+        const RyParagraphStyle &style = *paragraph.style;
         uint32_t list_style = 0, depth = 0;
-        if (data.has_paragraph_style && (style.present_a & 0x2) != 0 &&
-            ((style.packed >> 2) & 0xF) != 0)
+        if (paragraph.has_style && (style.present_a & 0x2) != 0 && ((style.packed >> 2) & 0xF) != 0)
         {
             list_style = (style.packed >> 2) & 0xF;
             depth = ((style.packed >> 6) & 0xF) + 1;
@@ -354,7 +354,7 @@ struct Writer
                     out.Put("<li>\n");
             }
         }
-        if (!effective && !data.has_paragraph_style)
+        if (!effective && !paragraph.has_style)
         {
             out.Put("<p>");
             return;
@@ -415,11 +415,9 @@ struct Writer
         if ((style.switches & kRyParagraphSwitchHidden) != 0) out.Put(" hidden");
         out.Put('>');
     }
-    void Wanted(const RyFieldExportData &data, InlineState &r_wanted) const
+    void Wanted(const RyTextAttributesView &own, InlineState &r_wanted) const
     {
-        if (!effective && !data.has_run_style) return;
-        RyTextAttributesView own;
-        if (data.run != nullptr) data.run->ViewStyleAttributes(own);
+        if (!effective && own.mask == 0) return;
         auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
         bool styled = has(RyTextAttributes::kTextStyle);
         uint16_t style = styled ? own.text_style : effective ? field_style : 0;
@@ -534,32 +532,37 @@ struct Writer
         open.Push(slot);
         written.Open(slot);
     }
-    // Closes and opens the slots from what is written to what is wanted.
-    void ChangeInline()
+    // Closes and opens the slots from what is written to what the run wants.
+    void ChangeInline(const RyBlock *run)
     {
-        SlotStack from_slots = open;
+        RyExchangeRunKey key(run);
         // The change that followed the last one before is tried first, then the others.
         for (size_t i = 0; i < kKeptChanges; i++)
         {
             size_t at = (changes[last_change].following + i) % kKeptChanges;
             const InlineChange &change = changes[at];
-            if (change.from_slots == from_slots && change.from.open == written.open &&
-                change.to.open == wanted.open && change.from == written && change.to == wanted)
+            if (change.from_id == written_id && change.from_slots == open && change.key == key)
             {
                 out.Put(change.markup);
                 open = change.to_slots;
-                written = wanted;
+                written = change.to;
+                written_id = change.to_id;
                 changes[last_change].following = at;
                 last_change = at;
                 return;
             }
         }
+        RyTextAttributesView own;
+        if (run != nullptr) run->ViewStyleAttributes(own);
+        InlineState wanted;
+        Wanted(own, wanted);
         changes[last_change].following = next_change;
         last_change = next_change;
         InlineChange &change = changes[next_change];
         next_change = (next_change + 1) % kKeptChanges;
-        change.from_slots = {UINT64_MAX, 0};
-        change.from = written;
+        change.from_id = 0;
+        SlotStack from_slots = open;
+        uint32_t from_id = written_id;
         size_t mark = out.Size();
         // The slots in order, visiting only the open ones.
         for (uint32_t slots = written.open; slots != 0; slots &= slots - 1)
@@ -575,30 +578,35 @@ struct Writer
         // Every slot still open is wanted with the values it was opened with; every other
         // wanted one was opened just now.
         written = wanted;
+        written_id = next_id++;
         change.to = wanted;
+        change.to_id = written_id;
         change.to_slots = open;
         change.markup.assign(out.View().substr(mark));
+        change.key = key;
         change.from_slots = from_slots;
+        change.from_id = from_id;
     }
-    void Piece(const RyFieldExportData &data)
+    void Piece(const RyBlock *run, RyStringRef text, bool, uint32_t start, uint32_t length)
     {
-        wanted = {};
-        Wanted(data, wanted);
-        ChangeInline();
-        if (data.run != nullptr && data.run->IsImage())
+        ChangeInline(run);
+        bool image = run != nullptr && run->IsImage();
+        if (image)
         {
             out.Put("<img src=\"");
-            EscapedString(data.run->GetImageSource(), true);
+            EscapedString(run->GetImageSource(), true);
             out.Put("\" char=\"");
         }
-        bool image = data.run != nullptr && data.run->IsImage();
-        EscapedText(data.text, data.start, data.length, image);
+        EscapedText(text, start, length, image);
         if (image) out.Put("\">");
     }
-    void EndParagraph(const RyFieldExportData &data)
+    void EndParagraph(const RyExchangeParagraph &paragraph)
     {
         CloseDownTo(kSlotCount);
-        if (!data.is_last_paragraph)
+        // What closed slots held is never compared: a paragraph starts from nothing open.
+        written = {};
+        written_id = kNothingOpen;
+        if (!paragraph.is_last)
         {
             out.Put("</p>\n");
             return;
@@ -613,35 +621,6 @@ struct Writer
             CloseList();
     }
 };
-
-bool Event(void *context, RyFieldExportEvent event, const RyFieldExportData &data)
-{
-    auto &writer = *static_cast<Writer *>(context);
-    try
-    {
-        switch (event)
-        {
-        case kRyFieldExportBeginParagraph:
-            writer.BeginParagraph(data);
-            break;
-        case kRyFieldExportNativeText:
-        case kRyFieldExportUnicodeText:
-            writer.Piece(data);
-            break;
-        case kRyFieldExportEndParagraph:
-            writer.EndParagraph(data);
-            break;
-        case kRyFieldExportLineBreak:
-            break;
-        }
-    }
-    catch (const std::bad_alloc &)
-    {
-        // The export fails whole rather than answering a cut text.
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -667,13 +646,9 @@ bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start,
         }
         if (color.name != nullptr) RyValueRelease(color.name);
     }
-    uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns | kRyFieldExportParagraphStyles |
-                     kRyFieldExportRunStyles;
-    if (effective) flags |= kRyFieldExportEffective;
     try
     {
-        if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer))
-            return false;
+        RyExchangeWalk(field, effective, false, first, start, end, writer);
         r_html = writer.out.Text();
     }
     catch (const std::bad_alloc &)

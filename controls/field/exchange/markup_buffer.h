@@ -21,7 +21,7 @@ class RyMarkupBuffer
     ~RyMarkupBuffer();
 
     // Room for count more bytes at the cursor; throws std::bad_alloc when there is no memory.
-    char *Room(size_t count)
+    [[gnu::always_inline]] char *Room(size_t count)
     {
         if (m_capacity - m_used < count) Grow(count);
         return m_bytes + m_used;
@@ -29,7 +29,7 @@ class RyMarkupBuffer
     // The cursor past bytes written into the room.
     void Advance(size_t count) { m_used += count; }
 
-    void Put(std::string_view text)
+    [[gnu::always_inline]] void Put(std::string_view text)
     {
         size_t count = text.size();
         char *at = Room(count);
@@ -53,7 +53,7 @@ class RyMarkupBuffer
             std::memcpy(at, from, count);
         m_used += count;
     }
-    void Put(char byte)
+    [[gnu::always_inline]] void Put(char byte)
     {
         *Room(1) = byte;
         m_used++;

@@ -511,9 +511,19 @@ struct Reader
         std::string word = instruction.substr(i, word_end - i);
         size_t quote = instruction.find_first_not_of(' ', word_end);
         if (quote == std::string::npos || instruction[quote] != '"') return;
-        size_t close = instruction.find('"', quote + 1);
-        if (close == std::string::npos) return;
-        std::string argument = instruction.substr(quote + 1, close - quote - 1);
+        // The argument ends at the first quote not behind a backslash; a backslash before a
+        // quote or a backslash stands for that character, before anything else for itself.
+        std::string argument;
+        size_t close = quote + 1;
+        for (; close < instruction.size() && instruction[close] != '"'; close++)
+        {
+            char c = instruction[close];
+            if (c == '\\' && close + 1 < instruction.size() &&
+                (instruction[close + 1] == '"' || instruction[close + 1] == '\\'))
+                c = instruction[++close];
+            argument += c;
+        }
+        if (close == instruction.size()) return;
         for (char &c : word)
             c = char(std::toupper(uint8_t(c)));
         State &s = Top();

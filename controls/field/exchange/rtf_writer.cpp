@@ -17,6 +17,7 @@
 
 #include "controls/field/block.h"
 #include "controls/field/exchange/markup_buffer.h"
+#include "controls/field/exchange/paragraph_walk.h"
 #include "controls/field/exchange/rtf.h"
 #include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
@@ -117,36 +118,25 @@ struct CharState
     uint8_t flags = 0;
     bool has_link = false;
     bool has_metadata = false;
-    // Named, so that the record has no padding and its bytes say all it holds.
-    uint8_t unused[5] = {};
 
-    // Every value alike, texts by their strings: what makes two changes write the same.
-    bool operator==(const CharState &other) const
-    {
-        return std::memcmp(this, &other, sizeof other) == 0;
-    }
+    bool operator==(const CharState &) const = default;
 };
-static_assert(sizeof(CharState) == 2 * sizeof(RyStringRef) + 4 * 4 + 3 + 5,
-              "a CharState has no padding");
 
 // The groups a run opens (a link, metadata, a background) over the field's text, outermost
 // first; at most three deep.
 constexpr uint32_t kGroupStates = 4;
 
-bool SameStates(const CharState *a, const CharState *b, uint32_t depth)
-{
-    for (uint32_t i = 0; i <= depth; i++)
-        if (!(a[i] == b[i])) return false;
-    return true;
-}
-
 // A change of groups and character words between two pieces and the markup it wrote: runs
-// styled alike in paragraph after paragraph make the same few changes over and over.
+// styled alike in paragraph after paragraph make the same few changes over and over. The
+// states written before and after are known by number: each change numbers the state it
+// leaves, and a paragraph's end, where no group is open, numbers the character state it
+// leaves by that state, so that paragraph after paragraph starts from the same number.
 struct GroupChange
 {
-    uint32_t from_depth = UINT32_MAX;
-    CharState from[kGroupStates];
-    CharState state;
+    // None before the change is first made.
+    uint32_t from_id = 0;
+    RyExchangeRunKey key;
+    uint32_t to_id = 0;
     uint32_t to_depth = 0;
     CharState to[kGroupStates];
     std::string markup;
@@ -196,33 +186,49 @@ bool IsPlainBlock(const char *bytes)
     return (halves[0] & halves[1]) == ~uint64_t(0);
 }
 
+// Which bytes go out as themselves: printable ASCII and 127, but for a backslash or brace.
+struct PlainBytes
+{
+    bool plain[256] = {};
+
+    constexpr PlainBytes()
+    {
+        for (int byte = 32; byte <= 127; byte++)
+            plain[byte] = byte != '\\' && byte != '{' && byte != '}';
+    }
+};
+constexpr PlainBytes kPlainBytes;
+
 void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
 {
     static const char kHex[] = "0123456789ABCDEF";
+    // The most a byte becomes is "\line ".
+    char *const room = x_out.Room(count * 6);
+    char *at = room;
     for (size_t i = 0; i < count;)
     {
-        // A stretch that needs no escape goes out whole, found sixteen bytes at a time.
-        size_t plain = i;
-        while (plain + 16 <= count && IsPlainBlock(bytes + plain))
-            plain += 16;
-        while (plain < count && uint8_t(bytes[plain]) >= 32 && uint8_t(bytes[plain]) <= 127 &&
-               bytes[plain] != '\\' && bytes[plain] != '{' && bytes[plain] != '}')
-            plain++;
-        if (plain != i)
+        // A stretch that needs no escape is copied, found sixteen bytes at a time.
+        while (i + 16 <= count && IsPlainBlock(bytes + i))
         {
-            x_out.Put(std::string_view(bytes + i, plain - i));
-            i = plain;
-            continue;
+            std::memcpy(at, bytes + i, 16);
+            at += 16;
+            i += 16;
         }
+        while (i < count && kPlainBytes.plain[uint8_t(bytes[i])])
+            *at++ = bytes[i++];
+        if (i == count) break;
         uint8_t byte = uint8_t(bytes[i++]);
         if (byte == 11)
-            x_out.Put("\\line ");
-        else
         {
-            const char escape[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0xF]};
-            x_out.Put(std::string_view(escape, sizeof escape));
+            std::memcpy(at, "\\line ", 6);
+            at += 6;
+            continue;
         }
+        const char escape[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 0xF]};
+        std::memcpy(at, escape, sizeof escape);
+        at += sizeof escape;
     }
+    x_out.Advance(size_t(at - room));
 }
 
 // A control word with its number and the space that ends it.
@@ -274,6 +280,17 @@ struct Writer
     GroupChange changes[kKeptChanges];
     size_t next_change = 0;
     size_t last_change = kKeptChanges - 1;
+    // The number of the state written (1 before anything is), and the next one given.
+    uint32_t written_id = 1;
+    uint32_t next_id = 2;
+    // The character states paragraphs ended in, with their numbers, the oldest replaced.
+    struct EndState
+    {
+        CharState state;
+        uint32_t id = 0;
+    } end_states[kKeptChanges];
+    size_t next_end_state = 0;
+    size_t last_end_state = 0;
     uint32_t paragraphs = 0;
     // Collecting alone, writing alone with the tables whole, or both.
     enum Mode
@@ -344,10 +361,10 @@ struct Writer
     }
 
     // The effective style of a piece; with add, its font and colours join the tables.
-    CharState ComputeState(const RyFieldExportData &data, bool add)
+    CharState ComputeState(const RyBlock *run, bool add)
     {
         RyTextAttributesView own;
-        if (data.run != nullptr) data.run->ViewStyleAttributes(own);
+        if (run != nullptr) run->ViewStyleAttributes(own);
         auto has = [&](uint32_t bit) { return (own.mask & bit) != 0; };
         uint16_t style = has(RyTextAttributes::kTextStyle) ? own.text_style : field_style;
         CharState state;
@@ -394,14 +411,8 @@ struct Writer
         return state;
     }
 
-    // A font name, link or metadata as native characters through the native escaping, so
-    // that braces and backslashes in it cannot end its group; what the code page lacks is a
-    // "?".
-    void WriteEscaped(RyStringRef string)
-    {
-        GetUnits(string, units);
-        WriteEscaped(out, units);
-    }
+    // A font name as native characters through the native escaping, so that braces and
+    // backslashes in it cannot end its group; what the code page lacks is a "?".
     void WriteEscaped(RyMarkupBuffer &x_out, const std::u16string &x_units)
     {
         bytes.clear();
@@ -409,26 +420,36 @@ struct Writer
             if (!Converts(unit, bytes)) bytes += '?';
         WriteNative(x_out, bytes.data(), bytes.size());
     }
-
-    static void ListStyle(const RyFieldExportData &data, uint32_t &r_style, uint32_t &r_level)
+    // A link or metadata as the quoted argument of a field instruction, which ends at the
+    // first quote not behind a backslash: quotes and backslashes in it go behind one.
+    void WriteArgument(RyStringRef string)
     {
-        const RyParagraphStyle &style = data.paragraph_style;
+        GetUnits(string, units);
+        bytes.clear();
+        for (char16_t unit : units)
+        {
+            if (unit == '"' || unit == '\\') bytes += '\\';
+            if (!Converts(unit, bytes)) bytes += '?';
+        }
+        WriteNative(out, bytes.data(), bytes.size());
+    }
+
+    static void ListStyle(const RyParagraphStyle &style, uint32_t &r_style, uint32_t &r_level)
+    {
         r_style = (style.packed >> 2) & 0xF;
         r_level = std::min<uint32_t>((style.packed >> 6) & 0xF, 8);
     }
-    uint32_t BorderColor(const RyFieldExportData &data) const
+    uint32_t BorderColor(const RyParagraphStyle &style) const
     {
-        return (data.paragraph_style.present_b & 0x40) != 0 ? data.paragraph_style.border_color
-                                                            : field_border_color;
+        return (style.present_b & 0x40) != 0 ? style.border_color : field_border_color;
     }
 
-    void CollectParagraph(const RyFieldExportData &data)
+    void CollectParagraph(const RyParagraphStyle &paragraph)
     {
-        AddColor(BorderColor(data));
-        if ((data.paragraph_style.present_b & 0x2) != 0)
-            AddColor(data.paragraph_style.background_color);
+        AddColor(BorderColor(paragraph));
+        if ((paragraph.present_b & 0x2) != 0) AddColor(paragraph.background_color);
         uint32_t style, level;
-        ListStyle(data, style, level);
+        ListStyle(paragraph, style, level);
         if (style == kRyListStyleSkip)
         {
         }
@@ -449,7 +470,7 @@ struct Writer
     }
 
     // The style of text without runs of its own, numbered from the tables as they stand.
-    CharState DefaultState() { return ComputeState(RyFieldExportData(), false); }
+    CharState DefaultState() { return ComputeState(nullptr, false); }
     static bool SameNumbers(const CharState &a, const CharState &b)
     {
         return a.font == b.font && a.color == b.color && a.background == b.background;
@@ -518,11 +539,11 @@ struct Writer
         x_out.Put("}\n");
     }
 
-    void BeginParagraph(const RyFieldExportData &data)
+    void WriteParagraphStart(const RyExchangeParagraph &paragraph)
     {
-        if (!data.is_first_paragraph) out.Put("\\par ");
+        if (!paragraph.is_first) out.Put("\\par ");
         out.Put("\\pard ");
-        const RyParagraphStyle &style = data.paragraph_style;
+        const RyParagraphStyle &style = *paragraph.style;
         auto color_number = [&](uint32_t rgb)
         {
             for (size_t i = 0; i < colors.size(); i++)
@@ -536,11 +557,11 @@ struct Writer
             out.Put("\\box\\brdrw");
             out.PutNumber(style.border_width * 20);
             out.Put("\\brdrcf");
-            out.PutNumber(color_number(BorderColor(data)));
+            out.PutNumber(color_number(BorderColor(style)));
             WriteWord(out, "\\brdsp", style.padding * 20);
         }
         uint32_t list_style, level;
-        ListStyle(data, list_style, level);
+        ListStyle(style, list_style, level);
         int64_t first = style.first_indent, left_indent = style.left_indent;
         if (list_style != 0 && (style.present_b & 0x8) != 0)
         {
@@ -584,7 +605,7 @@ struct Writer
             else
             {
                 out.Put(' ');
-                out.Put(RyListLabelText(list_style, uint32_t(data.list_number)));
+                out.Put(RyListLabelText(list_style, uint32_t(paragraph.list_number)));
                 out.Put("\\tab}");
             }
         }
@@ -614,31 +635,33 @@ struct Writer
 
     // Closes and opens groups and writes the character words from the written state to the
     // piece's.
-    void ChangeGroups(const CharState &state)
+    void ChangeGroups(const RyBlock *run)
     {
+        RyExchangeRunKey key(run);
         // The change that followed the last one before is tried first, then the others.
         for (size_t i = 0; i < kKeptChanges; i++)
         {
             size_t at = (changes[last_change].following + i) % kKeptChanges;
             const GroupChange &change = changes[at];
-            if (change.from_depth == depth && change.state == state &&
-                SameStates(change.from, stack, depth))
+            if (change.from_id == written_id && change.key == key)
             {
                 out.Put(change.markup);
                 depth = change.to_depth;
                 std::copy(change.to, change.to + depth + 1, stack);
+                written_id = change.to_id;
                 changes[last_change].following = at;
                 last_change = at;
                 return;
             }
         }
+        // A run style met again has its fonts and colours in the tables already.
+        CharState state = ComputeState(run, mode == kBoth);
         changes[last_change].following = next_change;
         last_change = next_change;
         GroupChange &change = changes[next_change];
         next_change = (next_change + 1) % kKeptChanges;
-        change.from_depth = UINT32_MAX;
-        std::copy(stack, stack + depth + 1, change.from);
-        uint32_t from_depth = depth;
+        change.from_id = 0;
+        uint32_t from_id = written_id;
         size_t mark = out.Size();
         if (!SameLink(state, stack[depth]) || !SameMetadata(state, stack[depth]) ||
             state.background != stack[depth].background)
@@ -648,7 +671,7 @@ struct Writer
             out.Put("{\\field{\\*\\fldinst ");
             out.Put((state.flags & kLink) != 0 ? "HYPERLINK" : "VNANCHOR");
             out.Put(" \"");
-            WriteEscaped(state.link);
+            WriteArgument(state.link);
             out.Put("\"}{\\fldrslt ");
             CharState top = stack[depth];
             top.has_link = true;
@@ -658,7 +681,7 @@ struct Writer
         if (state.has_metadata && !SameMetadata(state, stack[depth]))
         {
             out.Put("{\\field{\\*\\fldinst VNMETADATA \"");
-            WriteEscaped(state.metadata);
+            WriteArgument(state.metadata);
             out.Put("\"}{\\fldrslt ");
             CharState top = stack[depth];
             top.has_metadata = true;
@@ -672,93 +695,104 @@ struct Writer
         }
         WriteCharFormat(out, stack[depth], state);
         stack[depth] = state;
-        change.state = state;
         change.to_depth = depth;
         std::copy(stack, stack + depth + 1, change.to);
         change.markup.assign(out.View().substr(mark));
-        change.from_depth = from_depth;
+        change.key = key;
+        change.to_id = written_id = next_id++;
+        change.from_id = from_id;
     }
 
-    void Piece(const RyFieldExportData &data, bool unicode)
+    // The walk's visits while writing.
+    void BeginParagraph(const RyExchangeParagraph &paragraph)
     {
-        ChangeGroups(ComputeState(data, mode == kBoth));
-        chars.Find(data.text);
+        if (mode == kBoth) CollectParagraph(*paragraph.style);
+        WriteParagraphStart(paragraph);
+    }
+    void EndParagraph(const RyExchangeParagraph &paragraph)
+    {
+        CloseGroups();
+        // The state the last paragraph ended in is tried first.
+        for (size_t i = 0; i < kKeptChanges; i++)
+        {
+            const EndState &known = end_states[(last_end_state + i) % kKeptChanges];
+            if (known.id != 0 && known.state == stack[0])
+            {
+                last_end_state = (last_end_state + i) % kKeptChanges;
+                written_id = known.id;
+                if (!paragraph.is_last) out.Put('\n');
+                return;
+            }
+        }
+        written_id = next_id++;
+        last_end_state = next_end_state;
+        end_states[next_end_state] = {stack[0], written_id};
+        next_end_state = (next_end_state + 1) % kKeptChanges;
+        if (!paragraph.is_last) out.Put('\n');
+    }
+    void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
+    {
+        ChangeGroups(run);
+        chars.Find(text);
         if (!unicode && chars.Native() != nullptr)
-            return WriteNative(out, chars.Native() + data.start,
-                               chars.Count(data.start, data.length));
+            return WriteNative(out, chars.Native() + start, chars.Count(start, length));
         if (!unicode)
         {
-            bytes.resize(data.length);
-            bytes.resize(
-                RyStringGetNativeChars(data.text, {data.start, data.length}, bytes.data()));
+            bytes.resize(length);
+            bytes.resize(RyStringGetNativeChars(text, {start, length}, bytes.data()));
             WriteNative(out, bytes.data(), bytes.size());
             return;
         }
-        units.resize(data.length);
-        units.resize(RyStringGetChars(data.text, {data.start, data.length}, units.data()));
-        for (uint32_t at = 0; at < units.size();)
+        // The units where the text keeps them, else a copy.
+        const char16_t *from = chars.Units();
+        uint32_t count = chars.Count(start, length);
+        if (from != nullptr)
+            from += start;
+        else
+        {
+            units.resize(length);
+            units.resize(RyStringGetChars(text, {start, length}, units.data()));
+            from = units.data();
+            count = uint32_t(units.size());
+        }
+        for (uint32_t at = 0; at < count;)
         {
             chunk.clear();
             uint32_t consumed = 0;
-            if (RyUnicodeToNativeChunk(units.data() + at, uint32_t(units.size() - at), chunk,
-                                       consumed))
+            if (RyUnicodeToNativeChunk(from + at, count - at, chunk, consumed))
                 WriteNative(out, chunk.data(), chunk.size());
             else
                 for (uint32_t i = 0; i < consumed; i++)
                 {
                     // The number of \u is a signed 16-bit one: units above 32767 wrap.
                     out.Put("\\u");
-                    out.PutNumber(int16_t(units[at + i]));
+                    out.PutNumber(int16_t(from[at + i]));
                     out.Put('?');
                 }
             at += consumed;
         }
     }
-
-    void Collect(RyFieldExportEvent event, const RyFieldExportData &data)
-    {
-        if (event == kRyFieldExportBeginParagraph) CollectParagraph(data);
-        if (event == kRyFieldExportNativeText || event == kRyFieldExportUnicodeText)
-            (void)ComputeState(data, true);
-    }
-    void Write(RyFieldExportEvent event, const RyFieldExportData &data)
-    {
-        switch (event)
-        {
-        case kRyFieldExportBeginParagraph:
-            if (mode == kBoth) CollectParagraph(data);
-            BeginParagraph(data);
-            break;
-        case kRyFieldExportNativeText:
-        case kRyFieldExportUnicodeText:
-            Piece(data, event == kRyFieldExportUnicodeText);
-            break;
-        case kRyFieldExportEndParagraph:
-            CloseGroups();
-            if (!data.is_last_paragraph) out.Put('\n');
-            break;
-        case kRyFieldExportLineBreak:
-            break;
-        }
-    }
 };
 
-bool Event(void *context, RyFieldExportEvent event, const RyFieldExportData &data)
+// The first of two walks: the tables alone.
+struct Collector
 {
-    auto &writer = *static_cast<Writer *>(context);
-    try
+    Writer &writer;
+
+    void BeginParagraph(const RyExchangeParagraph &paragraph)
     {
-        if (writer.mode == Writer::kCollect)
-            writer.Collect(event, data);
-        else
-            writer.Write(event, data);
+        writer.CollectParagraph(*paragraph.style);
     }
-    catch (const std::bad_alloc &)
+    void Piece(const RyBlock *run, RyStringRef, bool, uint32_t, uint32_t)
     {
-        return false;
+        (void)writer.ComputeState(run, true);
     }
-    return true;
-}
+    void EndParagraph(const RyExchangeParagraph &) {}
+};
+
+// A walk that visits nothing still writes one empty paragraph, in the field's colours.
+const RyParagraphStyle kNoParagraphStyle;
+const RyExchangeParagraph kEmptyParagraph = {nullptr, &kNoParagraphStyle, false, true, true, 0};
 
 uint32_t EffectiveColor(RyField &field, uint32_t property, bool &r_has)
 {
@@ -790,22 +824,16 @@ bool ExportInTwoWalks(const RyField &field, RyParagraph *first, uint32_t start, 
 {
     Writer writer;
     TakeFieldStyle(field, writer);
-    uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns | kRyFieldExportParagraphStyles |
-                     kRyFieldExportRunStyles | kRyFieldExportEffective;
     writer.mode = Writer::kCollect;
-    if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer)) return false;
+    Collector collector{writer};
+    RyExchangeWalk(field, true, false, first, start, end, collector);
     writer.StoreSignature();
-    RyFieldExportData empty;
-    empty.is_first_paragraph = true;
-    empty.is_last_paragraph = true;
-    if (writer.list_ids.empty()) writer.CollectParagraph(empty);
+    if (writer.list_ids.empty()) writer.CollectParagraph(kNoParagraphStyle);
     writer.mode = Writer::kWrite;
     writer.default_state = writer.DefaultState();
     writer.WriteHeader(writer.out);
-    if (!RyFieldExportParagraphs(&field, flags | kRyFieldExportListNumbers, first, start, end,
-                                 Event, &writer))
-        return false;
-    if (writer.paragraphs == 0) writer.BeginParagraph(empty);
+    RyExchangeWalk(field, true, true, first, start, end, writer);
+    if (writer.paragraphs == 0) writer.WriteParagraphStart(kEmptyParagraph);
     writer.out.Put("\n}");
     r_rtf = writer.out.Text();
     return true;
@@ -818,20 +846,13 @@ bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, 
 {
     Writer writer;
     TakeFieldStyle(field, writer);
-    uint32_t flags = kRyFieldExportParagraphs | kRyFieldExportRuns | kRyFieldExportParagraphStyles |
-                     kRyFieldExportRunStyles | kRyFieldExportEffective | kRyFieldExportListNumbers;
     try
     {
-        if (!RyFieldExportParagraphs(&field, flags, first, start, end, Event, &writer))
-            return false;
-        // A walk that visits nothing still writes one empty paragraph, in the field's colours.
-        RyFieldExportData empty;
-        empty.is_first_paragraph = true;
-        empty.is_last_paragraph = true;
+        RyExchangeWalk(field, true, true, first, start, end, writer);
         if (writer.paragraphs == 0)
         {
-            writer.CollectParagraph(empty);
-            writer.BeginParagraph(empty);
+            writer.CollectParagraph(kNoParagraphStyle);
+            writer.WriteParagraphStart(kEmptyParagraph);
         }
         writer.StoreSignature();
         CharState whole = writer.DefaultState();

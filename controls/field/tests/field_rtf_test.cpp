@@ -440,6 +440,36 @@ TEST_F(FieldRtfImport, TheWritersOutputComesBackTheSame)
     EXPECT_EQ(Rtf(), before);
 }
 
+TEST_F(FieldRtfImport, QuotesAndBackslashesInLinksAndMetadataComeBack)
+{
+    struct Case
+    {
+        const char *label;
+        const char *link;
+        const char *metadata;
+    };
+    const Case cases[] = {
+        {"quotes in both", "say \"hi\"", "a\"b"},
+        {"a backslash before a quote and at the end", "C:\\dir\\\"x\\", "end\\"},
+        {"two backslashes and a quote alone", "\\\\server", "\""},
+    };
+    for (const Case &c : cases)
+    {
+        SetText("ab");
+        RyBlock *run = Run(0, 1);
+        ASSERT_TRUE(run->SetLinkText(MakeString(c.link)));
+        ASSERT_TRUE(run->SetFont(nullptr, 0, 0x55 | kRyTextStyleLink));
+        ASSERT_TRUE(run->SetMetadata(MakeString(c.metadata)));
+        std::string before = Rtf();
+        EXPECT_EQ(Import(before), "ab") << c.label;
+        RyTextAttributes attributes;
+        Paragraph(0)->EnsureBlocks()->GetStyleAttributes(attributes);
+        EXPECT_EQ(Text(attributes.link_text), c.link) << c.label;
+        EXPECT_EQ(Text(attributes.metadata), c.metadata) << c.label;
+        EXPECT_EQ(Rtf(), before) << c.label;
+    }
+}
+
 TEST_F(FieldRtfImport, SettingTheRow)
 {
     SetText("x");

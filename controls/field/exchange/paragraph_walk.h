@@ -1,0 +1,106 @@
+// The paragraphs of a range and the pieces of equally styled text in them, as the HTML and RTF
+// writers visit them: a loop over the paragraphs and their runs that calls the writer's own
+// members, which the compiler puts in place, rather than a callback per piece through the
+// general export walk. It visits what that walk reports with paragraph styles and run styles.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "controls/field/block.h"
+#include "controls/field/field_export.h"
+#include "controls/field/field_offsets.h"
+#include "controls/field/paragraph.h"
+#include "foundation/strings/strings.h"
+
+class RyField;
+
+// A paragraph as the writer's BeginParagraph and EndParagraph see it.
+struct RyExchangeParagraph
+{
+    RyParagraph *paragraph = nullptr;
+    // Its attributes over the defaults (the field's in the effective form, else none), or the
+    // defaults alone when it has no attributes of its own.
+    const RyParagraphStyle *style = nullptr;
+    bool has_style = false;
+    bool is_first = false;
+    bool is_last = false;
+    // Its number in its list, with numbers; 0 for none or when the range starts inside it.
+    int32_t list_number = 0;
+};
+
+// Visits [start, end) of the list whose head is first: x_writer.BeginParagraph(paragraph),
+// x_writer.Piece(run, text, unicode, start, length) for each piece (run null for text without
+// runs) and x_writer.EndParagraph(paragraph). A range that is empty inside a paragraph without
+// attributes visits nothing.
+template <typename Writer>
+void RyExchangeWalk(const RyField &field, bool effective, bool numbers, RyParagraph *first,
+                    uint32_t start, uint32_t end, Writer &x_writer)
+{
+    if (first == nullptr) return;
+    RyFieldLocated at = RyFieldLocate(first, start);
+    uint64_t remaining = end > at.start ? uint64_t(end) - at.start : 0;
+    uint32_t index = at.index;
+    if (remaining < index) remaining = index;
+
+    RyParagraphStyle defaults;
+    std::vector<uint32_t> default_alignments;
+    if (effective) RyFieldEffectiveParagraphStyle(field, defaults, default_alignments);
+
+    // The items before the range count, and so does one the range starts inside.
+    RyFieldListNumbering numbering;
+    if (numbers)
+        for (RyParagraph *before = first; before != at.paragraph; before = before->GetNext())
+            (void)numbering.Step(*before);
+
+    if (remaining == index && !at.paragraph->HasAttributes()) return;
+
+    RyParagraphStyle own, overlaid;
+    RyExchangeParagraph visit;
+    visit.is_first = true;
+    for (RyParagraph *paragraph = at.paragraph;;)
+    {
+        uint32_t length = paragraph->GetLength();
+        visit.paragraph = paragraph;
+        visit.is_last = remaining <= length || paragraph->GetNext() == first;
+        if (numbers)
+        {
+            int32_t number = numbering.Step(*paragraph);
+            visit.list_number = index == 0 ? number : 0;
+        }
+        visit.has_style = paragraph->HasAttributes();
+        visit.style = &defaults;
+        if (visit.has_style)
+        {
+            overlaid = defaults;
+            paragraph->GetParagraphStyle(own);
+            RyFieldOverlayParagraphStyle(overlaid, own);
+            visit.style = &overlaid;
+        }
+        x_writer.BeginParagraph(visit);
+        uint32_t limit = uint32_t(std::min<uint64_t>(remaining, length));
+        if (length != 0)
+        {
+            RyStringRef text = paragraph->GetText();
+            bool unicode = !RyStringIsNative(text);
+            const RyBlock *head = paragraph->GetBlocks();
+            const RyBlock *block = head;
+            for (uint32_t piece = index; piece < limit;)
+            {
+                uint32_t piece_end = limit;
+                const RyBlock *run = RyFieldNextPiece(head, block, piece, limit, true, piece_end);
+                piece_end = std::min(piece_end, limit);
+                x_writer.Piece(run, text, unicode, piece, piece_end - piece);
+                piece = piece_end;
+                block = run;
+            }
+        }
+        x_writer.EndParagraph(visit);
+        if (visit.is_last) return;
+        remaining -= uint64_t(length) + 1;
+        index = 0;
+        visit.is_first = false;
+        paragraph = paragraph->GetNext();
+    }
+}
