@@ -4,6 +4,7 @@
 // one could only have seen the change if it looked again.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
