@@ -1,7 +1,10 @@
 // Host and port texts, and host-name lookups on worker threads. A lookup's record is shared by
 // the worker and the main thread: the worker fills in the answer and posts the completion; the
 // completion, on the main thread, calls back and frees a background record, or marks a blocking
-// one done for the caller that waits for it in the engine's wait.
+// one done for the caller that waits for it in the engine's wait. Starting a thread costs more
+// than a lookup the machine's own files answer, so the worker of the last lookup stays for the
+// next one; a lookup that comes while it is busy gets a thread of its own, so a slow lookup
+// never holds up another. An address literal needs no worker: it is answered in place.
 #include "exec/network/names.h"
 
 #include <atomic>
@@ -18,6 +21,8 @@
 #include "objects/network/socket.h"
 #include "objects/object/object.h"
 #include "platform/host/host_process.h"
+#include "platform/host/host_sockets.h"
+#include "platform/host/host_sync.h"
 #include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 
@@ -79,10 +84,41 @@ void Complete(void *context, bool cancelled)
     delete lookup;
 }
 
-void RunWorker(void *context)
+// The worker that waits for the next lookup: made on the main thread at the first lookup, and
+// never freed, since a worker may wait on it until the process ends.
+struct Resident
 {
-    auto *lookup = static_cast<Lookup *>(context);
-    Work(*lookup);
+    HostMutex *mutex = nullptr;
+    HostSemaphore *wake = nullptr;
+    // Whether a worker waits on the semaphore, and the lookup it is handed.
+    bool idle = false;
+    Lookup *next = nullptr;
+};
+
+std::atomic<Resident *> s_resident{nullptr};
+
+Resident *GetResident()
+{
+    if (Resident *resident = s_resident.load()) return resident;
+    auto *resident = new (std::nothrow) Resident;
+    if (resident == nullptr) return nullptr;
+    if (!HostMutexCreate(resident->mutex))
+    {
+        delete resident;
+        return nullptr;
+    }
+    if (!HostSemaphoreCreate(resident->wake))
+    {
+        HostMutexDestroy(resident->mutex);
+        delete resident;
+        return nullptr;
+    }
+    s_resident = resident;
+    return resident;
+}
+
+void Finish(Lookup *lookup)
+{
     if (RyNotificationQueue::Post(Complete, lookup, false, false)) return;
     // The engine is going down: nobody will run the completion.
     if (lookup->blocking)
@@ -91,13 +127,70 @@ void RunWorker(void *context)
         delete lookup;
 }
 
+// The next lookup handed to the worker once it has finished its own, or null when another
+// worker waits already and this one ends.
+Lookup *AwaitNext(Resident &resident)
+{
+    HostMutexLock(resident.mutex);
+    if (resident.idle)
+    {
+        HostMutexUnlock(resident.mutex);
+        return nullptr;
+    }
+    resident.idle = true;
+    HostMutexUnlock(resident.mutex);
+    HostSemaphoreWait(resident.wake);
+    HostMutexLock(resident.mutex);
+    Lookup *next = resident.next;
+    resident.next = nullptr;
+    HostMutexUnlock(resident.mutex);
+    return next;
+}
+
+void RunWorker(void *context)
+{
+    // The resident was made before the first worker started.
+    Resident *resident = s_resident;
+    for (auto *lookup = static_cast<Lookup *>(context); lookup != nullptr;)
+    {
+        Work(*lookup);
+        Finish(lookup);
+        lookup = resident != nullptr ? AwaitNext(*resident) : nullptr;
+    }
+}
+
+// Hands the lookup to the worker waiting for one; false when none waits.
+bool HandToResident(Lookup *lookup)
+{
+    Resident *resident = GetResident();
+    if (resident == nullptr) return false;
+    HostMutexLock(resident->mutex);
+    bool idle = resident->idle;
+    if (idle)
+    {
+        resident->idle = false;
+        resident->next = lookup;
+    }
+    HostMutexUnlock(resident->mutex);
+    if (idle) HostSemaphorePost(resident->wake);
+    return idle;
+}
+
+bool IsAddressLiteral(const std::string &host)
+{
+    HostSocketAddress address;
+    return host.find('\0') == std::string::npos && HostSocketAddressFromText(host.c_str(), address);
+}
+
 // Runs the lookup on a worker. A background record belongs to its completion from then on; a
 // blocking one is waited for here and stays the caller's. Without a notification queue (an
 // engine not started) there is no one to post to, so the lookup runs in place. False when no
 // worker could start (a background record is then freed).
 bool Start(Lookup *lookup)
 {
-    if (RyNotificationQueueGetWakeEvent() == nullptr)
+    // The resolver answers a literal without asking anyone, as fast as a worker could start.
+    bool in_place = lookup->blocking && !lookup->reverse && IsAddressLiteral(lookup->host);
+    if (in_place || RyNotificationQueueGetWakeEvent() == nullptr)
     {
         Work(*lookup);
         if (lookup->blocking) return true;
@@ -106,7 +199,7 @@ bool Start(Lookup *lookup)
         return true;
     }
     bool blocking = lookup->blocking;
-    if (!HostThreadStartDetached(RunWorker, lookup))
+    if (!HandToResident(lookup) && !HostThreadStartDetached(RunWorker, lookup))
     {
         if (!blocking) delete lookup;
         return false;

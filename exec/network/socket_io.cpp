@@ -207,8 +207,10 @@ void FailOverfull(RySocket &socket)
     socket.CloseAndNotify();
 }
 
+// A blocking call's wait for its socket: what the call changed before it is polled afresh.
 bool Aborted(double duration)
 {
+    RySocketsNoteChange();
     return RyScreenContextGet().Wait(duration, false, true);
 }
 
@@ -485,6 +487,7 @@ void RySocket::ProcessReadQueue()
 void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *separator,
                     RyNameRef read_message, RyDataRef &r_bytes, bool &r_delivered)
 {
+    RySocketsChanging changing;
     r_delivered = false;
     RyObject *reader = context.GetObject();
     if (datagram)
@@ -569,6 +572,7 @@ void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *s
 void RySocketWrite(RyExecContext &context, std::string_view data, RySocket &socket,
                    RyObject *writer, RyNameRef message)
 {
+    RySocketsChanging changing;
     RyObjectHandle *target = writer != nullptr ? writer->GetHandle() : nullptr;
     if (socket.datagram)
     {
@@ -749,6 +753,7 @@ void RySocket::HandleAccept()
 
 void RySocket::Close()
 {
+    RySocketsChanging changing;
     for (RySocketReadRequest *request : read_queue)
         delete request;
     read_queue.clear();

@@ -125,6 +125,7 @@ RySocket *RySocketOpen(RyExecContext &context, RyNameRef name, RyNameRef local_a
 
 void RySocketResolveDone(RySocket *socket, bool success)
 {
+    RySocketsChanging changing;
     if (socket->closing)
     {
         socket->resolve_state = kRySocketClosedWhileResolving;

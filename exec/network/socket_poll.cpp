@@ -2,7 +2,10 @@
 // handlers run for what the poll found. Reads queued with a message are served first, and a
 // message posted since the last poll makes the wait not sleep, so its receiver runs at once.
 // Each poll entry keeps the socket it was made for, so that a ready descriptor finds its socket
-// without a search of the table.
+// without a search of the table. The entries are kept from wait to wait and made again only
+// after the sockets changed (the socket records count each change): a wait over idle sockets
+// touches none of their records, which the kernel's poll of a thousand descriptors would have
+// pushed out of the caches.
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +25,10 @@ struct Polled
     uint32_t row;
 };
 std::vector<Polled> s_polled;
+// The sockets' entries of the last fill, and the change count they were made at.
+std::vector<HostPollEntry> s_kept;
+uint64_t s_kept_at = 0;
+bool s_kept_valid = false;
 
 std::string ErrorText(int descriptor)
 {
@@ -31,7 +38,7 @@ std::string ErrorText(int descriptor)
 }
 
 // One pass over the table. A socket that goes without an entry costs only this look.
-bool FillPoll(std::vector<HostPollEntry> &x_entries)
+bool MakeEntries(std::vector<HostPollEntry> &x_entries)
 {
     size_t first = x_entries.size();
     x_entries.reserve(first + RyOpenSocketCount);
@@ -76,6 +83,23 @@ bool FillPoll(std::vector<HostPollEntry> &x_entries)
         s_polled.push_back({&socket, i});
         i++;
     }
+    return activity;
+}
+
+// Every message a socket posts and every read it queues comes with a change, so entries kept
+// since the last change have no activity to answer.
+bool FillPoll(std::vector<HostPollEntry> &x_entries)
+{
+    if (s_kept_valid && s_kept_at == RySocketsGetChangeCount())
+    {
+        x_entries.insert(x_entries.end(), s_kept.begin(), s_kept.end());
+        return false;
+    }
+    size_t first = x_entries.size();
+    bool activity = MakeEntries(x_entries);
+    s_kept.assign(x_entries.begin() + std::ptrdiff_t(first), x_entries.end());
+    s_kept_at = RySocketsGetChangeCount();
+    s_kept_valid = true;
     return activity;
 }
 
@@ -126,6 +150,8 @@ void HandlePoll(const HostPollEntry *entries, uint32_t count)
         const HostPollEntry &entry = entries[i];
         RySocket *socket = Find(polled, i, entry.descriptor);
         if (socket == nullptr) continue;
+        // What the handlers change is polled afresh, even by a wait inside one of them.
+        RySocketsNoteChange();
         if (entry.failed && !socket->busy && !entry.readable && !entry.writable)
         {
             socket->error_text = ErrorText(socket->descriptor);
@@ -150,8 +176,10 @@ void HandlePoll(const HostPollEntry *entries, uint32_t count)
         if (socket != nullptr && connecting && entry.writable && !entry.readable)
             socket->HandleRead();
     }
-    // The next fill clears it and reuses its room.
+    // The next fill makes the entries again and reuses the list's room. A wait inside a handler
+    // made its own entries, which no longer match the list.
     s_polled.swap(polled);
+    s_kept_valid = false;
 }
 
 } // namespace

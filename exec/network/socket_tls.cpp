@@ -508,6 +508,7 @@ int64_t RySocketTlsWrite(RySocket &socket, const char *bytes, uint32_t length, i
 void RySocket::MakeSecure(bool verify_peer, RyNameRef host)
 {
     if (secure) return;
+    RySocketsNoteChange();
     tls_flags |= kTlsClientPending;
     secure = true;
     verify = verify_peer;

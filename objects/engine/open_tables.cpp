@@ -108,6 +108,7 @@ bool RyAddOpenSocket(RySocket *socket)
 {
     if (!Reserve(RyOpenSockets, RyOpenSocketCount, s_socket_capacity)) return false;
     RyOpenSockets[RyOpenSocketCount++] = socket;
+    RySocketsNoteChange();
     return true;
 }
 

@@ -10,6 +10,23 @@
 #include "platform/host/host_sockets.h"
 #include "platform/interface/screen_context.h"
 
+namespace
+{
+
+uint64_t s_changes = 0;
+
+} // namespace
+
+uint64_t RySocketsGetChangeCount()
+{
+    return s_changes;
+}
+
+void RySocketsNoteChange()
+{
+    s_changes++;
+}
+
 RySocketReadRequest::~RySocketReadRequest()
 {
     RyObjectHandle::Release(target);
@@ -37,6 +54,7 @@ RySocket::~RySocket()
 
 void RySocket::CloseDescriptor()
 {
+    RySocketsNoteChange();
     if (end_tls != nullptr) end_tls(*this);
     if (descriptor >= 0 && !shared_descriptor) HostSocketClose(descriptor);
     descriptor = -1;
@@ -103,6 +121,7 @@ void RySocketPost(RyObjectHandle *target, const char *message, RyValueRef parame
 
 void RySocketDestroy(uint32_t index)
 {
+    RySocketsNoteChange();
     RySocket *socket = RyOpenSockets[index];
     for (uint32_t i = index + 1; i < RyOpenSocketCount; i++)
         RyOpenSockets[i - 1] = RyOpenSockets[i];

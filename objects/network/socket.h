@@ -160,6 +160,24 @@ struct RySocket
     std::string GetPeerAddress() const;
 };
 
+// The count of changes to the sockets that decide what a wait watches: a socket added to the
+// table or taken out, a descriptor closed, and each call of the socket layer that may change
+// what a socket waits for (a read or write queued, a close, a lookup ended, a readiness
+// handled). A wait keeps the set it polled while the count stays, so a wait over idle sockets
+// looks at none of them.
+uint64_t RySocketsGetChangeCount();
+void RySocketsNoteChange();
+// Notes a change where it starts and again where it ends, for a call that changes sockets and
+// may wait in between.
+class RySocketsChanging
+{
+  public:
+    RySocketsChanging() { RySocketsNoteChange(); }
+    ~RySocketsChanging() { RySocketsNoteChange(); }
+    RySocketsChanging(const RySocketsChanging &) = delete;
+    RySocketsChanging &operator=(const RySocketsChanging &) = delete;
+};
+
 // Destroys the socket at the index of the table and shifts the later ones down.
 void RySocketDestroy(uint32_t index);
 // Posts the engine message to the object, if it still exists, with the parameters (a proper

@@ -314,6 +314,41 @@ end addresses
     EXPECT_EQ(out, addresses + "/true//localhost:" + addresses);
 }
 
+// Lookups that overlap: a blocking one while a background one is out, over and over, each
+// answered once with the resolver's addresses, whichever worker takes it; an address literal
+// answers itself.
+TEST_F(NetworkSockets, LookupsThatOverlapAreEachAnsweredOnce)
+{
+    std::string out = Run(R"(global gOut, gAnswers
+put empty into gAnswers
+repeat 20 times
+  get hostnametoaddress("localhost", "addresses")
+  put hostnametoaddress("localhost") & "/" after gOut
+  put hostnametoaddress("127.0.0.1") & "/" after gOut
+end repeat
+repeat 200 times
+  if the number of lines of gAnswers is 20 then exit repeat
+  wait 10 milliseconds with messages
+end repeat
+wait 100 milliseconds with messages
+put return & gAnswers after gOut)",
+                          R"(
+on addresses pHost, pList
+  global gAnswers
+  put pHost & ":" & pList & return after gAnswers
+end addresses
+)");
+    std::string addresses = GetentStreamAddresses("localhost");
+    ASSERT_FALSE(addresses.empty());
+    std::string blocking, answers;
+    for (int i = 0; i < 20; i++)
+    {
+        blocking += addresses + "/127.0.0.1/";
+        answers += "localhost:" + addresses + "\n";
+    }
+    EXPECT_EQ(out, blocking + "\n" + answers);
+}
+
 TEST_F(NetworkSockets, ARefusedNetworkStopsALookupBeforeItStarts)
 {
     RySecureModeMask = 1u << kRySecureModeNetwork;
