@@ -182,10 +182,10 @@ bool RyMatchObjectName(RyStringRef name, uint32_t type_code, RyStringRef object_
     {
         // Of another length, the name can only be the type word and the quoted name, and one
         // too short for that (a plain name looked for among others) needs no char read.
-        uint64_t shortest_quoted =
-            uint64_t(RyStringGetLength(object_name)) + strlen(TypeWordOf(type_code)) + 2;
-        if (RyStringGetLength(name) != RyStringGetLength(object_name) &&
-            RyStringGetLength(name) < shortest_quoted)
+        uint32_t name_length = RyStringGetLength(name);
+        uint32_t object_name_length = RyStringGetLength(object_name);
+        if (name_length != object_name_length &&
+            name_length < uint64_t(object_name_length) + strlen(TypeWordOf(type_code)) + 2)
             return false;
         uint32_t length = 0, object_length = 0;
         const char *chars = RyStringGetNativeCharPtrAndLength(name, length);
