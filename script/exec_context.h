@@ -79,10 +79,8 @@ class RyExecContext
     // Whether the last step failed or found nothing to handle it; callers stop at once then.
     bool HasError() const
     {
-        // One test of a bit set, as every step asks this again and again.
-        constexpr uint32_t failing = 1u << kRyExecStatusError | 1u << kRyExecStatusNotHandled |
-                                     1u << kRyExecStatusNotHandledAgain;
-        return m_status <= kRyExecStatusNotHandledAgain && ((failing >> m_status) & 1u) != 0;
+        return m_status == kRyExecStatusError || m_status == kRyExecStatusNotHandled ||
+               m_status == kRyExecStatusNotHandledAgain;
     }
     bool Succeeded() const { return !HasError(); }
 

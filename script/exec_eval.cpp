@@ -23,12 +23,6 @@ bool EvalToTag(RyExecContext &context, RyExpression *expression, RyExecValueType
 {
     RyExecValue value = RyExecValueEmpty();
     expression->Eval(context, value);
-    // A result already of the tag (a comparison's flag for a condition) is taken as it is.
-    if (value.type == tag && !context.HasError())
-    {
-        r_value = value;
-        return true;
-    }
     if (!context.HasError()) context.ConvertExecValue(value.type, value, tag, r_value);
     if (!context.HasError()) return true;
     // Whatever a node left in the slot of a failed step is dropped.
@@ -298,12 +292,6 @@ bool EvalQuietly(RyExecContext &context, RyExpression *expression, RyExecValueTy
 {
     RyExecValue value = RyExecValueEmpty();
     expression->Eval(context, value);
-    // A result already of the tag (a comparison's flag for a condition) is taken as it is.
-    if (value.type == tag && !context.HasError())
-    {
-        r_value = value;
-        return true;
-    }
     if (!context.HasError()) context.ConvertExecValue(value.type, value, tag, r_value);
     if (!context.HasError()) return true;
     RyExecValueRelease(value);
