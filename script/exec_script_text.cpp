@@ -102,11 +102,7 @@ template <typename Parsed> struct KeptParse
     uint16_t line = 0;
     uint64_t scope_changes = 0;
     Parsed *parsed = nullptr;
-    // The number of the TakeKept that handed the parse out, while the rest describes it.
-    uint64_t take = 0;
 };
-
-uint64_t s_takes = 0;
 
 // Left for the process to reclaim at its end, when the values the parses hold are gone.
 KeptParse<RyStatementChain> s_statements;
@@ -127,13 +123,10 @@ bool MayKeepParses()
            RyScriptObjectLayer.inspected_context() == nullptr;
 }
 
-// The kept parse of the text at that place, handed over with the number of the take; null
-// (and 0) when there is none.
+// The kept parse of the text at that place, handed over; null when there is none.
 template <typename Parsed>
-Parsed *TakeKept(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef text, uint16_t line,
-                 uint64_t &r_take)
+Parsed *TakeKept(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef text, uint16_t line)
 {
-    r_take = 0;
     if (x_kept.parsed == nullptr || x_kept.scope_changes != RyScopeChanges ||
         x_kept.object != context.GetObject() || x_kept.handler_list != context.GetHandlerList() ||
         x_kept.handler != context.GetHandler() || x_kept.line != line || !MayKeepParses() ||
@@ -141,27 +134,17 @@ Parsed *TakeKept(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef 
         return nullptr;
     Parsed *parsed = x_kept.parsed;
     x_kept.parsed = nullptr;
-    x_kept.take = r_take = ++s_takes;
     return parsed;
 }
 
-// Keeps the parse after a run that changed no scope since it was made; otherwise it goes. A
-// parse that `take` handed out goes back beside the text it was kept with, when nothing was
-// kept or taken in its place meanwhile.
+// Keeps the parse after a run that changed no scope since it was made; otherwise it goes.
 template <typename Parsed>
 void Keep(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef text, uint16_t line,
-          uint64_t scope_changes, Parsed *parsed, uint64_t take)
+          uint64_t scope_changes, Parsed *parsed)
 {
-    bool keeps =
-        scope_changes == RyScopeChanges && context.GetHandler() != nullptr && MayKeepParses();
-    if (keeps && take != 0 && x_kept.take == take && x_kept.parsed == nullptr)
-    {
-        x_kept.parsed = parsed;
-        x_kept.take = 0;
-        return;
-    }
     RyStringRef copy;
-    if (!keeps || !RyStringCopy(text, copy))
+    if (scope_changes != RyScopeChanges || context.GetHandler() == nullptr || !MayKeepParses() ||
+        !RyStringCopy(text, copy))
     {
         RyErrorReset();
         delete parsed;
@@ -193,8 +176,7 @@ void RyExecContext::DoScript(RyStringRef text, uint16_t line, uint16_t column)
     uint16_t saved_line = m_line, saved_column = m_column;
     m_line = line;
     m_column = column;
-    uint64_t take;
-    std::unique_ptr<RyStatementChain> chain(TakeKept(s_statements, *this, text, line, take));
+    std::unique_ptr<RyStatementChain> chain(TakeKept(s_statements, *this, text, line));
     if (chain == nullptr)
     {
         chain.reset(new (std::nothrow) RyStatementChain);
@@ -223,14 +205,14 @@ void RyExecContext::DoScript(RyStringRef text, uint16_t line, uint16_t column)
         statement->Exec(copy);
         if (copy.GetStatus() == kRyExecStatusError)
         {
-            Keep(s_statements, *this, text, line, scope_changes, chain.release(), take);
+            Keep(s_statements, *this, text, line, scope_changes, chain.release());
             Throw(kRyExecErrorDoRun, RyValueOf(text));
             return;
         }
         // An exit, pass or return inside the text ends the text, not the caller.
         if (RyExitToTop || copy.GetStatus() != kRyExecStatusNormal) break;
     }
-    Keep(s_statements, *this, text, line, scope_changes, chain.release(), take);
+    Keep(s_statements, *this, text, line, scope_changes, chain.release());
     if (statement == nullptr && RyScreenContext::AbortKeyPressed())
     {
         Throw(kRyExecErrorDoAborted);
@@ -271,11 +253,11 @@ RyExpression *ParseOneExpression(RyExecContext &context, RyStringRef text)
 namespace
 {
 
-// The text's one expression, kept from the text evaluated last at this place (with the take's
-// number) or parsed now (0); null, with status 0, when it is not exactly one.
-RyExpression *TakeExpression(RyExecContext &context, RyStringRef text, uint64_t &r_take)
+// The text's one expression, kept from the text evaluated last at this place or parsed now;
+// null, with status 0, when it is not exactly one.
+RyExpression *TakeExpression(RyExecContext &context, RyStringRef text)
 {
-    RyExpression *expression = TakeKept(s_expression, context, text, 0, r_take);
+    RyExpression *expression = TakeKept(s_expression, context, text, 0);
     return expression != nullptr ? expression : ParseOneExpression(context, text);
 }
 
@@ -283,22 +265,20 @@ RyExpression *TakeExpression(RyExecContext &context, RyStringRef text, uint64_t 
 
 bool RyExecContext::EvalExpressionText(RyStringRef text, RyValueRef &r_value)
 {
-    uint64_t take;
-    std::unique_ptr<RyExpression> expression(TakeExpression(*this, text, take));
+    std::unique_ptr<RyExpression> expression(TakeExpression(*this, text));
     if (expression == nullptr) return false;
     uint64_t scope_changes = RyScopeChanges;
     bool evaluated = EvalExprAsValue(expression.get(), kRyExecErrorExpressionText, r_value);
-    Keep(s_expression, *this, text, 0, scope_changes, expression.release(), take);
+    Keep(s_expression, *this, text, 0, scope_changes, expression.release());
     return evaluated;
 }
 
 bool RyExecContext::EvalExpressionTextToExecValue(RyStringRef text, RyExecValue &r_value)
 {
-    uint64_t take;
-    std::unique_ptr<RyExpression> expression(TakeExpression(*this, text, take));
+    std::unique_ptr<RyExpression> expression(TakeExpression(*this, text));
     if (expression == nullptr) return false;
     uint64_t scope_changes = RyScopeChanges;
     bool evaluated = EvalExprToExecValue(expression.get(), kRyExecErrorExpressionText, r_value);
-    Keep(s_expression, *this, text, 0, scope_changes, expression.release(), take);
+    Keep(s_expression, *this, text, 0, scope_changes, expression.release());
     return evaluated;
 }
