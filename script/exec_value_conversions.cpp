@@ -250,6 +250,30 @@ bool RyExecContext::ConvertToNumber(RyValueRef value, RyNumberRef &r_number)
 
 bool RyExecContext::ConvertToInteger(RyValueRef value, int32_t &r_integer)
 {
+    // A text (a literal such as the 3 of "item 3", a chunk) is read as ConvertToNumber reads
+    // it, a real, and rounded as that number would be, without boxing one.
+    switch (RyValueGetTypeCode(value))
+    {
+    case kRyValueTypeCodeName:
+    case kRyValueTypeCodeString:
+    {
+        double real;
+        return ConvertTextToReal(TextOfNameOrString(value), real) &&
+               RyRoundToInt32(real, r_integer);
+    }
+    case kRyValueTypeCodeNumber:
+    {
+        RyNumberRef number = RyValueAs<RyNumber>(value);
+        if (RyNumberIsInteger(number))
+        {
+            r_integer = RyNumberFetchAsInteger(number);
+            return true;
+        }
+        return RyRoundToInt32(RyNumberFetchAsReal(number), r_integer);
+    }
+    default:
+        break;
+    }
     RyOwned<RyNumber> number;
     if (!ConvertToNumber(value, number.out())) return false;
     if (RyNumberIsInteger(number))
@@ -262,6 +286,13 @@ bool RyExecContext::ConvertToInteger(RyValueRef value, int32_t &r_integer)
 
 bool RyExecContext::ConvertToUnsignedInteger(RyValueRef value, uint32_t &r_integer)
 {
+    RyValueTypeCode code = RyValueGetTypeCode(value);
+    if (code == kRyValueTypeCodeName || code == kRyValueTypeCodeString)
+    {
+        double real;
+        return ConvertTextToReal(TextOfNameOrString(value), real) &&
+               RyRoundToUInt32(real, r_integer);
+    }
     RyOwned<RyNumber> number;
     if (!ConvertToNumber(value, number.out())) return false;
     return RyRoundToUInt32(RyNumberFetchAsReal(number), r_integer);

@@ -155,7 +155,7 @@ class MessageText
         }
         return RyStringCreateWithChars(text.data(), uint32_t(text.size()), r_text);
     }
-    RyParameter *GetParameters() const { return m_parameters.GetFirst(); }
+    RyParameter *GetParameters() { return m_last != nullptr ? &m_first : nullptr; }
 
     // The parameter values as one list, for a message queued for later; null when none.
     bool MakeList(RyValueRef &r_list)
@@ -199,7 +199,8 @@ class MessageText
             RyExecValueRelease(slot);
             RyExecValueSetWithValueRef(slot, RyValueRetain(RyValueOf(text)));
         }
-        RyParameter *parameter = new (std::nothrow) RyParameter;
+        // The first record lies in place: a message with one parameter allocates none.
+        RyParameter *parameter = m_last == nullptr ? &m_first : new (std::nothrow) RyParameter;
         if (parameter == nullptr)
         {
             RyExecValueRelease(slot);
@@ -207,9 +208,12 @@ class MessageText
         }
         parameter->SetExecValue(slot);
         if (evaluated && !m_data_lines) m_data_lines = HasLineBreak(context, *parameter);
-        if (m_last == nullptr)
-            m_parameters.Slot() = parameter;
-        else
+        if (m_last == &m_first)
+        {
+            m_rest.Slot() = parameter;
+            m_first.SetNext(parameter);
+        }
+        else if (m_last != nullptr)
             m_last->SetNext(parameter);
         m_last = parameter;
         return true;
@@ -234,7 +238,9 @@ class MessageText
     }
 
     RyOwned<RyName> m_name;
-    RyParameterChain m_parameters;
+    // The first parameter in place, then the chain of the others, which ends first.
+    RyParameter m_first;
+    RyParameterChain m_rest;
     RyParameter *m_last = nullptr;
     bool m_data_lines = false;
 };

@@ -90,6 +90,24 @@ TEST(NumberSyntax, IntegerCore)
     }
 }
 
+// A string answers as its text read by the integer core does, letters first or not.
+TEST(NumberSyntax, AStringIsAWholeNumberExactlyWhenItsTextIs)
+{
+    for (const char *text : {"other", "Other", "x1", "a12", "Z", "\tz", "0x1F", " 12 ", "+3", "-1",
+                             ".0", "12a", "", "7"})
+    {
+        RyLegacyString legacy;
+        legacy.SetCString(text);
+        uint32_t expected = 0, value = 0;
+        bool ok = legacy.ParseUInt32(expected);
+        EXPECT_EQ(RyParseUInt32(Str(text), value), ok) << text;
+        if (ok)
+        {
+            EXPECT_EQ(value, expected) << text;
+        }
+    }
+}
+
 TEST(NumberSyntax, RealsAndLeadingIntegers)
 {
     double value;
@@ -413,6 +431,76 @@ TEST(Libraries, LoadsSystemLibrariesAndTriesSo)
     EXPECT_EQ(RyLibraryLoadCString("no-such-library-here"), nullptr);
     EXPECT_FALSE(RyErrorIsPending());
     RySFinalize();
+}
+
+// The forms a text can be held in: UTF-16 always, native chars where they can hold it.
+std::vector<RyOwned<RyString>> HeldForms(const char *utf8)
+{
+    RyOwned<RyString> text = Str(utf8);
+    std::vector<RyOwned<RyString>> forms;
+    RyOwned<RyString> unicode;
+    EXPECT_TRUE(RyStringUnicodeCopy(text, unicode.out()));
+    if (*utf8 != '\0')
+    {
+        EXPECT_FALSE(RyStringIsNative(unicode));
+    }
+    forms.push_back(std::move(unicode));
+    if (RyStringCanBeNative(text))
+    {
+        RyOwned<RyString> native;
+        EXPECT_TRUE(RyStringNativeCopy(text, native.out()));
+        if (*utf8 != '\0')
+        {
+            EXPECT_TRUE(RyStringIsNative(native));
+        }
+        forms.push_back(std::move(native));
+    }
+    return forms;
+}
+
+// Each row answers alike however its two texts are held: native chars, as nearly every name
+// is, or UTF-16, as a name with a char outside the native set must be.
+TEST(Names, AnObjectNameMatchesAlikeHeldAsNativeCharsOrUtf16)
+{
+    const struct
+    {
+        const char *name;
+        uint32_t type;
+        const char *object;
+        bool matches;
+    } rows[] = {
+        {"other", kRyTypeStack, "OTHER", true},
+        {"stack \"Other\"", kRyTypeStack, "other", true},
+        {"STACK \"other\"", kRyTypeStack, "oTHER", true},
+        {"stack \"My Stack\"", kRyTypeStack, "my stack", true},
+        {"stack \"other\" after", kRyTypeStack, "other", true},
+        {"stack\"other\"", kRyTypeStack, "other", true},
+        {"stac\"other\"", kRyTypeStack, "other", false},
+        {"stack \"oth\"", kRyTypeStack, "other", false},
+        {"stack \"others\"", kRyTypeStack, "other", false},
+        {"stack \"other", kRyTypeStack, "other", false},
+        {"stack other", kRyTypeStack, "other", false},
+        {"other ", kRyTypeStack, "other", false},
+        {"card \"other\"", kRyTypeStack, "other", false},
+        {"\"other\"", kRyTypeStack, "other", false},
+        {"\"other\"", 42, "other", true},
+        {"stack \"\"", kRyTypeStack, "\"\"", false},
+        {"stack \"a\"b\"", kRyTypeStack, "a\"b", true},
+        {"stack \"Caf\u00e9\"", kRyTypeStack, "CAF\u00c9", true},
+        {"Caf\u00e9", kRyTypeStack, "CAF\u00c9", true},
+        {"stack \"caf\u00e9\"", kRyTypeStack, "cafe", false},
+        {"\u03a9mega", kRyTypeStack, "\u03c9MEGA", true},
+        {"stack \"\u03a9mega\"", kRyTypeStack, "\u03c9mega", true},
+        {"stack \"\u03a9mega\"", kRyTypeStack, "omega", false},
+        {"", kRyTypeStack, "other", false},
+        {"other", kRyTypeStack, "", false},
+    };
+    for (const auto &row : rows)
+        for (const RyOwned<RyString> &name : HeldForms(row.name))
+            for (const RyOwned<RyString> &object : HeldForms(row.object))
+                EXPECT_EQ(RyMatchObjectName(name, row.type, object), row.matches)
+                    << row.name << " / " << row.object << " (native: " << RyStringIsNative(name)
+                    << ", " << RyStringIsNative(object) << ")";
 }
 
 TEST(Names, ObjectNamesAndTokens)

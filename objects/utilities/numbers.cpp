@@ -256,6 +256,10 @@ bool RyParseInt32(RyStringRef string, int32_t &r_value)
 
 bool RyParseUInt32(RyStringRef string, uint32_t &r_value)
 {
+    // An integer's text starts with a space, a sign, a digit or a point: a name asked whether it
+    // is a number (a stack's, say, each time one is looked up) is answered from its first char.
+    char16_t first = RyStringIsEmpty(string) ? u'\0' : RyStringGetCharAtIndex(string, 0);
+    if ((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z')) return false;
     RY_PARSE_STRING(ParseUInt32(r_value));
 }
 

@@ -147,8 +147,52 @@ char *RyLibraryCopyPathCString(RySLibraryRef library)
     return utf8;
 }
 
+namespace
+{
+
+// RyMatchObjectName over two texts held as native chars: the same steps, a byte a char, and
+// the native case table that compares two such strings everywhere else.
+bool MatchNativeName(const char *name, uint32_t length, uint32_t type_code, const char *object,
+                     uint32_t object_length)
+{
+    if (length == 0 || object_length == 0) return false;
+    if (RyNativeIsEqual(name, length, object, object_length, kRyStringOptionCaseless)) return true;
+    const void *quote_at = memchr(name, '"', length);
+    uint32_t quote =
+        quote_at != nullptr ? uint32_t(static_cast<const char *>(quote_at) - name) : length;
+    if (quote + object_length + 2 > length) return false;
+    if (!RyNativeIsEqual(name + quote + 1, object_length, object, object_length,
+                         kRyStringOptionCaseless) ||
+        name[quote + 1 + object_length] != '"')
+        return false;
+    const char *word = TypeWordOf(type_code);
+    size_t word_length = strlen(word);
+    if (word_length > quote) return false;
+    return RyNativeIsEqual(name, uint32_t(word_length), word, uint32_t(word_length),
+                           kRyStringOptionCaseless);
+}
+
+} // namespace
+
 bool RyMatchObjectName(RyStringRef name, uint32_t type_code, RyStringRef object_name)
 {
+    // Names are nearly always native text: read in place, a stack found by name in a loop
+    // costs a few byte compares instead of a string call a char.
+    if (RyStringIsNative(name) && RyStringIsNative(object_name))
+    {
+        // Of another length, the name can only be the type word and the quoted name, and one
+        // too short for that (a plain name looked for among others) needs no char read.
+        uint32_t name_length = RyStringGetLength(name);
+        uint32_t object_name_length = RyStringGetLength(object_name);
+        if (name_length != object_name_length &&
+            name_length < uint64_t(object_name_length) + strlen(TypeWordOf(type_code)) + 2)
+            return false;
+        uint32_t length = 0, object_length = 0;
+        const char *chars = RyStringGetNativeCharPtrAndLength(name, length);
+        const char *object_chars = RyStringGetNativeCharPtrAndLength(object_name, object_length);
+        if (chars != nullptr && object_chars != nullptr)
+            return MatchNativeName(chars, length, type_code, object_chars, object_length);
+    }
     uint32_t length = RyStringGetLength(name), object_length = RyStringGetLength(object_name);
     if (length == 0 || object_length == 0) return false;
     if (RyStringIsEqualTo(name, object_name, kRyStringOptionCaseless)) return true;

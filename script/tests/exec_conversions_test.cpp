@@ -9,6 +9,7 @@
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/collections/set.h"
+#include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "script/enum_tables.h"
@@ -56,6 +57,58 @@ TEST_F(ExecConversionsTest, TextToIntegerTags)
         if (row.converts)
         {
             EXPECT_EQ(to.int_value, row.integer) << row.text;
+        }
+    }
+}
+
+// Texts, names and numbers read as whole numbers, signed and not, round alike: to the
+// nearest, halves away from zero, saturating, and below zero to 0 when unsigned.
+TEST_F(ExecConversionsTest, TextsNamesAndNumbersRoundIntoIntegers)
+{
+    struct Row
+    {
+        const char *text;
+        bool converts;
+        int32_t integer;
+        uint32_t unsigned_integer;
+    };
+    const Row rows[] = {
+        {"3", true, 3, 3},
+        {"2.5", true, 3, 3},
+        {"-2.5", true, -3, 0},
+        {"-7", true, -7, 0},
+        {"1e3", true, 1000, 1000},
+        {"0x10", true, 16, 16},
+        {"1e20", true, INT32_MAX, UINT32_MAX},
+        {"-1e20", true, INT32_MIN, 0},
+        {"", true, 0, 0},
+        {"abc", false, 0, 0},
+        {"3a", false, 0, 0},
+    };
+    for (const Row &row : rows)
+    {
+        RyExecContext context;
+        RyOwned<RyString> text = TestString(row.text);
+        RyOwned<RyName> name;
+        ASSERT_TRUE(RyNameCreate(text, name.out()));
+        std::vector<RyValueRef> forms = {RyValueOf(text.get()), RyValueOf(name.get())};
+        RyOwned<RyNumber> number;
+        if (row.converts)
+        {
+            ASSERT_TRUE(context.ConvertToNumber(RyValueOf(text.get()), number.out())) << row.text;
+            forms.push_back(RyValueOf(number.get()));
+        }
+        for (RyValueRef form : forms)
+        {
+            int32_t integer = 0;
+            uint32_t unsigned_integer = 0;
+            EXPECT_EQ(context.ConvertToInteger(form, integer), row.converts) << row.text;
+            EXPECT_EQ(context.ConvertToUnsignedInteger(form, unsigned_integer), row.converts)
+                << row.text;
+            RyErrorReset();
+            if (!row.converts) continue;
+            EXPECT_EQ(integer, row.integer) << row.text;
+            EXPECT_EQ(unsigned_integer, row.unsigned_integer) << row.text;
         }
     }
 }
