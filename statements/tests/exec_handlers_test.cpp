@@ -327,6 +327,7 @@ TEST_F(HandlersTest, WatchesTheFirstEntryThatAppliesDecides)
         {nullptr, nullptr, global, never},
         {nullptr, nullptr, global, nullptr},
     };
+    auto *saved_hook = RyDebugWatchVariable;
     RyWatchedVariables = entries;
     RyWatchedVariableCount = 3;
     RyDebugWatchVariable = WatchLog::Hook;
@@ -335,7 +336,7 @@ TEST_F(HandlersTest, WatchesTheFirstEntryThatAppliesDecides)
     EXPECT_EQ(Send("elsewhere"), kRyExecStatusNormal);
     RyWatchedVariables = nullptr;
     RyWatchedVariableCount = 0;
-    RyDebugWatchVariable = nullptr;
+    RyDebugWatchVariable = saved_hook;
     EXPECT_EQ(WatchLog::told, std::vector<std::string>{"tLocal"});
 }
 

@@ -22,6 +22,8 @@ class InterfaceRedrawTest : public HomeStackTest
         RyScreenContextSet(&m_screen);
         HomeStackTest::SetUp();
         m_saved_look = RyLookAndFeel;
+        for (const char *setting : kSettings)
+            m_saved.push_back(RunInButton(std::string("put the ") + setting + " into gOut"));
         RyLockScreenCount = 0;
         RyEngineUpdateScreenHook = RyRedrawUpdateScreen;
         m_home->SetRect({100, 100, 320, 200});
@@ -33,6 +35,9 @@ class InterfaceRedrawTest : public HomeStackTest
     }
     void TearDown() override
     {
+        // The settings are the engine's own: the tests after this one meet them as they were.
+        for (size_t i = 0; i < m_saved.size(); i++)
+            RunInButton(std::string("set the ") + kSettings[i] + " to \"" + m_saved[i] + "\"");
         m_home->CloseWindow();
         RyEngineUpdateScreenHook = nullptr;
         RyLookAndFeel = m_saved_look;
@@ -48,8 +53,14 @@ class InterfaceRedrawTest : public HomeStackTest
         return m_screen.damaged;
     }
 
+    // What the test sets, lookAndFeel apart (kept as its variable).
+    static constexpr const char *kSettings[] = {"showInvisibles",  "linkColor",
+                                                "linkHiliteColor", "linkVisitedColor",
+                                                "underlineLinks",  "showGroups"};
+
     DisplayScreen m_screen;
     uint32_t m_saved_look = 0;
+    std::vector<std::string> m_saved;
 };
 
 TEST_F(InterfaceRedrawTest, EachSettingRedrawsTheOpenStackOnce)

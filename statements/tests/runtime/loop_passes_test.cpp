@@ -18,15 +18,22 @@ namespace
 class LoopPassesTest : public CommandRunTest
 {
   protected:
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        m_saved_hook = RyDebugWatchVariable;
+    }
     void TearDown() override
     {
         RyWatchedVariables = nullptr;
         RyWatchedVariableCount = 0;
-        RyDebugWatchVariable = nullptr;
+        RyDebugWatchVariable = m_saved_hook;
         (void)HostInterruptTake();
         (void)RyScreenContext::AbortKeyPressed();
         CommandRunTest::TearDown();
     }
+
+    void (*m_saved_hook)(RyExecContext &, RyValueRef, RyNameRef) = nullptr;
 };
 
 TEST_F(LoopPassesTest, LoopsAndPutsKeepTheirAnswers)
