@@ -209,6 +209,27 @@ TEST_F(FieldChunkProperties, ASetCutsTheRunAndASecondSetAddsNoMore)
     EXPECT_EQ(RunCount(0), 1u);
 }
 
+// A paragraph of plain text gets its one run when the field opens it. That run takes the font
+// of a style set on it, as a run cut off by a set does, and closing the field closes it.
+TEST_F(FieldChunkProperties, TheRunMadeWhenAParagraphOpensTakesTheFontOfASet)
+{
+    SetText(u"abcdef\nghijkl");
+    ASSERT_EQ(RunCount(0), 1u);
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 0, 6, "bold"));
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 9, 11, "bold"));
+    RyBlock *whole = Paragraph(0)->GetBlocks();
+    RyBlock *cut = Paragraph(1)->GetBlocks()->GetNext();
+    ASSERT_EQ(cut->GetStart(), 2u);
+    ASSERT_NE(cut->GetFont(), nullptr);
+    EXPECT_EQ(whole->GetFont(), cut->GetFont());
+    uint32_t opened = field->GetOpenCount();
+    for (uint32_t i = 0; i < opened; i++)
+        (void)field->Close();
+    EXPECT_FALSE(Paragraph(0)->GetBlocks()->IsOpen());
+    for (uint32_t i = 0; i < opened; i++)
+        (void)field->Open();
+}
+
 TEST_F(FieldChunkProperties, AKeyOnAnUnstyledRunStartsFromTheFieldsStyle)
 {
     SetText(u"abc");
@@ -553,3 +574,4 @@ TEST_F(FieldChunkProperties, AnImageSourceNamesAnImageByIdOrByName)
 }
 
 } // namespace
+
