@@ -240,6 +240,13 @@ class RyField : public RyFieldControl, public RyParagraphField
     // Lays out every shown paragraph (all lines again with reflow) and takes the text's
     // width, height, largest ascent and descent, and the fixed line height.
     void Relayout(bool reflow);
+    // A change left some shown paragraph to be laid out at its next use, which may change the
+    // text's measures. Settling lays out what still waits and, where the measures changed,
+    // makes the scroll limits, the offsets and the bars follow and redraws the field, as an
+    // edit of the text would have; without notify a scroll it clamps sends no message (a draw
+    // runs no script).
+    void NoteLayoutDeferred() { m_layout_deferred = true; }
+    void SettleDeferredLayout(bool notify);
     // A width change lays the text out again with reflow; a move lays out nothing. While the
     // pointer resizes the field, its next draw lays it out again.
     void SetRect(const RyRectangle &rect) override;
@@ -596,6 +603,12 @@ class RyField : public RyFieldControl, public RyParagraphField
     void RelayoutIfPending();
     // The height the vertical scroll is limited by: the text's with its margins.
     int64_t VerticalScrollLimit() const;
+    // Lays out the shown paragraphs that need it (all with reflow) and takes the text's
+    // measures from them all.
+    void MeasureShownText(bool reflow);
+    // The text's measures taken again when a paragraph awaits a deferred layout (laying out
+    // what still waits); answers whether they changed.
+    bool CountDeferredLayout();
     const int32_t *FindCardScroll(uint32_t card_id) const;
 
     RyCardData *m_card_data = nullptr;
@@ -647,6 +660,10 @@ class RyField : public RyFieldControl, public RyParagraphField
     std::unique_ptr<CardScroll> m_card_scrolls;
     uint32_t m_shown_text = 0;
     bool m_relayout_pending = false;
+    // Some shown paragraph awaits a layout its measures are not yet counted for; scrolls
+    // send no message while set.
+    bool m_layout_deferred = false;
+    bool m_scroll_quiet = false;
     // Where the last edit started, in the ring with that head, while the rings' generation
     // is the one noted.
     struct LocateHint

@@ -2,7 +2,8 @@
 // runs the range covers (a value where they agree, "mixed" where they do not) and one that
 // changes it, cutting the runs at the range's edges. A change lays out and redraws what it
 // touched: the whole field once at the end for the properties that move text about; for the
-// others the touched paragraphs are marked for layout at their next use and redrawn.
+// others the touched paragraphs are marked for layout at their next use and redrawn, and the
+// field takes their new measures (its height, scroll and bars) when it next needs them.
 #pragma once
 
 #include <cstdint>

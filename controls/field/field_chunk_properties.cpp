@@ -978,6 +978,8 @@ void RyFieldChunkAccessors::GetFormattedOf(Context &, const Target &target, uint
     RyParagraph *first = field.GetCardParagraphs(target.part_id);
     if (field.GetOpenCount() != 0 && first != nullptr)
     {
+        // Where the text starts follows the scroll, which the paragraphs' new heights may clamp.
+        field.SettleDeferredLayout(true);
         int32_t fixed = field.GetFixedLineHeight();
         RyFieldChunkStart at = RyFieldLocateChunk(first, target.start, target.end);
         int64_t paragraph_top = 0;

@@ -64,9 +64,13 @@ void RyFieldChunkChange::NoteParagraph(RyParagraph &paragraph, bool lines_change
 {
     if (!m_visible) return;
     if (lines_changed) m_whole = true;
-    // Its height would lay it out now, which waits for whoever needs its lines.
+    // Its height would lay it out now, which waits for whoever needs its lines; the field
+    // counts its measures when it next needs them.
     else if (paragraph.NeedsLayout())
+    {
         m_to_bottom = true;
+        m_field->NoteLayoutDeferred();
+    }
     else
         m_dirty.height = uint32_t(std::min<int64_t>(
             int64_t(m_dirty.height) + paragraph.GetHeight(m_field->GetFixedLineHeight()),

@@ -71,6 +71,7 @@ void RyField::Draw(RyContext &context, const RyRectangle &dirty, bool isolated, 
         else
             (void)context.Begin(false);
     }
+    SettleDeferredLayout(false);
     RelayoutIfPending();
     const RyRectangle &rect = GetRect();
     uint8_t border = GetBorderWidth();

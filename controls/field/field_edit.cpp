@@ -172,6 +172,10 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
 
     // What the replaced paragraphs measured, for the text's measures to follow the change.
     bool shown = record->GetId() == TextId(0) && GetOpenCount() != 0;
+    // Paragraphs still waiting for a layout are counted in the text's measures first, so that
+    // the change is measured against what they take now; if that moved text, the edit cannot
+    // redraw its paragraph alone.
+    bool moved = shown && CountDeferredLayout();
     TextMeasures replaced =
         shown ? MeasureParagraphs(at.paragraph, end.paragraph, false) : TextMeasures{};
     auto *built_last = static_cast<RyParagraph *>(built->Prev());
@@ -207,7 +211,7 @@ bool RyField::Splice(uint32_t part_id, uint32_t from, uint32_t to, RyStringRef t
         // A paragraph edited in place that kept its height and the text's width leaves the
         // rest of the field as it was drawn, and one that kept its line breaks the rest of
         // the paragraph.
-        if (one_for_one && m_layout_replaced_count != partial && m_text_width == width &&
+        if (!moved && one_for_one && m_layout_replaced_count != partial && m_text_width == width &&
             built_last->GetHeight(m_line_height) == replaced.height)
         {
             if (!in_line || !RedrawEditedLine(built_last, edited)) RedrawParagraph(built_last);

@@ -1,8 +1,11 @@
 // The field's paragraphs laid out at its wrap width while it is open, the text area they draw
 // in, and the scrolling of that text by two pixel offsets that the built-in scrollbars follow.
-// Scroll limits are worked in 64 bits: a script may put any 32-bit offset.
+// Scroll limits are worked in 64 bits: a script may put any 32-bit offset. Paragraphs a style
+// change left for their next use are counted in the text's measures when the field next draws,
+// scrolls or answers its scroll.
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "controls/field/field.h"
 #include "stack/control/scrollbar_control.h"
@@ -77,6 +80,13 @@ void RyField::Relayout(bool reflow)
 {
     if (GetOpenCount() == 0) return;
     m_layout_count++;
+    MeasureShownText(reflow);
+    UpdateScrollbars(false);
+}
+
+void RyField::MeasureShownText(bool reflow)
+{
+    m_layout_deferred = false;
     m_text_width = 0;
     m_max_ascent = 0;
     m_max_descent = 0;
@@ -114,7 +124,32 @@ void RyField::Relayout(bool reflow)
         } while (paragraph != first);
     }
     m_text_height = int32_t(std::min<int64_t>(height, INT32_MAX));
+}
+
+bool RyField::CountDeferredLayout()
+{
+    if (!m_layout_deferred) return false;
+    if (GetOpenCount() == 0)
+    {
+        m_layout_deferred = false;
+        return false;
+    }
+    int32_t height = m_text_height;
+    uint16_t width = m_text_width, ascent = m_max_ascent, descent = m_max_descent;
+    MeasureShownText(false);
+    return m_text_height != height || m_text_width != width || m_max_ascent != ascent ||
+           m_max_descent != descent;
+}
+
+void RyField::SettleDeferredLayout(bool notify)
+{
+    // Paragraphs that kept their measures leave the rest where the change's redraw found it.
+    if (!CountDeferredLayout()) return;
+    bool quiet = std::exchange(m_scroll_quiet, !notify);
     UpdateScrollbars(false);
+    m_scroll_quiet = quiet;
+    // What follows the paragraphs moved, and the bars changed with the text's measures.
+    RedrawAll();
 }
 
 RyField::TextMeasures RyField::MeasureParagraphs(RyParagraph *from, RyParagraph *to, bool layout)
@@ -276,6 +311,7 @@ RyRectangle RyField::GetScrollArea() const
 
 RyExecStatus RyField::ScrollHorizontallyBy(int32_t delta, bool redraw)
 {
+    SettleDeferredLayout(true);
     int64_t limit = int64_t(GetMargins()[0]) + GetMargins()[1] + m_text_width - kHorizontalSlack;
     int32_t offset = ClampScroll(int64_t(m_h_scroll) + delta, limit, GetScrollArea().width);
     return ScrollTo(m_h_scroll, offset, redraw);
@@ -288,6 +324,7 @@ int64_t RyField::VerticalScrollLimit() const
 
 RyExecStatus RyField::ScrollVerticallyBy(int32_t delta, bool redraw)
 {
+    SettleDeferredLayout(true);
     int32_t offset =
         ClampScroll(int64_t(m_v_scroll) + delta, VerticalScrollLimit(), GetScrollArea().height);
     return ScrollTo(m_v_scroll, offset, redraw);
@@ -299,12 +336,14 @@ RyExecStatus RyField::ScrollTo(int32_t &x_scroll, int32_t offset, bool redraw)
     x_scroll = offset;
     if (GetOpenCount() == 0) return kRyExecStatusNormal;
     if (redraw) RedrawRect(GetTextArea());
+    if (m_scroll_quiet) return kRyExecStatusNormal;
     return RyObjectSendWithIntegers(*this, "scrollbarDrag", {offset});
 }
 
 RyExecStatus RyField::SetVScroll(int32_t offset)
 {
     if (GetOpenCount() == 0) return kRyExecStatusNormal;
+    SettleDeferredLayout(true);
     RyExecStatus status = ScrollVerticallyBy(
         int32_t(std::clamp<int64_t>(int64_t(offset) - m_v_scroll, INT32_MIN, INT32_MAX)), true);
     UpdateScrollbars(true);
@@ -314,6 +353,7 @@ RyExecStatus RyField::SetVScroll(int32_t offset)
 RyExecStatus RyField::SetHScroll(int32_t offset)
 {
     if (GetOpenCount() == 0) return kRyExecStatusNormal;
+    SettleDeferredLayout(true);
     RyExecStatus status = ScrollHorizontallyBy(
         int32_t(std::clamp<int64_t>(int64_t(offset) - m_h_scroll, INT32_MIN, INT32_MAX)), true);
     UpdateScrollbars(true);

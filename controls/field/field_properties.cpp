@@ -43,6 +43,8 @@ template <bool Horizontal>
 void GetScroll(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
     RyField &field = FieldOf(target);
+    // A paragraph waiting for its layout may have moved where the text can scroll to.
+    field.SettleDeferredLayout(true);
     *static_cast<int32_t *>(r_value) = Horizontal ? field.GetHScroll() : field.GetVScroll();
 }
 

@@ -53,6 +53,8 @@ RyFieldReplaceResult RyField::ReplaceInEachParagraph(uint32_t part_id, uint32_t 
     if (first == nullptr || length == 0) return RyFieldReplaceResult::kDone;
     uint32_t id = TextId(part_id);
     bool shown = id == TextId(0) && GetOpenCount() != 0;
+    // Paragraphs still waiting for a layout are counted in the text's measures first.
+    if (shown) (void)CountDeferredLayout();
     int64_t delta = int64_t(RyStringGetLength(replacement)) - length;
     // The paragraphs from the first touched to the last, measured as they were, for the
     // layout afterwards; those after the last touched are counted until another is.

@@ -676,9 +676,12 @@ void RyParagraph::Open(RyFont *field_font)
         RyErrorReset();
         return;
     }
+    // A run made just now for a paragraph that had none was opened as it was made; opened a
+    // second time, closing the paragraph would leave it open, and a change of its font would
+    // close and reopen it without taking the new font.
     for (RyBlock *block = GetBlocks();; block = block->GetNext())
     {
-        block->Open(field_font);
+        if (!block->IsOpen()) block->Open(field_font);
         if (IsLastBlock(block)) break;
     }
 }

@@ -369,20 +369,32 @@ void SetEveryOtherWord(RyExecContext &context, RyField &field, int64_t words)
         RyFieldChunkAccessors::SetTextStyle(context, WordOf(field, word), &bold);
 }
 
-// The sets alone, or (in an open field, time_layout) the one layout that the paragraph's height
-// asks for after them alone.
-void SetTextStyleOfEveryOtherWord(benchmark::State &state, bool open, bool time_layout)
+// The sets alone, or (in an open field) what is timed after them alone: the one layout that the
+// paragraph's height asks for, or the field counting that layout in its scroll.
+enum class AfterSets
+{
+    kNothing,
+    kParagraphHeight,
+    kFieldScroll,
+};
+void SetTextStyleOfEveryOtherWord(benchmark::State &state, bool open, AfterSets after)
 {
     RyExecContext context;
     for (auto _ : state)
     {
         state.PauseTiming();
         auto words = std::make_unique<Words>(state.range(0), open);
-        if (!time_layout) state.ResumeTiming();
-        SetEveryOtherWord(context, words->Field(), state.range(0));
-        if (time_layout) state.ResumeTiming();
-        if (time_layout)
-            benchmark::DoNotOptimize(words->Field().GetCardParagraphs(0)->GetHeight(0));
+        if (after == AfterSets::kNothing) state.ResumeTiming();
+        RyField &field = words->Field();
+        SetEveryOtherWord(context, field, state.range(0));
+        if (after != AfterSets::kNothing) state.ResumeTiming();
+        if (after == AfterSets::kParagraphHeight)
+            benchmark::DoNotOptimize(field.GetCardParagraphs(0)->GetHeight(0));
+        if (after == AfterSets::kFieldScroll)
+        {
+            field.SettleDeferredLayout(true);
+            benchmark::DoNotOptimize(field.GetVScroll());
+        }
         state.PauseTiming();
         words.reset();
         state.ResumeTiming();
@@ -391,13 +403,13 @@ void SetTextStyleOfEveryOtherWord(benchmark::State &state, bool open, bool time_
 
 void BM_SetTextStyleOfEveryOtherWord(benchmark::State &state)
 {
-    SetTextStyleOfEveryOtherWord(state, false, false);
+    SetTextStyleOfEveryOtherWord(state, false, AfterSets::kNothing);
 }
 BENCHMARK(BM_SetTextStyleOfEveryOtherWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SetTextStyleOfEveryOtherWordOpen(benchmark::State &state)
 {
-    SetTextStyleOfEveryOtherWord(state, true, false);
+    SetTextStyleOfEveryOtherWord(state, true, AfterSets::kNothing);
 }
 BENCHMARK(BM_SetTextStyleOfEveryOtherWordOpen)
     ->Arg(1000)
@@ -406,9 +418,18 @@ BENCHMARK(BM_SetTextStyleOfEveryOtherWordOpen)
 
 void BM_LayoutAfterSettingEveryOtherWordOpen(benchmark::State &state)
 {
-    SetTextStyleOfEveryOtherWord(state, true, true);
+    SetTextStyleOfEveryOtherWord(state, true, AfterSets::kParagraphHeight);
 }
 BENCHMARK(BM_LayoutAfterSettingEveryOtherWordOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ScrollAfterSettingEveryOtherWordOpen(benchmark::State &state)
+{
+    SetTextStyleOfEveryOtherWord(state, true, AfterSets::kFieldScroll);
+}
+BENCHMARK(BM_ScrollAfterSettingEveryOtherWordOpen)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
 #include "script/property_table.h"
+#include "stack/core/stack.h"
+#include "stack/window/redraw.h"
 
 namespace
 {
@@ -207,6 +209,27 @@ TEST_F(FieldChunkProperties, ASetCutsTheRunAndASecondSetAddsNoMore)
     ASSERT_TRUE(Write(kRyPropertyTextStyle, 3, 5, ""));
     ASSERT_TRUE(Write(kRyPropertyTextStyle, 0, 8, ""));
     EXPECT_EQ(RunCount(0), 1u);
+}
+
+// A paragraph of plain text gets its one run when the field opens it. That run takes the font
+// of a style set on it, as a run cut off by a set does, and closing the field closes it.
+TEST_F(FieldChunkProperties, TheRunMadeWhenAParagraphOpensTakesTheFontOfASet)
+{
+    SetText(u"abcdef\nghijkl");
+    ASSERT_EQ(RunCount(0), 1u);
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 0, 6, "bold"));
+    ASSERT_TRUE(Write(kRyPropertyTextStyle, 9, 11, "bold"));
+    RyBlock *whole = Paragraph(0)->GetBlocks();
+    RyBlock *cut = Paragraph(1)->GetBlocks()->GetNext();
+    ASSERT_EQ(cut->GetStart(), 2u);
+    ASSERT_NE(cut->GetFont(), nullptr);
+    EXPECT_EQ(whole->GetFont(), cut->GetFont());
+    uint32_t opened = field->GetOpenCount();
+    for (uint32_t i = 0; i < opened; i++)
+        (void)field->Close();
+    EXPECT_FALSE(Paragraph(0)->GetBlocks()->IsOpen());
+    for (uint32_t i = 0; i < opened; i++)
+        (void)field->Open();
 }
 
 TEST_F(FieldChunkProperties, AKeyOnAnUnstyledRunStartsFromTheFieldsStyle)
@@ -550,6 +573,187 @@ TEST_F(FieldChunkProperties, AnImageSourceNamesAnImageByIdOrByName)
     uint32_t layouts = field->GetLayoutCount();
     wide->NotifyReferrers(false);
     EXPECT_EQ(field->GetLayoutCount(), layouts);
+}
+
+} // namespace
+
+namespace
+{
+
+// An open field of 200 by 120 points with a vertical bar: a word, a paragraph of thirty words
+// over many wrapped lines, and a word after it.
+class FieldChunkPropertiesScroll : public FieldChunkProperties
+{
+  protected:
+    static constexpr uint32_t kLongStart = 6, kWords = 30;
+
+    static std::string ShowRect(const RyRectangle &r)
+    {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) +
+               "," + std::to_string(r.height);
+    }
+
+    void Prepare(RyField &target, bool fixed)
+    {
+        target.SetRect({0, 0, 200, 120});
+        target.SetFlag(fixed, kRyFieldFlagFixedLineHeight);
+        ASSERT_TRUE(target.SetScrollbarShown(false, true));
+        target.Relayout(true);
+    }
+    int32_t FieldNumber(RyField &target, uint32_t property)
+    {
+        context.SetStatus(kRyExecStatusNormal);
+        const RyPropertyInfo *row = nullptr;
+        if (!RyPropertyTableFind(target.GetPropertyTable(), property, false, false,
+                                 kRyPropertyModeObject, row) ||
+            row->getter == nullptr)
+            return INT32_MIN;
+        RyExecValue value = RyExecValueEmpty();
+        context.FetchProperty(*row, {&target, 0, nullptr}, value);
+        RyExecValue number = RyExecValueEmpty();
+        context.ConvertExecValue(value.type, value, kRyExecValueTypeStringRef, number);
+        int32_t answer = std::stoi(Text(RyValueAs<RyString>(number.value)));
+        RyExecValueRelease(number);
+        return answer;
+    }
+    // What scripts and the bar show of the scroll: the offset, the bar's thumb, its size and
+    // its end, and the formatted height (asked last: it lays the whole text out itself).
+    std::string ScrollState(RyField &target)
+    {
+        // The test environment's bar keeps what the field configured it with.
+        auto *bar = static_cast<TestScrollbar *>(target.GetVScrollbar());
+        std::string state = "vScroll " + std::to_string(FieldNumber(target, kRyPropertyScroll));
+        state += ", thumb " + std::to_string(bar->thumb);
+        state += ", size " + std::to_string(bar->thumb_size);
+        state += ", end " + std::to_string(bar->end);
+        state +=
+            ", formattedHeight " + std::to_string(FieldNumber(target, kRyPropertyFormattedHeight));
+        return state;
+    }
+};
+
+// A set that changes how many lines a paragraph takes, or how tall they are, leaves the
+// text's height, the bar and the scroll as a field holding the same styled text from the start
+// shows them, however the paragraph came to be laid out: by a read of the scroll (the sets
+// themselves lay nothing out) or of a word's rectangle, after the field opens, or under a
+// locked screen.
+TEST_F(FieldChunkPropertiesScroll, ASetThatMovesLinesLeavesTheScrollAsTheTextFromTheStart)
+{
+    enum Reader
+    {
+        kScroll,
+        kWordRect,
+    };
+    struct Row
+    {
+        const char *label;
+        bool fixed;
+        uint32_t prepared_property;
+        const char *prepared;
+        bool at_end;
+        uint32_t property;
+        const char *value;
+        // Words a set covers, each set from the word after the last; 0 for one set of all.
+        uint32_t step;
+        bool closed;
+        bool locked;
+        Reader reader;
+    };
+    const Row rows[] = {
+        {"bold adds lines", true, 0, nullptr, false, kRyPropertyTextStyle, "bold", 0, false, false,
+         kScroll},
+        {"every other word bold, fifteen sets", true, 0, nullptr, false, kRyPropertyTextStyle,
+         "bold", 2, false, false, kScroll},
+        {"bold read back by a word's rectangle", true, 0, nullptr, false, kRyPropertyTextStyle,
+         "bold", 0, false, false, kWordRect},
+        {"a size makes the lines taller", false, 0, nullptr, false, kRyPropertyTextSize, "24", 0,
+         false, false, kScroll},
+        {"a wider font adds lines", true, 0, nullptr, false, kRyPropertyTextFont,
+         "DejaVu Sans Mono", 0, false, false, kScroll},
+        {"plain again removes lines, the scroll at the end clamped", true, kRyPropertyTextStyle,
+         "bold", true, kRyPropertyTextStyle, "", 0, false, false, kScroll},
+        {"word by word plain again, thirty sets, at the end", false, kRyPropertyTextStyle,
+         "bold,italic", true, kRyPropertyTextStyle, "", 1, false, false, kScroll},
+        {"no size of its own, the scroll at the end clamped", false, kRyPropertyTextSize, "24",
+         true, kRyPropertyTextSize, "", 0, false, false, kScroll},
+        {"bold set while the field is closed", true, 0, nullptr, false, kRyPropertyTextStyle,
+         "bold", 0, true, false, kScroll},
+        {"plain again inside a locked screen", true, kRyPropertyTextStyle, "bold", true,
+         kRyPropertyTextStyle, "", 0, false, true, kScroll},
+    };
+    std::u16string text = u"intro\n";
+    for (uint32_t i = 0; i < kWords; i++)
+        text += u"abcdefg ";
+    text += u"\ntail";
+    const uint32_t long_end = kLongStart + kWords * 8;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        ASSERT_TRUE(field->SetText(0, MakeText(text)));
+        Prepare(*field, row.fixed);
+        if (row.prepared != nullptr)
+        {
+            ASSERT_TRUE(Write(row.prepared_property, kLongStart, long_end, row.prepared));
+        }
+        (void)field->GetFormattedHeight(0);
+        int32_t end_before = int32_t(static_cast<TestScrollbar *>(field->GetVScrollbar())->end);
+        (void)field->SetVScroll(row.at_end ? INT32_MAX : 0);
+        const int32_t scroll = field->GetVScroll();
+        ASSERT_EQ(scroll != 0, row.at_end) << "the text must reach below the field";
+        uint32_t opened = field->GetOpenCount();
+        if (row.closed)
+            for (uint32_t i = 0; i < opened; i++)
+                (void)field->Close();
+        if (row.locked) RyRedrawLockScreen();
+        uint32_t layouts = field->GetParagraphLayoutCount();
+        for (uint32_t word = 0; word < kWords; word += row.step != 0 ? row.step : kWords)
+        {
+            uint32_t start = kLongStart + word * 8;
+            EXPECT_TRUE(
+                Write(row.property, start, row.step != 0 ? start + 7 : long_end, row.value));
+        }
+        bool marks = row.property == kRyPropertyTextStyle && !row.closed;
+        if (marks)
+        {
+            EXPECT_EQ(field->GetParagraphLayoutCount(), layouts) << "no set lays it out";
+        }
+        if (row.closed)
+            for (uint32_t i = 0; i < opened; i++)
+                (void)field->Open();
+        stack->ClearPendingUpdate();
+        if (row.reader == kWordRect)
+            (void)Read(kRyPropertyFormattedRect, kLongStart + 16, kLongStart + 23);
+        std::string shown = ScrollState(*field);
+        if (marks)
+        {
+            EXPECT_EQ(field->GetParagraphLayoutCount(), layouts + 1) << "one layout";
+            EXPECT_EQ(ShowRect(stack->GetPendingUpdate()), ShowRect(field->GetRect()))
+                << "the moved text and the bar are drawn again";
+        }
+        if (row.locked) (void)RyRedrawUnlockScreen();
+
+        // The same styled text in a new field, shown at the scroll the first one had.
+        auto *fresh = new RyField;
+        fresh->SetId(stack->NextObjectId());
+        card->AttachControl(fresh, nullptr);
+        Prepare(*fresh, row.fixed);
+        RyDListNode *copy = field->CopyRangeParagraphs(0, 0, field->GetTextLength(0));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(fresh->SetParagraphs(0, copy));
+        (void)fresh->Open();
+        (void)fresh->SetVScroll(scroll);
+        EXPECT_EQ(shown, ScrollState(*fresh));
+        int32_t end_after = int32_t(static_cast<TestScrollbar *>(fresh->GetVScrollbar())->end);
+        if (row.at_end)
+        {
+            EXPECT_LT(fresh->GetVScroll(), scroll) << "the text got shorter";
+        }
+        else
+        {
+            EXPECT_GT(end_after, end_before) << "the text got taller";
+        }
+        (void)fresh->Close();
+    }
 }
 
 } // namespace
