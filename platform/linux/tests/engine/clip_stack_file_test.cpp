@@ -63,9 +63,7 @@ class ClipStackFileTest : public BigEndianTest
     {
         delete RyDispatcher;
         RyDispatcher = nullptr;
-        RyControlKindRegister(kRyKindButton, nullptr);
-        RyClipKindRegister(kRyKindAudioClip, nullptr);
-        RyClipKindRegister(kRyKindVideoClip, nullptr);
+        // The kinds stay registered, as the engine's start-up leaves them for the tests after.
         RyLogicalFontTableReset();
         RyPredefinedNamesFinalize();
         BigEndianTest::TearDown();
@@ -214,7 +212,6 @@ TEST_F(ClipStackFileTest, AConvertedClassicStackWithASoundComesBackWhole)
     RyStack *stack = nullptr;
     RyIOStatus status = RyHyperCardImport(Text("/some/folder/Sounds").get(), handle, stack);
     RyIOHandleClose(handle);
-    RyHyperCardSetBuilder(nullptr);
     ASSERT_EQ(status, kRyIOStatusNormal);
     ASSERT_NE(stack, nullptr);
     ASSERT_EQ(Clips(*stack, kRyTypeAudioClip).size(), 1u);
