@@ -202,7 +202,6 @@ TEST(Value, OnlyAnUnsharedNumberTakesANewValueInPlace)
 TEST(Value, NumbersOfARunGoOneByOne)
 {
     constexpr int kCount = 2500; // more than two blocks' worth
-    uint32_t pooled = RyValuePoolGetCount(kRyValueTypeCodeNumber);
     std::vector<RyNumberRef> numbers(kCount);
     RyNumberRun run{};
     for (int i = 0; i < kCount; i++)
@@ -210,6 +209,8 @@ TEST(Value, NumbersOfARunGoOneByOne)
     // A number of the run equals one made alone, hash and order alike, and changes in place
     // while it is unshared.
     RyOwned<RyNumber> alone = Real(0.5);
+    // Counted after the one made alone, which may have taken a pooled cell.
+    uint32_t pooled = RyValuePoolGetCount(kRyValueTypeCodeNumber);
     EXPECT_EQ(RyValueHash(numbers[1]), RyValueHash(alone));
     EXPECT_EQ(RyNumberCompareTo(numbers[1], alone), 0);
     ASSERT_TRUE(RyNumberReplaceIntegerIfUnshared(numbers[2], 41));
