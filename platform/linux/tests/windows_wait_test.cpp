@@ -256,11 +256,15 @@ TEST_F(WindowsWaitTest, ADueAlarmMakesTheAbortCheckLookBeforeItsInterval)
     // Just looked: the key waits for the next interval.
     Key(kHostKeyPeriod);
     EXPECT_FALSE(screen.CheckAbortKey());
-    ASSERT_TRUE(RySystemServicesCreate());
-    RySystemServicesGet()->Alarm(0.001);
+    // The platform's own services, whichever an earlier test installed (the test services'
+    // alarm does nothing). A message handled earlier in the process leaves the abort check's
+    // alarm running, which a new alarm does not replace: it is stopped first.
+    RyWindowsSystemServices services;
+    services.Alarm(0);
+    services.Alarm(0.001);
     HostTimeSleep(0.005);
     EXPECT_TRUE(screen.CheckAbortKey());
-    RySystemServicesGet()->Alarm(0);
+    services.Alarm(0);
     HostMessagesSetKeyDown(kHostKeyControl, false);
     screen.FlushEvents(kRyFlushAll);
 }
