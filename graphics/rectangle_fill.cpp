@@ -59,6 +59,16 @@ bool CornersToBox(const RyGPoint *p, Box &r_box, int &r_direction)
     return true;
 }
 
+// Sets the pixels of columns x0 to x1 in rows y0 to y1. Kept out of its caller, whose many
+// values would otherwise push the colour and the stride out of registers: each row then read
+// them back from the stack just after its stores, which cost a fill a fifth of its time.
+[[gnu::noinline]] void SetPixels(unsigned char *pixels, int64_t stride, int64_t x0, int64_t y0,
+                                 int64_t x1, int64_t y1, uint32_t pixel)
+{
+    for (int64_t y = y0; y < y1 && x0 < x1; y++)
+        std::fill_n(reinterpret_cast<uint32_t *>(pixels + y * stride) + x0, x1 - x0, pixel);
+}
+
 // Fills the boxes that for_each(take) hands over twice, the first time to check them all: false,
 // with nothing drawn, when one is not sharp or the target is not one the pixels can be written to.
 template <typename ForEach>
@@ -142,9 +152,7 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, const RyGIntegerBounds
                 int64_t y1 = std::min(bottom, cy + int64_t(c.height)) + shift_y;
                 x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
                 x1 = std::min(x1, width), y1 = std::min(y1, height);
-                for (int64_t y = y0; y < y1 && x0 < x1; y++)
-                    std::fill_n(reinterpret_cast<uint32_t *>(pixels + y * stride) + x0, x1 - x0,
-                                pixel);
+                SetPixels(pixels, stride, x0, y0, x1, y1, pixel);
             }
             return true;
         });
