@@ -225,8 +225,16 @@ cairo_antialias_t Antialias(RyGContextRef context)
     return context->state->antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE;
 }
 
+// Whether the edge, in device space, lies on a pixel boundary that a 32-bit coordinate holds.
+bool IsPixelEdge(double edge)
+{
+    return std::floor(edge) == edge && std::fabs(edge) <= 4194304.0;
+}
+
 void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
 {
+    const RyGIntegerBounds *known = RyGContextKnownClip(context);
+    RyGIntegerBounds before = known != nullptr ? *known : RyGIntegerBounds{};
     RyGContextPrepareClip(context);
     if (!RyGContextSyncTransform(context))
     {
@@ -239,6 +247,18 @@ void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
     RyGCairoSetAntialias(cr, context->layer->sent, Antialias(context));
     RyGCairoSetFillRule(cr, context->layer->sent, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
+    // A rectangle on whole pixels under a move by whole pixels clips to exactly its pixels.
+    RyGAffineTransform total = RyGContextGetTotalTransform(context);
+    double x0 = double(rect.x) + total.tx, y0 = double(rect.y) + total.ty;
+    double x1 = x0 + rect.width, y1 = y0 + rect.height;
+    if (known == nullptr || !IsWholeTranslation(total) || !IsPixelEdge(x0) || !IsPixelEdge(y0) ||
+        !IsPixelEdge(x1) || !IsPixelEdge(y1))
+        return;
+    RyGContextState &state = *context->state;
+    state.clip_is_box = true;
+    state.clip_box = RyGIntegerBoundsIntersection(
+        before, {int32_t(std::min(x0, x1)), int32_t(std::min(y0, y1)), int32_t(std::max(x0, x1)),
+                 int32_t(std::max(y0, y1))});
 }
 
 void ClipToDevicePixels(RyGContextRef context, RyGRegionRef region)
@@ -447,11 +467,20 @@ void RyGContextPrepareClip(RyGContextRef context)
 {
     RyGContextState &state = *context->state;
     state.clipped = true;
+    state.clip_is_box = false;
     if (!state.cairo_save_pending) return;
     state.cairo_save_pending = false;
     cairo_save(context->layer->cr);
     state.saved_layer = context->layer;
     state.saved_sent = context->layer->sent;
+}
+
+const RyGIntegerBounds *RyGContextKnownClip(RyGContextRef context)
+{
+    static constexpr RyGIntegerBounds kEverything = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    const RyGContextState &state = *context->state;
+    if (!state.clipped) return &kEverything;
+    return state.clip_is_box ? &state.clip_box : nullptr;
 }
 
 void RyGContextSave(RyGContextRef context)
@@ -714,6 +743,8 @@ void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect)
     context->state->has_text_clip = false;
     RyGContextPrepareClip(context);
     cairo_reset_clip(context->layer->cr);
+    // Nothing clips now, until the rectangle does.
+    context->state->clipped = false;
     ClipToUserRect(context, rect);
 }
 

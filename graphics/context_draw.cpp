@@ -879,7 +879,7 @@ bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
     if (IsOpaqueOver(source) &&
         RyGFillRectanglesDirectly(cr, path, FillRule(context), source.paint.colour,
                                   source.antialias != CAIRO_ANTIALIAS_NONE,
-                                  !context->state->clipped))
+                                  RyGContextKnownClip(context)))
         return true;
     RyGPathEmit(cr, path);
     RyGCairoSetFillRule(cr, context->layer->sent, FillRule(context));
@@ -901,7 +901,8 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
     if (IsOpaqueOver(source) && (state.dashes == nullptr || state.dashes->count == 0) &&
         RyGStrokeLinesDirectly(cr, path, state.stroke_width > 0 ? state.stroke_width : 1,
                                CapOfState(state), source.paint.colour,
-                               source.antialias != CAIRO_ANTIALIAS_NONE, !state.clipped))
+                               source.antialias != CAIRO_ANTIALIAS_NONE,
+                               RyGContextKnownClip(context)))
         return true;
     RyGCairoSent &sent = context->layer->sent;
     if (!ApplyDashes(cr, sent, state.dashes)) return false;

@@ -45,6 +45,10 @@ struct RyGContextState
     // Some clip reached cairo on this state's layer since the layer began: without one a fill
     // need not ask cairo for the clip's rectangles.
     bool clipped;
+    // When clipped: the clip is known to leave exactly these pixels of the layer's device space,
+    // which a fill of whole-pixel rectangles keeps to without asking cairo for the clip.
+    bool clip_is_box;
+    RyGIntegerBounds clip_box;
     RyGContextState *previous;
 };
 
@@ -109,6 +113,10 @@ void RyGContextSettleTextClip(RyGContextRef context);
 // Called before a clip reaches cairo, which only the matching restore may take away: saves
 // cairo's state for the current state when its save put that off, and marks the state clipped.
 void RyGContextPrepareClip(RyGContextRef context);
+
+// The pixels of the current layer's device space that its clip is known to leave, everything
+// when it has none; null when that is not known.
+const RyGIntegerBounds *RyGContextKnownClip(RyGContextRef context);
 
 // A copy of the current state on top of it, its base transform the current drawing transform;
 // false when there is no room.

@@ -78,6 +78,7 @@ void EnterLayer(RyGContextRef context, RyGContextLayer *layer)
     RyGContextState *state = context->state;
     // A new layer's cairo context may start clipped to the layer's part of the one below.
     state->clipped = true;
+    state->clip_is_box = false;
     state->base_transform = RyGAffineTransformConcat(
         RyGAffineTransformMakeTranslation(-float(layer->origin_x), -float(layer->origin_y)),
         state->base_transform);

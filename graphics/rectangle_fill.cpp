@@ -59,10 +59,21 @@ bool CornersToBox(const RyGPoint *p, Box &r_box, int &r_direction)
     return true;
 }
 
+// Sets the pixels of columns x0 to x1 in rows y0 to y1. Kept out of its caller, whose many
+// values would otherwise push the colour and the stride out of registers: each row then read
+// them back from the stack just after its stores, which cost a fill a fifth of its time.
+[[gnu::noinline]] void SetPixels(unsigned char *pixels, int64_t stride, int64_t x0, int64_t y0,
+                                 int64_t x1, int64_t y1, uint32_t pixel)
+{
+    for (int64_t y = y0; y < y1 && x0 < x1; y++)
+        std::fill_n(reinterpret_cast<uint32_t *>(pixels + y * stride) + x0, x1 - x0, pixel);
+}
+
 // Fills the boxes that for_each(take) hands over twice, the first time to check them all: false,
 // with nothing drawn, when one is not sharp or the target is not one the pixels can be written to.
 template <typename ForEach>
-bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, bool unclipped, ForEach for_each)
+bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, const RyGIntegerBounds *known,
+               ForEach for_each)
 {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
     bool any = false;
@@ -91,14 +102,25 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, bool unclipped, ForEac
     auto shift_x = int64_t(m.x0 + offset_x), shift_y = int64_t(m.y0 + offset_y);
     int64_t width = cairo_image_surface_get_width(target);
     int64_t height = cairo_image_surface_get_height(target);
-    // Without a clip cairo's list is the surface's extent, in user space.
-    cairo_rectangle_t surface_extent = {double(-shift_x), double(-shift_y), double(width),
-                                        double(height)};
-    cairo_rectangle_list_t unclipped_list = {CAIRO_STATUS_SUCCESS, &surface_extent, 1};
-    cairo_rectangle_list_t *clip = unclipped ? &unclipped_list : cairo_copy_clip_rectangle_list(cr);
+    // A known clip, cut to the surface, as cairo would list it: in user space.
+    cairo_rectangle_t known_extent{};
+    if (known != nullptr)
+    {
+        auto device_x = int64_t(offset_x), device_y = int64_t(offset_y);
+        int64_t left = std::max<int64_t>(known->left, -device_x);
+        int64_t top = std::max<int64_t>(known->top, -device_y);
+        int64_t right = std::min<int64_t>(known->right, width - device_x);
+        int64_t bottom = std::min<int64_t>(known->bottom, height - device_y);
+        known_extent = {double(left) - m.x0, double(top) - m.y0,
+                        double(std::max<int64_t>(right - left, 0)),
+                        double(std::max<int64_t>(bottom - top, 0))};
+    }
+    cairo_rectangle_list_t known_list = {CAIRO_STATUS_SUCCESS, &known_extent, 1};
+    cairo_rectangle_list_t *clip =
+        known != nullptr ? &known_list : cairo_copy_clip_rectangle_list(cr);
     auto drop_clip = [&]
     {
-        if (clip != &unclipped_list) cairo_rectangle_list_destroy(clip);
+        if (clip != &known_list) cairo_rectangle_list_destroy(clip);
     };
     bool whole_clip = clip->status == CAIRO_STATUS_SUCCESS;
     for (int i = 0; whole_clip && i < clip->num_rectangles; i++)
@@ -130,9 +152,7 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, bool unclipped, ForEac
                 int64_t y1 = std::min(bottom, cy + int64_t(c.height)) + shift_y;
                 x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
                 x1 = std::min(x1, width), y1 = std::min(y1, height);
-                for (int64_t y = y0; y < y1 && x0 < x1; y++)
-                    std::fill_n(reinterpret_cast<uint32_t *>(pixels + y * stride) + x0, x1 - x0,
-                                pixel);
+                SetPixels(pixels, stride, x0, y0, x1, y1, pixel);
             }
             return true;
         });
@@ -144,14 +164,14 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, bool unclipped, ForEac
 } // namespace
 
 bool RyGFillRectanglesDirectly(cairo_t *cr, RyGPathRef path, cairo_fill_rule_t rule,
-                               uint32_t colour, bool smooth, bool unclipped)
+                               uint32_t colour, bool smooth, const RyGIntegerBounds *clip)
 {
     if (!RyGPathIsValid(path) || path->command_count % 5 != 0 ||
         path->point_count != path->command_count / 5 * 4)
         return false;
     // The union is what the rule fills when the rectangles all turn the same way under the
     // nonzero rule; under even-odd only a single rectangle is sure to be its own union.
-    return FillBoxes(cr, colour, smooth, unclipped,
+    return FillBoxes(cr, colour, smooth, clip,
                      [&](auto take)
                      {
                          int direction = 0, count = 0;
@@ -176,14 +196,14 @@ bool RyGFillRectanglesDirectly(cairo_t *cr, RyGPathRef path, cairo_fill_rule_t r
 }
 
 bool RyGStrokeLinesDirectly(cairo_t *cr, RyGPathRef path, double width, cairo_line_cap_t cap,
-                            uint32_t colour, bool smooth, bool unclipped)
+                            uint32_t colour, bool smooth, const RyGIntegerBounds *clip)
 {
     if (!RyGPathIsValid(path) || path->command_count % 2 != 0 ||
         path->point_count != path->command_count || !(width > 0) ||
         (cap != CAIRO_LINE_CAP_BUTT && cap != CAIRO_LINE_CAP_SQUARE))
         return false;
     double half = width / 2, end = cap == CAIRO_LINE_CAP_SQUARE ? half : 0;
-    return FillBoxes(cr, colour, smooth, unclipped,
+    return FillBoxes(cr, colour, smooth, clip,
                      [&](auto take)
                      {
                          for (uint32_t i = 0; i < path->command_count; i += 2)

@@ -6,20 +6,22 @@
 #include <cairo.h>
 #include <cstdint>
 
+#include "graphics/geometry.h"
 #include "graphics/path.h"
 
 // Both draw the opaque colour (0xRRGGBB, alpha ignored) as cairo_fill or cairo_stroke with
 // source-over would, when the transform of cr moves by whole pixels, its target is a 32-bit
 // image surface, its clip a set of pixel rectangles, and the shape's edges lie on whole pixels,
 // or without smoothing on quarter pixels. False, with nothing drawn, in every other case. A
-// caller that knows no clip was set on cr says so (unclipped), and cairo is not asked for the
-// clip's rectangles.
+// caller that knows the pixels cr's clip leaves, in cairo's device space (before the surface's
+// device offset), gives them as clip, and cairo is not asked for the clip's rectangles.
 
 // The path must be rectangles that the rule fills as their union.
 bool RyGFillRectanglesDirectly(cairo_t *cr, RyGPathRef path, cairo_fill_rule_t rule,
-                               uint32_t colour, bool smooth, bool unclipped = false);
+                               uint32_t colour, bool smooth,
+                               const RyGIntegerBounds *clip = nullptr);
 
 // The path must be single lines along rows or columns, each of its own move, stroked solid
 // with butt or square caps at the width in device pixels.
 bool RyGStrokeLinesDirectly(cairo_t *cr, RyGPathRef path, double width, cairo_line_cap_t cap,
-                            uint32_t colour, bool smooth, bool unclipped = false);
+                            uint32_t colour, bool smooth, const RyGIntegerBounds *clip = nullptr);

@@ -5,6 +5,7 @@
 
 #include "graphics/context_internal.h"
 #include "graphics/paint_internal.h"
+#include "graphics/region.h"
 #include "graphics/tests/test_support.h"
 
 namespace
@@ -257,6 +258,104 @@ TEST_F(GraphicsContext, DashSettersKeepTheOtherHalf)
     RyGContextSetStrokeDashPhase(m_context, 1);
     EXPECT_EQ(m_context->state->dashes->count, 3u);
     EXPECT_EQ(m_context->state->dashes->phase, 1);
+}
+
+// A fill of the whole surface after clips that a fill of whole-pixel rectangles keeps to on its
+// own, and after those it must ask cairo about: it sets exactly the pixels the clips leave.
+TEST_F(GraphicsContext, WholePixelFillsKeepToEveryClip)
+{
+    struct Case
+    {
+        const char *name;
+        void (*clip)(RyGContextRef);
+        // The pixels left, left top right bottom.
+        RyGIntegerBounds left;
+    };
+    const Case cases[] = {
+        {"a moved rectangle",
+         [](RyGContextRef c)
+         {
+             RyGContextTranslateCTM(c, 3, 4);
+             RyGContextClipToRect(c, {2, 1, 10, 5});
+         },
+         {5, 5, 15, 10}},
+        {"two rectangles meet",
+         [](RyGContextRef c)
+         {
+             RyGContextClipToRect(c, {2, 2, 20, 20});
+             RyGContextTranslateCTM(c, 10, 10);
+             RyGContextClipToRect(c, {0, 0, 20, 20});
+         },
+         {10, 10, 22, 22}},
+        {"a rectangle drawn backwards",
+         [](RyGContextRef c) {
+             RyGContextClipToRect(c, {12, 9, -6, -4});
+         },
+         {6, 5, 12, 9}},
+        {"a rectangle replaces another",
+         [](RyGContextRef c)
+         {
+             RyGContextClipToRect(c, {0, 0, 4, 4});
+             RyGContextSetClipToRect(c, {20, 20, 6, 3});
+         },
+         {20, 20, 26, 23}},
+        {"apart rectangles leave nothing",
+         [](RyGContextRef c)
+         {
+             RyGContextClipToRect(c, {0, 0, 4, 4});
+             RyGContextClipToRect(c, {10, 10, 4, 4});
+         },
+         {0, 0, 0, 0}},
+        {"a half-pixel rectangle, then a whole one",
+         [](RyGContextRef c)
+         {
+             RyGContextClipToRect(c, {2, 2, 10.5f, 10});
+             RyGContextClipToRect(c, {0, 0, 8, 8});
+         },
+         {2, 2, 8, 8}},
+        {"a region, then a rectangle",
+         [](RyGContextRef c)
+         {
+             RyGRegionRef region = nullptr;
+             ASSERT_TRUE(RyGRegionCreate(region) && RyGRegionSetRect(region, {4, 4, 10, 10}));
+             RyGContextClipToDeviceRegion(c, region);
+             RyGRegionDestroy(region);
+             RyGContextClipToRect(c, {0, 0, 8, 30});
+         },
+         {4, 4, 8, 14}},
+        {"a rectangle past the surface",
+         [](RyGContextRef c)
+         {
+             RyGContextTranslateCTM(c, -100, 30);
+             RyGContextClipToRect(c, {90, 0, 200, 100});
+         },
+         {0, 30, 40, 40}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RyGContextRelease(m_context);
+        ASSERT_TRUE(RyGContextCreate(kSize, kSize, true, m_context));
+        RyGContextSave(m_context);
+        c.clip(m_context);
+        RyGContextResetCTM(m_context);
+        FillRect({-5, -5, kSize + 10, kSize + 10});
+        RyGContextRestore(m_context);
+        int wrong = 0;
+        for (uint32_t y = 0; y < kSize; y++)
+            for (uint32_t x = 0; x < kSize; x++)
+            {
+                auto px = int32_t(x), py = int32_t(y);
+                bool inside = px >= c.left.left && px < c.left.right && py >= c.left.top &&
+                              py < c.left.bottom;
+                wrong += Pixel(x, y) != (inside ? kBlack : kTransparent);
+            }
+        EXPECT_EQ(wrong, 0);
+        // The clip went with the restore.
+        FillRect({0, 0, kSize, kSize});
+        EXPECT_EQ(Pixel(0, 0), kBlack);
+        EXPECT_EQ(Pixel(kSize - 1, kSize - 1), kBlack);
+    }
 }
 
 TEST_F(GraphicsContext, ClipsInUserAndDeviceSpace)

@@ -166,6 +166,26 @@ class RectangleFill : public testing::TestWithParam<FillCase>
         return result;
     }
 
+    // The clip in device pixels, as a context that set it knows it: everything without one, the
+    // rectangle moved by the transform when it is one on whole pixels under a move by whole
+    // pixels; otherwise false, and cairo is asked.
+    static bool KnownClip(const FillCase &c, RyGIntegerBounds &r_known)
+    {
+        if (c.clip.empty())
+        {
+            r_known = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+            return true;
+        }
+        const cairo_matrix_t &m = c.matrix;
+        const RyGRectangle &r = c.clip[0];
+        double x = r.x + m.x0, y = r.y + m.y0;
+        bool whole = c.clip.size() == 1 && m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1 &&
+                     x == int32_t(x) && y == int32_t(y) && r.width == int32_t(r.width) &&
+                     r.height == int32_t(r.height);
+        if (whole) r_known = {int32_t(x), int32_t(y), int32_t(x + r.width), int32_t(y + r.height)};
+        return whole;
+    }
+
     static std::vector<uint8_t> Pixels(cairo_surface_t *surface)
     {
         cairo_surface_flush(surface);
@@ -181,17 +201,17 @@ TEST_P(RectangleFill, SetsThePixelsCairoWouldOrDeclines)
     cairo_surface_t *direct = Background(), *drawn = Background();
     cairo_t *direct_cr = cairo_create(direct), *drawn_cr = cairo_create(drawn);
     std::vector<uint8_t> before = Pixels(direct);
-    bool taken = DrawCase(direct_cr, c,
-                          [&](cairo_t *cr)
-                          {
-                              // A case without a clip says so, as a context that set none does.
-                              bool unclipped = c.clip.empty();
-                              return c.lines.empty()
-                                         ? RyGFillRectanglesDirectly(cr, path, c.rule, kColour,
-                                                                     c.smooth, unclipped)
-                                         : RyGStrokeLinesDirectly(cr, path, c.width, c.cap, kColour,
-                                                                  c.smooth, unclipped);
-                          });
+    bool taken = DrawCase(
+        direct_cr, c,
+        [&](cairo_t *cr)
+        {
+            RyGIntegerBounds known;
+            bool is_known = KnownClip(c, known);
+            const RyGIntegerBounds *clip = is_known ? &known : nullptr;
+            return c.lines.empty()
+                       ? RyGFillRectanglesDirectly(cr, path, c.rule, kColour, c.smooth, clip)
+                       : RyGStrokeLinesDirectly(cr, path, c.width, c.cap, kColour, c.smooth, clip);
+        });
     DrawCase(drawn_cr, c,
              [&](cairo_t *cr)
              {
