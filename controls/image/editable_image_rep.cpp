@@ -256,9 +256,9 @@ void RyEditableImageRep::BeforeWrite(const RyRectangle &rect)
     m_undo_tiles.KeepRect(m_working, rect);
 }
 
-void RyEditableImageRep::BeforeStroke(float ax, float ay, float bx, float by, float reach)
+void RyEditableImageRep::BeforeStroke(float ax, float ay, float bx, float by, float half_width)
 {
-    m_undo_tiles.KeepAroundSegment(m_working, ax, ay, bx, by, reach);
+    m_undo_tiles.KeepAroundSegment(m_working, ax, ay, bx, by, half_width);
 }
 
 void RyEditableImageRep::AddUndoEntry()

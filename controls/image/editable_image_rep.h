@@ -138,7 +138,7 @@ class RyEditableImageRep : public RyImageRep
     // Every write into the working bitmap after a tile-kept registration comes after one of
     // these for the pixels it may change.
     void BeforeWrite(const RyRectangle &rect);
-    void BeforeStroke(float ax, float ay, float bx, float by, float reach);
+    void BeforeStroke(float ax, float ay, float bx, float by, float half_width);
 
     // Shapes (paint_shapes.cpp).
     // A shape's start. Its previews are put back from the undo tiles, which hold the picture as
