@@ -248,6 +248,7 @@ RyRectangle RyEditableImageRep::DrawLineShape(bool centred)
                                          m_undo_tiles);
     else
         BeforeStroke(from.x, from.y, to.x, to.y, half_width);
+    m_last_segment = {from.x, from.y, to.x, to.y, half_width};
     StrokePath(path, PictureRect(redraw));
     RyGPathRelease(path);
     return redraw;
@@ -336,6 +337,25 @@ void RyEditableImageRep::BeginPoints()
     points.capacity = capacity;
     points.points[0] = {m_x, m_y};
     points.count = 1;
+    // The first point's side is its own square, which the first band drew when it started
+    // there.
+    m_kept_sides = 0;
+    m_sides_x = m_image_rect.x;
+    m_sides_y = m_image_rect.y;
+    m_sides_half_width = m_last_segment.half_width;
+    NoteFixedSide();
+}
+
+void RyEditableImageRep::NoteFixedSide()
+{
+    const RyPaintPoints &points = RyPaintPointsBuffer;
+    if (points.count == 0 || m_kept_sides + 1 != points.count) return;
+    RyPoint from = points.points[points.count == 1 ? 0 : points.count - 2];
+    RyPoint to = points.points[points.count - 1];
+    KeptSegment side = {PictureX(from.x) + 0.5f, PictureY(from.y) + 0.5f, PictureX(to.x) + 0.5f,
+                        PictureY(to.y) + 0.5f, m_sides_half_width};
+    if (side == m_last_segment && m_image_rect.x == m_sides_x && m_image_rect.y == m_sides_y)
+        m_kept_sides++;
 }
 
 RyRectangle RyEditableImageRep::AppendCurvePoint()
@@ -377,11 +397,16 @@ void RyEditableImageRep::EndPoints()
         // fill within the points' bounds.
         RyGPoint first = at(0);
         float left = first.x, right = first.x, top = first.y, bottom = first.y;
+        // The sides the bands kept, drawn no wider, need not be kept again.
+        uint32_t kept = m_image_rect.x == m_sides_x && m_image_rect.y == m_sides_y &&
+                                half_width <= m_sides_half_width
+                            ? m_kept_sides
+                            : 0;
         RyGPathMoveTo(path, first);
         for (uint32_t i = 0; i < points.count; i++)
         {
             RyGPoint from = at(i == 0 ? 0 : i - 1), to = at(i);
-            BeforeStroke(from.x, from.y, to.x, to.y, half_width);
+            if (i >= kept) BeforeStroke(from.x, from.y, to.x, to.y, half_width);
             left = std::min(left, to.x);
             right = std::max(right, to.x);
             top = std::min(top, to.y);

@@ -157,8 +157,8 @@ void RyPaintTiles::ForTilesAroundSegment(float ax, float ay, float bx, float by,
     if (m_slots == nullptr || m_columns == 0 || m_rows == 0) return;
     // The stroke with square ends is the rectangle half_width to either side of the segment
     // and past either end; round ends, dashes and the bevelled joins of a path of such
-    // segments stay within it. It is grown by half a pixel for the rasteriser's rounding. A
-    // segment of no length is a square about its point, which may be turned any way.
+    // segments stay within it. It is grown a little for the rasteriser's rounding. A segment
+    // of no length is a square about its point, which may be turned any way.
     double dx = double(bx) - ax, dy = double(by) - ay;
     double length = std::sqrt(dx * dx + dy * dy);
     double grown = double(half_width) + kRounding;
