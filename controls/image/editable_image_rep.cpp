@@ -165,6 +165,7 @@ bool RyEditableImageRep::MouseDown(uint32_t button)
         if (on_first)
         {
             points.points[points.count++] = points.points[0];
+            NoteFixedSide();
             EndToolOperation();
             RyPaintEraseMode = false;
         }
@@ -176,6 +177,7 @@ bool RyEditableImageRep::MouseDown(uint32_t button)
         else if (points.count + 1 < points.capacity)
         {
             points.points[points.count++] = {m_x, m_y};
+            NoteFixedSide();
             KeepPreview();
             m_anchor_x = m_x;
             m_anchor_y = m_y;
@@ -246,6 +248,9 @@ bool RyEditableImageRep::RegisterUndo(bool by_tiles)
         m_undo_tiles.Free();
     }
     m_has_undo_rect = false;
+    // Sides kept for an earlier record are not in this one.
+    m_kept_sides = 0;
+    m_last_segment = {0, 0, 0, 0, -1};
     m_undo_count++;
     AddUndoEntry();
     return true;
@@ -256,9 +261,9 @@ void RyEditableImageRep::BeforeWrite(const RyRectangle &rect)
     m_undo_tiles.KeepRect(m_working, rect);
 }
 
-void RyEditableImageRep::BeforeStroke(float ax, float ay, float bx, float by, float reach)
+void RyEditableImageRep::BeforeStroke(float ax, float ay, float bx, float by, float half_width)
 {
-    m_undo_tiles.KeepAroundSegment(m_working, ax, ay, bx, by, reach);
+    m_undo_tiles.KeepAroundSegment(m_working, ax, ay, bx, by, half_width);
 }
 
 void RyEditableImageRep::AddUndoEntry()

@@ -138,7 +138,7 @@ class RyEditableImageRep : public RyImageRep
     // Every write into the working bitmap after a tile-kept registration comes after one of
     // these for the pixels it may change.
     void BeforeWrite(const RyRectangle &rect);
-    void BeforeStroke(float ax, float ay, float bx, float by, float reach);
+    void BeforeStroke(float ax, float ay, float bx, float by, float half_width);
 
     // Shapes (paint_shapes.cpp).
     // A shape's start. Its previews are put back from the undo tiles, which hold the picture as
@@ -166,6 +166,9 @@ class RyEditableImageRep : public RyImageRep
     RyRectangle DrawRegularPolygon();
     void BeginPoints();
     RyRectangle AppendCurvePoint();
+    // A press fixed the polygon's last point: when the band it fixed was that side, the side's
+    // tiles are in the undo record already.
+    void NoteFixedSide();
     void EndPoints();
     // Each draws within the rectangle (picture coordinates), whose transparency it notes.
     void FillPath(RyGPath *path, const RyRectangle &changed);
@@ -209,6 +212,19 @@ class RyEditableImageRep : public RyImageRep
     RyPaintTiles m_under;
     // The shape under way keeps the pixels under its band.
     bool m_keeps_under = false;
+    // The last segment a line or band drew, its tiles kept in the undo record.
+    struct KeptSegment
+    {
+        float ax, ay, bx, by, half_width;
+        bool operator==(const KeptSegment &) const = default;
+    };
+    KeptSegment m_last_segment = {0, 0, 0, 0, -1};
+    // The polygon's first points whose sides (the first point's own square included) the
+    // undo record holds, for the picture's origin and the half width the bands were drawn
+    // with: the end keeps only the sides after them.
+    uint16_t m_kept_sides = 0;
+    int16_t m_sides_x = 0, m_sides_y = 0;
+    float m_sides_half_width = 0;
     RyGContextRef m_shape_context = nullptr;
     RyPaintMask m_mask;
     RyRectangle m_image_rect;

@@ -56,13 +56,19 @@ RyGRectangle ToG(const RyRectangle &rect)
     return {float(rect.x), float(rect.y), float(rect.width), float(rect.height)};
 }
 
+// Half the width the shapes stroke with (a line size of 0 strokes 1 wide): the undo tiles
+// around each segment are kept for a square-ended stroke this far to either side.
+float StrokeHalfWidth()
+{
+    return RyPaint.line_size != 0 ? RyPaint.line_size / 2.0f : 0.5f;
+}
+
 // How far from its path a stroke may change pixels: a square end's corners lie half the line
 // size times √2 from the end point and joins are bevelled; half a pixel more leaves room for
-// the rasteriser's rounding (the tiles are found from whole pixels' squares).
+// the rasteriser's rounding.
 float StrokeReach()
 {
-    float width = RyPaint.line_size != 0 ? float(RyPaint.line_size) : 1.0f;
-    return width * 0.7072f + 0.5f;
+    return StrokeHalfWidth() * 1.4144f + 0.5f;
 }
 
 } // namespace
@@ -196,9 +202,7 @@ void RyEditableImageRep::FillPath(RyGPath *path, const RyRectangle &changed)
               [path](RyGContextRef context)
               {
                   RyPaintSetFillPaint(context);
-                  RyGContextBeginPath(context);
-                  RyGContextAddPath(context, path);
-                  RyGContextFill(context);
+                  RyGContextAddPathAndFill(context, path);
               });
 }
 
@@ -209,9 +213,7 @@ void RyEditableImageRep::StrokePath(RyGPath *path, const RyRectangle &changed)
               {
                   RyPaintSetStrokeStyle(context);
                   RyPaintSetStrokePaint(context);
-                  RyGContextBeginPath(context);
-                  RyGContextAddPath(context, path);
-                  RyGContextStroke(context);
+                  RyGContextAddPathAndStroke(context, path);
               });
 }
 
@@ -239,13 +241,14 @@ RyRectangle RyEditableImageRep::DrawLineShape(bool centred)
     RyGPoint from = {PictureX(fx) + 0.5f, PictureY(fy) + 0.5f};
     RyGPoint to = {PictureX(m_end_x) + 0.5f, PictureY(m_end_y) + 0.5f};
     RyGPathAddLine(path, from, to);
-    float reach = StrokeReach();
+    float half_width = StrokeHalfWidth();
     // Keeping the band's pixels keeps in the undo tiles whatever they did not hold.
     if (m_keeps_under && !RyScriptedDrag && m_under.IsStarted())
-        m_under.KeepAroundSegmentSharing(m_working, from.x, from.y, to.x, to.y, reach,
+        m_under.KeepAroundSegmentSharing(m_working, from.x, from.y, to.x, to.y, half_width,
                                          m_undo_tiles);
     else
-        BeforeStroke(from.x, from.y, to.x, to.y, reach);
+        BeforeStroke(from.x, from.y, to.x, to.y, half_width);
+    m_last_segment = {from.x, from.y, to.x, to.y, half_width};
     StrokePath(path, PictureRect(redraw));
     RyGPathRelease(path);
     return redraw;
@@ -334,6 +337,25 @@ void RyEditableImageRep::BeginPoints()
     points.capacity = capacity;
     points.points[0] = {m_x, m_y};
     points.count = 1;
+    // The first point's side is its own square, which the first band drew when it started
+    // there.
+    m_kept_sides = 0;
+    m_sides_x = m_image_rect.x;
+    m_sides_y = m_image_rect.y;
+    m_sides_half_width = m_last_segment.half_width;
+    NoteFixedSide();
+}
+
+void RyEditableImageRep::NoteFixedSide()
+{
+    const RyPaintPoints &points = RyPaintPointsBuffer;
+    if (points.count == 0 || m_kept_sides + 1 != points.count) return;
+    RyPoint from = points.points[points.count == 1 ? 0 : points.count - 2];
+    RyPoint to = points.points[points.count - 1];
+    KeptSegment side = {PictureX(from.x) + 0.5f, PictureY(from.y) + 0.5f, PictureX(to.x) + 0.5f,
+                        PictureY(to.y) + 0.5f, m_sides_half_width};
+    if (side == m_last_segment && m_image_rect.x == m_sides_x && m_image_rect.y == m_sides_y)
+        m_kept_sides++;
 }
 
 RyRectangle RyEditableImageRep::AppendCurvePoint()
@@ -352,7 +374,7 @@ RyRectangle RyEditableImageRep::AppendCurvePoint()
         RyGPoint from = {PictureX(last.x) + 0.5f, PictureY(last.y) + 0.5f};
         RyGPoint to = {PictureX(m_x) + 0.5f, PictureY(m_y) + 0.5f};
         RyGPathAddLine(path, from, to);
-        BeforeStroke(from.x, from.y, to.x, to.y, StrokeReach());
+        BeforeStroke(from.x, from.y, to.x, to.y, StrokeHalfWidth());
         StrokePath(path, PictureRect(redraw));
         RyGPathRelease(path);
     }
@@ -367,7 +389,7 @@ void RyEditableImageRep::EndPoints()
     if (points.count > 0 && RyGPathCreateMutable(path))
     {
         bool closed = RyPaint.filled && points.count > 2;
-        float reach = StrokeReach();
+        float half_width = StrokeHalfWidth(), reach = StrokeReach();
         auto at = [&points](uint32_t i) -> RyGPoint {
             return {points.points[i].x + 0.5f, points.points[i].y + 0.5f};
         };
@@ -375,11 +397,16 @@ void RyEditableImageRep::EndPoints()
         // fill within the points' bounds.
         RyGPoint first = at(0);
         float left = first.x, right = first.x, top = first.y, bottom = first.y;
+        // The sides the bands kept, drawn no wider, need not be kept again.
+        uint32_t kept = m_image_rect.x == m_sides_x && m_image_rect.y == m_sides_y &&
+                                half_width <= m_sides_half_width
+                            ? m_kept_sides
+                            : 0;
         RyGPathMoveTo(path, first);
         for (uint32_t i = 0; i < points.count; i++)
         {
             RyGPoint from = at(i == 0 ? 0 : i - 1), to = at(i);
-            BeforeStroke(from.x, from.y, to.x, to.y, reach);
+            if (i >= kept) BeforeStroke(from.x, from.y, to.x, to.y, half_width);
             left = std::min(left, to.x);
             right = std::max(right, to.x);
             top = std::min(top, to.y);
@@ -396,7 +423,7 @@ void RyEditableImageRep::EndPoints()
         if (closed)
         {
             RyGPoint last = at(points.count - 1);
-            BeforeStroke(last.x, last.y, first.x, first.y, reach);
+            BeforeStroke(last.x, last.y, first.x, first.y, half_width);
             BeforeWrite(bounds);
             RyGPathCloseSubpath(path);
             FillPath(path, bounds);

@@ -12,13 +12,27 @@ namespace
 
 constexpr uint32_t kTilePixels = RyPaintTiles::kTileWidth * RyPaintTiles::kTileHeight;
 
-// The index of the tile column or row holding the coordinate, clamped to [0, count).
-int32_t TileIndex(double coordinate, uint32_t size, uint32_t count)
+// A stroke's edges may lie this far from where the rasteriser takes them.
+constexpr double kRounding = 0.25;
+
+int32_t ClampedIndex(double at, uint32_t count)
 {
-    double at = std::floor(coordinate / size);
     if (!(at >= 0)) return 0;
     if (at >= count) return int32_t(count) - 1;
     return int32_t(at);
+}
+
+// The index of the tile column or row holding the coordinate, clamped to [0, count).
+int32_t TileIndex(double coordinate, uint32_t size, uint32_t count)
+{
+    return ClampedIndex(std::floor(coordinate / size), count);
+}
+
+// The last tile column or row that a span ending at the coordinate enters, clamped: a span
+// ending on a tile's first edge does not enter it.
+int32_t LastTileIndex(double end, uint32_t size, uint32_t count)
+{
+    return ClampedIndex(std::ceil(end / size) - 1, count);
 }
 
 } // namespace
@@ -137,43 +151,68 @@ void RyPaintTiles::KeepRect(const RyBitmap *picture, const RyRectangle &rect)
 }
 
 template <typename KeepOne>
-void RyPaintTiles::ForTilesAroundSegment(float ax, float ay, float bx, float by, float reach,
+void RyPaintTiles::ForTilesAroundSegment(float ax, float ay, float bx, float by, float half_width,
                                          KeepOne keep_one)
 {
     if (m_slots == nullptr || m_columns == 0 || m_rows == 0) return;
-    double top = std::min(ay, by) - double(reach), bottom = std::max(ay, by) + double(reach);
-    if (bottom < 0 || top >= m_height) return;
+    // The stroke with square ends is the rectangle half_width to either side of the segment
+    // and past either end; round ends, dashes and the bevelled joins of a path of such
+    // segments stay within it. It is grown a little for the rasteriser's rounding. A segment
+    // of no length is a square about its point, which may be turned any way.
+    double dx = double(bx) - ax, dy = double(by) - ay;
+    double length = std::sqrt(dx * dx + dy * dy);
+    double grown = double(half_width) + kRounding;
+    double ux = 1, uy = 0;
+    if (length > 0)
+    {
+        ux = dx / length;
+        uy = dy / length;
+    }
+    else
+        grown = double(half_width) * M_SQRT2 + kRounding;
+    double ex = ux * grown, ey = uy * grown, nx = -uy * grown, ny = ux * grown;
+    const double corner_x[4] = {ax - ex + nx, bx + ex + nx, bx + ex - nx, ax - ex - nx};
+    const double corner_y[4] = {ay - ey + ny, by + ey + ny, by + ey - ny, ay - ey - ny};
+    double top = std::min({corner_y[0], corner_y[1], corner_y[2], corner_y[3]});
+    double bottom = std::max({corner_y[0], corner_y[1], corner_y[2], corner_y[3]});
+    if (!(bottom > 0) || !(top < m_height)) return;
     int32_t first_row = TileIndex(top, kTileHeight, m_rows);
-    int32_t last_row = TileIndex(bottom, kTileHeight, m_rows);
+    int32_t last_row = LastTileIndex(bottom, kTileHeight, m_rows);
     for (int32_t ty = first_row; ty <= last_row; ty++)
     {
-        // A pixel of the band [y0, y1) is reached from a point of the segment at most reach
-        // above or below it, and then at most reach to either side.
-        double y0 = double(ty) * kTileHeight - reach, y1 = double(ty + 1) * kTileHeight + reach;
-        double t0 = 0, t1 = 1;
-        if (ay != by)
+        // Where the rectangle crosses the tile row: its corners within the row and its edges
+        // where they cross the row's top and bottom.
+        double y0 = double(ty) * kTileHeight, y1 = y0 + kTileHeight;
+        double left = INFINITY, right = -INFINITY;
+        for (int i = 0; i < 4; i++)
         {
-            t0 = (y0 - ay) / (double(by) - ay);
-            t1 = (y1 - ay) / (double(by) - ay);
-            if (t0 > t1) std::swap(t0, t1);
-            t0 = std::max(t0, 0.0);
-            t1 = std::min(t1, 1.0);
-            if (t0 > t1) continue;
+            double px = corner_x[i], py = corner_y[i];
+            double qx = corner_x[(i + 1) % 4], qy = corner_y[(i + 1) % 4];
+            if (py >= y0 && py <= y1)
+            {
+                left = std::min(left, px);
+                right = std::max(right, px);
+            }
+            for (double edge : {y0, y1})
+                if ((py - edge) * (qy - edge) < 0)
+                {
+                    double x = px + (edge - py) / (qy - py) * (qx - px);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
         }
-        double xa = ax + t0 * (double(bx) - ax), xb = ax + t1 * (double(bx) - ax);
-        double left = std::min(xa, xb) - reach, right = std::max(xa, xb) + reach;
-        if (right < 0 || left >= m_width) continue;
+        if (!(left <= right) || !(right > 0) || !(left < m_width)) continue;
         int32_t first_column = TileIndex(left, kTileWidth, m_columns);
-        int32_t last_column = TileIndex(right, kTileWidth, m_columns);
+        int32_t last_column = std::max(first_column, LastTileIndex(right, kTileWidth, m_columns));
         for (int32_t tx = first_column; tx <= last_column; tx++)
             keep_one(uint32_t(tx), uint32_t(ty));
     }
 }
 
 void RyPaintTiles::KeepAroundSegment(const RyBitmap *picture, float ax, float ay, float bx,
-                                     float by, float reach)
+                                     float by, float half_width)
 {
-    ForTilesAroundSegment(ax, ay, bx, by, reach,
+    ForTilesAroundSegment(ax, ay, bx, by, half_width,
                           [&](uint32_t column, uint32_t row)
                           {
                               if (m_slots[row * m_columns + column] == 0)
@@ -182,15 +221,15 @@ void RyPaintTiles::KeepAroundSegment(const RyBitmap *picture, float ax, float ay
 }
 
 void RyPaintTiles::KeepAroundSegmentSharing(const RyBitmap *picture, float ax, float ay, float bx,
-                                            float by, float reach, RyPaintTiles &other)
+                                            float by, float half_width, RyPaintTiles &other)
 {
     if (other.m_slots == nullptr || other.m_columns != m_columns || other.m_rows != m_rows)
     {
-        KeepAroundSegment(picture, ax, ay, bx, by, reach);
+        KeepAroundSegment(picture, ax, ay, bx, by, half_width);
         return;
     }
     m_shared_with = &other;
-    ForTilesAroundSegment(ax, ay, bx, by, reach,
+    ForTilesAroundSegment(ax, ay, bx, by, half_width,
                           [&](uint32_t column, uint32_t row)
                           {
                               uint32_t tile = row * m_columns + column;

@@ -36,14 +36,15 @@ class RyPaintTiles
     // kept yet.
     void Keep(const RyBitmap *picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void KeepRect(const RyBitmap *picture, const RyRectangle &rect);
-    // Keeps each tile holding a pixel whose square comes within reach of the segment.
+    // Keeps each tile holding a pixel that a stroke of the segment, half_width to either side
+    // and past either end, may change.
     void KeepAroundSegment(const RyBitmap *picture, float ax, float ay, float bx, float by,
-                           float reach);
+                           float half_width);
     // As KeepAroundSegment, except that a tile the other record (started on the same picture)
     // does not hold yet is kept there and only named here: until the other starts over it holds
     // what this one would.
     void KeepAroundSegmentSharing(const RyBitmap *picture, float ax, float ay, float bx, float by,
-                                  float reach, RyPaintTiles &other);
+                                  float half_width, RyPaintTiles &other);
 
     // Writes back the kept pixels within the rectangle.
     void RestoreRect(RyBitmap *picture, const RyRectangle &rect) const;
@@ -57,7 +58,7 @@ class RyPaintTiles
     void KeepTile(const RyBitmap *picture, uint32_t column, uint32_t row);
     void ShareTile(uint32_t tile, uint32_t other_slot);
     template <typename KeepOne>
-    void ForTilesAroundSegment(float ax, float ay, float bx, float by, float reach,
+    void ForTilesAroundSegment(float ax, float ay, float bx, float by, float half_width,
                                KeepOne keep_one);
     // Copies the tile's pixels into the slot.
     void CopyTileAt(const RyBitmap *picture, uint32_t column, uint32_t row, uint32_t *slot) const;

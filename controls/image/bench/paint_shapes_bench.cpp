@@ -7,11 +7,14 @@
 // a line and of a rectangle is timed beside Cairo drawing the same shape, copying its rectangle
 // back and drawing it again (the preview and the final shape). And a polygon of 3,500 points
 // pressed one by one, beside Cairo stroking the same segments one by one and then the whole
-// outline.
+// outline, in its own default ends and joins and in the tools' (square ends, bevelled joins),
+// each apart and in turns with the tool in one row.
 #include <cairo.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -219,20 +222,25 @@ constexpr int kPolygonPoints = 3499;
 
 // The polygon tool given its 3,500 points by presses, the pointer reaching each first, and
 // ended by the other button: every point's rubber band and the whole outline at the end.
+void PressPolygon(Scene &scene)
+{
+    for (int i = 0; i < kPolygonPoints; i++)
+    {
+        scene.image->MouseMove(ZigX(i), ZigY(i));
+        scene.image->MouseDown(1);
+        scene.image->MouseUp(1, false);
+    }
+    scene.image->MouseDown(3);
+    scene.image->MouseUp(3, false);
+}
+
 void BM_PolygonPoints(benchmark::State &state)
 {
     Scene scene(4000, 3000, kRyToolPolygon);
     RyPaint.filled = false;
     for (auto _ : state)
     {
-        for (int i = 0; i < kPolygonPoints; i++)
-        {
-            scene.image->MouseMove(ZigX(i), ZigY(i));
-            scene.image->MouseDown(1);
-            scene.image->MouseUp(1, false);
-        }
-        scene.image->MouseDown(3);
-        scene.image->MouseUp(3, false);
+        PressPolygon(scene);
         state.PauseTiming();
         scene.image->GetEditableRep()->Undo();
         state.ResumeTiming();
@@ -241,38 +249,100 @@ void BM_PolygonPoints(benchmark::State &state)
 }
 
 // Cairo stroking the same 3,500 points 3 wide, once as the whole outline and once segment by
-// segment (what the rubber band draws as the points come).
+// segment (what the rubber band draws as the points come); with range(0), in the same ends
+// and joins as the tools' stroke.
+// With own_ends, in the tools' stroke: square ends, and joins bevelled (a miter limit of 1);
+// otherwise in Cairo's default butt ends and miter joins, which cover less.
+void StrokeCairoPolygon(cairo_surface_t *target, bool own_ends)
+{
+    cairo_t *cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_set_line_width(cr, 3);
+    if (own_ends)
+    {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        cairo_set_miter_limit(cr, 1);
+    }
+    for (int i = 1; i < kPolygonPoints; i++)
+    {
+        cairo_move_to(cr, ZigX(i - 1) + 0.5, ZigY(i - 1) + 0.5);
+        cairo_line_to(cr, ZigX(i) + 0.5, ZigY(i) + 0.5);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, ZigX(0) + 0.5, ZigY(0) + 0.5);
+    for (int i = 1; i < kPolygonPoints; i++)
+        cairo_line_to(cr, ZigX(i) + 0.5, ZigY(i) + 0.5);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+}
+
 void BM_CairoPolygon(benchmark::State &state)
 {
     const int width = 4000, height = 3000;
     std::vector<uint32_t> picture(size_t(width) * height, 0xFFFFFFFF);
     cairo_surface_t *target = cairo_image_surface_create_for_data(
         reinterpret_cast<uint8_t *>(picture.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    bool own_ends = state.range(0) != 0;
+    for (auto _ : state)
+        StrokeCairoPolygon(target, own_ends);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPolygonPoints);
+    state.SetLabel(own_ends ? "square ends, bevelled joins" : "butt ends, miter joins");
+    cairo_surface_destroy(target);
+}
+
+// The two rows above in turns, each iteration one polygon of each (in alternating order), so
+// that a busy machine slows both alike: the counters are the medians of the pairs' times and
+// of their ratios.
+void BM_PolygonBesideCairo(benchmark::State &state)
+{
+    Scene scene(4000, 3000, kRyToolPolygon);
+    RyPaint.filled = false;
+    const int width = 4000, height = 3000;
+    std::vector<uint32_t> picture(size_t(width) * height, 0xFFFFFFFF);
+    cairo_surface_t *target = cairo_image_surface_create_for_data(
+        reinterpret_cast<uint8_t *>(picture.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    bool own_ends = state.range(0) != 0;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> engine, cairo, ratio;
     for (auto _ : state)
     {
-        cairo_t *cr = cairo_create(target);
-        cairo_set_source_rgb(cr, 0, 0, 1);
-        cairo_set_line_width(cr, 3);
-        for (int i = 1; i < kPolygonPoints; i++)
+        double times[2];
+        for (int k = 0; k < 2; k++)
         {
-            cairo_move_to(cr, ZigX(i - 1) + 0.5, ZigY(i - 1) + 0.5);
-            cairo_line_to(cr, ZigX(i) + 0.5, ZigY(i) + 0.5);
-            cairo_stroke(cr);
+            bool ours = (k == 0) == (engine.size() % 2 == 0);
+            Clock::time_point start = Clock::now();
+            if (ours)
+                PressPolygon(scene);
+            else
+                StrokeCairoPolygon(target, own_ends);
+            times[ours ? 0 : 1] =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         }
-        cairo_move_to(cr, ZigX(0) + 0.5, ZigY(0) + 0.5);
-        for (int i = 1; i < kPolygonPoints; i++)
-            cairo_line_to(cr, ZigX(i) + 0.5, ZigY(i) + 0.5);
-        cairo_stroke(cr);
-        cairo_destroy(cr);
+        state.PauseTiming();
+        scene.image->GetEditableRep()->Undo();
+        state.ResumeTiming();
+        engine.push_back(times[0]);
+        cairo.push_back(times[1]);
+        ratio.push_back(times[0] / times[1]);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kPolygonPoints);
+    auto median = [](std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        size_t n = values.size();
+        return n == 0 ? 0.0 : n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    state.counters["engine_ms"] = median(engine);
+    state.counters["cairo_ms"] = median(cairo);
+    state.counters["ratio"] = median(ratio);
+    state.SetLabel(own_ends ? "square ends, bevelled joins" : "butt ends, miter joins");
     cairo_surface_destroy(target);
 }
 
 } // namespace
 
 BENCHMARK(BM_PolygonPoints)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CairoPolygon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoPolygon)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolygonBesideCairo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeMove)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoShape)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeDrag)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);

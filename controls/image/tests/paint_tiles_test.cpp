@@ -2,6 +2,8 @@
 // back within a rectangle, exchanges, and shares with another record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -135,6 +137,72 @@ TEST(PaintTiles, ASharingRecordPutsBackThePictureAsItKeptIt)
     undo.RestoreRect(picture.bitmap, {0, 0, 70, 9});
     EXPECT_EQ(picture.Generation(10, 2), 0u);
     EXPECT_EQ(picture.Generation(40, 2), 1u);
+}
+
+struct SegmentRow
+{
+    const char *name;
+    float ax, ay, bx, by, half_width;
+};
+
+// Whether a point lies in the square-ended stroke of the segment grown by the margin: within
+// half_width + margin of the segment's line, and of the segment's span along it.
+bool InStroke(const SegmentRow &row, double margin, double x, double y)
+{
+    double dx = double(row.bx) - row.ax, dy = double(row.by) - row.ay;
+    double length = std::hypot(dx, dy), reach = row.half_width + margin;
+    if (length == 0) return std::abs(x - row.ax) <= reach && std::abs(y - row.ay) <= reach;
+    double along = ((x - row.ax) * dx + (y - row.ay) * dy) / length;
+    double across = ((y - row.ay) * dx - (x - row.ax) * dy) / length;
+    return along >= -reach && along <= length + reach && std::abs(across) <= reach;
+}
+
+// A segment keeps every tile its square-ended stroke covers a sample of (8 × 8 to a pixel),
+// and only tiles that the stroke grown by half a pixel reaches: a slanting wide line keeps
+// neither the tiles a circle of its corners' reach would nor those of its bounding box.
+TEST(PaintTiles, ASegmentKeepsTheTilesItsSquareEndedStrokeCoversAndNoOthers)
+{
+    constexpr uint32_t kSide = 160;
+    const SegmentRow rows[] = {
+        {"level", 10.5f, 30.5f, 140.5f, 30.5f, 1.5f},
+        {"upright", 70.5f, 5.5f, 70.5f, 150.5f, 0.5f},
+        {"30 degrees, wide", 20.5f, 20.5f, 130.5f, 84.0f, 8.0f},
+        {"45 degrees, wide", 10.5f, 150.5f, 150.5f, 10.5f, 6.0f},
+        {"steep", 80.5f, 2.5f, 95.5f, 157.5f, 3.0f},
+        {"past the edges", -30.5f, 40.5f, 190.5f, 120.5f, 4.0f},
+        {"a point", 64.5f, 64.5f, 64.5f, 64.5f, 2.0f},
+    };
+    RyBitmap *bitmap = nullptr;
+    ASSERT_TRUE(RyBitmapCreate(kSide, kSide, bitmap));
+    for (const SegmentRow &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::fill_n(reinterpret_cast<uint32_t *>(bitmap->pixels), kSide * kSide, 0u);
+        RyPaintTiles tiles;
+        ASSERT_TRUE(tiles.Begin(bitmap));
+        tiles.KeepAroundSegment(bitmap, row.ax, row.ay, row.bx, row.by, row.half_width);
+        std::fill_n(reinterpret_cast<uint32_t *>(bitmap->pixels), kSide * kSide, 1u);
+        tiles.RestoreRect(bitmap, {0, 0, uint16_t(kSide), uint16_t(kSide)});
+        constexpr uint32_t kW = RyPaintTiles::kTileWidth, kH = RyPaintTiles::kTileHeight;
+        for (uint32_t ty = 0; ty < kSide / kH; ty++)
+            for (uint32_t tx = 0; tx < kSide / kW; tx++)
+            {
+                bool kept = RyBitmapGetPixel(bitmap, tx * kW, ty * kH) == 0;
+                bool covered = false, near = false;
+                for (uint32_t sy = 0; sy < kH * 8; sy++)
+                    for (uint32_t sx = 0; sx < kW * 8; sx++)
+                    {
+                        double x = tx * kW + (sx + 0.5) / 8, y = ty * kH + (sy + 0.5) / 8;
+                        covered = covered || InStroke(row, 0, x, y);
+                        near = near || InStroke(row, 0.5, x, y);
+                    }
+                // A point's square may be turned any way: only the covering is exact.
+                bool point = row.ax == row.bx && row.ay == row.by;
+                EXPECT_TRUE(kept || !covered) << "tile " << tx << ", " << ty;
+                EXPECT_TRUE(!kept || near || point) << "tile " << tx << ", " << ty;
+            }
+    }
+    RyBitmapDestroy(bitmap);
 }
 
 } // namespace

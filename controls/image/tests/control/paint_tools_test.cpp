@@ -1507,6 +1507,64 @@ TEST_F(PaintToolsTest, UndoOfLinesAtAnyAngleAndWidthGivesBackEveryPixel)
     }
 }
 
+// A polygon's end keeps for undo only the sides its bands did not: a side whose band ended
+// where the press fixed it is in the undo record already, unless the end strokes wider than
+// the bands did.
+TEST_F(PaintToolsTest, APolygonsEndKeepsForUndoEverySideItsBandsDidNot)
+{
+    image->SetRect({kLeft, kTop, 100, 70});
+    RyImageRep *rep = PixelsRep(
+        100, 70, [](int x, int y) { return (x * 3 + y) % 5 ? 0xFF707070u : 0x40404040u; });
+    image->SetRep(rep);
+    rep->Release();
+    ASSERT_TRUE(image->BeginEditing());
+    RyCurrentTool = kRyToolPolygon;
+    struct Row
+    {
+        const char *name;
+        bool presses_twice;
+        uint16_t end_line_size;
+        bool closes, filled;
+    } rows[] = {
+        {"as the bands drew it", false, 2, false, false},
+        {"wider at the end", false, 14, false, false},
+        {"closed on its first point, wider", false, 11, true, true},
+        {"pressed twice without moving between", true, 9, false, true},
+    };
+    const std::pair<int, int> points[] = {{10, 8}, {80, 20}, {45, 60}, {90, 64}, {12, 50}};
+    std::vector<uint32_t> before = StoredPicture(Rep()->GetWorkingBitmap());
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyPaint.line_size = 2;
+        RyPaint.filled = row.filled;
+        Press(points[0].first, points[0].second);
+        Release();
+        for (size_t i = 1; i < std::size(points); i++)
+        {
+            Move(points[i].first, points[i].second);
+            for (int press = 0; press < (row.presses_twice && i % 2 != 0 ? 2 : 1); press++)
+            {
+                image->MouseDown(1);
+                image->MouseUp(1, false);
+            }
+        }
+        RyPaint.line_size = row.end_line_size;
+        if (row.closes)
+        {
+            Move(points[0].first, points[0].second);
+            image->MouseDown(1);
+        }
+        else
+            image->MouseDown(3);
+        image->MouseUp(row.closes ? 1 : 3, false);
+        ASSERT_EQ(Rep()->GetFlags() & kRyEditFlagOperating, 0u);
+        ASSERT_NE(StoredPicture(Rep()->GetWorkingBitmap()), before);
+        Rep()->Undo();
+        ASSERT_EQ(StoredPicture(Rep()->GetWorkingBitmap()), before);
+    }
+}
+
 // A move lays the whole stroke's mask again; where the paint changed during the stroke (the
 // tool or the colour), that changes pixels under its first stamps, far from the move's own,
 // and the screen must show them.
