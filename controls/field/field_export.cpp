@@ -181,31 +181,38 @@ bool WalkPieces(RyParagraph &paragraph, uint32_t flags, uint32_t start, uint32_t
 
 } // namespace
 
+RyFieldExportRange::RyFieldExportRange(RyParagraph *first, uint32_t start, uint32_t end,
+                                       bool numbers)
+    : at(RyFieldLocate(first, start))
+{
+    remaining = end > at.start ? uint64_t(end) - at.start : 0;
+    index = at.index;
+    if (remaining < index) remaining = index;
+    if (numbers)
+        for (RyParagraph *before = first; before != at.paragraph; before = before->GetNext())
+            (void)numbering.Step(*before);
+}
+
 bool RyFieldExportParagraphs(const RyField *field, uint32_t flags, RyParagraph *first,
                              uint32_t start, uint32_t end, RyFieldExportCallback callback,
                              void *context)
 {
     if (first == nullptr) return true;
-    RyFieldLocated at = RyFieldLocate(first, start);
-    uint64_t remaining = end > at.start ? uint64_t(end) - at.start : 0;
-    uint32_t index = at.index;
-    if (remaining < index) remaining = index;
+    // The items before the range count, and so does one the range starts inside, which has
+    // no number of its own in the walk: what follows it is numbered as in the whole text.
+    bool numbers = (flags & kRyFieldExportListNumbers) != 0;
+    RyFieldExportRange range(first, start, end, numbers);
+    if (range.IsEmpty()) return true;
+    RyFieldLocated &at = range.at;
+    uint64_t &remaining = range.remaining;
+    uint32_t &index = range.index;
+    RyFieldListNumbering &numbering = range.numbering;
 
     RyParagraphStyle defaults;
     std::vector<uint32_t> default_alignments;
     if (field != nullptr && (flags & kRyFieldExportEffective) != 0 &&
         (flags & kRyFieldExportParagraphStyles) != 0)
         RyFieldEffectiveParagraphStyle(*field, defaults, default_alignments);
-
-    // The items before the range count, and so does one the range starts inside, which has
-    // no number of its own in the walk: what follows it is numbered as in the whole text.
-    RyFieldListNumbering numbering;
-    bool numbers = (flags & kRyFieldExportListNumbers) != 0;
-    if (numbers)
-        for (RyParagraph *before = first; before != at.paragraph; before = before->GetNext())
-            (void)numbering.Step(*before);
-
-    if (remaining == index && !at.paragraph->HasAttributes()) return true;
 
     RyFieldExportData data;
     data.is_first_paragraph = true;

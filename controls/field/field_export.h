@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/field/block.h"
+#include "controls/field/field_offsets.h"
 #include "controls/field/paragraph.h"
 #include "foundation/values/value.h"
 
@@ -62,6 +63,21 @@ struct RyFieldListNumbering
     int32_t counters[kDepths] = {};
 
     int32_t Step(const RyParagraph &paragraph);
+};
+
+// Where an export of the units from start to end begins: the paragraph and its start, the
+// units left from there (at least the offset inside it), and the list numbering of the
+// paragraphs before it, counted when numbers are asked for.
+struct RyFieldExportRange
+{
+    RyFieldLocated at;
+    uint64_t remaining = 0;
+    uint32_t index = 0;
+    RyFieldListNumbering numbering;
+
+    RyFieldExportRange(RyParagraph *first, uint32_t start, uint32_t end, bool numbers);
+    // A range that is empty inside a paragraph without attributes exports nothing.
+    bool IsEmpty() const { return remaining == index && !at.paragraph->HasAttributes(); }
 };
 
 // The paragraph's own attributes over the defaults, each where it says it has one.

@@ -39,22 +39,17 @@ void RyExchangeWalk(const RyField &field, bool effective, bool numbers, RyParagr
                     uint32_t start, uint32_t end, Writer &x_writer)
 {
     if (first == nullptr) return;
-    RyFieldLocated at = RyFieldLocate(first, start);
-    uint64_t remaining = end > at.start ? uint64_t(end) - at.start : 0;
-    uint32_t index = at.index;
-    if (remaining < index) remaining = index;
+    // The items before the range count, and so does one the range starts inside.
+    RyFieldExportRange range(first, start, end, numbers);
+    if (range.IsEmpty()) return;
+    RyFieldLocated &at = range.at;
+    uint64_t &remaining = range.remaining;
+    uint32_t &index = range.index;
+    RyFieldListNumbering &numbering = range.numbering;
 
     RyParagraphStyle defaults;
     std::vector<uint32_t> default_alignments;
     if (effective) RyFieldEffectiveParagraphStyle(field, defaults, default_alignments);
-
-    // The items before the range count, and so does one the range starts inside.
-    RyFieldListNumbering numbering;
-    if (numbers)
-        for (RyParagraph *before = first; before != at.paragraph; before = before->GetNext())
-            (void)numbering.Step(*before);
-
-    if (remaining == index && !at.paragraph->HasAttributes()) return;
 
     RyParagraphStyle own, overlaid;
     RyExchangeParagraph visit;
