@@ -633,6 +633,22 @@ TEST_F(GraphicsContextDraw, CopiedImageFollowsTheContext)
     RyGImageRelease(copy);
 }
 
+// Two 40 × 40 contexts set up alike for drawing one path two ways: the same paints, stroke
+// width and antialiasing, and, when begun, the same ellipse already in their current path.
+bool MakeTwinContexts(RyGContextRef (&r_contexts)[2], bool begun)
+{
+    for (RyGContextRef &context : r_contexts)
+    {
+        if (!RyGContextCreate(40, 40, true, context)) return false;
+        RyGContextSetShouldAntialias(context, true);
+        RyGContextSetFillRGBAColor(context, 0.2f, 0.4f, 0.9f, 0.7f);
+        RyGContextSetStrokeRGBAColor(context, 0.9f, 0.1f, 0.3f, 1);
+        RyGContextSetStrokeWidth(context, 1.5f);
+        if (begun) RyGContextAddEllipse(context, {7.5f, 25.25f}, {6, 4.5f}, 0);
+    }
+    return true;
+}
+
 } // namespace
 
 // Adding a path and drawing at once draws what adding it and then drawing the current path
@@ -661,15 +677,7 @@ TEST(GraphicsContextAddPathAndDraw, DrawsAsAddingThenDrawing)
     {
         SCOPED_TRACE(c.name);
         RyGContextRef contexts[2] = {nullptr, nullptr};
-        for (RyGContextRef &context : contexts)
-        {
-            ASSERT_TRUE(RyGContextCreate(40, 40, true, context));
-            RyGContextSetShouldAntialias(context, true);
-            RyGContextSetFillRGBAColor(context, 0.2f, 0.4f, 0.9f, 0.7f);
-            RyGContextSetStrokeRGBAColor(context, 0.9f, 0.1f, 0.3f, 1);
-            RyGContextSetStrokeWidth(context, 1.5f);
-            if (c.begun) RyGContextAddEllipse(context, {7.5f, 25.25f}, {6, 4.5f}, 0);
-        }
+        ASSERT_TRUE(MakeTwinContexts(contexts, c.begun));
         RyGContextAddPath(contexts[0], path);
         if (c.stroke)
         {
@@ -723,15 +731,7 @@ TEST(GraphicsRectanglePath, IsAndDrawsAsThePathAddingTheRectangleMakes)
             for (bool begun : {false, true})
             {
                 RyGContextRef contexts[2] = {nullptr, nullptr};
-                for (RyGContextRef &context : contexts)
-                {
-                    ASSERT_TRUE(RyGContextCreate(40, 40, true, context));
-                    RyGContextSetShouldAntialias(context, true);
-                    RyGContextSetFillRGBAColor(context, 0.2f, 0.4f, 0.9f, 0.7f);
-                    RyGContextSetStrokeRGBAColor(context, 0.9f, 0.1f, 0.3f, 1);
-                    RyGContextSetStrokeWidth(context, 1.5f);
-                    if (begun) RyGContextAddEllipse(context, {7.5f, 25.25f}, {6, 4.5f}, 0);
-                }
+                ASSERT_TRUE(MakeTwinContexts(contexts, begun));
                 RyGPathRef drawn[2] = {made, outline.Get()};
                 for (int i = 0; i < 2; i++)
                     if (stroke)
