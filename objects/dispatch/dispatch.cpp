@@ -47,7 +47,12 @@ bool TooDeep()
 
 char *RyStackBase = nullptr;
 
-RyDispatch::RyDispatch() = default;
+// Which stacks are main stacks is asked of the dispatcher in place, so a new one may change how
+// a stack reads in its controls' long ids.
+RyDispatch::RyDispatch()
+{
+    NoteNamingChange();
+}
 
 RyDispatch::~RyDispatch()
 {
@@ -147,6 +152,7 @@ void RyDispatch::AppendStack(RyStack *stack)
     RyDListNode::AppendTo(stack, m_stacks);
     if (stack->GetOwner() == nullptr) stack->SetOwner(this);
     RyStackListChanged = true;
+    NoteNamingChange();
 }
 
 void RyDispatch::RemoveStack(RyStack *stack)
@@ -154,6 +160,7 @@ void RyDispatch::RemoveStack(RyStack *stack)
     if (!IsMainStack(stack)) return;
     (void)RyDListNode::RemoveFrom(stack, m_stacks);
     RyStackListChanged = true;
+    NoteNamingChange();
 }
 
 void RyDispatch::MakeMainStack(RyStack *stack)
@@ -167,6 +174,7 @@ void RyDispatch::MakeMainStack(RyStack *stack)
     else
         RyDListNode::InsertAsHead(stack, m_stacks);
     RyStackListChanged = true;
+    NoteNamingChange();
 }
 
 bool RyDispatch::GetMainStackNames(RyStringRef &r_names) const

@@ -178,19 +178,50 @@ bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef 
     }
 }
 
+namespace
+{
+
+// Starts above 0, which a tail never written holds.
+uint64_t s_naming_generation = 1;
+
+} // namespace
+
 bool RyObject::FormatLongForm(uint32_t property, RyStringRef &r_out)
 {
     // Written into one buffer from this object out through its owners, each object's type read
     // once: formatting each owner's text apart and copying it into the next cost many times the
-    // making of the control.
+    // making of the control. A card keeps what its controls' long ids end with, so that naming
+    // a new control writes its own piece alone.
     LongFormText text;
     bool done = false;
     for (RyObject *object = this, *owner = nullptr; !done; object = owner)
     {
         owner = object->GetOwner();
         if (!object->AppendLongForm(property, object->GetType(), owner, text, done)) return false;
+        if (done || property != kRyPropertyLongId) continue;
+        LongIdTail *tail = owner->GetLongIdTail();
+        if (tail == nullptr) continue;
+        if ((tail->m_generation != s_naming_generation || tail->m_text == nullptr) &&
+            !WriteLongIdTail(*owner, *tail))
+            return false;
+        if (!text.Append(tail->m_text.get())) return false;
+        done = true;
     }
     return text.Take(r_out);
+}
+
+void RyObject::NoteNamingChange()
+{
+    s_naming_generation++;
+}
+
+bool RyObject::WriteLongIdTail(RyObject &owner, LongIdTail &r_tail)
+{
+    RyOwned<RyString> text;
+    if (!owner.FormatLongForm(kRyPropertyLongId, text.out())) return false;
+    r_tail.m_text.reset(text.take());
+    r_tail.m_generation = s_naming_generation;
+    return true;
 }
 
 bool RyObject::AppendLongForm(uint32_t &x_property, uint32_t type, RyObject *owner,

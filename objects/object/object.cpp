@@ -124,6 +124,8 @@ RyObject::~RyObject()
         m_handle->object = nullptr;
         RyObjectHandle::Release(m_handle);
         m_handle = nullptr;
+        // What it owned no longer finds it.
+        NoteNamingChange();
     }
     RyDeletionPoolRelease(this);
     RyObjectHandle::Release(m_owner);
@@ -155,6 +157,7 @@ uint32_t RyObject::Open()
         RyObject *stack = owner != nullptr ? GetStack() : nullptr;
         if (stack != nullptr) m_id = stack->NextObjectId();
         if (m_handle != nullptr) m_handle->id = m_id;
+        if ((m_internal_flags & kIdInLongIds) != 0) NoteNamingChange();
         // Lookups that remember which ids their lists hold learn of the new one.
         RyDListNode::NoteChange();
     }
@@ -217,12 +220,14 @@ void RyObject::RemoveReferences()
     m_handle->object = nullptr;
     RyObjectHandle::Release(m_handle);
     m_handle = nullptr;
+    NoteNamingChangeIfShown();
 }
 
 void RyObject::RenewHandle()
 {
     if (m_handle != nullptr) return;
     m_handle = NewHandle();
+    NoteNamingChangeIfShown();
 }
 
 void RyObject::ScheduleDeletion(bool keep)

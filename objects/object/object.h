@@ -247,11 +247,41 @@ class RyObject : public RyDListNode
         m_id = id;
         if (m_handle != nullptr) m_handle->id = id;
         RyDListNode::NoteChange();
+        if ((m_internal_flags & kIdInLongIds) != 0) NoteNamingChange();
     }
     RyObject *GetOwner() const { return RyObjectHandle::Get(m_owner); }
-    void SetOwner(RyObject *owner) { RyObjectHandle::AssignFromObject(m_owner, owner); }
+    void SetOwner(RyObject *owner)
+    {
+        RyObjectHandle::AssignFromObject(m_owner, owner);
+        NoteNamingChangeIfShown();
+    }
     RyNameRef GetName() const { return m_name != nullptr ? m_name.get() : kRyEmptyName; }
-    void SetName(RyNameRef name) { m_name.reset(RyValueRetain(name)); }
+    void SetName(RyNameRef name)
+    {
+        m_name.reset(RyValueRetain(name));
+        NoteNamingChangeIfShown();
+    }
+    // A number that grows with every change that may alter how a card or a stack reads in the
+    // long ids of the controls under it: a name or owner of a card or a stack, a card's id, a
+    // stack's file name, the list of main stacks, an object's death. A card keeps its controls'
+    // common ending under the number it was written at (GetLongIdTail).
+    static void NoteNamingChange();
+    // The card's own long id as the controls on it end theirs, kept while the naming
+    // generation stays; other objects keep none.
+    class LongIdTail
+    {
+      public:
+        LongIdTail() = default;
+        // A copy is a new object's, which starts without one.
+        LongIdTail(const LongIdTail &) {}
+        LongIdTail &operator=(const LongIdTail &) = delete;
+
+      private:
+        friend class RyObject;
+        RyOwned<RyString> m_text;
+        uint64_t m_generation = 0;
+    };
+    virtual LongIdTail *GetLongIdTail() { return nullptr; }
     uint32_t GetFlags() const { return m_flags; }
     void SetFlags(uint32_t flags) { m_flags = flags; }
     uint32_t GetState() const { return m_state; }
@@ -767,6 +797,13 @@ class RyObject : public RyDListNode
     virtual void NativeViewVisibilityChanged();
 
   protected:
+    // Called by the constructors of cards (with_id) and stacks: from then on a change of the
+    // object's name, owner (or id) moves the naming generation. While an object is being made
+    // nothing kept can depend on it.
+    void ShowsInLongIds(bool with_id)
+    {
+        m_internal_flags = uint8_t(m_internal_flags | kInLongIds | (with_id ? kIdInLongIds : 0));
+    }
     // For an object held open past its own openings, which it then counts itself.
     void SetOpenCount(uint32_t count) { m_open_count = count; }
     // What a view of this object reports to: only controls carry views.
@@ -788,6 +825,14 @@ class RyObject : public RyDListNode
     class LongFormText;
     [[nodiscard]] bool AppendLongForm(uint32_t &x_property, uint32_t type, RyObject *owner,
                                       LongFormText &text, bool &r_done);
+    // Writes the owner's ending of its controls' long ids into its tail, under the current
+    // naming generation; false, with the error pending, when it could not be written.
+    [[nodiscard]] static bool WriteLongIdTail(RyObject &owner, LongIdTail &r_tail);
+    // Only a card or a stack reads in the long ids of other objects' (ShowsInLongIds).
+    void NoteNamingChangeIfShown()
+    {
+        if ((m_internal_flags & kInLongIds) != 0) NoteNamingChange();
+    }
     // Drops the font record the object holds.
     void ReleaseFont();
     // The compiled script has a non-private command, a before or an after handler of the name.
@@ -817,6 +862,10 @@ class RyObject : public RyDListNode
         kFontIsUnicode = 0x80,
         kPoolEscaped = 4,
         kFontAttributeBits = 7,
+        // The name and owner of a card or a stack read in the long ids of what it holds; a
+        // card's id too (a stack's id counts the ids it handed out).
+        kInLongIds = 8,
+        kIdInLongIds = 16,
     };
 
     // A handle of this object, holding its id; null when there is no memory for it.

@@ -83,11 +83,13 @@ RyControl *RyCardControlRef::GetControl()
 
 RyCard::RyCard()
 {
+    ShowsInLongIds(true);
     SetFlags(GetFlags() & ~uint32_t(kRyObjectFlagShowBorder));
 }
 
 RyCard::RyCard(const RyCard &source) : RyObject()
 {
+    ShowsInLongIds(true);
     RyCopyObjectFields(*this, source);
     RyCardControlRef *entry = source.m_controls;
     if (entry == nullptr) return;

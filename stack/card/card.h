@@ -84,6 +84,8 @@ class RyCard : public RyObject
 
     uint32_t GetType() const override { return kRyTypeCard; }
     const char *GetTypeName() const override { return "card"; }
+    // What the long ids of the controls on the card end with, kept between namings.
+    LongIdTail *GetLongIdTail() override { return &m_long_id_tail; }
     // The card's rows (stack/card/properties.cpp) ahead of the object rows.
     const RyPropertyTable *GetPropertyTable() const override;
     // When the card's font changed, its open controls adopt it; answers whether any changed.
@@ -327,6 +329,7 @@ class RyCard : public RyObject
     // the card, unless the card holds an image already (false then).
     bool BeginPaintTool(int16_t x, int16_t y);
 
+    LongIdTail m_long_id_tail;
     RyCardControlRef *m_controls = nullptr;
     // Built by a lookup that had a long walk; null on a small card.
     mutable RyCardControlIndex *m_index = nullptr;

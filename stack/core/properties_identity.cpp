@@ -191,6 +191,7 @@ void Accessors::SetFileName(Context &context, const Target &target, const void *
     RyStringRef old = stack.GetFileName();
     if (old != nullptr && RyStringIsEqualTo(old, name, kRyStringOptionExact)) return;
     stack.m_file_name.reset(RyStringIsEmpty(name) ? nullptr : RyValueRetain(name));
+    RyObject::NoteNamingChange();
 }
 
 void Accessors::GetMainStack(Context &, const Target &target, void *r_value)

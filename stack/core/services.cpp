@@ -27,6 +27,7 @@ void RyStack::SetFileName(RyStringRef name)
         return;
     if (m_file_name == nullptr && normalised == nullptr) return;
     m_file_name.reset(normalised.take());
+    NoteNamingChange();
 }
 
 void RyStack::MoveCardToNumber(RyCard *card, uint32_t number)

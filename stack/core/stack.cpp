@@ -95,6 +95,7 @@ RyObject *(*RyStackFindByName)(RyNameRef name) = &FindStackInDispatcher;
 
 RyStack::RyStack()
 {
+    ShowsInLongIds(false);
     SetRect({0, 0, uint16_t(32 * RySizeUnit), uint16_t(32 * RySizeUnit)});
     SetId(1001);
     SetFlags(uint32_t(kRyObjectFlagOpaque) | kRyObjectFlagVisible | kRyStackFlagDecorationsSet |
@@ -103,6 +104,7 @@ RyStack::RyStack()
 
 RyStack::RyStack(const RyStack &source) : RyObject()
 {
+    ShowsInLongIds(false);
     RyCopyObjectFields(*this, source);
     if (RyNameIsEmpty(GetName()))
     {
