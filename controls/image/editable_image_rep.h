@@ -183,6 +183,7 @@ class RyEditableImageRep : public RyImageRep
     bool CreateMask();
     void ReleaseMask();
     void FreeMask();
+    void ApplyMask(bool erase);
     void PaintMask();
     void EraseMask();
 

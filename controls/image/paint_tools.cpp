@@ -218,18 +218,17 @@ void RyEditableImageRep::FreeMask()
     m_mask = RyPaintMask{};
 }
 
-namespace
+// Lays the paint (or, erasing, the clear) through the mask's coverage over the covered part,
+// in the operation's drawing context: a stroke's moves share one instead of each making its own.
+void RyEditableImageRep::ApplyMask(bool erase)
 {
-
-// Lays the paint (or, erasing, the clear) through the mask's coverage over the covered part.
-void ApplyMask(RyBitmap *working, RyPaintMask &mask, bool erase)
-{
-    const RyRectangle &box = mask.covered;
-    if (mask.data == nullptr || box.width == 0 || box.height == 0) return;
-    BitmapContext context(working, mask.grown);
-    mask.grown = {0, 0, 0, 0};
-    RyGContextRef gc = context.Get();
+    const RyRectangle &box = m_mask.covered;
+    if (m_mask.data == nullptr || box.width == 0 || box.height == 0) return;
+    RyRectangle changed = m_mask.grown;
+    m_mask.grown = {0, 0, 0, 0};
+    RyGContextRef gc = ShapeContext();
     if (gc == nullptr) return;
+    RyGContextSave(gc);
     if (erase)
     {
         RyGContextSetBlendMode(gc, kRyGBlendModeClear);
@@ -237,27 +236,28 @@ void ApplyMask(RyBitmap *working, RyPaintMask &mask, bool erase)
     }
     else
         RyPaintSetFillPaint(gc);
-    RyGRaster raster = {kRyGRasterFormatA8, box.width, box.height, mask.width,
-                        mask.data + size_t(box.y) * mask.width + box.x};
+    RyGRaster raster = {kRyGRasterFormatA8, box.width, box.height, m_mask.width,
+                        m_mask.data + size_t(box.y) * m_mask.width + box.x};
     RyGContextDrawPixels(gc, raster,
                          {float(box.x), float(box.y), float(box.width), float(box.height)},
                          kRyGImageFilterNone);
+    RyGContextRestore(gc);
+    RyPaintUnlockPaints();
+    RyBitmapNoteChangedRect(m_working, changed);
 }
-
-} // namespace
 
 // Where the coverage did not grow the pixels were kept before an earlier lay, or the mask is
 // 0 and laying it changes nothing.
 void RyEditableImageRep::PaintMask()
 {
     BeforeWrite(m_mask.grown);
-    ApplyMask(m_working, m_mask, false);
+    ApplyMask(false);
 }
 
 void RyEditableImageRep::EraseMask()
 {
     BeforeWrite(m_mask.grown);
-    ApplyMask(m_working, m_mask, true);
+    ApplyMask(true);
 }
 
 // --- brush, eraser and spray
@@ -271,28 +271,37 @@ void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &br
     int32_t x1 = std::min<int64_t>(int64_t{left} + raster.width, m_mask.width);
     int32_t y1 = std::min<int64_t>(int64_t{top} + raster.height, m_mask.height);
     if (x0 >= x1 || y0 >= y1) return;
-    bool alpha_only = raster.format == kRyGRasterFormatA8;
-    bool opaque = raster.format == kRyGRasterFormatXRGB;
-    for (int32_t row = y0; row < y1; row++)
+    // One loop per brush format, each taking the brush pixel's coverage its own way.
+    auto stamp = [&](auto coverage)
     {
-        const uint8_t *source_row =
-            static_cast<const uint8_t *>(raster.pixels) + size_t(row - top) * raster.stride;
-        uint8_t *target = m_mask.data + size_t(row) * m_mask.width;
-        for (int32_t column = x0; column < x1; column++)
+        for (int32_t row = y0; row < y1; row++)
         {
-            uint32_t a;
-            if (alpha_only)
-                a = source_row[column - left];
-            else if (opaque)
-                a = 255;
-            else
-                a = reinterpret_cast<const uint32_t *>(source_row)[column - left] >> 24;
-            if (a == 0) continue;
-            // Source-over on coverage: a + m (255 - a) / 255, rounded.
-            uint32_t t = target[column] * (255 - a) + 128;
-            target[column] = uint8_t(a + ((t + (t >> 8)) >> 8));
+            const uint8_t *source_row =
+                static_cast<const uint8_t *>(raster.pixels) + size_t(row - top) * raster.stride;
+            uint8_t *target = m_mask.data + size_t(row) * m_mask.width;
+            for (int32_t column = x0; column < x1; column++)
+            {
+                uint32_t a = coverage(source_row, column - left);
+                if (a == 0) continue;
+                // Source-over on coverage: a + m (255 - a) / 255, rounded; full coverage is 255
+                // whatever was under it.
+                if (a == 255)
+                {
+                    target[column] = 255;
+                    continue;
+                }
+                uint32_t t = target[column] * (255 - a) + 128;
+                target[column] = uint8_t(a + ((t + (t >> 8)) >> 8));
+            }
         }
-    }
+    };
+    if (raster.format == kRyGRasterFormatA8)
+        stamp([](const uint8_t *source, int32_t i) -> uint32_t { return source[i]; });
+    else if (raster.format == kRyGRasterFormatXRGB)
+        stamp([](const uint8_t *, int32_t) -> uint32_t { return 255; });
+    else
+        stamp([](const uint8_t *source, int32_t i) -> uint32_t
+              { return reinterpret_cast<const uint32_t *>(source)[i] >> 24; });
     RyRectangle stamped = {int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)};
     m_mask.covered = RyRectangleUnion(m_mask.covered, stamped);
     m_mask.grown = RyRectangleUnion(m_mask.grown, stamped);
@@ -415,6 +424,8 @@ void RyEditableImageRep::BucketFill()
         else
             PaintMask();
         ReleaseMask();
+        // A fill is not an operation that ends: its context goes with it.
+        ReleaseShapeContext();
     }
     RyWatchCursorOff(stack, false);
 }
