@@ -445,8 +445,11 @@ cairo_pattern_t *CreateStrictPattern(const ImageDraw &draw, RyGRectangle source,
     double right = std::min(double(draw.width), std::ceil(double(source.x) + source.width));
     double bottom = std::min(double(draw.height), std::ceil(double(source.y) + source.height));
     if (!(right > left && bottom > top)) return nullptr;
-    cairo_surface_t *part =
-        cairo_surface_create_for_rectangle(draw.surface, left, top, right - left, bottom - top);
+    // The whole image needs no part of itself to keep its neighbours out.
+    bool whole = left == 0 && top == 0 && right == draw.width && bottom == draw.height;
+    cairo_surface_t *part = whole ? cairo_surface_reference(draw.surface)
+                                  : cairo_surface_create_for_rectangle(draw.surface, left, top,
+                                                                       right - left, bottom - top);
     cairo_pattern_t *pattern = cairo_pattern_create_for_surface(part);
     cairo_surface_destroy(part);
     RyGAffineTransform to_source = RyGAffineTransformFromRectangles(destination, source);
@@ -457,6 +460,21 @@ cairo_pattern_t *CreateStrictPattern(const ImageDraw &draw, RyGRectangle source,
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, draw.filter);
     return pattern;
+}
+
+// Whether the source is whole pixels of the image that land, unscaled, on whole device pixels:
+// its pattern then covers just the destination, and nothing outside needs clipping away.
+bool IsWholePixelCopy(RyGAffineTransform total, const ImageDraw &draw, RyGRectangle source,
+                      RyGRectangle destination)
+{
+    if (source.width != destination.width || source.height != destination.height) return false;
+    RyGAffineTransform m =
+        RyGAffineTransformConcat(total, RyGAffineTransformFromRectangles(source, destination));
+    auto integral = [](float v) { return v == std::floor(v); };
+    return m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && integral(m.tx) && integral(m.ty) &&
+           integral(source.x) && integral(source.y) && integral(source.width) &&
+           integral(source.height) && source.x >= 0 && source.y >= 0 &&
+           source.x + source.width <= draw.width && source.y + source.height <= draw.height;
 }
 
 // Draws one source rectangle of the image into one destination rectangle.
@@ -514,6 +532,18 @@ bool DrawPiece(RyGContextRef context, const ImageDraw &draw, DrawSource *mask_so
                                 cairo_set_source(mcr, pattern);
                                 cairo_paint(mcr);
                             });
+    }
+    else if (done && ShaderAlpha(*mask_source) == 1.0 &&
+             !RyGCairoOperatorIsUnbounded(mask_source->op) &&
+             IsWholePixelCopy(RyGContextGetTotalTransform(context), draw, source, destination))
+    {
+        // The mask is nothing beyond the destination, so it lays itself there unclipped.
+        RyGCairoSent &sent = context->layer->sent;
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+        RyGCairoSetOperator(cr, sent, mask_source->op);
+        SetSource(cr, sent, *mask_source);
+        cairo_mask(cr, pattern);
+        done = StatusOk(cr);
     }
     else if (done)
     {

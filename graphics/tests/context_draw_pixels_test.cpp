@@ -1,0 +1,168 @@
+// An alpha mask drawn from pixels, beside the same mask laid by plain Cairo: clipped to its
+// destination, sampled with its edges padded, on the same picture under the same operator.
+#include <cairo.h>
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/context_internal.h"
+#include "graphics/tests/test_support.h"
+
+namespace
+{
+
+using GraphicsDrawPixels = ContextTest;
+
+constexpr uint32_t kMaskWidth = 7, kMaskHeight = 5;
+
+// The size of the fixture's context.
+constexpr uint32_t kPicture = 40;
+
+struct MaskCase
+{
+    const char *name;
+    RyGBlendMode mode;
+    cairo_operator_t op;
+    float dx, dy;      // the context's translation
+    RyGRectangle clip; // the state's clip; empty for none
+    RyGRectangle destination;
+};
+
+// A picture that is neither empty nor opaque everywhere, so every operator shows.
+std::vector<uint32_t> Background()
+{
+    std::vector<uint32_t> pixels(kPicture * kPicture);
+    for (uint32_t y = 0; y < kPicture; y++)
+        for (uint32_t x = 0; x < kPicture; x++)
+            pixels[y * kPicture + x] = (x + y) % 3 == 0 ? 0u
+                                       : (x % 2 == 0)   ? 0xFF2050A0u
+                                                        : 0x80400010u;
+    return pixels;
+}
+
+// Every edge row and column carries coverage, so a mask that reached past its box would show.
+std::vector<uint8_t> Mask()
+{
+    std::vector<uint8_t> alpha(kMaskWidth * kMaskHeight);
+    for (uint32_t i = 0; i < alpha.size(); i++)
+        alpha[i] = uint8_t(40 + (i * 53) % 216);
+    return alpha;
+}
+
+std::vector<uint32_t> LaidByCairo(const MaskCase &c, const std::vector<uint8_t> &alpha)
+{
+    std::vector<uint32_t> pixels = Background();
+    int size = int(kPicture);
+
+    cairo_surface_t *target =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, size, size, size * 4);
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, int(kMaskWidth));
+    std::vector<uint8_t> rows(size_t(stride) * kMaskHeight);
+    for (uint32_t y = 0; y < kMaskHeight; y++)
+        std::memcpy(rows.data() + y * stride, alpha.data() + y * kMaskWidth, kMaskWidth);
+    cairo_surface_t *mask = cairo_image_surface_create_for_data(
+        rows.data(), CAIRO_FORMAT_A8, int(kMaskWidth), int(kMaskHeight), stride);
+    cairo_t *cr = cairo_create(target);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr, c.dx, c.dy);
+    if (c.clip.width > 0)
+    {
+        cairo_rectangle(cr, c.clip.x, c.clip.y, c.clip.width, c.clip.height);
+        cairo_clip(cr);
+    }
+    const RyGRectangle &d = c.destination;
+    cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, c.op);
+    cairo_set_source_rgba(cr, 0.8, 0.2, 0.4, 1);
+    cairo_pattern_t *pattern = cairo_pattern_create_for_surface(mask);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, kMaskWidth / d.width, kMaskHeight / d.height);
+    cairo_matrix_translate(&matrix, -d.x, -d.y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_mask(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_destroy(cr);
+    cairo_surface_destroy(mask);
+    cairo_surface_destroy(target);
+    return pixels;
+}
+
+TEST_F(GraphicsDrawPixels, AMaskLaysTheSamePixelsAsCairoClippedToItsBox)
+{
+    const MaskCase cases[] = {
+        {"over", kRyGBlendModeSourceOver, CAIRO_OPERATOR_OVER, 0, 0, {}, {10, 12, 7, 5}},
+        {"clear", kRyGBlendModeClear, CAIRO_OPERATOR_CLEAR, 0, 0, {}, {3, 4, 7, 5}},
+        {"xor, moved", kRyGBlendModeXor, CAIRO_OPERATOR_XOR, 5, -2, {}, {10, 12, 7, 5}},
+        {"over, clipped across",
+         kRyGBlendModeSourceOver,
+         CAIRO_OPERATOR_OVER,
+         0,
+         0,
+         {12, 13, 3, 10},
+         {10, 12, 7, 5}},
+        {"in, unbounded",
+         kRyGBlendModeSourceIn,
+         CAIRO_OPERATOR_IN,
+         0,
+         0,
+         {8, 8, 20, 20},
+         {10, 12, 7, 5}},
+        {"over, half a pixel off",
+         kRyGBlendModeSourceOver,
+         CAIRO_OPERATOR_OVER,
+         0.5f,
+         0,
+         {},
+         {10, 12, 7, 5}},
+        {"over, doubled", kRyGBlendModeSourceOver, CAIRO_OPERATOR_OVER, 0, 0, {}, {10, 12, 14, 10}},
+        {"clear at the corner", kRyGBlendModeClear, CAIRO_OPERATOR_CLEAR, 0, 0, {}, {33, 35, 7, 5}},
+    };
+    std::vector<uint8_t> alpha = Mask();
+    RyGRaster raster{kRyGRasterFormatA8, kMaskWidth, kMaskHeight, kMaskWidth, alpha.data()};
+    for (const MaskCase &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> start = Background();
+        ASSERT_EQ(kSize, kPicture);
+        std::memcpy(RyGContextGetPixels(m_context), start.data(), start.size() * 4);
+        // Written behind Cairo's back: a surface it still thinks clear would take over as copy.
+        cairo_surface_mark_dirty(cairo_get_target(m_context->layer->cr));
+        RyGContextSave(m_context);
+        RyGContextTranslateCTM(m_context, c.dx, c.dy);
+        if (c.clip.width > 0) RyGContextClipToRect(m_context, c.clip);
+        RyGContextSetBlendMode(m_context, c.mode);
+        RyGContextSetFillRGBAColor(m_context, 0.8f, 0.2f, 0.4f, 1);
+        RyGContextDrawPixels(m_context, raster, c.destination, kRyGImageFilterNone);
+        RyGContextRestore(m_context);
+        ASSERT_TRUE(RyGContextIsValid(m_context));
+        std::vector<uint32_t> expected = LaidByCairo(c, alpha);
+        for (uint32_t y = 0; y < kSize; y++)
+            for (uint32_t x = 0; x < kSize; x++)
+                ASSERT_EQ(Pixel(x, y), Unpack(expected[y * kSize + x])) << x << "," << y;
+    }
+}
+
+// A mask drawn in place leaves the context's operator and paint as a later fill expects.
+TEST_F(GraphicsDrawPixels, AFillAfterAMaskUsesItsOwnPaintAndOperator)
+{
+    std::vector<uint8_t> alpha = Mask();
+    RyGRaster raster{kRyGRasterFormatA8, kMaskWidth, kMaskHeight, kMaskWidth, alpha.data()};
+    RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 1);
+    FillRect({0, 0, 20, 20});
+    RyGContextSetBlendMode(m_context, kRyGBlendModeClear);
+    RyGContextDrawPixels(m_context, raster, {2, 2, 7, 5}, kRyGImageFilterNone);
+    RyGContextSetBlendMode(m_context, kRyGBlendModeSourceOver);
+    RyGContextSetFillRGBAColor(m_context, 0, 1, 0, 1);
+    FillRect({2, 2, 3, 3});
+    EXPECT_EQ(Pixel(3, 3), (Argb{255, 0, 255, 0}));
+    EXPECT_LT(Alpha(8, 6), 255u);
+    EXPECT_EQ(Pixel(12, 12), (Argb{255, 0, 0, 255}));
+}
+
+} // namespace
