@@ -5,7 +5,6 @@
 // last pixels while hidden, and given back to the root window alive when the control lets go of
 // it or the engine holding it is killed.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,11 +17,10 @@
 #include "graphics/image.h"
 #include "graphics/library.h"
 #include "objects/appearance/geometry.h"
+#include "platform/linux/tests/x11/spawn_this_test.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 #include "stack/group/group.h"
 #include "stack/window/engine_view.h"
-
-extern char **environ;
 
 namespace
 {
@@ -536,18 +534,9 @@ TEST_F(X11NativeView, TheCardsSnapshotShowsAHiddenViewsLastPixels)
 // below with the window's id in its environment.
 TEST_F(X11NativeView, KillingTheEngineGivesTheWindowBackAlive)
 {
-    std::string id = std::to_string(foreign);
-    std::string filter = "--gtest_filter=X11NativeView.HoldTheWindowUntilKilled";
-    std::string variable = "RY_NATIVE_VIEW_HELD=" + id;
-    std::vector<char *> environment;
-    for (char **entry = environ; *entry != nullptr; entry++)
-        environment.push_back(*entry);
-    environment.push_back(variable.data());
-    environment.push_back(nullptr);
-    char self[] = "/proc/self/exe";
-    char *arguments[] = {self, filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, self, nullptr, nullptr, arguments, environment.data()), 0);
+    pid_t child = SpawnThisTest("X11NativeView.HoldTheWindowUntilKilled",
+                                "RY_NATIVE_VIEW_HELD=" + std::to_string(foreign));
+    ASSERT_NE(child, 0);
     auto held = [&]
     {
         Window parent = ParentOf(foreign);

@@ -5,7 +5,6 @@
 // theme (another process of this program); a switch before GTK started loads nothing; a
 // property that does not read changes nothing; and the engine follows the owner of the
 // selection, not whoever writes a property.
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include "platform/interface/font_list.h"
 #include "platform/linux/gtk_theme.h"
 #include "platform/linux/platform_fonts.h"
+#include "platform/linux/tests/x11/spawn_this_test.h"
 #include "platform/linux/tests/x11/x11_test_support.h"
 #include "script/run_state.h"
 #include "stack/core/engine_lists.h"
@@ -229,18 +229,11 @@ class X11ThemeReload : public X11Fixture
         EXPECT_GE(descriptor, 0);
         if (descriptor < 0) return {};
         close(descriptor);
-        std::string filter = "--gtest_filter=X11ThemeReload.DrawnInAFreshStart";
-        std::string variable = std::string("RY_THEME_RELOAD_FRESH=") + theme_name + ":" + path;
-        std::vector<char *> environment;
-        for (char **entry = environ; *entry != nullptr; entry++)
-            environment.push_back(*entry);
-        environment.push_back(variable.data());
-        environment.push_back(nullptr);
-        char self[] = "/proc/self/exe";
-        char *arguments[] = {self, filter.data(), nullptr};
-        pid_t child = 0;
+        pid_t child =
+            SpawnThisTest("X11ThemeReload.DrawnInAFreshStart",
+                          std::string("RY_THEME_RELOAD_FRESH=") + theme_name + ":" + path);
         Fresh fresh;
-        EXPECT_EQ(posix_spawn(&child, self, nullptr, nullptr, arguments, environment.data()), 0);
+        EXPECT_NE(child, 0);
         int status = 0;
         EXPECT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the fresh start failed";
@@ -255,6 +248,14 @@ class X11ThemeReload : public X11Fixture
         }
         unlink(path);
         return fresh;
+    }
+    // The window drawn, and the menu colours read now, are what a fresh start under the theme
+    // gives.
+    void ExpectAsAFreshStart(const char *theme_name, const std::vector<uint32_t> &drawn)
+    {
+        Fresh fresh = FreshStart(theme_name);
+        EXPECT_EQ(CountDiffering(drawn, fresh.pixels), 0u);
+        EXPECT_EQ(MenuColors(), fresh.menu_colors);
     }
 };
 
@@ -323,9 +324,7 @@ TEST_F(X11ThemeReload, AChangeBeforeGtkStartsLoadsNothingAndTheStartTakesTheNewT
     std::vector<uint32_t> first = Drawn(Open());
     EXPECT_TRUE(GtkIsLoaded());
     SaveScreenshot("theme_reload_started_after_change", kWidth, kHeight, first);
-    Fresh fresh = FreshStart("HighContrast");
-    EXPECT_EQ(CountDiffering(first, fresh.pixels), 0u);
-    EXPECT_EQ(MenuColors(), fresh.menu_colors);
+    ExpectAsAFreshStart("HighContrast", first);
 }
 
 TEST_F(X11ThemeReload, ThemeMadeAfterAChangeUnderTheEnginesOwnLookDrawsTheNewTheme)
@@ -350,9 +349,7 @@ TEST_F(X11ThemeReload, ThemeMadeAfterAChangeUnderTheEnginesOwnLookDrawsTheNewThe
     std::vector<uint32_t> again = Drawn(window);
     SaveScreenshot("theme_reload_made_after_change", kWidth, kHeight, again);
     EXPECT_GT(CountDiffering(again, adwaita), 100u);
-    Fresh fresh = FreshStart("HighContrast");
-    EXPECT_EQ(CountDiffering(again, fresh.pixels), 0u);
-    EXPECT_EQ(MenuColors(), fresh.menu_colors);
+    ExpectAsAFreshStart("HighContrast", again);
 }
 
 TEST_F(X11ThemeReload, APropertyThatDoesNotReadChangesNothing)
