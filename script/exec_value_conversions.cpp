@@ -248,6 +248,19 @@ bool RyExecContext::ConvertToNumber(RyValueRef value, RyNumberRef &r_number)
     }
 }
 
+namespace
+{
+
+// A whole number as it is, any other rounded.
+bool NumberToInt32(RyNumberRef number, int32_t &r_integer)
+{
+    if (!RyNumberIsInteger(number)) return RyRoundToInt32(RyNumberFetchAsReal(number), r_integer);
+    r_integer = RyNumberFetchAsInteger(number);
+    return true;
+}
+
+} // namespace
+
 bool RyExecContext::ConvertToInteger(RyValueRef value, int32_t &r_integer)
 {
     // A text (a literal such as the 3 of "item 3", a chunk) is read as ConvertToNumber reads
@@ -262,26 +275,12 @@ bool RyExecContext::ConvertToInteger(RyValueRef value, int32_t &r_integer)
                RyRoundToInt32(real, r_integer);
     }
     case kRyValueTypeCodeNumber:
-    {
-        RyNumberRef number = RyValueAs<RyNumber>(value);
-        if (RyNumberIsInteger(number))
-        {
-            r_integer = RyNumberFetchAsInteger(number);
-            return true;
-        }
-        return RyRoundToInt32(RyNumberFetchAsReal(number), r_integer);
-    }
+        return NumberToInt32(RyValueAs<RyNumber>(value), r_integer);
     default:
         break;
     }
     RyOwned<RyNumber> number;
-    if (!ConvertToNumber(value, number.out())) return false;
-    if (RyNumberIsInteger(number))
-    {
-        r_integer = RyNumberFetchAsInteger(number);
-        return true;
-    }
-    return RyRoundToInt32(RyNumberFetchAsReal(number), r_integer);
+    return ConvertToNumber(value, number.out()) && NumberToInt32(number, r_integer);
 }
 
 bool RyExecContext::ConvertToUnsignedInteger(RyValueRef value, uint32_t &r_integer)
