@@ -11,7 +11,9 @@
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/number.h"
+#include "graphics/library.h"
 #include "modules/engine/engine_module.h"
+#include "modules/extension/engine_hooks.h"
 #include "modules/extension/extension_registry.h"
 #include "modules/widget/event_router.h"
 #include "modules/widget/module.h"
@@ -39,6 +41,10 @@ class WidgetWindowTest : public X11Fixture
     {
         RyEngineModuleInstall();
         RyWidgetModuleInstall();
+        // The canvas draws text through the engine's font cache and the graphics library's
+        // fonts, as in the application.
+        RyExtensionInstallCanvasFonts();
+        ASSERT_TRUE(RyGInitialize());
         ASSERT_TRUE(RySInitialize());
         ASSERT_TRUE(RyScriptInitialize());
         ASSERT_TRUE(RyExtensionInitialize());
@@ -52,6 +58,7 @@ class WidgetWindowTest : public X11Fixture
         RyExtensionFinalize();
         RyScriptFinalize();
         RySFinalize();
+        RyGFinalize();
     }
     void SetUp() override
     {
@@ -114,6 +121,12 @@ TEST_F(WidgetWindowTest, TheWindowShowsWhatTheCardDrawsAndThePointerReachesAChil
     EXPECT_EQ(CountDiffering(shown, drawn), 0u);
     // The painter's red disc around (40, 40) of the card.
     EXPECT_EQ(shown[40 * 300 + 40], 0xFF0000u);
+    // Its "hi", drawn from the point (60, 30) of the painter: some ink to the right of the disc.
+    size_t ink = 0;
+    for (uint32_t y = 28; y < 42; y++)
+        for (uint32_t x = 68; x < 86; x++)
+            if (shown[y * 300 + x] != 0xFFFFFFu) ink++;
+    EXPECT_GT(ink, 10u) << "the painter's text is drawn";
 
     // A click inside child A ({10, 10, 60, 40} of the container at 120, 10): at (135, 25) of
     // the card, (5, 5) of A.
