@@ -18,6 +18,7 @@
 #include "controls/field/block.h"
 #include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/exchange/paragraph_walk.h"
+#include "controls/field/exchange/plain_bytes.h"
 #include "controls/field/exchange/rtf.h"
 #include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
@@ -139,7 +140,7 @@ struct GroupChange
     uint32_t to_id = 0;
     uint32_t to_depth = 0;
     CharState to[kGroupStates];
-    std::string markup;
+    RyKeptMarkup markup;
     // The change made after this one last time, which is tried first.
     size_t following = 0;
 };
@@ -172,32 +173,8 @@ std::string Format(const char *format, int64_t a, int64_t b = 0, int64_t c = 0)
     return buffer;
 }
 
-// Whether none of the sixteen bytes needs an escape: all printable ASCII or 127, and none a
-// backslash or brace.
-bool IsPlainBlock(const char *bytes)
-{
-    using Vector [[gnu::vector_size(16)]] = uint8_t;
-    Vector block;
-    std::memcpy(&block, bytes, sizeof block);
-    auto plain = ((block - uint8_t(32)) <= uint8_t(95)) & (block != uint8_t('\\')) &
-                 (block != uint8_t('{')) & (block != uint8_t('}'));
-    uint64_t halves[2];
-    std::memcpy(halves, &plain, sizeof halves);
-    return (halves[0] & halves[1]) == ~uint64_t(0);
-}
-
-// Which bytes go out as themselves: printable ASCII and 127, but for a backslash or brace.
-struct PlainBytes
-{
-    bool plain[256] = {};
-
-    constexpr PlainBytes()
-    {
-        for (int byte = 32; byte <= 127; byte++)
-            plain[byte] = byte != '\\' && byte != '{' && byte != '}';
-    }
-};
-constexpr PlainBytes kPlainBytes;
+// The bytes that go out as themselves: printable ASCII and 127, but for a backslash or brace.
+using PlainBytes = RyPlainBytes<'\\', '{', '}', '\\'>;
 
 void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
 {
@@ -207,15 +184,10 @@ void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
     char *at = room;
     for (size_t i = 0; i < count;)
     {
-        // A stretch that needs no escape is copied, found sixteen bytes at a time.
-        while (i + 16 <= count && IsPlainBlock(bytes + i))
-        {
-            std::memcpy(at, bytes + i, 16);
-            at += 16;
-            i += 16;
-        }
-        while (i < count && kPlainBytes.plain[uint8_t(bytes[i])])
-            *at++ = bytes[i++];
+        size_t plain =
+            PlainBytes::Copy(reinterpret_cast<const uint8_t *>(bytes) + i, count - i, at);
+        at += plain;
+        i += plain;
         if (i == count) break;
         uint8_t byte = uint8_t(bytes[i++]);
         if (byte == 11)
@@ -697,7 +669,7 @@ struct Writer
         stack[depth] = state;
         change.to_depth = depth;
         std::copy(stack, stack + depth + 1, change.to);
-        change.markup.assign(out.View().substr(mark));
+        change.markup.Assign(out.View().substr(mark));
         change.key = key;
         change.to_id = written_id = next_id++;
         change.from_id = from_id;
