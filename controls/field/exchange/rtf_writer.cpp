@@ -176,12 +176,15 @@ std::string Format(const char *format, int64_t a, int64_t b = 0, int64_t c = 0)
 // The bytes that go out as themselves: printable ASCII and 127, but for a backslash or brace.
 using PlainBytes = RyPlainBytes<'\\', '{', '}', '\\'>;
 
-void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
+// The most a byte becomes: "\line ".
+constexpr size_t kLongestEscape = 6;
+
+// The bytes escaped at r_to, which has room for the longest escape of each; the end of what
+// was written.
+[[gnu::always_inline]] inline char *EscapeNative(const char *bytes, size_t count, char *r_to)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    // The most a byte becomes is "\line ".
-    char *const room = x_out.Room(count * 6);
-    char *at = room;
+    char *at = r_to;
     for (size_t i = 0; i < count;)
     {
         size_t plain =
@@ -200,7 +203,13 @@ void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
         std::memcpy(at, escape, sizeof escape);
         at += sizeof escape;
     }
-    x_out.Advance(size_t(at - room));
+    return at;
+}
+
+void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
+{
+    char *const room = x_out.Room(count * kLongestEscape);
+    x_out.Advance(size_t(EscapeNative(bytes, count, room) - room));
 }
 
 // A control word with its number and the space that ends it.
@@ -247,6 +256,9 @@ struct Writer
     uint32_t signature = 0;
     RyMarkupBuffer out;
     CharState default_state;
+    // The states written, read out of the change that wrote them (when there is one) only when
+    // a new change is worked out or a paragraph ends or starts.
+    const GroupChange *written_by = nullptr;
     CharState stack[kGroupStates];
     uint32_t depth = 0;
     GroupChange changes[kKeptChanges];
@@ -605,27 +617,37 @@ struct Writer
         depth++;
     }
 
-    // Closes and opens groups and writes the character words from the written state to the
-    // piece's.
-    void ChangeGroups(const RyBlock *run)
+    void ReadOutWritten()
     {
-        RyExchangeRunKey key(run);
+        if (written_by == nullptr) return;
+        depth = written_by->to_depth;
+        std::copy(written_by->to, written_by->to + depth + 1, stack);
+        written_by = nullptr;
+    }
+    // The change made before from what is written for a run of the key, now what is written;
+    // its markup is the caller's to put. Null when there is none.
+    [[gnu::always_inline]] const GroupChange *KnownChange(const RyExchangeRunKey &key)
+    {
         // The change that followed the last one before is tried first, then the others.
-        for (size_t i = 0; i < kKeptChanges; i++)
+        size_t at = changes[last_change].following;
+        for (size_t i = 0; i < kKeptChanges; i++, at = (at + 1) % kKeptChanges)
         {
-            size_t at = (changes[last_change].following + i) % kKeptChanges;
             const GroupChange &change = changes[at];
-            if (change.from_id == written_id && change.key == key)
-            {
-                out.Put(change.markup);
-                depth = change.to_depth;
-                std::copy(change.to, change.to + depth + 1, stack);
-                written_id = change.to_id;
-                changes[last_change].following = at;
-                last_change = at;
-                return;
-            }
+            if (change.from_id != written_id || !(change.key == key)) continue;
+            written_by = &change;
+            written_id = change.to_id;
+            changes[last_change].following = at;
+            last_change = at;
+            return &change;
         }
+        return nullptr;
+    }
+    // Closes and opens groups and writes the character words from the written state to the
+    // piece's, keeping the change for the next time.
+    void ChangeGroups(const RyBlock *run, const RyExchangeRunKey &key)
+    {
+        // The change about to be replaced may be the one that wrote what is written.
+        ReadOutWritten();
         // A run style met again has its fonts and colours in the tables already.
         CharState state = ComputeState(run, mode == kBoth);
         changes[last_change].following = next_change;
@@ -678,11 +700,13 @@ struct Writer
     // The walk's visits while writing.
     void BeginParagraph(const RyExchangeParagraph &paragraph)
     {
+        ReadOutWritten();
         if (mode == kBoth) CollectParagraph(*paragraph.style);
         WriteParagraphStart(paragraph);
     }
     void EndParagraph(const RyExchangeParagraph &paragraph)
     {
+        ReadOutWritten();
         CloseGroups();
         // The state the last paragraph ended in is tried first.
         for (size_t i = 0; i < kKeptChanges; i++)
@@ -704,8 +728,23 @@ struct Writer
     }
     void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
     {
-        ChangeGroups(run);
+        RyExchangeRunKey key(run);
+        const GroupChange *known = KnownChange(key);
         chars.Find(text);
+        if (known != nullptr && !unicode && chars.Native() != nullptr)
+        {
+            // The change's markup and the escaped text go into room made once.
+            size_t count = chars.Count(start, length);
+            char *const room = out.Room(known->markup.Padded() + count * kLongestEscape);
+            char *at = room + RyMarkupBuffer::CopyKept(known->markup, room);
+            at = EscapeNative(chars.Native() + start, count, at);
+            out.Advance(size_t(at - room));
+            return;
+        }
+        if (known != nullptr)
+            out.Put(known->markup);
+        else
+            ChangeGroups(run, key);
         if (!unicode && chars.Native() != nullptr)
             return WriteNative(out, chars.Native() + start, chars.Count(start, length));
         if (!unicode)
