@@ -213,6 +213,13 @@ struct Writer
     uint32_t written_id = kNothingOpen;
     uint32_t next_id = kNothingOpen + 1;
     InlineChange changes[kKeptChanges];
+    // The last end of a paragraph but the last from a state a change wrote: the tags it
+    // closed and its own.
+    struct ParagraphEnd
+    {
+        uint32_t from_id = 0;
+        RyKeptMarkup markup;
+    } paragraph_end;
     size_t next_change = 0;
     size_t last_change = kKeptChanges - 1;
     // The field's own font and colour, for the effective form.
@@ -648,14 +655,30 @@ struct Writer
     }
     void EndParagraph(const RyExchangeParagraph &paragraph)
     {
-        ReadOutWritten();
-        CloseDownTo(kSlotCount);
         // What closed slots held is never compared: a paragraph starts from nothing open.
+        if (!paragraph.is_last && written_by != nullptr && paragraph_end.from_id == written_id)
+        {
+            // It ends as the last paragraph that ended from the state a change wrote.
+            written_by = nullptr;
+            out.Put(paragraph_end.markup);
+            written = {};
+            open = {};
+            written_id = kNothingOpen;
+            return;
+        }
+        uint32_t from_id = written_by != nullptr ? written_id : 0;
+        ReadOutWritten();
+        size_t mark = out.Size();
+        CloseDownTo(kSlotCount);
         written = {};
         written_id = kNothingOpen;
         if (!paragraph.is_last)
         {
             out.Put("</p>\n");
+            if (from_id == 0) return;
+            paragraph_end.from_id = 0;
+            paragraph_end.markup.Assign(out.View().substr(mark));
+            paragraph_end.from_id = from_id;
             return;
         }
         if (lists.empty())

@@ -275,6 +275,18 @@ struct Writer
     } end_states[kKeptChanges];
     size_t next_end_state = 0;
     size_t last_end_state = 0;
+    // The last paragraph end from a state a change wrote: the groups it closed, and the state
+    // and number it ended in.
+    struct ParagraphEnd
+    {
+        uint32_t from_id = 0;
+        RyKeptMarkup markup;
+        CharState state;
+        uint32_t id = 0;
+    } paragraph_end;
+    // The start of a paragraph without attributes, after the first.
+    RyKeptMarkup unstyled_start;
+    bool has_unstyled_start = false;
     uint32_t paragraphs = 0;
     // Collecting alone, writing alone with the tables whole, or both.
     enum Mode
@@ -701,29 +713,73 @@ struct Writer
     void BeginParagraph(const RyExchangeParagraph &paragraph)
     {
         ReadOutWritten();
+        // A paragraph without attributes of its own, after the first, starts as the last such
+        // one did: the numbers of the colours its words name never change once given.
+        bool unstyled = !paragraph.has_style && !paragraph.is_first;
+        if (unstyled && has_unstyled_start)
+        {
+            if (mode == kBoth)
+            {
+                // What collecting the defaults does once their colour is in the table.
+                StoreSignature();
+                list_ids.push_back(0);
+            }
+            out.Put(unstyled_start);
+            paragraphs++;
+            return;
+        }
         if (mode == kBoth) CollectParagraph(*paragraph.style);
+        size_t mark = out.Size();
         WriteParagraphStart(paragraph);
+        size_t index = paragraphs - 1;
+        if (!unstyled || (index < list_ids.size() && list_ids[index] != 0)) return;
+        unstyled_start.Assign(out.View().substr(mark));
+        has_unstyled_start = true;
     }
     void EndParagraph(const RyExchangeParagraph &paragraph)
     {
-        ReadOutWritten();
-        CloseGroups();
-        // The state the last paragraph ended in is tried first.
-        for (size_t i = 0; i < kKeptChanges; i++)
+        // A paragraph ending from a state a change wrote ends as the last one from it did.
+        if (written_by != nullptr && paragraph_end.from_id == written_id)
         {
-            const EndState &known = end_states[(last_end_state + i) % kKeptChanges];
+            written_by = nullptr;
+            out.Put(paragraph_end.markup);
+            depth = 0;
+            stack[0] = paragraph_end.state;
+            written_id = paragraph_end.id;
+            if (!paragraph.is_last) out.Put('\n');
+            return;
+        }
+        uint32_t from_id = written_by != nullptr ? written_id : 0;
+        ReadOutWritten();
+        size_t mark = out.Size();
+        CloseGroups();
+        EndState *ended = nullptr;
+        // The state the last paragraph ended in is tried first.
+        for (size_t i = 0; i < kKeptChanges && ended == nullptr; i++)
+        {
+            EndState &known = end_states[(last_end_state + i) % kKeptChanges];
             if (known.id != 0 && known.state == stack[0])
             {
                 last_end_state = (last_end_state + i) % kKeptChanges;
-                written_id = known.id;
-                if (!paragraph.is_last) out.Put('\n');
-                return;
+                ended = &known;
             }
         }
-        written_id = next_id++;
-        last_end_state = next_end_state;
-        end_states[next_end_state] = {stack[0], written_id};
-        next_end_state = (next_end_state + 1) % kKeptChanges;
+        if (ended == nullptr)
+        {
+            last_end_state = next_end_state;
+            ended = &end_states[next_end_state];
+            *ended = {stack[0], next_id++};
+            next_end_state = (next_end_state + 1) % kKeptChanges;
+        }
+        written_id = ended->id;
+        if (from_id != 0)
+        {
+            paragraph_end.from_id = 0;
+            paragraph_end.markup.Assign(out.View().substr(mark));
+            paragraph_end.state = stack[0];
+            paragraph_end.id = written_id;
+            paragraph_end.from_id = from_id;
+        }
         if (!paragraph.is_last) out.Put('\n');
     }
     void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
