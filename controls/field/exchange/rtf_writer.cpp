@@ -284,6 +284,12 @@ struct Writer
         CharState state;
         uint32_t id = 0;
     } paragraph_end;
+    // The character words of the last list label and the state they were written from.
+    struct LabelFormat
+    {
+        uint32_t from_id = 0;
+        RyKeptMarkup markup;
+    } label_format;
     // The start of a paragraph without attributes, after the first.
     RyKeptMarkup unstyled_start;
     bool has_unstyled_start = false;
@@ -587,7 +593,19 @@ struct Writer
                 default_state = DefaultState();
                 used_default = true;
             }
-            WriteCharFormat(out, stack[depth], default_state);
+            // The field's style, which stays once a label took it, from the state the last
+            // paragraph ended in: its words again when that is the state they were written
+            // from last.
+            if (label_format.from_id == written_id)
+                out.Put(label_format.markup);
+            else
+            {
+                size_t mark = out.Size();
+                WriteCharFormat(out, stack[depth], default_state);
+                label_format.from_id = 0;
+                label_format.markup.Assign(out.View().substr(mark));
+                label_format.from_id = written_id;
+            }
             if (list_style <= kRyListStyleSquare)
             {
                 out.Put("\\u");
