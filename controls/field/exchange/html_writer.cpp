@@ -13,6 +13,7 @@
 #include "controls/field/exchange/html_entities.h"
 #include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/exchange/paragraph_walk.h"
+#include "controls/field/exchange/plain_bytes.h"
 #include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
@@ -129,15 +130,15 @@ struct SlotStack
 struct InlineChange
 {
     // What was written before, known by the change that wrote it (none before the change is
-    // first made), and the style of the piece's run.
+    // first made): a number stands for one state and its open slots. And the style of the
+    // piece's run.
     uint32_t from_id = 0;
-    SlotStack from_slots;
     RyExchangeRunKey key;
     // What was written after, known by this change.
     uint32_t to_id = 0;
     InlineState to;
     SlotStack to_slots;
-    std::string markup;
+    RyKeptMarkup markup;
     // The change made after this one last time, which is tried first.
     size_t following = 0;
 };
@@ -150,7 +151,11 @@ bool IsPlain(uint32_t unit, bool attribute)
            (attribute ? unit != '"' : unit != '<' && unit != '>');
 }
 
-// A block of characters checked and copied at once: sixteen bytes or eight units.
+// The native bytes that go out as themselves in text and in attribute values.
+using TextBytes = RyPlainBytes<'&', '<', '>', '\x7F'>;
+using AttributeBytes = RyPlainBytes<'&', '"', '&', '\x7F'>;
+
+// A block of units checked and copied at once.
 template <typename Unit> struct Lanes
 {
     static constexpr size_t kCount = 16 / sizeof(Unit);
@@ -196,14 +201,25 @@ struct Writer
     std::string reference;
     std::u16string left, right;
     std::vector<uint32_t> lists;
+    // What is written: the state and open slots of the change that wrote it when there is one,
+    // read out into written and open only when a new change is worked out or a paragraph
+    // ends, else these two themselves.
+    const InlineChange *written_by = nullptr;
     InlineState written;
+    SlotStack open;
     // What is written, known by the change that wrote it: kNothingOpen at a paragraph's
     // start, where nothing is open.
     static constexpr uint32_t kNothingOpen = 1;
     uint32_t written_id = kNothingOpen;
     uint32_t next_id = kNothingOpen + 1;
-    SlotStack open;
     InlineChange changes[kKeptChanges];
+    // The last end of a paragraph but the last from a state a change wrote: the tags it
+    // closed and its own.
+    struct ParagraphEnd
+    {
+        uint32_t from_id = 0;
+        RyKeptMarkup markup;
+    } paragraph_end;
     size_t next_change = 0;
     size_t last_change = kKeptChanges - 1;
     // The field's own font and colour, for the effective form.
@@ -246,13 +262,19 @@ struct Writer
             // Stretches that need no reference go out whole, a block of lanes at a time.
             char *at = out.Room(count - i);
             size_t plain = 0;
-            while (i + plain + Lanes<Unit>::kCount <= count &&
-                   Lanes<Unit>::Copy(x_chars + i + plain, at + plain, attribute))
-                plain += Lanes<Unit>::kCount;
-            while (i + plain < count && IsPlain(x_chars[i + plain], attribute))
+            if constexpr (sizeof(Unit) == 1)
+                plain = attribute ? AttributeBytes::Copy(x_chars + i, count - i, at)
+                                  : TextBytes::Copy(x_chars + i, count - i, at);
+            else
             {
-                at[plain] = char(x_chars[i + plain]);
-                plain++;
+                while (i + plain + Lanes<Unit>::kCount <= count &&
+                       Lanes<Unit>::Copy(x_chars + i + plain, at + plain, attribute))
+                    plain += Lanes<Unit>::kCount;
+                while (i + plain < count && IsPlain(x_chars[i + plain], attribute))
+                {
+                    at[plain] = char(x_chars[i + plain]);
+                    plain++;
+                }
             }
             out.Advance(plain);
             i += plain;
@@ -532,26 +554,37 @@ struct Writer
         open.Push(slot);
         written.Open(slot);
     }
-    // Closes and opens the slots from what is written to what the run wants.
-    void ChangeInline(const RyBlock *run)
+    void ReadOutWritten()
     {
-        RyExchangeRunKey key(run);
+        if (written_by == nullptr) return;
+        written = written_by->to;
+        open = written_by->to_slots;
+        written_by = nullptr;
+    }
+    // The change made before from what is written for a run of the key, now what is written;
+    // its markup is the caller's to put. Null when there is none.
+    [[gnu::always_inline]] const InlineChange *KnownChange(const RyExchangeRunKey &key)
+    {
         // The change that followed the last one before is tried first, then the others.
-        for (size_t i = 0; i < kKeptChanges; i++)
+        size_t at = changes[last_change].following;
+        for (size_t i = 0; i < kKeptChanges; i++, at = (at + 1) % kKeptChanges)
         {
-            size_t at = (changes[last_change].following + i) % kKeptChanges;
             const InlineChange &change = changes[at];
-            if (change.from_id == written_id && change.from_slots == open && change.key == key)
-            {
-                out.Put(change.markup);
-                open = change.to_slots;
-                written = change.to;
-                written_id = change.to_id;
-                changes[last_change].following = at;
-                last_change = at;
-                return;
-            }
+            if (change.from_id != written_id || !(change.key == key)) continue;
+            written_by = &change;
+            written_id = change.to_id;
+            changes[last_change].following = at;
+            last_change = at;
+            return &change;
         }
+        return nullptr;
+    }
+    // Closes and opens the slots from what is written to what the run wants, keeping the
+    // change for the next time.
+    void ChangeInline(const RyBlock *run, const RyExchangeRunKey &key)
+    {
+        // The change about to be replaced may be the one that wrote what is written.
+        ReadOutWritten();
         RyTextAttributesView own;
         if (run != nullptr) run->ViewStyleAttributes(own);
         InlineState wanted;
@@ -561,7 +594,6 @@ struct Writer
         InlineChange &change = changes[next_change];
         next_change = (next_change + 1) % kKeptChanges;
         change.from_id = 0;
-        SlotStack from_slots = open;
         uint32_t from_id = written_id;
         size_t mark = out.Size();
         // The slots in order, visiting only the open ones.
@@ -582,15 +614,36 @@ struct Writer
         change.to = wanted;
         change.to_id = written_id;
         change.to_slots = open;
-        change.markup.assign(out.View().substr(mark));
+        change.markup.Assign(out.View().substr(mark));
         change.key = key;
-        change.from_slots = from_slots;
         change.from_id = from_id;
     }
     void Piece(const RyBlock *run, RyStringRef text, bool, uint32_t start, uint32_t length)
     {
-        ChangeInline(run);
+        RyExchangeRunKey key(run);
+        const InlineChange *known = KnownChange(key);
         bool image = run != nullptr && run->IsImage();
+        if (known != nullptr && !image)
+        {
+            chars.Find(text);
+            if (const char *bytes = chars.Native())
+            {
+                // The change's markup and the stretch of text that needs no reference go into
+                // room made once.
+                const uint8_t *from = reinterpret_cast<const uint8_t *>(bytes + start);
+                size_t count = chars.Count(start, length);
+                char *at = out.Room(known->markup.Padded() + count);
+                size_t size = RyMarkupBuffer::CopyKept(known->markup, at);
+                size_t plain = TextBytes::Copy(from, count, at + size);
+                out.Advance(size + plain);
+                if (plain < count) Escaped(from + plain, count - plain, false);
+                return;
+            }
+        }
+        if (known != nullptr)
+            out.Put(known->markup);
+        else
+            ChangeInline(run, key);
         if (image)
         {
             out.Put("<img src=\"");
@@ -602,13 +655,30 @@ struct Writer
     }
     void EndParagraph(const RyExchangeParagraph &paragraph)
     {
-        CloseDownTo(kSlotCount);
         // What closed slots held is never compared: a paragraph starts from nothing open.
+        if (!paragraph.is_last && written_by != nullptr && paragraph_end.from_id == written_id)
+        {
+            // It ends as the last paragraph that ended from the state a change wrote.
+            written_by = nullptr;
+            out.Put(paragraph_end.markup);
+            written = {};
+            open = {};
+            written_id = kNothingOpen;
+            return;
+        }
+        uint32_t from_id = written_by != nullptr ? written_id : 0;
+        ReadOutWritten();
+        size_t mark = out.Size();
+        CloseDownTo(kSlotCount);
         written = {};
         written_id = kNothingOpen;
         if (!paragraph.is_last)
         {
             out.Put("</p>\n");
+            if (from_id == 0) return;
+            paragraph_end.from_id = 0;
+            paragraph_end.markup.Assign(out.View().substr(mark));
+            paragraph_end.from_id = from_id;
             return;
         }
         if (lists.empty())

@@ -11,6 +11,33 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// Markup kept to be written again and again (the tags of a change between two styles), held in
+// whole blocks of sixteen bytes, at least four, so that writing it copies blocks rather than
+// calling a copy that finds the size out first: most such markup is one run of four.
+class RyKeptMarkup
+{
+  public:
+    static constexpr size_t kFewest = 64;
+
+    // Throws std::bad_alloc when there is no memory.
+    void Assign(std::string_view text)
+    {
+        m_size = text.size();
+        m_blocks.resize(std::max(kFewest, (m_size + 15) / 16 * 16));
+        if (m_size != 0) std::memcpy(m_blocks.data(), text.data(), m_size);
+    }
+    size_t Size() const { return m_size; }
+    // The size in whole blocks: what writing it may write over.
+    size_t Padded() const { return m_blocks.size(); }
+    // The bytes, readable up to the padded size.
+    const char *Blocks() const { return m_blocks.data(); }
+
+  private:
+    std::vector<char> m_blocks;
+    size_t m_size = 0;
+};
 
 class RyMarkupBuffer
 {
@@ -52,6 +79,22 @@ class RyMarkupBuffer
         else
             std::memcpy(at, from, count);
         m_used += count;
+    }
+    // Writes the kept markup's padded size at r_to, room the caller made; its size.
+    [[gnu::always_inline]] static size_t CopyKept(const RyKeptMarkup &kept, char *r_to)
+    {
+        const char *from = kept.Blocks();
+        size_t count = kept.Size();
+        std::memcpy(r_to, from, RyKeptMarkup::kFewest);
+        for (size_t i = RyKeptMarkup::kFewest; i < count; i += 16)
+            std::memcpy(r_to + i, from + i, 16);
+        return count;
+    }
+    [[gnu::always_inline]] void Put(const RyKeptMarkup &kept)
+    {
+        // The room takes the padding too; the bytes past the size are written over next.
+        char *at = Room(kept.Padded());
+        m_used += CopyKept(kept, at);
     }
     [[gnu::always_inline]] void Put(char byte)
     {

@@ -18,6 +18,7 @@
 #include "controls/field/block.h"
 #include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/exchange/paragraph_walk.h"
+#include "controls/field/exchange/plain_bytes.h"
 #include "controls/field/exchange/rtf.h"
 #include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
@@ -139,7 +140,7 @@ struct GroupChange
     uint32_t to_id = 0;
     uint32_t to_depth = 0;
     CharState to[kGroupStates];
-    std::string markup;
+    RyKeptMarkup markup;
     // The change made after this one last time, which is tried first.
     size_t following = 0;
 };
@@ -172,50 +173,24 @@ std::string Format(const char *format, int64_t a, int64_t b = 0, int64_t c = 0)
     return buffer;
 }
 
-// Whether none of the sixteen bytes needs an escape: all printable ASCII or 127, and none a
-// backslash or brace.
-bool IsPlainBlock(const char *bytes)
-{
-    using Vector [[gnu::vector_size(16)]] = uint8_t;
-    Vector block;
-    std::memcpy(&block, bytes, sizeof block);
-    auto plain = ((block - uint8_t(32)) <= uint8_t(95)) & (block != uint8_t('\\')) &
-                 (block != uint8_t('{')) & (block != uint8_t('}'));
-    uint64_t halves[2];
-    std::memcpy(halves, &plain, sizeof halves);
-    return (halves[0] & halves[1]) == ~uint64_t(0);
-}
+// The bytes that go out as themselves: printable ASCII and 127, but for a backslash or brace.
+using PlainBytes = RyPlainBytes<'\\', '{', '}', '\\'>;
 
-// Which bytes go out as themselves: printable ASCII and 127, but for a backslash or brace.
-struct PlainBytes
-{
-    bool plain[256] = {};
+// The most a byte becomes: "\line ".
+constexpr size_t kLongestEscape = 6;
 
-    constexpr PlainBytes()
-    {
-        for (int byte = 32; byte <= 127; byte++)
-            plain[byte] = byte != '\\' && byte != '{' && byte != '}';
-    }
-};
-constexpr PlainBytes kPlainBytes;
-
-void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
+// The bytes escaped at r_to, which has room for the longest escape of each; the end of what
+// was written.
+[[gnu::always_inline]] inline char *EscapeNative(const char *bytes, size_t count, char *r_to)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    // The most a byte becomes is "\line ".
-    char *const room = x_out.Room(count * 6);
-    char *at = room;
+    char *at = r_to;
     for (size_t i = 0; i < count;)
     {
-        // A stretch that needs no escape is copied, found sixteen bytes at a time.
-        while (i + 16 <= count && IsPlainBlock(bytes + i))
-        {
-            std::memcpy(at, bytes + i, 16);
-            at += 16;
-            i += 16;
-        }
-        while (i < count && kPlainBytes.plain[uint8_t(bytes[i])])
-            *at++ = bytes[i++];
+        size_t plain =
+            PlainBytes::Copy(reinterpret_cast<const uint8_t *>(bytes) + i, count - i, at);
+        at += plain;
+        i += plain;
         if (i == count) break;
         uint8_t byte = uint8_t(bytes[i++]);
         if (byte == 11)
@@ -228,7 +203,13 @@ void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
         std::memcpy(at, escape, sizeof escape);
         at += sizeof escape;
     }
-    x_out.Advance(size_t(at - room));
+    return at;
+}
+
+void WriteNative(RyMarkupBuffer &x_out, const char *bytes, size_t count)
+{
+    char *const room = x_out.Room(count * kLongestEscape);
+    x_out.Advance(size_t(EscapeNative(bytes, count, room) - room));
 }
 
 // A control word with its number and the space that ends it.
@@ -275,6 +256,9 @@ struct Writer
     uint32_t signature = 0;
     RyMarkupBuffer out;
     CharState default_state;
+    // The states written, read out of the change that wrote them (when there is one) only when
+    // a new change is worked out or a paragraph ends or starts.
+    const GroupChange *written_by = nullptr;
     CharState stack[kGroupStates];
     uint32_t depth = 0;
     GroupChange changes[kKeptChanges];
@@ -291,6 +275,24 @@ struct Writer
     } end_states[kKeptChanges];
     size_t next_end_state = 0;
     size_t last_end_state = 0;
+    // The last paragraph end from a state a change wrote: the groups it closed, and the state
+    // and number it ended in.
+    struct ParagraphEnd
+    {
+        uint32_t from_id = 0;
+        RyKeptMarkup markup;
+        CharState state;
+        uint32_t id = 0;
+    } paragraph_end;
+    // The character words of the last list label and the state they were written from.
+    struct LabelFormat
+    {
+        uint32_t from_id = 0;
+        RyKeptMarkup markup;
+    } label_format;
+    // The start of a paragraph without attributes, after the first.
+    RyKeptMarkup unstyled_start;
+    bool has_unstyled_start = false;
     uint32_t paragraphs = 0;
     // Collecting alone, writing alone with the tables whole, or both.
     enum Mode
@@ -591,7 +593,19 @@ struct Writer
                 default_state = DefaultState();
                 used_default = true;
             }
-            WriteCharFormat(out, stack[depth], default_state);
+            // The field's style, which stays once a label took it, from the state the last
+            // paragraph ended in: its words again when that is the state they were written
+            // from last.
+            if (label_format.from_id == written_id)
+                out.Put(label_format.markup);
+            else
+            {
+                size_t mark = out.Size();
+                WriteCharFormat(out, stack[depth], default_state);
+                label_format.from_id = 0;
+                label_format.markup.Assign(out.View().substr(mark));
+                label_format.from_id = written_id;
+            }
             if (list_style <= kRyListStyleSquare)
             {
                 out.Put("\\u");
@@ -633,27 +647,37 @@ struct Writer
         depth++;
     }
 
-    // Closes and opens groups and writes the character words from the written state to the
-    // piece's.
-    void ChangeGroups(const RyBlock *run)
+    void ReadOutWritten()
     {
-        RyExchangeRunKey key(run);
+        if (written_by == nullptr) return;
+        depth = written_by->to_depth;
+        std::copy(written_by->to, written_by->to + depth + 1, stack);
+        written_by = nullptr;
+    }
+    // The change made before from what is written for a run of the key, now what is written;
+    // its markup is the caller's to put. Null when there is none.
+    [[gnu::always_inline]] const GroupChange *KnownChange(const RyExchangeRunKey &key)
+    {
         // The change that followed the last one before is tried first, then the others.
-        for (size_t i = 0; i < kKeptChanges; i++)
+        size_t at = changes[last_change].following;
+        for (size_t i = 0; i < kKeptChanges; i++, at = (at + 1) % kKeptChanges)
         {
-            size_t at = (changes[last_change].following + i) % kKeptChanges;
             const GroupChange &change = changes[at];
-            if (change.from_id == written_id && change.key == key)
-            {
-                out.Put(change.markup);
-                depth = change.to_depth;
-                std::copy(change.to, change.to + depth + 1, stack);
-                written_id = change.to_id;
-                changes[last_change].following = at;
-                last_change = at;
-                return;
-            }
+            if (change.from_id != written_id || !(change.key == key)) continue;
+            written_by = &change;
+            written_id = change.to_id;
+            changes[last_change].following = at;
+            last_change = at;
+            return &change;
         }
+        return nullptr;
+    }
+    // Closes and opens groups and writes the character words from the written state to the
+    // piece's, keeping the change for the next time.
+    void ChangeGroups(const RyBlock *run, const RyExchangeRunKey &key)
+    {
+        // The change about to be replaced may be the one that wrote what is written.
+        ReadOutWritten();
         // A run style met again has its fonts and colours in the tables already.
         CharState state = ComputeState(run, mode == kBoth);
         changes[last_change].following = next_change;
@@ -697,7 +721,7 @@ struct Writer
         stack[depth] = state;
         change.to_depth = depth;
         std::copy(stack, stack + depth + 1, change.to);
-        change.markup.assign(out.View().substr(mark));
+        change.markup.Assign(out.View().substr(mark));
         change.key = key;
         change.to_id = written_id = next_id++;
         change.from_id = from_id;
@@ -706,34 +730,95 @@ struct Writer
     // The walk's visits while writing.
     void BeginParagraph(const RyExchangeParagraph &paragraph)
     {
+        ReadOutWritten();
+        // A paragraph without attributes of its own, after the first, starts as the last such
+        // one did: the numbers of the colours its words name never change once given.
+        bool unstyled = !paragraph.has_style && !paragraph.is_first;
+        if (unstyled && has_unstyled_start)
+        {
+            if (mode == kBoth)
+            {
+                // What collecting the defaults does once their colour is in the table.
+                StoreSignature();
+                list_ids.push_back(0);
+            }
+            out.Put(unstyled_start);
+            paragraphs++;
+            return;
+        }
         if (mode == kBoth) CollectParagraph(*paragraph.style);
+        size_t mark = out.Size();
         WriteParagraphStart(paragraph);
+        size_t index = paragraphs - 1;
+        if (!unstyled || (index < list_ids.size() && list_ids[index] != 0)) return;
+        unstyled_start.Assign(out.View().substr(mark));
+        has_unstyled_start = true;
     }
     void EndParagraph(const RyExchangeParagraph &paragraph)
     {
-        CloseGroups();
-        // The state the last paragraph ended in is tried first.
-        for (size_t i = 0; i < kKeptChanges; i++)
+        // A paragraph ending from a state a change wrote ends as the last one from it did.
+        if (written_by != nullptr && paragraph_end.from_id == written_id)
         {
-            const EndState &known = end_states[(last_end_state + i) % kKeptChanges];
+            written_by = nullptr;
+            out.Put(paragraph_end.markup);
+            depth = 0;
+            stack[0] = paragraph_end.state;
+            written_id = paragraph_end.id;
+            if (!paragraph.is_last) out.Put('\n');
+            return;
+        }
+        uint32_t from_id = written_by != nullptr ? written_id : 0;
+        ReadOutWritten();
+        size_t mark = out.Size();
+        CloseGroups();
+        EndState *ended = nullptr;
+        // The state the last paragraph ended in is tried first.
+        for (size_t i = 0; i < kKeptChanges && ended == nullptr; i++)
+        {
+            EndState &known = end_states[(last_end_state + i) % kKeptChanges];
             if (known.id != 0 && known.state == stack[0])
             {
                 last_end_state = (last_end_state + i) % kKeptChanges;
-                written_id = known.id;
-                if (!paragraph.is_last) out.Put('\n');
-                return;
+                ended = &known;
             }
         }
-        written_id = next_id++;
-        last_end_state = next_end_state;
-        end_states[next_end_state] = {stack[0], written_id};
-        next_end_state = (next_end_state + 1) % kKeptChanges;
+        if (ended == nullptr)
+        {
+            last_end_state = next_end_state;
+            ended = &end_states[next_end_state];
+            *ended = {stack[0], next_id++};
+            next_end_state = (next_end_state + 1) % kKeptChanges;
+        }
+        written_id = ended->id;
+        if (from_id != 0)
+        {
+            paragraph_end.from_id = 0;
+            paragraph_end.markup.Assign(out.View().substr(mark));
+            paragraph_end.state = stack[0];
+            paragraph_end.id = written_id;
+            paragraph_end.from_id = from_id;
+        }
         if (!paragraph.is_last) out.Put('\n');
     }
     void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
     {
-        ChangeGroups(run);
+        RyExchangeRunKey key(run);
+        const GroupChange *known = KnownChange(key);
         chars.Find(text);
+        if (known != nullptr && !unicode && chars.Native() != nullptr)
+        {
+            // The change's markup and the escaped text go into room made once.
+            size_t count = chars.Count(start, length);
+            char *const room = out.Room(known->markup.Padded() + count * kLongestEscape);
+            char *at = room + RyMarkupBuffer::CopyKept(known->markup, room);
+            at = EscapeNative(chars.Native() + start, count, at);
+            out.Advance(size_t(at - room));
+            return;
+        }
+        if (known != nullptr)
+            out.Put(known->markup);
+        else
+            ChangeGroups(run, key);
         if (!unicode && chars.Native() != nullptr)
             return WriteNative(out, chars.Native() + start, chars.Count(start, length));
         if (!unicode)

@@ -1,0 +1,94 @@
+// The writers' byte helpers: the copy of a plain stretch stops at the first byte that needs an
+// escape wherever it stands (in a block of sixteen, at a block's edge, in the rest after the
+// last block) and never writes past the text; kept markup put into a buffer leaves exactly its
+// own bytes, whatever its length against the blocks it is kept in.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/field/exchange/markup_buffer.h"
+#include "controls/field/exchange/plain_bytes.h"
+
+namespace
+{
+
+using HtmlText = RyPlainBytes<'&', '<', '>', '\x7F'>;
+using RtfText = RyPlainBytes<'\\', '{', '}', '\\'>;
+
+// The specials and the bytes at the edges of the plain range, each placed at every position of
+// texts shorter than, as long as, and longer than one or two blocks.
+template <typename Bytes> void ExpectStopsAtEveryPosition(std::string_view stops)
+{
+    const size_t kLengths[] = {0, 1, 15, 16, 17, 31, 32, 33, 47};
+    for (size_t length : kLengths)
+        for (size_t position = 0; position <= length; position++)
+            for (char stop : stops)
+            {
+                std::vector<uint8_t> text(length, 'a');
+                if (position < length) text[position] = uint8_t(stop);
+                // A guard after the copy's end shows a write past it.
+                std::string copy(length + 16, '#');
+                size_t copied = Bytes::Copy(text.data(), length, copy.data());
+                ASSERT_EQ(copied, position)
+                    << "length " << length << " byte " << int(uint8_t(stop));
+                EXPECT_EQ(copy.substr(0, copied), std::string(copied, 'a'));
+                EXPECT_EQ(copy.substr(length), std::string(16, '#'));
+            }
+}
+
+TEST(ExchangeMarkupBytes, APlainStretchStopsAtTheFirstByteThatNeedsAnEscape)
+{
+    ExpectStopsAtEveryPosition<HtmlText>(std::string_view("&<>\x7F\x1F\x80\xFF\0\n", 9));
+    ExpectStopsAtEveryPosition<RtfText>(std::string_view("\\{}\x1F\x80\xFF\0\t\v", 9));
+}
+
+TEST(ExchangeMarkupBytes, EveryByteValueIsPlainOrNotAsItsMarkupSays)
+{
+    struct Row
+    {
+        const char *name;
+        size_t (*copy)(const uint8_t *, size_t, char *);
+        std::string_view specials;
+        bool del_plain;
+    };
+    const Row kRows[] = {
+        {"HTML text", HtmlText::Copy, "&<>", false},
+        {"RTF", RtfText::Copy, "\\{}", true},
+    };
+    for (const Row &row : kRows)
+        for (int byte = 0; byte < 256; byte++)
+        {
+            bool plain = byte >= 32 && (byte < 127 || (byte == 127 && row.del_plain)) &&
+                         row.specials.find(char(byte)) == std::string_view::npos;
+            // In a whole block and alone, so that both ways of reading it are asked.
+            for (size_t length : {size_t(1), size_t(16)})
+            {
+                std::vector<uint8_t> text(length, uint8_t(byte));
+                std::string copy(length, '#');
+                EXPECT_EQ(row.copy(text.data(), length, copy.data()), plain ? length : 0)
+                    << row.name << " byte " << byte << " length " << length;
+            }
+        }
+}
+
+TEST(ExchangeMarkupBytes, KeptMarkupPutsItsOwnBytesAndNoMore)
+{
+    for (size_t length : {0, 1, 15, 16, 63, 64, 65, 80, 100, 129})
+    {
+        std::string markup;
+        for (size_t i = 0; i < length; i++)
+            markup += char('A' + i % 26);
+        RyKeptMarkup kept;
+        kept.Assign(markup);
+        RyMarkupBuffer out;
+        out.Put(kept);
+        out.Put("|");
+        out.Put(kept);
+        EXPECT_EQ(out.View(), markup + "|" + markup) << "length " << length;
+    }
+}
+
+} // namespace
