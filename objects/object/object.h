@@ -813,6 +813,9 @@ class RyObject : public RyDListNode
 
   private:
     std::unique_ptr<RyNativeView> m_native_view;
+    // ExecuteHandler's work, inlined into it and into CallOwnHandler, so that a call that runs
+    // an own handler directly passes one function fewer.
+    RyExecStatus RunOwnHandler(RyObjectHandler *handler, RyParameter *parameters);
     void GetTypeText(char (&r_text)[32]) const;
     // The type word of the forms, and the word before it ("card ", "bkgnd ") under the classic
     // addressing.
