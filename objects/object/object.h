@@ -266,6 +266,7 @@ class RyObject : public RyDListNode
     // stack's file name, the list of main stacks, an object's death. A card keeps its controls'
     // common ending under the number it was written at (GetLongIdTail).
     static void NoteNamingChange();
+    static uint64_t GetNamingGeneration();
     // The card's own long id as the controls on it end theirs, kept while the naming
     // generation stays; other objects keep none.
     class LongIdTail
