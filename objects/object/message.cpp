@@ -7,6 +7,7 @@
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/error.h"
+#include "objects/engine/abort_poll.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/script_lists.h"
 #include "objects/engine/startup.h"
@@ -580,7 +581,7 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
         if (change_default_stack) Focus(this, RyObjectHandle::Get(stack_handle));
         // A message starts its own path: only its front scripts raise the flag again.
         RyDynamicPath = false;
-        if (RyScreenContext::AbortKeyPressed())
+        if (RyAbortKeyStopsStep())
         {
             SetErrorObject(this);
             status = kRyExecStatusError;
