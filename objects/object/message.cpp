@@ -452,7 +452,7 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
         if ((handler != nullptr ||
              m_handlers.FindHandler(kind, message, handler) == kRyExecStatusNormal) &&
             !handler->IsPrivate())
-            status = ExecuteHandler(handler, parameters);
+            status = RunOwnHandler(handler, parameters);
         done = status == kRyExecStatusError;
     }
     if (!done && m_behavior != nullptr && Continues(status))

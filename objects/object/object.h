@@ -814,8 +814,8 @@ class RyObject : public RyDListNode
 
   private:
     std::unique_ptr<RyNativeView> m_native_view;
-    // ExecuteHandler's work, inlined into it and into CallOwnHandler, so that a call that runs
-    // an own handler directly passes one function fewer.
+    // ExecuteHandler's work, inlined into it, into CallOwnHandler and into HandleInOwnScript,
+    // so that a call or message that reaches an own handler passes one function fewer.
     RyExecStatus RunOwnHandler(RyObjectHandler *handler, RyParameter *parameters);
     void GetTypeText(char (&r_text)[32]) const;
     // The type word of the forms, and the word before it ("card ", "bkgnd ") under the classic
