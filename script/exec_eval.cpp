@@ -23,7 +23,16 @@ bool EvalToTag(RyExecContext &context, RyExpression *expression, RyExecValueType
 {
     RyExecValue value = RyExecValueEmpty();
     expression->Eval(context, value);
-    if (!context.HasError()) context.ConvertExecValue(value.type, value, tag, r_value);
+    if (!context.HasError())
+    {
+        // A node that answered in the tag asked for (a comparison's flag) needs no conversion.
+        if (value.type == tag)
+        {
+            r_value = value;
+            return true;
+        }
+        context.ConvertExecValue(value.type, value, tag, r_value);
+    }
     if (!context.HasError()) return true;
     // Whatever a node left in the slot of a failed step is dropped.
     RyExecValueRelease(value);
@@ -292,7 +301,16 @@ bool EvalQuietly(RyExecContext &context, RyExpression *expression, RyExecValueTy
 {
     RyExecValue value = RyExecValueEmpty();
     expression->Eval(context, value);
-    if (!context.HasError()) context.ConvertExecValue(value.type, value, tag, r_value);
+    if (!context.HasError())
+    {
+        // A node that answered in the tag asked for (a comparison's flag) needs no conversion.
+        if (value.type == tag)
+        {
+            r_value = value;
+            return true;
+        }
+        context.ConvertExecValue(value.type, value, tag, r_value);
+    }
     if (!context.HasError()) return true;
     RyExecValueRelease(value);
     return false;

@@ -102,6 +102,9 @@ template <typename Parsed> struct KeptParse
     uint16_t line = 0;
     uint64_t scope_changes = 0;
     Parsed *parsed = nullptr;
+    // The parse is out with the run that took it, the text and place above still its own:
+    // its return puts it back without copying the text again. Any other take or keep lowers it.
+    bool taken = false;
 };
 
 // Left for the process to reclaim at its end, when the values the parses hold are gone.
@@ -127,6 +130,7 @@ bool MayKeepParses()
 template <typename Parsed>
 Parsed *TakeKept(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef text, uint16_t line)
 {
+    x_kept.taken = false;
     if (x_kept.parsed == nullptr || x_kept.scope_changes != RyScopeChanges ||
         x_kept.object != context.GetObject() || x_kept.handler_list != context.GetHandlerList() ||
         x_kept.handler != context.GetHandler() || x_kept.line != line || !MayKeepParses() ||
@@ -134,6 +138,7 @@ Parsed *TakeKept(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef 
         return nullptr;
     Parsed *parsed = x_kept.parsed;
     x_kept.parsed = nullptr;
+    x_kept.taken = true;
     return parsed;
 }
 
@@ -142,9 +147,21 @@ template <typename Parsed>
 void Keep(KeptParse<Parsed> &x_kept, RyExecContext &context, RyStringRef text, uint16_t line,
           uint64_t scope_changes, Parsed *parsed)
 {
+    bool taken = x_kept.taken;
+    x_kept.taken = false;
+    bool keeps =
+        scope_changes == RyScopeChanges && context.GetHandler() != nullptr && MayKeepParses();
+    // The text the parse was taken for, brought back to the place it was taken at.
+    if (keeps && taken && x_kept.parsed == nullptr && x_kept.object == context.GetObject() &&
+        x_kept.handler_list == context.GetHandlerList() && x_kept.handler == context.GetHandler() &&
+        x_kept.line == line)
+    {
+        x_kept.scope_changes = scope_changes;
+        x_kept.parsed = parsed;
+        return;
+    }
     RyStringRef copy;
-    if (scope_changes != RyScopeChanges || context.GetHandler() == nullptr || !MayKeepParses() ||
-        !RyStringCopy(text, copy))
+    if (!keeps || !RyStringCopy(text, copy))
     {
         RyErrorReset();
         delete parsed;

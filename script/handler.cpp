@@ -247,15 +247,15 @@ RyParseStatus RyObjectHandler::NewLocal(RyNameRef name, RyValueRef initial,
             return kRyParseStatusError;
         }
         for (uint32_t i = 0; i < index; i++)
-            grown[i] = m_running_locals[i];
+            grown[i] = m_call.locals[i];
         grown[index] = running;
         if (initial == nullptr)
             running->SetUnquotedLiteral();
         else if (!running->SetValue(initial))
             RyErrorReset();
         // The first array of a call lives in its frame.
-        if (m_running_locals != m_frame_locals) delete[] m_running_locals;
-        m_running_locals = grown;
+        if (m_call.locals != m_call.frame_locals) delete[] m_call.locals;
+        m_call.locals = grown;
     }
     RyDeclaration local = {RyValueRetain(name),
                            initial != nullptr ? RyValueRetain(initial) : nullptr};
@@ -301,12 +301,12 @@ bool RyObjectHandler::GetParam(RyExecContext &context, int32_t index, RyValueRef
         r_value = RyValueRetain(RyValueOf(m_name));
         return true;
     }
-    if (index < 0 || uint32_t(index) > m_slot_count || m_depth == 0)
+    if (index < 0 || uint32_t(index) > m_call.slot_count || m_depth == 0)
     {
         r_value = RyValueRetain(RyValueOf(kRyEmptyString));
         return true;
     }
-    RyContainer *slot = m_running_parameters[index - 1];
+    RyContainer *slot = m_call.parameters[index - 1];
     slot->Eval(context, r_value);
     return !context.HasError();
 }

@@ -127,9 +127,11 @@ void RyObjectHandler::DeleteSpareFrames()
     m_spare_frame_count = 0;
 }
 
-bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argument,
-                                     RyContainer **slots, RyContainer *storage,
-                                     RyVariable *variables, uint32_t slot_count)
+// Binding, running and ending are inlined into Exec, their one caller: a call then sets up
+// and ends one frame of the processor's instead of four.
+[[gnu::always_inline]] inline bool
+RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argument, RyContainer **slots,
+                                RyContainer *storage, RyVariable *variables, uint32_t slot_count)
 {
     // A failure leaves the slots it did not reach empty, for EndSlots to pass over.
     auto fail = [slots, slot_count](uint32_t reached)
@@ -186,122 +188,12 @@ bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argume
     return true;
 }
 
-void RyObjectHandler::EndFrame(uint32_t frame_locals)
+[[gnu::always_inline]] inline void RyObjectHandler::EndFrame(uint32_t frame_locals)
 {
-    EndSlots(m_running_parameters, m_slot_storage, m_slot_count);
-    EndLocals(m_running_locals, frame_locals, m_locals.GetCount());
-    if (m_running_locals != m_frame_locals) delete[] m_running_locals;
-    GiveBackFrame(m_frame, m_frame_size);
-}
-
-RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_argument)
-{
-    uint32_t argument_count = 0;
-    for (RyParameter *argument = first_argument; argument != nullptr;
-         argument = argument->GetNext())
-        argument_count++;
-    RyParameter *binding = first_argument;
-    if (m_property_handler && !m_has_key_parameter && binding != nullptr)
-        binding = binding->GetNext();
-    uint32_t bound_arguments = argument_count - (binding != first_argument ? 1 : 0);
-    uint32_t slot_count =
-        bound_arguments > m_parameters.GetCount() ? bound_arguments : m_parameters.GetCount();
-    uint32_t local_count = m_locals.GetCount();
-
-    // Set the interrupted call's arrays aside.
-    RyVariable **saved_locals = m_running_locals;
-    RyContainer **saved_parameters = m_running_parameters;
-    RyContainer *saved_storage = m_slot_storage;
-    unsigned char *saved_frame = m_frame;
-    size_t saved_frame_size = m_frame_size;
-    RyVariable **saved_frame_locals = m_frame_locals;
-    uint16_t saved_arguments = m_argument_count, saved_slots = m_slot_count;
-    auto restore = [&]
-    {
-        m_running_locals = saved_locals;
-        m_running_parameters = saved_parameters;
-        m_slot_storage = saved_storage;
-        m_frame = saved_frame;
-        m_frame_size = saved_frame_size;
-        m_frame_locals = saved_frame_locals;
-        m_argument_count = saved_arguments;
-        m_slot_count = saved_slots;
-    };
-
-    // The counts are 16-bit: a call with more arguments than that is refused, not wrapped.
-    FrameLayout layout = LayOutFrame(slot_count, local_count);
-    unsigned char *frame = argument_count <= kRyMaxDeclarations ? TakeFrame(layout.size) : nullptr;
-    bool bound = frame != nullptr;
-    if (bound)
-    {
-        // The call's arrays are installed before binding so that a failure ends what was made
-        // the same way a finished call does.
-        m_frame = frame;
-        m_frame_size = m_frame_capacity;
-        m_running_parameters = reinterpret_cast<RyContainer **>(frame);
-        m_slot_storage = reinterpret_cast<RyContainer *>(frame + layout.storage);
-        m_running_locals = m_frame_locals = reinterpret_cast<RyVariable **>(frame + layout.locals);
-        m_slot_count = uint16_t(slot_count);
-        m_argument_count = uint16_t(argument_count);
-        auto *variables = reinterpret_cast<RyVariable *>(frame + layout.variables);
-        bound = BindParameters(context, binding, m_running_parameters, m_slot_storage, variables,
-                               slot_count);
-        // Every local is made or left empty, for EndLocals.
-        for (uint32_t i = 0; i < local_count; i++)
-        {
-            RyVariable *local = nullptr;
-            if (bound)
-            {
-                // "it" starts as the empty name and a local declared without a value as null:
-                // both are shared and need no copy.
-                RyValueRef initial = m_locals[i].value;
-                bool empty = initial == RyValueOf(kRyEmptyName) || initial == kRyNull;
-                RyExecValue start = RyExecValueEmpty();
-                if (empty)
-                {
-                    start.value = RyValueRetain(initial);
-                    start.type =
-                        initial == kRyNull ? kRyExecValueTypeNone : kRyExecValueTypeNameRef;
-                }
-                local =
-                    RyVariable::CreateInFrame(&variables[slot_count + i], m_locals[i].name, start);
-                if (initial == nullptr)
-                    local->SetUnquotedLiteral();
-                else if (!empty && !local->SetValue(initial))
-                    bound = false;
-            }
-            m_running_locals[i] = local;
-        }
-    }
-    if (!bound)
-    {
-        RyErrorReset();
-        if (frame != nullptr) EndFrame(local_count);
-        restore();
-        if (RyExecErrors != nullptr)
-            RyExecErrors->AddLine(kRyExecErrorParametersNotBound, uint16_t(m_first_line - 1), 1,
-                                  RyNameGetString(m_name));
-        context.SetStatus(kRyExecStatusError);
-        return kRyExecStatusError;
-    }
-
-    m_depth++;
-    context.SetTheResultToEmpty();
-
-    RyExecStatus status = RunStatements(context);
-
-    m_depth--;
-    EndFrame(local_count);
-    // Locals declared by text the call evaluated are forgotten with it.
-    for (uint32_t i = local_count; i < m_locals.GetCount(); i++)
-    {
-        RyValueRelease(m_locals[i].name);
-        RyValueRelease(m_locals[i].value);
-    }
-    m_locals.RemoveFrom(local_count);
-    restore();
-    if (status == kRyExecStatusPass) RyMessagePassed = true;
-    return status;
+    EndSlots(m_call.parameters, m_call.slot_storage, m_call.slot_count);
+    EndLocals(m_call.locals, frame_locals, m_locals.GetCount());
+    if (m_call.locals != m_call.frame_locals) delete[] m_call.locals;
+    GiveBackFrame(m_call.frame, m_call.frame_size);
 }
 
 bool RyObjectHandler::RetryUnderDebugger(RyExecContext &context, RyStatement *statement)
@@ -318,7 +210,7 @@ bool RyObjectHandler::RetryUnderDebugger(RyExecContext &context, RyStatement *st
     return false;
 }
 
-RyExecStatus RyObjectHandler::RunStatements(RyExecContext &context)
+[[gnu::always_inline]] inline RyExecStatus RyObjectHandler::RunStatements(RyExecContext &context)
 {
     RyStatement *statement = m_statements.GetFirst();
     bool tracing = RyDebugIsActive();
@@ -363,4 +255,99 @@ RyExecStatus RyObjectHandler::RunStatements(RyExecContext &context)
     }
     if (!RyExitToTop && RyDebugIsActive()) RyDebugTraceLine(context, m_last_line, 0);
     return kRyExecStatusNormal;
+}
+
+RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_argument)
+{
+    uint32_t argument_count = 0;
+    for (RyParameter *argument = first_argument; argument != nullptr;
+         argument = argument->GetNext())
+        argument_count++;
+    RyParameter *binding = first_argument;
+    if (m_property_handler && !m_has_key_parameter && binding != nullptr)
+        binding = binding->GetNext();
+    uint32_t bound_arguments = argument_count - (binding != first_argument ? 1 : 0);
+    uint32_t slot_count =
+        bound_arguments > m_parameters.GetCount() ? bound_arguments : m_parameters.GetCount();
+    uint32_t local_count = m_locals.GetCount();
+
+    // Set the interrupted call's arrays aside.
+    const RunningCall saved = m_call;
+    auto restore = [&] { m_call = saved; };
+
+    // The counts are 16-bit: a call with more arguments than that is refused, not wrapped.
+    FrameLayout layout = LayOutFrame(slot_count, local_count);
+    unsigned char *frame = argument_count <= kRyMaxDeclarations ? TakeFrame(layout.size) : nullptr;
+    bool bound = frame != nullptr;
+    if (bound)
+    {
+        // The call's arrays are installed before binding so that a failure ends what was made
+        // the same way a finished call does.
+        m_call.frame = frame;
+        m_call.frame_size = m_frame_capacity;
+        m_call.parameters = reinterpret_cast<RyContainer **>(frame);
+        m_call.slot_storage = reinterpret_cast<RyContainer *>(frame + layout.storage);
+        m_call.locals = m_call.frame_locals =
+            reinterpret_cast<RyVariable **>(frame + layout.locals);
+        m_call.slot_count = uint16_t(slot_count);
+        m_call.argument_count = uint16_t(argument_count);
+        auto *variables = reinterpret_cast<RyVariable *>(frame + layout.variables);
+        bound = BindParameters(context, binding, m_call.parameters, m_call.slot_storage, variables,
+                               slot_count);
+        // Every local is made or left empty, for EndLocals.
+        for (uint32_t i = 0; i < local_count; i++)
+        {
+            RyVariable *local = nullptr;
+            if (bound)
+            {
+                // "it" starts as the empty name and a local declared without a value as null:
+                // both are shared and need no copy.
+                RyValueRef initial = m_locals[i].value;
+                bool empty = initial == RyValueOf(kRyEmptyName) || initial == kRyNull;
+                RyExecValue start = RyExecValueEmpty();
+                if (empty)
+                {
+                    start.value = RyValueRetain(initial);
+                    start.type =
+                        initial == kRyNull ? kRyExecValueTypeNone : kRyExecValueTypeNameRef;
+                }
+                local =
+                    RyVariable::CreateInFrame(&variables[slot_count + i], m_locals[i].name, start);
+                if (initial == nullptr)
+                    local->SetUnquotedLiteral();
+                else if (!empty && !local->SetValue(initial))
+                    bound = false;
+            }
+            m_call.locals[i] = local;
+        }
+    }
+    if (!bound)
+    {
+        RyErrorReset();
+        if (frame != nullptr) EndFrame(local_count);
+        restore();
+        if (RyExecErrors != nullptr)
+            RyExecErrors->AddLine(kRyExecErrorParametersNotBound, uint16_t(m_first_line - 1), 1,
+                                  RyNameGetString(m_name));
+        context.SetStatus(kRyExecStatusError);
+        return kRyExecStatusError;
+    }
+
+    m_depth++;
+    context.SetTheResultToEmpty();
+
+    RyExecStatus status = RunStatements(context);
+
+    m_depth--;
+    EndFrame(local_count);
+    // Locals declared by text the call evaluated are forgotten with it.
+    for (uint32_t i = local_count; i < m_locals.GetCount(); i++)
+    {
+        RyValueRelease(m_locals[i].name);
+        RyValueRelease(m_locals[i].value);
+    }
+    m_locals.RemoveFrom(local_count);
+    restore();
+    if (status == kRyExecStatusPass) RyMessagePassed = true;
+    return status;
 }

@@ -96,10 +96,10 @@ class RyObjectHandler
     RyParseStatus AddParameter(RyTokenScanner &scanner);
 
     // For running code.
-    RyVariable *GetLocalVariable(uint32_t index) const { return m_running_locals[index]; }
-    RyContainer *GetParameterContainer(uint32_t index) const { return m_running_parameters[index]; }
+    RyVariable *GetLocalVariable(uint32_t index) const { return m_call.locals[index]; }
+    RyContainer *GetParameterContainer(uint32_t index) const { return m_call.parameters[index]; }
     RyVariableRef *GetItVariable() const { return m_it.get(); }
-    uint32_t GetArgumentCount() const { return m_argument_count; }
+    uint32_t GetArgumentCount() const { return m_call.argument_count; }
     // 0 the name, 1 to the slot count the slot's value, beyond that the empty string; one
     // reference for the caller.
     [[nodiscard]] bool GetParam(RyExecContext &context, int32_t index, RyValueRef &r_value);
@@ -155,15 +155,23 @@ class RyObjectHandler
 
     RyObjectHandlerList *m_handler_list = nullptr;
     RyStatementChain m_statements;
-    RyVariable **m_running_locals = nullptr;
-    RyContainer **m_running_parameters = nullptr;
-    // The containers of the slots this call made; a slot pointing elsewhere is a caller's.
-    RyContainer *m_slot_storage = nullptr;
-    // The running call's one block: slot and local arrays, containers and variables. Text
-    // evaluated in the call may move the locals elsewhere as it declares more.
-    unsigned char *m_frame = nullptr;
-    size_t m_frame_size = 0;
-    RyVariable **m_frame_locals = nullptr;
+    // The running call's arrays and counts, in one record that a call interrupting it sets
+    // aside and puts back whole.
+    struct RunningCall
+    {
+        RyVariable **locals = nullptr;
+        RyContainer **parameters = nullptr;
+        // The containers of the slots this call made; a slot pointing elsewhere is a caller's.
+        RyContainer *slot_storage = nullptr;
+        // The call's one block: slot and local arrays, containers and variables. Text evaluated
+        // in the call may move the locals elsewhere as it declares more.
+        unsigned char *frame = nullptr;
+        size_t frame_size = 0;
+        RyVariable **frame_locals = nullptr;
+        uint16_t argument_count = 0;
+        uint16_t slot_count = 0;
+    };
+    RunningCall m_call;
     // The blocks of calls that ended, the latest first, kept for the next ones; and what the
     // block TakeFrame last handed out can hold.
     struct SpareFrame;
@@ -175,8 +183,6 @@ class RyObjectHandler
     RyRecordArray<RyDeclaration> m_locals;
     RyRecordArray<ParameterDeclaration> m_parameters;
     RyRecordArray<RyDeclaration> m_constants;
-    uint16_t m_argument_count = 0;
-    uint16_t m_slot_count = 0;
     uint16_t m_depth = 0;
     uint16_t m_hint_number = 0;
     uint16_t m_first_line = 0;

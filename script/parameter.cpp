@@ -25,12 +25,6 @@ RyParseStatus RyParameter::Parse(RyTokenScanner &scanner)
     return kRyParseStatusError;
 }
 
-void RyParameter::SetExecValue(const RyExecValue &value)
-{
-    RyExecValueRelease(m_value);
-    m_value = value;
-}
-
 bool RyParameter::SetExecValueCopy(const RyExecValue &value)
 {
     RyExecValue copy;
@@ -65,12 +59,6 @@ void RyParameter::SetRectangle(const RyRectangle &rectangle)
     RyExecValueRelease(m_value);
     m_value.rectangle = rectangle;
     m_value.type = kRyExecValueTypeRectangle;
-}
-
-void RyParameter::Clear()
-{
-    RyExecValueRelease(m_value);
-    m_container = nullptr;
 }
 
 RyValueRef RyParameter::GetValueRef()

@@ -26,8 +26,13 @@ class RyParameter
     RyExpression *GetExpression() const { return m_expression; }
     RyParameter *GetNext() const { return m_next; }
     void SetNext(RyParameter *next) { m_next = next; }
-    // Takes over the value's reference or payload.
-    void SetExecValue(const RyExecValue &value);
+    // Takes over the value's reference or payload. Inline, as is Clear: every argument of a
+    // call is set and cleared once per call.
+    void SetExecValue(const RyExecValue &value)
+    {
+        RyExecValueRelease(m_value);
+        m_value = value;
+    }
     const RyExecValue &GetExecValue() const { return m_value; }
     // The setters of callers that build argument lists: each replaces the parameter's own
     // value. The value forms answer false, with an error pending, when no copy can be made.
@@ -38,7 +43,11 @@ class RyParameter
     void SetNumber(double number);
     void SetRectangle(const RyRectangle &rectangle);
     // Back to no value and no container.
-    void Clear();
+    void Clear()
+    {
+        RyExecValueRelease(m_value);
+        m_container = nullptr;
+    }
     // The own value as a value, a typed one boxed in place first; null when it cannot be.
     RyValueRef GetValueRef();
     // A bound container of a by-reference argument; not owned.

@@ -303,23 +303,11 @@ bool RyVariable::StoreOnPath(RyKeyPath path, bool case_sensitive, RyValueRef val
         { return RyArrayStoreValueOnPath(array, case_sensitive, path.keys, path.count, copy); });
 }
 
-void RyVariable::Clear()
-{
-    RyExecValueRelease(m_value);
-}
-
 void RyVariable::SetNumber(double number)
 {
     RyExecValueRelease(m_value);
     m_value.number = number;
     m_value.type = kRyExecValueTypeDouble;
-}
-
-void RyVariable::SetExecValueRaw(RyExecValue &x_value)
-{
-    RyExecValueRelease(m_value);
-    m_value = x_value;
-    x_value = RyExecValueEmpty();
 }
 
 bool RyVariable::SetNativeChars(const char *chars)

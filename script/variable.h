@@ -117,10 +117,16 @@ class RyVariable
     // Writing without notification. The value forms store a copy.
     [[nodiscard]] bool SetValue(RyValueRef value);
     [[nodiscard]] bool StoreOnPath(RyKeyPath path, bool case_sensitive, RyValueRef value);
-    void Clear();
+    // Inline, as is SetExecValueRaw: the result variable is cleared and set on every call.
+    void Clear() { RyExecValueRelease(m_value); }
     void SetNumber(double number);
     // Takes over an exec value.
-    void SetExecValueRaw(RyExecValue &x_value);
+    void SetExecValueRaw(RyExecValue &x_value)
+    {
+        RyExecValueRelease(m_value);
+        m_value = x_value;
+        x_value = RyExecValueEmpty();
+    }
     [[nodiscard]] bool SetNativeChars(const char *chars);
     // The variable stands for its own name until something is stored.
     void SetUnquotedLiteral();

@@ -190,20 +190,34 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
 RyVariable *RyVariableRef::GetWholeVariable(RyExecContext &context) const
 {
     if (m_keys.GetCount() != 0) return nullptr;
-    RyVariable *variable = GetVariable(context);
+    RyVariable *variable;
+    if (m_parameter)
+    {
+        if (m_scope->GetDepth() == 0) return nullptr;
+        RyContainer *slot = m_scope->GetParameterContainer(m_index);
+        // A by-reference argument may designate an element of its variable.
+        if (slot->GetPath().count != 0) return nullptr;
+        variable = slot->variable;
+    }
+    else
+        variable = GetVariable(context);
     // A deferred variable computes its value through the container first.
     if (variable == nullptr || variable->IsDeferred()) return nullptr;
-    // A by-reference argument may designate an element of its variable.
-    if (m_parameter && m_scope->GetParameterContainer(m_index)->GetPath().count != 0)
-        return nullptr;
     return variable;
 }
 
 void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
 {
-    // A plain variable is read directly, without a container for its key path.
+    // A plain variable is read directly, without a container for its key path; the container
+    // lives in a function of its own, so that this read saves no registers for it.
     if (RyVariable *variable = GetWholeVariable(context))
         return variable->EvalExecWhole(context, r_value);
+    EvalThroughContainer(context, r_value);
+}
+
+[[gnu::noinline]] void RyVariableRef::EvalThroughContainer(RyExecContext &context,
+                                                           RyExecValue &r_value)
+{
     RyContainer container;
     int32_t index;
     bool is_index;

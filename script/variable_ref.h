@@ -56,6 +56,8 @@ class RyVariableRef : public RyExpression
     void ClearUnquotedLiteral(RyExecContext &context);
 
   private:
+    // Eval of a reference with keys, or of a variable that is not ready to be read whole.
+    void EvalThroughContainer(RyExecContext &context, RyExecValue &r_value);
     bool AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container);
     // EvalContainer, except that a lone key whose text is the decimal of a 32-bit integer
     // stays out of the container and is answered in r_index (r_is_index true).

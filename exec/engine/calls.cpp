@@ -3,13 +3,13 @@
 // then the call goes to a private handler of the running script or along the message path.
 #include "exec/engine/engine.h"
 #include "foundation/values/error.h"
+#include "objects/engine/abort_poll.h"
 #include "objects/engine/context_stack.h"
 #include "objects/engine/script_lists.h"
 #include "objects/engine/state.h"
 #include "objects/object/direct_call.h"
 #include "objects/object/object.h"
 #include "objects/object/owned_handle.h"
-#include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
@@ -137,7 +137,7 @@ void RyExecEngine::ExecHandlerCall(RyExecContext &context, RyObjectHandler *priv
 {
     bool function = kind == kRyHandlerKindFunction;
     context.SetPosition(line, column);
-    if (RyScreenContext::AbortKeyPressed())
+    if (RyAbortKeyStopsStep())
     {
         context.Throw(kRyExecErrorCallAborted);
         return;

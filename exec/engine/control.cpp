@@ -14,6 +14,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "objects/engine/abort_poll.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
@@ -106,21 +107,6 @@ inline RyExecStatus RunList(RyExecContext &context, RyStatement *first, uint16_t
     return kRyExecStatusNormal;
 }
 
-// Passes between two polls of the interrupt signal. A press the engine itself records (the
-// abort key seen by a wait or an event) raises the flag that every pass reads, so it stops
-// the loop after the pass it came in; only the signal waits for the next poll, a few
-// microseconds of short passes.
-constexpr uint32_t kPassesPerAbortPoll = 16;
-uint32_t s_passes_to_abort_poll = kPassesPerAbortPoll;
-
-bool AbortKeyStopsLoop()
-{
-    if (!RyScreenContext::AbortKeyIsRaised() && --s_passes_to_abort_poll != 0) [[likely]]
-        return false;
-    s_passes_to_abort_poll = kPassesPerAbortPoll;
-    return RyScreenContext::AbortKeyPressed();
-}
-
 // What ends a pass other than its statements: exit to top, the abort key, the debugger.
 [[gnu::noinline]] bool EndPassSlowly(RyExecContext &context, RyExecStatus answer, uint16_t line,
                                      uint16_t column)
@@ -168,7 +154,7 @@ inline bool RunPass(RyExecContext &context, RyStatement *body, uint16_t line, ui
     RyExecStatus answer = RunList(context, body, kRyExecErrorRepeatBody);
     if (answer != kRyExecStatusNormal || RyExitToTop || RyDebugIsActive()) [[unlikely]]
         return EndPassSlowly(context, answer, line, column);
-    if (AbortKeyStopsLoop()) [[unlikely]]
+    if (RyAbortKeyStopsStep()) [[unlikely]]
     {
         context.SetPosition(line, column);
         context.Throw(kRyExecErrorRepeatAborted);

@@ -3,8 +3,6 @@
 // are numbers, byte for byte when both are data, and as text otherwise.
 #include "exec/math/logic.h"
 
-#include <cmath>
-
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
 #include "foundation/text/text_number.h"
@@ -14,9 +12,6 @@
 
 namespace
 {
-
-// Ten double epsilons: 5 x 2^-51.
-constexpr double kCloseness = 2.220446049250313e-15;
 
 bool IsNonEmptyArray(RyValueRef value)
 {
@@ -82,15 +77,6 @@ bool TextOf(RyExecContext &context, RyValueRef value, RyOwned<RyString> &r_text)
 }
 
 } // namespace
-
-bool RyExecLogic::NumbersAreClose(double left, double right)
-{
-    if (left == right) return true;
-    double least = std::fmin(std::fabs(left), std::fabs(right));
-    double difference = std::fabs(left - right);
-    double test = least < kCloseness ? difference : difference / least;
-    return test < kCloseness;
-}
 
 bool RyExecLogic::CompareValues(RyExecContext &context, RyValueRef left, RyValueRef right,
                                 bool &r_equal)

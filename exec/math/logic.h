@@ -4,6 +4,8 @@
 // compares as text under the context's compare options.
 #pragma once
 
+#include <cmath>
+
 #include "script/exec_context.h"
 
 struct RyExecLogic
@@ -14,8 +16,21 @@ struct RyExecLogic
                                             RyValueRef right, bool &r_equal);
     [[nodiscard]] static bool CompareForOrder(RyExecContext &context, RyValueRef left,
                                               RyValueRef right, int32_t &r_order);
-    // Whether two numbers are equal within ten double epsilons.
-    static bool NumbersAreClose(double left, double right);
+    // Ten double epsilons: 5 x 2^-51.
+    static constexpr double kCloseness = 2.220446049250313e-15;
+    // Whether two numbers are equal within ten double epsilons. Inline: every numeric
+    // comparison of a script asks it.
+    static bool NumbersAreClose(double left, double right)
+    {
+        if (left == right) return true;
+        double a = std::fabs(left), b = std::fabs(right);
+        // A NaN on either side makes the difference NaN and the answer false, whichever
+        // magnitude is taken as the lesser.
+        double least = a < b ? a : b;
+        double difference = std::fabs(left - right);
+        double test = least < kCloseness ? difference : difference / least;
+        return test < kCloseness;
+    }
 
     // The comparison operators; a comparison that cannot be made sets the status to error.
     static void EvalIsEqualTo(RyExecContext &context, RyValueRef left, RyValueRef right,

@@ -2,32 +2,15 @@
 // every handler call and "do" text.
 #include "objects/engine/context_stack.h"
 
-namespace
-{
-
-constexpr uint32_t kContextStackSize = 100;
-RyExecContext *s_contexts[kContextStackSize];
-uint32_t s_context_count = 0;
-
-} // namespace
-
-RyExecContextPush::RyExecContextPush(RyExecContext &context)
-    : m_pushed(s_context_count < kContextStackSize)
-{
-    if (m_pushed) s_contexts[s_context_count++] = &context;
-}
-
-RyExecContextPush::~RyExecContextPush()
-{
-    if (m_pushed) s_context_count--;
-}
+RyExecContext *RyExecContextPush::s_contexts[kSize];
+uint32_t RyExecContextPush::s_count = 0;
 
 uint32_t RyExecContextStackDepth()
 {
-    return s_context_count;
+    return RyExecContextPush::s_count;
 }
 
 RyExecContext *RyExecContextStackAt(uint32_t index)
 {
-    return index < s_context_count ? s_contexts[index] : nullptr;
+    return index < RyExecContextPush::s_count ? RyExecContextPush::s_contexts[index] : nullptr;
 }

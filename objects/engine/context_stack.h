@@ -7,19 +7,32 @@
 
 class RyExecContext;
 
-// Pushes the context for its own lifetime; one that found the stack full pops nothing.
+// Pushes the context for its own lifetime; one that found the stack full pops nothing. Inline:
+// every handler call pushes one.
 class RyExecContextPush
 {
   public:
-    explicit RyExecContextPush(RyExecContext &context);
-    ~RyExecContextPush();
+    explicit RyExecContextPush(RyExecContext &context) : m_pushed(s_count < kSize)
+    {
+        if (m_pushed) s_contexts[s_count++] = &context;
+    }
+    ~RyExecContextPush()
+    {
+        if (m_pushed) s_count--;
+    }
     RyExecContextPush(const RyExecContextPush &) = delete;
     RyExecContextPush &operator=(const RyExecContextPush &) = delete;
     // Whether the stack had room for it.
     bool Pushed() const { return m_pushed; }
 
   private:
+    static constexpr uint32_t kSize = 100;
+    static RyExecContext *s_contexts[kSize];
+    static uint32_t s_count;
     bool m_pushed;
+
+    friend uint32_t RyExecContextStackDepth();
+    friend RyExecContext *RyExecContextStackAt(uint32_t index);
 };
 
 uint32_t RyExecContextStackDepth();

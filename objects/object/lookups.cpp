@@ -5,6 +5,7 @@
 #include "foundation/values/owned.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/mouse_state.h"
+#include "objects/object/dlist_node.h"
 #include "objects/system/facade.h"
 #include "objects/utilities/numbers.h"
 #include "objects/utilities/utilities.h"
@@ -124,11 +125,65 @@ RyObject *RyLookupMouseStack()
     return RyObjectHandle::Get(RyMouseStack);
 }
 
+namespace
+{
+
+// The stack a name last found from an object, kept while nothing that could change the
+// answer has happened: the answer reads the names and file names of stacks, their owners and
+// deaths (which move the naming generation) and the rings of main stacks and substacks (which
+// move the ring generation). Both handles and the name are held, so that an object or a name
+// made later at the same address is not taken for the one remembered. A name that found
+// nothing is not kept: the next lookup may find a stack file that has appeared since.
+struct StackByName
+{
+    RyObjectHandle *from = nullptr;
+    RyNameRef name = nullptr;
+    RyObjectHandle *found = nullptr;
+    uint64_t naming = 0;
+    uint64_t rings = 0;
+};
+StackByName s_stack_by_name;
+
+RyObject *RememberedStack(RyObject *from, RyNameRef name)
+{
+    const StackByName &kept = s_stack_by_name;
+    if (kept.name != name || kept.naming != RyObject::GetNamingGeneration() ||
+        kept.rings != RyDListNode::GetGeneration() || RyObjectHandle::Get(kept.from) != from)
+        return nullptr;
+    return RyObjectHandle::Get(kept.found);
+}
+
+void RememberStack(RyObject *from, RyNameRef name, RyObject *found, uint64_t naming, uint64_t rings)
+{
+    StackByName &kept = s_stack_by_name;
+    RyObjectHandle::Release(kept.from);
+    RyObjectHandle::Release(kept.found);
+    RyValueRelease(kept.name);
+    kept.from = RyObjectHandle::Retain(from->GetHandle());
+    kept.found = RyObjectHandle::Retain(found->GetHandle());
+    kept.name = RyValueRetain(name);
+    kept.naming = naming;
+    kept.rings = rings;
+}
+
+} // namespace
+
 RyObject *RyLookupStackByName(RyObject *from, RyNameRef name)
 {
     if (RyNameIsEmpty(name)) return nullptr;
-    if (RyStack *stack = AsStack(from)) return stack->FindStackByName(name);
-    return RyDispatcher != nullptr ? RyDispatcher->FindOrLoadStackByName(name) : nullptr;
+    if (from != nullptr)
+        if (RyObject *found = RememberedStack(from, name)) return found;
+    // Read before the search, which may load a stack file and so move both.
+    uint64_t naming = RyObject::GetNamingGeneration(), rings = RyDListNode::GetGeneration();
+    RyObject *found = nullptr;
+    if (RyStack *stack = AsStack(from))
+        found = stack->FindStackByName(name);
+    else if (RyDispatcher != nullptr)
+        found = RyDispatcher->FindOrLoadStackByName(name);
+    if (found != nullptr && from != nullptr && from->GetHandle() != nullptr &&
+        found->GetHandle() != nullptr)
+        RememberStack(from, name, found, naming, rings);
+    return found;
 }
 
 RyObject *RyLookupStackById(RyObject *from, uint32_t id)

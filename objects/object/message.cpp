@@ -7,6 +7,7 @@
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/error.h"
+#include "objects/engine/abort_poll.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/script_lists.h"
 #include "objects/engine/startup.h"
@@ -110,12 +111,10 @@ bool StackHasRoom(uintptr_t position)
 
 // While the debugger traces a stack, the handlers of its objects run with tracing raised, and
 // the debugger hears when each has finished.
-RyExecStatus RunTraced(RyObject *object, RyExecContext &context, RyObjectHandler *handler,
-                       RyParameter *parameters)
+[[gnu::noinline]] RyExecStatus RunTraced(RyObject *object, RyObject *trace_stack,
+                                         RyExecContext &context, RyObjectHandler *handler,
+                                         RyParameter *parameters)
 {
-    if (!RyDebugTraceReturn) return handler->Exec(context, parameters);
-    RyObject *trace_stack = RyObjectHandle::Get(RyDebugTraceStack);
-    if (trace_stack == nullptr) return handler->Exec(context, parameters);
     bool tracing = RyDebugTracing;
     bool raised = !tracing && object->GetStack() == trace_stack;
     if (raised) RyDebugTracing = true;
@@ -126,6 +125,16 @@ RyExecStatus RunTraced(RyObject *object, RyExecContext &context, RyObjectHandler
         RyDebugTracing = tracing;
     }
     return status;
+}
+
+// Runs the handler, through RunTraced only while a stack is traced: most calls see no more
+// than the two tests.
+RyExecStatus Run(RyObject *object, RyExecContext &context, RyObjectHandler *handler,
+                 RyParameter *parameters)
+{
+    RyObject *trace_stack = RyDebugTraceReturn ? RyObjectHandle::Get(RyDebugTraceStack) : nullptr;
+    if (trace_stack == nullptr) return handler->Exec(context, parameters);
+    return RunTraced(object, trace_stack, context, handler, parameters);
 }
 
 // A new reference to the object's handle, or null; what AssignFromObject makes of an empty
@@ -303,7 +312,8 @@ RyObject *RyObject::GetStack()
     return owner != nullptr ? owner->GetStack() : SavedFocus::DefaultStack();
 }
 
-RyExecStatus RyObject::ExecuteHandler(RyObjectHandler *handler, RyParameter *parameters)
+[[gnu::always_inline]] inline RyExecStatus RyObject::RunOwnHandler(RyObjectHandler *handler,
+                                                                   RyParameter *parameters)
 {
     uintptr_t position = HostStackGetPosition();
     if (s_running_handlers == 0) s_stack_base = position;
@@ -320,7 +330,7 @@ RyExecStatus RyObject::ExecuteHandler(RyObjectHandler *handler, RyParameter *par
     RyExecStatus status;
     {
         RyExecContext context(this, handler->GetHandlerList(), handler);
-        status = RunTraced(this, context, handler, parameters);
+        status = Run(this, context, handler, parameters);
         if (status == kRyExecStatusError && handler->GetHintNumber() != 0)
             context.ThrowWithNumber(kRyExecErrorHandlerHint, handler->GetHintNumber());
         else if (status == kRyExecStatusError)
@@ -329,6 +339,11 @@ RyExecStatus RyObject::ExecuteHandler(RyObjectHandler *handler, RyParameter *par
     s_running_handlers--;
     m_running--;
     return status;
+}
+
+RyExecStatus RyObject::ExecuteHandler(RyObjectHandler *handler, RyParameter *parameters)
+{
+    return RunOwnHandler(handler, parameters);
 }
 
 RyExecStatus RyObject::ExecuteBehaviorHandler(RyObjectHandler *handler, RyParameter *parameters,
@@ -351,7 +366,7 @@ RyExecStatus RyObject::ExecuteBehaviorHandler(RyObjectHandler *handler, RyParame
     {
         RyExecContext context(this, handler->GetHandlerList(), handler);
         context.SetBehaviour(use);
-        status = RunTraced(this, context, handler, parameters);
+        status = Run(this, context, handler, parameters);
         if (status == kRyExecStatusError)
             context.Throw(kRyExecErrorHandlerFailed, RyValueOf(behavior->GetLongName()));
     }
@@ -437,7 +452,7 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
         if ((handler != nullptr ||
              m_handlers.FindHandler(kind, message, handler) == kRyExecStatusNormal) &&
             !handler->IsPrivate())
-            status = ExecuteHandler(handler, parameters);
+            status = RunOwnHandler(handler, parameters);
         done = status == kRyExecStatusError;
     }
     if (!done && m_behavior != nullptr && Continues(status))
@@ -484,7 +499,7 @@ RyExecStatus RyObject::CallOwnHandler(RyObjectHandler *handler, RyHandlerKind ki
     RyObjectHandle *target = HandleOf(RyTarget.Resolve(part));
     bool target_was_alive = IsAlive(target);
     m_running++;
-    RyExecStatus status = ExecuteHandler(handler, parameters);
+    RyExecStatus status = RunOwnHandler(handler, parameters);
     bool done = status == kRyExecStatusError;
     // A behaviour the handler gave its object hears what the handler passed, as on the path.
     if (!done && m_behavior != nullptr && Continues(status))
@@ -566,7 +581,7 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
         if (change_default_stack) Focus(this, RyObjectHandle::Get(stack_handle));
         // A message starts its own path: only its front scripts raise the flag again.
         RyDynamicPath = false;
-        if (RyScreenContext::AbortKeyPressed())
+        if (RyAbortKeyStopsStep())
         {
             SetErrorObject(this);
             status = kRyExecStatusError;

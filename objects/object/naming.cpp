@@ -215,6 +215,11 @@ void RyObject::NoteNamingChange()
     s_naming_generation++;
 }
 
+uint64_t RyObject::GetNamingGeneration()
+{
+    return s_naming_generation;
+}
+
 bool RyObject::WriteLongIdTail(RyObject &owner, LongIdTail &r_tail)
 {
     RyOwned<RyString> text;

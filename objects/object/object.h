@@ -266,6 +266,7 @@ class RyObject : public RyDListNode
     // stack's file name, the list of main stacks, an object's death. A card keeps its controls'
     // common ending under the number it was written at (GetLongIdTail).
     static void NoteNamingChange();
+    static uint64_t GetNamingGeneration();
     // The card's own long id as the controls on it end theirs, kept while the naming
     // generation stays; other objects keep none.
     class LongIdTail
@@ -813,6 +814,9 @@ class RyObject : public RyDListNode
 
   private:
     std::unique_ptr<RyNativeView> m_native_view;
+    // ExecuteHandler's work, inlined into it, into CallOwnHandler and into HandleInOwnScript,
+    // so that a call or message that reaches an own handler passes one function fewer.
+    RyExecStatus RunOwnHandler(RyObjectHandler *handler, RyParameter *parameters);
     void GetTypeText(char (&r_text)[32]) const;
     // The type word of the forms, and the word before it ("card ", "bkgnd ") under the classic
     // addressing.
