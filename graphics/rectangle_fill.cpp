@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 #include "graphics/path_internal.h"
 
@@ -19,9 +18,10 @@ struct Box
 // Beyond this a float no longer holds every quarter, nor does a surface reach it.
 constexpr double kFar = 4194304.0;
 
+// Within reach, a whole number comes back unchanged from an integer.
 bool IsWhole(double value)
 {
-    return std::floor(value) == value && std::fabs(value) < kFar;
+    return std::fabs(value) < kFar && double(int64_t(value)) == value;
 }
 
 // Whether the edge falls where both ways of drawing take the same pixels: a pixel is covered
@@ -41,7 +41,10 @@ bool IsSharpBox(const Box &box, bool smooth)
 // The first pixel whose centre lies on or after the edge.
 int64_t FirstPixel(double edge)
 {
-    return int64_t(std::ceil(edge - 0.5));
+    double from = edge - 0.5;
+    // The conversion cuts toward zero.
+    auto pixel = int64_t(from);
+    return double(pixel) < from ? pixel + 1 : pixel;
 }
 
 // The rectangle of the subpath of four corners, or false when it is not one: each side must run
@@ -299,10 +302,20 @@ class Boxes
 bool TakeRuns(const Edge *edges, const int *crossing, int crossing_count, double y, double top,
               double bottom, cairo_fill_rule_t rule, bool scanned, Boxes &boxes)
 {
-    std::pair<double, int> at[kMostEdges];
+    // Where each edge crosses, in order: a border's band has two to four.
+    struct At
+    {
+        double x;
+        int direction;
+    } at[kMostEdges];
     for (int k = 0; k < crossing_count; k++)
-        at[k] = {edges[crossing[k]].XAt(y), edges[crossing[k]].direction};
-    std::sort(at, at + crossing_count);
+    {
+        At next = {edges[crossing[k]].XAt(y), edges[crossing[k]].direction};
+        int j = k;
+        for (; j > 0 && at[j - 1].x > next.x; j--)
+            at[j] = at[j - 1];
+        at[j] = next;
+    }
     auto is_inside = [rule](int winding)
     { return rule == CAIRO_FILL_RULE_WINDING ? winding != 0 : (winding & 1) != 0; };
     int winding = 0;
@@ -312,14 +325,14 @@ bool TakeRuns(const Edge *edges, const int *crossing, int crossing_count, double
         bool open = false;
         for (int k = 0; k < crossing_count; k++)
         {
-            int64_t x = FirstPixel(at[k].first);
-            winding += at[k].second;
+            int64_t x = FirstPixel(at[k].x);
+            winding += at[k].direction;
             if (is_inside(winding))
             {
                 if (!open) left = x, open = true;
                 continue;
             }
-            if (k + 1 < crossing_count && FirstPixel(at[k + 1].first) <= x + 1) continue;
+            if (k + 1 < crossing_count && FirstPixel(at[k + 1].x) <= x + 1) continue;
             if (open && !boxes.Add(Box{double(left), top, double(x), bottom})) return false;
             open = false;
         }
@@ -329,9 +342,9 @@ bool TakeRuns(const Edge *edges, const int *crossing, int crossing_count, double
     double left = 0;
     for (int k = 0; k < crossing_count;)
     {
-        double x = at[k].first;
-        for (; k < crossing_count && at[k].first == x; k++)
-            winding += at[k].second;
+        double x = at[k].x;
+        for (; k < crossing_count && at[k].x == x; k++)
+            winding += at[k].direction;
         bool now = is_inside(winding);
         if (now == inside) continue;
         inside = now;
@@ -348,15 +361,24 @@ bool TakeRuns(const Edge *edges, const int *crossing, int crossing_count, double
 // edge row of pixels by row of pixels, each row's runs as its centre meets the edges.
 bool SweepEdges(const Edge *edges, int count, cairo_fill_rule_t rule, bool slanted, Boxes &boxes)
 {
+    // The rows where edges end, in order, each once.
     double rows[2 * kMostEdges];
     int row_count = 0;
+    auto add_row = [&](double y)
+    {
+        int j = row_count;
+        while (j > 0 && rows[j - 1] > y)
+            j--;
+        if (j > 0 && rows[j - 1] == y) return;
+        std::copy_backward(rows + j, rows + row_count, rows + row_count + 1);
+        rows[j] = y;
+        row_count++;
+    };
     for (int i = 0; i < count; i++)
     {
-        rows[row_count++] = edges[i].top;
-        rows[row_count++] = edges[i].bottom;
+        add_row(edges[i].top);
+        add_row(edges[i].bottom);
     }
-    std::sort(rows, rows + row_count);
-    row_count = int(std::unique(rows, rows + row_count) - rows);
     for (int band = 0; band + 1 < row_count; band++)
     {
         double top = rows[band], bottom = rows[band + 1];
