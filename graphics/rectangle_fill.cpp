@@ -201,18 +201,17 @@ bool ToQuarters(double value, int64_t &r_quarters)
     return double(r_quarters) == quarters;
 }
 
-// Whether no pixel centre lies on the edge or level with its ends, its ends on quarter pixels:
-// for such edges Cairo's fixed point is exact and never has to choose a side.
+// Whether Cairo scans the edge as TakeRuns does: its ends on quarter pixels, which Cairo's
+// fixed point holds exactly, not level with a row of pixel centres, and, along a column, not
+// through them, where which side wins would be Cairo's own choice.
 bool IsClearOfCentres(const Edge &edge)
 {
     int64_t x, top, bottom;
     if (!ToQuarters(edge.x, x) || !ToQuarters(edge.top, top) || !ToQuarters(edge.bottom, bottom))
         return false;
     auto quarter_of_pixel = [](int64_t quarters) { return (quarters % 4 + 4) % 4; };
-    // Where the edge crosses a row of centres, x - 1/2 lies x - slope * top - (1 - slope) / 2
-    // from a whole pixel.
-    return quarter_of_pixel(x - edge.slope * top - 2 * (1 - edge.slope)) != 0 &&
-           quarter_of_pixel(top) != 2 && quarter_of_pixel(bottom) != 2;
+    return (edge.slope != 0 || quarter_of_pixel(x) != 2) && quarter_of_pixel(top) != 2 &&
+           quarter_of_pixel(bottom) != 2;
 }
 
 // The edges of the path's outlines, each closed as a fill closes it: false when a segment is a
@@ -296,9 +295,12 @@ class Boxes
 // from top to bottom. Edges are counted together where they cross at one place, so that
 // a run is never split where nothing ends.
 //
-// Outlines that slant Cairo draws a row of pixels at a time, the edges met at the row's centre,
-// and it carries a run on over a gap of one pixel or less to the next edge: those, as scanned,
-// give the runs in whole pixels.
+// Outlines that slant Cairo draws a row of pixels at a time, the edges met just above the row's
+// centre, and it carries a run on over a gap of one pixel or less to the next edge: those, as
+// scanned, give the runs in whole pixels. Meeting the edges just above the centre puts a centre
+// that lies on a slanted edge after it when the edge runs down to the right, before it when it
+// runs down to the left: an eighth of a pixel added to the latter's crossings (which lie on
+// quarter pixels) puts them in that order and on those pixels.
 bool TakeRuns(const Edge *edges, const int *crossing, int crossing_count, double y, double top,
               double bottom, cairo_fill_rule_t rule, bool scanned, Boxes &boxes)
 {
@@ -310,7 +312,8 @@ bool TakeRuns(const Edge *edges, const int *crossing, int crossing_count, double
     } at[kMostEdges];
     for (int k = 0; k < crossing_count; k++)
     {
-        At next = {edges[crossing[k]].XAt(y), edges[crossing[k]].direction};
+        const Edge &edge = edges[crossing[k]];
+        At next = {edge.XAt(y) + (scanned && edge.slope < 0 ? 0.125 : 0), edge.direction};
         int j = k;
         for (; j > 0 && at[j - 1].x > next.x; j--)
             at[j] = at[j - 1];

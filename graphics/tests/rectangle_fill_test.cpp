@@ -104,6 +104,15 @@ const std::vector<RyGPoint> kWedgeThroughCentres = {
     {2.25f, 2.25f}, {20.25f, 20.25f}, {2.25f, 20.25f}};
 const std::vector<RyGPoint> kWedgeBetweenCentres = {
     {2.25f, 2.75f}, {20.25f, 20.75f}, {2.25f, 20.75f}};
+// A diamond a quarter pixel in, as an indicator's is drawn: two of its sides run through pixel
+// centres, two between them.
+const std::vector<RyGPoint> kDiamond = {
+    {10.25f, 3.25f}, {17.25f, 10.25f}, {10.25f, 17.25f}, {3.25f, 10.25f}};
+// A slanted outline whose column runs through pixel centres, and one whose corners lie level
+// with a row of them: where Cairo's choice is its own.
+const std::vector<RyGPoint> kWedgeOnACentreColumn = {
+    {2.5f, 2.25f}, {20.5f, 20.25f}, {2.5f, 20.25f}};
+const std::vector<RyGPoint> kWedgeOnACentreRow = {{2.25f, 2.5f}, {20.25f, 20.5f}, {2.25f, 20.5f}};
 // A frame's outer and inner edges, the inner turning the other way, and the same way.
 const std::vector<RyGPoint> kOuter = {{3, 2}, {40, 2}, {40, 28}, {3, 28}};
 const std::vector<RyGPoint> kInnerOpposite = {{10, 8}, {10, 20}, {30, 20}, {30, 8}};
@@ -157,9 +166,12 @@ const FillCase kCases[] = {
     Outlines("BevelBands", kBevel, kNonZero, false, kPlain, true),
     Outlines("LightBandSmooth", {kLightBand}, kNonZero, true, kPlain, true),
     Outlines("DarkBandSmoothDeclined", {kDarkBand}, kNonZero, true, kPlain, false),
-    Outlines("DarkBandOnWholePixelsDeclined", {kDarkBandOnWholePixels}, kNonZero, false, kPlain,
+    Outlines("DarkBandOnWholePixels", {kDarkBandOnWholePixels}, kNonZero, false, kPlain, true),
+    Outlines("WedgeThroughCentres", {kWedgeThroughCentres}, kNonZero, false, kPlain, true),
+    Outlines("DiamondQuarterPixelIn", {kDiamond}, kNonZero, false, {kMoved, {}, false}, true),
+    Outlines("WedgeOnACentreColumnDeclined", {kWedgeOnACentreColumn}, kNonZero, false, kPlain,
              false),
-    Outlines("WedgeThroughCentresDeclined", {kWedgeThroughCentres}, kNonZero, false, kPlain, false),
+    Outlines("WedgeOnACentreRowDeclined", {kWedgeOnACentreRow}, kNonZero, false, kPlain, false),
     Outlines("WedgeBetweenCentres", {kWedgeBetweenCentres}, kEvenOdd, false, kPlain, true),
     Outlines("BevelBandsMovedEvenOdd", kBevel, kEvenOdd, false, {kMoved, {}, false}, true),
     Outlines("BandOnQuarterPixels",
@@ -378,7 +390,7 @@ TEST_F(RectangleFillOutlines, RandomOutlinesSetThePixelsCairoWould)
                         : whole;
     };
     const Setting settings[] = {kPlain, kClippedGroup, {kMoved, {}, false}};
-    int shown = 0;
+    int shown = 0, taken = 0;
     for (int round = 0; round < 300; round++)
     {
         bool smooth = round % 2 == 0;
@@ -403,40 +415,45 @@ TEST_F(RectangleFillOutlines, RandomOutlinesSetThePixelsCairoWould)
         }
         FillCase c = Outlines("Random", outlines, round % 4 < 2 ? kNonZero : kEvenOdd, smooth,
                               settings[round % 3], true, round % 5 == 0);
+        c.either = true;
         SCOPED_TRACE(testing::Message() << "round " << round);
-        shown += DrawBothWays(c).shows ? 1 : 0;
+        Drawn drawn = DrawBothWays(c);
+        shown += drawn.shows ? 1 : 0;
+        taken += drawn.taken ? 1 : 0;
     }
-    // A few outlines may enclose nothing or lie outside the clip; most must show.
+    // A few outlines may enclose nothing or lie outside the clip; most must show. An outline
+    // is declined only when cut into more boxes than the direct way keeps.
     EXPECT_GT(shown, 250);
+    EXPECT_GT(taken, 280);
 }
 
-// Outlines of random steps along rows, columns and one diagonal, without smoothing, their
-// corners where no pixel centre can lie on that diagonal: a quarter pixel in from whole pixels
-// for the diagonal down to the left, three quarters down for the one down to the right. They
-// keep to the columns of the surface, moved or not, so must be taken there; in the small clip
-// most are declined.
+// Outlines of random steps along rows, columns and both diagonals, without smoothing, their
+// corners on whole pixels, a quarter or three quarters in, so that pixel centres lie on some
+// slanted edges but on no column and level with no corner. They keep to the columns of the
+// surface, moved or not, so are taken there; in the small clip most are declined.
 TEST_F(RectangleFillOutlines, RandomSlantedOutlinesSetThePixelsCairoWould)
 {
     std::mt19937 random(45);
     auto step = [&](int low, int high)
     { return float(std::uniform_int_distribution<int>(low, high)(random)); };
     const Setting settings[] = {kPlain, kClippedGroup, {kMoved, {}, false}};
-    int shown = 0;
+    int shown = 0, taken_outside_the_clip = 0;
+    const float grid[] = {0, 0.25f, 0.75f};
     for (int round = 0; round < 300; round++)
     {
-        int slope = round % 2 == 0 ? -1 : 1;
+        float in = grid[round % 3], down = grid[round / 3 % 3];
         std::vector<std::vector<RyGPoint>> outlines;
         for (int k = 0; k < 1 + round % 3; k++)
         {
-            std::vector<RyGPoint> outline = {
-                {step(1, 40) + 0.25f, step(0, 30) + (slope < 0 ? 0.25f : 0.75f)}};
+            std::vector<RyGPoint> outline = {{step(1, 40) + in, step(0, 30) + down}};
             int steps = std::uniform_int_distribution<int>(2, 8)(random);
             for (int i = 0; i < steps; i++)
             {
                 RyGPoint last = outline.back();
                 float length = step(-14, 14);
+                float slope = step(0, 1) * 2 - 1;
                 int kind = std::uniform_int_distribution<int>(0, 2)(random);
-                float moved = kind == 0 ? 1.0f : kind == 2 ? float(slope) : 0.0f;
+                float moved = kind == 0 ? 1.0f : kind == 2 ? slope : 0.0f;
                 if (last.x + moved * length < 1 || last.x + moved * length > 41) length = -length;
                 switch (kind)
                 {
@@ -456,12 +473,16 @@ TEST_F(RectangleFillOutlines, RandomSlantedOutlinesSetThePixelsCairoWould)
         }
         FillCase c = Outlines("RandomSlanted", outlines, round % 4 < 2 ? kNonZero : kEvenOdd, false,
                               settings[round % 3], true, round % 5 == 0);
-        c.either = c.group;
+        c.either = true;
         SCOPED_TRACE(testing::Message() << "round " << round);
-        shown += DrawBothWays(c).shows ? 1 : 0;
+        Drawn drawn = DrawBothWays(c);
+        shown += drawn.shows ? 1 : 0;
+        taken_outside_the_clip += drawn.taken && !c.group ? 1 : 0;
     }
-    // The small clip hides some outlines whole; most must show.
+    // The small clip hides some outlines whole; most must show. Outside it an outline is
+    // declined only when cut into more boxes than the direct way keeps.
     EXPECT_GT(shown, 200);
+    EXPECT_GT(taken_outside_the_clip, 190);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RectangleFill, testing::ValuesIn(kCases),
