@@ -18,9 +18,10 @@
 
 // The path's outlines must run along rows and columns, the rule deciding what is inside as
 // Cairo's would: rectangles, and the bands of bevels and borders. Without smoothing, edges may
-// also slant at 45 degrees from corners on quarter pixels, when no pixel centre lies on them
-// (as on the mitred ends of a bevel's band drawn a quarter pixel in). Outlines of more than a
-// few dozen corners are declined.
+// also slant at 45 degrees from corners on quarter pixels (the mitred ends of a bevel's band,
+// an indicator's diamond or octagon, drawn a quarter pixel in), when no corner lies level with
+// a row of pixel centres, no column edge runs through them, and the outline keeps inside a
+// clip of one rectangle. Outlines of more than a few dozen corners are declined.
 bool RyGFillRectanglesDirectly(cairo_t *cr, RyGPathRef path, cairo_fill_rule_t rule,
                                uint32_t colour, bool smooth,
                                const RyGIntegerBounds *clip = nullptr);
