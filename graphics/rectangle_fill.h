@@ -1,6 +1,6 @@
-// Opaque colours over axis-aligned rectangles, written straight into an image surface's pixels:
-// Cairo's path, rasteriser and compositor cost a bar's background, bevel lines and ticks far
-// more than the pixels they set.
+// Opaque colours over axis-aligned rectangles and outlines, written straight into an image
+// surface's pixels: Cairo's path, rasteriser and compositor cost a bar's background, a button's
+// bevels, lines and ticks far more than the pixels they set.
 #pragma once
 
 #include <cairo.h>
@@ -16,7 +16,12 @@
 // caller that knows the pixels cr's clip leaves, in cairo's device space (before the surface's
 // device offset), gives them as clip, and cairo is not asked for the clip's rectangles.
 
-// The path must be rectangles that the rule fills as their union.
+// The path's outlines must run along rows and columns, the rule deciding what is inside as
+// Cairo's would: rectangles, and the bands of bevels and borders. Without smoothing, edges may
+// also slant at 45 degrees from corners on quarter pixels (the mitred ends of a bevel's band,
+// an indicator's diamond or octagon, drawn a quarter pixel in), when no corner lies level with
+// a row of pixel centres, no column edge runs through them, and the outline keeps inside a
+// clip of one rectangle. Outlines of more than a few dozen corners are declined.
 bool RyGFillRectanglesDirectly(cairo_t *cr, RyGPathRef path, cairo_fill_rule_t rule,
                                uint32_t colour, bool smooth,
                                const RyGIntegerBounds *clip = nullptr);
