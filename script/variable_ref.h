@@ -4,10 +4,20 @@
 // in the call that runs when it is evaluated. Evaluating the keys turns it into a container.
 #pragma once
 
+#include "foundation/values/owned.h"
 #include "script/node_parts.h"
 #include "script/variable.h"
 
 class RyObjectHandler;
+
+// A lone key that stays out of a container: the decimal text of a 32-bit integer, which the
+// array is probed by, or a text the array hashes and compares itself, with no name made for it.
+struct RyLoneKey
+{
+    bool is_index = false;
+    int32_t index = 0;
+    RyOwned<RyString> text;
+};
 
 class RyVariableRef : public RyExpression
 {
@@ -57,13 +67,13 @@ class RyVariableRef : public RyExpression
 
   private:
     bool AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container);
-    // EvalContainer, except that a lone key whose text is the decimal of a 32-bit integer
-    // stays out of the container and is answered in r_index (r_is_index true).
-    bool EvalContainerOrIndex(RyExecContext &context, RyContainer &r_container, int32_t &r_index,
-                              bool &r_is_index);
-    // The keys evaluated into the container of the variable, resolved once by the caller.
+    // EvalContainer, except that a lone key that is an integer's decimal text or another text
+    // stays out of the container and is answered in r_key.
+    bool EvalContainerOrLoneKey(RyExecContext &context, RyContainer &r_container, RyLoneKey &r_key);
+    // The keys evaluated into the container of the variable, resolved once by the caller; with
+    // r_key, a lone key may stay out of it.
     bool EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,
-                  int32_t *r_index, bool &r_is_index);
+                  RyLoneKey *r_key);
 
     RyVariable *m_variable = nullptr;
     RyObjectHandler *m_scope = nullptr;

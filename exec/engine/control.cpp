@@ -315,7 +315,9 @@ void ForEachElement(RyExecContext &context, RyStatement *body, RyValueRef contai
     RyNameRef key;
     int32_t index;
     RyValueRef element;
-    while (RyArrayIterateIndexes(array, cursor, key, index, element))
+    // A walk of the elements leaves the keys as they are held: no name is made for one.
+    while (keys ? RyArrayIterateIndexes(array, cursor, key, index, element)
+                : RyArrayIterateValues(array, cursor, element))
     {
         if (!keys)
             StoreValue(context, variable, element);
