@@ -89,17 +89,6 @@ bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_contain
     return EvalKeys(context, GetVariable(context), r_container, nullptr);
 }
 
-bool RyVariableRef::EvalContainerOrLoneKey(RyExecContext &context, RyContainer &r_container,
-                                           RyLoneKey &r_key)
-{
-    // A deferred variable is computed first, by its reference's own container.
-    RyVariable *variable = GetVariable(context);
-    if (variable != nullptr && variable->IsDeferred()) return EvalContainer(context, r_container);
-    // A by-reference argument's own path comes first, so its key is never alone.
-    bool lone = m_keys.GetCount() == 1 && !m_parameter;
-    return EvalKeys(context, variable, r_container, lone ? &r_key : nullptr);
-}
-
 bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,
                              RyLoneKey *r_key)
 {
@@ -167,7 +156,7 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
             RyStringIsNative(RyValueAs<RyString>(key)) &&
             !RyStringIsEmpty(RyValueAs<RyString>(key)))
         {
-            r_key->text.reset(RyValueAs<RyString>(held.take()));
+            r_key->text = RyValueAs<RyString>(held.take());
             continue;
         }
         if (code == kRyValueTypeCodeArray && !RyArrayIsEmpty(RyValueAs<RyArray>(key)))

@@ -4,7 +4,6 @@
 // in the call that runs when it is evaluated. Evaluating the keys turns it into a container.
 #pragma once
 
-#include "foundation/values/owned.h"
 #include "script/node_parts.h"
 #include "script/variable.h"
 
@@ -14,9 +13,19 @@ class RyObjectHandler;
 // array is probed by, or a text the array hashes and compares itself, with no name made for it.
 struct RyLoneKey
 {
+    RyLoneKey() = default;
+    RyLoneKey(const RyLoneKey &) = delete;
+    RyLoneKey &operator=(const RyLoneKey &) = delete;
+    // Most keys are no text: the release is not called for nothing.
+    ~RyLoneKey()
+    {
+        if (text != nullptr) RyValueRelease(text);
+    }
+
     bool is_index = false;
     int32_t index = 0;
-    RyOwned<RyString> text;
+    // Held.
+    RyStringRef text = nullptr;
 };
 
 class RyVariableRef : public RyExpression
@@ -68,8 +77,18 @@ class RyVariableRef : public RyExpression
   private:
     bool AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container);
     // EvalContainer, except that a lone key that is an integer's decimal text or another text
-    // stays out of the container and is answered in r_key.
-    bool EvalContainerOrLoneKey(RyExecContext &context, RyContainer &r_container, RyLoneKey &r_key);
+    // stays out of the container and is answered in r_key. Inline: every read and store of an
+    // element starts here.
+    bool EvalContainerOrLoneKey(RyExecContext &context, RyContainer &r_container, RyLoneKey &r_key)
+    {
+        // A deferred variable is computed first, by its reference's own container.
+        RyVariable *variable = GetVariable(context);
+        if (variable != nullptr && variable->IsDeferred())
+            return EvalContainer(context, r_container);
+        // A by-reference argument's own path comes first, so its key is never alone.
+        bool lone = m_keys.GetCount() == 1 && !m_parameter;
+        return EvalKeys(context, variable, r_container, lone ? &r_key : nullptr);
+    }
     // The keys evaluated into the container of the variable, resolved once by the caller; with
     // r_key, a lone key may stay out of it.
     bool EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,

@@ -212,8 +212,8 @@ bool KeysMatch(RyNameRef stored, RyNameRef key, bool case_sensitive)
 // A text key is never an integer's text: such a text is kept as a name.
 bool KeyIsIndex(RyNameRef stored, int32_t index)
 {
-    if (IsTextKey(stored)) return false;
-    return IsIndexKey(stored) ? IndexOfKey(stored) == index : RyNameIsIndexText(stored, index);
+    if (IsIndexKey(stored)) return IndexOfKey(stored) == index;
+    return !IsTextKey(stored) && RyNameIsIndexText(stored, index);
 }
 
 // Whether a text is kept as a text key: native, not empty and no integer's text. Any other
@@ -943,8 +943,9 @@ bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, RyVa
 namespace
 {
 
-// The next live slot from the cursor, which moves past it; null at the end.
-RyArraySlot *NextSlotOfWalk(RyArrayRef array, uint64_t &x_cursor)
+// The next live slot from the cursor, which moves past it; null at the end. Inline in each walk,
+// which runs once a slot.
+[[gnu::always_inline]] inline RyArraySlot *NextSlotOfWalk(RyArrayRef array, uint64_t &x_cursor)
 {
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
@@ -980,18 +981,13 @@ RyArraySlot *NextSlotOfWalk(RyArrayRef array, uint64_t &x_cursor)
 bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, int32_t &r_index,
                            RyValueRef &r_value)
 {
-    uint64_t cursor = x_cursor;
-    RyArraySlot *slot = NextSlotOfWalk(array, cursor);
-    if (slot == nullptr || (IsTextKey(slot->key) && !NameSlotKey(*slot)))
-    {
-        if (slot == nullptr) x_cursor = cursor;
-        return false;
-    }
+    RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
+    // A failure to name a text key ends the walk there.
+    if (slot == nullptr || (IsTextKey(slot->key) && !NameSlotKey(*slot))) return false;
     bool index = IsIndexKey(slot->key);
     r_key = index ? nullptr : slot->key;
     r_index = index ? IndexOfKey(slot->key) : 0;
     r_value = slot->value;
-    x_cursor = cursor;
     return true;
 }
 

@@ -30,11 +30,12 @@ RyOwned<RyNumber> Number(int32_t value)
     return number;
 }
 
-// The text as the string library holds it by choice (native where it can), or as UTF-16.
+// The text as the string library holds it by choice (native where it can), or as UTF-16. The
+// empty text is the library's shared constant, left as it is.
 RyOwned<RyString> Text(const std::u16string &text, bool utf16)
 {
     RyOwned<RyString> string = MakeString(text);
-    if (utf16)
+    if (utf16 && !text.empty())
     {
         EXPECT_TRUE(RyStringMakeUnicode(string));
     }
