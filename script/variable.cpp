@@ -809,7 +809,7 @@ bool RyContainer::AppendKey(RyNameRef key)
     return true;
 }
 
-void RyContainer::ClearKeys()
+void RyContainer::ReleaseKeys()
 {
     RyNameRef *keys = const_cast<RyNameRef *>(Keys());
     for (uint32_t i = 0; i < m_count; i++)

@@ -237,15 +237,16 @@ struct RyContainer
     RyContainer() = default;
     RyContainer(const RyContainer &) = delete;
     RyContainer &operator=(const RyContainer &) = delete;
-    // Most containers are a call's slots and never held a key.
-    ~RyContainer()
-    {
-        if (m_count != 0 || m_heap != nullptr) ClearKeys();
-    }
+    ~RyContainer() { ClearKeys(); }
 
     // Appends a key the container then holds a reference to; false when out of memory.
     [[nodiscard]] bool AppendKey(RyNameRef key);
-    void ClearKeys();
+    // Most containers are a call's slots or an element's reference and never held a key: they
+    // are left without a call.
+    void ClearKeys()
+    {
+        if (m_count != 0 || m_heap != nullptr) ReleaseKeys();
+    }
     RyKeyPath GetPath() const { return {Keys(), m_count}; }
 
     void Eval(RyExecContext &context, RyValueRef &r_value);
@@ -269,6 +270,7 @@ struct RyContainer
 
   private:
     static constexpr uint32_t kInlineKeys = 6;
+    void ReleaseKeys();
     const RyNameRef *Keys() const { return m_count > kInlineKeys ? m_heap : m_inline; }
 
     uint32_t m_count = 0;

@@ -991,6 +991,19 @@ bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_ke
     return true;
 }
 
+bool RyArrayIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key,
+                            RyStringRef &r_text, int32_t &r_index, RyValueRef &r_value)
+{
+    RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
+    if (slot == nullptr) return false;
+    RyNameRef key = slot->key;
+    r_key = IsNameKey(key) ? key : nullptr;
+    r_text = IsTextKey(key) ? TextOfKey(key) : nullptr;
+    r_index = IsIndexKey(key) ? IndexOfKey(key) : 0;
+    r_value = slot->value;
+    return true;
+}
+
 bool RyArrayIterateValues(RyArrayRef array, uint64_t &x_cursor, RyValueRef &r_value)
 {
     RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);

@@ -70,6 +70,11 @@ RY_API [[nodiscard]] bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, R
 RY_API [[nodiscard]] bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor,
                                                 RyNameRef &r_key, int32_t &r_index,
                                                 RyValueRef &r_value);
+// The same walk handing out a key kept as text as that text (r_text, borrowed; r_key null), so
+// that a walk of the keys names none; r_text is null for every other key.
+RY_API [[nodiscard]] bool RyArrayIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor,
+                                                 RyNameRef &r_key, RyStringRef &r_text,
+                                                 int32_t &r_index, RyValueRef &r_value);
 // The values alone, in the order of the walks above: no key is named.
 RY_API [[nodiscard]] bool RyArrayIterateValues(RyArrayRef array, uint64_t &x_cursor,
                                                RyValueRef &r_value);

@@ -195,8 +195,9 @@ TEST(ArrayTextKeys, AnArrayKeyedByTextsAnswersAsOneKeyedByTheirNames)
     }
 }
 
-// A table of text keys makes no names while it is filled, fetched, walked for its values, copied
-// and freed; a walk for its keys makes each key's name once, and they go with the table.
+// A table of text keys makes no names while it is filled, fetched, walked for its values or for
+// its keys as texts, copied and freed; a walk for its keys makes each key's name once, and they go
+// with the table.
 TEST(ArrayTextKeys, TextKeysMakeNoNamesUntilAWalkAsksForThem)
 {
     constexpr int32_t kCount = 70000;
@@ -238,6 +239,22 @@ TEST(ArrayTextKeys, TextKeysMakeNoNamesUntilAWalkAsksForThem)
             while (RyArrayIterateValues(array, cursor, value))
                 values++;
             EXPECT_EQ(values, RyArrayGetCount(array));
+            // A walk of the keys that takes texts as texts: every key is a text or an index.
+            cursor = 0;
+            RyNameRef key;
+            RyStringRef text;
+            int32_t index;
+            uint32_t texts_walked = 0, indices = 0;
+            while (RyArrayIterateKeyTexts(array, cursor, key, text, index, value))
+            {
+                EXPECT_EQ(key, nullptr);
+                if (text != nullptr)
+                    texts_walked++;
+                else
+                    indices++;
+            }
+            EXPECT_EQ(indices, uint32_t(kCount / 7));
+            EXPECT_EQ(texts_walked + indices, RyArrayGetCount(array));
             EXPECT_EQ(RyNameTableGetGroupCount(), groups);
             if (walk_keys)
             {
