@@ -295,17 +295,12 @@ template <typename Put> bool RyVariable::StoreInArray(RyValueRef value, Put stor
         !m_unquoted_literal)
     {
         // An array only this variable holds is changed in place; copying it on every store
-        // would make filling an array take time quadratic in its size. The variable keeps the
-        // reference it has: every store of a loop that fills an array comes here.
+        // would make filling an array take time quadratic in its size.
         RyArrayRef held = RyValueAs<RyArray>(current);
         if (RyArrayIsMutable(held) && RyValueGetRetainCount(current) == 1)
-        {
-            RyOwned<RyValue> copy;
-            if (!RyValueCopy(value, copy.out()) || !store(held, copy.get())) return false;
-            m_value.type = kRyExecValueTypeArrayRef;
-            return true;
-        }
-        if (!RyArrayMutableCopy(held, array.out())) return false;
+            array.reset(RyValueRetain(held));
+        else if (!RyArrayMutableCopy(held, array.out()))
+            return false;
     }
     else if (!RyArrayCreateMutable(array.out()))
         return false;
