@@ -131,10 +131,28 @@ void ExpectSameFetches(RyArrayRef by_name, RyArrayRef by_text)
                 EXPECT_EQ(RyArrayFetchValue(by_text, case_sensitive, name, name_in_texts), found);
                 EXPECT_EQ(RyArrayFetchValueWithText(by_name, case_sensitive, text, text_in_names),
                           found);
+                // A name made from native characters, as the scanner makes a literal's, hashes
+                // as the text does.
+                uint32_t length = 0;
+                const char *chars = RyStringIsNative(text)
+                                        ? RyStringGetNativeCharPtrAndLength(text, length)
+                                        : nullptr;
+                RyOwned<RyName> scanned;
+                RyValueRef scanned_in_texts = nullptr;
+                if (chars != nullptr)
+                {
+                    ASSERT_TRUE(RyNameCreateWithNativeChars(chars, length, scanned.out()));
+                    EXPECT_EQ(RyArrayFetchValue(by_text, case_sensitive, scanned, scanned_in_texts),
+                              found);
+                }
                 if (!found) continue;
                 EXPECT_EQ(text_in_texts, expected);
                 EXPECT_EQ(name_in_texts, expected);
                 EXPECT_EQ(text_in_names, expected);
+                if (chars != nullptr)
+                {
+                    EXPECT_EQ(scanned_in_texts, expected);
+                }
             }
 }
 
