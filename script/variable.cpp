@@ -250,6 +250,24 @@ void RyVariable::EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecVa
     RyExecValueSetWithValueRef(r_value, copy);
 }
 
+void RyVariable::EvalExecWithText(RyExecContext &context, RyStringRef key, RyExecValue &r_value)
+{
+    RyValueRef value = GetValueRef();
+    RyValueRef element;
+    if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeArray ||
+        !RyArrayFetchValueWithText(RyValueAs<RyArray>(value), context.IsCaseSensitive(), key,
+                                   element))
+        element = RyValueOf(kRyEmptyString);
+    RyValueRef copy;
+    if (!RyValueCopy(element, copy))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyExecValueSetWithValueRef(r_value, copy);
+}
+
 bool RyVariable::IsEmpty()
 {
     if (m_unquoted_literal) return RyNameIsEmpty(m_name);
@@ -561,11 +579,9 @@ bool RyVariable::ApplyToNumbersInPlace(RyExecContext &context,
     std::unique_ptr<double[]> results(new (std::nothrow) double[count]);
     if (results == nullptr) return false;
     uint64_t cursor = 0;
-    RyNameRef key;
-    int32_t index;
     RyValueRef element;
     uint32_t made = 0;
-    while (RyArrayIterateIndexes(array, cursor, key, index, element))
+    while (RyArrayIterateValues(array, cursor, element))
     {
         if (RyValueGetTypeCode(element) != kRyValueTypeCodeNumber ||
             RyValueGetRetainCount(element) != 1)
@@ -577,10 +593,46 @@ bool RyVariable::ApplyToNumbersInPlace(RyExecContext &context,
     }
     cursor = 0;
     made = 0;
-    while (RyArrayIterateIndexes(array, cursor, key, index, element))
+    while (RyArrayIterateValues(array, cursor, element))
         (void)RyNumberReplaceRealIfUnshared(RyValueAs<RyNumber>(element), results[made++]);
     Changed(context);
     return true;
+}
+
+bool RyVariable::ElementValueOf(RyExecContext &context, RyExecValue &x_value, RyValueRef &r_value)
+{
+    if (x_value.type != kRyExecValueTypeDouble)
+    {
+        context.ConvertExecValueToValue(x_value.type, x_value, r_value);
+        return !context.HasError();
+    }
+    // The counters and sums that fill arrays go straight to a number.
+    RyNumberRef number;
+    x_value.type = kRyExecValueTypeNone;
+    if (!RyNumberCreateWithReal(x_value.number, number))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    r_value = RyValueOf(number);
+    return true;
+}
+
+template <typename Put>
+void RyVariable::StoreElementExecValue(RyExecContext &context, RyExecValue &x_value, Put store)
+{
+    RyValueRef value;
+    if (!ElementValueOf(context, x_value, value)) return;
+    RyOwned<RyValue> held(value);
+    ClearUnquotedLiteral();
+    if (!StoreInArray(held.get(), store))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    Changed(context);
 }
 
 void RyVariable::StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index)
@@ -593,35 +645,18 @@ void RyVariable::StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_va
         Changed(context);
         return;
     }
-    RyValueRef value;
-    if (x_value.type == kRyExecValueTypeDouble)
-    {
-        // The counters and sums that fill arrays go straight to a number.
-        RyNumberRef number;
-        x_value.type = kRyExecValueTypeNone;
-        if (!RyNumberCreateWithReal(x_value.number, number))
-        {
-            RyErrorReset();
-            context.SetStatus(kRyExecStatusError);
-            return;
-        }
-        value = RyValueOf(number);
-    }
-    else
-    {
-        context.ConvertExecValueToValue(x_value.type, x_value, value);
-        if (context.HasError()) return;
-    }
-    RyOwned<RyValue> held(value);
-    ClearUnquotedLiteral();
-    if (!StoreInArray(held.get(), [index](RyArrayRef array, RyValueRef copy)
-                      { return RyArrayStoreValueAtIndex(array, index, copy); }))
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
-    Changed(context);
+    StoreElementExecValue(context, x_value,
+                          [index](RyArrayRef array, RyValueRef copy)
+                          { return RyArrayStoreValueAtIndex(array, index, copy); });
+}
+
+void RyVariable::StoreExecValueWithText(RyExecContext &context, RyExecValue &x_value,
+                                        RyStringRef key)
+{
+    bool case_sensitive = context.IsCaseSensitive();
+    StoreElementExecValue(context, x_value,
+                          [key, case_sensitive](RyArrayRef array, RyValueRef copy)
+                          { return RyArrayStoreValueWithText(array, case_sensitive, key, copy); });
 }
 
 void RyVariable::Remove(RyExecContext &context, RyKeyPath path)
@@ -762,7 +797,7 @@ bool RyContainer::AppendKey(RyNameRef key)
     return true;
 }
 
-void RyContainer::ClearKeys()
+void RyContainer::ReleaseKeys()
 {
     RyNameRef *keys = const_cast<RyNameRef *>(Keys());
     for (uint32_t i = 0; i < m_count; i++)

@@ -102,6 +102,9 @@ class RyVariable
     // The same for the one key that is the decimal text of an integer: the array is probed
     // by the integer, and no name is made for it.
     void EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecValue &r_value);
+    // The same for the one key that is any other text: the array compares it itself, and no
+    // name is made for it.
+    void EvalExecWithText(RyExecContext &context, RyStringRef key, RyExecValue &r_value);
     bool IsUnset() const { return m_value.type == kRyExecValueTypeNone; }
     // The plain number the variable holds unboxed, read where it lies: a loop's counter and a
     // sum are read so on every pass. False when it holds anything else.
@@ -169,6 +172,9 @@ class RyVariable
                                              double operand);
     // Replaces the element under the one key that is the decimal text of an integer.
     void StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index);
+    // Replaces the element under the one key that is any other text, which a new element keeps
+    // as its key without a name made for it.
+    void StoreExecValueWithText(RyExecContext &context, RyExecValue &x_value, RyStringRef key);
     // Replaces a range of the text or bytes at the path (code units or bytes); deleting puts
     // nothing in its place.
     void ReplaceRange(RyExecContext &context, RyValueRef value, RyRange range, RyKeyPath path);
@@ -194,6 +200,12 @@ class RyVariable
     // The variable's array made writable, or a new one when it holds none, handed to `store`
     // with a copy of the value; the variable then holds the array.
     template <typename Put> bool StoreInArray(RyValueRef value, Put store);
+    // The value an exec value stores as an element (taken over); false, with the status set,
+    // when that failed.
+    bool ElementValueOf(RyExecContext &context, RyExecValue &x_value, RyValueRef &r_value);
+    // Stores the element `store` puts, with the value an exec value makes, and notifies.
+    template <typename Put>
+    void StoreElementExecValue(RyExecContext &context, RyExecValue &x_value, Put store);
     // Gives a typed number to the element at the index in place when the element is a number
     // that this variable's own array alone holds; false, changing nothing, otherwise.
     bool ReplaceNumberAtIndex(const RyExecValue &value, int32_t index);
@@ -231,15 +243,16 @@ struct RyContainer
     RyContainer() = default;
     RyContainer(const RyContainer &) = delete;
     RyContainer &operator=(const RyContainer &) = delete;
-    // Most containers are a call's slots and never held a key.
-    ~RyContainer()
-    {
-        if (m_count != 0 || m_heap != nullptr) ClearKeys();
-    }
+    ~RyContainer() { ClearKeys(); }
 
     // Appends a key the container then holds a reference to; false when out of memory.
     [[nodiscard]] bool AppendKey(RyNameRef key);
-    void ClearKeys();
+    // Most containers are a call's slots or an element's reference and never held a key: they
+    // are left without a call.
+    void ClearKeys()
+    {
+        if (m_count != 0 || m_heap != nullptr) ReleaseKeys();
+    }
     RyKeyPath GetPath() const { return {Keys(), m_count}; }
 
     void Eval(RyExecContext &context, RyValueRef &r_value);
@@ -263,6 +276,7 @@ struct RyContainer
 
   private:
     static constexpr uint32_t kInlineKeys = 6;
+    void ReleaseKeys();
     const RyNameRef *Keys() const { return m_count > kInlineKeys ? m_heap : m_inline; }
 
     uint32_t m_count = 0;

@@ -86,23 +86,11 @@ bool RyVariableRef::AppendKey(RyExecContext &context, RyValueRef key, RyContaine
 
 bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_container)
 {
-    bool is_index = false;
-    return EvalKeys(context, GetVariable(context), r_container, nullptr, is_index);
-}
-
-bool RyVariableRef::EvalContainerOrIndex(RyExecContext &context, RyContainer &r_container,
-                                         int32_t &r_index, bool &r_is_index)
-{
-    r_is_index = false;
-    // A deferred variable is computed first, by its reference's own container.
-    RyVariable *variable = GetVariable(context);
-    if (variable != nullptr && variable->IsDeferred()) return EvalContainer(context, r_container);
-    return EvalKeys(context, variable, r_container, m_keys.GetCount() == 1 ? &r_index : nullptr,
-                    r_is_index);
+    return EvalKeys(context, GetVariable(context), r_container, nullptr);
 }
 
 bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,
-                             int32_t *r_index, bool &r_is_index)
+                             RyLoneKey *r_key)
 {
     r_container.ClearKeys();
     if (variable == nullptr)
@@ -131,10 +119,10 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
             context.Throw(kRyExecErrorBadKey);
             return false;
         }
-        if (slot.type == kRyExecValueTypeDouble && r_index != nullptr && !m_parameter &&
-            context.RealIsIndexKey(slot.number, *r_index))
+        if (slot.type == kRyExecValueTypeDouble && r_key != nullptr &&
+            context.RealIsIndexKey(slot.number, r_key->index))
         {
-            r_is_index = true;
+            r_key->is_index = true;
             continue;
         }
         if (slot.type == kRyExecValueTypeDouble)
@@ -158,9 +146,17 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
         }
         RyOwned<RyValue> held(key);
         RyValueTypeCode code = RyValueGetTypeCode(key);
-        if (r_index != nullptr && !m_parameter && IsIndexText(key, code, *r_index))
+        if (r_key != nullptr && IsIndexText(key, code, r_key->index))
         {
-            r_is_index = true;
+            r_key->is_index = true;
+            continue;
+        }
+        // Native text the array compares itself; the rarer UTF-16 and empty keys go by name.
+        if (r_key != nullptr && code == kRyValueTypeCodeString &&
+            RyStringIsNative(RyValueAs<RyString>(key)) &&
+            !RyStringIsEmpty(RyValueAs<RyString>(key)))
+        {
+            r_key->text = RyValueAs<RyString>(held.take());
             continue;
         }
         if (code == kRyValueTypeCodeArray && !RyArrayIsEmpty(RyValueAs<RyArray>(key)))
@@ -219,15 +215,16 @@ void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
                                                            RyExecValue &r_value)
 {
     RyContainer container;
-    int32_t index;
-    bool is_index;
-    if (!EvalContainerOrIndex(context, container, index, is_index))
+    RyLoneKey key;
+    if (!EvalContainerOrLoneKey(context, container, key))
     {
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    if (is_index)
-        container.variable->EvalExecAtIndex(context, index, r_value);
+    if (key.is_index)
+        container.variable->EvalExecAtIndex(context, key.index, r_value);
+    else if (key.text != nullptr)
+        container.variable->EvalExecWithText(context, key.text, r_value);
     else
         container.EvalExec(context, r_value);
 }
@@ -245,19 +242,22 @@ void RyVariableRef::SetExecValue(RyExecContext &context, RyExecValue &x_value, R
     if (RyVariable *variable = GetWholeVariable(context))
         return variable->StoreExecValue(context, x_value, RyKeyPath{nullptr, 0}, mode);
     RyContainer container;
-    int32_t index;
-    bool is_index;
-    if (!EvalContainerOrIndex(context, container, index, is_index))
+    RyLoneKey key;
+    if (!EvalContainerOrLoneKey(context, container, key))
         RyExecValueRelease(x_value);
-    else if (!is_index)
+    else if (!key.is_index && key.text == nullptr)
         container.SetExecValue(context, x_value, mode);
+    else if (mode == kRyStoreReplace && key.is_index)
+        container.variable->StoreExecValueAtIndex(context, x_value, key.index);
     else if (mode == kRyStoreReplace)
-        container.variable->StoreExecValueAtIndex(context, x_value, index);
+        container.variable->StoreExecValueWithText(context, x_value, key.text);
     else
     {
         // Appending and prepending work on the element's text under its name.
         RyOwned<RyName> name;
-        if (!RyNameCreateWithIndex(index, name.out()) || !container.AppendKey(name))
+        bool named = key.is_index ? RyNameCreateWithIndex(key.index, name.out())
+                                  : RyNameCreate(key.text, name.out());
+        if (!named || !container.AppendKey(name))
         {
             RyErrorReset();
             RyExecValueRelease(x_value);

@@ -9,6 +9,25 @@
 
 class RyObjectHandler;
 
+// A lone key that stays out of a container: the decimal text of a 32-bit integer, which the
+// array is probed by, or a text the array hashes and compares itself, with no name made for it.
+struct RyLoneKey
+{
+    RyLoneKey() = default;
+    RyLoneKey(const RyLoneKey &) = delete;
+    RyLoneKey &operator=(const RyLoneKey &) = delete;
+    // Most keys are no text: the release is not called for nothing.
+    ~RyLoneKey()
+    {
+        if (text != nullptr) RyValueRelease(text);
+    }
+
+    bool is_index = false;
+    int32_t index = 0;
+    // Held.
+    RyStringRef text = nullptr;
+};
+
 class RyVariableRef : public RyExpression
 {
   public:
@@ -59,13 +78,23 @@ class RyVariableRef : public RyExpression
     // Eval of a reference with keys, or of a variable that is not ready to be read whole.
     void EvalThroughContainer(RyExecContext &context, RyExecValue &r_value);
     bool AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container);
-    // EvalContainer, except that a lone key whose text is the decimal of a 32-bit integer
-    // stays out of the container and is answered in r_index (r_is_index true).
-    bool EvalContainerOrIndex(RyExecContext &context, RyContainer &r_container, int32_t &r_index,
-                              bool &r_is_index);
-    // The keys evaluated into the container of the variable, resolved once by the caller.
+    // EvalContainer, except that a lone key that is an integer's decimal text or another text
+    // stays out of the container and is answered in r_key. Inline: every read and store of an
+    // element starts here.
+    bool EvalContainerOrLoneKey(RyExecContext &context, RyContainer &r_container, RyLoneKey &r_key)
+    {
+        // A deferred variable is computed first, by its reference's own container.
+        RyVariable *variable = GetVariable(context);
+        if (variable != nullptr && variable->IsDeferred())
+            return EvalContainer(context, r_container);
+        // A by-reference argument's own path comes first, so its key is never alone.
+        bool lone = m_keys.GetCount() == 1 && !m_parameter;
+        return EvalKeys(context, variable, r_container, lone ? &r_key : nullptr);
+    }
+    // The keys evaluated into the container of the variable, resolved once by the caller; with
+    // r_key, a lone key may stay out of it.
     bool EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,
-                  int32_t *r_index, bool &r_is_index);
+                  RyLoneKey *r_key);
 
     RyVariable *m_variable = nullptr;
     RyObjectHandler *m_scope = nullptr;

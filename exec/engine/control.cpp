@@ -232,17 +232,16 @@ bool HasDenseIntegerKeys(RyArrayRef array, int32_t &r_first)
     uint32_t count = RyArrayGetCount(array);
     uint64_t cursor = 0;
     RyNameRef key;
+    RyStringRef text;
     int32_t index;
     RyValueRef value;
     int64_t lowest = INT64_MAX, highest = INT64_MIN;
-    while (RyArrayIterateIndexes(array, cursor, key, index, value))
+    while (RyArrayIterateKeyTexts(array, cursor, key, text, index, value))
     {
         double number = index;
-        if (key != nullptr)
-        {
-            RyStringRef text = RyNameGetString(key);
-            if (!RyStringIsInteger(text) || !RyStringGetNumericValue(text, number)) return false;
-        }
+        if (key != nullptr) text = RyNameGetString(key);
+        if (text != nullptr && (!RyStringIsInteger(text) || !RyStringGetNumericValue(text, number)))
+            return false;
         lowest = std::min(lowest, int64_t(number));
         highest = std::max(highest, int64_t(number));
     }
@@ -252,13 +251,15 @@ bool HasDenseIntegerKeys(RyArrayRef array, int32_t &r_first)
     return true;
 }
 
-// Gives the loop variable the key: an index key as its text alone, since a walk's keys are
-// mostly read once and a name for each would fill the name table only to empty it again.
-bool StoreKey(RyExecContext &context, RyVariableRef *variable, RyNameRef key, int32_t index)
+// Gives the loop variable the key: an index key, or one the array keeps as text, as its text
+// alone, since a walk's keys are mostly read once and a name for each would fill the name table
+// only to empty it again.
+bool StoreKey(RyExecContext &context, RyVariableRef *variable, RyNameRef key, RyStringRef key_text,
+              int32_t index)
 {
-    if (key != nullptr)
+    if (key != nullptr || key_text != nullptr)
     {
-        StoreValue(context, variable, RyValueOf(key));
+        StoreValue(context, variable, key != nullptr ? RyValueOf(key) : RyValueOf(key_text));
         return true;
     }
     RyExecValue text = RyExecValueEmpty();
@@ -299,13 +300,16 @@ void ForEachElement(RyExecContext &context, RyStatement *body, RyValueRef contai
     }
     uint64_t cursor = 0;
     RyNameRef key;
+    RyStringRef text;
     int32_t index;
     RyValueRef element;
-    while (RyArrayIterateIndexes(array, cursor, key, index, element))
+    // Neither walk makes a name for a key.
+    while (keys ? RyArrayIterateKeyTexts(array, cursor, key, text, index, element)
+                : RyArrayIterateValues(array, cursor, element))
     {
         if (!keys)
             StoreValue(context, variable, element);
-        else if (!StoreKey(context, variable, key, index))
+        else if (!StoreKey(context, variable, key, text, index))
             return;
         if (context.HasError() || RunPass(context, body, line, column)) return;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/collections/array.h"
+#include "foundation/strings/format.h"
 #include "foundation/strings/string_split.h"
 #include "foundation/text/text_number.h"
 #include "foundation/values/error.h"
@@ -67,6 +68,17 @@ std::vector<RyRange> Pieces(RyExecContext &context, RyStringRef text, RyStringRe
     return pieces;
 }
 
+// An integer's decimal text.
+void AppendIndex(std::u16string &x_buffer, int32_t index)
+{
+    char digits[12];
+    char *end = digits + sizeof digits;
+    char *first =
+        RyWriteDecimalDigitsBackwards(index < 0 ? 0u - uint32_t(index) : uint32_t(index), end);
+    if (index < 0) *--first = '-';
+    x_buffer.append(first, end);
+}
+
 struct Pair
 {
     RyNameRef key;
@@ -101,11 +113,20 @@ void RyExecArrays::EvalKeys(RyExecContext &context, RyArrayRef array, RyStringRe
         std::u16string buffer;
         uint64_t cursor = 0;
         RyNameRef key;
+        RyStringRef text;
+        int32_t index;
         RyValueRef value;
-        for (bool first = true; RyArrayIterate(array, cursor, key, value); first = false)
+        // Each key's text as the table holds it: listing the keys names none of them.
+        for (bool first = true; RyArrayIterateKeyTexts(array, cursor, key, text, index, value);
+             first = false)
         {
             if (!first) buffer += u'\n';
-            Append(buffer, RyNameGetString(key));
+            if (key != nullptr)
+                Append(buffer, RyNameGetString(key));
+            else if (text != nullptr)
+                Append(buffer, text);
+            else
+                AppendIndex(buffer, index);
         }
         MakeString(context, buffer, r_result);
     }

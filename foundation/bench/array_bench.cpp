@@ -1,5 +1,6 @@
-// Caseless array stores and fetches against a standard hash map keyed by text folded in advance,
-// and fetches of absent names in a table of integers against the same in a table of names.
+// Caseless array stores and fetches by name and by text against a standard hash map keyed by text
+// folded in advance, and fetches of absent names in a table of integers against the same in a
+// table of names.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "foundation/collections/array.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
 #include "testing/bench_main.h"
 
@@ -23,6 +25,9 @@ struct Keys
     std::vector<RyNameRef> stored;
     std::vector<RyNameRef> fetched;
     std::vector<std::string> folded;
+    // The same keys as texts, which the array keeps and compares itself.
+    std::vector<RyStringRef> stored_texts;
+    std::vector<RyStringRef> fetched_texts;
     // A tenth as many names that no table holds.
     std::vector<RyNameRef> absent;
 };
@@ -49,6 +54,14 @@ const Keys &TheKeys()
             made.stored.push_back(stored);
             made.fetched.push_back(fetched);
             made.folded.push_back(folded);
+            RyStringRef stored_text;
+            RyStringRef fetched_text;
+            RyBenchRequire(
+                RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), stored_text));
+            RyBenchRequire(RyStringCreateWithNativeChars(shouted.data(), uint32_t(shouted.size()),
+                                                         fetched_text));
+            made.stored_texts.push_back(stored_text);
+            made.fetched_texts.push_back(fetched_text);
             if (i % 10 == 0)
             {
                 std::string other = "Absent-" + std::to_string(i);
@@ -106,6 +119,97 @@ void ArrayCaselessFetch(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
 }
 BENCHMARK(ArrayCaselessFetch)->Unit(benchmark::kMillisecond);
+
+RyArrayRef FilledByText(const Keys &keys)
+{
+    RyArrayRef array;
+    RyBenchRequire(RyArrayCreateMutable(array));
+    for (RyStringRef key : keys.stored_texts)
+        RyBenchRequire(RyArrayStoreValueWithText(array, false, key, kRyTrue));
+    return array;
+}
+
+void ArrayCaselessTextStore(benchmark::State &state)
+{
+    const Keys &keys = TheKeys();
+    for (auto _ : state)
+    {
+        RyArrayRef array = FilledByText(keys);
+        benchmark::DoNotOptimize(array);
+        state.PauseTiming();
+        RyValueRelease(array);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
+}
+BENCHMARK(ArrayCaselessTextStore)->Unit(benchmark::kMillisecond);
+
+void ArrayCaselessTextFetch(benchmark::State &state)
+{
+    const Keys &keys = TheKeys();
+    RyArrayRef array = FilledByText(keys);
+    for (auto _ : state)
+    {
+        size_t found = 0;
+        for (RyStringRef key : keys.fetched_texts)
+        {
+            RyValueRef value;
+            found += RyArrayFetchValueWithText(array, false, key, value) ? 1 : 0;
+        }
+        if (found != kKeyCount) state.SkipWithError("a stored key was not found");
+        benchmark::DoNotOptimize(found);
+    }
+    RyValueRelease(array);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
+}
+BENCHMARK(ArrayCaselessTextFetch)->Unit(benchmark::kMillisecond);
+
+// The same texts each made a name first, as every text key was before the table kept texts.
+void ArrayCaselessStoreNamingEachText(benchmark::State &state)
+{
+    const Keys &keys = TheKeys();
+    for (auto _ : state)
+    {
+        RyArrayRef array;
+        RyBenchRequire(RyArrayCreateMutable(array));
+        for (RyStringRef text : keys.stored_texts)
+        {
+            RyNameRef key;
+            RyBenchRequire(RyNameCreate(text, key));
+            RyBenchRequire(RyArrayStoreValue(array, false, key, kRyTrue));
+            RyValueRelease(key);
+        }
+        benchmark::DoNotOptimize(array);
+        state.PauseTiming();
+        RyValueRelease(array);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
+}
+BENCHMARK(ArrayCaselessStoreNamingEachText)->Unit(benchmark::kMillisecond);
+
+void ArrayCaselessFetchNamingEachText(benchmark::State &state)
+{
+    const Keys &keys = TheKeys();
+    RyArrayRef array = FilledByText(keys);
+    for (auto _ : state)
+    {
+        size_t found = 0;
+        for (RyStringRef text : keys.fetched_texts)
+        {
+            RyNameRef key;
+            RyBenchRequire(RyNameCreate(text, key));
+            RyValueRef value;
+            found += RyArrayFetchValue(array, false, key, value) ? 1 : 0;
+            RyValueRelease(key);
+        }
+        if (found != kKeyCount) state.SkipWithError("a stored key was not found");
+        benchmark::DoNotOptimize(found);
+    }
+    RyValueRelease(array);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
+}
+BENCHMARK(ArrayCaselessFetchNamingEachText)->Unit(benchmark::kMillisecond);
 
 // Names no table holds, looked up in a table of the integers 0 to kKeyCount - 1 and, as the
 // baseline, in a table of as many names: the integers fill one stretch of slots, which a probe

@@ -9,6 +9,7 @@
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash_capacities.h"
@@ -140,6 +141,37 @@ bool IsIndexKey(RyNameRef key)
     return (reinterpret_cast<uintptr_t>(key) & 1) != 0;
 }
 
+// An index key's second bit is its integer's lowest, so a text key is told by both bits.
+constexpr uintptr_t kKeyTagBits = 3;
+constexpr uintptr_t kTextKeyTag = 2;
+
+bool IsTextKey(RyNameRef key)
+{
+    return (reinterpret_cast<uintptr_t>(key) & kKeyTagBits) == kTextKeyTag;
+}
+
+bool IsNameKey(RyNameRef key)
+{
+    return (reinterpret_cast<uintptr_t>(key) & kKeyTagBits) == 0;
+}
+
+RyNameRef TextKey(RyStringRef text)
+{
+    return reinterpret_cast<RyNameRef>(reinterpret_cast<uintptr_t>(text) | kTextKeyTag);
+}
+
+RyStringRef TextOfKey(RyNameRef key)
+{
+    return reinterpret_cast<RyStringRef>(reinterpret_cast<uintptr_t>(key) & ~kKeyTagBits);
+}
+
+// The value a name or text key holds a reference to; null for an index.
+RyValueRef HeldKey(RyNameRef key)
+{
+    if (IsIndexKey(key)) return nullptr;
+    return IsTextKey(key) ? RyValueOf(TextOfKey(key)) : RyValueOf(key);
+}
+
 RyNameRef IndexKey(int32_t index)
 {
     return reinterpret_cast<RyNameRef>(uintptr_t(uint32_t(index)) << 1 | 1);
@@ -152,24 +184,64 @@ int32_t IndexOfKey(RyNameRef key)
 
 void RetainKey(RyNameRef key)
 {
-    if (!IsIndexKey(key)) RyValueRetain(key);
+    if (RyValueRef held = HeldKey(key)) RyValueRetain(held);
 }
 
 void ReleaseKey(RyNameRef key)
 {
-    if (!IsIndexKey(key)) RyValueRelease(key);
+    if (RyValueRef held = HeldKey(key)) RyValueRelease(held);
+}
+
+// Two names are the same key exactly when they are one name, and caselessly when their texts
+// are equal folded, which is what the name table groups them by: a text key compares so.
+RyStringOptions KeyOptions(bool case_sensitive)
+{
+    return case_sensitive ? kRyStringOptionExact : kRyStringOptionFolded;
 }
 
 // Digits have no case, so an index and a name match when the name is the index's text.
 bool KeysMatch(RyNameRef stored, RyNameRef key, bool case_sensitive)
 {
     if (IsIndexKey(stored)) return RyNameIsIndexText(key, IndexOfKey(stored));
+    if (IsTextKey(stored))
+        return RyStringIsEqualTo(TextOfKey(stored), RyNameGetString(key),
+                                 KeyOptions(case_sensitive));
     return case_sensitive ? stored == key : RyNameIsEqualToCaseless(stored, key);
 }
 
+// A text key is never an integer's text: such a text is kept as a name.
 bool KeyIsIndex(RyNameRef stored, int32_t index)
 {
-    return IsIndexKey(stored) ? IndexOfKey(stored) == index : RyNameIsIndexText(stored, index);
+    if (IsIndexKey(stored)) return IndexOfKey(stored) == index;
+    return !IsTextKey(stored) && RyNameIsIndexText(stored, index);
+}
+
+// Whether a text is kept as a text key: native, not empty and no integer's text. Any other
+// (UTF-16 text among them) goes by its name.
+bool IsPlainText(RyStringRef text)
+{
+    int32_t index;
+    return RyStringIsNative(text) && !RyStringIsEmpty(text) && !RyNameTextIsIndex(text, index);
+}
+
+// A name's hash is its text's caseless hash, which a plain text's key takes too.
+uint32_t TextHash(RyStringRef text)
+{
+    return RyStringHash(text, kRyStringOptionFolded);
+}
+
+// The name a walk hands out for a slot's key, made once for an index or a text; the table
+// keeps it. Tables are only ever used on one thread, like the name table itself.
+bool NameSlotKey(RyArraySlot &slot)
+{
+    if (IsNameKey(slot.key)) return true;
+    RyNameRef name;
+    if (IsIndexKey(slot.key) ? !RyNameCreateWithIndex(IndexOfKey(slot.key), name)
+                             : !RyNameCreate(TextOfKey(slot.key), name))
+        return false;
+    ReleaseKey(slot.key);
+    slot.key = name;
+    return true;
 }
 
 // An integer key's hash is the integer itself, so that indices counted upwards lie side by side
@@ -233,6 +305,20 @@ Probe ProbeForIndex(const RyArray *array, int32_t index)
 {
     return ProbeWith(array, IndexHash(index),
                      [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
+}
+
+// A plain text, whose hash is given, against names and text keys; no index is its text.
+Probe ProbeForText(const RyArray *array, RyStringRef text, uint32_t hash, bool case_sensitive)
+{
+    RyStringOptions options = KeyOptions(case_sensitive);
+    return ProbeWith(array, hash,
+                     [text, options](RyNameRef stored)
+                     {
+                         if (IsIndexKey(stored)) return false;
+                         RyStringRef held =
+                             IsTextKey(stored) ? TextOfKey(stored) : RyNameGetString(stored);
+                         return RyStringIsEqualTo(held, text, options);
+                     });
 }
 
 // The last large table freed, kept for the next table of its capacity. A large table's pages are
@@ -477,6 +563,29 @@ bool StoreAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
     return true;
 }
 
+bool StoreWithText(RyArrayRef array, bool case_sensitive, RyStringRef text, RyValueRef value)
+{
+    if (!MakeWritable(array)) return false;
+    uint32_t hash = TextHash(text);
+    Probe probe = ProbeForText(array, text, hash, case_sensitive);
+    if (probe.found != nullptr)
+    {
+        RyValueRetain(value);
+        RyValueRelease(probe.found->value);
+        probe.found->value = value;
+        return true;
+    }
+    if (!MakeRoom(array, probe, [&] { return ProbeForText(array, text, hash, case_sensitive); }))
+        return false;
+    RyStringRef copy;
+    if (!RyStringCopy(text, copy)) return false;
+    probe.insertion->key = TextKey(copy);
+    probe.insertion->hash = hash;
+    probe.insertion->value = RyValueRetain(value);
+    array->count += 1;
+    return true;
+}
+
 bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, uint32_t count,
                  RyValueRef value)
 {
@@ -696,6 +805,29 @@ bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_val
     return true;
 }
 
+bool RyArrayFetchValueWithText(RyArrayRef array, bool case_sensitive, RyStringRef key,
+                               RyValueRef &r_value)
+{
+    if (!IsPlainText(key))
+    {
+        RyOwned<RyName> name;
+        return RyNameCreate(key, name.out()) &&
+               RyArrayFetchValue(array, case_sensitive, name, r_value);
+    }
+    Probe probe = ProbeForText(array, key, TextHash(key), case_sensitive);
+    if (probe.found == nullptr) return false;
+    r_value = probe.found->value;
+    return true;
+}
+
+bool RyArrayStoreValueWithText(RyArrayRef array, bool case_sensitive, RyStringRef key,
+                               RyValueRef value)
+{
+    if (IsPlainText(key)) return StoreWithText(array, case_sensitive, key, value);
+    RyOwned<RyName> name;
+    return RyNameCreate(key, name.out()) && RyArrayStoreValue(array, case_sensitive, name, value);
+}
+
 bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
     return StoreAtIndex(array, index, value);
@@ -797,14 +929,7 @@ bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, RyVa
         RyArraySlot &slot = direct->slots[i];
         if (IsLive(slot))
         {
-            // An index asked for as a key gets its name once; the table keeps it. Tables are
-            // only ever used on one thread, like the name table itself.
-            if (IsIndexKey(slot.key))
-            {
-                RyNameRef name;
-                if (!RyNameCreateWithIndex(IndexOfKey(slot.key), name)) return false;
-                slot.key = name;
-            }
+            if (!NameSlotKey(slot)) return false;
             r_key = slot.key;
             r_value = slot.value;
             x_cursor = i + 1;
@@ -815,14 +940,18 @@ bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, RyVa
     return false;
 }
 
-bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, int32_t &r_index,
-                           RyValueRef &r_value)
+namespace
+{
+
+// The next live slot from the cursor, which moves past it; null at the end. Inline in each walk,
+// which runs once a slot.
+[[gnu::always_inline]] inline RyArraySlot *NextSlotOfWalk(RyArrayRef array, uint64_t &x_cursor)
 {
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
     for (uint64_t i = x_cursor; i < capacity; i++)
     {
-        const RyArraySlot &slot = direct->slots[i];
+        RyArraySlot &slot = direct->slots[i];
         if (IsLive(slot))
         {
             // A walk mostly reads each value, and values lie where they were made, not in the
@@ -839,16 +968,48 @@ bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_ke
                 if (IsLive(ahead) && RyValueTypeCodeOf(ahead.value) == kRyValueTypeCodeString)
                     __builtin_prefetch(static_cast<const RyString *>(ahead.value)->buffer, 0);
             }
-            bool index = IsIndexKey(slot.key);
-            r_key = index ? nullptr : slot.key;
-            r_index = index ? IndexOfKey(slot.key) : 0;
-            r_value = slot.value;
             x_cursor = i + 1;
-            return true;
+            return &slot;
         }
     }
     x_cursor = capacity;
-    return false;
+    return nullptr;
+}
+
+} // namespace
+
+bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, int32_t &r_index,
+                           RyValueRef &r_value)
+{
+    RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
+    // A failure to name a text key ends the walk there.
+    if (slot == nullptr || (IsTextKey(slot->key) && !NameSlotKey(*slot))) return false;
+    bool index = IsIndexKey(slot->key);
+    r_key = index ? nullptr : slot->key;
+    r_index = index ? IndexOfKey(slot->key) : 0;
+    r_value = slot->value;
+    return true;
+}
+
+bool RyArrayIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key,
+                            RyStringRef &r_text, int32_t &r_index, RyValueRef &r_value)
+{
+    RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
+    if (slot == nullptr) return false;
+    RyNameRef key = slot->key;
+    r_key = IsNameKey(key) ? key : nullptr;
+    r_text = IsTextKey(key) ? TextOfKey(key) : nullptr;
+    r_index = IsIndexKey(key) ? IndexOfKey(key) : 0;
+    r_value = slot->value;
+    return true;
+}
+
+bool RyArrayIterateValues(RyArrayRef array, uint64_t &x_cursor, RyValueRef &r_value)
+{
+    RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
+    if (slot == nullptr) return false;
+    r_value = slot->value;
+    return true;
 }
 
 bool RyArrayApply(RyArrayRef array,
@@ -952,7 +1113,7 @@ void PrefetchKeyAhead(const RyArraySlot *slots, uint32_t capacity, uint32_t i)
     if (i + kPrefetchDistance < capacity)
     {
         const RyArraySlot &ahead = slots[i + kPrefetchDistance];
-        if (IsLive(ahead) && !IsIndexKey(ahead.key))
+        if (IsLive(ahead) && IsNameKey(ahead.key))
         {
             __builtin_prefetch(ahead.key, 1);
             __builtin_prefetch(RyNameChainSlot(ahead.hash), 1);
@@ -962,7 +1123,7 @@ void PrefetchKeyAhead(const RyArraySlot *slots, uint32_t capacity, uint32_t i)
     if (i + half < capacity)
     {
         const RyArraySlot &ahead = slots[i + half];
-        if (IsLive(ahead) && !IsIndexKey(ahead.key))
+        if (IsLive(ahead) && IsNameKey(ahead.key))
             __builtin_prefetch(RyNameChainHead(ahead.hash), 1);
     }
 }
@@ -1091,20 +1252,22 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
         RyArraySlot slot = slots[i];
         if (!IsLive(slot)) continue;
         order.Put(gathered, 0, slot.value);
-        order.Put(gathered, 1, IsIndexKey(slot.key) ? nullptr : slot.key);
+        order.Put(gathered, 1, HeldKey(slot.key));
         gathered++;
     }
     order.ReleaseSorted(
         gathered, 0, [](RyValueRef value) { RyValueRelease(value); },
         [](RyValueRef value) { __builtin_prefetch(value, 1); });
     // Each name that goes is unlinked from the name table's chain for its hash, which lies at
-    // random: the chain's slot is asked for ahead along with the name.
+    // random: the chain's slot is asked for ahead along with the name. A text key is its string.
     order.ReleaseSorted(
         gathered, 1, [](RyValueRef key) { RyValueRelease(key); },
         [](RyValueRef key)
         {
             __builtin_prefetch(key, 1);
-            __builtin_prefetch(RyNameChainSlot(RyNameHashValue(static_cast<RyNameRef>(key))), 1);
+            if (RyValueTypeCodeOf(key) == kRyValueTypeCodeName)
+                __builtin_prefetch(RyNameChainSlot(RyNameHashValue(static_cast<RyNameRef>(key))),
+                                   1);
         });
     return true;
 }

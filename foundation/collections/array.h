@@ -25,6 +25,14 @@ RY_API [[nodiscard]] bool RyArrayFetchValue(RyArrayRef array, bool case_sensitiv
 RY_API [[nodiscard]] bool RyArrayStoreValue(RyArrayRef array, bool case_sensitive, RyNameRef key,
                                             RyValueRef value);
 RY_API [[nodiscard]] bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key);
+// The same by a key given as text, which the table hashes and compares itself: a fetch makes no
+// name, and a key not met before is kept as the text (an immutable copy of it), so that neither
+// the store nor the table's end goes through the name table. A walk that hands out names makes a
+// text key's name when it first reaches it. Every answer is the one the text's name would give.
+RY_API [[nodiscard]] bool RyArrayFetchValueWithText(RyArrayRef array, bool case_sensitive,
+                                                    RyStringRef key, RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyArrayStoreValueWithText(RyArrayRef array, bool case_sensitive,
+                                                    RyStringRef key, RyValueRef value);
 RY_API [[nodiscard]] bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index,
                                                    RyValueRef &r_value);
 RY_API [[nodiscard]] bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index,
@@ -62,4 +70,12 @@ RY_API [[nodiscard]] bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, R
 RY_API [[nodiscard]] bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor,
                                                 RyNameRef &r_key, int32_t &r_index,
                                                 RyValueRef &r_value);
+// The same walk handing out a key kept as text as that text (r_text, borrowed; r_key null), so
+// that a walk of the keys names none; r_text is null for every other key.
+RY_API [[nodiscard]] bool RyArrayIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor,
+                                                 RyNameRef &r_key, RyStringRef &r_text,
+                                                 int32_t &r_index, RyValueRef &r_value);
+// The values alone, in the order of the walks above: no key is named.
+RY_API [[nodiscard]] bool RyArrayIterateValues(RyArrayRef array, uint64_t &x_cursor,
+                                               RyValueRef &r_value);
 RY_API [[nodiscard]] bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list);

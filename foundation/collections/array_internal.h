@@ -6,8 +6,9 @@
 
 struct RyArraySlot
 {
-    // A name, or an integer held in the slot itself and tagged by the low bit, which no name's
-    // address has: tables of indices make no name per key until one is asked for.
+    // A name; an integer held in the slot itself and tagged by the low bit, which no name's
+    // address has: tables of indices make no name per key until one is asked for; or a text
+    // (an immutable string, no integer's decimal text) tagged by the second bit alone.
     RyNameRef key;
     RyValueRef value;
     // The key's caseless hash, so that probing and growing the table need not visit the names.

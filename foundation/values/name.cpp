@@ -459,9 +459,10 @@ RyNameRef RyNameLookupIndex(int32_t index)
 
 bool RyNameCreateIndexText(int32_t index, RyStringRef &r_text)
 {
+    // Made where the digits were written: a walk of an array's keys makes one text a key.
     char chars[12];
-    uint32_t count = FormatIndex(index, chars);
-    return RyStringCreateWithNativeChars(chars, count, r_text);
+    uint32_t start = WriteIndexBackwards(index, chars);
+    return RyStringCreateWithNativeChars(chars + start, 11 - start, r_text);
 }
 
 bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
