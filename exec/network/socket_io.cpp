@@ -243,7 +243,12 @@ void Received(RySocket &socket, int64_t count, int reason)
 // value's own storage, so each byte is copied once by the kernel or the TLS library (and those
 // an earlier read left in the buffer once more, into the storage's front): while it waits, the
 // socket's readiness fills that storage instead of the buffer, and what the read needs beyond
-// the kernel's holding stays there.
+// the kernel's holding stays there. The read waits in the engine's wait, which wakes at each
+// arrival, and each receive takes what the kernel holds, so the copying keeps pace with the
+// sender. Over loopback this was measured against waking only once the kernel holds the whole
+// count (a receive low water: slower, the copy no longer overlaps the sending) and against a
+// receive that sleeps in the kernel as a blocking one does (no faster, and blind to the wait's
+// other work).
 struct StraightRead
 {
     RySocket *socket;

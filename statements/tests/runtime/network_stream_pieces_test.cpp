@@ -1,6 +1,7 @@
 // Stream reads and writes whose bytes move in pieces: a blocking read for a count of bytes that
-// arrive with pauses, end short of it or time out part-way, and writes larger than the kernel
-// takes at once, against a peer of the test's own on the loopback interface.
+// arrive with pauses, end short of it or time out part-way, a blocking read during which another
+// socket's message runs, and writes larger than the kernel takes at once, against a peer of the
+// test's own on the loopback interface.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,6 +85,13 @@ TEST_F(NetworkSockets, ACountedReadGathersPiecesAndKeepsWhatItCouldNotFinish)
          {{"abc", 0}, {"defg", 60}, {"hij", 60}, {"klm", 0}},
          false,
          5,
+         3,
+         "abcdefghij|/klm|"},
+        // Each piece comes before the deadline the last one set, though all of them take longer.
+        {"pieces that each come in time keep the read alive",
+         {{"ab", 0}, {"cd", 200}, {"ef", 200}, {"gh", 200}, {"ij", 200}, {"klm", 0}},
+         false,
+         0.5,
          3,
          "abcdefghij|/klm|"},
         // A read after the drained socket has gone leaves `it` as it was.
@@ -173,6 +181,34 @@ TEST_F(NetworkSockets, ACountedReadBeginsWithWhatAnEarlierReadLeft)
         EXPECT_EQ(Unscaled(out), row.expected);
         RyOpenTablesClose();
     }
+}
+
+// While a blocking read for a count waits on a slow peer, another socket's read with a message is
+// served and its handler runs: the reader's script goes on only after the handler has.
+TEST_F(NetworkSockets, AnotherSocketsMessageRunsWhileACountedReadWaits)
+{
+    TestListener slow, quick;
+    std::thread slow_peer = SendPieces(slow, {{Scaled("abcdefghij"), 400}}, false);
+    std::thread quick_peer = SendPieces(quick, {{"hello", 100}}, false);
+    std::string handlers = R"(
+on gotQuick pSocket, pData
+  global gOut
+  put "quick:" & pData & "/" after gOut
+end gotQuick
+)";
+    std::string slow_name = "\"" + slow.Name() + "\"";
+    std::string quick_name = "\"" + quick.Name() + "\"";
+    std::string out =
+        Run("put empty into gOut\nopen socket to " + quick_name + "\nwrite \"go\" to socket " +
+                quick_name + "\nread from socket " + quick_name +
+                " for 5 with message \"gotQuick\"\nopen socket to " + slow_name +
+                "\nwrite \"go\" to socket " + slow_name + "\nread from socket " + slow_name +
+                " for " + std::to_string(10 * kRun) +
+                "\nput \"read:\" & the length of it & \"|\" & the result after gOut",
+            handlers);
+    slow_peer.join();
+    quick_peer.join();
+    EXPECT_EQ(out, "quick:hello/read:" + std::to_string(10 * kRun) + "|");
 }
 
 // Counted reads below and above what one receive asks for at a time (a megabyte), the larger
