@@ -233,15 +233,21 @@ class Filler
     void Scan(int32_t y, uint32_t from, uint32_t to)
     {
         if (y < 0 || y >= m_height) return;
-        uint32_t first = from >> 6, last = to >> 6;
-        if (first == last)
+        uint32_t first = from >> 6;
+        if (first != to >> 6)
         {
-            uint64_t open =
-                Matching(y, first) & ~At(y, first).filled & BitRange(from & 63, to & 63);
-            uint64_t starts = open & ~(open << 1);
-            if (starts != 0) m_pending.push_back({starts, y, first});
+            ScanWords(y, from, to);
             return;
         }
+        uint64_t open = Matching(y, first) & ~At(y, first).filled & BitRange(from & 63, to & 63);
+        uint64_t starts = open & ~(open << 1);
+        if (starts != 0) m_pending.push_back({starts, y, first});
+    }
+
+    // The same for a range over more than one word, a run going on from one word to the next.
+    void ScanWords(int32_t y, uint32_t from, uint32_t to)
+    {
+        uint32_t first = from >> 6, last = to >> 6;
         uint64_t carry = 0;
         for (uint32_t w = first; w <= last; w++)
         {
