@@ -109,23 +109,34 @@ class Filler
             uint32_t w = next.word;
             next.starts &= ~(uint64_t{1} << bit);
             if (next.starts == 0) m_pending.pop_back();
-            Cell &cell = At(sy, w);
-            if ((cell.filled >> bit & 1) != 0) continue;
-            // The run's ends, most often inside the word.
-            uint64_t other = ~Matching(sy, w);
-            uint64_t before = other & ((uint64_t{1} << bit) - 1);
-            uint64_t after = other & ~((uint64_t{2} << bit) - 1);
-            int32_t l = before != 0 ? int32_t(w * 64 + 64 - uint32_t(std::countl_zero(before)))
-                                    : RunStart(sy, w);
-            int32_t r = after != 0 ? int32_t(w * 64 + uint32_t(std::countr_zero(after))) - 1
-                                   : RunEnd(sy, w);
-            MarkFilled(sy, uint32_t(l), uint32_t(r));
-            left = std::min(left, l);
-            right = std::max(right, r);
-            top = std::min(top, sy);
-            bottom = std::max(bottom, sy);
-            Scan(sy + 1, uint32_t(l), uint32_t(r));
-            Scan(sy - 1, uint32_t(l), uint32_t(r));
+            for (;;)
+            {
+                Cell &cell = At(sy, w);
+                if ((cell.filled >> bit & 1) != 0) break;
+                // The run's ends, most often inside the word.
+                uint64_t other = ~Matching(sy, w);
+                uint64_t before = other & ((uint64_t{1} << bit) - 1);
+                uint64_t after = other & ~((uint64_t{2} << bit) - 1);
+                int32_t l = before != 0 ? int32_t(w * 64 + 64 - uint32_t(std::countl_zero(before)))
+                                        : RunStart(sy, w);
+                int32_t r = after != 0 ? int32_t(w * 64 + uint32_t(std::countr_zero(after))) - 1
+                                       : RunEnd(sy, w);
+                MarkFilled(sy, uint32_t(l), uint32_t(r));
+                left = std::min(left, l);
+                right = std::max(right, r);
+                top = std::min(top, sy);
+                bottom = std::max(bottom, sy);
+                Scan(sy + 1, uint32_t(l), uint32_t(r));
+                // The runs above, found in one word, would be the next taken: the highest is
+                // taken at once, and only the others wait.
+                uint64_t above = Found(sy - 1, uint32_t(l), uint32_t(r));
+                if (above == 0) break;
+                sy--;
+                w = uint32_t(l) >> 6;
+                bit = 63 - uint32_t(std::countl_zero(above));
+                above &= ~(uint64_t{1} << bit);
+                if (above != 0) m_pending.push_back({above, sy, w});
+            }
         }
         WriteMask(top, bottom);
         return {int16_t(left), int16_t(top), uint16_t(right - left + 1),
@@ -232,16 +243,22 @@ class Filler
     // within [from, to] or run into it from the left.
     void Scan(int32_t y, uint32_t from, uint32_t to)
     {
-        if (y < 0 || y >= m_height) return;
+        uint64_t starts = Found(y, from, to);
+        if (starts != 0) m_pending.push_back({starts, y, from >> 6});
+    }
+
+    // The same, but runs found in a single word are answered rather than kept.
+    uint64_t Found(int32_t y, uint32_t from, uint32_t to)
+    {
+        if (y < 0 || y >= m_height) return 0;
         uint32_t first = from >> 6;
         if (first != to >> 6)
         {
             ScanWords(y, from, to);
-            return;
+            return 0;
         }
         uint64_t open = Matching(y, first) & ~At(y, first).filled & BitRange(from & 63, to & 63);
-        uint64_t starts = open & ~(open << 1);
-        if (starts != 0) m_pending.push_back({starts, y, first});
+        return open & ~(open << 1);
     }
 
     // The same for a range over more than one word, a run going on from one word to the next.
