@@ -1,16 +1,16 @@
 // The bucket fill's region, span by span: a span is filled whole, then the rows above and
-// below it are searched under it for runs still to fill. The pending runs are
-// a growing stack rather than a fixed table, so no part of the region is left out however ragged it
-// is; each run is pushed once from each filled span beside it, so the stack stays within the
-// picture.
+// below it are searched under it for runs still to fill. The pending runs are a growing stack
+// rather than a fixed table, so no part of the region is left out however ragged it is; each
+// word of a row is pushed at most once from each filled span above or below it, so the stack
+// stays within the picture.
 //
 // The search works on bits, 64 pixels a word: which pixels hold the value (worked out for a
 // row's words as the fill first reaches them, so a small region costs little in a large
 // picture) and which are filled already. A ragged region is runs of a few pixels, and finding
 // their ends pixel by pixel is a mispredicted branch at every end; on words it is a count of
 // zeros, and the runs a word of a row holds wait as one entry, their first pixels as bits.
-// The bits are an eighth of the mask and a thirty-second of the pixels, so they stay in the
-// cache however the fill wanders; the mask is written from them at the end, row by row.
+// Two bits a pixel are a quarter of the mask and a sixteenth of the pixels, so they stay near
+// in the cache however the fill wanders; the mask is written from them at the end, row by row.
 //
 // A run (the pixels of the value between two others in a row) is filled whole or not at all:
 // the mask holds no 255 over the region to begin with, and the first span to reach a run
