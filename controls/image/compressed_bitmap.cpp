@@ -69,17 +69,23 @@ bool RyCompressedBitmapCopy(const RyCompressedBitmap *record, RyCompressedBitmap
     return true;
 }
 
+void RyCompressedBitmapRelease(RyCompressedBitmap &record)
+{
+    RyMemoryDeallocate(record.data);
+    if (record.planes != nullptr && record.color_count <= 8)
+        for (uint32_t i = 0; i < record.color_count; i++)
+            RyMemoryDeallocate(record.planes[i]);
+    RyMemoryDeallocate(record.planes);
+    RyMemoryDeallocate(record.plane_sizes);
+    RyMemoryDeallocate(record.colors);
+    RyMemoryDeallocate(record.mask);
+    record = RyCompressedBitmap{};
+}
+
 void RyCompressedBitmapDestroy(RyCompressedBitmap *record)
 {
     if (record == nullptr) return;
-    RyMemoryDeallocate(record->data);
-    if (record->planes != nullptr && record->color_count <= 8)
-        for (uint32_t i = 0; i < record->color_count; i++)
-            RyMemoryDeallocate(record->planes[i]);
-    RyMemoryDeallocate(record->planes);
-    RyMemoryDeallocate(record->plane_sizes);
-    RyMemoryDeallocate(record->colors);
-    RyMemoryDeallocate(record->mask);
+    RyCompressedBitmapRelease(*record);
     RyMemoryDelete(record);
 }
 

@@ -34,6 +34,8 @@ RY_API [[nodiscard]] bool RyCompressedBitmapCreate(uint32_t compression,
 RY_API [[nodiscard]] bool RyCompressedBitmapCopy(const RyCompressedBitmap *record,
                                                  RyCompressedBitmap *&r_copy);
 RY_API void RyCompressedBitmapDestroy(RyCompressedBitmap *record);
+// Frees what the record holds and empties it, for a record the caller keeps (one on the stack).
+void RyCompressedBitmapRelease(RyCompressedBitmap &record);
 
 RY_API [[nodiscard]] bool RyBitmapCompressLegacy(const RyBitmap *bitmap,
                                                  RyCompressedBitmap *&r_record);

@@ -10,7 +10,6 @@
 #include "controls/image/image.h"
 #include "controls/image/image_rep.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/owned_block.h"
 #include "graphics/image_limits.h"
 #include "objects/io/object_stream.h"
 #include "objects/io/primitives.h"
@@ -42,7 +41,16 @@ enum : uint32_t
 // The colour-set mask of a palette of n colours.
 constexpr uint16_t kPaletteMasks[] = {0, 1, 3, 7, 15, 31, 63, 127};
 
-using OwnedRecord = RyOwnedBlock<RyCompressedBitmap, RyCompressedBitmapDestroy>;
+// The record a load reads into, on the stack: what it still holds at the end (everything when
+// the load fails, the mask of a picture whose bytes the representation took) goes with it.
+struct LoadedRecord
+{
+    RyCompressedBitmap record{};
+    LoadedRecord() = default;
+    LoadedRecord(const LoadedRecord &) = delete;
+    LoadedRecord &operator=(const LoadedRecord &) = delete;
+    ~LoadedRecord() { RyCompressedBitmapRelease(record); }
+};
 
 // size bytes of the handle into a new buffer (not cleared first: the read fills it, and a
 // failed read ends the load); the stream must hold them first.
@@ -116,6 +124,7 @@ void RyImage::PutOwnColors(const RyImageOwnColors &colors)
 
 void RyImage::DropLoadedPalette()
 {
+    if (m_loaded_palette == nullptr && m_loaded_own_colors == nullptr) return;
     RyMemoryDeallocate(m_loaded_palette);
     m_loaded_palette = nullptr;
     m_loaded_palette_count = 0;
@@ -363,17 +372,16 @@ RyIOStatus RyImage::Load(RyIOHandle *handle, uint32_t version)
     DropLoadedPalette();
     RyIOStatus status = RyControl::Load(handle, version);
     if (status == kRyIOStatusNormal) status = LoadContent(handle, version);
-    if (status == kRyIOStatusNormal)
-    {
-        // The colour block held the palette; the image's own colours are the extension's.
+    // The colour block held the palette; the image's own colours are the extension's.
+    if (status == kRyIOStatusNormal && GetColorPatternMask() != 0)
         for (uint32_t slot = 0; slot < 8; slot++)
         {
             uint32_t index;
             if (GetColorIndex(slot, index)) RemoveColor(slot, index);
             if (GetPatternIndex(slot, index)) RemovePattern(slot, index);
         }
-        if (m_loaded_own_colors != nullptr) PutOwnColors(*m_loaded_own_colors);
-    }
+    if (status == kRyIOStatusNormal && m_loaded_own_colors != nullptr)
+        PutOwnColors(*m_loaded_own_colors);
     DropLoadedPalette();
     RY_IO_TRY(status);
     return GetCustomPropertySets().LoadCustomPropertySets(handle, version);
@@ -398,9 +406,9 @@ RyIOStatus RyImage::LoadContent(RyIOHandle *handle, uint32_t version)
     }
     else if (m_loaded_palette_count != 0 || (flags & kDataBlockFlags) != 0)
     {
-        OwnedRecord record;
-        if (!RyCompressedBitmapCreate(flags & kCompressionFlags, record.out()))
-            return kRyIOStatusError;
+        LoadedRecord loaded;
+        RyCompressedBitmap *record = &loaded.record;
+        record->compression = flags & kCompressionFlags;
         uint32_t count = m_loaded_palette_count;
         bool without_black = false;
         if (count > kMaxPlaneColors || (flags & kDataBlockFlags) != 0)
@@ -464,7 +472,7 @@ RyIOStatus RyImage::LoadContent(RyIOHandle *handle, uint32_t version)
             (record->width == 0 || record->height == 0 ||
              !RyImageSizeIsAllowed(record->width, record->height, 1)))
             return kRyIOStatusError;
-        if (!TakeRepFromCompressedBitmap(*record)) return kRyIOStatusError;
+        if (!TakeRepFromCompressedBitmap(loaded.record)) return kRyIOStatusError;
         // The size flag and the repeat flag travel on as read; the palette mark is new.
         SetFlags(GetFlags() | (flags & (kRyImageFlagLegacySize | kRyImageFlagRepeatCount)));
         if (without_black) SetFlags(GetFlags() | kRyImageFlagPaletteWithoutBlack);

@@ -4,6 +4,8 @@
 // a draw, and a draw decodes only the image it shows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -122,8 +124,35 @@ void BM_LoadStack(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.file.size()));
 }
 
-// The baseline: the file's bytes read through a stream over memory, each image's share into a
-// block of its own kept until the end, as the images keep their bytes.
+// The baseline's work: the file's bytes read through a stream over memory, each image's share
+// into a block of its own kept until the end, as the images keep their bytes.
+bool CopyThroughStreams(const StackBytes &bytes, std::vector<void *> &r_blocks)
+{
+    size_t rest = bytes.file.size() - size_t{kImages} * bytes.png_size;
+    RyIOHandle *handle = nullptr;
+    if (!RyIOHandleCreateWithData(bytes.file.data(), bytes.file.size(), handle)) return false;
+    bool read = true;
+    for (int i = 0; i <= kImages; i++)
+    {
+        size_t size = i < kImages ? bytes.png_size : rest;
+        r_blocks[size_t(i)] = std::malloc(size);
+        read = read && r_blocks[size_t(i)] != nullptr &&
+               RyIOHandleRead(r_blocks[size_t(i)], size, handle) == kRyIOStatusNormal;
+    }
+    RyIOHandleClose(handle);
+    benchmark::DoNotOptimize(r_blocks.data());
+    return read;
+}
+
+void FreeBlocks(std::vector<void *> &blocks)
+{
+    for (void *&block : blocks)
+    {
+        std::free(block);
+        block = nullptr;
+    }
+}
+
 void BM_CopyThroughStreams(benchmark::State &state)
 {
     const StackBytes &bytes = Bytes();
@@ -132,29 +161,67 @@ void BM_CopyThroughStreams(benchmark::State &state)
         state.SkipWithError("no stack file");
         return;
     }
-    size_t rest = bytes.file.size() - size_t{kImages} * bytes.png_size;
     std::vector<void *> blocks(kImages + 1);
     for (auto _ : state)
     {
-        RyIOHandle *handle = nullptr;
-        if (!RyIOHandleCreateWithData(bytes.file.data(), bytes.file.size(), handle)) break;
-        bool read = true;
-        for (int i = 0; i <= kImages; i++)
-        {
-            size_t size = i < kImages ? bytes.png_size : rest;
-            blocks[size_t(i)] = std::malloc(size);
-            read = read && blocks[size_t(i)] != nullptr &&
-                   RyIOHandleRead(blocks[size_t(i)], size, handle) == kRyIOStatusNormal;
-        }
-        RyIOHandleClose(handle);
-        benchmark::DoNotOptimize(blocks.data());
+        bool read = CopyThroughStreams(bytes, blocks);
         state.PauseTiming();
-        for (void *block : blocks)
-            std::free(block);
+        FreeBlocks(blocks);
         if (!read) state.SkipWithError("the copy failed");
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.file.size()));
+}
+
+// The read and the copy in turns, each timed alone, so that both see the same machine: the
+// medians of each and of their ratio.
+void BM_LoadBesideCopy(benchmark::State &state)
+{
+    const StackBytes &bytes = Bytes();
+    if (bytes.file.empty())
+    {
+        state.SkipWithError("no stack file");
+        return;
+    }
+    RyImageRepCacheInitialize();
+    std::vector<void *> blocks(kImages + 1);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> load, copy, ratio;
+    for (auto _ : state)
+    {
+        double times[2];
+        for (int k = 0; k < 2; k++)
+        {
+            bool ours = (k == 0) == (load.size() % 2 == 0);
+            Clock::time_point start = Clock::now();
+            RyStack *stack = nullptr;
+            bool done = ours ? (stack = ReadStack(bytes.file)) != nullptr
+                             : CopyThroughStreams(bytes, blocks);
+            times[ours ? 0 : 1] =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (!done || RyImageRepCacheGetUsage() != 0)
+            {
+                state.SkipWithError("the read or the copy failed, or the read decoded");
+                return;
+            }
+            if (ours)
+                RyDispatcher->DestroyStack(stack);
+            else
+                FreeBlocks(blocks);
+        }
+        load.push_back(times[0]);
+        copy.push_back(times[1]);
+        ratio.push_back(times[0] / times[1]);
+    }
+    auto median = [](std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        size_t n = values.size();
+        return n == 0 ? 0.0 : n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    state.counters["load_ms"] = median(load);
+    state.counters["copy_ms"] = median(copy);
+    state.counters["ratio"] = median(ratio);
 }
 
 // One image of the loaded stack drawn: only its frames are decoded.
@@ -191,6 +258,7 @@ void BM_DrawOneOfTheLoaded(benchmark::State &state)
 
 BENCHMARK(BM_LoadStack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyThroughStreams)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBesideCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawOneOfTheLoaded)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -442,6 +442,41 @@ TEST(BucketFill, EveryRegionOfRandomPicturesEqualsTheBreadthFirstFill)
     }
 }
 
+TEST(BucketFill, RegionsAcrossManyWordsOfARowEqualTheBreadthFirstFillAndLeaveTheRestOfTheMask)
+{
+    // Widths about the 64-pixel words the fill searches in, and pictures from ragged to nearly
+    // open; the mask starts with bytes below 255 everywhere and 255 outside the region.
+    struct Case
+    {
+        uint32_t width, height, open_percent;
+    } cases[] = {{63, 9, 65}, {64, 7, 80}, {65, 12, 60}, {130, 6, 90}, {200, 5, 70}, {1, 40, 80}};
+    std::mt19937 random(67);
+    for (const Case &c : cases)
+    {
+        RyBitmap *bitmap = nullptr;
+        ASSERT_TRUE(RyBitmapCreate(c.width, c.height, bitmap));
+        for (uint32_t y = 0; y < c.height; y++)
+            for (uint32_t x = 0; x < c.width; x++)
+                RyBitmapSetPixel(bitmap, x, y,
+                                 random() % 100 < c.open_percent ? 0xFF000000 : 0xFFFFFFFF);
+        for (uint32_t y = 0; y < c.height; y++)
+            for (uint32_t x = 0; x < c.width; x += 3)
+            {
+                std::vector<bool> region = BreadthFirstFill(bitmap, int(x), int(y));
+                std::vector<uint8_t> mask(region.size()), before(region.size());
+                for (size_t i = 0; i < mask.size(); i++)
+                    mask[i] = before[i] = region[i] ? uint8_t(i % 255) : uint8_t(255 - i % 7);
+                (void)RyBitmapFloodFillMask(bitmap, RyBitmapGetPixel(bitmap, x, y), mask.data(),
+                                            int32_t(x), int32_t(y));
+                for (size_t i = 0; i < mask.size(); i++)
+                    ASSERT_EQ(mask[i], region[i] ? 255 : before[i])
+                        << c.width << " × " << c.height << " from " << x << "," << y << ": byte "
+                        << i;
+            }
+        RyBitmapDestroy(bitmap);
+    }
+}
+
 TEST(BucketFill, AComb10000TeethWideFillsWhole)
 {
     // Teeth four rows high on a spine along the bottom: every tooth is a pending span.
