@@ -295,7 +295,18 @@ bool RyExecContext::EvalExpressionTextToExecValue(RyStringRef text, RyExecValue 
     std::unique_ptr<RyExpression> expression(TakeExpression(*this, text));
     if (expression == nullptr) return false;
     uint64_t scope_changes = RyScopeChanges;
-    bool evaluated = EvalExprToExecValue(expression.get(), kRyExecErrorExpressionText, r_value);
+    // Evaluated here rather than through EvalExprToExecValue: a message's parameters, sent as
+    // text, are each evaluated this way.
+    RyExecValue value = RyExecValueEmpty();
+    expression->Eval(*this, value);
+    bool evaluated = !HasError();
+    if (evaluated)
+        r_value = value;
+    else
+    {
+        RyExecValueRelease(value);
+        Throw(kRyExecErrorExpressionText);
+    }
     Keep(s_expression, *this, text, 0, scope_changes, expression.release());
     return evaluated;
 }

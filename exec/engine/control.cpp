@@ -487,10 +487,24 @@ RyExecStatus RyExecEngine::RunStatementList(RyExecContext &context, RyStatement 
 void RyExecEngine::ExecIf(RyExecContext &context, RyExpression *condition, RyStatement *then_list,
                           RyStatement *else_list, uint16_t, uint16_t)
 {
-    bool flag;
-    if (!context.EvalExprAsBool(condition, kRyExecErrorIfCondition, flag)) return;
+    // Evaluated here rather than through the context's typed evaluation: a comparison, the
+    // usual condition, answers with a flag that needs no conversion.
+    RyExecValue value = RyExecValueEmpty();
+    condition->Eval(context, value);
+    if (!context.HasError() && value.type != kRyExecValueTypeBool)
+    {
+        RyExecValue flag;
+        context.ConvertExecValue(value.type, value, kRyExecValueTypeBool, flag);
+        if (!context.HasError()) value = flag;
+    }
+    if (context.HasError())
+    {
+        RyExecValueRelease(value);
+        context.Throw(kRyExecErrorIfCondition);
+        return;
+    }
     context.SetStatus(
-        RunStatementList(context, flag ? then_list : else_list, kRyExecErrorIfBranch));
+        RunStatementList(context, value.flag ? then_list : else_list, kRyExecErrorIfBranch));
 }
 
 void RyExecEngine::ExecRepeatCount(RyExecContext &context, RyStatement *body, RyExpression *count,

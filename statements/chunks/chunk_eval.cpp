@@ -280,6 +280,19 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
     };
     RyObject *current = x_object.object;
     uint32_t part_id = x_object.part_id;
+    // A stack named by a constant and nothing more, what a send is mostly addressed to, is
+    // found without the walk over the levels it does not have.
+    if (m_stack != nullptr && m_stack->next == nullptr && m_url == nullptr &&
+        m_control == nullptr && m_background == nullptr && m_card == nullptr &&
+        m_group == nullptr && m_stack->kind == kRyChunkKindExpression && m_stack->start != nullptr)
+        if (RyNameRef constant = m_stack->start->GetConstantName())
+        {
+            RyObject *stack = RyLookupStackByName(current->GetStack(), constant);
+            if (stack == nullptr) return fail(kRyExecErrorNoStack);
+            if (!Done(context)) return false;
+            x_object = {stack, 0};
+            return true;
+        }
     if (m_stack != nullptr)
     {
         RyObject *stack = current->GetStack();

@@ -171,8 +171,16 @@ void RyArithmeticStatement::Exec(RyExecContext &context)
     // A value that comes out as a plain number (a loop counter, a sum) is used unboxed.
     if (m_value == nullptr || !m_value->GetConstantNumber(value_number))
     {
+        // Evaluated here rather than through the context's typed evaluation: every pass of a
+        // loop that sums goes this way.
         RyExecValue operand = RyExecValueEmpty();
-        if (!context.EvalExprToExecValue(m_value.get(), m_form.exec_value, operand)) return;
+        m_value->Eval(context, operand);
+        if (context.HasError())
+        {
+            RyExecValueRelease(operand);
+            context.Throw(m_form.exec_value);
+            return;
+        }
         if (operand.type == kRyExecValueTypeDouble)
             value_number = operand.number;
         else

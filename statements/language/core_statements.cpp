@@ -346,8 +346,16 @@ void EndHandler(RyExecContext &context)
 
 void RyReturnStatement::Exec(RyExecContext &context)
 {
+    // The value is evaluated here rather than through the context's typed evaluation: a
+    // function's every return goes this way.
     RyExecValue result = RyExecValueEmpty();
-    if (!context.EvalExprToExecValue(m_value.get(), kRyExecErrorReturnValue, result)) return;
+    m_value->Eval(context, result);
+    if (context.HasError())
+    {
+        RyExecValueRelease(result);
+        context.Throw(kRyExecErrorReturnValue);
+        return;
+    }
     if (result.type == kRyExecValueTypeDouble && m_url_result == nullptr && RyTheResult != nullptr)
     {
         // A number goes back unboxed: a caller that computes with it never makes a value, and

@@ -174,18 +174,24 @@ bool NumberOperand(const RyExecValue &value, double &r_number)
 }
 
 // The operand's constant when it has one, else the operand evaluated; false, with the code
-// recorded, on failure.
-bool EvalOperand(RyExecContext &context, RyExpression *operand, const double *constant,
-                 uint16_t code, RyExecValue &r_value)
+// recorded, on failure. Inlined at both sides, as the arithmetic operators' operands are, so
+// that reading a variable to compare is one call.
+[[gnu::always_inline]] inline bool EvalOperand(RyExecContext &context, RyExpression *operand,
+                                               const double *constant, uint16_t code,
+                                               RyExecValue &r_value)
 {
+    r_value = RyExecValueEmpty();
     if (constant != nullptr)
     {
-        r_value = RyExecValueEmpty();
         r_value.number = *constant;
         r_value.type = kRyExecValueTypeDouble;
         return true;
     }
-    return context.EvalExprToExecValue(operand, code, r_value);
+    operand->Eval(context, r_value);
+    if (!context.HasError()) return true;
+    RyExecValueRelease(r_value);
+    context.Throw(code);
+    return false;
 }
 
 // The operand as a value for the general routine; false, with the code recorded, on failure.
