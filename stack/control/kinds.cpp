@@ -8,9 +8,11 @@ RyClipConstructor s_clip_constructors[256] = {};
 
 } // namespace
 
-void RyControlKindRegister(uint8_t kind, RyControlConstructor constructor)
+RyControlConstructor RyControlKindRegister(uint8_t kind, RyControlConstructor constructor)
 {
+    RyControlConstructor before = s_constructors[kind];
     s_constructors[kind] = constructor;
+    return before;
 }
 
 RyControl *RyControlKindCreate(uint8_t kind)

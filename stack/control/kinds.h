@@ -37,8 +37,9 @@ enum RyObjectKind : uint8_t
 
 using RyControlConstructor = RyControl *(*)();
 
-// Fills or, with null, clears the slot of a kind.
-void RyControlKindRegister(uint8_t kind, RyControlConstructor constructor);
+// Fills or, with null, clears the slot of a kind; the constructor the slot held before, so that
+// whoever replaces a class for a while can put it back.
+RyControlConstructor RyControlKindRegister(uint8_t kind, RyControlConstructor constructor);
 // A new control of the kind; null when no class has registered for it or memory ran out.
 RyControl *RyControlKindCreate(uint8_t kind);
 

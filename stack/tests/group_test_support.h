@@ -45,14 +45,18 @@ class TestScrollbar : public RyScrollbarControl
 class GroupFixture : public StackFixture
 {
   protected:
+    RyControlConstructor m_scrollbar_kind = nullptr;
+
     void SetUp() override
     {
         StackFixture::SetUp();
-        RyControlKindRegister(kRyKindScrollbar, []() -> RyControl * { return new TestScrollbar; });
+        m_scrollbar_kind = RyControlKindRegister(kRyKindScrollbar,
+                                                 []() -> RyControl * { return new TestScrollbar; });
     }
     void TearDown() override
     {
-        RyControlKindRegister(kRyKindScrollbar, nullptr);
+        // The scrollbar class the test program registered, if any, comes back for later tests.
+        RyControlKindRegister(kRyKindScrollbar, m_scrollbar_kind);
         StackFixture::TearDown();
     }
     // A group with a new id on top of the card.
