@@ -45,6 +45,36 @@ TEST(NumberCells, NumbersMadeWhileOthersGoKeepTheirOwnCellsAndValues)
     EXPECT_EQ(cells.size(), size_t(kMany));
 }
 
+// Cells come back from the value pool and from the slabs holding what a real left in them: a
+// number made there is what it was made as, equal to and hashed as one made fresh.
+TEST(NumberCells, ANumberMadeWhereARealWasIsWhatItIsMadeAs)
+{
+    // More than the pool keeps, so that freed slab cells are taken again too.
+    constexpr int kCount = 100;
+    {
+        std::vector<RyOwned<RyNumber>> reals;
+        for (int i = 0; i < kCount; i++)
+        {
+            RyOwned<RyNumber> number;
+            ASSERT_TRUE(RyNumberCreateWithReal(-1.5e300 - i, number.out()));
+            reals.push_back(std::move(number));
+        }
+    }
+    std::vector<RyOwned<RyNumber>> integers = MakeNumbers(-kCount / 2, kCount);
+    for (int i = 0; i < kCount; i++)
+    {
+        RyNumberRef number = integers[size_t(i)];
+        RyOwned<RyNumber> fresh_real;
+        ASSERT_TRUE(RyNumberCreateWithReal(double(i - kCount / 2), fresh_real.out()));
+        EXPECT_TRUE(RyNumberIsInteger(number)) << i;
+        EXPECT_EQ(RyNumberFetchAsInteger(number), i - kCount / 2);
+        EXPECT_EQ(RyNumberFetchAsReal(number), double(i - kCount / 2));
+        EXPECT_TRUE(RyValueIsEqualTo(RyValueOf(number), RyValueOf(fresh_real.get())));
+        EXPECT_EQ(RyValueHash(RyValueOf(number)), RyValueHash(RyValueOf(fresh_real.get())));
+        EXPECT_EQ(RyValueGetRetainCount(RyValueOf(number)), 1u);
+    }
+}
+
 TEST(NumberCells, SlabsOfABurstGoBackOnceItsNumbersAreReleased)
 {
     uint32_t before = RySmallCellSlabCount();

@@ -16,15 +16,20 @@ namespace
 
 bool Create(bool real, int32_t integer, double value, RyNumberRef &r_number)
 {
-    RyNumberRef number;
-    if (!RyValueAllocate(kRyValueTypeCodeNumber, number)) return false;
+    RyValueRef cell;
+    if (!RyValueAllocateNumber(cell)) return false;
+    auto *number = static_cast<RyNumberRef>(cell);
     if (real)
     {
         number->flags |= kRyNumberFlagReal;
         number->real = value;
     }
     else
+    {
+        // The payload's other half stays clear, as a fresh cell's is.
+        number->real = 0;
         number->integer = integer;
+    }
     r_number = number;
     return true;
 }

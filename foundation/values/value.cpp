@@ -147,6 +147,25 @@ bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
     return true;
 }
 
+bool RyValueAllocateNumber(RyValueRef &r_value)
+{
+    // Every number takes the same cell, so none of the sizes and kinds above are looked at; the
+    // caller writes the whole cell.
+    FreeList *pool = s_pool != nullptr ? &s_pool[kRyValueTypeCodeNumber] : nullptr;
+    void *cell;
+    if (pool != nullptr && pool->head != nullptr)
+    {
+        cell = pool->head;
+        pool->head = pool->head->next;
+        pool->count -= 1;
+    }
+    else if (!RySmallCellAllocate(cell))
+        return false;
+    r_value = static_cast<RyValueRef>(cell);
+    SetHeader(r_value, kRyValueTypeCodeNumber);
+    return true;
+}
+
 void RyValueDestroy(RyValueRef value)
 {
     uint32_t code = RyValueTypeCodeOf(value);

@@ -25,6 +25,8 @@ inline uint32_t RyValueTypeCodeOf(const RyValue *value)
 // Operations of the kind implementations.
 RY_API [[nodiscard]] bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value);
 RY_API void RyValueDestroy(RyValueRef value);
+// A number's cell, its header set and its payload left for the caller to write whole.
+[[nodiscard]] bool RyValueAllocateNumber(RyValueRef &r_value);
 
 // Allocation that yields the kind's record.
 template <typename T> [[nodiscard]] inline bool RyValueAllocate(RyValueTypeCode code, T *&r_value)

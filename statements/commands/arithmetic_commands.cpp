@@ -1,6 +1,7 @@
 // Parsing and running "add", "subtract", "multiply" and "divide".
 #include "exec/math/math.h"
 #include "foundation/collections/array.h"
+#include "foundation/values/number.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "script/value_helpers.h"
@@ -92,6 +93,21 @@ bool ReadOperand(RyExecContext &context, RyValueRef value, RyOwned<RyArray> &r_a
     return context.ConvertToReal(value, r_number);
 }
 
+// A number read unboxed: a plain number as it is, a number value by what it holds, which the
+// slot then lets go of. False, leaving the slot as it is, for any other value.
+bool TakeNumber(RyExecValue &x_value, double &r_number)
+{
+    if (x_value.type == kRyExecValueTypeDouble)
+    {
+        r_number = x_value.number;
+        return true;
+    }
+    if (x_value.type != kRyExecValueTypeNumberRef) return false;
+    r_number = RyNumberFetchAsReal(RyValueAs<RyNumber>(x_value.value));
+    RyExecValueRelease(x_value);
+    return true;
+}
+
 } // namespace
 
 RyAddStatement::RyAddStatement() : RyArithmeticStatement(kAdd) {}
@@ -165,43 +181,47 @@ bool RyArithmeticStatement::ExecOnWholeNumber(RyExecContext &context, RyVariable
 
 void RyArithmeticStatement::Exec(RyExecContext &context)
 {
-    RyOwned<RyArray> value_array;
-    double value_number = 0;
     // A literal number needs no evaluation.
-    // A value that comes out as a plain number (a loop counter, a sum) is used unboxed.
-    if (m_value == nullptr || !m_value->GetConstantNumber(value_number))
+    double value_number = 0;
+    if (m_value != nullptr && m_value->GetConstantNumber(value_number))
+        return ExecWithNumber(context, value_number);
+    // Evaluated here rather than through the context's typed evaluation: every pass of a loop
+    // that sums goes this way.
+    RyExecValue operand = RyExecValueEmpty();
+    m_value->Eval(context, operand);
+    if (context.HasError())
     {
-        // Evaluated here rather than through the context's typed evaluation: every pass of a
-        // loop that sums goes this way.
-        RyExecValue operand = RyExecValueEmpty();
-        m_value->Eval(context, operand);
-        if (context.HasError())
-        {
-            RyExecValueRelease(operand);
-            context.Throw(m_form.exec_value);
-            return;
-        }
-        if (operand.type == kRyExecValueTypeDouble)
-            value_number = operand.number;
-        else
-        {
-            RyValueRef boxed = nullptr;
-            context.ConvertExecValueToValue(operand.type, operand, boxed);
-            RyOwned<RyValue> value(boxed);
-            if (context.HasError())
-            {
-                context.Throw(m_form.exec_value);
-                return;
-            }
-            if (!ReadOperand(context, value, value_array, value_number, false))
-            {
-                context.Throw(m_form.exec_value);
-                return;
-            }
-        }
+        RyExecValueRelease(operand);
+        context.Throw(m_form.exec_value);
+        return;
     }
+    // A value that comes out as a number (a loop counter, a sum, an element) is used unboxed.
+    if (TakeNumber(operand, value_number)) return ExecWithNumber(context, value_number);
+    RyValueRef boxed = nullptr;
+    context.ConvertExecValueToValue(operand.type, operand, boxed);
+    RyOwned<RyValue> value(boxed);
+    RyOwned<RyArray> value_array;
+    if (context.HasError() || !ReadOperand(context, value, value_array, value_number, false))
+    {
+        context.Throw(m_form.exec_value);
+        return;
+    }
+    if (value_array == nullptr) return ExecWithNumber(context, value_number);
+    ExecOnContainer(context, value_array, 0);
+}
+
+void RyArithmeticStatement::ExecWithNumber(RyExecContext &context, double value)
+{
+    if (!ExecOnWholeNumber(context, m_destination->GetRootVariable(), value))
+        ExecOnContainer(context, nullptr, value);
+}
+
+// Apart from the command's commonest forms, which take no container: the general path for
+// every destination and operand, kept out of line so that those forms pay nothing for it.
+void RyArithmeticStatement::ExecOnContainer(RyExecContext &context, RyArrayRef value_array,
+                                            double value_number)
+{
     RyVariableRef *destination = m_destination->GetRootVariable();
-    if (value_array == nullptr && ExecOnWholeNumber(context, destination, value_number)) return;
     RyContainer container;
     RyOwned<RyValue> current;
     // A variable never stored into is empty here, not its own name. The whole of a plain
@@ -232,9 +252,7 @@ void RyArithmeticStatement::Exec(RyExecContext &context)
     RyOwned<RyArray> target_array;
     double target_number = 0;
     bool read = context.GetStatus() != kRyExecStatusError;
-    if (read && held.type == kRyExecValueTypeDouble)
-        target_number = held.number;
-    else if (read)
+    if (read && !TakeNumber(held, target_number))
     {
         RyValueRef boxed = nullptr;
         context.ConvertExecValueToValue(held.type, held, boxed);

@@ -28,6 +28,12 @@ class RyArithmeticStatement : public RyStatement
     RyParseStatus ParseValue(RyTokenScanner &scanner);
     RyParseStatus SkipConnectingWord(RyTokenScanner &scanner);
     bool ExecOnWholeNumber(RyExecContext &context, RyVariableRef *destination, double value);
+    // The operation with a number operand, on whatever the destination holds.
+    void ExecWithNumber(RyExecContext &context, double value);
+    // The operation through the destination's container: an array operand (held by the
+    // caller), or null and a number.
+    [[gnu::noinline]] void ExecOnContainer(RyExecContext &context, RyArrayRef value_array,
+                                           double value_number);
 
     const RyArithmeticForm &m_form;
     RyExpressionSlot m_value;

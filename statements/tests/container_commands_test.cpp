@@ -42,6 +42,38 @@ TEST_F(ContainerCommandsTest, Arithmetic)
          "put 1 into a[1]\nput 2 into a[2]\nadd 0 to a\nput \"7\" into a[2]\nadd 1 to a\n"
          "put a[1] & \",\" & a[2] into gOut",
          "2,8"},
+        // An element or a variable that holds a number value, added by what it holds.
+        {"an element to a sum",
+         "put 0 into s\nrepeat with i = 1 to 4\nput i into a[i]\nend repeat\n"
+         "repeat for each key k in a\nadd a[k] to s\nend repeat\nput s into gOut",
+         "10"},
+        {"an element past the integers",
+         "put 2147483647 into a[1]\nput a[1] into s\nadd a[1] to s\nput s into gOut", "4294967294"},
+        {"an element below the integers",
+         "put 2147483647 into a[1]\nput 0 into s\nsubtract a[1] from s\n"
+         "subtract a[1] from s\nput s into gOut",
+         "-4294967294"},
+        {"an element to an empty variable", "put 3 into a[1]\nadd a[1] to x\nput x into gOut", "3"},
+        {"an element that does not exist", "put 3 into a[1]\nadd a[2] to x\nput x into gOut", "0"},
+        {"an element to an element that does not exist",
+         "put 3 into a[1]\nadd a[1] to a[2]\nput a[2] & \",\" & a[1] into gOut", "3,3"},
+        {"an element to a text element",
+         "put 3 into a[1]\nput \"4\" into a[\"t\"]\nadd a[1] to a[\"t\"]\nput a[\"t\"] into gOut",
+         "7"},
+        {"an element to every element",
+         "put 1 into a[1]\nput 2 into a[2]\nadd a[2] to a\nput a[1] & \",\" & a[2] into gOut",
+         "3,4"},
+        {"an element to a shared array's element",
+         "put 1 into a[1]\nput a into b\nadd a[1] to b[1]\nput b[1] & \",\" & a[1] into gOut",
+         "2,1"},
+        {"each element to a sum",
+         "put 1.5 into a[1]\nput 2 into a[\"k\"]\nrepeat for each element e in a\nadd e to s\n"
+         "end repeat\nput s into gOut",
+         "3.5"},
+        {"a stored number keeps its digits",
+         "set the numberFormat to \"0.00\"\nput 0.5 into a[1]\nput 1 into u\nadd a[1] to u\n"
+         "set the numberFormat to \"0.######\"\nput u into gOut",
+         "1.5"},
     };
     for (const CommandRow &row : rows)
     {
@@ -57,6 +89,13 @@ TEST_F(ContainerCommandsTest, ArithmeticErrors)
         {"divide by zero", "put 1 into x\ndivide x by 0", "153"},
         {"a value that is no number", "put 1 into x\nadd \"abc\" to x", "10"},
         {"a destination that is no number", "put \"abc\" into x\nsubtract 1 from x", "578"},
+        {"an element to a destination that is no number",
+         "put 1 into a[1]\nput \"abc\" into x\nadd a[1] to x", "9"},
+        {"an element to an element that is no number",
+         "put 1 into a[1]\nput \"abc\" into a[2]\nadd a[1] to a[2]", "9"},
+        {"an element that is no number", "put \"abc\" into a[1]\nadd a[1] to x", "10"},
+        {"an element past the largest number",
+         "put 1e308 into a[1]\nput 1e308 into x\nadd a[1] to x", "152"},
     };
     for (const CommandRow &row : rows)
     {
