@@ -264,44 +264,31 @@ void RyEditableImageRep::EraseMask()
 
 void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush)
 {
-    RyGRaster raster;
-    if (!RyGImageGetRaster(brush.image, raster)) return;
     int32_t left = x + 1 - brush.x_hot, top = y + 1 - brush.y_hot;
     int32_t x0 = std::max(left, 0), y0 = std::max(top, 0);
-    int32_t x1 = std::min<int64_t>(int64_t{left} + raster.width, m_mask.width);
-    int32_t y1 = std::min<int64_t>(int64_t{top} + raster.height, m_mask.height);
+    int32_t x1 = std::min<int64_t>(int64_t{left} + brush.width, m_mask.width);
+    int32_t y1 = std::min<int64_t>(int64_t{top} + brush.height, m_mask.height);
     if (x0 >= x1 || y0 >= y1) return;
-    // One loop per brush format, each taking the brush pixel's coverage its own way.
-    auto stamp = [&](auto coverage)
+    size_t count = size_t(x1 - x0);
+    for (int32_t row = y0; row < y1; row++)
     {
-        for (int32_t row = y0; row < y1; row++)
+        const uint8_t *source = brush.coverage + size_t(row - top) * brush.width + (x0 - left);
+        uint8_t *target = m_mask.data + size_t(row) * m_mask.width + x0;
+        for (size_t i = 0; i < count; i++)
         {
-            const uint8_t *source_row =
-                static_cast<const uint8_t *>(raster.pixels) + size_t(row - top) * raster.stride;
-            uint8_t *target = m_mask.data + size_t(row) * m_mask.width;
-            for (int32_t column = x0; column < x1; column++)
+            uint32_t a = source[i];
+            if (a == 0) continue;
+            // Source-over on coverage: a + m (255 - a) / 255, rounded; full coverage is 255
+            // whatever was under it.
+            if (a == 255)
             {
-                uint32_t a = coverage(source_row, column - left);
-                if (a == 0) continue;
-                // Source-over on coverage: a + m (255 - a) / 255, rounded; full coverage is 255
-                // whatever was under it.
-                if (a == 255)
-                {
-                    target[column] = 255;
-                    continue;
-                }
-                uint32_t t = target[column] * (255 - a) + 128;
-                target[column] = uint8_t(a + ((t + (t >> 8)) >> 8));
+                target[i] = 255;
+                continue;
             }
+            uint32_t t = target[i] * (255 - a) + 128;
+            target[i] = uint8_t(a + ((t + (t >> 8)) >> 8));
         }
-    };
-    if (raster.format == kRyGRasterFormatA8)
-        stamp([](const uint8_t *source, int32_t i) -> uint32_t { return source[i]; });
-    else if (raster.format == kRyGRasterFormatXRGB)
-        stamp([](const uint8_t *, int32_t) -> uint32_t { return 255; });
-    else
-        stamp([](const uint8_t *source, int32_t i) -> uint32_t
-              { return reinterpret_cast<const uint32_t *>(source)[i] >> 24; });
+    }
     RyRectangle stamped = {int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)};
     m_mask.covered = RyRectangleUnion(m_mask.covered, stamped);
     m_mask.grown = RyRectangleUnion(m_mask.grown, stamped);
@@ -311,22 +298,14 @@ RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
 {
     const RyPaintBrush &brush = RyPaintGetBrush(tool);
     if (brush.image == nullptr || m_mask.data == nullptr) return {0, 0, 0, 0};
-    int32_t x0, y0, w, h;
     if (tool == kRyToolSpray)
-    {
-        x0 = PictureX(m_x);
-        y0 = PictureY(m_y);
-        w = h = 1;
-        StampBrush(x0, y0, brush);
-    }
+        StampBrush(PictureX(m_x), PictureY(m_y), brush);
     else
     {
         int32_t ax = PictureX(m_anchor_x), ay = PictureY(m_anchor_y);
         int32_t bx = PictureX(m_x), by = PictureY(m_y);
-        x0 = std::min(ax, bx);
-        y0 = std::min(ay, by);
-        w = std::abs(bx - ax) + 1;
-        h = std::abs(by - ay) + 1;
+        int32_t x0 = std::min(ax, bx), y0 = std::min(ay, by);
+        int32_t w = std::abs(bx - ax) + 1, h = std::abs(by - ay) + 1;
         // From the left end to the right end; down when the left end is the upper one.
         int32_t left_y = ax <= bx ? ay : by, right_y = ax <= bx ? by : ay;
         int32_t e = left_y <= right_y ? 1 : -1;
@@ -369,15 +348,11 @@ RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
         EraseMask();
     else
         PaintMask();
-    RyGRaster raster{};
-    if (!RyGImageGetRaster(brush.image, raster)) return {0, 0, 0, 0};
-    RyRectangle redraw = {int16_t(x0 - brush.x_hot), int16_t(y0 - brush.y_hot),
-                          uint16_t(w + raster.width), uint16_t(h + raster.height)};
-    redraw = RyRectangleClip(redraw, 0, 0, uint16_t(m_working->width), uint16_t(m_working->height));
     // The mask was laid again over all it covers, which changes pixels under earlier stamps
     // when the paint is not the one they were laid with (the tool or the paint changed during
-    // the stroke): the screen shows them too.
-    return ToCard(RyRectangleUnion(redraw, m_mask.covered));
+    // the stroke): the screen shows them too. Nothing outside it changed, and the box only
+    // grows over the stroke, so each redraw holds the last.
+    return ToCard(m_mask.covered);
 }
 
 // --- pencil and bucket

@@ -20,12 +20,16 @@ enum : uint16_t
     kRyModifierOption = 4,
 };
 
-// The first frame of an image, premultiplied, and its hot spot.
+// The first frame of an image, premultiplied, and its hot spot; with the frame's coverage, a
+// byte a pixel row after row, which is what a stamp lays into the stroke mask.
 struct RyPaintBrush
 {
     RyGImageRef image = nullptr;
     int32_t x_hot = 0;
     int32_t y_hot = 0;
+    uint8_t *coverage = nullptr;
+    uint32_t width = 0;
+    uint32_t height = 0;
 };
 
 enum RyPaintBrushKind : uint32_t
