@@ -33,6 +33,7 @@ void ReleaseBrush(RyPaintBrush &brush)
 {
     if (brush.image != nullptr) RyGImageRelease(brush.image);
     RyMemoryDeleteArray(brush.coverage);
+    RyMemoryDeleteArray(brush.rows);
     brush = RyPaintBrush{};
 }
 
@@ -43,7 +44,9 @@ bool TakeCoverage(RyPaintBrush &brush)
     RyGRaster raster;
     if (!RyGImageGetRaster(brush.image, raster)) return false;
     size_t count = size_t{raster.width} * raster.height;
-    if (count != 0 && !RyMemoryNewArray(count, brush.coverage)) return false;
+    if (count != 0 &&
+        (!RyMemoryNewArray(count, brush.coverage) || !RyMemoryNewArray(raster.height, brush.rows)))
+        return false;
     brush.width = raster.width;
     brush.height = raster.height;
     for (uint32_t y = 0; y < raster.height; y++)
@@ -58,6 +61,16 @@ bool TakeCoverage(RyPaintBrush &brush)
                 target[x] = 255;
             else
                 target[x] = uint8_t(reinterpret_cast<const uint32_t *>(row)[x] >> 24);
+        RyPaintBrushRow &span = brush.rows[y];
+        span = {0, 0, true};
+        for (uint32_t x = 0; x < raster.width; x++)
+            if (target[x] != 0)
+            {
+                if (span.end == 0) span.first = x;
+                span.end = x + 1;
+            }
+        for (uint32_t x = span.first; x < span.end; x++)
+            span.solid = span.solid && target[x] == 255;
     }
     return true;
 }

@@ -269,11 +269,21 @@ void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &br
     int32_t x1 = std::min<int64_t>(int64_t{left} + brush.width, m_mask.width);
     int32_t y1 = std::min<int64_t>(int64_t{top} + brush.height, m_mask.height);
     if (x0 >= x1 || y0 >= y1) return;
-    size_t count = size_t(x1 - x0);
     for (int32_t row = y0; row < y1; row++)
     {
-        const uint8_t *source = brush.coverage + size_t(row - top) * brush.width + (x0 - left);
-        uint8_t *target = m_mask.data + size_t(row) * m_mask.width + x0;
+        // Only the row's covered span, clipped to the mask.
+        const RyPaintBrushRow &span = brush.rows[row - top];
+        int32_t from = std::max<int64_t>(x0, int64_t{left} + span.first);
+        int32_t to = std::min<int64_t>(x1, int64_t{left} + span.end);
+        if (from >= to) continue;
+        uint8_t *target = m_mask.data + size_t(row) * m_mask.width + from;
+        size_t count = size_t(to - from);
+        if (span.solid)
+        {
+            std::memset(target, 255, count);
+            continue;
+        }
+        const uint8_t *source = brush.coverage + size_t(row - top) * brush.width + (from - left);
         for (size_t i = 0; i < count; i++)
         {
             uint32_t a = source[i];
