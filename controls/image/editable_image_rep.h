@@ -181,7 +181,9 @@ class RyEditableImageRep : public RyImageRep
 
     // Brushes and fills (paint_tools.cpp).
     RyRectangle BrushStroke(uint32_t tool);
-    void StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush);
+    // Lays the brush with its hot spot at (x, y) into the mask, widening the bounds (left, top,
+    // right, bottom) to what it reached.
+    void StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush, int32_t x_bounds[4]);
     RyRectangle PencilStroke();
     void BucketFill();
     bool CreateMask();

@@ -3,6 +3,7 @@
 // part the stamps have covered at every move: a binary brush paints exactly the union of its
 // stamps however the stroke's moves fall.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -262,7 +263,8 @@ void RyEditableImageRep::EraseMask()
 
 // --- brush, eraser and spray
 
-void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush)
+void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush,
+                                    int32_t x_bounds[4])
 {
     int32_t left = x + 1 - brush.x_hot, top = y + 1 - brush.y_hot;
     int32_t x0 = std::max(left, 0), y0 = std::max(top, 0);
@@ -299,17 +301,20 @@ void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &br
             target[i] = uint8_t(a + ((t + (t >> 8)) >> 8));
         }
     }
-    RyRectangle stamped = {int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)};
-    m_mask.covered = RyRectangleUnion(m_mask.covered, stamped);
-    m_mask.grown = RyRectangleUnion(m_mask.grown, stamped);
+    x_bounds[0] = std::min(x_bounds[0], x0);
+    x_bounds[1] = std::min(x_bounds[1], y0);
+    x_bounds[2] = std::max(x_bounds[2], x1);
+    x_bounds[3] = std::max(x_bounds[3], y1);
 }
 
 RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
 {
     const RyPaintBrush &brush = RyPaintGetBrush(tool);
     if (brush.image == nullptr || m_mask.data == nullptr) return {0, 0, 0, 0};
+    // What the stamps reached, added to the mask's boxes once they are laid.
+    int32_t bounds[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     if (tool == kRyToolSpray)
-        StampBrush(PictureX(m_x), PictureY(m_y), brush);
+        StampBrush(PictureX(m_x), PictureY(m_y), brush, bounds);
     else
     {
         int32_t ax = PictureX(m_anchor_x), ay = PictureY(m_anchor_y);
@@ -326,7 +331,7 @@ RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
             int32_t d = 2 * dy - dx;
             for (int32_t i = 0; i < w; i++)
             {
-                StampBrush(x, y, brush);
+                StampBrush(x, y, brush, bounds);
                 x++;
                 if (d > 0)
                 {
@@ -342,7 +347,7 @@ RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
             int32_t d = 2 * dx - dy;
             for (int32_t i = 0; i < h; i++)
             {
-                StampBrush(x, y, brush);
+                StampBrush(x, y, brush, bounds);
                 y += e;
                 if (d > 0)
                 {
@@ -353,6 +358,13 @@ RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
                     d += 2 * dx;
             }
         }
+    }
+    if (bounds[0] < bounds[2])
+    {
+        RyRectangle stamped = {int16_t(bounds[0]), int16_t(bounds[1]),
+                               uint16_t(bounds[2] - bounds[0]), uint16_t(bounds[3] - bounds[1])};
+        m_mask.covered = RyRectangleUnion(m_mask.covered, stamped);
+        m_mask.grown = RyRectangleUnion(m_mask.grown, stamped);
     }
     if (tool == kRyToolEraser || RyPaintEraseMode)
         EraseMask();
