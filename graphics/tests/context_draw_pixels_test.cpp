@@ -156,16 +156,16 @@ TEST_F(GraphicsDrawPixels, AMaskLaysTheSamePixelsAsCairoClippedToItsBox)
 // pixels (unsmoothed, as the context clips).
 TEST_F(GraphicsDrawPixels, AnOpaqueColourThroughAMaskLaysCairosPixelsOverAnyPicture)
 {
-    constexpr int kWidth = 37, kHeight = 23, kStride = 40;
+    constexpr int kWidth = 70, kHeight = 23, kStride = 72;
     std::mt19937 random(11);
     std::vector<uint8_t> alpha(size_t(kStride) * kHeight);
     for (int y = 0; y < kHeight; y++)
         for (int x = 0; x < kWidth; x++)
         {
             // Bands of nothing and of everything, and between them anything.
-            int band = (x + 3 * y) % 29;
-            alpha[size_t(y) * kStride + x] = band < 10   ? 0
-                                             : band < 20 ? 255
+            int band = (x + 3 * y) % 50;
+            alpha[size_t(y) * kStride + x] = band < 20   ? 0
+                                             : band < 40 ? 255
                                                          : uint8_t(random() % 256);
         }
     std::vector<uint32_t> start(kPicture * kPicture);
@@ -189,8 +189,8 @@ TEST_F(GraphicsDrawPixels, AnOpaqueColourThroughAMaskLaysCairosPixelsOverAnyPict
         {"clipped on half pixels", 0x123456u, 0, 0, {6.5f, 9, 11, 30}},
         {"moved and clipped", 0xA0B0C0u, -4, 5, {0, 0, 20, 20}},
     };
-    // Columns 5 to 34 and rows 2 to 21 of the mask, drawn at (4, 7).
-    const int part_x = 5, part_y = 2, part_width = 30, part_height = 20;
+    // Columns 5 to 64 and rows 2 to 21 of the mask, drawn at (4, 7): past the picture.
+    const int part_x = 5, part_y = 2, part_width = 60, part_height = 20;
     const RyGRectangle destination = {4, 7, float(part_width), float(part_height)};
     RyGRaster raster{kRyGRasterFormatA8, uint32_t(part_width), uint32_t(part_height),
                      uint32_t(kStride), alpha.data() + part_y * kStride + part_x};
