@@ -109,9 +109,10 @@ bool RyGMaskColourDirectly(cairo_t *cr, cairo_surface_t *mask, const RyGMaskPlac
         return false;
     // The clip's rectangles are in user space; pixels lie at the transform's move plus the
     // surface's device offset from it.
-    double offset_x, offset_y;
+    double offset_x, offset_y, scale_x, scale_y;
     cairo_surface_get_device_offset(target, &offset_x, &offset_y);
-    if (!IsWhole(offset_x) || !IsWhole(offset_y)) return false;
+    cairo_surface_get_device_scale(target, &scale_x, &scale_y);
+    if (!IsWhole(offset_x) || !IsWhole(offset_y) || scale_x != 1 || scale_y != 1) return false;
     auto shift_x = int64_t(m.x0 + offset_x), shift_y = int64_t(m.y0 + offset_y);
     cairo_rectangle_list_t *clip = cairo_copy_clip_rectangle_list(cr);
     bool whole_clip = clip->status == CAIRO_STATUS_SUCCESS;
