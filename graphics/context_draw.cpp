@@ -8,6 +8,7 @@
 #include "graphics/image_internal.h"
 #include "graphics/legacy_inks.h"
 #include "graphics/mask.h"
+#include "graphics/mask_colour.h"
 #include "graphics/paint_internal.h"
 #include "graphics/path_internal.h"
 #include "graphics/rectangle_fill.h"
@@ -483,6 +484,15 @@ bool DrawPiece(RyGContextRef context, const ImageDraw &draw, DrawSource *mask_so
 {
     if (source.width <= 0 || source.height <= 0 || destination.width == 0 ||
         destination.height == 0)
+        return true;
+    // An opaque colour through a mask laid one to one is written straight into the pixels.
+    if (mask_source != nullptr && !mask_source->stippled && mask_source->paint.shader == nullptr &&
+        mask_source->alpha == 255 && mask_source->op == CAIRO_OPERATOR_OVER &&
+        IsWholePixelCopy(RyGContextGetTotalTransform(context), draw, source, destination) &&
+        RyGMaskColourDirectly(context->layer->cr, draw.surface,
+                              {int32_t(source.x), int32_t(source.y), int32_t(source.width),
+                               int32_t(source.height), destination.x, destination.y},
+                              mask_source->paint.colour))
         return true;
     cairo_pattern_t *pattern = CreateStrictPattern(draw, source, destination);
     if (pattern == nullptr) return true;

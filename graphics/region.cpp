@@ -19,8 +19,21 @@ bool ToBox(RyGIntegerRectangle rect, pixman_box32_t &r_box)
     return r_box.x2 > r_box.x1 && r_box.y2 > r_box.y1;
 }
 
+// Adds the box. A region of one rectangle meeting a box inside it or around it needs no
+// rebuilding: redraws that repeat or grow what they asked before (a brush stroke's, move after
+// move) then cost a comparison.
 void UnionBox(pixman_region32_t *region, const pixman_box32_t &box)
 {
+    const pixman_box32_t &e = region->extents;
+    if (region->data == nullptr)
+    {
+        if (box.x1 >= e.x1 && box.y1 >= e.y1 && box.x2 <= e.x2 && box.y2 <= e.y2) return;
+        if (box.x1 <= e.x1 && box.y1 <= e.y1 && box.x2 >= e.x2 && box.y2 >= e.y2)
+        {
+            pixman_region32_reset(region, &box);
+            return;
+        }
+    }
     pixman_region32_union_rect(region, region, box.x1, box.y1,
                                static_cast<unsigned>(box.x2 - box.x1),
                                static_cast<unsigned>(box.y2 - box.y1));

@@ -145,10 +145,14 @@ class RyEditableImageRep : public RyImageRep
     // it was at the press wherever a preview wrote; the polygon keeps the pixels under its band
     // instead (below), so that neither its press nor its points cost the picture.
     void BeginShape(bool keeps_under = false);
-    RyRectangle ConstrainShape(bool line_mode);
+    // With fills, the shape's fill is drawn next, so that the pixels it covers wholly need not
+    // be put back first.
+    RyRectangle ConstrainShape(bool line_mode, bool fills = false);
     // The part of the picture a shape's stroke may reach, clipped to the picture.
     RyRectangle ShapeArea(const RyRectangle &shape, int32_t extra) const;
-    RyRectangle RestorePreview(const RyRectangle &previous, const RyRectangle &next, int32_t extra);
+    // Puts back the picture under the last preview, except within refilled.
+    RyRectangle RestorePreview(const RyRectangle &previous, const RyRectangle &next, int32_t extra,
+                               const RyRectangle &refilled);
     void DiscardSnapshot();
     // A polygon's new point: the segment the band drew stays in the picture.
     void KeepPreview();
@@ -177,7 +181,9 @@ class RyEditableImageRep : public RyImageRep
 
     // Brushes and fills (paint_tools.cpp).
     RyRectangle BrushStroke(uint32_t tool);
-    void StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush);
+    // Lays the brush with its hot spot at (x, y) into the mask, widening the bounds (left, top,
+    // right, bottom) to what it reached.
+    void StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush, int32_t x_bounds[4]);
     RyRectangle PencilStroke();
     void BucketFill();
     bool CreateMask();

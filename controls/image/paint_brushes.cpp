@@ -32,7 +32,47 @@ LockedPattern s_locked[2] = {};
 void ReleaseBrush(RyPaintBrush &brush)
 {
     if (brush.image != nullptr) RyGImageRelease(brush.image);
+    RyMemoryDeleteArray(brush.coverage);
+    RyMemoryDeleteArray(brush.rows);
     brush = RyPaintBrush{};
+}
+
+// The coverage of each pixel of the brush's frame, taken once so that a stamp reads bytes in
+// one way whatever the frame's format: an opaque frame covers every pixel.
+bool TakeCoverage(RyPaintBrush &brush)
+{
+    RyGRaster raster;
+    if (!RyGImageGetRaster(brush.image, raster)) return false;
+    size_t count = size_t{raster.width} * raster.height;
+    if (count != 0 &&
+        (!RyMemoryNewArray(count, brush.coverage) || !RyMemoryNewArray(raster.height, brush.rows)))
+        return false;
+    brush.width = raster.width;
+    brush.height = raster.height;
+    for (uint32_t y = 0; y < raster.height; y++)
+    {
+        const uint8_t *row =
+            static_cast<const uint8_t *>(raster.pixels) + size_t(y) * raster.stride;
+        uint8_t *target = brush.coverage + size_t(y) * raster.width;
+        for (uint32_t x = 0; x < raster.width; x++)
+            if (raster.format == kRyGRasterFormatA8)
+                target[x] = row[x];
+            else if (raster.format == kRyGRasterFormatXRGB)
+                target[x] = 255;
+            else
+                target[x] = uint8_t(reinterpret_cast<const uint32_t *>(row)[x] >> 24);
+        RyPaintBrushRow &span = brush.rows[y];
+        span = {0, 0, true};
+        for (uint32_t x = 0; x < raster.width; x++)
+            if (target[x] != 0)
+            {
+                if (span.end == 0) span.first = x;
+                span.end = x + 1;
+            }
+        for (uint32_t x = span.first; x < span.end; x++)
+            span.solid = span.solid && target[x] == 255;
+    }
+    return true;
 }
 
 // The paint of a colour or, when set, a pattern locked for the context's device transform.
@@ -93,6 +133,11 @@ void RyPaintSetBrushImage(RyImage *image, RyPaintBrushKind which)
     if (!copied)
     {
         brush.image = nullptr;
+        return;
+    }
+    if (!TakeCoverage(brush))
+    {
+        ReleaseBrush(brush);
         return;
     }
     brush.x_hot = image->GetXHot();

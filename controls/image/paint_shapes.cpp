@@ -15,6 +15,7 @@
 #include "objects/appearance/geometry.h"
 #include "platform/interface/screen_context.h"
 #include "stack/core/lock_state.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {
@@ -69,6 +70,69 @@ float StrokeHalfWidth()
 float StrokeReach()
 {
     return StrokeHalfWidth() * 1.4144f + 0.5f;
+}
+
+// The pixels a shape's fill covers wholly, so that they come out the same whatever was under
+// them: a colour fills opaquely. A rectangle's inside, a rounded one's inside its corners, an
+// oval's inscribed rectangle, each a little inset for the curves' flattening; nothing for a
+// pattern (which may be transparent), the eraser, an unfilled shape or any other tool.
+RyRectangle FilledInterior(uint32_t tool, const RyRectangle &shape)
+{
+    if (!RyPaint.filled || RyPaintEraseMode || RyPaint.brush_pattern != nullptr)
+        return {0, 0, 0, 0};
+    double x0 = shape.x, y0 = shape.y, x1 = x0 + shape.width, y1 = y0 + shape.height;
+    double inset;
+    switch (tool)
+    {
+    case kRyToolRectangle:
+        inset = 1;
+        break;
+    case kRyToolRoundRect:
+        inset = RyPaint.round_radius + 1.0;
+        break;
+    case kRyToolOval:
+    {
+        if (RyPaint.arc_angle == 0 || RyPaint.arc_angle % 360 != 0) return {0, 0, 0, 0};
+        double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        double hx = shape.width / 2.0 * M_SQRT1_2, hy = shape.height / 2.0 * M_SQRT1_2;
+        x0 = cx - hx, x1 = cx + hx, y0 = cy - hy, y1 = cy + hy;
+        inset = 2;
+        break;
+    }
+    default:
+        return {0, 0, 0, 0};
+    }
+    double left = std::ceil(x0 + inset), right = std::floor(x1 - inset);
+    double top = std::ceil(y0 + inset), bottom = std::floor(y1 - inset);
+    if (!(right > left && bottom > top)) return {0, 0, 0, 0};
+    return {int16_t(left), int16_t(top), uint16_t(right - left), uint16_t(bottom - top)};
+}
+
+// Puts back the kept pixels of the rectangle except those in the hole: the bands above and
+// below it and the two sides beside it.
+void RestoreAround(const RyPaintTiles &tiles, RyBitmap *picture, const RyRectangle &rect,
+                   const RyRectangle &hole)
+{
+    RyRectangle inside = RyRectangleIntersect(rect, hole);
+    if (inside.width == 0 || inside.height == 0)
+    {
+        tiles.RestoreRect(picture, rect);
+        return;
+    }
+    int32_t top = rect.y, bottom = rect.y + int32_t(rect.height);
+    int32_t left = rect.x, right = rect.x + int32_t(rect.width);
+    int32_t in_top = inside.y, in_bottom = inside.y + int32_t(inside.height);
+    int32_t in_left = inside.x, in_right = inside.x + int32_t(inside.width);
+    auto restore = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        if (x1 > x0 && y1 > y0)
+            tiles.RestoreRect(picture,
+                              {int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)});
+    };
+    restore(left, top, right, in_top);
+    restore(left, in_top, in_left, in_bottom);
+    restore(in_right, in_top, right, in_bottom);
+    restore(left, in_bottom, right, bottom);
 }
 
 } // namespace
@@ -147,7 +211,7 @@ RyRectangle RyEditableImageRep::ShapeArea(const RyRectangle &shape, int32_t extr
 }
 
 RyRectangle RyEditableImageRep::RestorePreview(const RyRectangle &previous, const RyRectangle &next,
-                                               int32_t extra)
+                                               int32_t extra, const RyRectangle &refilled)
 {
     RyRectangle redraw = ShapeArea(RyRectangleUnion(previous, next), extra);
     // A scripted drag's previews stay, as they always have.
@@ -157,12 +221,13 @@ RyRectangle RyEditableImageRep::RestorePreview(const RyRectangle &previous, cons
         // keeps what the next one will cover as it draws it.
         RestoreUnderBand(ShapeArea(previous, extra));
     else
-        // Where no preview wrote, the picture is still the one the shape began on.
-        m_undo_tiles.RestoreRect(m_working, redraw);
+        // Where no preview wrote, the picture is still the one the shape began on; what the
+        // new shape's fill covers wholly it writes again whatever is there.
+        RestoreAround(m_undo_tiles, m_working, redraw, refilled);
     return ToCard(redraw);
 }
 
-RyRectangle RyEditableImageRep::ConstrainShape(bool line_mode)
+RyRectangle RyEditableImageRep::ConstrainShape(bool line_mode, bool fills)
 {
     RySnapToGrid(m_x);
     RySnapToGrid(m_y);
@@ -191,7 +256,10 @@ RyRectangle RyEditableImageRep::ConstrainShape(bool line_mode)
     }
     RyRectangle next =
         RyRectangleFromPoints(PictureX(cx), PictureY(cy), PictureX(m_end_x), PictureY(m_end_y));
-    RyRectangle redraw = RestorePreview(s_shape, next, 1);
+    // The fill is drawn only with a context to draw it in.
+    RyRectangle refilled = fills && ShapeContext() != nullptr ? FilledInterior(GetTool(), next)
+                                                              : RyRectangle{0, 0, 0, 0};
+    RyRectangle redraw = RestorePreview(s_shape, next, 1, refilled);
     s_shape = next;
     return redraw;
 }
@@ -256,9 +324,10 @@ RyRectangle RyEditableImageRep::DrawLineShape(bool centred)
 
 RyRectangle RyEditableImageRep::DrawRectangleShape(bool rounded)
 {
-    RyRectangle redraw = ConstrainShape(false);
     RyGPathRef path = nullptr;
-    if (!RyGPathCreateMutable(path)) return redraw;
+    bool made = RyGPathCreateMutable(path);
+    RyRectangle redraw = ConstrainShape(false, made);
+    if (!made) return redraw;
     if (rounded)
         RyGPathAddRoundedRectangle(path, ToG(s_shape),
                                    {float(RyPaint.round_radius), float(RyPaint.round_radius)});
@@ -271,9 +340,10 @@ RyRectangle RyEditableImageRep::DrawRectangleShape(bool rounded)
 
 RyRectangle RyEditableImageRep::DrawOval()
 {
-    RyRectangle redraw = ConstrainShape(false);
     RyGPathRef path = nullptr;
-    if (!RyGPathCreateMutable(path)) return redraw;
+    bool made = RyGPathCreateMutable(path);
+    RyRectangle redraw = ConstrainShape(false, made);
+    if (!made) return redraw;
     RyGPoint centre = {s_shape.x + s_shape.width / 2.0f, s_shape.y + s_shape.height / 2.0f};
     RyGSize radii = {s_shape.width / 2.0f, s_shape.height / 2.0f};
     float from = 360.0f - RyPaint.start_angle - RyPaint.arc_angle;
@@ -317,7 +387,7 @@ RyRectangle RyEditableImageRep::DrawRegularPolygon()
     }
     RyRectangle next =
         RyRectangleFromPoints(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom));
-    RyRectangle redraw = RestorePreview(s_shape, next, 0);
+    RyRectangle redraw = RestorePreview(s_shape, next, 0, {0, 0, 0, 0});
     s_shape = next;
     RyGPathRef path = nullptr;
     if (!RyGPathCreateMutable(path)) return redraw;

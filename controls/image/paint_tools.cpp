@@ -3,6 +3,7 @@
 // part the stamps have covered at every move: a binary brush paints exactly the union of its
 // stamps however the stroke's moves fall.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -262,71 +263,64 @@ void RyEditableImageRep::EraseMask()
 
 // --- brush, eraser and spray
 
-void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush)
+void RyEditableImageRep::StampBrush(int32_t x, int32_t y, const RyPaintBrush &brush,
+                                    int32_t x_bounds[4])
 {
-    RyGRaster raster;
-    if (!RyGImageGetRaster(brush.image, raster)) return;
     int32_t left = x + 1 - brush.x_hot, top = y + 1 - brush.y_hot;
     int32_t x0 = std::max(left, 0), y0 = std::max(top, 0);
-    int32_t x1 = std::min<int64_t>(int64_t{left} + raster.width, m_mask.width);
-    int32_t y1 = std::min<int64_t>(int64_t{top} + raster.height, m_mask.height);
+    int32_t x1 = std::min<int64_t>(int64_t{left} + brush.width, m_mask.width);
+    int32_t y1 = std::min<int64_t>(int64_t{top} + brush.height, m_mask.height);
     if (x0 >= x1 || y0 >= y1) return;
-    // One loop per brush format, each taking the brush pixel's coverage its own way.
-    auto stamp = [&](auto coverage)
+    for (int32_t row = y0; row < y1; row++)
     {
-        for (int32_t row = y0; row < y1; row++)
+        // Only the row's covered span, clipped to the mask.
+        const RyPaintBrushRow &span = brush.rows[row - top];
+        int32_t from = std::max<int64_t>(x0, int64_t{left} + span.first);
+        int32_t to = std::min<int64_t>(x1, int64_t{left} + span.end);
+        if (from >= to) continue;
+        uint8_t *target = m_mask.data + size_t(row) * m_mask.width + from;
+        size_t count = size_t(to - from);
+        if (span.solid)
         {
-            const uint8_t *source_row =
-                static_cast<const uint8_t *>(raster.pixels) + size_t(row - top) * raster.stride;
-            uint8_t *target = m_mask.data + size_t(row) * m_mask.width;
-            for (int32_t column = x0; column < x1; column++)
-            {
-                uint32_t a = coverage(source_row, column - left);
-                if (a == 0) continue;
-                // Source-over on coverage: a + m (255 - a) / 255, rounded; full coverage is 255
-                // whatever was under it.
-                if (a == 255)
-                {
-                    target[column] = 255;
-                    continue;
-                }
-                uint32_t t = target[column] * (255 - a) + 128;
-                target[column] = uint8_t(a + ((t + (t >> 8)) >> 8));
-            }
+            std::memset(target, 255, count);
+            continue;
         }
-    };
-    if (raster.format == kRyGRasterFormatA8)
-        stamp([](const uint8_t *source, int32_t i) -> uint32_t { return source[i]; });
-    else if (raster.format == kRyGRasterFormatXRGB)
-        stamp([](const uint8_t *, int32_t) -> uint32_t { return 255; });
-    else
-        stamp([](const uint8_t *source, int32_t i) -> uint32_t
-              { return reinterpret_cast<const uint32_t *>(source)[i] >> 24; });
-    RyRectangle stamped = {int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)};
-    m_mask.covered = RyRectangleUnion(m_mask.covered, stamped);
-    m_mask.grown = RyRectangleUnion(m_mask.grown, stamped);
+        const uint8_t *source = brush.coverage + size_t(row - top) * brush.width + (from - left);
+        for (size_t i = 0; i < count; i++)
+        {
+            uint32_t a = source[i];
+            if (a == 0) continue;
+            // Source-over on coverage: a + m (255 - a) / 255, rounded; full coverage is 255
+            // whatever was under it.
+            if (a == 255)
+            {
+                target[i] = 255;
+                continue;
+            }
+            uint32_t t = target[i] * (255 - a) + 128;
+            target[i] = uint8_t(a + ((t + (t >> 8)) >> 8));
+        }
+    }
+    x_bounds[0] = std::min(x_bounds[0], x0);
+    x_bounds[1] = std::min(x_bounds[1], y0);
+    x_bounds[2] = std::max(x_bounds[2], x1);
+    x_bounds[3] = std::max(x_bounds[3], y1);
 }
 
 RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
 {
     const RyPaintBrush &brush = RyPaintGetBrush(tool);
     if (brush.image == nullptr || m_mask.data == nullptr) return {0, 0, 0, 0};
-    int32_t x0, y0, w, h;
+    // What the stamps reached, added to the mask's boxes once they are laid.
+    int32_t bounds[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     if (tool == kRyToolSpray)
-    {
-        x0 = PictureX(m_x);
-        y0 = PictureY(m_y);
-        w = h = 1;
-        StampBrush(x0, y0, brush);
-    }
+        StampBrush(PictureX(m_x), PictureY(m_y), brush, bounds);
     else
     {
         int32_t ax = PictureX(m_anchor_x), ay = PictureY(m_anchor_y);
         int32_t bx = PictureX(m_x), by = PictureY(m_y);
-        x0 = std::min(ax, bx);
-        y0 = std::min(ay, by);
-        w = std::abs(bx - ax) + 1;
-        h = std::abs(by - ay) + 1;
+        int32_t x0 = std::min(ax, bx), y0 = std::min(ay, by);
+        int32_t w = std::abs(bx - ax) + 1, h = std::abs(by - ay) + 1;
         // From the left end to the right end; down when the left end is the upper one.
         int32_t left_y = ax <= bx ? ay : by, right_y = ax <= bx ? by : ay;
         int32_t e = left_y <= right_y ? 1 : -1;
@@ -337,7 +331,7 @@ RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
             int32_t d = 2 * dy - dx;
             for (int32_t i = 0; i < w; i++)
             {
-                StampBrush(x, y, brush);
+                StampBrush(x, y, brush, bounds);
                 x++;
                 if (d > 0)
                 {
@@ -353,7 +347,7 @@ RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
             int32_t d = 2 * dx - dy;
             for (int32_t i = 0; i < h; i++)
             {
-                StampBrush(x, y, brush);
+                StampBrush(x, y, brush, bounds);
                 y += e;
                 if (d > 0)
                 {
@@ -365,19 +359,22 @@ RyRectangle RyEditableImageRep::BrushStroke(uint32_t tool)
             }
         }
     }
+    if (bounds[0] < bounds[2])
+    {
+        RyRectangle stamped = {int16_t(bounds[0]), int16_t(bounds[1]),
+                               uint16_t(bounds[2] - bounds[0]), uint16_t(bounds[3] - bounds[1])};
+        m_mask.covered = RyRectangleUnion(m_mask.covered, stamped);
+        m_mask.grown = RyRectangleUnion(m_mask.grown, stamped);
+    }
     if (tool == kRyToolEraser || RyPaintEraseMode)
         EraseMask();
     else
         PaintMask();
-    RyGRaster raster{};
-    if (!RyGImageGetRaster(brush.image, raster)) return {0, 0, 0, 0};
-    RyRectangle redraw = {int16_t(x0 - brush.x_hot), int16_t(y0 - brush.y_hot),
-                          uint16_t(w + raster.width), uint16_t(h + raster.height)};
-    redraw = RyRectangleClip(redraw, 0, 0, uint16_t(m_working->width), uint16_t(m_working->height));
     // The mask was laid again over all it covers, which changes pixels under earlier stamps
     // when the paint is not the one they were laid with (the tool or the paint changed during
-    // the stroke): the screen shows them too.
-    return ToCard(RyRectangleUnion(redraw, m_mask.covered));
+    // the stroke): the screen shows them too. Nothing outside it changed, and the box only
+    // grows over the stroke, so each redraw holds the last.
+    return ToCard(m_mask.covered);
 }
 
 // --- pencil and bucket

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,95 @@ TEST_F(GraphicsDrawPixels, AMaskLaysTheSamePixelsAsCairoClippedToItsBox)
         RyGContextRestore(m_context);
         ASSERT_TRUE(RyGContextIsValid(m_context));
         std::vector<uint32_t> expected = LaidByCairo(c, alpha);
+        for (uint32_t y = 0; y < kSize; y++)
+            for (uint32_t x = 0; x < kSize; x++)
+                ASSERT_EQ(Pixel(x, y), Unpack(expected[y * kSize + x])) << x << "," << y;
+    }
+}
+
+// An opaque colour laid through part of a bigger mask (a raster whose rows are longer than
+// the part), whole pixels to whole pixels, gives plain Cairo's pixels bit for bit over any
+// picture: runs of empty and full coverage and every partial value, transparent, translucent
+// and opaque pixels under it, several colours, moved, clipped on whole pixels and on half
+// pixels (unsmoothed, as the context clips).
+TEST_F(GraphicsDrawPixels, AnOpaqueColourThroughAMaskLaysCairosPixelsOverAnyPicture)
+{
+    constexpr int kWidth = 70, kHeight = 23, kStride = 72;
+    std::mt19937 random(11);
+    std::vector<uint8_t> alpha(size_t(kStride) * kHeight);
+    for (int y = 0; y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++)
+        {
+            // Bands of nothing and of everything, and between them anything.
+            int band = (x + 3 * y) % 50;
+            alpha[size_t(y) * kStride + x] = band < 20   ? 0
+                                             : band < 40 ? 255
+                                                         : uint8_t(random() % 256);
+        }
+    std::vector<uint32_t> start(kPicture * kPicture);
+    for (uint32_t &pixel : start)
+    {
+        uint32_t a = random() % 4 == 0 ? 0 : random() % 3 == 0 ? 255 : random() % 256;
+        pixel =
+            a << 24 | (random() % (a + 1)) << 16 | (random() % (a + 1)) << 8 | random() % (a + 1);
+    }
+    struct Case
+    {
+        const char *name;
+        uint32_t colour;
+        float dx, dy;
+        RyGRectangle clip;
+    };
+    const Case cases[] = {
+        {"plain", 0xFF8020u, 0, 0, {}},
+        {"white, moved", 0xFFFFFFu, 3, -2, {}},
+        {"black, clipped", 0x000000u, 0, 0, {6, 9, 11, 30}},
+        {"clipped on half pixels", 0x123456u, 0, 0, {6.5f, 9, 11, 30}},
+        {"moved and clipped", 0xA0B0C0u, -4, 5, {0, 0, 20, 20}},
+    };
+    // Columns 5 to 64 and rows 2 to 21 of the mask, drawn at (4, 7): past the picture.
+    const int part_x = 5, part_y = 2, part_width = 60, part_height = 20;
+    const RyGRectangle destination = {4, 7, float(part_width), float(part_height)};
+    RyGRaster raster{kRyGRasterFormatA8, uint32_t(part_width), uint32_t(part_height),
+                     uint32_t(kStride), alpha.data() + part_y * kStride + part_x};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::memcpy(RyGContextGetPixels(m_context), start.data(), start.size() * 4);
+        cairo_surface_mark_dirty(cairo_get_target(m_context->layer->cr));
+        RyGContextSave(m_context);
+        RyGContextTranslateCTM(m_context, c.dx, c.dy);
+        if (c.clip.width > 0) RyGContextClipToRect(m_context, c.clip);
+        RyGContextSetFillRGBAColor(m_context, (c.colour >> 16) / 255.0f,
+                                   ((c.colour >> 8) & 0xFF) / 255.0f, (c.colour & 0xFF) / 255.0f,
+                                   1);
+        RyGContextDrawPixels(m_context, raster, destination, kRyGImageFilterNone);
+        RyGContextRestore(m_context);
+        ASSERT_TRUE(RyGContextIsValid(m_context));
+
+        std::vector<uint32_t> expected = start;
+        cairo_surface_t *target = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char *>(expected.data()), CAIRO_FORMAT_ARGB32, int(kPicture),
+            int(kPicture), int(kPicture) * 4);
+        cairo_surface_t *mask = cairo_image_surface_create_for_data(alpha.data(), CAIRO_FORMAT_A8,
+                                                                    kWidth, kHeight, kStride);
+        cairo_t *cr = cairo_create(target);
+        // The context clips unsmoothed.
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_translate(cr, c.dx, c.dy);
+        if (c.clip.width > 0)
+        {
+            cairo_rectangle(cr, c.clip.x, c.clip.y, c.clip.width, c.clip.height);
+            cairo_clip(cr);
+        }
+        cairo_rectangle(cr, destination.x, destination.y, destination.width, destination.height);
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, (c.colour >> 16) / 255.0, ((c.colour >> 8) & 0xFF) / 255.0,
+                             (c.colour & 0xFF) / 255.0);
+        cairo_mask_surface(cr, mask, destination.x - part_x, destination.y - part_y);
+        cairo_destroy(cr);
+        cairo_surface_destroy(mask);
+        cairo_surface_destroy(target);
         for (uint32_t y = 0; y < kSize; y++)
             for (uint32_t x = 0; x < kSize; x++)
                 ASSERT_EQ(Pixel(x, y), Unpack(expected[y * kSize + x])) << x << "," << y;

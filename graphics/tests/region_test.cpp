@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <pixman.h>
 
 #include "foundation/values/error.h"
 #include "foundation/values/value.h"
@@ -80,6 +81,50 @@ TEST_F(GraphicsRegion, TouchingRectanglesMergeIntoOne)
     std::vector<RyGIntegerRectangle> rects = Rectangles(m_region);
     ASSERT_EQ(rects.size(), 1u);
     ExpectRect(rects[0], 0, 0, 20, 10);
+}
+
+// Adding to a region of one rectangle gives pixman's union whatever the rectangle's place:
+// inside, the same, around it, around it on one axis, overlapping, touching, apart; and the
+// region goes on taking rectangles the same way afterwards.
+TEST_F(GraphicsRegion, AddingToOneRectangleIsPixmansUnion)
+{
+    const RyGIntegerRectangle first = {10, 10, 20, 20};
+    const RyGIntegerRectangle added[] = {
+        {12, 12, 5, 5},   {10, 10, 20, 20}, {0, 0, 50, 50},  {10, 0, 20, 40},
+        {0, 10, 40, 20},  {5, 5, 20, 20},   {30, 10, 5, 20}, {10, 30, 20, 1},
+        {100, 100, 1, 1}, {10, 10, 20, 0},  {29, 29, 1, 1},  {10, 10, 1, 20},
+    };
+    const RyGIntegerRectangle after = {25, 0, 30, 12};
+    for (const RyGIntegerRectangle &rect : added)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height);
+        pixman_region32_t oracle;
+        pixman_region32_init_rect(&oracle, first.x, first.y, unsigned(first.width),
+                                  unsigned(first.height));
+        ASSERT_TRUE(RyGRegionSetRect(m_region, first));
+        for (const RyGIntegerRectangle &step : {rect, after})
+        {
+            if (step.width > 0 && step.height > 0)
+            {
+                ASSERT_TRUE(pixman_region32_union_rect(
+                    &oracle, &oracle, step.x, step.y, unsigned(step.width), unsigned(step.height)));
+            }
+            EXPECT_TRUE(RyGRegionAddRect(m_region, step));
+            int count = 0;
+            const pixman_box32_t *boxes = pixman_region32_rectangles(&oracle, &count);
+            std::vector<RyGIntegerRectangle> expected;
+            for (int i = 0; i < count; i++)
+                expected.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
+                                    boxes[i].y2 - boxes[i].y1});
+            std::vector<RyGIntegerRectangle> rects = Rectangles(m_region);
+            ASSERT_EQ(rects.size(), expected.size());
+            for (size_t i = 0; i < rects.size(); i++)
+                ExpectRect(rects[i], expected[i].x, expected[i].y, expected[i].width,
+                           expected[i].height);
+        }
+        pixman_region32_fini(&oracle);
+    }
 }
 
 TEST_F(GraphicsRegion, BandsComeTopToBottomAndLeftToRight)

@@ -1488,6 +1488,60 @@ TEST_F(PaintToolsTest, AShapesPreviewsLeaveNoTraceWhereverThePointerWanders)
     }
 }
 
+// Each preview of a filled shape, thin-edged, dragged about over a busy picture, is the
+// picture a press and a single move to the same point give: what a preview leaves inside the
+// next one's fill is covered again, and nothing around it stays.
+TEST_F(PaintToolsTest, EachPreviewOfAFilledShapeIsTheShapeDrawnOnceOnThePicture)
+{
+    struct Case
+    {
+        uint32_t tool;
+        uint16_t line_size;
+        uint16_t radius;
+    };
+    const Case cases[] = {
+        {kRyToolRectangle, 1, 15}, {kRyToolRectangle, 0, 15}, {kRyToolRoundRect, 1, 15},
+        {kRyToolRoundRect, 1, 3},  {kRyToolOval, 1, 15},      {kRyToolOval, 2, 15},
+    };
+    const std::pair<int, int> points[] = {{110, 70}, {60, 50}, {100, 35}, {45, 75}, {115, 40},
+                                          {70, 72},  {50, 34}, {118, 78}, {80, 60}, {30, 20}};
+    image->SetRect({kLeft, kTop, 120, 80});
+    RyPaint.filled = true;
+    auto start = [this]
+    {
+        image->EndEditing();
+        RyImageRep *rep = PixelsRep(
+            120, 80,
+            [](int x, int y) { return (x * 7 + y * 3) % 5 < 2 ? 0xFF204060u : 0x80800000u; });
+        image->SetRep(rep);
+        rep->Release();
+        Press(40, 30);
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.tool << " line " << c.line_size << " radius " << c.radius);
+        RyCurrentTool = c.tool;
+        RyPaint.line_size = c.line_size;
+        RyPaint.round_radius = c.radius;
+        std::vector<std::vector<uint32_t>> once;
+        for (const auto &point : points)
+        {
+            start();
+            Move(point.first, point.second);
+            once.push_back(StoredPicture(Rep()->GetWorkingBitmap()));
+            Release();
+        }
+        start();
+        for (size_t i = 0; i < std::size(points); i++)
+        {
+            Move(points[i].first, points[i].second);
+            EXPECT_TRUE(StoredPicture(Rep()->GetWorkingBitmap()) == once[i]) << "move " << i;
+        }
+        Release();
+    }
+}
+
 // A pasted selection dropped after a tool's change is stamped outside any tool: undo still
 // gives back the picture before that tool's press, stamp and all, as a whole copy did.
 TEST_F(PaintToolsTest, AStampAfterAToolsChangeIsUndoneWithIt)
