@@ -120,7 +120,14 @@ class RyBlock : public RyDListNode
     // flags (with ignore_transient, whatever their flagged, pressed and visited bits), no image
     // source, the same font attributes, link text and metadata values, colours, shift and
     // level.
-    bool SameStyle(const RyBlock &other, bool ignore_transient) const;
+    bool SameStyle(const RyBlock &other, bool ignore_transient) const
+    {
+        // Neighbours mostly differ in which attributes they have at all: telling those apart
+        // needs no call, which a walk over every run of a text asks for once per run.
+        uint32_t mask =
+            ignore_transient ? kSameStyleFlags & ~kTransientFlags : uint32_t(kSameStyleFlags);
+        return (m_flags & mask) == (other.m_flags & mask) && SameStyleAttributes(other);
+    }
     // The font the record names: the run's own attributes and the field's for the rest.
     void GetEffectiveFont(RyObject *field, RyNameRef &r_name, uint16_t &r_style,
                           uint16_t &r_size) const;
@@ -266,6 +273,16 @@ class RyBlock : public RyDListNode
     void SetSelectedForegroundForDrawing(RyContext &context) const;
 
   private:
+    // What two runs must agree on to show alike; with the transient bits left out, runs that
+    // differ only in being flagged, pressed or visited still compare equal.
+    static constexpr uint32_t kSameStyleFlags =
+        kRyBlockForeground | kRyBlockMetadata | kRyBlockShift | kRyBlockBackground | kRyBlockLink |
+        kRyBlockFlagged | kRyBlockOwnFont | kRyBlockLinkPressed | kRyBlockVisited | kRyBlockUnicode;
+    static constexpr uint32_t kTransientFlags =
+        kRyBlockFlagged | kRyBlockLinkPressed | kRyBlockVisited;
+
+    // SameStyle past the flags, which agree.
+    bool SameStyleAttributes(const RyBlock &other) const;
     // The flags the record holds in the version, as Save writes them.
     uint32_t StoredFlags(uint32_t version, bool unicode) const;
     RyStringRef Text(RyOwned<RyString> RyBlockAttributes::*member) const

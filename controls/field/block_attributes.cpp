@@ -8,16 +8,6 @@
 namespace
 {
 
-enum : uint32_t
-{
-    // What two runs must agree on to show alike; with the transient bits left out, runs that
-    // differ only in being flagged, pressed or visited still compare equal.
-    kSameStyleFlags = kRyBlockForeground | kRyBlockMetadata | kRyBlockShift | kRyBlockBackground |
-                      kRyBlockLink | kRyBlockFlagged | kRyBlockOwnFont | kRyBlockLinkPressed |
-                      kRyBlockVisited | kRyBlockUnicode,
-    kTransientFlags = kRyBlockFlagged | kRyBlockLinkPressed | kRyBlockVisited,
-};
-
 bool SameColor(const RyColor &a, const RyColor &b)
 {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
@@ -176,11 +166,8 @@ RyBlock *RyBlock::Split(uint32_t index)
     return after;
 }
 
-bool RyBlock::SameStyle(const RyBlock &other, bool ignore_transient) const
+bool RyBlock::SameStyleAttributes(const RyBlock &other) const
 {
-    uint32_t mask =
-        ignore_transient ? kSameStyleFlags & ~uint32_t(kTransientFlags) : uint32_t(kSameStyleFlags);
-    if ((m_flags & mask) != (other.m_flags & mask)) return false;
     if (IsImage() || other.IsImage()) return false;
     const RyBlockAttributes &a = Own(), &b = other.Own();
     if ((m_flags & kRyBlockFontName) != 0 && a.font_name.get() != b.font_name.get()) return false;

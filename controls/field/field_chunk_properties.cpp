@@ -927,11 +927,9 @@ void RyFieldChunkAccessors::GetHtmlTextOf(Context &context, const Target &target
                                           bool effective, void *r_value)
 {
     RyField &field = FieldOf(target);
-    std::string html;
     RyDataRef data = nullptr;
     if (!RyFieldExportHtml(field, field.GetCardParagraphs(target.part_id), whole ? 0 : target.start,
-                           whole ? kRyFieldExportEnd : target.end, effective, html) ||
-        !RyDataCreateWithBytes(html.data(), uint32_t(html.size()), data))
+                           whole ? kRyFieldExportEnd : target.end, effective, data))
     {
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);
@@ -944,11 +942,9 @@ void RyFieldChunkAccessors::GetRtfTextOf(Context &context, const Target &target,
                                          void *r_value)
 {
     RyField &field = FieldOf(target);
-    std::string rtf;
     RyDataRef data = nullptr;
     if (!RyFieldExportRtf(field, field.GetCardParagraphs(target.part_id), whole ? 0 : target.start,
-                          whole ? kRyFieldExportEnd : target.end, rtf) ||
-        !RyDataCreateWithBytes(rtf.data(), uint32_t(rtf.size()), data))
+                          whole ? kRyFieldExportEnd : target.end, data))
     {
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);

@@ -18,7 +18,7 @@ struct Presence
     uint8_t bit;
 };
 
-const Presence kPresence[] = {
+constexpr Presence kPresence[] = {
     {kRyParagraphTextAlign, &RyParagraphStyle::present_a, 0x1},
     {kRyParagraphListStyle, &RyParagraphStyle::present_a, 0x2},
     {kRyParagraphFirstIndent, &RyParagraphStyle::present_a, 0x4},
@@ -40,6 +40,38 @@ const Presence kPresence[] = {
     {kRyParagraphListIndex, &RyParagraphStyle::present_c, 0x4},
 };
 
+// The three presence bytes of a flags word, gathered by shifts rather than by a pass over the
+// table, which the paragraph of every list item of an export asks for; the table checks them.
+struct PresenceBytes
+{
+    uint8_t a, b, c;
+};
+
+constexpr PresenceBytes PresenceOf(uint32_t flags)
+{
+    return {uint8_t(flags & 0xFF), uint8_t(((flags >> 7) & 0xFE) | ((flags >> 19) & 0x1)),
+            uint8_t(((flags >> 15) & 0x1) | ((flags >> 16) & 0x6))};
+}
+
+constexpr bool PresenceAgreesWithTable()
+{
+    uint32_t listed = 0;
+    for (const Presence &each : kPresence)
+    {
+        PresenceBytes bytes = PresenceOf(each.attribute);
+        auto bit_in = [&each](uint8_t RyParagraphStyle::*byte)
+        { return each.byte == byte ? each.bit : 0; };
+        if (bytes.a != bit_in(&RyParagraphStyle::present_a) ||
+            bytes.b != bit_in(&RyParagraphStyle::present_b) ||
+            bytes.c != bit_in(&RyParagraphStyle::present_c))
+            return false;
+        listed |= each.attribute;
+    }
+    PresenceBytes rest = PresenceOf(~listed);
+    return rest.a == 0 && rest.b == 0 && rest.c == 0;
+}
+static_assert(PresenceAgreesWithTable());
+
 constexpr uint8_t kGridSwitches =
     kRyParagraphSwitchVGrid | kRyParagraphSwitchHGrid | kRyParagraphSwitchDontWrap;
 
@@ -50,8 +82,10 @@ void RyParagraph::GetParagraphStyle(RyParagraphStyle &r_style) const
     r_style = {};
     const RyParagraphAttributes *a = m_attributes.get();
     if (a == nullptr) return;
-    for (const Presence &each : kPresence)
-        if ((a->flags & each.attribute) != 0) r_style.*each.byte |= each.bit;
+    PresenceBytes present = PresenceOf(a->flags);
+    r_style.present_a = present.a;
+    r_style.present_b = present.b;
+    r_style.present_c = present.c;
     r_style.packed = (a->flags & kRyParagraphPackedMask) >> kRyParagraphPackedShift;
     r_style.switches = a->switches & kGridSwitches;
     if (IsHidden()) r_style.switches |= kRyParagraphSwitchHidden;

@@ -1,12 +1,13 @@
 // A styled field's text formats beside their baselines, in the same run: HTML and RTF written
 // beside the plain text of the same field at 100 KiB and 1 MiB of text (and at 1 MiB without
-// the room an earlier export kept), and beside the bare visit of the paragraphs and pieces both
-// writers write; 1 MiB of the field's HTML read back beside libxml2's HTML push parser
-// collecting the same tags and text through SAX callbacks; 1 MiB of the field's RTF read back
-// beside `unrtf --text` of the same file (its time on an empty document subtracted); and the
-// text style set and read on every other word of one paragraph, at ten times the words, in a
-// closed field and in one open on a card (each set marking the paragraph for layout), and apart
-// the one layout the paragraph's height asks for after the sets.
+// the room an earlier export kept), and answered as the htmlText and rtfText properties answer
+// them, and beside the bare visit of the paragraphs and pieces both writers write; 1 MiB of the
+// field's HTML read back beside libxml2's HTML push parser collecting the same tags and text
+// through SAX callbacks; 1 MiB of the field's RTF read back beside `unrtf --text` of the same
+// file (its time on an empty document subtracted); and the text style set and read on every
+// other word of one paragraph, at ten times the words, in a closed field and in one open on a
+// card (each set marking the paragraph for layout), and apart the one layout the paragraph's
+// height asks for after the sets.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 
@@ -156,6 +157,36 @@ void BM_ExportRtfText(benchmark::State &state)
         benchmark::DoNotOptimize(Rtf(*field));
 }
 BENCHMARK(BM_ExportRtfText)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// What the htmlText and rtfText properties answer, as a script gets it: the export as a data
+// value, beside the plain text above, which is what the text property answers.
+using Getter = void (*)(RyExecContext &, const RyPropertyTarget &, void *);
+
+void ExportProperty(benchmark::State &state, Getter get)
+{
+    std::unique_ptr<RyField> field = MakeField(ParagraphsFor(state.range(0)));
+    RyExecContext context;
+    const RyPropertyTarget target = {field.get(), 0, nullptr};
+    for (auto _ : state)
+    {
+        RyValueRef value = nullptr;
+        get(context, target, &value);
+        RyBenchRequire(value != nullptr);
+        RyValueRelease(value);
+    }
+}
+
+void BM_HtmlTextProperty(benchmark::State &state)
+{
+    ExportProperty(state, RyFieldChunkAccessors::GetHtmlText<true, false>);
+}
+BENCHMARK(BM_HtmlTextProperty)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_RtfTextProperty(benchmark::State &state)
+{
+    ExportProperty(state, RyFieldChunkAccessors::GetRtfText<true>);
+}
+BENCHMARK(BM_RtfTextProperty)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // One export with no room kept from an earlier one: a buffer too large to keep is made and let
 // go untimed first, taking the kept room with it.

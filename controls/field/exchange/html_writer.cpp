@@ -692,10 +692,9 @@ struct Writer
     }
 };
 
-} // namespace
-
-bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
-                       bool effective, std::string &r_html)
+template <typename Result>
+bool ExportHtml(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
+                bool effective, Result &r_html)
 {
     Writer writer{field, effective};
     if (effective)
@@ -719,11 +718,24 @@ bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start,
     try
     {
         RyExchangeWalk(field, effective, false, first, start, end, writer);
-        r_html = writer.out.Text();
+        return RyMarkupJoin(writer.out.View(), {}, r_html);
     }
     catch (const std::bad_alloc &)
     {
         return false;
     }
-    return true;
+}
+
+} // namespace
+
+bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
+                       bool effective, std::string &r_html)
+{
+    return ExportHtml(field, first, start, end, effective, r_html);
+}
+
+bool RyFieldExportHtml(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
+                       bool effective, RyDataRef &r_html)
+{
+    return ExportHtml(field, first, start, end, effective, r_html);
 }

@@ -2,8 +2,15 @@
 // for the thread's next one unless it grew beyond what is worth holding on to.
 #include "controls/field/exchange/markup_buffer.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <utility>
+
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {
@@ -50,4 +57,28 @@ void RyMarkupBuffer::Grow(size_t count)
     if (grown == nullptr) throw std::bad_alloc();
     m_bytes = static_cast<char *>(grown);
     m_capacity = capacity;
+}
+
+bool RyMarkupJoin(std::string_view first, std::string_view second, std::string &r_text)
+{
+    std::string text;
+    text.reserve(first.size() + second.size());
+    text.append(first);
+    text.append(second);
+    r_text = std::move(text);
+    return true;
+}
+
+bool RyMarkupJoin(std::string_view first, std::string_view second, RyDataRef &r_data)
+{
+    size_t count = first.size() + second.size();
+    if (count > UINT32_MAX) return RyErrorThrowOutOfMemory();
+    if (count == 0) return RyDataCreateWithBytes(nullptr, 0, r_data);
+    uint8_t *bytes = nullptr;
+    if (!RyMemoryAllocateUnits(count, bytes)) return false;
+    if (!first.empty()) std::memcpy(bytes, first.data(), first.size());
+    if (!second.empty()) std::memcpy(bytes + first.size(), second.data(), second.size());
+    if (RyDataCreateWithBytesAndRelease(bytes, uint32_t(count), r_data)) return true;
+    RyMemoryDeallocate(bytes);
+    return false;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/values/value.h"
+
 // Markup kept to be written again and again (the tags of a change between two styles), held in
 // whole blocks of sixteen bytes, at least four, so that writing it copies blocks rather than
 // calling a copy that finds the size out first: most such markup is one run of four.
@@ -119,8 +121,6 @@ class RyMarkupBuffer
 
     size_t Size() const { return m_used; }
     std::string_view View() const { return {m_bytes, m_used}; }
-    // The bytes written; throws std::bad_alloc when there is no memory for them.
-    std::string Text() const { return std::string(m_bytes, m_used); }
 
   private:
     // Every byte is written before it is read, so the room is never cleared.
@@ -130,3 +130,10 @@ class RyMarkupBuffer
     size_t m_capacity = 0;
     size_t m_used = 0;
 };
+
+// The bytes of first and then second as the export's answer: a string (throws std::bad_alloc
+// when there is no memory), or a data value that takes room made for the bytes alone, so that
+// a property answers them without a copy of its own (false, the error pending, when there is
+// no memory). Either leaves r_text untouched when it fails.
+bool RyMarkupJoin(std::string_view first, std::string_view second, std::string &r_text);
+[[nodiscard]] bool RyMarkupJoin(std::string_view first, std::string_view second, RyDataRef &r_data);

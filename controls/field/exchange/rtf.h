@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/values/value.h"
+
 class RyField;
 class RyParagraph;
 
-// The RTF of [start, end) of the list whose head is first. False, r_rtf untouched, when
-// memory ran out: a cut text is never answered.
+// The RTF of [start, end) of the list whose head is first, as a string or as a data value.
+// False, r_rtf untouched, when memory ran out: a cut text is never answered.
 [[nodiscard]] bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start,
                                     uint32_t end, std::string &r_rtf);
+[[nodiscard]] bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start,
+                                    uint32_t end, RyDataRef &r_rtf);
 
 // The longest run at the start of units that is all Windows-1252 or all not, taken by groups
 // of a base unit and its combining marks; a letter with one mark that has a precomposed form

@@ -904,8 +904,9 @@ void TakeFieldStyle(const RyField &field, Writer &x_writer)
 }
 
 // The tables collected whole by a first walk, the document written by a second.
+template <typename Result>
 bool ExportInTwoWalks(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
-                      std::string &r_rtf)
+                      Result &r_rtf)
 {
     Writer writer;
     TakeFieldStyle(field, writer);
@@ -920,14 +921,12 @@ bool ExportInTwoWalks(const RyField &field, RyParagraph *first, uint32_t start, 
     RyExchangeWalk(field, true, true, first, start, end, writer);
     if (writer.paragraphs == 0) writer.WriteParagraphStart(kEmptyParagraph);
     writer.out.Put("\n}");
-    r_rtf = writer.out.Text();
-    return true;
+    return RyMarkupJoin(writer.out.View(), {}, r_rtf);
 }
 
-} // namespace
-
-bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
-                      std::string &r_rtf)
+template <typename Result>
+bool ExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
+               Result &r_rtf)
 {
     Writer writer;
     TakeFieldStyle(field, writer);
@@ -947,15 +946,24 @@ bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, 
         writer.out.Put("\n}");
         RyMarkupBuffer header;
         writer.WriteHeader(header);
-        std::string rtf;
-        rtf.reserve(header.Size() + writer.out.Size());
-        rtf.append(header.View());
-        rtf.append(writer.out.View());
-        r_rtf = std::move(rtf);
+        return RyMarkupJoin(header.View(), writer.out.View(), r_rtf);
     }
     catch (const std::bad_alloc &)
     {
         return false;
     }
-    return true;
+}
+
+} // namespace
+
+bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
+                      std::string &r_rtf)
+{
+    return ExportRtf(field, first, start, end, r_rtf);
+}
+
+bool RyFieldExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_t end,
+                      RyDataRef &r_rtf)
+{
+    return ExportRtf(field, first, start, end, r_rtf);
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/field/block.h"
@@ -21,6 +22,8 @@
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
 #include "controls/field/paragraph.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/owned.h"
 #include "objects/appearance/text_style.h"
 #include "stack/tests/property_test_support.h"
 
@@ -227,18 +230,23 @@ class FieldExportRecorded : public PropertyFixture
         } while (p != first);
     }
 
-    // Every export of the field as a line of digests, and the exports themselves.
-    std::string Exports(uint64_t seed, std::string &r_bytes)
+    // The ranges the field is exported over: the whole text, then one drawn from the seed.
+    std::vector<std::pair<uint32_t, uint32_t>> Ranges(uint64_t seed)
     {
         Random random{seed ^ 0x5EED};
         RyOwned<RyString> whole;
         EXPECT_TRUE(field->ExportText(0, whole.out()));
         uint32_t length = RyStringGetLength(whole);
         uint32_t start = random.Below(length + 2), end = start + random.Below(length + 2);
+        return {{0, kRyFieldExportEnd}, {start, end}};
+    }
+
+    // Every export of the field as a line of digests, and the exports themselves.
+    std::string Exports(uint64_t seed, std::string &r_bytes)
+    {
         std::string line;
-        for (bool part : {false, true})
+        for (auto [from, to] : Ranges(seed))
         {
-            uint32_t from = part ? start : 0, to = part ? end : kRyFieldExportEnd;
             RyParagraph *first = field->GetCardParagraphs(0);
             std::string outputs[3];
             EXPECT_TRUE(RyFieldExportHtml(*field, first, from, to, false, outputs[0]));
@@ -294,6 +302,38 @@ TEST_F(FieldExportRecorded, GeneratedFieldsExportAsRecorded)
     }
     EXPECT_EQ(index, lines.size()) << "digests recorded for every field";
     EXPECT_EQ(differing, 0u);
+}
+
+// The writers' data form, which the htmlText and rtfText properties answer, holds the bytes of
+// their string form for every field and range.
+TEST_F(FieldExportRecorded, TheDataFormHoldsTheStringFormsBytes)
+{
+    for (uint64_t seed = 1; seed <= kFields; seed++)
+    {
+        MakeField(seed);
+        if (HasFatalFailure()) return;
+        for (auto [from, to] : Ranges(seed))
+            for (int form = 0; form < 3; form++)
+            {
+                RyParagraph *first = field->GetCardParagraphs(0);
+                std::string text;
+                RyOwned<RyData> data;
+                if (form == 2)
+                {
+                    ASSERT_TRUE(RyFieldExportRtf(*field, first, from, to, text));
+                    ASSERT_TRUE(RyFieldExportRtf(*field, first, from, to, data.out()));
+                }
+                else
+                {
+                    ASSERT_TRUE(RyFieldExportHtml(*field, first, from, to, form == 1, text));
+                    ASSERT_TRUE(RyFieldExportHtml(*field, first, from, to, form == 1, data.out()));
+                }
+                ASSERT_EQ(std::string(reinterpret_cast<const char *>(RyDataGetBytePtr(data)),
+                                      RyDataGetLength(data)),
+                          text)
+                    << "field " << seed << " form " << form << " from " << from << " to " << to;
+            }
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The writers' byte helpers: the copy of a plain stretch stops at the first byte that needs an
 // escape wherever it stands (in a block of sixteen, at a block's edge, in the rest after the
 // last block) and never writes past the text; kept markup put into a buffer leaves exactly its
-// own bytes, whatever its length against the blocks it is kept in.
+// own bytes, whatever its length against the blocks it is kept in; and an answer joined from
+// two pieces, as a string or as data, holds both in order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 
 #include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/exchange/plain_bytes.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -88,6 +91,23 @@ TEST(ExchangeMarkupBytes, KeptMarkupPutsItsOwnBytesAndNoMore)
         out.Put("|");
         out.Put(kept);
         EXPECT_EQ(out.View(), markup + "|" + markup) << "length " << length;
+    }
+}
+
+TEST(ExchangeMarkupBytes, AJoinedAnswerHoldsBothPiecesInOrder)
+{
+    const std::string_view kPieces[][2] = {{"", ""}, {"{\\rtf1", ""}, {"", "<p>"}, {"ab", "cd"}};
+    for (const auto &pieces : kPieces)
+    {
+        std::string joined = std::string(pieces[0]) + std::string(pieces[1]);
+        std::string text = "left over";
+        EXPECT_TRUE(RyMarkupJoin(pieces[0], pieces[1], text));
+        EXPECT_EQ(text, joined);
+        RyOwned<RyData> data;
+        ASSERT_TRUE(RyMarkupJoin(pieces[0], pieces[1], data.out()));
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char *>(RyDataGetBytePtr(data)),
+                                   RyDataGetLength(data)),
+                  joined);
     }
 }
 
