@@ -132,37 +132,6 @@ inline char *PutUpTo(char *out, const char *limit, const char *&x_text)
 // it ("button id 1003 of "): together they fit a long form's buffer.
 constexpr uint32_t kLongestPlainTail = 160, kIdPieceRoom = 64;
 
-// The digits of the id written last in a control's long id. New controls take their ids in
-// turn, so the next id is most often one more, whose digits are these with the last one raised;
-// any other id is written out again. Ids past 2^31 read as negative numbers, as "%d" writes them.
-struct LastIdDigits
-{
-    uint32_t id = 0;
-    uint32_t length = 1;
-    char digits[12] = {'0'};
-};
-thread_local LastIdDigits t_last_id;
-
-// Writes the id's digits at out, which has room for all twelve of the record's characters; the
-// end of the digits.
-inline char *PutIdDigits(char *out, uint32_t id)
-{
-    LastIdDigits &last = t_last_id;
-    if (id != last.id)
-    {
-        char &units = last.digits[last.length - 1];
-        if (id == last.id + 1 && int32_t(id) > 0 && units != '9')
-            units++;
-        else
-            last.length = uint32_t(
-                std::to_chars(last.digits, last.digits + sizeof last.digits, int32_t(id)).ptr -
-                last.digits);
-        last.id = id;
-    }
-    std::memcpy(out, last.digits, sizeof last.digits);
-    return out + last.length;
-}
-
 } // namespace
 
 void RyObject::GetTypeText(char (&r_text)[32]) const
@@ -247,13 +216,12 @@ inline bool RyObject::AppendLongIdOnTail(LongFormText &text, bool &r_written)
         tail->m_prefix = words.prefix;
         tail->m_word = words.type;
     }
-    static_assert(sizeof tail->m_words + sizeof " id " - 1 + sizeof t_last_id.digits +
-                      sizeof " of " - 1 <=
+    static_assert(sizeof tail->m_words + sizeof " id " - 1 + 11 + sizeof " of " - 1 <=
                   kIdPieceRoom);
     std::memcpy(out, tail->m_words, sizeof tail->m_words);
     out += tail->m_words_length;
     std::memcpy(out, " id ", 4);
-    out = PutIdDigits(out + 4, m_id);
+    out = std::to_chars(out + 4, out + 4 + 11, int32_t(m_id)).ptr;
     std::memcpy(out, " of ", 4);
     std::memcpy(out + 4, tail->m_chars, tail->m_length);
     text.Wrote(out + 4 + tail->m_length);

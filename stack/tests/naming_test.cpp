@@ -113,8 +113,8 @@ TEST_F(NamingTest, Forms)
 
 TEST_F(NamingTest, LongIdsOfIdsTakenInTurnAndOutOfTurn)
 {
-    // Ids one after another across every carry, ids going back, and ids past 2^31, which read
-    // as negative numbers; each against printf's "%d".
+    // Ids of every length one after another and out of turn, and ids past 2^31, which read as
+    // negative numbers; each against printf's "%d".
     const uint32_t ids[] = {
         1,           2,           9,           10,          11,          99,    100,   999,
         1000,        1001,        1000,        1009,        1010,        19999, 20000, 7,
