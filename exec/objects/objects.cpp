@@ -43,7 +43,7 @@ RyStack *DefaultStack()
 void ReportNewObject(RyExecContext &context, RyObject &object)
 {
     RyOwned<RyString> id;
-    if (!object.FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+    if (!object.FormatLongId(id.out()))
     {
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);

@@ -128,6 +128,10 @@ inline char *PutUpTo(char *out, const char *limit, const char *&x_text)
     return out;
 }
 
+// The longest tail kept as plain characters, and the room a control's own piece takes before
+// it ("button id 1003 of "): together they fit a long form's buffer.
+constexpr uint32_t kLongestPlainTail = 160, kIdPieceRoom = 64;
+
 } // namespace
 
 void RyObject::GetTypeText(char (&r_text)[32]) const
@@ -186,6 +190,45 @@ uint64_t s_naming_generation = 1;
 
 } // namespace
 
+inline bool RyObject::AppendLongIdOnTail(LongFormText &text, bool &r_written)
+{
+    r_written = false;
+    uint32_t type = GetType();
+    RyObject *owner = GetOwner();
+    // Whatever keeps a tail owns no stack, so the stack's own naming never takes this path.
+    LongIdTail *tail = owner != nullptr ? owner->GetLongIdTail() : nullptr;
+    if (tail == nullptr || type == kRyTypeStack) return true;
+    if ((tail->m_generation != s_naming_generation || tail->m_text == nullptr) &&
+        !WriteLongIdTail(*owner, *tail))
+        return false;
+    char *out = tail->m_chars != nullptr ? text.Room(kIdPieceRoom + tail->m_length) : nullptr;
+    if (out == nullptr) return true;
+    // The words are the classes' constant texts: the same two pointers read the same words.
+    RyTypeWords words = TypeWordsOf(*this, type, owner);
+    if (words.type != tail->m_word || words.prefix != tail->m_prefix)
+    {
+        const char *prefix = words.prefix, *word = words.type;
+        char *limit = tail->m_words + sizeof tail->m_words;
+        char *end = PutUpTo(PutUpTo(tail->m_words, limit, prefix), limit, word);
+        tail->m_word = nullptr;
+        if (*prefix != 0 || *word != 0) return true;
+        tail->m_words_length = uint8_t(end - tail->m_words);
+        tail->m_prefix = words.prefix;
+        tail->m_word = words.type;
+    }
+    static_assert(sizeof tail->m_words + sizeof " id " - 1 + 11 + sizeof " of " - 1 <=
+                  kIdPieceRoom);
+    std::memcpy(out, tail->m_words, sizeof tail->m_words);
+    out += tail->m_words_length;
+    std::memcpy(out, " id ", 4);
+    out = std::to_chars(out + 4, out + 4 + 11, int32_t(m_id)).ptr;
+    std::memcpy(out, " of ", 4);
+    std::memcpy(out + 4, tail->m_chars, tail->m_length);
+    text.Wrote(out + 4 + tail->m_length);
+    r_written = true;
+    return true;
+}
+
 bool RyObject::FormatLongForm(uint32_t property, RyStringRef &r_out)
 {
     // Written into one buffer from this object out through its owners, each object's type read
@@ -194,6 +237,11 @@ bool RyObject::FormatLongForm(uint32_t property, RyStringRef &r_out)
     // a new control writes its own piece alone.
     LongFormText text;
     bool done = false;
+    if (property == kRyPropertyLongId)
+    {
+        if (!AppendLongIdOnTail(text, done)) return false;
+        if (done) return text.Take(r_out);
+    }
     for (RyObject *object = this, *owner = nullptr; !done; object = owner)
     {
         owner = object->GetOwner();
@@ -225,6 +273,11 @@ bool RyObject::WriteLongIdTail(RyObject &owner, LongIdTail &r_tail)
     RyOwned<RyString> text;
     if (!owner.FormatLongForm(kRyPropertyLongId, text.out())) return false;
     r_tail.m_text.reset(text.take());
+    r_tail.m_chars = nullptr;
+    r_tail.m_length = 0;
+    uint32_t length = RyStringGetLength(r_tail.m_text.get());
+    if (RyStringIsNative(r_tail.m_text.get()) && length <= kLongestPlainTail)
+        r_tail.m_chars = RyStringGetNativeCharPtrAndLength(r_tail.m_text.get(), r_tail.m_length);
     r_tail.m_generation = s_naming_generation;
     return true;
 }

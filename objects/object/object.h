@@ -116,6 +116,11 @@ class RyObject : public RyDListNode
     // The text of a name or id form; false, with nothing pending, for any other property id,
     // and with the error pending when out of memory.
     [[nodiscard]] bool FormatNameProperty(uint32_t property, uint32_t part, RyStringRef &r_out);
+    // The long id alone, as "it" reports a new object.
+    [[nodiscard]] bool FormatLongId(RyStringRef &r_out)
+    {
+        return FormatLongForm(kRyPropertyLongId, r_out);
+    }
     [[nodiscard]] bool GetNameString(uint32_t property, RyStringRef &r_out)
     {
         return FormatNameProperty(property, 0, r_out);
@@ -280,7 +285,16 @@ class RyObject : public RyDListNode
       private:
         friend class RyObject;
         RyOwned<RyString> m_text;
+        // The text's characters when it is native and short enough to follow a control's own
+        // piece in one buffer, else null: a new control's long id then copies them in place.
+        const char *m_chars = nullptr;
+        uint32_t m_length = 0;
         uint64_t m_generation = 0;
+        // The type words of the last control whose long id was written on the tail, under the
+        // pointers its class gave them: the next control of the kind copies them in one move.
+        const char *m_prefix = nullptr, *m_word = nullptr;
+        char m_words[24] = {};
+        uint8_t m_words_length = 0;
     };
     virtual LongIdTail *GetLongIdTail() { return nullptr; }
     uint32_t GetFlags() const { return m_flags; }
@@ -829,6 +843,10 @@ class RyObject : public RyDListNode
     class LongFormText;
     [[nodiscard]] bool AppendLongForm(uint32_t &x_property, uint32_t type, RyObject *owner,
                                       LongFormText &text, bool &r_done);
+    // The long id of an object whose owner keeps a tail, written as its own piece and the
+    // tail's characters in one go; r_written false when the tail or the type words are not
+    // plain and short enough for that (the general path writes it then).
+    [[nodiscard]] bool AppendLongIdOnTail(LongFormText &text, bool &r_written);
     // Writes the owner's ending of its controls' long ids into its tail, under the current
     // naming generation; false, with the error pending, when it could not be written.
     [[nodiscard]] static bool WriteLongIdTail(RyObject &owner, LongIdTail &r_tail);

@@ -2,6 +2,7 @@
 // groups and stacks, with and without the stack's card-and-background addressing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "foundation/strings/strings.h"
@@ -107,6 +108,25 @@ TEST_F(NamingTest, Forms)
         SCOPED_TRACE(row.name);
         stack.SetHyperCardAddressing(row.hc_addressing);
         EXPECT_EQ(Form(*row.object, row.property), row.text);
+    }
+}
+
+TEST_F(NamingTest, LongIdsOfIdsTakenInTurnAndOutOfTurn)
+{
+    // Ids of every length one after another and out of turn, and ids past 2^31, which read as
+    // negative numbers; each against printf's "%d".
+    const uint32_t ids[] = {
+        1,           2,           9,           10,          11,          99,    100,   999,
+        1000,        1001,        1000,        1009,        1010,        19999, 20000, 7,
+        2147483646u, 2147483647u, 2147483648u, 2147483649u, 4294967295u, 0,     1};
+    for (uint32_t id : ids)
+    {
+        SCOPED_TRACE(id);
+        on_card.SetId(id);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", int32_t(id));
+        EXPECT_EQ(Form(on_card, kRyPropertyLongId),
+                  std::string("button id ") + digits + " of card id 1002 of stack \"Home\"");
     }
 }
 

@@ -24,6 +24,7 @@
 #include "stack/control/kinds.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
+#include "stack/core/templates.h"
 #include "statements/bench/bench_engine.h"
 #include "statements/bench/default_stack_fixture.h"
 #include "testing/bench_main.h"
@@ -143,6 +144,20 @@ void CreateButtonAgainstBareMaking(benchmark::State &state)
     state.SetComplexityN(count);
 }
 BENCHMARK(CreateButtonAgainstBareMaking)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same with the templates made, as a running engine has them: the command then copies the
+// templateButton where the bare making constructs a button.
+void CreateButtonFromTemplateAgainstBareMaking(benchmark::State &state)
+{
+    RyTemplatesCreate();
+    CreateButtonAgainstBareMaking(state);
+    RyTemplatesFree();
+}
+BENCHMARK(CreateButtonFromTemplateAgainstBareMaking)
     ->Arg(1000)
     ->Arg(10000)
     ->UseManualTime()

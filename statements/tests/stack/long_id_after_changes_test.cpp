@@ -101,4 +101,68 @@ TEST_F(LongIdAfterChangesTest, TheClassicAddressingNamesTheCardBeforeTheControl)
               "card button id " + Newest() + ending + "\ncard button id " + first + ending);
 }
 
+TEST_F(LongIdAfterChangesTest, EachKindMadeInTurnReadsWithItsOwnWords)
+{
+    // Kinds alternate on one card and the classic addressing goes on and off between them:
+    // no new control reads with the words of the one made before it.
+    struct Row
+    {
+        const char *change;
+        const char *kind;
+        const char *words;
+    };
+    const Row rows[] = {
+        {"", "button", "button"},
+        {"", "field", "field"},
+        {"", "button", "button"},
+        {"set the hcAddressing of this stack to true", "button", "card button"},
+        {"", "field", "card field"},
+        {"", "group", "group"},
+        {"", "field", "card field"},
+        {"set the hcAddressing of this stack to false", "field", "field"},
+        {"", "scrollbar", "scrollbar"},
+        {"", "graphic", "graphic"},
+        {"", "group", "group"},
+        {"", "button", "button"},
+    };
+    const std::string ending =
+        " of card id " + std::to_string(card->GetId()) + " of stack \"Tools\"";
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(std::string(row.change) + " / " + row.kind);
+        ASSERT_EQ(RunTestHandlerIn(card, row.change + std::string("\ncreate ") + row.kind +
+                                             "\nput it into gOut"),
+                  kRyExecStatusNormal);
+        EXPECT_EQ(Global("gOut"), std::string(row.words) + " id " + Newest() + ending);
+    }
+}
+
+TEST_F(LongIdAfterChangesTest, AnEndingOfAnyLengthOrTextReadsWhole)
+{
+    // Stack names outside the native characters, and longer than any buffer a long id is
+    // written in, between short plain ones.
+    struct Row
+    {
+        std::string name;   // as the script writes it
+        std::string answer; // as it reads in UTF-8
+    };
+    const std::string long_name(300, 'k');
+    const Row rows[] = {
+        {"\"Tools\"", "Tools"},
+        {"numToCodepoint(24037) & numToCodepoint(20855)", "\xE5\xB7\xA5\xE5\x85\xB7"},
+        {"\"Tools\"", "Tools"},
+        {"\"" + long_name + "\"", long_name},
+        {"\"Kit\"", "Kit"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string answer = AfterChange("set the name of this stack to " + row.name);
+        std::string ending =
+            " of card id " + std::to_string(card->GetId()) + " of stack \"" + row.answer + "\"";
+        std::string first = std::to_string(card->GetControls()->GetControl()->GetId());
+        EXPECT_EQ(answer, "button id " + Newest() + ending + "\nbutton id " + first + ending);
+    }
+}
+
 } // namespace
