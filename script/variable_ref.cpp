@@ -70,6 +70,18 @@ bool IsIndexText(RyValueRef key, RyValueTypeCode code, int32_t &r_index)
     return false;
 }
 
+// Whether a key that is a plain variable holds an integer's decimal text, read where it lies:
+// a walk of an array's keys leaves each key so, and copying it only to read its digits would
+// cost more than the probe it leads to.
+bool HoldsIndexText(RyExecContext &context, RyExpression *key, int32_t &r_index)
+{
+    RyVariableRef *reference = key->GetRootVariable();
+    if (reference != key) return false;
+    RyVariable *variable = reference->GetWholeVariable(context);
+    RyValueRef held = variable != nullptr ? variable->GetHeldValueRef() : nullptr;
+    return held != nullptr && IsIndexText(held, RyValueGetTypeCode(held), r_index);
+}
+
 } // namespace
 
 bool RyVariableRef::AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container)
@@ -112,6 +124,11 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
     }
     for (uint16_t k = 0; k < m_keys.GetCount(); k++)
     {
+        if (r_key != nullptr && HoldsIndexText(context, m_keys.Get(k), r_key->index))
+        {
+            r_key->is_index = true;
+            continue;
+        }
         RyExecValue slot = RyExecValueEmpty();
         m_keys.Get(k)->Eval(context, slot);
         if (context.HasError())
