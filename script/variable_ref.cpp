@@ -43,6 +43,8 @@ RyParseStatus RyVariableRef::ParseArrayIndexes(RyTokenScanner &scanner)
             RyParseErrors->AddFromScanner(kRyParseErrorNoCloseBracket, scanner);
             return kRyParseStatusError;
         }
+        RyVariableRef *reference = key->GetRootVariable();
+        m_lone_key_variable = m_keys.GetCount() == 1 && reference == key ? reference : nullptr;
     }
 }
 
@@ -73,11 +75,9 @@ bool IsIndexText(RyValueRef key, RyValueTypeCode code, int32_t &r_index)
 // Whether a key that is a plain variable holds an integer's decimal text, read where it lies:
 // a walk of an array's keys leaves each key so, and copying it only to read its digits would
 // cost more than the probe it leads to.
-bool HoldsIndexText(RyExecContext &context, RyExpression *key, int32_t &r_index)
+bool HoldsIndexText(RyExecContext &context, RyVariableRef *key, int32_t &r_index)
 {
-    RyVariableRef *reference = key->GetRootVariable();
-    if (reference != key) return false;
-    RyVariable *variable = reference->GetWholeVariable(context);
+    RyVariable *variable = key->GetWholeVariable(context);
     RyValueRef held = variable != nullptr ? variable->GetHeldValueRef() : nullptr;
     return held != nullptr && IsIndexText(held, RyValueGetTypeCode(held), r_index);
 }
@@ -124,7 +124,8 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
     }
     for (uint16_t k = 0; k < m_keys.GetCount(); k++)
     {
-        if (r_key != nullptr && HoldsIndexText(context, m_keys.Get(k), r_key->index))
+        if (r_key != nullptr && m_lone_key_variable != nullptr &&
+            HoldsIndexText(context, m_lone_key_variable, r_key->index))
         {
             r_key->is_index = true;
             continue;
