@@ -106,6 +106,13 @@ class RyVariable
     // name is made for it.
     void EvalExecWithText(RyExecContext &context, RyStringRef key, RyExecValue &r_value);
     bool IsUnset() const { return m_value.type == kRyExecValueTypeNone; }
+    // The value the variable holds as a value, borrowed where it lies, boxing nothing; null
+    // when it holds a typed value or nothing, or stands for its own name.
+    RyValueRef GetHeldValueRef() const
+    {
+        if (m_unquoted_literal || !RyExecValueIsValueRef(m_value.type)) return nullptr;
+        return m_value.value;
+    }
     // The plain number the variable holds unboxed, read where it lies: a loop's counter and a
     // sum are read so on every pass. False when it holds anything else.
     bool GetUnboxedReal(double &r_real) const

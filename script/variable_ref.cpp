@@ -43,6 +43,8 @@ RyParseStatus RyVariableRef::ParseArrayIndexes(RyTokenScanner &scanner)
             RyParseErrors->AddFromScanner(kRyParseErrorNoCloseBracket, scanner);
             return kRyParseStatusError;
         }
+        RyVariableRef *reference = key->GetRootVariable();
+        m_lone_key_variable = m_keys.GetCount() == 1 && reference == key ? reference : nullptr;
     }
 }
 
@@ -68,6 +70,16 @@ bool IsIndexText(RyValueRef key, RyValueTypeCode code, int32_t &r_index)
     if (code == kRyValueTypeCodeName)
         return RyNameTextIsIndex(RyNameGetString(RyValueAs<RyName>(key)), r_index);
     return false;
+}
+
+// Whether a key that is a plain variable holds an integer's decimal text, read where it lies:
+// a walk of an array's keys leaves each key so, and copying it only to read its digits would
+// cost more than the probe it leads to.
+bool HoldsIndexText(RyExecContext &context, RyVariableRef *key, int32_t &r_index)
+{
+    RyVariable *variable = key->GetWholeVariable(context);
+    RyValueRef held = variable != nullptr ? variable->GetHeldValueRef() : nullptr;
+    return held != nullptr && IsIndexText(held, RyValueGetTypeCode(held), r_index);
 }
 
 } // namespace
@@ -112,6 +124,12 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
     }
     for (uint16_t k = 0; k < m_keys.GetCount(); k++)
     {
+        if (r_key != nullptr && m_lone_key_variable != nullptr &&
+            HoldsIndexText(context, m_lone_key_variable, r_key->index))
+        {
+            r_key->is_index = true;
+            continue;
+        }
         RyExecValue slot = RyExecValueEmpty();
         m_keys.Get(k)->Eval(context, slot);
         if (context.HasError())

@@ -99,6 +99,9 @@ class RyVariableRef : public RyExpression
     RyVariable *m_variable = nullptr;
     RyObjectHandler *m_scope = nullptr;
     RyExpressionArray m_keys;
+    // The one key when it is a plain variable's reference, seen once while parsing so that
+    // every other key pays no call to ask.
+    RyVariableRef *m_lone_key_variable = nullptr;
     uint16_t m_index = 0;
     bool m_parameter = false;
     bool m_script_local = false;
