@@ -102,6 +102,20 @@ void UnsetEnvironment(RyStringRef key)
     if (RyScriptObjectLayer.unset_env != nullptr) (void)RyScriptObjectLayer.unset_env(key);
 }
 
+// The slot takes a copy of the value read; an error, the slot as it was, when there is none
+// or no memory for the copy.
+void SetCopy(RyExecContext &context, RyValueRef value, RyExecValue &r_value)
+{
+    RyValueRef copy;
+    if (value == nullptr || !RyValueCopy(value, copy))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyExecValueSetWithValueRef(r_value, copy);
+}
+
 } // namespace
 
 RyVariable::~RyVariable()
@@ -222,15 +236,7 @@ void RyVariable::EvalExecOnPath(RyExecContext &context, RyKeyPath path, RyExecVa
         r_value = m_value;
         return;
     }
-    RyValueRef value = FetchOnPath(path, context.IsCaseSensitive());
-    RyValueRef copy;
-    if (value == nullptr || !RyValueCopy(value, copy))
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
-    RyExecValueSetWithValueRef(r_value, copy);
+    SetCopy(context, FetchOnPath(path, context.IsCaseSensitive()), r_value);
 }
 
 void RyVariable::EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecValue &r_value)
@@ -240,14 +246,7 @@ void RyVariable::EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecVa
     if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeArray ||
         !RyArrayFetchValueAtIndex(RyValueAs<RyArray>(value), index, element))
         element = RyValueOf(kRyEmptyString);
-    RyValueRef copy;
-    if (!RyValueCopy(element, copy))
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
-    RyExecValueSetWithValueRef(r_value, copy);
+    SetCopy(context, element, r_value);
 }
 
 void RyVariable::EvalExecWithText(RyExecContext &context, RyStringRef key, RyExecValue &r_value)
@@ -258,14 +257,7 @@ void RyVariable::EvalExecWithText(RyExecContext &context, RyStringRef key, RyExe
         !RyArrayFetchValueWithText(RyValueAs<RyArray>(value), context.IsCaseSensitive(), key,
                                    element))
         element = RyValueOf(kRyEmptyString);
-    RyValueRef copy;
-    if (!RyValueCopy(element, copy))
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
-    RyExecValueSetWithValueRef(r_value, copy);
+    SetCopy(context, element, r_value);
 }
 
 bool RyVariable::IsEmpty()
