@@ -1,8 +1,9 @@
 #include "graphics/mask_colour.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+
+#include "graphics/pixel_target_internal.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,14 +11,6 @@
 
 namespace
 {
-
-// Beyond this a double no longer stands for a pixel a surface can reach.
-constexpr double kFar = 4194304.0;
-
-bool IsWhole(double value)
-{
-    return std::floor(value) == value && std::fabs(value) < kFar;
-}
 
 // a × b / 255 rounded, as the compositor multiplies two bytes.
 uint32_t Multiply(uint32_t a, uint32_t b)
@@ -97,31 +90,13 @@ bool RyGMaskColourDirectly(cairo_t *cr, cairo_surface_t *mask, const RyGMaskPlac
     if (part.x < 0 || part.y < 0 || part.width < 0 || part.height < 0 ||
         int64_t{part.x} + part.width > mask_width || int64_t{part.y} + part.height > mask_height)
         return false;
-    cairo_surface_t *target = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+    RyGPixelTarget on;
+    if (!RyGGetPixelTarget(cr, on) || !RyGIsWholePixel(part.to_x) || !RyGIsWholePixel(part.to_y))
         return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || !IsWhole(m.x0) || !IsWhole(m.y0) ||
-        !IsWhole(part.to_x) || !IsWhole(part.to_y))
-        return false;
-    // The clip's rectangles are in user space; pixels lie at the transform's move plus the
-    // surface's device offset from it.
-    double offset_x, offset_y, scale_x, scale_y;
-    cairo_surface_get_device_offset(target, &offset_x, &offset_y);
-    cairo_surface_get_device_scale(target, &scale_x, &scale_y);
-    if (!IsWhole(offset_x) || !IsWhole(offset_y) || scale_x != 1 || scale_y != 1) return false;
-    auto shift_x = int64_t(m.x0 + offset_x), shift_y = int64_t(m.y0 + offset_y);
+    cairo_surface_t *target = on.surface;
+    const int64_t shift_x = on.shift_x, shift_y = on.shift_y;
     cairo_rectangle_list_t *clip = cairo_copy_clip_rectangle_list(cr);
-    bool whole_clip = clip->status == CAIRO_STATUS_SUCCESS;
-    for (int i = 0; whole_clip && i < clip->num_rectangles; i++)
-    {
-        const cairo_rectangle_t &c = clip->rectangles[i];
-        whole_clip = IsWhole(c.x) && IsWhole(c.y) && IsWhole(c.width) && IsWhole(c.height);
-    }
-    if (!whole_clip)
+    if (!RyGClipIsWholePixels(*clip))
     {
         cairo_rectangle_list_destroy(clip);
         return false;
@@ -132,8 +107,7 @@ bool RyGMaskColourDirectly(cairo_t *cr, cairo_surface_t *mask, const RyGMaskPlac
     int64_t mask_stride = cairo_image_surface_get_stride(mask);
     auto *pixels = cairo_image_surface_get_data(target);
     int64_t stride = cairo_image_surface_get_stride(target);
-    int64_t width = cairo_image_surface_get_width(target);
-    int64_t height = cairo_image_surface_get_height(target);
+    const int64_t width = on.width, height = on.height;
     // The part's pixels in user space, then each clip rectangle's share of them on the surface.
     auto left = int64_t(part.to_x), top = int64_t(part.to_y);
     int64_t right = left + part.width, bottom = top + part.height;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "graphics/path_internal.h"
+#include "graphics/pixel_target_internal.h"
 
 namespace
 {
@@ -15,21 +16,12 @@ struct Box
     double left, top, right, bottom;
 };
 
-// Beyond this a float no longer holds every quarter, nor does a surface reach it.
-constexpr double kFar = 4194304.0;
-
-// Within reach, a whole number comes back unchanged from an integer.
-bool IsWhole(double value)
-{
-    return std::fabs(value) < kFar && double(int64_t(value)) == value;
-}
-
 // Whether the edge falls where both ways of drawing take the same pixels: a pixel is covered
 // when its centre lies on or after the leading edge and before the trailing one, which for a
 // smoothed edge holds only on whole pixels.
 bool IsSharpEdge(double edge, bool smooth)
 {
-    return smooth ? IsWhole(edge) : IsWhole(edge * 4);
+    return smooth ? RyGIsWholePixel(edge) : RyGIsWholePixel(edge * 4);
 }
 
 bool IsSharpBox(const Box &box, bool smooth)
@@ -98,33 +90,21 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, const RyGIntegerBounds
             }))
         return false;
     if (!any) return true;
-    cairo_surface_t *target = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
-        return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || !IsWhole(m.x0) || !IsWhole(m.y0))
-        return false;
-    // The clip's rectangles are in user space; pixels lie at the transform's move plus the
-    // surface's device offset from it.
-    double offset_x, offset_y;
-    cairo_surface_get_device_offset(target, &offset_x, &offset_y);
-    if (!IsWhole(offset_x) || !IsWhole(offset_y)) return false;
-    auto shift_x = int64_t(m.x0 + offset_x), shift_y = int64_t(m.y0 + offset_y);
-    int64_t width = cairo_image_surface_get_width(target);
-    int64_t height = cairo_image_surface_get_height(target);
+    RyGPixelTarget on;
+    if (!RyGGetPixelTarget(cr, on)) return false;
+    cairo_surface_t *target = on.surface;
+    const int64_t shift_x = on.shift_x, shift_y = on.shift_y;
+    const int64_t width = on.width, height = on.height;
     // A known clip, cut to the surface, as cairo would list it: in user space.
     cairo_rectangle_t known_extent{};
     if (known != nullptr)
     {
-        auto device_x = int64_t(offset_x), device_y = int64_t(offset_y);
+        const int64_t device_x = on.device_x, device_y = on.device_y;
         int64_t left = std::max<int64_t>(known->left, -device_x);
         int64_t top = std::max<int64_t>(known->top, -device_y);
         int64_t right = std::min<int64_t>(known->right, width - device_x);
         int64_t bottom = std::min<int64_t>(known->bottom, height - device_y);
-        known_extent = {double(left) - m.x0, double(top) - m.y0,
+        known_extent = {double(left) - on.move_x, double(top) - on.move_y,
                         double(std::max<int64_t>(right - left, 0)),
                         double(std::max<int64_t>(bottom - top, 0))};
     }
@@ -135,12 +115,7 @@ bool FillBoxes(cairo_t *cr, uint32_t colour, bool smooth, const RyGIntegerBounds
     {
         if (clip != &known_list) cairo_rectangle_list_destroy(clip);
     };
-    bool whole_clip = clip->status == CAIRO_STATUS_SUCCESS;
-    for (int i = 0; whole_clip && i < clip->num_rectangles; i++)
-    {
-        const cairo_rectangle_t &c = clip->rectangles[i];
-        whole_clip = IsWhole(c.x) && IsWhole(c.y) && IsWhole(c.width) && IsWhole(c.height);
-    }
+    bool whole_clip = RyGClipIsWholePixels(*clip);
     std::optional<Columns> columns;
     if (whole_clip && clip->num_rectangles == 1)
         columns = Columns{
@@ -196,7 +171,7 @@ struct Edge
 bool ToQuarters(double value, int64_t &r_quarters)
 {
     double quarters = value * 4;
-    if (!(std::fabs(quarters) < kFar)) return false;
+    if (!(std::fabs(quarters) < kRyGFarPixel)) return false;
     r_quarters = int64_t(quarters);
     return double(r_quarters) == quarters;
 }
