@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "controls/field/block.h"
+#include "controls/field/exchange/kept_changes.h"
 #include "controls/field/exchange/markup_buffer.h"
 #include "controls/field/exchange/paragraph_walk.h"
 #include "controls/field/exchange/plain_bytes.h"
@@ -658,19 +659,7 @@ struct Writer
     // its markup is the caller's to put. Null when there is none.
     [[gnu::always_inline]] const GroupChange *KnownChange(const RyExchangeRunKey &key)
     {
-        // The change that followed the last one before is tried first, then the others.
-        size_t at = changes[last_change].following;
-        for (size_t i = 0; i < kKeptChanges; i++, at = (at + 1) % kKeptChanges)
-        {
-            const GroupChange &change = changes[at];
-            if (change.from_id != written_id || !(change.key == key)) continue;
-            written_by = &change;
-            written_id = change.to_id;
-            changes[last_change].following = at;
-            last_change = at;
-            return &change;
-        }
-        return nullptr;
+        return RyFindKeptChange(changes, last_change, written_id, written_by, key);
     }
     // Closes and opens groups and writes the character words from the written state to the
     // piece's, keeping the change for the next time.
