@@ -490,3 +490,23 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RectangleFill, testing::ValuesIn(kCases),
                          { return std::string(info.param.name); });
 
 } // namespace
+
+// A surface drawn at a device scale puts a user pixel on several of its own: the direct ways
+// leave it to Cairo.
+TEST(RectangleFillScaled, ASurfaceWithADeviceScaleIsLeftToCairo)
+{
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_surface_set_device_scale(surface, 2, 2);
+    cairo_t *cr = cairo_create(surface);
+    RyGPathRef path = nullptr;
+    ASSERT_TRUE(RyGPathCreateMutable(path));
+    RyGPathAddRectangle(path, {2, 2, 6, 4});
+    EXPECT_FALSE(RyGFillRectanglesDirectly(cr, path, kNonZero, kColour, false, nullptr));
+    cairo_surface_flush(surface);
+    const auto *data = cairo_image_surface_get_data(surface);
+    std::vector<uint8_t> pixels(data, data + cairo_image_surface_get_stride(surface) * kHeight);
+    EXPECT_EQ(std::vector<uint8_t>(pixels.size(), 0), pixels) << "nothing written";
+    RyGPathRelease(path);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
