@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "array_test_support.h"
 #include "foundation/collections/array_internal.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/name_internal.h"
@@ -20,20 +21,6 @@ RyOwned<RyName> Key(const std::string &text)
     RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), name.out()));
     return name;
-}
-
-RyOwned<RyArray> Mutable()
-{
-    RyOwned<RyArray> array;
-    EXPECT_TRUE(RyArrayCreateMutable(array.out()));
-    return array;
-}
-
-RyOwned<RyNumber> Number(int32_t value)
-{
-    RyOwned<RyNumber> number;
-    EXPECT_TRUE(RyNumberCreateWithInteger(value, number.out()));
-    return number;
 }
 
 // The keys in the order iteration gives them.
@@ -85,10 +72,10 @@ TEST(ArrayIndexKeys, AnIndexAndADigitNameHeldAsUtf16AreOneKey)
         ASSERT_TRUE(RyStringMakeUnicode(text));
         RyOwned<RyName> name;
         ASSERT_TRUE(RyNameCreate(text, name.out()));
-        RyOwned<RyNumber> first = Number(1), second = Number(2);
+        RyOwned<RyNumber> first = MakeInteger(1), second = MakeInteger(2);
         RyValueRef found;
 
-        RyOwned<RyArray> array = Mutable();
+        RyOwned<RyArray> array = MakeMutableArray();
         ASSERT_TRUE(RyArrayStoreValueAtIndex(array, row.index, first));
         ASSERT_TRUE(RyArrayFetchValue(array, false, name, found));
         EXPECT_EQ(found, first.get());
@@ -105,10 +92,10 @@ TEST(ArrayIndexKeys, AnIndexAndTheNameOfItsTextAreOneKey)
     {
         SCOPED_TRACE(row.name);
         RyOwned<RyName> name = Key(row.text);
-        RyOwned<RyNumber> first = Number(1), second = Number(2);
+        RyOwned<RyNumber> first = MakeInteger(1), second = MakeInteger(2);
         RyValueRef found;
 
-        RyOwned<RyArray> by_index = Mutable();
+        RyOwned<RyArray> by_index = MakeMutableArray();
         ASSERT_TRUE(RyArrayStoreValueAtIndex(by_index, row.index, first));
         for (bool case_sensitive : {false, true})
         {
@@ -122,7 +109,7 @@ TEST(ArrayIndexKeys, AnIndexAndTheNameOfItsTextAreOneKey)
         ASSERT_TRUE(RyArrayRemoveValue(by_index, true, name));
         EXPECT_TRUE(RyArrayIsEmpty(by_index));
 
-        RyOwned<RyArray> by_name = Mutable();
+        RyOwned<RyArray> by_name = MakeMutableArray();
         ASSERT_TRUE(RyArrayStoreValue(by_name, true, name, first));
         ASSERT_TRUE(RyArrayStoreValueAtIndex(by_name, row.index, second));
         EXPECT_EQ(RyArrayGetCount(by_name), 1u);
@@ -135,14 +122,14 @@ TEST(ArrayIndexKeys, AnIndexAndTheNameOfItsTextAreOneKey)
 
 TEST(ArrayIndexKeys, OtherTextsOfTheSameNumberAreOtherKeys)
 {
-    RyOwned<RyArray> array = Mutable();
-    RyOwned<RyNumber> one = Number(1);
+    RyOwned<RyArray> array = MakeMutableArray();
+    RyOwned<RyNumber> one = MakeInteger(1);
     ASSERT_TRUE(RyArrayStoreValueAtIndex(array, 5, one));
     RyValueRef found;
     for (const char *text : {"05", "+5", "5.0", " 5", "-0"})
         EXPECT_FALSE(RyArrayFetchValue(array, false, Key(text), found)) << text;
 
-    RyOwned<RyArray> names = Mutable();
+    RyOwned<RyArray> names = MakeMutableArray();
     ASSERT_TRUE(RyArrayStoreValue(names, false, Key("05"), one));
     ASSERT_TRUE(RyArrayStoreValue(names, false, Key("-0"), one));
     EXPECT_FALSE(RyArrayFetchValueAtIndex(names, 5, found));
@@ -152,9 +139,9 @@ TEST(ArrayIndexKeys, OtherTextsOfTheSameNumberAreOtherKeys)
 TEST(ArrayIndexKeys, IndicesMakeNoNamesUntilTheKeysAreRead)
 {
     uint32_t groups = RyNameTableGetGroupCount();
-    RyOwned<RyArray> by_index = Mutable();
-    RyOwned<RyArray> by_name = Mutable();
-    RyOwned<RyNumber> one = Number(1);
+    RyOwned<RyArray> by_index = MakeMutableArray();
+    RyOwned<RyArray> by_name = MakeMutableArray();
+    RyOwned<RyNumber> one = MakeInteger(1);
     for (int32_t i = 1; i <= 2000; i++)
         ASSERT_TRUE(RyArrayStoreValueAtIndex(by_index, 7000000 + i, one));
     EXPECT_EQ(RyNameTableGetGroupCount(), groups);
@@ -172,8 +159,8 @@ TEST(ArrayIndexKeys, IndicesMakeNoNamesUntilTheKeysAreRead)
 
 TEST(ArrayIndexKeys, CopiesOfAnIndexTableStayApart)
 {
-    RyOwned<RyArray> array = Mutable();
-    RyOwned<RyNumber> one = Number(1), two = Number(2);
+    RyOwned<RyArray> array = MakeMutableArray();
+    RyOwned<RyNumber> one = MakeInteger(1), two = MakeInteger(2);
     for (int32_t i = 1; i <= 50; i++)
         ASSERT_TRUE(RyArrayStoreValueAtIndex(array, i, one));
     RyOwned<RyArray> frozen;
@@ -198,8 +185,9 @@ TEST(ArrayIndexKeys, CopiesOfAnIndexTableStayApart)
 // of names, of integers and of both, with and without deleted slots.
 TEST(ArrayIndexKeys, EveryKeyIsFoundThroughGrowthInRunsOfIndices)
 {
-    RyOwned<RyArray> names = Mutable(), indices = Mutable(), mixed = Mutable();
-    RyOwned<RyNumber> one = Number(1);
+    RyOwned<RyArray> names = MakeMutableArray(), indices = MakeMutableArray(),
+                     mixed = MakeMutableArray();
+    RyOwned<RyNumber> one = MakeInteger(1);
     auto check = [](RyArrayRef array, int32_t count, bool with_names, bool with_indices)
     {
         RyValueRef found;
@@ -244,12 +232,12 @@ TEST(ArrayIndexKeys, EveryKeyIsFoundThroughGrowthInRunsOfIndices)
 // written down from an earlier build of the table.
 TEST(ArrayIndexKeys, KeyOrderStaysThroughGrowthAndDeletes)
 {
-    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyArray> array = MakeMutableArray();
     std::map<std::string, int32_t> model;
     std::vector<std::string> stored;
     auto store = [&](int32_t i)
     {
-        RyOwned<RyNumber> value = Number(i);
+        RyOwned<RyNumber> value = MakeInteger(i);
         std::string text = i % 2 != 0 ? "n" + std::to_string(i) : std::to_string(i * 37 - 500);
         bool done = i % 2 != 0 ? RyArrayStoreValue(array, false, Key(text), value)
                                : RyArrayStoreValueAtIndex(array, i * 37 - 500, value);
@@ -303,8 +291,8 @@ TEST(ArrayIndexKeys, KeyOrderStaysThroughGrowthAndDeletes)
 // names them, makes no name and leaves the table's keys as they were.
 TEST(ArrayIndexKeys, AWalkByIndexMakesNoNames)
 {
-    RyOwned<RyArray> array = Mutable();
-    RyOwned<RyNumber> one = Number(1);
+    RyOwned<RyArray> array = MakeMutableArray();
+    RyOwned<RyNumber> one = MakeInteger(1);
     for (int32_t i = 1; i <= 500; i++)
         ASSERT_TRUE(RyArrayStoreValueAtIndex(array, 8100000 + i, one));
     ASSERT_TRUE(RyArrayStoreValue(array, false, Key("mixed in"), one));

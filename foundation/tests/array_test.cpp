@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "array_test_support.h"
 #include "foundation/collections/array_internal.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/name_internal.h"
@@ -18,31 +19,17 @@ RyOwned<RyName> Key(const char *text)
     return name;
 }
 
-RyOwned<RyArray> Mutable()
-{
-    RyOwned<RyArray> array;
-    EXPECT_TRUE(RyArrayCreateMutable(array.out()));
-    return array;
-}
-
-RyOwned<RyNumber> Number(int32_t value)
-{
-    RyOwned<RyNumber> number;
-    EXPECT_TRUE(RyNumberCreateWithInteger(value, number.out()));
-    return number;
-}
-
 } // namespace
 
 TEST(Array, ExactAndCaselessKeys)
 {
-    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyArray> array = MakeMutableArray();
     RyOwned<RyName> upper = Key("Foo");
     RyOwned<RyName> lower = Key("foo");
     RyOwned<RyName> shout = Key("FOO");
-    RyOwned<RyNumber> one = Number(1);
-    RyOwned<RyNumber> two = Number(2);
-    RyOwned<RyNumber> three = Number(3);
+    RyOwned<RyNumber> one = MakeInteger(1);
+    RyOwned<RyNumber> two = MakeInteger(2);
+    RyOwned<RyNumber> three = MakeInteger(3);
     ASSERT_TRUE(RyArrayStoreValue(array, true, upper, one));
     ASSERT_TRUE(RyArrayStoreValue(array, true, lower, two));
     EXPECT_EQ(RyArrayGetCount(array), 2u);
@@ -65,8 +52,8 @@ TEST(Array, ExactAndCaselessKeys)
 
 TEST(Array, CapacityGrowsAndShrinksInSteps)
 {
-    RyOwned<RyArray> array = Mutable();
-    RyOwned<RyNumber> value = Number(0);
+    RyOwned<RyArray> array = MakeMutableArray();
+    RyOwned<RyNumber> value = MakeInteger(0);
     std::vector<uint32_t> capacities;
     for (int32_t i = 1; i <= 8; i++)
     {
@@ -86,11 +73,11 @@ TEST(Array, CapacityGrowsAndShrinksInSteps)
 
 TEST(Array, KeyPathsMakeNestedArrays)
 {
-    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyArray> array = MakeMutableArray();
     RyOwned<RyName> a = Key("a");
     RyOwned<RyName> b = Key("b");
     RyOwned<RyName> c = Key("c");
-    RyOwned<RyNumber> value = Number(7);
+    RyOwned<RyNumber> value = MakeInteger(7);
     RyNameRef path[] = {a, b, c};
     ASSERT_TRUE(RyArrayStoreValueOnPath(array, false, path, 3, value));
     RyValueRef found;
@@ -114,11 +101,11 @@ TEST(Array, KeyPathsMakeNestedArrays)
 
 TEST(Array, CopiesAreIsolatedAtEveryLevel)
 {
-    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyArray> array = MakeMutableArray();
     RyOwned<RyName> outer = Key("outer");
     RyOwned<RyName> inner = Key("inner");
-    RyOwned<RyNumber> before = Number(1);
-    RyOwned<RyNumber> after = Number(2);
+    RyOwned<RyNumber> before = MakeInteger(1);
+    RyOwned<RyNumber> after = MakeInteger(2);
     RyNameRef path[] = {outer, inner};
     ASSERT_TRUE(RyArrayStoreValueOnPath(array, true, path, 2, before));
 
@@ -146,7 +133,7 @@ TEST(Array, CopiesAreIsolatedAtEveryLevel)
 TEST(Array, IndexKeysAndCreation)
 {
     RyValueRef found;
-    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyArray> array = MakeMutableArray();
     EXPECT_FALSE(RyArrayFetchValueAtIndex(array, 31415926, found));
     EXPECT_EQ(RyNameLookupIndex(31415926), nullptr);
 
@@ -155,8 +142,8 @@ TEST(Array, IndexKeysAndCreation)
     EXPECT_EQ(empty.get(), kRyEmptyArray);
 
     RyOwned<RyName> k = Key("k");
-    RyOwned<RyNumber> one = Number(1);
-    RyOwned<RyNumber> two = Number(2);
+    RyOwned<RyNumber> one = MakeInteger(1);
+    RyOwned<RyNumber> two = MakeInteger(2);
     RyNameRef keys[] = {k, k};
     RyValueRef values[] = {one, two};
     RyOwned<RyArray> created;
@@ -169,9 +156,9 @@ TEST(Array, IndexKeysAndCreation)
 
 TEST(Array, WritingNeverTakesOverAUniquedTable)
 {
-    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyArray> array = MakeMutableArray();
     RyOwned<RyName> key = Key("k");
-    RyOwned<RyNumber> one = Number(1);
+    RyOwned<RyNumber> one = MakeInteger(1);
     ASSERT_TRUE(RyArrayStoreValue(array, true, key, one));
     uint32_t count = RyUniqueTableGetCount();
     RyValueRef unique;
@@ -193,15 +180,15 @@ TEST(Array, DestroyingALargeTableReleasesEverythingOnce)
     std::vector<uint32_t> held_before;
     for (int32_t i = 0; i < kCount; i++)
     {
-        numbers.push_back(Number(i));
+        numbers.push_back(MakeInteger(i));
         held_before.push_back(RyValueGetRetainCount(numbers.back()));
     }
-    RyOwned<RyNumber> shared = Number(-1);
+    RyOwned<RyNumber> shared = MakeInteger(-1);
     RyOwned<RyName> named = Key("Named Key");
     uint32_t shared_before = RyValueGetRetainCount(shared);
     uint32_t named_before = RyValueGetRetainCount(RyValueOf(named.get()));
     {
-        RyOwned<RyArray> array = Mutable();
+        RyOwned<RyArray> array = MakeMutableArray();
         for (int32_t i = 0; i < kCount; i++)
             ASSERT_TRUE(RyArrayStoreValueAtIndex(array, i * 3, numbers[size_t(i)]));
         for (int32_t i = 0; i < 1000; i++)
@@ -229,12 +216,12 @@ TEST(Array, ALargeTableOfNamesReleasesEachNameOnce)
     uint32_t groups_before = RyNameTableGetGroupCount();
     uint32_t buckets_before = RyNameTableGetBucketCount();
     std::vector<RyOwned<RyName>> held;
-    RyOwned<RyNumber> one = Number(1);
+    RyOwned<RyNumber> one = MakeInteger(1);
     for (bool case_sensitive : {false, true})
     {
         SCOPED_TRACE(case_sensitive ? "exact" : "caseless");
         {
-            RyOwned<RyArray> array = Mutable();
+            RyOwned<RyArray> array = MakeMutableArray();
             for (int32_t i = 0; i < kCount; i++)
             {
                 std::string text = "key-" + std::to_string(i);
@@ -296,12 +283,13 @@ bool Double(void *context, RyValueRef value, RyValueRef &r_mapped)
 // each key is found again, names and indices alike; the source is left as it was.
 TEST(Array, AMappedCopyHasEveryKeyWithItsNewValue)
 {
-    RyOwned<RyArray> source = Mutable();
+    RyOwned<RyArray> source = MakeMutableArray();
     for (int32_t i = 0; i < 300; i++)
     {
         std::string text = "key" + std::to_string(i);
-        bool stored = i % 2 == 0 ? RyArrayStoreValueAtIndex(source, i, Number(i))
-                                 : RyArrayStoreValue(source, false, Key(text.c_str()), Number(i));
+        bool stored = i % 2 == 0
+                          ? RyArrayStoreValueAtIndex(source, i, MakeInteger(i))
+                          : RyArrayStoreValue(source, false, Key(text.c_str()), MakeInteger(i));
         ASSERT_TRUE(stored);
     }
     for (int32_t i = 0; i < 300; i += 3)
@@ -333,9 +321,9 @@ TEST(Array, AMappedCopyHasEveryKeyWithItsNewValue)
 // check sees every value made before the failure go.
 TEST(Array, AMapThatFailsMakesNothing)
 {
-    RyOwned<RyArray> source = Mutable();
+    RyOwned<RyArray> source = MakeMutableArray();
     for (int32_t i = 1; i <= 50; i++)
-        ASSERT_TRUE(RyArrayStoreValueAtIndex(source, i, Number(i)));
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(source, i, MakeInteger(i)));
     Doubling doubling;
     doubling.fail_on = 30;
     RyArrayRef mapped = nullptr;
@@ -351,9 +339,9 @@ TEST(Array, ALargeTableMadeAgainHoldsOnlyItsOwnKeys)
     constexpr int32_t kCount = 200000; // a table of several MiB
     auto fill = [](int32_t first)
     {
-        RyOwned<RyArray> array = Mutable();
+        RyOwned<RyArray> array = MakeMutableArray();
         for (int32_t i = 0; i < kCount; i++)
-            EXPECT_TRUE(RyArrayStoreValueAtIndex(array, first + i, Number(i)));
+            EXPECT_TRUE(RyArrayStoreValueAtIndex(array, first + i, MakeInteger(i)));
         return array;
     };
     RyOwned<RyArray> first = fill(1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "array_test_support.h"
 #include "foundation/collections/array_internal.h"
 #include "foundation/io/pickle.h"
 #include "foundation/strings/string_internal.h"
@@ -15,20 +16,6 @@
 
 namespace
 {
-
-RyOwned<RyArray> Mutable()
-{
-    RyOwned<RyArray> array;
-    EXPECT_TRUE(RyArrayCreateMutable(array.out()));
-    return array;
-}
-
-RyOwned<RyNumber> Number(int32_t value)
-{
-    RyOwned<RyNumber> number;
-    EXPECT_TRUE(RyNumberCreateWithInteger(value, number.out()));
-    return number;
-}
 
 // The text as the string library holds it by choice (native where it can), or as UTF-16. The
 // empty text is the library's shared constant, left as it is.
@@ -164,11 +151,11 @@ TEST(ArrayTextKeys, AnArrayKeyedByTextsAnswersAsOneKeyedByTheirNames)
 {
     std::vector<RyOwned<RyNumber>> numbers;
     for (int32_t i = 0; i < 200; i++)
-        numbers.push_back(Number(i));
+        numbers.push_back(MakeInteger(i));
     for (bool case_sensitive : {false, true})
     {
         SCOPED_TRACE(case_sensitive ? "stored exactly" : "stored caselessly");
-        RyOwned<RyArray> by_name = Mutable(), by_text = Mutable();
+        RyOwned<RyArray> by_name = MakeMutableArray(), by_text = MakeMutableArray();
         int32_t next = 0;
         auto store = [&](const std::u16string &key, bool utf16)
         {
@@ -220,7 +207,7 @@ TEST(ArrayTextKeys, TextKeysMakeNoNamesUntilAWalkAsksForThem)
 {
     constexpr int32_t kCount = 70000;
     uint32_t groups = RyNameTableGetGroupCount();
-    RyOwned<RyNumber> one = Number(1), two = Number(2);
+    RyOwned<RyNumber> one = MakeInteger(1), two = MakeInteger(2);
     std::vector<RyOwned<RyString>> texts;
     for (int32_t i = 0; i < kCount; i++)
         texts.push_back(MakeNative("k" + std::to_string(i)));
@@ -228,7 +215,7 @@ TEST(ArrayTextKeys, TextKeysMakeNoNamesUntilAWalkAsksForThem)
     {
         SCOPED_TRACE(walk_keys ? "keys walked" : "values walked");
         {
-            RyOwned<RyArray> array = Mutable();
+            RyOwned<RyArray> array = MakeMutableArray();
             for (int32_t i = 0; i < kCount; i++)
             {
                 ASSERT_TRUE(RyArrayStoreValueWithText(array, false, texts[size_t(i)], one));
