@@ -52,6 +52,24 @@ std::vector<uint8_t> Mask()
     return alpha;
 }
 
+// A Cairo context on the target that draws as the context under test does: unsmoothed, moved
+// by (dx, dy), clipped to the clip when it has a width and to the destination.
+cairo_t *ClippedLikeTheContext(cairo_surface_t *target, double dx, double dy,
+                               const RyGRectangle &clip, const RyGRectangle &destination)
+{
+    cairo_t *cr = cairo_create(target);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr, dx, dy);
+    if (clip.width > 0)
+    {
+        cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+        cairo_clip(cr);
+    }
+    cairo_rectangle(cr, destination.x, destination.y, destination.width, destination.height);
+    cairo_clip(cr);
+    return cr;
+}
+
 std::vector<uint32_t> LaidByCairo(const MaskCase &c, const std::vector<uint8_t> &alpha)
 {
     std::vector<uint32_t> pixels = Background();
@@ -66,17 +84,8 @@ std::vector<uint32_t> LaidByCairo(const MaskCase &c, const std::vector<uint8_t> 
         std::memcpy(rows.data() + y * stride, alpha.data() + y * kMaskWidth, kMaskWidth);
     cairo_surface_t *mask = cairo_image_surface_create_for_data(
         rows.data(), CAIRO_FORMAT_A8, int(kMaskWidth), int(kMaskHeight), stride);
-    cairo_t *cr = cairo_create(target);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_translate(cr, c.dx, c.dy);
-    if (c.clip.width > 0)
-    {
-        cairo_rectangle(cr, c.clip.x, c.clip.y, c.clip.width, c.clip.height);
-        cairo_clip(cr);
-    }
     const RyGRectangle &d = c.destination;
-    cairo_rectangle(cr, d.x, d.y, d.width, d.height);
-    cairo_clip(cr);
+    cairo_t *cr = ClippedLikeTheContext(target, c.dx, c.dy, c.clip, d);
     cairo_set_operator(cr, c.op);
     cairo_set_source_rgba(cr, 0.8, 0.2, 0.4, 1);
     cairo_pattern_t *pattern = cairo_pattern_create_for_surface(mask);
@@ -215,17 +224,7 @@ TEST_F(GraphicsDrawPixels, AnOpaqueColourThroughAMaskLaysCairosPixelsOverAnyPict
             int(kPicture), int(kPicture) * 4);
         cairo_surface_t *mask = cairo_image_surface_create_for_data(alpha.data(), CAIRO_FORMAT_A8,
                                                                     kWidth, kHeight, kStride);
-        cairo_t *cr = cairo_create(target);
-        // The context clips unsmoothed.
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_translate(cr, c.dx, c.dy);
-        if (c.clip.width > 0)
-        {
-            cairo_rectangle(cr, c.clip.x, c.clip.y, c.clip.width, c.clip.height);
-            cairo_clip(cr);
-        }
-        cairo_rectangle(cr, destination.x, destination.y, destination.width, destination.height);
-        cairo_clip(cr);
+        cairo_t *cr = ClippedLikeTheContext(target, c.dx, c.dy, c.clip, destination);
         cairo_set_source_rgb(cr, (c.colour >> 16) / 255.0, ((c.colour >> 8) & 0xFF) / 255.0,
                              (c.colour & 0xFF) / 255.0);
         cairo_mask_surface(cr, mask, destination.x - part_x, destination.y - part_y);
