@@ -4,17 +4,16 @@
 // stay inside the target by a second, plain reckoning of its parts. Then the record is put in a
 // fixed target folder beside a file of the user's outside it, and an uninstall runs over it: the
 // user's file must survive, and every file the uninstall removed must be one the record names.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
 #include "installer/install_record.h"
 #include "installer/install_transaction.h"
+#include "testing/temporary_folder.h"
 
 namespace
 {
@@ -51,20 +50,12 @@ bool StaysInside(const std::string &name)
     }
 }
 
-// The run's own folder, removed when the run ends; the path outlives every static, so that the
-// removal at the end can still read it.
+// The run's own folder, removed with everything in it when the run ends.
 const std::string &Folder()
 {
-    static const std::string *folder = []
-    {
-        fs::path path = fs::temp_directory_path() /
-                        ("ry_fuzz_install_record_" + std::to_string(uint64_t(getpid())));
-        fs::create_directories(path);
-        auto *kept = new std::string(path.string());
-        std::atexit([] { fs::remove_all(Folder()); });
-        return kept;
-    }();
-    return *folder;
+    static const RyTemporaryFolder folder("ry_fuzz_install_record");
+    static const std::string path = folder.Path().string();
+    return path;
 }
 
 void Write(const std::string &path, const std::string &bytes)

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +22,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
 #include "installer/payload_archive.h"
+#include "testing/temporary_folder.h"
 
 namespace
 {
@@ -71,16 +71,11 @@ std::string ReadWhole(const fs::path &path)
 }
 
 // The outer folder holds only the target, so anything written past the target shows in it.
+// It goes with everything in it when the run ends.
 const fs::path &Outer()
 {
-    static const fs::path outer = []
-    {
-        std::string pattern = (fs::temp_directory_path() / "ry_fuzz_install_XXXXXX").string();
-        RY_FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-        std::atexit([] { fs::remove_all(Outer()); });
-        return fs::path(pattern);
-    }();
-    return outer;
+    static const RyTemporaryFolder outer("ry_fuzz_install");
+    return outer.Path();
 }
 
 // What one item should leave in the folder.
