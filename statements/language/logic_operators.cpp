@@ -364,14 +364,23 @@ namespace
 bool EvalConcatOperand(RyExecContext &context, RyExpression *operand, uint16_t code,
                        RyOwnedExecValue &r_operand)
 {
-    if (!context.EvalExprToExecValue(operand, code, r_operand.out())) return false;
-    if (r_operand->type == kRyExecValueTypeDouble) return true;
-    // A value of any kind is already the value it converts to.
-    if (RyExecValueIsValueRef(r_operand->type))
+    // Evaluated here rather than through the context, as the operands of every "&" are.
+    RyExecValue operand_value = RyExecValueEmpty();
+    operand->Eval(context, operand_value);
+    if (context.HasError()) [[unlikely]]
     {
-        r_operand.slot().type = kRyExecValueTypeValueRef;
-        return true;
+        RyExecValueRelease(operand_value);
+        context.Throw(code);
+        return false;
     }
+    // A value of any kind is already the value it converts to. The slot is written field by
+    // field: a copy of the whole would read back the two stores the evaluation just made as one
+    // load, which the processor cannot forward.
+    RyExecValue &slot = r_operand.out();
+    slot.bits = operand_value.bits;
+    slot.type =
+        RyExecValueIsValueRef(operand_value.type) ? kRyExecValueTypeValueRef : operand_value.type;
+    if (slot.type == kRyExecValueTypeDouble || slot.type == kRyExecValueTypeValueRef) return true;
     RyExecValue value;
     context.ConvertExecValue(r_operand->type, r_operand.slot(), kRyExecValueTypeValueRef, value);
     if (context.HasError())
