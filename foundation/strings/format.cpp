@@ -354,7 +354,7 @@ char *RyWriteDecimalDigitsBackwards(uint64_t magnitude, char *end)
                                      "50515253545556575859606162636465666768697071727374"
                                      "75767778798081828384858687888990919293949596979899";
     char *first = end;
-    while (magnitude >= 100)
+    while (magnitude > UINT32_MAX)
     {
         uint32_t pair = uint32_t(magnitude % 100);
         magnitude /= 100;
@@ -362,13 +362,23 @@ char *RyWriteDecimalDigitsBackwards(uint64_t magnitude, char *end)
         first[0] = kPairs[2 * pair];
         first[1] = kPairs[2 * pair + 1];
     }
-    if (magnitude >= 10)
+    // Counters and indexes, nearly every number printed, divide in 32 bits, which is cheaper.
+    auto rest = uint32_t(magnitude);
+    while (rest >= 100)
+    {
+        uint32_t pair = rest % 100;
+        rest /= 100;
+        first -= 2;
+        first[0] = kPairs[2 * pair];
+        first[1] = kPairs[2 * pair + 1];
+    }
+    if (rest >= 10)
     {
         first -= 2;
-        first[0] = kPairs[2 * magnitude];
-        first[1] = kPairs[2 * magnitude + 1];
+        first[0] = kPairs[2 * rest];
+        first[1] = kPairs[2 * rest + 1];
     }
     else
-        *--first = char('0' + magnitude);
+        *--first = char('0' + rest);
     return first;
 }

@@ -156,6 +156,15 @@ const char *RyStringGetNativeCharPtr(RyStringRef string)
 
 const char *RyStringGetNativeCharPtrAndLength(RyStringRef string, uint32_t &r_length)
 {
+    // Native storage without a rendering kept aside, nearly every string read so, is read
+    // where it lies; the rest is made native first.
+    if (const RyString *plain = RyStringStorage(string);
+        (plain->flags & kRyStringFlagUnicode) == 0 &&
+        (string->flags & kRyStringFlagNativeShadow) == 0)
+    {
+        r_length = plain->owned.length;
+        return plain->native;
+    }
     if (!RyStringMakeNative(string)) return nullptr;
     uint32_t shadow_length;
     if (const char *shadow = RyStringGetNativeShadow(string, shadow_length))

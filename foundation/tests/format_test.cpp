@@ -1,4 +1,6 @@
 #include <cinttypes>
+#include <string>
+#include <vector>
 
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
@@ -80,4 +82,21 @@ TEST(StringFormat, AppendsToMutableStrings)
     RyOwned<RyString> string = MakeMutable(u"\u4E00:");
     ASSERT_TRUE(RyStringAppendFormat(string, "%d-%@", 9, kRyFalse));
     EXPECT_EQ(TextOf(string), u"\u4E00:9-false");
+}
+
+TEST(StringFormat, DecimalDigitsOfEveryWidth)
+{
+    // Each power of ten and its neighbours, and both sides of the 32-bit range, where the
+    // digits change from 32-bit to 64-bit division.
+    std::vector<uint64_t> magnitudes = {0, UINT32_MAX, uint64_t(UINT32_MAX) + 1, UINT64_MAX};
+    for (uint64_t power = 1; power <= UINT64_MAX / 10; power *= 10)
+        for (uint64_t near : {power - 1, power, power + 1, power * 10 - 1})
+            magnitudes.push_back(near);
+    for (uint64_t magnitude : magnitudes)
+    {
+        char digits[20];
+        char *end = digits + sizeof digits;
+        const char *first = RyWriteDecimalDigitsBackwards(magnitude, end);
+        EXPECT_EQ(std::string(first, size_t(end - first)), std::to_string(magnitude));
+    }
 }

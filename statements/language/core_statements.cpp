@@ -4,6 +4,7 @@
 #include "exec/engine/engine.h"
 #include "exec/network/server.h"
 #include "foundation/collections/data.h"
+#include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "objects/utilities/utilities.h"
@@ -14,6 +15,7 @@
 #include "script/variable.h"
 #include "script/variable_ref.h"
 #include "statements/chunks/chunk.h"
+#include "statements/language/logic_operators.h"
 #include "statements/language/statement_words.h"
 
 namespace
@@ -172,6 +174,8 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
         return RyStatementFail(scanner, kRyParseErrorPutDestination);
     if (!destination->HasElementLevels() && destination->HasNoTextLevels())
         m_variable_destination = destination->GetSourceVariable();
+    if (m_variable_destination != nullptr && m_mode != kRyStoreReplace)
+        m_joined = dynamic_cast<RyConcatOperator *>(m_value.get());
     return kRyParseStatusNormal;
 }
 
@@ -244,6 +248,61 @@ void RyPutStatement::ExecOutput(RyExecContext &context, RyStringRef text) const
     }
 }
 
+namespace
+{
+
+// The text a variable holds of its own and changes in place, as appending to it does; null for
+// anything else.
+RyStringRef GrowingText(RyVariable *variable)
+{
+    RyValueRef held = variable != nullptr ? variable->GetHeldValueRef() : nullptr;
+    if (held == nullptr || RyValueGetTypeCode(held) != kRyValueTypeCodeString) return nullptr;
+    RyStringRef text = RyValueAs<RyString>(held);
+    return RyStringIsMutable(text) ? text : nullptr;
+}
+
+} // namespace
+
+// A counter and its separator put after a text a loop builds ("put i & "," after s"): the two
+// are printed into one buffer and added to the text where it lies, with no value made for the
+// pair. Both operands are evaluated before the destination is looked at, as for any value.
+bool RyPutStatement::AddJoined(RyExecContext &context, RyExecValue &r_value) const
+{
+    RyOwnedExecValue left, right;
+    if (!m_joined->EvalOperands(context, left, right))
+    {
+        context.Throw(kRyExecErrorValueOperand);
+        return true;
+    }
+    char joined[RyConcatOperator::kJoinedTextSize];
+    uint32_t length;
+    if (RyConcatOperator::JoinNativeText(context, left.get(), right.get(), joined, length))
+    {
+        RyVariable *variable = WholeDestination(context, m_variable_destination);
+        if (RyStringRef text = GrowingText(variable))
+        {
+            bool added = m_mode == kRyStoreAppend
+                             ? RyStringAppendNativeChars(text, joined, length)
+                             : RyStringPrependNativeChars(text, joined, length);
+            if (!added)
+            {
+                RyErrorReset();
+                context.SetStatus(kRyExecStatusError);
+                return true;
+            }
+            variable->Changed(context);
+            return true;
+        }
+        RyConcatOperator::MakeJoinedText(context, joined, length, r_value);
+    }
+    else
+        RyConcatOperator::Join(context, left, right, r_value);
+    if (!context.HasError()) return false;
+    RyExecValueRelease(r_value);
+    context.Throw(kRyExecErrorValueOperand);
+    return true;
+}
+
 void RyPutStatement::Exec(RyExecContext &context)
 {
     if (m_output != kOutputNone)
@@ -255,12 +314,19 @@ void RyPutStatement::Exec(RyExecContext &context)
     }
     // Evaluated here rather than through the context: this is every loop's statement.
     RyExecValue value = RyExecValueEmpty();
-    m_value->Eval(context, value);
-    if (context.HasError()) [[unlikely]]
+    if (m_joined != nullptr)
     {
-        RyExecValueRelease(value);
-        context.Throw(kRyExecErrorValueOperand);
-        return;
+        if (AddJoined(context, value)) return;
+    }
+    else
+    {
+        m_value->Eval(context, value);
+        if (context.HasError()) [[unlikely]]
+        {
+            RyExecValueRelease(value);
+            context.Throw(kRyExecErrorValueOperand);
+            return;
+        }
     }
     if (m_unicode && m_destination == nullptr && !ToUnicodeText(context, value)) return;
     if (m_destination == nullptr)

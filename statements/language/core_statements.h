@@ -6,6 +6,8 @@
 #include "script/variable.h"
 #include "statements/chunks/chunk.h"
 
+class RyConcatOperator;
+
 class RyPutStatement : public RyStatement
 {
   public:
@@ -39,6 +41,9 @@ class RyPutStatement : public RyStatement
     RyParseStatus ParseCookieParts(RyTokenScanner &scanner);
     void ExecOutput(RyExecContext &context, RyStringRef text) const;
     void ExecCookie(RyExecContext &context, RyStringRef name) const;
+    // Evaluates a joined value put after or before a variable, adding it there when it can
+    // (true, done); false with the value in the slot for the general store.
+    bool AddJoined(RyExecContext &context, RyExecValue &r_value) const;
 
     RyExpressionSlot m_value;
     // A destination chunk, or none for the message box.
@@ -46,6 +51,8 @@ class RyPutStatement : public RyStatement
     // The destination's variable when it is the whole variable or an element of it, with no
     // text chunk: the put goes straight to it.
     RyVariableRef *m_variable_destination = nullptr;
+    // The value when it is "&" put after or before such a destination.
+    RyConcatOperator *m_joined = nullptr;
     RyStoreMode m_mode = kRyStoreReplace;
     uint8_t m_output = kOutputNone;
     // "put unicode": the value's bytes are UTF-16 text.

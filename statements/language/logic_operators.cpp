@@ -364,8 +364,23 @@ namespace
 bool EvalConcatOperand(RyExecContext &context, RyExpression *operand, uint16_t code,
                        RyOwnedExecValue &r_operand)
 {
-    if (!context.EvalExprToExecValue(operand, code, r_operand.out())) return false;
-    if (r_operand->type == kRyExecValueTypeDouble) return true;
+    // Evaluated here rather than through the context, as the operands of every "&" are.
+    RyExecValue operand_value = RyExecValueEmpty();
+    operand->Eval(context, operand_value);
+    if (context.HasError()) [[unlikely]]
+    {
+        RyExecValueRelease(operand_value);
+        context.Throw(code);
+        return false;
+    }
+    // A value of any kind is already the value it converts to. The slot is written field by
+    // field: a copy of the whole would read back the two stores the evaluation just made as one
+    // load, which the processor cannot forward.
+    RyExecValue &slot = r_operand.out();
+    slot.bits = operand_value.bits;
+    slot.type =
+        RyExecValueIsValueRef(operand_value.type) ? kRyExecValueTypeValueRef : operand_value.type;
+    if (slot.type == kRyExecValueTypeDouble || slot.type == kRyExecValueTypeValueRef) return true;
     RyExecValue value;
     context.ConvertExecValue(r_operand->type, r_operand.slot(), kRyExecValueTypeValueRef, value);
     if (context.HasError())
@@ -399,36 +414,6 @@ bool NativeTextOf(RyExecContext &context, const RyExecValue &operand,
     return r_chars != nullptr;
 }
 
-// Counters and sums joined to short text, the commonest "&" of all, are printed and joined
-// in one buffer and make one string; false, changing nothing, for every other pair.
-bool JoinWithNumber(RyExecContext &context, const RyExecValue &left, const RyExecValue &right,
-                    RyExecValue &r_value)
-{
-    constexpr uint32_t kJoinedSize = 2 * kRyWholeRealTextSize;
-    if (left.type != kRyExecValueTypeDouble && right.type != kRyExecValueTypeDouble) return false;
-    char left_buffer[kRyWholeRealTextSize], right_buffer[kRyWholeRealTextSize];
-    const char *left_chars, *right_chars;
-    uint32_t left_length, right_length;
-    if (!NativeTextOf(context, left, left_buffer, left_chars, left_length) ||
-        !NativeTextOf(context, right, right_buffer, right_chars, right_length) ||
-        left_length + right_length > kJoinedSize)
-        return false;
-    char joined[kJoinedSize];
-    std::memcpy(joined, left_chars, left_length);
-    std::memcpy(joined + left_length, right_chars, right_length);
-    RyStringRef string;
-    if (!RyStringCreateWithNativeChars(joined, left_length + right_length, string))
-    {
-        RyErrorReset();
-        context.Throw(kRyExecErrorOutOfMemory);
-        return true;
-    }
-    r_value = RyExecValueEmpty();
-    r_value.value = RyValueOf(string);
-    r_value.type = kRyExecValueTypeStringRef;
-    return true;
-}
-
 // An operand as text; a number kept unboxed prints as its value would.
 bool ConcatOperandText(RyExecContext &context, RyExecValue &x_operand, uint16_t code,
                        RyOwned<RyString> &r_text)
@@ -441,35 +426,106 @@ bool ConcatOperandText(RyExecContext &context, RyExecValue &x_operand, uint16_t 
     return false;
 }
 
+// The two steps of "&", inline in its Eval, which most expressions of the language run.
+[[gnu::always_inline]] inline bool EvalConcatOperands(RyExecContext &context, RyExpression *left,
+                                                      RyExpression *right, RyOwnedExecValue &r_left,
+                                                      RyOwnedExecValue &r_right)
+{
+    return EvalConcatOperand(context, left, kRyExecErrorConcatLeft, r_left) &&
+           EvalConcatOperand(context, right, kRyExecErrorConcatRight, r_right);
+}
+
+[[gnu::always_inline]] inline void JoinConcatOperands(RyExecContext &context,
+                                                      RyOwnedExecValue &x_left,
+                                                      RyOwnedExecValue &x_right,
+                                                      RyExecValue &r_value)
+{
+    // Counters and sums joined to short text, the commonest "&" of all, are printed and joined
+    // in one buffer and make one string.
+    char joined[RyConcatOperator::kJoinedTextSize];
+    uint32_t length;
+    if ((x_left->type == kRyExecValueTypeDouble || x_right->type == kRyExecValueTypeDouble) &&
+        RyConcatOperator::JoinNativeText(context, x_left.get(), x_right.get(), joined, length))
+        return RyConcatOperator::MakeJoinedText(context, joined, length, r_value);
+    if (IsConcatData(x_left.get()) && IsConcatData(x_right.get()))
+    {
+        RyDataRef joined_bytes = nullptr;
+        RyExecStrings::EvalConcatenateBytes(context, RyValueAs<RyData>(x_left->value),
+                                            RyValueAs<RyData>(x_right->value), joined_bytes);
+        if (!context.HasError()) RyExecValueSetWithValueRef(r_value, RyValueOf(joined_bytes));
+        return;
+    }
+    RyOwned<RyString> left_text, right_text;
+    if (!ConcatOperandText(context, x_left.slot(), kRyExecErrorConcatLeft, left_text) ||
+        !ConcatOperandText(context, x_right.slot(), kRyExecErrorConcatRight, right_text))
+        return;
+    RyStringRef joined_text = nullptr;
+    RyExecStrings::EvalConcatenate(context, left_text, right_text, joined_text);
+    if (context.HasError()) return;
+    r_value = RyExecValueEmpty();
+    r_value.value = RyValueOf(joined_text);
+    r_value.type = kRyExecValueTypeStringRef;
+}
+
 } // namespace
+
+bool RyConcatOperator::EvalOperands(RyExecContext &context, RyOwnedExecValue &r_left,
+                                    RyOwnedExecValue &r_right)
+{
+    RyEvalDepth depth;
+    if (depth.Exceeded())
+    {
+        context.Throw(kRyExecErrorConcatLeft);
+        return false;
+    }
+    return EvalConcatOperands(context, GetLeft(), GetRight(), r_left, r_right);
+}
+
+bool RyConcatOperator::JoinNativeText(RyExecContext &context, const RyExecValue &left,
+                                      const RyExecValue &right, char (&r_joined)[kJoinedTextSize],
+                                      uint32_t &r_length)
+{
+    char left_buffer[kRyWholeRealTextSize], right_buffer[kRyWholeRealTextSize];
+    const char *left_chars, *right_chars;
+    uint32_t left_length, right_length;
+    if (!NativeTextOf(context, left, left_buffer, left_chars, left_length) ||
+        !NativeTextOf(context, right, right_buffer, right_chars, right_length) ||
+        left_length + right_length > kJoinedTextSize)
+        return false;
+    std::memcpy(r_joined, left_chars, left_length);
+    std::memcpy(r_joined + left_length, right_chars, right_length);
+    r_length = left_length + right_length;
+    return true;
+}
+
+void RyConcatOperator::MakeJoinedText(RyExecContext &context, const char *joined, uint32_t length,
+                                      RyExecValue &r_value)
+{
+    RyStringRef string;
+    if (!RyStringCreateWithNativeChars(joined, length, string))
+    {
+        RyErrorReset();
+        context.Throw(kRyExecErrorOutOfMemory);
+        return;
+    }
+    r_value = RyExecValueEmpty();
+    r_value.value = RyValueOf(string);
+    r_value.type = kRyExecValueTypeStringRef;
+}
+
+void RyConcatOperator::Join(RyExecContext &context, RyOwnedExecValue &x_left,
+                            RyOwnedExecValue &x_right, RyExecValue &r_value)
+{
+    JoinConcatOperands(context, x_left, x_right, r_value);
+}
 
 void RyConcatOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
     if (depth.Exceeded()) return context.Throw(kRyExecErrorConcatLeft);
     RyOwnedExecValue left, right;
-    if (!EvalConcatOperand(context, GetLeft(), kRyExecErrorConcatLeft, left) ||
-        !EvalConcatOperand(context, GetRight(), kRyExecErrorConcatRight, right))
-        return;
-    if (JoinWithNumber(context, left.get(), right.get(), r_value)) return;
-    if (IsConcatData(left.get()) && IsConcatData(right.get()))
-    {
-        RyDataRef joined = nullptr;
-        RyExecStrings::EvalConcatenateBytes(context, RyValueAs<RyData>(left->value),
-                                            RyValueAs<RyData>(right->value), joined);
-        if (!context.HasError()) RyExecValueSetWithValueRef(r_value, RyValueOf(joined));
-        return;
-    }
-    RyOwned<RyString> left_text, right_text;
-    if (!ConcatOperandText(context, left.slot(), kRyExecErrorConcatLeft, left_text) ||
-        !ConcatOperandText(context, right.slot(), kRyExecErrorConcatRight, right_text))
-        return;
-    RyStringRef joined = nullptr;
-    RyExecStrings::EvalConcatenate(context, left_text, right_text, joined);
-    if (context.HasError()) return;
-    r_value = RyExecValueEmpty();
-    r_value.value = RyValueOf(joined);
-    r_value.type = kRyExecValueTypeStringRef;
+    if (EvalConcatOperands(context, GetLeft(), GetRight(), left, right))
+        JoinConcatOperands(context, left, right, r_value);
 }
 
 void RyConcatWithSpaceOperator::Eval(RyExecContext &context, RyExecValue &r_value)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "script/node_parts.h"
+#include "script/number_text.h"
+#include "script/owned_exec_value.h"
 #include "statements/chunks/chunk.h"
 #include "statements/language/constant_operands.h"
 
@@ -102,12 +104,32 @@ class RyEndsWithOperator : public RyTextTestOperator
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
 };
 
-// "&": two data values join as data, anything else as text.
+// "&": two data values join as data, anything else as text. Eval is EvalOperands and then Join;
+// "put … after" runs the steps itself, so that a counter joined to a separator can go onto the
+// end of the variable's text without a value made for the pair.
 class RyConcatOperator : public RyExpression
 {
   public:
+    static constexpr uint32_t kJoinedTextSize = 2 * kRyWholeRealTextSize;
+
     RyConcatOperator() { SetPrecedence(kRyPrecedenceConcatenation); }
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    // Both operands, left first, a number kept unboxed; false, with the error thrown, when one
+    // fails.
+    [[nodiscard]] bool EvalOperands(RyExecContext &context, RyOwnedExecValue &r_left,
+                                    RyOwnedExecValue &r_right);
+    // The joined characters of two operands that are each native text or a number printed
+    // whole (as the number format prints it), when they fit; false, writing nothing, for every
+    // other pair.
+    static bool JoinNativeText(RyExecContext &context, const RyExecValue &left,
+                               const RyExecValue &right, char (&r_joined)[kJoinedTextSize],
+                               uint32_t &r_length);
+    // The text value of characters JoinNativeText joined; the error thrown when it fails.
+    static void MakeJoinedText(RyExecContext &context, const char *joined, uint32_t length,
+                               RyExecValue &r_value);
+    // The value Eval makes of the operands (left empty); the error thrown when it fails.
+    static void Join(RyExecContext &context, RyOwnedExecValue &x_left, RyOwnedExecValue &x_right,
+                     RyExecValue &r_value);
 };
 
 // "&&": two texts joined by one space.
