@@ -334,7 +334,14 @@ struct Writer
         out.Put(IsBullet(lists.back()) ? "</ul>" : "</ol>");
         lists.pop_back();
     }
-    void BeginParagraph(const RyExchangeParagraph &paragraph)
+    [[gnu::always_inline]] void BeginParagraph(const RyExchangeParagraph &paragraph)
+    {
+        // Most paragraphs of most texts are plain ones outside lists.
+        if (!effective && !paragraph.has_style && lists.empty())
+            return out.Put(std::string_view("<p>"));
+        BeginListsAndParagraph(paragraph);
+    }
+    [[gnu::noinline]] void BeginListsAndParagraph(const RyExchangeParagraph &paragraph)
     {
         const RyParagraphStyle &style = *paragraph.style;
         uint32_t list_style = 0, depth = 0;
@@ -377,7 +384,11 @@ struct Writer
                     out.Put("<li>\n");
             }
         }
-        if (!effective && !paragraph.has_style)
+        // A list item's own list attributes went on its "li".
+        bool list_attributes_only = (style.present_a & ~0x2) == 0 && style.present_b == 0 &&
+                                    (style.present_c & ~0x4) == 0 &&
+                                    (style.switches & kRyParagraphSwitchHidden) == 0;
+        if (!effective && (!paragraph.has_style || list_attributes_only))
         {
             out.Put("<p>");
             return;
@@ -562,15 +573,16 @@ struct Writer
         open = written_by->to_slots;
         written_by = nullptr;
     }
-    // The change made before from what is written for a run of the key, now what is written;
-    // its markup is the caller's to put. Null when there is none.
-    [[gnu::always_inline]] const InlineChange *KnownChange(const RyExchangeRunKey &key)
+    // The change made before from what is written for a run of the run's style, now what is
+    // written; its markup is the caller's to put. Null when there is none.
+    [[gnu::always_inline]] const InlineChange *KnownChange(const RyBlock *run)
     {
-        return RyFindKeptChange(changes, last_change, written_id, written_by, key);
+        return RyFindKeptChange(changes, last_change, written_id, written_by,
+                                RyExchangeRunProbe{run});
     }
     // Closes and opens the slots from what is written to what the run wants, keeping the
     // change for the next time.
-    void ChangeInline(const RyBlock *run, const RyExchangeRunKey &key)
+    void ChangeInline(const RyBlock *run)
     {
         // The change about to be replaced may be the one that wrote what is written.
         ReadOutWritten();
@@ -604,13 +616,12 @@ struct Writer
         change.to_id = written_id;
         change.to_slots = open;
         change.markup.Assign(out.View().substr(mark));
-        change.key = key;
+        change.key = RyExchangeRunKey(run);
         change.from_id = from_id;
     }
     void Piece(const RyBlock *run, RyStringRef text, bool, uint32_t start, uint32_t length)
     {
-        RyExchangeRunKey key(run);
-        const InlineChange *known = KnownChange(key);
+        const InlineChange *known = KnownChange(run);
         bool image = run != nullptr && run->IsImage();
         if (known != nullptr && !image)
         {
@@ -632,7 +643,7 @@ struct Writer
         if (known != nullptr)
             out.Put(known->markup);
         else
-            ChangeInline(run, key);
+            ChangeInline(run);
         if (image)
         {
             out.Put("<img src=\"");

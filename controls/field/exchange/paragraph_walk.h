@@ -88,7 +88,9 @@ void RyExchangeWalk(const RyField &field, bool effective, bool numbers, RyParagr
                 piece_end = std::min(piece_end, limit);
                 x_writer.Piece(run, text, unicode, piece, piece_end - piece);
                 piece = piece_end;
-                block = run;
+                // The piece's last run ends where the piece does or before: the next piece
+                // starts after it.
+                if (block != nullptr) block = RyFieldNextBlock(head, block);
             }
         }
         x_writer.EndParagraph(visit);
