@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
@@ -74,7 +73,24 @@ const std::string_view kSlotTags[kSlotCount] = {"a",         "span", "i",   "b",
 const std::string_view kSlotCloseTags[kSlotCount] = {
     "</a>",   "</span>",      "</i>",        "</b>",         "</strike>", "</u>",   "</sup>",
     "</sub>", "</condensed>", "</expanded>", "</threedbox>", "</box>",    "</font>"};
-const std::string_view kListTypes[] = {"", "disc", "circle", "square", "1", "a", "A", "i", "I"};
+// The tag that opens a level of a list of each style: bullets in "ul", numbers in "ol", and a
+// level a skip paragraph opens in a "ul" without a type of its own.
+const std::string_view kListOpenTags[16] = {"<ol>\n",
+                                            "<ul type=\"disc\">\n",
+                                            "<ul type=\"circle\">\n",
+                                            "<ul type=\"square\">\n",
+                                            "<ol type=\"1\">\n",
+                                            "<ol type=\"a\">\n",
+                                            "<ol type=\"A\">\n",
+                                            "<ol type=\"i\">\n",
+                                            "<ol type=\"I\">\n",
+                                            "<ul>\n",
+                                            "<ol>\n",
+                                            "<ol>\n",
+                                            "<ol>\n",
+                                            "<ol>\n",
+                                            "<ol>\n",
+                                            "<ol>\n"};
 const std::string_view kAlignNames[] = {"left", "center", "right", "justify"};
 
 bool HasUnits(RyStringRef string)
@@ -128,7 +144,7 @@ struct SlotStack
 
 // A change of the inline elements between two pieces, and the markup it wrote: runs styled
 // alike in paragraph after paragraph make the same few changes over and over.
-struct InlineChange
+struct alignas(256) InlineChange
 {
     // What was written before, known by the change that wrote it (none before the change is
     // first made): a number stands for one state and its open slots. And the style of the
@@ -144,6 +160,8 @@ struct InlineChange
     size_t following = 0;
 };
 constexpr size_t kKeptChanges = 8;
+// A whole power of two apart, the changes are found by a shift rather than a multiplication.
+static_assert(sizeof(InlineChange) == 256);
 
 // Whether a character goes out as itself: printable ASCII that is not markup where it stands.
 bool IsPlain(uint32_t unit, bool attribute)
@@ -187,6 +205,19 @@ bool IsBullet(uint32_t style)
     return style >= kRyListStyleDisc && style <= kRyListStyleSquare;
 }
 
+// The styles of the open list levels, outermost first: a paragraph's depth is at most 16.
+struct ListLevels
+{
+    uint8_t styles[16] = {};
+    uint32_t count = 0;
+
+    bool empty() const { return count == 0; }
+    uint32_t size() const { return count; }
+    uint32_t back() const { return styles[count - 1]; }
+    void push_back(uint32_t style) { styles[count++] = uint8_t(style); }
+    void pop_back() { count--; }
+};
+
 struct Writer
 {
     Writer(const RyField &of, bool with_inherited) : field(of), effective(with_inherited) {}
@@ -201,7 +232,7 @@ struct Writer
     std::string native;
     std::string reference;
     std::u16string left, right;
-    std::vector<uint32_t> lists;
+    ListLevels lists;
     // What is written: the state and open slots of the change that wrote it when there is one,
     // read out into written and open only when a new change is worked out or a paragraph
     // ends, else these two themselves.
@@ -359,17 +390,7 @@ struct Writer
             if (lists.size() == depth && !skip && list_style != lists.back()) CloseList();
             while (lists.size() < depth)
             {
-                // A level a skip paragraph opens has no type of its own.
-                std::string_view type =
-                    list_style < std::size(kListTypes) ? kListTypes[list_style] : "";
-                out.Put(IsBullet(list_style) || skip ? "<ul" : "<ol");
-                if (!type.empty())
-                {
-                    out.Put(" type=\"");
-                    out.Put(type);
-                    out.Put('"');
-                }
-                out.Put(">\n");
+                out.Put(kListOpenTags[list_style]);
                 lists.push_back(list_style);
             }
             if (!skip)
@@ -619,13 +640,13 @@ struct Writer
         change.key = RyExchangeRunKey(run);
         change.from_id = from_id;
     }
-    void Piece(const RyBlock *run, RyStringRef text, bool, uint32_t start, uint32_t length)
+    void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
     {
         const InlineChange *known = KnownChange(run);
         bool image = run != nullptr && run->IsImage();
         if (known != nullptr && !image)
         {
-            chars.Find(text);
+            chars.Find(text, !unicode);
             if (const char *bytes = chars.Native())
             {
                 // The change's markup and the stretch of text that needs no reference go into

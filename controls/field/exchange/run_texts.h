@@ -38,12 +38,17 @@ class RyExchangeTextChars
   public:
     void Find(RyStringRef string)
     {
+        if (string != m_string) Find(string, RyStringIsNative(string));
+    }
+    // The same where the caller knows whether the text is native.
+    void Find(RyStringRef string, bool native)
+    {
         if (string == m_string) return;
         m_string = string;
         m_native = nullptr;
         m_units = nullptr;
         m_length = 0;
-        if (RyStringIsNative(string))
+        if (native)
             m_native = RyStringGetNativeCharPtrAndLength(string, m_length);
         else if ((m_units = RyStringGetUnicodeCharPtr(string)) != nullptr)
             m_length = RyStringGetLength(string);
