@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
@@ -739,7 +740,10 @@ bool ExportHtml(const RyField &field, RyParagraph *first, uint32_t start, uint32
     try
     {
         RyExchangeWalk(field, effective, false, first, start, end, writer);
-        return RyMarkupJoin(writer.out.View(), {}, r_html);
+        if constexpr (std::is_same_v<Result, RyDataRef>)
+            return writer.out.HandOver(r_html);
+        else
+            return RyMarkupJoin(writer.out.View(), {}, r_html);
     }
     catch (const std::bad_alloc &)
     {
