@@ -74,24 +74,57 @@ const std::string_view kSlotTags[kSlotCount] = {"a",         "span", "i",   "b",
 const std::string_view kSlotCloseTags[kSlotCount] = {
     "</a>",   "</span>",      "</i>",        "</b>",         "</strike>", "</u>",   "</sup>",
     "</sub>", "</condensed>", "</expanded>", "</threedbox>", "</box>",    "</font>"};
+// Markup of a few bytes kept in a block of a fixed size: writing it copies the whole block into
+// room made for it and moves on by its size, which costs less than copying a size found out.
+struct FixedTag
+{
+    static constexpr size_t kBlock = 24;
+    char bytes[kBlock] = {};
+    size_t size = 0;
+
+    constexpr FixedTag(std::string_view text) : size(text.size())
+    {
+        for (size_t i = 0; i < size; i++)
+            bytes[i] = text[i];
+    }
+    std::string_view View() const { return {bytes, size}; }
+};
+
+// Puts fixed tags into room made for them, which the caller then advances over.
+struct TagCursor
+{
+    char *at;
+
+    void Put(const FixedTag &tag)
+    {
+        std::memcpy(at, tag.bytes, FixedTag::kBlock);
+        at += tag.size;
+    }
+};
+
 // The tag that opens a level of a list of each style: bullets in "ul", numbers in "ol", and a
 // level a skip paragraph opens in a "ul" without a type of its own.
-const std::string_view kListOpenTags[16] = {"<ol>\n",
-                                            "<ul type=\"disc\">\n",
-                                            "<ul type=\"circle\">\n",
-                                            "<ul type=\"square\">\n",
-                                            "<ol type=\"1\">\n",
-                                            "<ol type=\"a\">\n",
-                                            "<ol type=\"A\">\n",
-                                            "<ol type=\"i\">\n",
-                                            "<ol type=\"I\">\n",
-                                            "<ul>\n",
-                                            "<ol>\n",
-                                            "<ol>\n",
-                                            "<ol>\n",
-                                            "<ol>\n",
-                                            "<ol>\n",
-                                            "<ol>\n"};
+constexpr FixedTag kListOpenTags[16] = {{"<ol>\n"},
+                                        {"<ul type=\"disc\">\n"},
+                                        {"<ul type=\"circle\">\n"},
+                                        {"<ul type=\"square\">\n"},
+                                        {"<ol type=\"1\">\n"},
+                                        {"<ol type=\"a\">\n"},
+                                        {"<ol type=\"A\">\n"},
+                                        {"<ol type=\"i\">\n"},
+                                        {"<ol type=\"I\">\n"},
+                                        {"<ul>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"}};
+constexpr FixedTag kBulletListClose{"</ul>"}, kListClose{"</ol>"}, kItemOpen{"<li>\n"},
+    kItemClose{"</li>\n"}, kParagraphOpen{"<p>"};
+// A paragraph start puts at most one item close, sixteen list closes, sixteen list opens, an
+// item and a "p".
+constexpr size_t kListTagsRoom = 36 * FixedTag::kBlock;
 const std::string_view kAlignNames[] = {"left", "center", "right", "justify"};
 
 bool HasUnits(RyStringRef string)
@@ -361,9 +394,18 @@ struct Writer
         out.PutHexColor(rgb);
         out.Put('"');
     }
+    const FixedTag &ClosingTag() const
+    {
+        return IsBullet(lists.back()) ? kBulletListClose : kListClose;
+    }
     void CloseList()
     {
-        out.Put(IsBullet(lists.back()) ? "</ul>" : "</ol>");
+        out.Put(ClosingTag().View());
+        lists.pop_back();
+    }
+    void CloseList(TagCursor &x_tags)
+    {
+        x_tags.Put(ClosingTag());
         lists.pop_back();
     }
     [[gnu::always_inline]] void BeginParagraph(const RyExchangeParagraph &paragraph)
@@ -383,38 +425,38 @@ struct Writer
             depth = ((style.packed >> 6) & 0xF) + 1;
         }
         bool skip = list_style == kRyListStyleSkip;
-        if (!lists.empty() && !(skip && depth == lists.size())) out.Put("</li>\n");
+        char *room = out.Room(kListTagsRoom);
+        TagCursor tags{room};
+        if (!lists.empty() && !(skip && depth == lists.size())) tags.Put(kItemClose);
         while (lists.size() > depth)
-            CloseList();
+            CloseList(tags);
+        bool numbered = false;
         if (depth > 0)
         {
-            if (lists.size() == depth && !skip && list_style != lists.back()) CloseList();
+            if (lists.size() == depth && !skip && list_style != lists.back()) CloseList(tags);
             while (lists.size() < depth)
             {
-                out.Put(kListOpenTags[list_style]);
+                tags.Put(kListOpenTags[list_style]);
                 lists.push_back(list_style);
             }
-            if (!skip)
-            {
-                if ((style.present_c & 0x4) != 0 && style.list_index != 0)
-                {
-                    out.Put("<li value=\"");
-                    out.PutNumber(style.list_index);
-                    out.Put("\">");
-                }
-                else
-                    out.Put("<li>\n");
-            }
+            numbered = !skip && (style.present_c & 0x4) != 0 && style.list_index != 0;
+            if (!skip && !numbered) tags.Put(kItemOpen);
         }
         // A list item's own list attributes went on its "li".
         bool list_attributes_only = (style.present_a & ~0x2) == 0 && style.present_b == 0 &&
                                     (style.present_c & ~0x4) == 0 &&
                                     (style.switches & kRyParagraphSwitchHidden) == 0;
-        if (!effective && (!paragraph.has_style || list_attributes_only))
+        bool plain = !effective && (!paragraph.has_style || list_attributes_only);
+        if (plain && !numbered) tags.Put(kParagraphOpen);
+        out.Advance(size_t(tags.at - room));
+        if (numbered)
         {
-            out.Put("<p>");
-            return;
+            out.Put("<li value=\"");
+            out.PutNumber(style.list_index);
+            out.Put("\">");
+            if (plain) out.Put(kParagraphOpen.View());
         }
+        if (plain) return;
         auto a = [&](uint8_t bit) { return effective || (style.present_a & bit) != 0; };
         auto b = [&](uint8_t bit) { return effective || (style.present_b & bit) != 0; };
         out.Put("<p");
