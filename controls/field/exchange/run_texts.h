@@ -72,8 +72,9 @@ class RyExchangeTextChars
 // they lie, for the writers to know a style they met before without reading it out again: the
 // writers compare a piece's style with the styles of earlier changes for every piece, and whole
 // blocks of the record compare in a few instructions. Runs with equal keys read as equal
-// attributes, texts and fonts by their strings; a run without a style of its own has the key
-// of none, and so does one whose flags name attributes it has no record for, as it reads.
+// attributes, texts and fonts by their strings. A run without a style of its own has the key
+// of none; one whose flags name attributes it keeps no record for has the key of an empty
+// record, which is how it reads.
 struct RyExchangeRunKey
 {
     using Block [[gnu::vector_size(16)]] = uint64_t;
