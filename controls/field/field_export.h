@@ -110,15 +110,16 @@ inline const RyBlock *RyFieldNextPiece(const RyBlock *head, const RyBlock *&x_bl
     if (block != nullptr)
     {
         uint32_t end = block->GetEnd();
-        for (const RyBlock *next = RyFieldNextBlock(head, block);
-             next != nullptr && end < limit &&
-             (next->GetLength() == 0 || !styles || first->SameStyle(*next, true));
+        // The run after the piece's last one, null after the last run.
+        const RyBlock *next = RyFieldNextBlock(head, block);
+        for (; next != nullptr && end < limit &&
+               (next->GetLength() == 0 || !styles || first->SameStyle(*next, true));
              next = RyFieldNextBlock(head, next))
         {
             block = next;
             end = std::max(end, next->GetEnd());
         }
-        if (RyFieldNextBlock(head, block) == nullptr) end = std::max(end, limit);
+        if (next == nullptr) end = std::max(end, limit);
         r_end = end;
     }
     x_block = block;

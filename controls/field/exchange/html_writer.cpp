@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <type_traits>
 
 #include "controls/field/block.h"
 #include "controls/field/exchange/html.h"
@@ -74,7 +74,57 @@ const std::string_view kSlotTags[kSlotCount] = {"a",         "span", "i",   "b",
 const std::string_view kSlotCloseTags[kSlotCount] = {
     "</a>",   "</span>",      "</i>",        "</b>",         "</strike>", "</u>",   "</sup>",
     "</sub>", "</condensed>", "</expanded>", "</threedbox>", "</box>",    "</font>"};
-const std::string_view kListTypes[] = {"", "disc", "circle", "square", "1", "a", "A", "i", "I"};
+// Markup of a few bytes kept in a block of a fixed size: writing it copies the whole block into
+// room made for it and moves on by its size, which costs less than copying a size found out.
+struct FixedTag
+{
+    static constexpr size_t kBlock = 24;
+    char bytes[kBlock] = {};
+    size_t size = 0;
+
+    constexpr FixedTag(std::string_view text) : size(text.size())
+    {
+        for (size_t i = 0; i < size; i++)
+            bytes[i] = text[i];
+    }
+    std::string_view View() const { return {bytes, size}; }
+};
+
+// Puts fixed tags into room made for them, which the caller then advances over.
+struct TagCursor
+{
+    char *at;
+
+    void Put(const FixedTag &tag)
+    {
+        std::memcpy(at, tag.bytes, FixedTag::kBlock);
+        at += tag.size;
+    }
+};
+
+// The tag that opens a level of a list of each style: bullets in "ul", numbers in "ol", and a
+// level a skip paragraph opens in a "ul" without a type of its own.
+constexpr FixedTag kListOpenTags[16] = {{"<ol>\n"},
+                                        {"<ul type=\"disc\">\n"},
+                                        {"<ul type=\"circle\">\n"},
+                                        {"<ul type=\"square\">\n"},
+                                        {"<ol type=\"1\">\n"},
+                                        {"<ol type=\"a\">\n"},
+                                        {"<ol type=\"A\">\n"},
+                                        {"<ol type=\"i\">\n"},
+                                        {"<ol type=\"I\">\n"},
+                                        {"<ul>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"},
+                                        {"<ol>\n"}};
+constexpr FixedTag kBulletListClose{"</ul>"}, kListClose{"</ol>"}, kItemOpen{"<li>\n"},
+    kItemClose{"</li>\n"}, kParagraphOpen{"<p>"};
+// A paragraph start puts at most one item close, sixteen list closes, sixteen list opens, an
+// item and a "p".
+constexpr size_t kListTagsRoom = 36 * FixedTag::kBlock;
 const std::string_view kAlignNames[] = {"left", "center", "right", "justify"};
 
 bool HasUnits(RyStringRef string)
@@ -128,7 +178,7 @@ struct SlotStack
 
 // A change of the inline elements between two pieces, and the markup it wrote: runs styled
 // alike in paragraph after paragraph make the same few changes over and over.
-struct InlineChange
+struct alignas(256) InlineChange
 {
     // What was written before, known by the change that wrote it (none before the change is
     // first made): a number stands for one state and its open slots. And the style of the
@@ -144,6 +194,8 @@ struct InlineChange
     size_t following = 0;
 };
 constexpr size_t kKeptChanges = 8;
+// A whole power of two apart, the changes are found by a shift rather than a multiplication.
+static_assert(sizeof(InlineChange) == 256);
 
 // Whether a character goes out as itself: printable ASCII that is not markup where it stands.
 bool IsPlain(uint32_t unit, bool attribute)
@@ -187,6 +239,19 @@ bool IsBullet(uint32_t style)
     return style >= kRyListStyleDisc && style <= kRyListStyleSquare;
 }
 
+// The styles of the open list levels, outermost first: a paragraph's depth is at most 16.
+struct ListLevels
+{
+    uint8_t styles[16] = {};
+    uint32_t count = 0;
+
+    bool empty() const { return count == 0; }
+    uint32_t size() const { return count; }
+    uint32_t back() const { return styles[count - 1]; }
+    void push_back(uint32_t style) { styles[count++] = uint8_t(style); }
+    void pop_back() { count--; }
+};
+
 struct Writer
 {
     Writer(const RyField &of, bool with_inherited) : field(of), effective(with_inherited) {}
@@ -201,7 +266,7 @@ struct Writer
     std::string native;
     std::string reference;
     std::u16string left, right;
-    std::vector<uint32_t> lists;
+    ListLevels lists;
     // What is written: the state and open slots of the change that wrote it when there is one,
     // read out into written and open only when a new change is worked out or a paragraph
     // ends, else these two themselves.
@@ -329,12 +394,28 @@ struct Writer
         out.PutHexColor(rgb);
         out.Put('"');
     }
+    const FixedTag &ClosingTag() const
+    {
+        return IsBullet(lists.back()) ? kBulletListClose : kListClose;
+    }
     void CloseList()
     {
-        out.Put(IsBullet(lists.back()) ? "</ul>" : "</ol>");
+        out.Put(ClosingTag().View());
         lists.pop_back();
     }
-    void BeginParagraph(const RyExchangeParagraph &paragraph)
+    void CloseList(TagCursor &x_tags)
+    {
+        x_tags.Put(ClosingTag());
+        lists.pop_back();
+    }
+    [[gnu::always_inline]] void BeginParagraph(const RyExchangeParagraph &paragraph)
+    {
+        // Most paragraphs of most texts are plain ones outside lists.
+        if (!effective && !paragraph.has_style && lists.empty())
+            return out.Put(std::string_view("<p>"));
+        BeginListsAndParagraph(paragraph);
+    }
+    [[gnu::noinline]] void BeginListsAndParagraph(const RyExchangeParagraph &paragraph)
     {
         const RyParagraphStyle &style = *paragraph.style;
         uint32_t list_style = 0, depth = 0;
@@ -344,44 +425,38 @@ struct Writer
             depth = ((style.packed >> 6) & 0xF) + 1;
         }
         bool skip = list_style == kRyListStyleSkip;
-        if (!lists.empty() && !(skip && depth == lists.size())) out.Put("</li>\n");
+        char *room = out.Room(kListTagsRoom);
+        TagCursor tags{room};
+        if (!lists.empty() && !(skip && depth == lists.size())) tags.Put(kItemClose);
         while (lists.size() > depth)
-            CloseList();
+            CloseList(tags);
+        bool numbered = false;
         if (depth > 0)
         {
-            if (lists.size() == depth && !skip && list_style != lists.back()) CloseList();
+            if (lists.size() == depth && !skip && list_style != lists.back()) CloseList(tags);
             while (lists.size() < depth)
             {
-                // A level a skip paragraph opens has no type of its own.
-                std::string_view type =
-                    list_style < std::size(kListTypes) ? kListTypes[list_style] : "";
-                out.Put(IsBullet(list_style) || skip ? "<ul" : "<ol");
-                if (!type.empty())
-                {
-                    out.Put(" type=\"");
-                    out.Put(type);
-                    out.Put('"');
-                }
-                out.Put(">\n");
+                tags.Put(kListOpenTags[list_style]);
                 lists.push_back(list_style);
             }
-            if (!skip)
-            {
-                if ((style.present_c & 0x4) != 0 && style.list_index != 0)
-                {
-                    out.Put("<li value=\"");
-                    out.PutNumber(style.list_index);
-                    out.Put("\">");
-                }
-                else
-                    out.Put("<li>\n");
-            }
+            numbered = !skip && (style.present_c & 0x4) != 0 && style.list_index != 0;
+            if (!skip && !numbered) tags.Put(kItemOpen);
         }
-        if (!effective && !paragraph.has_style)
+        // A list item's own list attributes went on its "li".
+        bool list_attributes_only = (style.present_a & ~0x2) == 0 && style.present_b == 0 &&
+                                    (style.present_c & ~0x4) == 0 &&
+                                    (style.switches & kRyParagraphSwitchHidden) == 0;
+        bool plain = !effective && (!paragraph.has_style || list_attributes_only);
+        if (plain && !numbered) tags.Put(kParagraphOpen);
+        out.Advance(size_t(tags.at - room));
+        if (numbered)
         {
-            out.Put("<p>");
-            return;
+            out.Put("<li value=\"");
+            out.PutNumber(style.list_index);
+            out.Put("\">");
+            if (plain) out.Put(kParagraphOpen.View());
         }
+        if (plain) return;
         auto a = [&](uint8_t bit) { return effective || (style.present_a & bit) != 0; };
         auto b = [&](uint8_t bit) { return effective || (style.present_b & bit) != 0; };
         out.Put("<p");
@@ -562,15 +637,16 @@ struct Writer
         open = written_by->to_slots;
         written_by = nullptr;
     }
-    // The change made before from what is written for a run of the key, now what is written;
-    // its markup is the caller's to put. Null when there is none.
-    [[gnu::always_inline]] const InlineChange *KnownChange(const RyExchangeRunKey &key)
+    // The change made before from what is written for a run of the run's style, now what is
+    // written; its markup is the caller's to put. Null when there is none.
+    [[gnu::always_inline]] const InlineChange *KnownChange(const RyBlock *run)
     {
-        return RyFindKeptChange(changes, last_change, written_id, written_by, key);
+        return RyFindKeptChange(changes, last_change, written_id, written_by,
+                                RyExchangeRunProbe{run});
     }
     // Closes and opens the slots from what is written to what the run wants, keeping the
     // change for the next time.
-    void ChangeInline(const RyBlock *run, const RyExchangeRunKey &key)
+    void ChangeInline(const RyBlock *run)
     {
         // The change about to be replaced may be the one that wrote what is written.
         ReadOutWritten();
@@ -604,17 +680,16 @@ struct Writer
         change.to_id = written_id;
         change.to_slots = open;
         change.markup.Assign(out.View().substr(mark));
-        change.key = key;
+        change.key = RyExchangeRunKey(run);
         change.from_id = from_id;
     }
-    void Piece(const RyBlock *run, RyStringRef text, bool, uint32_t start, uint32_t length)
+    void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
     {
-        RyExchangeRunKey key(run);
-        const InlineChange *known = KnownChange(key);
+        const InlineChange *known = KnownChange(run);
         bool image = run != nullptr && run->IsImage();
         if (known != nullptr && !image)
         {
-            chars.Find(text);
+            chars.Find(text, !unicode);
             if (const char *bytes = chars.Native())
             {
                 // The change's markup and the stretch of text that needs no reference go into
@@ -632,7 +707,7 @@ struct Writer
         if (known != nullptr)
             out.Put(known->markup);
         else
-            ChangeInline(run, key);
+            ChangeInline(run);
         if (image)
         {
             out.Put("<img src=\"");
@@ -707,7 +782,10 @@ bool ExportHtml(const RyField &field, RyParagraph *first, uint32_t start, uint32
     try
     {
         RyExchangeWalk(field, effective, false, first, start, end, writer);
-        return RyMarkupJoin(writer.out.View(), {}, r_html);
+        if constexpr (std::is_same_v<Result, RyDataRef>)
+            return writer.out.HandOver(r_html);
+        else
+            return RyMarkupJoin(writer.out.View(), {}, r_html);
     }
     catch (const std::bad_alloc &)
     {

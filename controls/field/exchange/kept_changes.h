@@ -14,16 +14,20 @@ template <typename Change, size_t kCount, typename Key>
 RyFindKeptChange(Change (&changes)[kCount], size_t &x_last, uint32_t &x_written_id,
                  const Change *&r_written_by, const Key &key)
 {
+    // Runs styled alike in paragraph after paragraph mostly make the change that followed the
+    // last one before: that one is tried without the search.
     size_t at = changes[x_last].following;
-    for (size_t i = 0; i < kCount; i++, at = (at + 1) % kCount)
+    if (changes[at].from_id != x_written_id || !(changes[at].key == key))
     {
-        const Change &change = changes[at];
-        if (change.from_id != x_written_id || !(change.key == key)) continue;
-        r_written_by = &change;
-        x_written_id = change.to_id;
+        size_t i = 1;
+        for (at = (at + 1) % kCount; i < kCount; i++, at = (at + 1) % kCount)
+            if (changes[at].from_id == x_written_id && changes[at].key == key) break;
+        if (i == kCount) return nullptr;
         changes[x_last].following = at;
-        x_last = at;
-        return &change;
     }
-    return nullptr;
+    const Change &change = changes[at];
+    r_written_by = &change;
+    x_written_id = change.to_id;
+    x_last = at;
+    return &change;
 }

@@ -2,6 +2,7 @@
 // for the thread's next one unless it grew beyond what is worth holding on to.
 #include "controls/field/exchange/markup_buffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,8 @@ struct KeptRoom
 {
     char *bytes = nullptr;
     size_t capacity = 0;
+    // What the last buffer handed over held, and some room to spare, at most kMostKept.
+    size_t handed_over = 0;
 
     ~KeptRoom() { std::free(bytes); }
 };
@@ -31,10 +34,12 @@ thread_local KeptRoom t_kept;
 
 } // namespace
 
-RyMarkupBuffer::RyMarkupBuffer() : m_bytes(t_kept.bytes), m_capacity(t_kept.capacity)
+RyMarkupBuffer::RyMarkupBuffer()
+    : m_bytes(t_kept.bytes), m_capacity(t_kept.capacity), m_first_room(t_kept.handed_over)
 {
     t_kept.bytes = nullptr;
     t_kept.capacity = 0;
+    t_kept.handed_over = 0;
 }
 
 RyMarkupBuffer::~RyMarkupBuffer()
@@ -52,11 +57,32 @@ RyMarkupBuffer::~RyMarkupBuffer()
 
 void RyMarkupBuffer::Grow(size_t count)
 {
-    size_t capacity = std::max(m_capacity * 2, m_used + count + 4096);
+    size_t capacity = std::max({m_capacity * 2, m_used + count + 4096, m_first_room});
     void *grown = std::realloc(m_bytes, capacity);
     if (grown == nullptr) throw std::bad_alloc();
     m_bytes = static_cast<char *>(grown);
     m_capacity = capacity;
+    m_first_room = 0;
+}
+
+bool RyMarkupBuffer::HandOver(RyDataRef &r_data)
+{
+    if (m_used > UINT32_MAX) return RyErrorThrowOutOfMemory();
+    if (m_used == 0) return RyDataCreateWithBytes(nullptr, 0, r_data);
+    // Room beyond an eighth of the bytes goes back rather than staying with the answer.
+    if (m_capacity - m_used > m_used / 8)
+        if (void *fitted = std::realloc(m_bytes, m_used))
+        {
+            m_bytes = static_cast<char *>(fitted);
+            m_capacity = m_used;
+        }
+    if (!RyDataCreateWithBytesAndRelease(m_bytes, uint32_t(m_used), r_data)) return false;
+    // The same export again fits in the room the next buffer makes at once.
+    t_kept.handed_over = std::min(m_used + m_used / 16 + 4096, kMostKept);
+    m_bytes = nullptr;
+    m_capacity = 0;
+    m_used = 0;
+    return true;
 }
 
 bool RyMarkupJoin(std::string_view first, std::string_view second, std::string &r_text)

@@ -2,7 +2,8 @@
 // writes many short pieces of markup, and each costs a copy rather than a call that checks
 // and grows a string. The room of the last buffer of a thread is kept for its next one (up to
 // a few mebibytes), so that exporting a large text again does not grow and touch fresh memory
-// all over again.
+// all over again; a buffer whose room went to the answer itself leaves its size instead, and
+// the next buffer makes that much room at once.
 #pragma once
 
 #include <algorithm>
@@ -122,6 +123,11 @@ class RyMarkupBuffer
     size_t Size() const { return m_used; }
     std::string_view View() const { return {m_bytes, m_used}; }
 
+    // The bytes written as a data value that takes the room they lie in, leaving the buffer
+    // empty: the answer without a copy. False (the error pending, the buffer unchanged) when
+    // there is no memory.
+    [[nodiscard]] bool HandOver(RyDataRef &r_data);
+
   private:
     // Every byte is written before it is read, so the room is never cleared.
     void Grow(size_t count);
@@ -129,6 +135,8 @@ class RyMarkupBuffer
     char *m_bytes = nullptr;
     size_t m_capacity = 0;
     size_t m_used = 0;
+    // The room the first growth makes at least.
+    size_t m_first_room = 0;
 };
 
 // The bytes of first and then second as the export's answer: a string (throws std::bad_alloc

@@ -20,8 +20,9 @@ class RyField;
 struct RyExchangeParagraph
 {
     RyParagraph *paragraph = nullptr;
-    // Its attributes over the defaults (the field's in the effective form, else none), or the
-    // defaults alone when it has no attributes of its own.
+    // In the effective form its attributes over the field's; else its own, whose members hold
+    // a value only where its presence bits say so (the hidden switch always). The defaults alone
+    // (the field's, or none) when it has no attributes of its own.
     const RyParagraphStyle *style = nullptr;
     bool has_style = false;
     bool is_first = false;
@@ -56,7 +57,8 @@ void RyExchangeWalk(const RyField &field, bool effective, bool numbers, RyParagr
     visit.is_first = true;
     for (RyParagraph *paragraph = at.paragraph;;)
     {
-        uint32_t length = paragraph->GetLength();
+        RyStringRef text = paragraph->GetText();
+        uint32_t length = RyStringGetLength(text);
         visit.paragraph = paragraph;
         visit.is_last = remaining <= length || paragraph->GetNext() == first;
         if (numbers)
@@ -68,16 +70,19 @@ void RyExchangeWalk(const RyField &field, bool effective, bool numbers, RyParagr
         visit.style = &defaults;
         if (visit.has_style)
         {
-            overlaid = defaults;
             paragraph->GetParagraphStyle(own);
-            RyFieldOverlayParagraphStyle(overlaid, own);
-            visit.style = &overlaid;
+            visit.style = &own;
+            if (effective)
+            {
+                overlaid = defaults;
+                RyFieldOverlayParagraphStyle(overlaid, own);
+                visit.style = &overlaid;
+            }
         }
         x_writer.BeginParagraph(visit);
         uint32_t limit = uint32_t(std::min<uint64_t>(remaining, length));
         if (length != 0)
         {
-            RyStringRef text = paragraph->GetText();
             bool unicode = !RyStringIsNative(text);
             const RyBlock *head = paragraph->GetBlocks();
             const RyBlock *block = head;
@@ -88,7 +93,9 @@ void RyExchangeWalk(const RyField &field, bool effective, bool numbers, RyParagr
                 piece_end = std::min(piece_end, limit);
                 x_writer.Piece(run, text, unicode, piece, piece_end - piece);
                 piece = piece_end;
-                block = run;
+                // The piece's last run ends where the piece does or before: the next piece
+                // starts after it.
+                if (block != nullptr) block = RyFieldNextBlock(head, block);
             }
         }
         x_writer.EndParagraph(visit);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -37,12 +38,17 @@ class RyExchangeTextChars
   public:
     void Find(RyStringRef string)
     {
+        if (string != m_string) Find(string, RyStringIsNative(string));
+    }
+    // The same where the caller knows whether the text is native.
+    void Find(RyStringRef string, bool native)
+    {
         if (string == m_string) return;
         m_string = string;
         m_native = nullptr;
         m_units = nullptr;
         m_length = 0;
-        if (RyStringIsNative(string))
+        if (native)
             m_native = RyStringGetNativeCharPtrAndLength(string, m_length);
         else if ((m_units = RyStringGetUnicodeCharPtr(string)) != nullptr)
             m_length = RyStringGetLength(string);
@@ -62,51 +68,88 @@ class RyExchangeTextChars
     uint32_t m_length = 0;
 };
 
-// Whether two records without padding hold the same bytes, compared a word at a time: the
-// writers compare a piece's style with the styles of earlier changes for every piece.
-template <typename Record> bool RyExchangeSameBytes(const Record &a, const Record &b)
-{
-    static_assert(sizeof(Record) % 8 == 0, "a record of whole words");
-    uint64_t differs = 0;
-    for (size_t i = 0; i < sizeof(Record); i += 8)
-    {
-        uint64_t x, y;
-        std::memcpy(&x, reinterpret_cast<const char *>(&a) + i, 8);
-        std::memcpy(&y, reinterpret_cast<const char *>(&b) + i, 8);
-        differs |= x ^ y;
-    }
-    return differs == 0;
-}
-
-// A run's own style as seven words without padding, read from its flags and its record of
-// attributes, for the writers to know a style they met before without reading it out again:
-// runs with equal keys read as equal attributes, texts and fonts by their strings. A run
-// without a style of its own has the key of none.
+// A run's own style as the bytes of its attribute flags and its record of attributes, read as
+// they lie, for the writers to know a style they met before without reading it out again: the
+// writers compare a piece's style with the styles of earlier changes for every piece, and whole
+// blocks of the record compare in a few instructions. Runs with equal keys read as equal
+// attributes, texts and fonts by their strings. A run without a style of its own has the key
+// of none; one whose flags name attributes it keeps no record for has the key of an empty
+// record, which is how it reads.
 struct RyExchangeRunKey
 {
-    uint64_t words[7] = {};
+    using Block [[gnu::vector_size(16)]] = uint64_t;
+
+    // The record from its start: the colours, the padding after them cleared, and the texts.
+    Block record[3] = {};
+    // Its font size, font style and shift.
+    uint64_t tail = 0;
+    uint64_t flags = 0;
 
     RyExchangeRunKey() = default;
     explicit RyExchangeRunKey(const RyBlock *run)
     {
-        uint32_t flags = run != nullptr ? run->GetFlags() & kRyBlockAttributeFlags : 0;
-        const RyBlockAttributes *own = flags != 0 ? run->GetAttributes() : nullptr;
-        words[0] = flags;
-        if (own == nullptr) return;
-        auto color = [](const RyColor &c)
-        { return uint64_t(c.red) | uint64_t(c.green) << 16 | uint64_t(c.blue) << 32; };
-        words[0] =
-            flags | uint64_t(own->foreground.red) << 32 | uint64_t(own->foreground.green) << 48;
-        words[1] = uint64_t(own->foreground.blue) | color(own->background) << 16;
-        words[2] = reinterpret_cast<uintptr_t>(own->link.get());
-        words[3] = reinterpret_cast<uintptr_t>(own->image_source.get());
-        words[4] = reinterpret_cast<uintptr_t>(own->metadata.get());
-        words[5] = reinterpret_cast<uintptr_t>(own->font_name.get());
-        words[6] = uint64_t(own->font_size) | uint64_t(own->font_style) << 16 |
-                   uint64_t(uint32_t(own->shift)) << 32;
+        uint32_t own_flags = run != nullptr ? run->GetFlags() & kRyBlockAttributeFlags : 0;
+        flags = own_flags;
+        const RyBlockAttributes *own = own_flags != 0 ? run->GetAttributes() : nullptr;
+        if (own != nullptr) Read(*own, record, tail);
     }
     bool operator==(const RyExchangeRunKey &other) const
     {
-        return RyExchangeSameBytes(*this, other);
+        return Same(other.record, other.tail) && flags == other.flags;
     }
+    // Whether the run has this key, told without making its key.
+    [[gnu::always_inline]] bool Matches(const RyBlock *run) const
+    {
+        uint32_t own_flags = run != nullptr ? run->GetFlags() & kRyBlockAttributeFlags : 0;
+        if (own_flags != flags) return false;
+        const RyBlockAttributes *own = own_flags != 0 ? run->GetAttributes() : nullptr;
+        if (own == nullptr) return Same({}, 0);
+        Block other[3];
+        uint64_t other_tail;
+        Read(*own, other, other_tail);
+        return Same(other, other_tail);
+    }
+
+  private:
+    static void Read(const RyBlockAttributes &own, Block (&r_record)[3], uint64_t &r_tail)
+    {
+        const char *bytes = reinterpret_cast<const char *>(&own);
+        std::memcpy(r_record, bytes, sizeof r_record);
+        std::memcpy(&r_tail, bytes + sizeof r_record, sizeof r_tail);
+        Block colors;
+        std::memcpy(&colors, kColorBytes, sizeof colors);
+        r_record[0] &= colors;
+    }
+    bool Same(const Block (&other)[3], uint64_t other_tail) const
+    {
+        Block differs = (record[0] ^ other[0]) | (record[1] ^ other[1]) | (record[2] ^ other[2]);
+        return (differs[0] | differs[1] | (tail ^ other_tail)) == 0;
+    }
+    // The bytes of the first block that hold colours rather than padding.
+    static constexpr uint8_t kColorBytes[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0};
 };
+
+// The record as the key reads it: twelve bytes of colours, four of padding, the four texts,
+// and the size, style and shift in the last word.
+static_assert(offsetof(RyBlockAttributes, background) == 6 &&
+                  offsetof(RyBlockAttributes, link) == 16 &&
+                  offsetof(RyBlockAttributes, image_source) == 24 &&
+                  offsetof(RyBlockAttributes, metadata) == 32 &&
+                  offsetof(RyBlockAttributes, font_name) == 40 &&
+                  offsetof(RyBlockAttributes, font_size) == 48 &&
+                  offsetof(RyBlockAttributes, font_style) == 50 &&
+                  offsetof(RyBlockAttributes, shift) == 52 && sizeof(RyBlockAttributes) == 56 &&
+                  sizeof(RyOwned<RyString>) == sizeof(void *) &&
+                  sizeof(RyOwned<RyName>) == sizeof(void *),
+              "the run key reads the attribute record's bytes where they lie");
+
+// A run looked up among kept keys by its own bytes.
+struct RyExchangeRunProbe
+{
+    const RyBlock *run;
+};
+[[gnu::always_inline]] inline bool operator==(const RyExchangeRunKey &key, RyExchangeRunProbe probe)
+{
+    return key.Matches(probe.run);
+}

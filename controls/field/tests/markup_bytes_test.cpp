@@ -1,8 +1,9 @@
 // The writers' byte helpers: the copy of a plain stretch stops at the first byte that needs an
 // escape wherever it stands (in a block of sixteen, at a block's edge, in the rest after the
 // last block) and never writes past the text; kept markup put into a buffer leaves exactly its
-// own bytes, whatever its length against the blocks it is kept in; and an answer joined from
-// two pieces, as a string or as data, holds both in order.
+// own bytes, whatever its length against the blocks it is kept in; an answer joined from
+// two pieces, as a string or as data, holds both in order; and a buffer handing its room to a
+// data answer leaves it its bytes and is itself empty after, ready to be written again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -108,6 +109,36 @@ TEST(ExchangeMarkupBytes, AJoinedAnswerHoldsBothPiecesInOrder)
         EXPECT_EQ(std::string_view(reinterpret_cast<const char *>(RyDataGetBytePtr(data)),
                                    RyDataGetLength(data)),
                   joined);
+    }
+}
+
+TEST(ExchangeMarkupBytes, AHandedOverAnswerHoldsTheBytesAndLeavesTheBufferEmpty)
+{
+    // Empty, short, and long enough that the room grows and what is left over goes back.
+    const size_t kSizes[] = {0, 1, 4095, 70000, size_t(3) << 20};
+    for (size_t size : kSizes)
+    {
+        std::string bytes(size, 'x');
+        for (size_t i = 0; i < size; i++)
+            bytes[i] = char('a' + i % 23);
+        // The second buffer starts from the room the first one's answer left its size for,
+        // and the first is written again after it handed its room over.
+        RyMarkupBuffer first;
+        first.Put(bytes);
+        for (int round = 0; round < 2; round++)
+        {
+            RyOwned<RyData> data;
+            ASSERT_TRUE(first.HandOver(data.out())) << size;
+            EXPECT_EQ(std::string_view(reinterpret_cast<const char *>(RyDataGetBytePtr(data)),
+                                       RyDataGetLength(data)),
+                      bytes)
+                << size << " round " << round;
+            EXPECT_EQ(first.Size(), 0u);
+            RyMarkupBuffer second;
+            second.Put(bytes);
+            EXPECT_EQ(second.View(), bytes);
+            first.Put(bytes);
+        }
     }
 }
 
