@@ -582,6 +582,14 @@ struct Writer
         x_out.Put("}\n");
     }
 
+    // A numbered label's text; a decimal one, the most common, written straight.
+    void PutLabelText(uint32_t list_style, uint32_t number)
+    {
+        if (list_style != kRyListStyleDecimal) return out.Put(RyListLabelText(list_style, number));
+        out.PutNumber(number);
+        out.Put('.');
+    }
+
     void WriteParagraphStart(const RyExchangeParagraph &paragraph)
     {
         if (!paragraph.is_first) out.Put("\\par ");
@@ -662,7 +670,7 @@ struct Writer
                 out.Put(' ');
                 has_label_text = true;
                 label_start = out.Size();
-                out.Put(RyListLabelText(list_style, uint32_t(paragraph.list_number)));
+                PutLabelText(list_style, uint32_t(paragraph.list_number));
                 label_end = out.Size();
                 out.Put("\\tab}");
             }
@@ -792,7 +800,7 @@ struct Writer
             {
                 uint32_t list_style = 0, level = 0;
                 ListStyle(*paragraph.style, list_style, level);
-                out.Put(RyListLabelText(list_style, uint32_t(paragraph.list_number)));
+                PutLabelText(list_style, uint32_t(paragraph.list_number));
             }
             out.Put(kept.after);
             paragraphs++;
