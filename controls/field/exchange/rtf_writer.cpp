@@ -300,22 +300,11 @@ struct Writer
     // it writes, the list it names and the state its label's words change from.
     struct StartKey
     {
-        uint32_t packed = 0;
-        uint32_t present = 0;
-        uint32_t background = 0;
-        uint32_t border_color = 0;
-        int32_t border_width = 0;
-        int32_t padding = 0;
-        int32_t list_indent = 0;
-        int32_t first_indent = 0;
-        int32_t left_indent = 0;
-        int32_t right_indent = 0;
-        int32_t space_above = 0;
-        int32_t space_below = 0;
-        uint32_t list_id = 0;
-        uint32_t from_id = 0;
+        // The attributes' numbers, each in bits of its own so that equal words are equal
+        // attributes, compared a word at a time.
+        uint64_t words[4] = {};
 
-        bool operator==(const StartKey &) const = default;
+        bool operator==(const StartKey &other) const { return RyExchangeSameBytes(*this, other); }
     };
     // The last few such starts, the oldest replaced: list items and other styled paragraphs
     // repeat a few starts over and over, told apart only by a numbered label's text, which
@@ -769,27 +758,27 @@ struct Writer
 
     StartKey StartKeyOf(const RyParagraphStyle &style) const
     {
+        uint64_t background = (style.present_b & 0x2) != 0 ? style.background_color : 0;
+        uint64_t border_color = style.border_width != 0 ? BorderColor(style) : 0;
+        uint16_t list_indent = (style.present_b & 0x8) != 0 ? uint16_t(style.list_indent) : 0;
+        uint64_t list_id = paragraphs < list_ids.size() ? list_ids[paragraphs] : 0;
+        uint64_t from_id = list_id != 0 ? written_id : 0;
         StartKey key;
-        key.packed = style.packed & 0x3FF;
-        key.present = style.present_b & 0x0A;
-        if ((style.present_b & 0x2) != 0) key.background = style.background_color;
-        if (style.border_width != 0) key.border_color = BorderColor(style);
-        key.border_width = style.border_width;
-        key.padding = style.padding;
-        if ((style.present_b & 0x8) != 0) key.list_indent = style.list_indent;
-        key.first_indent = style.first_indent;
-        key.left_indent = style.left_indent;
-        key.right_indent = style.right_indent;
-        key.space_above = style.space_above;
-        key.space_below = style.space_below;
-        key.list_id = paragraphs < list_ids.size() ? list_ids[paragraphs] : 0;
-        if (key.list_id != 0) key.from_id = written_id;
+        key.words[0] = (style.packed & 0x3FF) | uint64_t(style.present_b & 0x0A) << 10 |
+                       uint64_t(style.border_width) << 16 | uint64_t(style.padding) << 24 |
+                       list_id << 32;
+        key.words[1] = background | border_color << 32;
+        key.words[2] = list_indent | uint64_t(uint16_t(style.first_indent)) << 16 |
+                       uint64_t(uint16_t(style.left_indent)) << 32 |
+                       uint64_t(uint16_t(style.right_indent)) << 48;
+        key.words[3] = style.space_above | uint64_t(style.space_below) << 16 | from_id << 32;
         return key;
     }
     // The start of a paragraph with attributes, after the first, as a kept one wrote it when it
     // was written from the same; the numbers of the colours its words name never change once
-    // given, and a label takes its words from the state the key names.
-    void WriteStyledStart(const RyExchangeParagraph &paragraph)
+    // given, and a label takes its words from the state the key names. It stays out of the
+    // walk's loop, so that the piece visits, which are many more, are put in place there.
+    [[gnu::noinline]] void WriteStyledStart(const RyExchangeParagraph &paragraph)
     {
         const StartKey key = StartKeyOf(*paragraph.style);
         for (const StyledStart &kept : styled_starts)
@@ -902,7 +891,8 @@ struct Writer
         }
         if (!paragraph.is_last) out.Put('\n');
     }
-    void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
+    [[gnu::always_inline]] void Piece(const RyBlock *run, RyStringRef text, bool unicode,
+                                      uint32_t start, uint32_t length)
     {
         RyRtfRunKey key(run);
         const GroupChange *known = KnownChange(key);
