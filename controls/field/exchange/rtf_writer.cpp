@@ -21,6 +21,7 @@
 #include "controls/field/exchange/paragraph_walk.h"
 #include "controls/field/exchange/plain_bytes.h"
 #include "controls/field/exchange/rtf.h"
+#include "controls/field/exchange/rtf_run_key.h"
 #include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
@@ -137,7 +138,7 @@ struct GroupChange
 {
     // None before the change is first made.
     uint32_t from_id = 0;
-    RyExchangeRunKey key;
+    RyRtfRunKey key;
     uint32_t to_id = 0;
     uint32_t to_depth = 0;
     CharState to[kGroupStates];
@@ -146,6 +147,7 @@ struct GroupChange
     size_t following = 0;
 };
 constexpr size_t kKeptChanges = 8;
+constexpr size_t kStyledStarts = 4;
 
 // The structure of one list: bits 0-3 its levels, then three bits per level of its style
 // less one.
@@ -294,6 +296,33 @@ struct Writer
     // The start of a paragraph without attributes, after the first.
     RyKeptMarkup unstyled_start;
     bool has_unstyled_start = false;
+    // What the start of a paragraph with attributes of its own is written from: the attributes
+    // it writes, the list it names and the state its label's words change from.
+    struct StartKey
+    {
+        // The attributes' numbers, each in bits of its own so that equal words are equal
+        // attributes, compared a word at a time.
+        uint64_t words[4] = {};
+
+        bool operator==(const StartKey &other) const { return RyExchangeSameBytes(*this, other); }
+    };
+    // The last few such starts, the oldest replaced: list items and other styled paragraphs
+    // repeat a few starts over and over, told apart only by a numbered label's text, which
+    // goes between the two parts.
+    struct StyledStart
+    {
+        bool kept = false;
+        StartKey key;
+        RyKeptMarkup before;
+        bool numbered = false;
+        RyKeptMarkup after;
+    } styled_starts[kStyledStarts];
+    size_t next_styled_start = 0;
+    // Whether the start being written has a numbered label, and where its text lies in the
+    // output.
+    bool has_label_text = false;
+    size_t label_start = 0;
+    size_t label_end = 0;
     uint32_t paragraphs = 0;
     // Collecting alone, writing alone with the tables whole, or both.
     enum Mode
@@ -542,6 +571,14 @@ struct Writer
         x_out.Put("}\n");
     }
 
+    // A numbered label's text; a decimal one, the most common, written straight.
+    void PutLabelText(uint32_t list_style, uint32_t number)
+    {
+        if (list_style != kRyListStyleDecimal) return out.Put(RyListLabelText(list_style, number));
+        out.PutNumber(number);
+        out.Put('.');
+    }
+
     void WriteParagraphStart(const RyExchangeParagraph &paragraph)
     {
         if (!paragraph.is_first) out.Put("\\par ");
@@ -620,7 +657,10 @@ struct Writer
             else
             {
                 out.Put(' ');
-                out.Put(RyListLabelText(list_style, uint32_t(paragraph.list_number)));
+                has_label_text = true;
+                label_start = out.Size();
+                PutLabelText(list_style, uint32_t(paragraph.list_number));
+                label_end = out.Size();
                 out.Put("\\tab}");
             }
         }
@@ -657,13 +697,13 @@ struct Writer
     }
     // The change made before from what is written for a run of the key, now what is written;
     // its markup is the caller's to put. Null when there is none.
-    [[gnu::always_inline]] const GroupChange *KnownChange(const RyExchangeRunKey &key)
+    [[gnu::always_inline]] const GroupChange *KnownChange(const RyRtfRunKey &key)
     {
         return RyFindKeptChange(changes, last_change, written_id, written_by, key);
     }
     // Closes and opens groups and writes the character words from the written state to the
     // piece's, keeping the change for the next time.
-    void ChangeGroups(const RyBlock *run, const RyExchangeRunKey &key)
+    void ChangeGroups(const RyBlock *run, const RyRtfRunKey &key)
     {
         // The change about to be replaced may be the one that wrote what is written.
         ReadOutWritten();
@@ -716,6 +756,67 @@ struct Writer
         change.from_id = from_id;
     }
 
+    StartKey StartKeyOf(const RyParagraphStyle &style) const
+    {
+        uint64_t background = (style.present_b & 0x2) != 0 ? style.background_color : 0;
+        uint64_t border_color = style.border_width != 0 ? BorderColor(style) : 0;
+        uint16_t list_indent = (style.present_b & 0x8) != 0 ? uint16_t(style.list_indent) : 0;
+        uint64_t list_id = paragraphs < list_ids.size() ? list_ids[paragraphs] : 0;
+        uint64_t from_id = list_id != 0 ? written_id : 0;
+        StartKey key;
+        key.words[0] = (style.packed & 0x3FF) | uint64_t(style.present_b & 0x0A) << 10 |
+                       uint64_t(style.border_width) << 16 | uint64_t(style.padding) << 24 |
+                       list_id << 32;
+        key.words[1] = background | border_color << 32;
+        key.words[2] = list_indent | uint64_t(uint16_t(style.first_indent)) << 16 |
+                       uint64_t(uint16_t(style.left_indent)) << 32 |
+                       uint64_t(uint16_t(style.right_indent)) << 48;
+        key.words[3] = style.space_above | uint64_t(style.space_below) << 16 | from_id << 32;
+        return key;
+    }
+    // The start of a paragraph with attributes, after the first, as a kept one wrote it when it
+    // was written from the same; the numbers of the colours its words name never change once
+    // given, and a label takes its words from the state the key names. It stays out of the
+    // walk's loop, so that the piece visits, which are many more, are put in place there.
+    [[gnu::noinline]] void WriteStyledStart(const RyExchangeParagraph &paragraph)
+    {
+        const StartKey key = StartKeyOf(*paragraph.style);
+        for (const StyledStart &kept : styled_starts)
+        {
+            if (!kept.kept || !(kept.key == key)) continue;
+            out.Put(kept.before);
+            if (kept.numbered)
+            {
+                uint32_t list_style = 0, level = 0;
+                ListStyle(*paragraph.style, list_style, level);
+                PutLabelText(list_style, uint32_t(paragraph.list_number));
+            }
+            out.Put(kept.after);
+            paragraphs++;
+            return;
+        }
+        size_t mark = out.Size();
+        has_label_text = false;
+        WriteParagraphStart(paragraph);
+        StyledStart &kept = styled_starts[next_styled_start];
+        next_styled_start = (next_styled_start + 1) % kStyledStarts;
+        kept.kept = false;
+        kept.numbered = has_label_text;
+        std::string_view start = out.View().substr(mark);
+        if (kept.numbered)
+        {
+            kept.before.Assign(start.substr(0, label_start - mark));
+            kept.after.Assign(start.substr(label_end - mark));
+        }
+        else
+        {
+            kept.before.Assign(start);
+            kept.after.Assign({});
+        }
+        kept.key = key;
+        kept.kept = true;
+    }
+
     // The walk's visits while writing.
     void BeginParagraph(const RyExchangeParagraph &paragraph)
     {
@@ -736,6 +837,7 @@ struct Writer
             return;
         }
         if (mode == kBoth) CollectParagraph(*paragraph.style);
+        if (paragraph.has_style && !paragraph.is_first) return WriteStyledStart(paragraph);
         size_t mark = out.Size();
         WriteParagraphStart(paragraph);
         size_t index = paragraphs - 1;
@@ -789,9 +891,10 @@ struct Writer
         }
         if (!paragraph.is_last) out.Put('\n');
     }
-    void Piece(const RyBlock *run, RyStringRef text, bool unicode, uint32_t start, uint32_t length)
+    [[gnu::always_inline]] void Piece(const RyBlock *run, RyStringRef text, bool unicode,
+                                      uint32_t start, uint32_t length)
     {
-        RyExchangeRunKey key(run);
+        RyRtfRunKey key(run);
         const GroupChange *known = KnownChange(key);
         chars.Find(text);
         if (known != nullptr && !unicode && chars.Native() != nullptr)

@@ -184,6 +184,28 @@ TEST_F(FieldRtf, ADecimalListAtDepthTwo)
                          "a\n\\par " + item + " 2.\\tab}b\n\\par " + item + " 3.\\tab}c\n}");
 }
 
+TEST_F(FieldRtf, ListItemsAlikeTakeTheirLabelsWordsFromWhereTheParagraphBeforeEnded)
+{
+    // Four items alike, the second bold: each label changes from the style the paragraph
+    // before it ended in, and carries its own number.
+    SetText("a\nb\nc\nd");
+    for (uint32_t i : {0u, 1u, 2u, 3u})
+        ASSERT_TRUE(Paragraph(i)->SetListStyle(kRyListStyleDecimal));
+    ASSERT_TRUE(Paragraph(1)->EnsureBlocks()->SetFont(nullptr, 0, 0x57));
+    const std::string lists =
+        "{\\*\\listtable{\\list\n"
+        "{\\listlevel\\levelnfc0\\leveljc0\\levelstartat1\\levelfollow0{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}" +
+        kBase +
+        "}\n"
+        "\\listid1}\n}\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}\n}\n";
+    const std::string item = "\\pard \\tx0\\ls1\\ilvl0{\\listtext\\tab";
+    EXPECT_EQ(Rtf(), kHeader + kBlack + "}\n" + lists + item + kBase + " 1.\\tab}" + kBase +
+                         "a\n\\par " + item + " 2.\\tab}\\b b\n\\par " + item +
+                         "\\b0  3.\\tab}\\b0 c\n\\par " + item + " 4.\\tab}d\n}");
+}
+
 TEST_F(FieldRtf, AListLabelBeforeTheFieldsFontIsMetNumbersItAsTheWholeTableDoes)
 {
     // The first paragraph's only run has a font of its own, so the field's font enters the
