@@ -68,6 +68,21 @@ class RyExchangeTextChars
     uint32_t m_length = 0;
 };
 
+// Whether two records without padding hold the same bytes, compared a word at a time.
+template <typename Record> bool RyExchangeSameBytes(const Record &a, const Record &b)
+{
+    static_assert(sizeof(Record) % 8 == 0, "a record of whole words");
+    uint64_t differs = 0;
+    for (size_t i = 0; i < sizeof(Record); i += 8)
+    {
+        uint64_t x, y;
+        std::memcpy(&x, reinterpret_cast<const char *>(&a) + i, 8);
+        std::memcpy(&y, reinterpret_cast<const char *>(&b) + i, 8);
+        differs |= x ^ y;
+    }
+    return differs == 0;
+}
+
 // A run's own style as the bytes of its attribute flags and its record of attributes, read as
 // they lie, for the writers to know a style they met before without reading it out again: the
 // writers compare a piece's style with the styles of earlier changes for every piece, and whole
