@@ -241,12 +241,17 @@ void RyVariable::EvalExecOnPath(RyExecContext &context, RyKeyPath path, RyExecVa
 
 void RyVariable::EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecValue &r_value)
 {
+    SetCopy(context, FetchAtIndex(index), r_value);
+}
+
+RyValueRef RyVariable::FetchAtIndex(int32_t index)
+{
     RyValueRef value = GetValueRef();
     RyValueRef element;
     if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeArray ||
         !RyArrayFetchValueAtIndex(RyValueAs<RyArray>(value), index, element))
-        element = RyValueOf(kRyEmptyString);
-    SetCopy(context, element, r_value);
+        return RyValueOf(kRyEmptyString);
+    return element;
 }
 
 void RyVariable::EvalExecWithText(RyExecContext &context, RyStringRef key, RyExecValue &r_value)
@@ -611,6 +616,26 @@ bool RyVariable::ElementValueOf(RyExecContext &context, RyExecValue &x_value, Ry
     return true;
 }
 
+bool RyVariable::StoreNewNumberAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index)
+{
+    if (x_value.type != kRyExecValueTypeDouble || m_value.type != kRyExecValueTypeArrayRef ||
+        m_unquoted_literal)
+        return false;
+    RyArrayRef array = RyValueAs<RyArray>(m_value.value);
+    if (!RyArrayIsMutable(array) || RyValueGetRetainCount(m_value.value) != 1) return false;
+    x_value.type = kRyExecValueTypeNone;
+    RyOwned<RyNumber> number;
+    if (!RyNumberCreateWithReal(x_value.number, number.out()) ||
+        !RyArrayStoreValueAtIndex(array, index, RyValueOf(number.get())))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return true;
+    }
+    Changed(context);
+    return true;
+}
+
 template <typename Put>
 void RyVariable::StoreElementExecValue(RyExecContext &context, RyExecValue &x_value, Put store)
 {
@@ -627,6 +652,16 @@ void RyVariable::StoreElementExecValue(RyExecContext &context, RyExecValue &x_va
     Changed(context);
 }
 
+bool RyVariable::ReplaceIndexText(RyExecContext &context, int32_t index)
+{
+    RyValueRef held = GetHeldValueRef();
+    if (held == nullptr || RyValueGetTypeCode(held) != kRyValueTypeCodeString ||
+        !RyNameRewriteIndexText(RyValueAs<RyString>(held), index))
+        return false;
+    Changed(context);
+    return true;
+}
+
 void RyVariable::StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index)
 {
     // A number stored over a number that only the element holds takes its place, without a
@@ -637,6 +672,7 @@ void RyVariable::StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_va
         Changed(context);
         return;
     }
+    if (StoreNewNumberAtIndex(context, x_value, index)) return;
     StoreElementExecValue(context, x_value,
                           [index](RyArrayRef array, RyValueRef copy)
                           { return RyArrayStoreValueAtIndex(array, index, copy); });

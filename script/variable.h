@@ -102,6 +102,8 @@ class RyVariable
     // The same for the one key that is the decimal text of an integer: the array is probed
     // by the integer, and no name is made for it.
     void EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecValue &r_value);
+    // The element under that key, borrowed; the empty string when there is none.
+    RyValueRef FetchAtIndex(int32_t index);
     // The same for the one key that is any other text: the array compares it itself, and no
     // name is made for it.
     void EvalExecWithText(RyExecContext &context, RyStringRef key, RyExecValue &r_value);
@@ -177,6 +179,11 @@ class RyVariable
     [[nodiscard]] bool ApplyToNumbersInPlace(RyExecContext &context,
                                              void (*op)(RyExecContext &, double, double, double &),
                                              double operand);
+    // Gives the whole variable the decimal text of an integer by writing it over the one a walk
+    // of an array's keys left there, when the variable alone holds that: a new text for every
+    // key would be made only for the last one to be destroyed. False, changing nothing, when
+    // the variable holds anything else.
+    [[nodiscard]] bool ReplaceIndexText(RyExecContext &context, int32_t index);
     // Replaces the element under the one key that is the decimal text of an integer.
     void StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index);
     // Replaces the element under the one key that is any other text, which a new element keeps
@@ -197,6 +204,11 @@ class RyVariable
 
   private:
     RyVariable() = default;
+    // A plain number stored as a new element of the array this variable alone holds, every
+    // fill's store: the number is made and handed to the array, with no other reference taken
+    // or dropped. False, changing nothing, for any other value or holding.
+    [[nodiscard]] bool StoreNewNumberAtIndex(RyExecContext &context, RyExecValue &x_value,
+                                             int32_t index);
     // StoreExecValue for every other value, mode and path.
     void StoreExecValueOnPath(RyExecContext &context, RyExecValue &x_value, RyKeyPath path,
                               RyStoreMode mode);

@@ -72,13 +72,17 @@ bool IsIndexText(RyValueRef key, RyValueTypeCode code, int32_t &r_index)
     return false;
 }
 
-// Whether a key that is a plain variable holds an integer's decimal text, read where it lies:
-// a walk of an array's keys leaves each key so, and copying it only to read its digits would
-// cost more than the probe it leads to.
-bool HoldsIndexText(RyExecContext &context, RyVariableRef *key, int32_t &r_index)
+// Whether a key that is a plain variable holds an integer, read where it lies: unboxed, as a
+// loop's counter is, where the number would print as the integer's text, or as that text, as a
+// walk of an array's keys leaves each key. Copying it only to read it would cost more than the
+// probe it leads to.
+bool HoldsIndex(RyExecContext &context, RyVariableRef *key, int32_t &r_index)
 {
     RyVariable *variable = key->GetWholeVariable(context);
-    RyValueRef held = variable != nullptr ? variable->GetHeldValueRef() : nullptr;
+    if (variable == nullptr) return false;
+    double real;
+    if (variable->GetUnboxedReal(real)) return context.RealIsIndexKey(real, r_index);
+    RyValueRef held = variable->GetHeldValueRef();
     return held != nullptr && IsIndexText(held, RyValueGetTypeCode(held), r_index);
 }
 
@@ -125,7 +129,7 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
     for (uint16_t k = 0; k < m_keys.GetCount(); k++)
     {
         if (r_key != nullptr && m_lone_key_variable != nullptr &&
-            HoldsIndexText(context, m_lone_key_variable, r_key->index))
+            HoldsIndex(context, m_lone_key_variable, r_key->index))
         {
             r_key->is_index = true;
             continue;
@@ -232,6 +236,10 @@ void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
 [[gnu::noinline]] void RyVariableRef::EvalThroughContainer(RyExecContext &context,
                                                            RyExecValue &r_value)
 {
+    int32_t index;
+    RyVariable *indexed =
+        m_lone_key_variable != nullptr ? GetVariableByLoneIndex(context, index) : nullptr;
+    if (indexed != nullptr) return indexed->EvalExecAtIndex(context, index, r_value);
     RyContainer container;
     RyLoneKey key;
     if (!EvalContainerOrLoneKey(context, container, key))
@@ -247,6 +255,16 @@ void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
         container.EvalExec(context, r_value);
 }
 
+RyVariable *RyVariableRef::GetVariableByLoneIndex(RyExecContext &context, int32_t &r_index) const
+{
+    if (m_lone_key_variable == nullptr || m_parameter) return nullptr;
+    RyVariable *variable = GetVariable(context);
+    if (variable == nullptr || variable->IsDeferred() ||
+        !HoldsIndex(context, m_lone_key_variable, r_index))
+        return nullptr;
+    return variable;
+}
+
 void RyVariableRef::Set(RyExecContext &context, RyValueRef value, RyStoreMode mode)
 {
     if (RyVariable *variable = GetWholeVariable(context))
@@ -259,6 +277,11 @@ void RyVariableRef::SetExecValue(RyExecContext &context, RyExecValue &x_value, R
 {
     if (RyVariable *variable = GetWholeVariable(context))
         return variable->StoreExecValue(context, x_value, RyKeyPath{nullptr, 0}, mode);
+    int32_t index;
+    RyVariable *indexed = mode == kRyStoreReplace && m_lone_key_variable != nullptr
+                              ? GetVariableByLoneIndex(context, index)
+                              : nullptr;
+    if (indexed != nullptr) return indexed->StoreExecValueAtIndex(context, x_value, index);
     RyContainer container;
     RyLoneKey key;
     if (!EvalContainerOrLoneKey(context, container, key))

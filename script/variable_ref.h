@@ -68,6 +68,17 @@ class RyVariableRef : public RyExpression
     uint16_t GetIndex() const { return m_index; }
     RyObjectHandler *GetScope() const { return m_scope; }
 
+    // The element the reference designates when its one key is a plain variable that holds an
+    // integer, borrowed where it lies (the empty text when there is none): a reader that only
+    // looks at it needs no copy. Null for any other reference, which is evaluated as usual.
+    RyValueRef FetchByLoneIndex(RyExecContext &context) const
+    {
+        if (m_lone_key_variable == nullptr) return nullptr;
+        int32_t index;
+        RyVariable *variable = GetVariableByLoneIndex(context, index);
+        return variable != nullptr ? variable->FetchAtIndex(index) : nullptr;
+    }
+
     // Assignments through the container, with notification.
     void Set(RyExecContext &context, RyValueRef value, RyStoreMode mode);
     void SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode);
@@ -91,6 +102,11 @@ class RyVariableRef : public RyExpression
         bool lone = m_keys.GetCount() == 1 && !m_parameter;
         return EvalKeys(context, variable, r_container, lone ? &r_key : nullptr);
     }
+    // The variable when its one key is a plain variable that holds an integer (a loop's counter,
+    // a key of an array's walk), and the integer: every fill's store and every walk's read goes
+    // straight to the integer's slot, without a container or a key loop. Null for any other
+    // reference, as for one to a parameter, whose own key path comes first.
+    RyVariable *GetVariableByLoneIndex(RyExecContext &context, int32_t &r_index) const;
     // The keys evaluated into the container of the variable, resolved once by the caller; with
     // r_key, a lone key may stay out of it.
     bool EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,

@@ -253,7 +253,8 @@ bool HasDenseIntegerKeys(RyArrayRef array, int32_t &r_first)
 
 // Gives the loop variable the key: an index key, or one the array keeps as text, as its text
 // alone, since a walk's keys are mostly read once and a name for each would fill the name table
-// only to empty it again.
+// only to empty it again. An index key's text is written over the last one's while nothing but
+// the variable holds that.
 bool StoreKey(RyExecContext &context, RyVariableRef *variable, RyNameRef key, RyStringRef key_text,
               int32_t index)
 {
@@ -262,6 +263,8 @@ bool StoreKey(RyExecContext &context, RyVariableRef *variable, RyNameRef key, Ry
         StoreValue(context, variable, key != nullptr ? RyValueOf(key) : RyValueOf(key_text));
         return true;
     }
+    RyVariable *whole = variable->GetWholeVariable(context);
+    if (whole != nullptr && whole->ReplaceIndexText(context, index)) return true;
     RyExecValue text = RyExecValueEmpty();
     RyStringRef string;
     if (!RyNameCreateIndexText(index, string))

@@ -47,6 +47,12 @@ constexpr uint32_t kRyStringStorageFlags = 0xFF;
 constexpr uint32_t kRyStringFlagInline = 0x200;
 // The longest native text kept in the record's block.
 constexpr uint32_t kRyStringInlineLongest = 31;
+// The text is the decimal text of the 32-bit integer its number holds, in the record's own
+// block (index_text.cpp). The flag counts only with the number's own, which every change of the
+// text clears.
+constexpr uint32_t kRyStringFlagIndexText = 0x400;
+// The longest decimal text of a 32-bit integer.
+constexpr uint32_t kRyIndexTextLongest = 11;
 
 // Gives a string with inline characters a buffer of its own, so that the buffer may be grown,
 // replaced or taken over like any other.
@@ -114,6 +120,23 @@ RY_API [[nodiscard]] bool RyStringEnsureRoom(RyStringRef string, uint32_t index,
 RY_API void RyStringDeleteUnits(RyStringRef string, uint32_t index, uint32_t count);
 RY_API [[nodiscard]] bool RyStringCompact(RyStringRef string);
 RY_API [[nodiscard]] bool RyStringFreeze(RyStringRef string, RyStringRef &r_frozen);
+
+// The decimal text of an integer, given as its characters, that remembers the integer.
+RY_API [[nodiscard]] bool RyStringCreateIndexText(const char *chars, uint32_t length, int32_t index,
+                                                  RyStringRef &r_text);
+// Writes another integer's text over such a text that nothing but its one holder holds and
+// nothing changed since; false, changing nothing, for any other text.
+RY_API [[nodiscard]] bool RyStringRewriteIndexText(RyStringRef text, const char *chars,
+                                                   uint32_t length, int32_t index);
+// The integer an index text remembers, read from the record that holds a string's characters
+// (RyStringStorage); false for any other text.
+inline bool RyStringGetIndexOfText(const RyString *storage, int32_t &r_index)
+{
+    constexpr uint32_t kBoth = kRyStringFlagIndexText | kRyStringFlagNumberCached;
+    if ((storage->flags & kBoth) != kBoth) return false;
+    r_index = int32_t(storage->number);
+    return true;
+}
 
 // Module lifecycle and value-core hooks.
 bool RyStringInitialize(void);

@@ -462,13 +462,21 @@ bool RyNameCreateIndexText(int32_t index, RyStringRef &r_text)
     // Made where the digits were written: a walk of an array's keys makes one text a key.
     char chars[12];
     uint32_t start = WriteIndexBackwards(index, chars);
-    return RyStringCreateWithNativeChars(chars + start, 11 - start, r_text);
+    return RyStringCreateIndexText(chars + start, 11 - start, index, r_text);
+}
+
+bool RyNameRewriteIndexText(RyStringRef text, int32_t index)
+{
+    char chars[12];
+    uint32_t start = WriteIndexBackwards(index, chars);
+    return RyStringRewriteIndexText(text, chars + start, 11 - start, index);
 }
 
 bool RyNameTextIsIndex(RyStringRef text, int32_t &r_index)
 {
     // Text held as UTF-16 is left to the name it converts to, so that nothing is converted here.
     const RyString *storage = RyStringStorage(text);
+    if (RyStringGetIndexOfText(storage, r_index)) return true;
     return (storage->flags & kRyStringFlagUnicode) == 0 &&
            CharsAreIndex(storage->native, storage->owned.length, r_index);
 }

@@ -135,6 +135,8 @@ RyParseStatus RyArithmeticStatement::ParseValue(RyTokenScanner &scanner)
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
     if (status != kRyParseStatusNormal) return RyStatementFail(scanner, m_form.parse_value);
+    RyVariableRef *reference = value->GetRootVariable();
+    m_value_reference = reference == value ? reference : nullptr;
     return kRyParseStatusNormal;
 }
 
@@ -185,6 +187,14 @@ void RyArithmeticStatement::Exec(RyExecContext &context)
     double value_number = 0;
     if (m_value != nullptr && m_value->GetConstantNumber(value_number))
         return ExecWithNumber(context, value_number);
+    // An element that is a number, read by an integer key (a walk's key, a loop's counter), is
+    // read where it lies, without a copy made and let go of.
+    if (m_value_reference != nullptr)
+    {
+        RyValueRef element = m_value_reference->FetchByLoneIndex(context);
+        if (element != nullptr && RyValueGetTypeCode(element) == kRyValueTypeCodeNumber)
+            return ExecWithNumber(context, RyNumberFetchAsReal(RyValueAs<RyNumber>(element)));
+    }
     // Evaluated here rather than through the context's typed evaluation: every pass of a loop
     // that sums goes this way.
     RyExecValue operand = RyExecValueEmpty();

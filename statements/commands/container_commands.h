@@ -37,6 +37,9 @@ class RyArithmeticStatement : public RyStatement
 
     const RyArithmeticForm &m_form;
     RyExpressionSlot m_value;
+    // The value when it is a variable reference, seen once while parsing: an element it reads
+    // by an integer is read where it lies.
+    RyVariableRef *m_value_reference = nullptr;
     // Always a plain variable reference, with or without keys.
     RyExpressionSlot m_destination;
 };
