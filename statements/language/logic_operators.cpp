@@ -26,6 +26,14 @@
 namespace
 {
 
+// A joined text as the operator's answer, which takes the text over.
+void SetText(RyExecValue &r_value, RyStringRef text)
+{
+    r_value = RyExecValueEmpty();
+    r_value.value = RyValueOf(text);
+    r_value.type = kRyExecValueTypeStringRef;
+}
+
 // Forms of "is".
 enum : uint16_t
 {
@@ -462,9 +470,7 @@ bool ConcatOperandText(RyExecContext &context, RyExecValue &x_operand, uint16_t 
     RyStringRef joined_text = nullptr;
     RyExecStrings::EvalConcatenate(context, left_text, right_text, joined_text);
     if (context.HasError()) return;
-    r_value = RyExecValueEmpty();
-    r_value.value = RyValueOf(joined_text);
-    r_value.type = kRyExecValueTypeStringRef;
+    SetText(r_value, joined_text);
 }
 
 } // namespace
@@ -508,9 +514,7 @@ void RyConcatOperator::MakeJoinedText(RyExecContext &context, const char *joined
         context.Throw(kRyExecErrorOutOfMemory);
         return;
     }
-    r_value = RyExecValueEmpty();
-    r_value.value = RyValueOf(string);
-    r_value.type = kRyExecValueTypeStringRef;
+    SetText(r_value, string);
 }
 
 void RyConcatOperator::Join(RyExecContext &context, RyOwnedExecValue &x_left,
@@ -539,9 +543,7 @@ void RyConcatWithSpaceOperator::Eval(RyExecContext &context, RyExecValue &r_valu
     RyStringRef joined = nullptr;
     RyExecStrings::EvalConcatenateWithSpace(context, left, right, joined);
     if (context.HasError()) return;
-    r_value = RyExecValueEmpty();
-    r_value.value = RyValueOf(joined);
-    r_value.type = kRyExecValueTypeStringRef;
+    SetText(r_value, joined);
 }
 
 void RyNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
