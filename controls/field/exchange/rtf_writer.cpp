@@ -22,7 +22,6 @@
 #include "controls/field/exchange/paragraph_walk.h"
 #include "controls/field/exchange/plain_bytes.h"
 #include "controls/field/exchange/rtf.h"
-#include "controls/field/exchange/rtf_run_key.h"
 #include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
@@ -139,7 +138,7 @@ struct GroupChange
 {
     // None before the change is first made.
     uint32_t from_id = 0;
-    RyRtfRunKey key;
+    RyExchangeRunKey key;
     uint32_t to_id = 0;
     uint32_t to_depth = 0;
     CharState to[kGroupStates];
@@ -736,15 +735,16 @@ struct Writer
         std::copy(written_by->to, written_by->to + depth + 1, stack);
         written_by = nullptr;
     }
-    // The change made before from what is written for a run of the key, now what is written;
-    // its markup is the caller's to put. Null when there is none.
-    [[gnu::always_inline]] const GroupChange *KnownChange(const RyRtfRunKey &key)
+    // The change made before from what is written for a run of the run's style, now what is
+    // written; its markup is the caller's to put. Null when there is none.
+    [[gnu::always_inline]] const GroupChange *KnownChange(const RyBlock *run)
     {
-        return RyFindKeptChange(changes, last_change, written_id, written_by, key);
+        return RyFindKeptChange(changes, last_change, written_id, written_by,
+                                RyExchangeRunProbe{run});
     }
     // Closes and opens groups and writes the character words from the written state to the
     // piece's, keeping the change for the next time.
-    void ChangeGroups(const RyBlock *run, const RyRtfRunKey &key)
+    void ChangeGroups(const RyBlock *run)
     {
         // The change about to be replaced may be the one that wrote what is written.
         ReadOutWritten();
@@ -792,7 +792,7 @@ struct Writer
         change.to_depth = depth;
         std::copy(stack, stack + depth + 1, change.to);
         change.markup.Assign(out.View().substr(mark));
-        change.key = key;
+        change.key = RyExchangeRunKey(run);
         change.to_id = written_id = next_id++;
         change.from_id = from_id;
     }
@@ -935,8 +935,7 @@ struct Writer
     [[gnu::always_inline]] void Piece(const RyBlock *run, RyStringRef text, bool unicode,
                                       uint32_t start, uint32_t length)
     {
-        RyRtfRunKey key(run);
-        const GroupChange *known = KnownChange(key);
+        const GroupChange *known = KnownChange(run);
         chars.Find(text);
         if (known != nullptr && !unicode && chars.Native() != nullptr)
         {
@@ -951,7 +950,7 @@ struct Writer
         if (known != nullptr)
             out.Put(known->markup);
         else
-            ChangeGroups(run, key);
+            ChangeGroups(run);
         if (!unicode && chars.Native() != nullptr)
             return WriteNative(out, chars.Native() + start, chars.Count(start, length));
         if (!unicode)
