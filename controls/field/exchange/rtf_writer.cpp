@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -1053,7 +1054,10 @@ bool ExportInTwoWalks(const RyField &field, RyParagraph *first, uint32_t start, 
     RyExchangeWalk(field, true, true, first, start, end, writer);
     if (writer.paragraphs == 0) writer.WriteParagraphStart(kEmptyParagraph);
     writer.out.Put("\n}");
-    return RyMarkupJoin(writer.out.View(), {}, r_rtf);
+    if constexpr (std::is_same_v<Result, RyDataRef>)
+        return writer.out.HandOver(r_rtf);
+    else
+        return RyMarkupJoin(writer.out.View(), {}, r_rtf);
 }
 
 template <typename Result>
@@ -1064,6 +1068,9 @@ bool ExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_
     TakeFieldStyle(field, writer);
     try
     {
+        // The header goes in front of the document written first, into room kept for it when
+        // the answer takes the buffer's room.
+        if constexpr (std::is_same_v<Result, RyDataRef>) writer.out.KeepFrontRoom();
         RyExchangeWalk(field, true, true, first, start, end, writer);
         if (writer.paragraphs == 0)
         {
@@ -1079,7 +1086,10 @@ bool ExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_
         writer.out.Put("\n}");
         RyMarkupBuffer header;
         writer.WriteHeader(header);
-        return RyMarkupJoin(header.View(), writer.out.View(), r_rtf);
+        if constexpr (std::is_same_v<Result, RyDataRef>)
+            return writer.out.HandOver(header.View(), r_rtf);
+        else
+            return RyMarkupJoin(header.View(), writer.out.View(), r_rtf);
     }
     catch (const std::bad_alloc &)
     {
