@@ -394,13 +394,17 @@ struct Writer
         colors.push_back(rgb);
         return int32_t(colors.size() - 1);
     }
-    // Ends the list being begun, if any: it joins the lists unless an equal one is there.
-    void StoreSignature()
+    // Ends the list being begun, if any: it joins the lists unless an equal one is there. Most
+    // paragraphs are outside a list and end none, which is told in place.
+    [[gnu::always_inline]] void StoreSignature()
+    {
+        if ((signature | skip_levels) != 0) StoreList();
+    }
+    [[gnu::noinline]] void StoreList()
     {
         // Skip paragraphs alone still name a list, one of as many levels as they reach.
         if (signature == 0) signature = skip_levels;
         skip_levels = 0;
-        if (signature == 0) return;
         size_t position = 0;
         while (position < lists.size() && lists[position] != signature)
             position++;
@@ -937,7 +941,7 @@ struct Writer
                                       uint32_t start, uint32_t length)
     {
         const GroupChange *known = KnownChange(run);
-        chars.Find(text);
+        chars.Find(text, !unicode);
         if (known != nullptr && !unicode && chars.Native() != nullptr)
         {
             // The change's markup and the escaped text go into room made once.
