@@ -19,16 +19,16 @@ constexpr char16_t kVerticalTab = 11;
 
 } // namespace
 
-int32_t RyFieldListNumbering::Step(const RyParagraph &paragraph)
+int32_t RyFieldListNumbering::StepAttributed(const RyParagraph &paragraph)
 {
     uint32_t style = paragraph.GetListStyle();
-    uint32_t depth = std::min<uint32_t>(paragraph.GetListDepth(), kDepths - 1);
     if (style == kRyListStyleNone)
     {
         if (open) std::fill(std::begin(styles), std::end(styles), 0);
         open = false;
         return 0;
     }
+    uint32_t depth = std::min<uint32_t>(paragraph.GetListDepth(), kDepths - 1);
     if (open) std::fill(std::begin(styles) + depth + 1, std::end(styles), 0);
     open = false;
     if (style < kRyListStyleDecimal || style > kRyListStyleUpperRoman) return 0;

@@ -62,7 +62,12 @@ struct RyFieldListNumbering
     uint32_t styles[kDepths] = {};
     int32_t counters[kDepths] = {};
 
-    int32_t Step(const RyParagraph &paragraph);
+    // A paragraph without attributes is in no list: after one that closed none, nothing to do.
+    int32_t Step(const RyParagraph &paragraph)
+    {
+        return open || paragraph.HasAttributes() ? StepAttributed(paragraph) : 0;
+    }
+    int32_t StepAttributed(const RyParagraph &paragraph);
 };
 
 // Where an export of the units from start to end begins: the paragraph and its start, the

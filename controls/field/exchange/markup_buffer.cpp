@@ -19,6 +19,8 @@ namespace
 // Room above this goes back when its buffer does: 8 MiB holds the HTML or RTF of a mebibyte
 // of styled text.
 constexpr size_t kMostKept = size_t(8) << 20;
+// A front larger than this (tables of many fonts and colours) is not kept room for.
+constexpr size_t kMostFront = size_t(64) << 10;
 
 struct KeptRoom
 {
@@ -26,6 +28,8 @@ struct KeptRoom
     size_t capacity = 0;
     // What the last buffer handed over held, and some room to spare, at most kMostKept.
     size_t handed_over = 0;
+    // The front the last buffer handed over with one took, at most kMostFront.
+    size_t front = 0;
 
     ~KeptRoom() { std::free(bytes); }
 };
@@ -35,7 +39,8 @@ thread_local KeptRoom t_kept;
 } // namespace
 
 RyMarkupBuffer::RyMarkupBuffer()
-    : m_bytes(t_kept.bytes), m_capacity(t_kept.capacity), m_first_room(t_kept.handed_over)
+    : m_bytes(t_kept.bytes), m_capacity(t_kept.capacity), m_first_room(t_kept.handed_over),
+      m_front_room(t_kept.front)
 {
     t_kept.bytes = nullptr;
     t_kept.capacity = 0;
@@ -65,8 +70,42 @@ void RyMarkupBuffer::Grow(size_t count)
     m_first_room = 0;
 }
 
+void RyMarkupBuffer::KeepFrontRoom()
+{
+    if (m_used != 0) return;
+    Room(m_front_room);
+    m_used = m_front = m_front_room;
+}
+
+bool RyMarkupBuffer::HandOver(std::string_view front, RyDataRef &r_data)
+{
+    size_t count = m_used - m_front;
+    if (front.size() + count > UINT32_MAX) return RyErrorThrowOutOfMemory();
+    try
+    {
+        if (front.size() > m_front)
+        {
+            Room(front.size() - m_front);
+            std::memmove(m_bytes + front.size(), m_bytes + m_front, count);
+            m_front = front.size();
+        }
+    }
+    catch (const std::bad_alloc &)
+    {
+        return RyErrorThrowOutOfMemory();
+    }
+    size_t unused = m_front - front.size();
+    if (!front.empty()) std::memcpy(m_bytes + unused, front.data(), front.size());
+    if (unused != 0) std::memmove(m_bytes, m_bytes + unused, front.size() + count);
+    m_used = front.size() + count;
+    m_front = 0;
+    t_kept.front = front.size() <= kMostFront ? front.size() : 0;
+    return HandOver(r_data);
+}
+
 bool RyMarkupBuffer::HandOver(RyDataRef &r_data)
 {
+    if (m_front != 0) return HandOver({}, r_data);
     if (m_used > UINT32_MAX) return RyErrorThrowOutOfMemory();
     if (m_used == 0) return RyDataCreateWithBytes(nullptr, 0, r_data);
     // Room beyond an eighth of the bytes goes back rather than staying with the answer.

@@ -3,7 +3,9 @@
 // and grows a string. The room of the last buffer of a thread is kept for its next one (up to
 // a few mebibytes), so that exporting a large text again does not grow and touch fresh memory
 // all over again; a buffer whose room went to the answer itself leaves its size instead, and
-// the next buffer makes that much room at once.
+// the next buffer makes that much room at once. A writer whose answer begins with what it
+// knows only at the end (the RTF header, from tables the document fills) keeps room in front
+// of what it writes, as much as the last such front took, and writes the front into it.
 #pragma once
 
 #include <algorithm>
@@ -120,13 +122,21 @@ class RyMarkupBuffer
         m_used += 7;
     }
 
-    size_t Size() const { return m_used; }
-    std::string_view View() const { return {m_bytes, m_used}; }
+    // What was written, after the room kept in front.
+    size_t Size() const { return m_used - m_front; }
+    std::string_view View() const { return {m_bytes + m_front, m_used - m_front}; }
 
+    // Keeps room in front of what an empty buffer is written, as much as the front the last
+    // buffer handed over with one took; throws std::bad_alloc when there is no memory.
+    void KeepFrontRoom();
     // The bytes written as a data value that takes the room they lie in, leaving the buffer
     // empty: the answer without a copy. False (the error pending, the buffer unchanged) when
     // there is no memory.
     [[nodiscard]] bool HandOver(RyDataRef &r_data);
+    // The same with front before the bytes: written at the end of the room kept in front when
+    // it fits, the bytes moved down over what it leaves only when it leaves some. False (the
+    // error pending) when there is no memory; the buffer then holds front and the bytes.
+    [[nodiscard]] bool HandOver(std::string_view front, RyDataRef &r_data);
 
   private:
     // Every byte is written before it is read, so the room is never cleared.
@@ -137,6 +147,9 @@ class RyMarkupBuffer
     size_t m_used = 0;
     // The room the first growth makes at least.
     size_t m_first_room = 0;
+    // The room kept in front of what is written, and how much to keep when asked.
+    size_t m_front = 0;
+    size_t m_front_room = 0;
 };
 
 // The bytes of first and then second as the export's answer: a string (throws std::bad_alloc

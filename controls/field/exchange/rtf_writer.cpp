@@ -2,8 +2,9 @@
 // list as it writes the document, keeping a stack of character states for the link, metadata
 // and background groups a run opens, and the header written from the tables goes in front. A
 // font or colour a table gains only after a list label was written in the field's own style
-// would have given that label another number: then the tables are collected by a walk of their
-// own first and the document written by a second.
+// would have given that label another number, and a list's paragraphs name the list it is
+// expected to equal before it is whole: when either proves otherwise, the tables are collected
+// by a walk of their own first and the document written by a second.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,7 +23,6 @@
 #include "controls/field/exchange/paragraph_walk.h"
 #include "controls/field/exchange/plain_bytes.h"
 #include "controls/field/exchange/rtf.h"
-#include "controls/field/exchange/rtf_run_key.h"
 #include "controls/field/exchange/run_texts.h"
 #include "controls/field/field.h"
 #include "controls/field/field_export.h"
@@ -138,7 +139,7 @@ struct GroupChange
 {
     // None before the change is first made.
     uint32_t from_id = 0;
-    RyRtfRunKey key;
+    RyExchangeRunKey key;
     uint32_t to_id = 0;
     uint32_t to_depth = 0;
     CharState to[kGroupStates];
@@ -254,9 +255,20 @@ struct Writer
     // The font strings met so far, each with the number of its name in the table.
     std::vector<std::pair<RyStringRef, int32_t>> font_numbers;
     std::vector<uint32_t> colors;
+    // The distinct lists, each with an override of its own number.
     std::vector<uint32_t> lists;
+    // For each paragraph the list it begins or continues, numbered from 1 in the order lists
+    // are begun; 0 outside a list.
     std::vector<uint32_t> list_ids;
+    // For each list begun, the number of the distinct list its paragraphs name: the one it
+    // equals once it ends; before, while writing as collecting, the one it is expected to
+    // equal, for its paragraphs name a list before it is whole. Whether an expectation failed,
+    // when the document is written again from the whole tables.
+    std::vector<uint32_t> list_numbers;
+    bool list_expected_otherwise = false;
     uint32_t signature = 0;
+    // The levels the skip paragraphs of the list being begun reach, for a list of nothing else.
+    uint32_t skip_levels = 0;
     RyMarkupBuffer out;
     CharState default_state;
     // The states written, read out of the change that wrote them (when there is one) only when
@@ -382,14 +394,46 @@ struct Writer
         colors.push_back(rgb);
         return int32_t(colors.size() - 1);
     }
-    void StoreSignature()
+    // Ends the list being begun, if any: it joins the lists unless an equal one is there. Most
+    // paragraphs are outside a list and end none, which is told in place.
+    [[gnu::always_inline]] void StoreSignature()
     {
-        if (signature == 0) return;
-        bool stored = false;
-        for (uint32_t list : lists)
-            stored = stored || list == signature;
-        if (!stored) lists.push_back(signature);
+        if ((signature | skip_levels) != 0) StoreList();
+    }
+    [[gnu::noinline]] void StoreList()
+    {
+        // Skip paragraphs alone still name a list, one of as many levels as they reach.
+        if (signature == 0) signature = skip_levels;
+        skip_levels = 0;
+        size_t position = 0;
+        while (position < lists.size() && lists[position] != signature)
+            position++;
+        if (position == lists.size()) lists.push_back(signature);
+        if (list_numbers.back() != position + 1) list_expected_otherwise = mode == kBoth;
+        list_numbers.back() = uint32_t(position) + 1;
         signature = 0;
+    }
+    // The list a list begun as the signature is expected to become: one equal to it, else the
+    // first one it could grow into, for a list gains only deeper levels; else a new one.
+    uint32_t ExpectedList() const
+    {
+        uint32_t levels = Levels(signature);
+        uint32_t styles = signature >> 4 & ((1u << 3 * levels) - 1);
+        uint32_t grown = 0;
+        for (size_t i = 0; i < lists.size(); i++)
+        {
+            if (lists[i] == signature) return uint32_t(i) + 1;
+            if (grown == 0 && Levels(lists[i]) > levels &&
+                (lists[i] >> 4 & ((1u << 3 * levels) - 1)) == styles)
+                grown = uint32_t(i) + 1;
+        }
+        return grown != 0 ? grown : uint32_t(lists.size()) + 1;
+    }
+    // The number of the list the paragraph names, or 0.
+    uint32_t ListNumber(uint32_t paragraph) const
+    {
+        uint32_t id = paragraph < list_ids.size() ? list_ids[paragraph] : 0;
+        return id != 0 ? list_numbers[id - 1] : 0;
     }
 
     // The effective style of a piece; with add, its font and colours join the tables.
@@ -482,23 +526,24 @@ struct Writer
         if ((paragraph.present_b & 0x2) != 0) AddColor(paragraph.background_color);
         uint32_t style, level;
         ListStyle(paragraph, style, level);
-        if (style == kRyListStyleSkip)
-        {
-        }
-        else if (style == 0)
+        if (style == 0)
             StoreSignature();
-        else if (Levels(signature) < level + 1)
+        else if (style != kRyListStyleSkip && Levels(signature) >= level + 1 &&
+                 LevelStyle(signature, level) != style)
+        {
+            // Another style at a level the list has begins a list holding this level.
+            StoreSignature();
+        }
+        bool begins = style != 0 && signature == 0 && skip_levels == 0;
+        if (style == kRyListStyleSkip)
+            skip_levels = std::max(skip_levels, level + 1);
+        else if (style != 0 && Levels(signature) < level + 1)
         {
             signature = (signature & ~0xFu) | (level + 1);
             signature |= (style - 1) << (4 + 3 * level);
         }
-        else if (LevelStyle(signature, level) != style)
-        {
-            // The list that begins here starts empty: its own level is recorded only when a
-            // later paragraph extends it.
-            StoreSignature();
-        }
-        list_ids.push_back(style != 0 ? uint32_t(lists.size()) + 1 : 0);
+        if (begins) list_numbers.push_back(ExpectedList());
+        list_ids.push_back(style != 0 ? uint32_t(list_numbers.size()) : 0);
     }
 
     // The style of text without runs of its own, numbered from the tables as they stand.
@@ -614,7 +659,7 @@ struct Writer
         if (first != 0) WriteWord(out, "\\fi", first * 20);
         if (left_indent != 0) WriteWord(out, "\\li", left_indent * 20);
         if (style.right_indent != 0) WriteWord(out, "\\ri", int64_t(style.right_indent) * 20);
-        uint32_t list_id = paragraphs < list_ids.size() ? list_ids[paragraphs] : 0;
+        uint32_t list_id = ListNumber(paragraphs);
         if (list_id != 0)
         {
             out.Put("\\tx");
@@ -695,15 +740,16 @@ struct Writer
         std::copy(written_by->to, written_by->to + depth + 1, stack);
         written_by = nullptr;
     }
-    // The change made before from what is written for a run of the key, now what is written;
-    // its markup is the caller's to put. Null when there is none.
-    [[gnu::always_inline]] const GroupChange *KnownChange(const RyRtfRunKey &key)
+    // The change made before from what is written for a run of the run's style, now what is
+    // written; its markup is the caller's to put. Null when there is none.
+    [[gnu::always_inline]] const GroupChange *KnownChange(const RyBlock *run)
     {
-        return RyFindKeptChange(changes, last_change, written_id, written_by, key);
+        return RyFindKeptChange(changes, last_change, written_id, written_by,
+                                RyExchangeRunProbe{run});
     }
     // Closes and opens groups and writes the character words from the written state to the
     // piece's, keeping the change for the next time.
-    void ChangeGroups(const RyBlock *run, const RyRtfRunKey &key)
+    void ChangeGroups(const RyBlock *run)
     {
         // The change about to be replaced may be the one that wrote what is written.
         ReadOutWritten();
@@ -751,7 +797,7 @@ struct Writer
         change.to_depth = depth;
         std::copy(stack, stack + depth + 1, change.to);
         change.markup.Assign(out.View().substr(mark));
-        change.key = key;
+        change.key = RyExchangeRunKey(run);
         change.to_id = written_id = next_id++;
         change.from_id = from_id;
     }
@@ -761,7 +807,7 @@ struct Writer
         uint64_t background = (style.present_b & 0x2) != 0 ? style.background_color : 0;
         uint64_t border_color = style.border_width != 0 ? BorderColor(style) : 0;
         uint16_t list_indent = (style.present_b & 0x8) != 0 ? uint16_t(style.list_indent) : 0;
-        uint64_t list_id = paragraphs < list_ids.size() ? list_ids[paragraphs] : 0;
+        uint64_t list_id = ListNumber(paragraphs);
         uint64_t from_id = list_id != 0 ? written_id : 0;
         StartKey key;
         key.words[0] = (style.packed & 0x3FF) | uint64_t(style.present_b & 0x0A) << 10 |
@@ -894,9 +940,8 @@ struct Writer
     [[gnu::always_inline]] void Piece(const RyBlock *run, RyStringRef text, bool unicode,
                                       uint32_t start, uint32_t length)
     {
-        RyRtfRunKey key(run);
-        const GroupChange *known = KnownChange(key);
-        chars.Find(text);
+        const GroupChange *known = KnownChange(run);
+        chars.Find(text, !unicode);
         if (known != nullptr && !unicode && chars.Native() != nullptr)
         {
             // The change's markup and the escaped text go into room made once.
@@ -910,7 +955,7 @@ struct Writer
         if (known != nullptr)
             out.Put(known->markup);
         else
-            ChangeGroups(run, key);
+            ChangeGroups(run);
         if (!unicode && chars.Native() != nullptr)
             return WriteNative(out, chars.Native() + start, chars.Count(start, length));
         if (!unicode)
@@ -1013,7 +1058,10 @@ bool ExportInTwoWalks(const RyField &field, RyParagraph *first, uint32_t start, 
     RyExchangeWalk(field, true, true, first, start, end, writer);
     if (writer.paragraphs == 0) writer.WriteParagraphStart(kEmptyParagraph);
     writer.out.Put("\n}");
-    return RyMarkupJoin(writer.out.View(), {}, r_rtf);
+    if constexpr (std::is_same_v<Result, RyDataRef>)
+        return writer.out.HandOver(r_rtf);
+    else
+        return RyMarkupJoin(writer.out.View(), {}, r_rtf);
 }
 
 template <typename Result>
@@ -1024,6 +1072,9 @@ bool ExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_
     TakeFieldStyle(field, writer);
     try
     {
+        // The header goes in front of the document written first, into room kept for it when
+        // the answer takes the buffer's room.
+        if constexpr (std::is_same_v<Result, RyDataRef>) writer.out.KeepFrontRoom();
         RyExchangeWalk(field, true, true, first, start, end, writer);
         if (writer.paragraphs == 0)
         {
@@ -1032,13 +1083,17 @@ bool ExportRtf(const RyField &field, RyParagraph *first, uint32_t start, uint32_
         }
         writer.StoreSignature();
         CharState whole = writer.DefaultState();
-        if (writer.used_default && !Writer::SameNumbers(writer.default_state, whole))
+        if (writer.list_expected_otherwise ||
+            (writer.used_default && !Writer::SameNumbers(writer.default_state, whole)))
             return ExportInTwoWalks(field, first, start, end, r_rtf);
         writer.default_state = whole;
         writer.out.Put("\n}");
         RyMarkupBuffer header;
         writer.WriteHeader(header);
-        return RyMarkupJoin(header.View(), writer.out.View(), r_rtf);
+        if constexpr (std::is_same_v<Result, RyDataRef>)
+            return writer.out.HandOver(header.View(), r_rtf);
+        else
+            return RyMarkupJoin(header.View(), writer.out.View(), r_rtf);
     }
     catch (const std::bad_alloc &)
     {

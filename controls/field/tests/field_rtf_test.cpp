@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "controls/field/block.h"
 #include "controls/field/exchange/rtf.h"
@@ -544,6 +547,141 @@ TEST_F(FieldRtfImport, EmptyLastAndSkipParagraphsComeBack)
         std::replace(text.begin(), text.end(), '\n', '|');
         EXPECT_EQ(Import(before), text) << c.label;
         EXPECT_EQ(Rtf(), before) << c.label;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// What the header defines: each override's list, and each list's number of levels.
+struct RtfLists
+{
+    std::map<int, int> override_lists;
+    std::map<int, int> list_levels;
+};
+
+RtfLists HeaderLists(const std::string &rtf)
+{
+    RtfLists lists;
+    size_t table = rtf.find("{\\*\\listtable");
+    size_t overrides = rtf.find("{\\*\\listoverridetable");
+    if (table == std::string::npos || overrides == std::string::npos) return lists;
+    const std::regex list("\\{\\\\list\n((?:\\{\\\\listlevel[^\n]*\n)*)\\\\listid(\\d+)\\}");
+    std::string tables = rtf.substr(table, overrides - table);
+    for (std::sregex_iterator at(tables.begin(), tables.end(), list), end; at != end; ++at)
+    {
+        std::string levels = (*at)[1];
+        lists.list_levels[std::stoi((*at)[2])] =
+            int(std::count(levels.begin(), levels.end(), '\n'));
+    }
+    const std::regex entry(
+        "\\{\\\\listoverride\\\\listid(\\d+)\\\\listoverridecount0\\\\ls(\\d+)\\}");
+    std::string rest = rtf.substr(overrides);
+    rest = rest.substr(0, rest.find("}\n\\pard"));
+    for (std::sregex_iterator at(rest.begin(), rest.end(), entry), end; at != end; ++at)
+        lists.override_lists[std::stoi((*at)[2])] = std::stoi((*at)[1]);
+    return lists;
+}
+
+TEST_F(FieldRtfImport, ListParagraphsNameListsTheHeaderHoldsAndComeBackInTheirStyles)
+{
+    struct Item
+    {
+        uint32_t style; // 0 for a paragraph outside a list
+        uint32_t depth;
+    };
+    const uint32_t disc = kRyListStyleDisc, circle = kRyListStyleCircle,
+                   decimal = kRyListStyleDecimal, upper = kRyListStyleUpperLatin,
+                   roman = kRyListStyleLowerRoman, skip = kRyListStyleSkip;
+    struct Case
+    {
+        const char *label;
+        std::vector<Item> items;
+    };
+    const Case cases[] = {
+        {"a list alike to one before it", {{disc, 1}, {disc, 1}, {0, 0}, {disc, 1}, {disc, 1}}},
+        {"two styles interleaved at one level",
+         {{decimal, 1}, {disc, 1}, {decimal, 1}, {disc, 1}, {decimal, 1}, {disc, 1}}},
+        {"nested levels repeated",
+         {{disc, 1},
+          {decimal, 2},
+          {roman, 3},
+          {disc, 1},
+          {decimal, 2},
+          {0, 0},
+          {disc, 1},
+          {decimal, 2},
+          {roman, 3},
+          {circle, 1},
+          {decimal, 2}}},
+        {"another style at a level, last in its list",
+         {{decimal, 1}, {upper, 1}, {0, 0}, {decimal, 1}}},
+        {"another style at a deeper level", {{disc, 1}, {decimal, 2}, {upper, 2}, {disc, 1}}},
+        {"lists that grow otherwise than the ones they begin like",
+         {{disc, 1},
+          {decimal, 2},
+          {0, 0},
+          {disc, 1},
+          {0, 0},
+          {disc, 1},
+          {upper, 2},
+          {0, 0},
+          {disc, 1},
+          {decimal, 2}}},
+        {"skip paragraphs alone and in a list",
+         {{skip, 1}, {0, 0}, {decimal, 1}, {skip, 2}, {decimal, 1}, {0, 0}, {skip, 3}}},
+    };
+    for (const Case &c : cases)
+    {
+        std::string text = "p0";
+        for (size_t i = 1; i < c.items.size(); i++)
+            text += "\np" + std::to_string(i);
+        SetText(text.c_str());
+        std::vector<std::pair<uint32_t, uint32_t>> before;
+        for (size_t i = 0; i < c.items.size(); i++)
+        {
+            RyParagraph *paragraph = Paragraph(uint32_t(i));
+            if (c.items[i].style != 0)
+            {
+                ASSERT_TRUE(paragraph->SetListStyle(c.items[i].style));
+                ASSERT_TRUE(paragraph->SetListDepth(c.items[i].depth));
+            }
+            before.emplace_back(paragraph->GetListStyle(), paragraph->GetListDepth());
+        }
+        std::string rtf = Read(field, kRyPropertyRtfText);
+        RtfLists lists = HeaderLists(rtf);
+        const std::regex named("\\\\ls(\\d+)\\\\ilvl(\\d+)\\{");
+        std::vector<Item> listed;
+        for (const Item &item : c.items)
+            if (item.style != 0) listed.push_back(item);
+        size_t count = 0;
+        for (std::sregex_iterator at(rtf.begin(), rtf.end(), named), end; at != end; ++at)
+        {
+            ASSERT_LT(count, listed.size()) << c.label;
+            bool skip = listed[count++].style == kRyListStyleSkip;
+            int number = std::stoi((*at)[1]), level = std::stoi((*at)[2]);
+            ASSERT_EQ(lists.override_lists.count(number), 1u) << c.label << ": \\ls" << number;
+            int list = lists.override_lists[number];
+            ASSERT_EQ(lists.list_levels.count(list), 1u) << c.label << ": list " << list;
+            // A skip paragraph has no level style of its own for its list to hold.
+            if (!skip)
+            {
+                EXPECT_GT(lists.list_levels[list], level) << c.label << ": \\ls" << number;
+            }
+        }
+        EXPECT_EQ(count, listed.size()) << c.label;
+
+        ASSERT_TRUE(Write(field, kRyPropertyRtfText, rtf.c_str())) << c.label;
+        for (size_t i = 0; i < c.items.size(); i++)
+        {
+            RyParagraph *paragraph = Paragraph(uint32_t(i));
+            EXPECT_EQ(std::make_pair(paragraph->GetListStyle(), paragraph->GetListDepth()),
+                      before[i])
+                << c.label << ": paragraph " << i;
+        }
+        EXPECT_EQ(Read(field, kRyPropertyRtfText), rtf) << c.label;
     }
 }
 

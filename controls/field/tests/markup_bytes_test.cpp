@@ -2,8 +2,10 @@
 // escape wherever it stands (in a block of sixteen, at a block's edge, in the rest after the
 // last block) and never writes past the text; kept markup put into a buffer leaves exactly its
 // own bytes, whatever its length against the blocks it is kept in; an answer joined from
-// two pieces, as a string or as data, holds both in order; and a buffer handing its room to a
-// data answer leaves it its bytes and is itself empty after, ready to be written again.
+// two pieces, as a string or as data, holds both in order; a buffer handing its room to a
+// data answer leaves it its bytes and is itself empty after, ready to be written again; and
+// one handing it over with a front written last answers the front and then its bytes whether
+// the front fits the room it kept, leaves some of it, or needs more.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -139,6 +141,55 @@ TEST(ExchangeMarkupBytes, AHandedOverAnswerHoldsTheBytesAndLeavesTheBufferEmpty)
             EXPECT_EQ(second.View(), bytes);
             first.Put(bytes);
         }
+    }
+}
+
+TEST(ExchangeMarkupBytes, AnAnswerHandedOverWithAFrontHoldsTheFrontAndThenTheBytes)
+{
+    struct Case
+    {
+        const char *label;
+        size_t last_front; // what the buffer before took, which is the room kept
+        size_t front;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"no room kept", 0, 300, 5000},
+        {"the front fits exactly", 300, 300, 5000},
+        {"the front leaves room unused", 900, 300, 5000},
+        {"the front needs more room", 300, 900, 5000},
+        {"no front in kept room", 300, 0, 5000},
+        {"a large text", 2000, 1900, size_t(3) << 20},
+        {"nothing written after the front", 40, 50, 0},
+    };
+    for (const Case &c : cases)
+    {
+        std::string last(c.last_front, '#'), front(c.front, '{'), bytes(c.count, 'x');
+        for (size_t i = 0; i < c.front; i++)
+            front[i] = char('A' + i % 26);
+        for (size_t i = 0; i < c.count; i++)
+            bytes[i] = char('a' + i % 23);
+        {
+            RyMarkupBuffer before;
+            before.KeepFrontRoom();
+            before.Put("y");
+            RyOwned<RyData> data;
+            ASSERT_TRUE(before.HandOver(last, data.out())) << c.label;
+        }
+        RyMarkupBuffer buffer;
+        buffer.KeepFrontRoom();
+        EXPECT_EQ(buffer.Size(), 0u) << c.label;
+        buffer.Put(bytes);
+        EXPECT_EQ(buffer.View(), bytes) << c.label;
+        RyOwned<RyData> data;
+        ASSERT_TRUE(buffer.HandOver(front, data.out())) << c.label;
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char *>(RyDataGetBytePtr(data)),
+                                   RyDataGetLength(data)),
+                  front + bytes)
+            << c.label;
+        EXPECT_EQ(buffer.Size(), 0u) << c.label;
+        buffer.Put("again");
+        EXPECT_EQ(buffer.View(), "again") << c.label;
     }
 }
 
