@@ -265,14 +265,13 @@ struct Probe
     RyArraySlot *insertion = nullptr;
 };
 
-template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, Match matches)
+// The whole probe from a key's home slot.
+template <typename Match>
+[[gnu::noinline]] Probe ProbeFromHome(const RyArray *direct, uint32_t capacity_index, uint32_t hash,
+                                      uint32_t home, Match matches)
 {
     Probe probe;
-    const RyArray *direct = Direct(array);
-    uint32_t capacity_index = CapacityIndex(array);
-    uint32_t capacity = kRyHashTableCapacities[capacity_index];
-    if (capacity == 0 || direct->slots == nullptr) return probe;
-    ProbeSequence sequence(hash, capacity_index);
+    ProbeSequence sequence(hash, capacity_index, home);
     for (uint64_t step = 0; step < sequence.Length(); step++, sequence.Advance())
     {
         RyArraySlot &slot = direct->slots[sequence.Index()];
@@ -292,6 +291,21 @@ template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, M
         }
     }
     return probe;
+}
+
+// Most probes end at their key's home slot, which is read before the rest of the sequence is set
+// up; any other goes through the whole sequence from there.
+template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, Match matches)
+{
+    const RyArray *direct = Direct(array);
+    uint32_t capacity_index = CapacityIndex(array);
+    uint32_t capacity = kRyHashTableCapacities[capacity_index];
+    if (capacity == 0 || direct->slots == nullptr) return {};
+    uint32_t home = HomeSlot(hash, capacity, kMagics.values[capacity_index]);
+    RyArraySlot &slot = direct->slots[home];
+    if (slot.value == nullptr) return {nullptr, &slot};
+    if (slot.value != kDeleted && slot.hash == hash && matches(slot.key)) return {&slot, nullptr};
+    return ProbeFromHome(direct, capacity_index, hash, home, matches);
 }
 
 Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
@@ -392,6 +406,11 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     uint32_t homes[kPrefetchDistance];
     auto move = [slots, capacity_index](const RyArraySlot &slot, uint32_t home)
     {
+        if (slots[home].value == nullptr)
+        {
+            slots[home] = slot;
+            return;
+        }
         ProbeSequence sequence(slot.hash, capacity_index, home);
         while (slots[sequence.Index()].value != nullptr)
             sequence.Advance();
