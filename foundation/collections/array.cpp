@@ -1005,6 +1005,8 @@ namespace
 {
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
+    bool may_hold_strings =
+        capacity >= kPrefetchCapacity && (direct->flags & kRyArrayFlagFreezable) != 0;
     for (uint64_t i = x_cursor; i < capacity; i++)
     {
         // A walk mostly reads each value, and values lie where they were made, not in the table's
@@ -1017,9 +1019,10 @@ namespace
             if (IsLive(ahead)) __builtin_prefetch(ahead.value, 0);
         }
         // A string's text lies apart from it: once its header has had half a walk to arrive, the
-        // text is asked for too. A smaller table's values are left to the caches.
+        // text is asked for too. A smaller table's values are left to the caches, and a table
+        // that has held only values freezing keeps holds no string.
         const uint32_t half = kWalkPrefetchDistance / 2;
-        if (capacity >= kPrefetchCapacity && i + half < capacity)
+        if (may_hold_strings && i + half < capacity)
         {
             const RyArraySlot &ahead = direct->slots[i + half];
             if (IsLive(ahead) && RyValueTypeCodeOf(ahead.value) == kRyValueTypeCodeString)
