@@ -265,14 +265,16 @@ struct Probe
     RyArraySlot *insertion = nullptr;
 };
 
-// The whole probe from a key's home slot.
+// The rest of a probe whose home slot, already read, neither held the key nor was empty.
 template <typename Match>
-[[gnu::noinline]] Probe ProbeFromHome(const RyArray *direct, uint32_t capacity_index, uint32_t hash,
+[[gnu::noinline]] Probe ProbePastHome(const RyArray *direct, uint32_t capacity_index, uint32_t hash,
                                       uint32_t home, Match matches)
 {
     Probe probe;
+    if (direct->slots[home].value == kDeleted) probe.insertion = &direct->slots[home];
     ProbeSequence sequence(hash, capacity_index, home);
-    for (uint64_t step = 0; step < sequence.Length(); step++, sequence.Advance())
+    sequence.Advance();
+    for (uint64_t step = 1; step < sequence.Length(); step++, sequence.Advance())
     {
         RyArraySlot &slot = direct->slots[sequence.Index()];
         if (slot.value == nullptr)
@@ -305,7 +307,7 @@ template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, M
     RyArraySlot &slot = direct->slots[home];
     if (slot.value == nullptr) return {nullptr, &slot};
     if (slot.value != kDeleted && slot.hash == hash && matches(slot.key)) return {&slot, nullptr};
-    return ProbeFromHome(direct, capacity_index, hash, home, matches);
+    return ProbePastHome(direct, capacity_index, hash, home, matches);
 }
 
 Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
