@@ -267,8 +267,8 @@ struct Probe
 
 // The rest of a probe whose home slot, already read, neither held the key nor was empty.
 template <typename Match>
-[[gnu::noinline]] Probe ProbePastHome(const RyArray *direct, uint32_t capacity_index, uint32_t hash,
-                                      uint32_t home, Match matches)
+Probe ProbePastHome(const RyArray *direct, uint32_t capacity_index, uint32_t hash, uint32_t home,
+                    Match matches)
 {
     Probe probe;
     if (direct->slots[home].value == kDeleted) probe.insertion = &direct->slots[home];
