@@ -265,15 +265,16 @@ struct Probe
     RyArraySlot *insertion = nullptr;
 };
 
-template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, Match matches)
+// The rest of a probe whose home slot, already read, neither held the key nor was empty.
+template <typename Match>
+Probe ProbePastHome(const RyArray *direct, uint32_t capacity_index, uint32_t hash, uint32_t home,
+                    Match matches)
 {
     Probe probe;
-    const RyArray *direct = Direct(array);
-    uint32_t capacity_index = CapacityIndex(array);
-    uint32_t capacity = kRyHashTableCapacities[capacity_index];
-    if (capacity == 0 || direct->slots == nullptr) return probe;
-    ProbeSequence sequence(hash, capacity_index);
-    for (uint64_t step = 0; step < sequence.Length(); step++, sequence.Advance())
+    if (direct->slots[home].value == kDeleted) probe.insertion = &direct->slots[home];
+    ProbeSequence sequence(hash, capacity_index, home);
+    sequence.Advance();
+    for (uint64_t step = 1; step < sequence.Length(); step++, sequence.Advance())
     {
         RyArraySlot &slot = direct->slots[sequence.Index()];
         if (slot.value == nullptr)
@@ -292,6 +293,21 @@ template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, M
         }
     }
     return probe;
+}
+
+// Most probes end at their key's home slot, which is read before the rest of the sequence is set
+// up; any other goes through the whole sequence from there.
+template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, Match matches)
+{
+    const RyArray *direct = Direct(array);
+    uint32_t capacity_index = CapacityIndex(array);
+    uint32_t capacity = kRyHashTableCapacities[capacity_index];
+    if (capacity == 0 || direct->slots == nullptr) return {};
+    uint32_t home = HomeSlot(hash, capacity, kMagics.values[capacity_index]);
+    RyArraySlot &slot = direct->slots[home];
+    if (slot.value == nullptr) return {nullptr, &slot};
+    if (slot.value != kDeleted && slot.hash == hash && matches(slot.key)) return {&slot, nullptr};
+    return ProbePastHome(direct, capacity_index, hash, home, matches);
 }
 
 Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
@@ -392,6 +408,11 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     uint32_t homes[kPrefetchDistance];
     auto move = [slots, capacity_index](const RyArraySlot &slot, uint32_t home)
     {
+        if (slots[home].value == nullptr)
+        {
+            slots[home] = slot;
+            return;
+        }
         ProbeSequence sequence(slot.hash, capacity_index, home);
         while (slots[sequence.Index()].value != nullptr)
             sequence.Advance();
@@ -423,6 +444,7 @@ bool MakeWritable(RyArrayRef array)
     if (!IsShared(array)) return true;
     RyArrayRef source = array->shared;
     uint32_t index = source->flags & kRyArrayFlagCapacityMask;
+    uint32_t freezable = source->flags & kRyArrayFlagFreezable;
     uint32_t capacity = kRyHashTableCapacities[index];
     RyArraySlot *slots = nullptr;
     // A source that only this array holds gives up its table, unless it is uniqued: the
@@ -455,7 +477,9 @@ bool MakeWritable(RyArrayRef array)
     RyValueRelease(source);
     array->slots = slots;
     array->count = count;
-    array->flags = (array->flags & ~(kRyArrayFlagShared | kRyArrayFlagCapacityMask)) | index;
+    array->flags =
+        (array->flags & ~(kRyArrayFlagShared | kRyArrayFlagCapacityMask | kRyArrayFlagFreezable)) |
+        index | freezable;
     return true;
 }
 
@@ -464,6 +488,9 @@ bool MakeWritable(RyArrayRef array)
 // asked for a walk ahead.
 bool FreezeValues(RyArrayRef array)
 {
+    // A table of values that freezing keeps needs no pass over them, which would read each one
+    // where it lies.
+    if ((array->flags & kRyArrayFlagFreezable) == 0) return true;
     uint32_t capacity = Capacity(array);
     for (uint32_t i = 0; i < capacity; i++)
     {
@@ -493,7 +520,8 @@ bool MoveIntoShared(RyArrayRef array, RyArrayRef &r_owner)
 {
     if (!FreezeValues(array)) return false;
     RyArrayRef owner;
-    if (!CreateArray(array->flags & kRyArrayFlagCapacityMask, owner)) return false;
+    if (!CreateArray(array->flags & (kRyArrayFlagCapacityMask | kRyArrayFlagFreezable), owner))
+        return false;
     owner->slots = array->slots;
     owner->count = array->count;
     array->flags = (array->flags & ~kRyArrayFlagCapacityMask) | kRyArrayFlagShared;
@@ -544,9 +572,33 @@ template <typename Reprobe> bool MakeRoom(RyArrayRef array, Probe &x_probe, Repr
 // caches.
 constexpr uint32_t kPrefetchCapacity = 1u << 16;
 
+// Whether freezing may answer another value for one: numbers, booleans, names and the null value
+// are answered as they are.
+bool FreezingMayChange(RyValueRef value)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeNull:
+    case kRyValueTypeCodeBoolean:
+    case kRyValueTypeCodeNumber:
+    case kRyValueTypeCodeName:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Marks a table that is about to hold a value freezing may change; the mark stays until the
+// table goes.
+void NoteValue(RyArrayRef array, RyValueRef value)
+{
+    if (FreezingMayChange(value)) array->flags |= kRyArrayFlagFreezable;
+}
+
 bool StoreAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
     if (!MakeWritable(array)) return false;
+    NoteValue(array, value);
     Probe probe = ProbeForIndex(array, index);
     if (probe.found != nullptr)
     {
@@ -566,6 +618,7 @@ bool StoreAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 bool StoreWithText(RyArrayRef array, bool case_sensitive, RyStringRef text, RyValueRef value)
 {
     if (!MakeWritable(array)) return false;
+    NoteValue(array, value);
     uint32_t hash = TextHash(text);
     Probe probe = ProbeForText(array, text, hash, case_sensitive);
     if (probe.found != nullptr)
@@ -590,6 +643,11 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
                  RyValueRef value)
 {
     if (!MakeWritable(array)) return false;
+    // A longer path stores a nested array here.
+    if (count > 1)
+        array->flags |= kRyArrayFlagFreezable;
+    else
+        NoteValue(array, value);
     Probe probe = ProbeFor(array, keys[0], case_sensitive);
     if (probe.found == nullptr)
     {
@@ -949,25 +1007,32 @@ namespace
 {
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
+    bool may_hold_strings =
+        capacity >= kPrefetchCapacity && (direct->flags & kRyArrayFlagFreezable) != 0;
     for (uint64_t i = x_cursor; i < capacity; i++)
     {
+        // A walk mostly reads each value, and values lie where they were made, not in the table's
+        // order: the value a few slots on is asked for while this one is read. Every slot the
+        // cursor passes asks for its own slot ahead, an empty one too, or a value that lay that
+        // far behind a gap would never be asked for.
+        if (i + kWalkPrefetchDistance < capacity)
+        {
+            const RyArraySlot &ahead = direct->slots[i + kWalkPrefetchDistance];
+            if (IsLive(ahead)) __builtin_prefetch(ahead.value, 0);
+        }
+        // A string's text lies apart from it: once its header has had half a walk to arrive, the
+        // text is asked for too. A smaller table's values are left to the caches, and a table
+        // that has held only values freezing keeps holds no string.
+        const uint32_t half = kWalkPrefetchDistance / 2;
+        if (may_hold_strings && i + half < capacity)
+        {
+            const RyArraySlot &ahead = direct->slots[i + half];
+            if (IsLive(ahead) && RyValueTypeCodeOf(ahead.value) == kRyValueTypeCodeString)
+                __builtin_prefetch(static_cast<const RyString *>(ahead.value)->buffer, 0);
+        }
         RyArraySlot &slot = direct->slots[i];
         if (IsLive(slot))
         {
-            // A walk mostly reads each value, and values lie where they were made, not in the
-            // table's order: the value a few slots on is asked for while this one is read. An
-            // empty or deleted slot's pointer is never read, and a prefetch does not fault.
-            if (i + kWalkPrefetchDistance < capacity)
-                __builtin_prefetch(direct->slots[i + kWalkPrefetchDistance].value, 0);
-            // A string's text lies apart from it: once its header has had half a walk to arrive,
-            // the text is asked for too. A smaller table's values are left to the caches.
-            const uint32_t half = kWalkPrefetchDistance / 2;
-            if (capacity >= kPrefetchCapacity && i + half < capacity)
-            {
-                const RyArraySlot &ahead = direct->slots[i + half];
-                if (IsLive(ahead) && RyValueTypeCodeOf(ahead.value) == kRyValueTypeCodeString)
-                    __builtin_prefetch(static_cast<const RyString *>(ahead.value)->buffer, 0);
-            }
             x_cursor = i + 1;
             return &slot;
         }
@@ -1037,6 +1102,7 @@ bool RyArrayCreateMapped(RyArrayRef array,
     // Empty and deleted slots are copied too, so that every key's probe runs as before.
     uint32_t i = 0;
     bool mapped = true;
+    uint32_t freezable = 0;
     for (; i < capacity; i++)
     {
         slots[i] = direct->slots[i];
@@ -1046,10 +1112,11 @@ bool RyArrayCreateMapped(RyArrayRef array,
             mapped = false;
             break;
         }
+        if (FreezingMayChange(slots[i].value)) freezable = kRyArrayFlagFreezable;
         RetainKey(slots[i].key);
     }
     RyArrayRef result = nullptr;
-    if (mapped && CreateArray(capacity_index, result))
+    if (mapped && CreateArray(capacity_index | freezable, result))
     {
         result->slots = slots;
         result->count = direct->count;

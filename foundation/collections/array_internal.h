@@ -18,6 +18,8 @@ struct RyArraySlot
 constexpr uint32_t kRyArrayFlagCapacityMask = 0x3F;
 constexpr uint32_t kRyArrayFlagMutable = 0x40;
 constexpr uint32_t kRyArrayFlagShared = 0x80;
+// The table has held a value that freezing may change (any but a number, boolean, name or null).
+constexpr uint32_t kRyArrayFlagFreezable = 0x100;
 
 struct RyArray : RyValue
 {

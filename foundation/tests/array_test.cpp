@@ -383,3 +383,121 @@ TEST(Array, ALargeTableMadeAgainHoldsOnlyItsOwnKeys)
         EXPECT_EQ(own, walked) << round;
     }
 }
+
+namespace
+{
+
+// A mutable string holding "text", retained by the caller.
+RyStringRef MutableText()
+{
+    RyStringRef text = nullptr;
+    RyOwned<RyString> made;
+    EXPECT_TRUE(RyStringCreateWithNativeChars("text", 4, made.out()));
+    EXPECT_TRUE(RyStringMutableCopy(made, text));
+    return text;
+}
+
+bool ToMutableText(void *, RyValueRef, RyValueRef &r_mapped)
+{
+    r_mapped = RyValueOf(MutableText());
+    return true;
+}
+
+// Fetches the value under "lone" and every index from 1 to 200.
+void ExpectEveryValueFrozen(RyArrayRef array, const char *how)
+{
+    RyValueRef found = nullptr;
+    ASSERT_TRUE(RyArrayFetchValue(array, false, Key("lone"), found)) << how;
+    ASSERT_EQ(RyValueGetTypeCode(found), kRyValueTypeCodeString) << how;
+    EXPECT_FALSE(RyStringIsMutable(RyValueAs<RyString>(found))) << how;
+    EXPECT_TRUE(RyStringIsEqualTo(RyValueAs<RyString>(found), RySTR("text"), kRyStringOptionExact))
+        << how;
+    for (int32_t i = 1; i <= 200; i++)
+    {
+        ASSERT_TRUE(RyArrayFetchValueAtIndex(array, i, found)) << how << " " << i;
+        if (RyValueGetTypeCode(found) == kRyValueTypeCodeString)
+        {
+            EXPECT_FALSE(RyStringIsMutable(RyValueAs<RyString>(found))) << how << " " << i;
+        }
+    }
+}
+
+} // namespace
+
+// A copy of a table of numbers skips the pass that freezes its values, so each way a table comes
+// to hold a mutable value must still have the copy freeze it: among 200 numbers, one mutable
+// string stored by index, by text, by name or on a path, into an array of its own or into one
+// that shared its table, or made by a map.
+TEST(Array, ACopyFreezesAMutableValueHoweverItCameIn)
+{
+    enum How
+    {
+        kByIndex,
+        kByText,
+        kByName,
+        kOnPath,
+        kIntoAWriterOfACopy,
+        kMapped,
+    };
+    const struct
+    {
+        How how;
+        const char *name;
+    } cases[] = {{kByIndex, "by index"},
+                 {kByText, "by text"},
+                 {kByName, "by name"},
+                 {kOnPath, "on a path"},
+                 {kIntoAWriterOfACopy, "into a writer of a copy"},
+                 {kMapped, "mapped"}};
+    for (const auto &row : cases)
+    {
+        RyOwned<RyArray> array = MakeMutableArray();
+        for (int32_t i = 1; i <= 200; i++)
+            ASSERT_TRUE(RyArrayStoreValueAtIndex(array, i, MakeInteger(i)));
+        RyOwned<RyString> text(MutableText());
+        RyOwned<RyName> lone = Key("lone");
+        RyOwned<RyArray> holder;
+        switch (row.how)
+        {
+        case kByIndex:
+            ASSERT_TRUE(RyArrayStoreValue(array, false, lone, text));
+            ASSERT_TRUE(RyArrayStoreValueAtIndex(array, 7, text));
+            break;
+        case kByText:
+            ASSERT_TRUE(RyArrayStoreValueWithText(array, false, RySTR("lone"), text));
+            break;
+        case kByName:
+            ASSERT_TRUE(RyArrayStoreValue(array, false, lone, text));
+            break;
+        case kOnPath:
+        {
+            RyNameRef path[] = {lone};
+            ASSERT_TRUE(RyArrayStoreValueOnPath(array, false, path, 1, text));
+            break;
+        }
+        case kIntoAWriterOfACopy:
+        {
+            RyOwned<RyArray> frozen;
+            ASSERT_TRUE(RyArrayCopy(array, frozen.out()));
+            RyOwned<RyArray> writer;
+            ASSERT_TRUE(RyArrayMutableCopy(frozen, writer.out()));
+            ASSERT_TRUE(RyArrayStoreValue(writer, false, lone, text));
+            array.reset(writer.take());
+            break;
+        }
+        case kMapped:
+        {
+            ASSERT_TRUE(RyArrayStoreValue(array, false, lone, MakeInteger(0)));
+            RyOwned<RyArray> mapped;
+            ASSERT_TRUE(RyArrayCreateMapped(array, ToMutableText, nullptr, mapped.out()));
+            RyArrayRef writable;
+            ASSERT_TRUE(RyArrayMutableCopyAndRelease(mapped.take(), writable));
+            array.reset(writable);
+            break;
+        }
+        }
+        RyOwned<RyArray> copy;
+        ASSERT_TRUE(RyArrayCopy(array, copy.out()));
+        ExpectEveryValueFrozen(copy, row.name);
+    }
+}

@@ -272,3 +272,64 @@ TEST(ArrayTextKeys, TextKeysMakeNoNamesUntilAWalkAsksForThem)
     for (const RyOwned<RyString> &text : texts)
         EXPECT_EQ(RyValueGetRetainCount(RyValueOf(text.get())), 1u);
 }
+
+// A table larger than the caches, filled by text, by name and by index through many growths,
+// thinned by deletes that leave gaps a walk must cross and filled again: every key answers its
+// own value, and a walk meets each value once.
+TEST(ArrayTextKeys, ATableLargerThanTheCachesAnswersEveryKey)
+{
+    constexpr int32_t kCount = 600000;
+    RyOwned<RyArray> array = MakeMutableArray();
+    std::vector<RyOwned<RyNumber>> numbers;
+    for (int32_t i = 0; i < kCount; i++)
+        numbers.push_back(MakeInteger(i));
+    auto text = [](int32_t i) { return MakeNative("key " + std::to_string(i)); };
+    for (int32_t i = 0; i < kCount; i++)
+    {
+        bool stored =
+            i % 3 == 0   ? RyArrayStoreValueWithText(array, false, text(i), numbers[size_t(i)])
+            : i % 3 == 1 ? RyArrayStoreValue(array, false, NameOf(text(i)), numbers[size_t(i)])
+                         : RyArrayStoreValueAtIndex(array, i, numbers[size_t(i)]);
+        ASSERT_TRUE(stored) << i;
+    }
+    ASSERT_GE(size_t(RyArrayGetCapacity(array)) * sizeof(RyArraySlot), size_t(32) << 20);
+    for (int32_t i = 0; i < kCount; i += 4)
+        ASSERT_TRUE(i % 3 == 2 ? RyArrayRemoveValueAtIndex(array, i)
+                               : RyArrayRemoveValue(array, false, NameOf(text(i))));
+    for (int32_t i = 0; i < kCount; i += 8)
+        ASSERT_TRUE(RyArrayStoreValueWithText(array, true, text(-i - 1), numbers[size_t(i)]));
+    for (int32_t i = 0; i < kCount; i++)
+    {
+        RyValueRef found = nullptr;
+        bool present = i % 3 == 2 ? RyArrayFetchValueAtIndex(array, i, found)
+                                  : RyArrayFetchValueWithText(array, false, text(i), found);
+        ASSERT_EQ(present, i % 4 != 0) << i;
+        if (present)
+        {
+            ASSERT_EQ(found, numbers[size_t(i)].get()) << i;
+        }
+        if (i % 8 == 0)
+        {
+            ASSERT_TRUE(RyArrayFetchValueWithText(array, false, text(-i - 1), found)) << i;
+            ASSERT_EQ(found, numbers[size_t(i)].get()) << i;
+        }
+    }
+    uint64_t cursor = 0;
+    RyValueRef value;
+    uint64_t walked = 0, sum = 0;
+    while (RyArrayIterateValues(array, cursor, value))
+    {
+        walked++;
+        sum += uint64_t(RyNumberFetchAsInteger(RyValueAs<RyNumber>(value)));
+    }
+    EXPECT_EQ(walked, RyArrayGetCount(array));
+    uint64_t expected = 0, count = 0;
+    for (int32_t i = 0; i < kCount; i++)
+    {
+        int32_t held = (i % 4 != 0 ? 1 : 0) + (i % 8 == 0 ? 1 : 0);
+        expected += uint64_t(held) * uint64_t(i);
+        count += uint64_t(held);
+    }
+    EXPECT_EQ(walked, count);
+    EXPECT_EQ(sum, expected);
+}
