@@ -71,8 +71,17 @@ class RyObject::LongFormText
     {
         if (m_string == nullptr) return RyStringCreateWithNativeChars(m_buffer, m_length, r_out);
         if (!RyStringCopyAndRelease(m_string, r_out)) return false;
-        m_string.forget();
+        m_string = nullptr;
         return true;
+    }
+    // The string is released only where one was made: most long forms fit the buffer, and a
+    // release of nothing would still be a call each.
+    LongFormText() = default;
+    LongFormText(const LongFormText &) = delete;
+    LongFormText &operator=(const LongFormText &) = delete;
+    ~LongFormText()
+    {
+        if (m_string != nullptr) RyValueRelease(m_string);
     }
 
   private:
@@ -83,13 +92,13 @@ class RyObject::LongFormText
     bool ToString()
     {
         if (m_string != nullptr) return true;
-        return RyStringCreateMutable(2 * m_length + 63, m_string.out()) &&
+        return RyStringCreateMutable(2 * m_length + 63, m_string) &&
                RyStringAppendNativeChars(m_string, m_buffer, m_length);
     }
 
     char m_buffer[240];
     uint32_t m_length = 0;
-    RyOwned<RyString> m_string;
+    RyStringRef m_string = nullptr;
 };
 
 namespace
