@@ -42,13 +42,16 @@ RyStack *DefaultStack()
 // "it" becomes the long id of the object.
 void ReportNewObject(RyExecContext &context, RyObject &object)
 {
-    RyOwned<RyString> id;
-    if (!object.FormatLongId(id.out()))
+    // Held once written: a holder filled through out() would first release the nothing it held,
+    // a call on every create.
+    RyStringRef text;
+    if (!object.FormatLongId(text))
     {
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);
         return;
     }
+    RyOwned<RyString> id(text);
     context.SetItToValue(RyValueOf(id.get()));
 }
 

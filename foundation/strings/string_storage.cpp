@@ -111,6 +111,17 @@ struct RecycledBuffers
 
 RecycledBuffers s_recycled = {};
 
+// A text of a recycled buffer's lengths as two overlapping copies of the shortest: a copy whose
+// length the compiler knows only to lie in that range becomes a string instruction, whose
+// start-up costs more than the copy itself, and every long id that "create" reports pays it.
+static_assert(kRecycledShortest * 2 > kRecycledCapacity);
+inline void CopyRecycledLength(char *to, const char *from, uint32_t length)
+{
+    std::memcpy(to, from, kRecycledShortest);
+    std::memcpy(to + length - kRecycledShortest, from + length - kRecycledShortest,
+                kRecycledShortest);
+}
+
 bool TakeRecycledBuffer(void *&r_buffer)
 {
     if (s_recycled.count != 0)
@@ -225,7 +236,10 @@ bool RyStringCreateWithNativeChars(const char *chars, uint32_t length, RyStringR
     void *buffer;
     if (!(recycled ? TakeRecycledBuffer(buffer) : AllocateUnits(length, false, buffer)))
         return false;
-    std::memcpy(buffer, chars, length);
+    if (recycled)
+        CopyRecycledLength(static_cast<char *>(buffer), chars, length);
+    else
+        std::memcpy(buffer, chars, length);
     static_cast<char *>(buffer)[length] = 0;
     if (!CreateWithBuffer(0, buffer, length, recycled ? kRecycledCapacity : 0, r_string))
     {

@@ -585,6 +585,35 @@ TEST(StringStorage, ReusedBuffersKeepEveryStringsTextThroughEveryChange)
     }
 }
 
+// Text of every length a reused buffer takes, and just outside them, read from an unaligned
+// place in a longer text and written over a buffer that held other characters: the string holds
+// exactly the characters it was given, ended where they end.
+TEST(StringStorage, TextOfEveryReusedLengthIsCopiedExactly)
+{
+    std::string source;
+    for (uint32_t i = 0; i < 80; i++)
+        source += char(' ' + (i * 7) % 95);
+    for (uint32_t length = 30; length <= 66; length++)
+        for (uint32_t offset : {0u, 1u, 5u, 13u})
+        {
+            SCOPED_TRACE(testing::Message() << length << " from " << offset);
+            std::string filler(length, '#');
+            RyStringRef gone;
+            ASSERT_TRUE(RyStringCreateWithNativeChars(filler.data(), length, gone));
+            RyValueRelease(gone);
+            std::string expected = source.substr(offset, length);
+            RyStringRef string;
+            ASSERT_TRUE(RyStringCreateWithNativeChars(source.data() + offset, length, string));
+            uint32_t stored = 0;
+            const char *chars = RyStringGetNativeCharPtrAndLength(string, stored);
+            ASSERT_NE(chars, nullptr);
+            EXPECT_EQ(std::string(chars, stored), expected);
+            EXPECT_EQ(chars[stored], 0);
+            EXPECT_EQ(NativeTextOf(string), expected);
+            RyValueRelease(string);
+        }
+}
+
 // Short native text lies in its record's own block, which can neither grow nor be freed alone:
 // every change that would write, widen or take over such a string's storage must leave each
 // holder its own text, and the sanitizer sees every block freed once.

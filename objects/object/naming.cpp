@@ -71,8 +71,17 @@ class RyObject::LongFormText
     {
         if (m_string == nullptr) return RyStringCreateWithNativeChars(m_buffer, m_length, r_out);
         if (!RyStringCopyAndRelease(m_string, r_out)) return false;
-        m_string.forget();
+        m_string = nullptr;
         return true;
+    }
+    // The string is released only where one was made: most long forms fit the buffer, and a
+    // release of nothing would still be a call each.
+    LongFormText() = default;
+    LongFormText(const LongFormText &) = delete;
+    LongFormText &operator=(const LongFormText &) = delete;
+    ~LongFormText()
+    {
+        if (m_string != nullptr) RyValueRelease(m_string);
     }
 
   private:
@@ -83,13 +92,13 @@ class RyObject::LongFormText
     bool ToString()
     {
         if (m_string != nullptr) return true;
-        return RyStringCreateMutable(2 * m_length + 63, m_string.out()) &&
+        return RyStringCreateMutable(2 * m_length + 63, m_string) &&
                RyStringAppendNativeChars(m_string, m_buffer, m_length);
     }
 
     char m_buffer[240];
     uint32_t m_length = 0;
-    RyOwned<RyString> m_string;
+    RyStringRef m_string = nullptr;
 };
 
 namespace
@@ -126,6 +135,36 @@ inline char *PutUpTo(char *out, const char *limit, const char *&x_text)
     while (*x_text != 0 && out < limit)
         *out++ = *x_text++;
     return out;
+}
+
+// The digits of the id a long form last wrote, as "%d" writes them (ids past 2^31 read as
+// negative numbers). A run of creates names ids one above the last, whose digits mostly differ
+// in the last place alone: working them all out again was the dearest step of a new control's
+// long id. Kept as the naming generation is, for the one thread that names objects.
+struct IdDigits
+{
+    uint32_t id;
+    uint32_t length;
+    char digits[12];
+};
+IdDigits s_last_id = {0, 1, "0"};
+
+// Writes the id's digits where 11 characters have room, and answers their end.
+inline char *PutId(char *out, uint32_t id)
+{
+    if (id != s_last_id.id)
+    {
+        uint32_t last = s_last_id.length - 1;
+        if (id - 1 == s_last_id.id && int32_t(id) > 0 && s_last_id.digits[last] != '9')
+            s_last_id.digits[last]++;
+        else
+            s_last_id.length =
+                uint32_t(std::to_chars(s_last_id.digits, s_last_id.digits + 11, int32_t(id)).ptr -
+                         s_last_id.digits);
+        s_last_id.id = id;
+    }
+    std::memcpy(out, s_last_id.digits, 11);
+    return out + s_last_id.length;
 }
 
 // The longest tail kept as plain characters, and the room a control's own piece takes before
@@ -221,7 +260,7 @@ inline bool RyObject::AppendLongIdOnTail(LongFormText &text, bool &r_written)
     std::memcpy(out, tail->m_words, sizeof tail->m_words);
     out += tail->m_words_length;
     std::memcpy(out, " id ", 4);
-    out = std::to_chars(out + 4, out + 4 + 11, int32_t(m_id)).ptr;
+    out = PutId(out + 4, m_id);
     std::memcpy(out, " of ", 4);
     std::memcpy(out + 4, tail->m_chars, tail->m_length);
     text.Wrote(out + 4 + tail->m_length);
@@ -326,7 +365,7 @@ bool RyObject::AppendLongForm(uint32_t &x_property, uint32_t type, RyObject *own
         if (*prefix == 0 && *word == 0)
         {
             std::memcpy(out, " id ", 4);
-            out = std::to_chars(out + 4, out + 4 + 11, int32_t(m_id)).ptr;
+            out = PutId(out + 4, m_id);
             std::memcpy(out, " of ", 4);
             text.Wrote(out + 4);
             return true;

@@ -36,6 +36,15 @@ struct Typed : RyObject
     const char *GetTypeName() const override { return word; }
 };
 
+// A card that keeps its controls' common ending, as the stack's cards do: a control's long id
+// then writes its own piece alone.
+struct TailCard : Typed
+{
+    LongIdTail tail;
+    TailCard() : Typed(kRyTypeCard, "card") {}
+    LongIdTail *GetLongIdTail() override { return &tail; }
+};
+
 void Name(RyObject &object, const std::string &name)
 {
     RyOwned<RyName> made;
@@ -107,6 +116,50 @@ TEST(LongForms, ChainsCrossingTheFirstRoomReadAsTheirPiecesJoined)
                                   prefix + word + (named ? " \"OK\"" : " id " + IdText(button_id)) +
                                       " of " + (named ? owners_name : owners_id));
                     }
+}
+
+// The digits of the id last written are kept for the next long id, whose id is mostly one
+// above it: whatever order ids come in (runs carrying into a new digit, into 2^31 where they
+// turn negative and past 2^32 - 1 back to 0, repeats, steps down and jumps, two objects in
+// turn), on a card that keeps its controls' ending and on one whose own id is written between
+// theirs, each long id reads its own id alone.
+TEST(LongForms, IdsInAnyOrderReadAsTheirOwnDigits)
+{
+    const std::vector<std::vector<uint32_t>> runs = {
+        {1, 2, 3, 8, 9, 10, 11, 19, 20, 21},
+        {97, 98, 99, 100, 101, 999, 1000, 1001, 1009, 1010},
+        {2147483645u, 2147483646u, 2147483647u, 2147483648u, 2147483649u, 2147483650u},
+        {0xFFFFFFFEu, 0xFFFFFFFFu, 0, 1, 2, 0},
+        {1003, 1003, 1004, 1004, 1003, 1002, 5, 4, 12345678, 12345679, 7},
+        {1999999999, 2000000000, 2000000001, 9, 10, 100, 99},
+    };
+    Stack stack;
+    Name(stack, "Home");
+    Typed plain_card(kRyTypeCard, "card");
+    TailCard tail_card;
+    for (Typed *card : {&plain_card, static_cast<Typed *>(&tail_card)})
+    {
+        card->SetOwner(&stack);
+        card->SetId(1002);
+    }
+    Typed first(kRyTypeButton, "button"), second(kRyTypeField, "field");
+    for (Typed *card : {&plain_card, static_cast<Typed *>(&tail_card)})
+        for (const std::vector<uint32_t> &run : runs)
+            for (bool in_turn : {false, true})
+                for (size_t i = 0; i < run.size(); i++)
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << "id " << run[i] << (in_turn ? " in turn" : "")
+                                 << (card == &tail_card ? " on a tail" : ""));
+                    Typed &object = in_turn && i % 2 == 1 ? second : first;
+                    object.SetOwner(card);
+                    object.SetId(run[i]);
+                    EXPECT_EQ(Form(object, kRyPropertyLongId),
+                              std::string(object.word) + " id " + IdText(run[i]) +
+                                  " of card id 1002 of stack \"Home\"");
+                    EXPECT_EQ(Form(object, kRyPropertyAbbreviatedId),
+                              std::string(object.word) + " id " + IdText(run[i]));
+                }
 }
 
 TEST(LongForms, AStackWithAFileEndsTheChainWithItsPath)
