@@ -30,9 +30,9 @@ class HostRelaunch : public testing::Test
     {
         char pattern[] = "/tmp/ry_host_relaunch_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_root = m_folder = pattern;
     }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void TearDown() override { fs::remove_all(m_root); }
 
     struct Found
     {
@@ -54,7 +54,9 @@ class HostRelaunch : public testing::Test
         return found;
     }
 
+    // The folder the instances live in; a test may move it below the one made for it.
     std::string m_folder;
+    std::string m_root;
 };
 
 // Answers one message with "taken:" and the message.
