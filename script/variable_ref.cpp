@@ -205,20 +205,9 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
     return true;
 }
 
-RyVariable *RyVariableRef::GetWholeVariable(RyExecContext &context) const
+[[gnu::noinline]] RyVariable *RyVariableRef::GetWholeFixedVariable(RyExecContext &context) const
 {
-    if (m_keys.GetCount() != 0) return nullptr;
-    RyVariable *variable;
-    if (m_parameter)
-    {
-        if (m_scope->GetDepth() == 0) return nullptr;
-        RyContainer *slot = m_scope->GetParameterContainer(m_index);
-        // A by-reference argument may designate an element of its variable.
-        if (slot->GetPath().count != 0) return nullptr;
-        variable = slot->variable;
-    }
-    else
-        variable = GetVariable(context);
+    RyVariable *variable = GetVariable(context);
     // A deferred variable computes its value through the container first.
     if (variable == nullptr || variable->IsDeferred()) return nullptr;
     return variable;

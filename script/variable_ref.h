@@ -4,10 +4,9 @@
 // in the call that runs when it is evaluated. Evaluating the keys turns it into a container.
 #pragma once
 
+#include "script/handler_list.h"
 #include "script/node_parts.h"
 #include "script/variable.h"
-
-class RyObjectHandler;
 
 // A lone key that stays out of a container: the decimal text of a 32-bit integer, which the
 // array is probed by, or a text the array hashes and compares itself, with no name made for it.
@@ -57,7 +56,25 @@ class RyVariableRef : public RyExpression
     RyVariable *GetVariable(RyExecContext &context) const;
     RyVariable *GetFixedVariable() const { return m_variable; }
     // The variable when the reference names the whole of a ready one, with no key path.
-    RyVariable *GetWholeVariable(RyExecContext &context) const;
+    // Inline for a running local or parameter, which most reads and stores name.
+    RyVariable *GetWholeVariable(RyExecContext &context) const
+    {
+        if (m_keys.GetCount() != 0) return nullptr;
+        if (m_scope == nullptr) return GetWholeFixedVariable(context);
+        if (m_scope->GetDepth() == 0) return nullptr;
+        RyVariable *variable;
+        if (m_parameter)
+        {
+            const RyContainer *slot = m_scope->GetParameterContainer(m_index);
+            // A by-reference argument may designate an element of its variable.
+            if (slot->GetPath().count != 0) return nullptr;
+            variable = slot->variable;
+        }
+        else
+            variable = m_scope->GetLocalVariable(m_index);
+        // A deferred variable computes its value through the container first.
+        return variable != nullptr && !variable->IsDeferred() ? variable : nullptr;
+    }
     // Whether the reference names the whole of a running local of its handler, found in the
     // call's slots by GetIndex.
     bool IsWholeLocal() const
@@ -86,6 +103,8 @@ class RyVariableRef : public RyExpression
     void ClearUnquotedLiteral(RyExecContext &context);
 
   private:
+    // GetWholeVariable of a global or a script local.
+    RyVariable *GetWholeFixedVariable(RyExecContext &context) const;
     // Eval of a reference with keys, or of a variable that is not ready to be read whole.
     void EvalThroughContainer(RyExecContext &context, RyExecValue &r_value);
     bool AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container);
