@@ -21,18 +21,6 @@
 namespace
 {
 
-// The variable a put writes whole, or null. A running local, the common case, comes from the
-// call's slots here; the reference answers for the rest.
-inline RyVariable *WholeDestination(RyExecContext &context, const RyVariableRef *destination)
-{
-    if (destination->IsWholeLocal())
-    {
-        RyObjectHandler *scope = destination->GetScope();
-        if (scope->GetDepth() != 0) return scope->GetLocalVariable(destination->GetIndex());
-    }
-    return destination->GetWholeVariable(context);
-}
-
 bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
 {
     return token_class == kRyCharClassIdentifier && scanner.IsToken(word);
@@ -278,7 +266,7 @@ bool RyPutStatement::AddJoined(RyExecContext &context, RyExecValue &r_value) con
     uint32_t length;
     if (RyConcatOperator::JoinNativeText(context, left.get(), right.get(), joined, length))
     {
-        RyVariable *variable = WholeDestination(context, m_variable_destination);
+        RyVariable *variable = m_variable_destination->GetWholeVariable(context);
         if (RyStringRef text = GrowingText(variable))
         {
             bool added = m_mode == kRyStoreAppend
@@ -345,7 +333,7 @@ void RyPutStatement::Exec(RyExecContext &context)
     {
         // A whole variable drops its unquoted literal as it stores; one with keys drops it
         // here, before the keys are evaluated.
-        if (RyVariable *variable = WholeDestination(context, m_variable_destination))
+        if (RyVariable *variable = m_variable_destination->GetWholeVariable(context))
             return variable->StoreExecValue(context, value, RyKeyPath{nullptr, 0}, m_mode);
         m_variable_destination->ClearUnquotedLiteral(context);
         m_variable_destination->SetExecValue(context, value, m_mode);
