@@ -615,11 +615,81 @@ bool StoreAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
     return true;
 }
 
-bool StoreWithText(RyArrayRef array, bool case_sensitive, RyStringRef text, RyValueRef value)
+// A text store into a table larger than the caches waits on memory for its key's home slot, and
+// a fill makes one store after another, each waiting in turn, with work between them that needs
+// nothing from the table. So such a store waits in a short queue while its home slot is fetched,
+// and is made when the queue is full or anything else asks for the array: every other operation
+// on it first makes the stores waiting for it, in the order they came. The queue never holds
+// more stores than the table takes without growing, so making them cannot fail, and the table
+// comes out slot for slot as it would have. One queue serves one array at a time; tables are only
+// ever used on one thread.
+constexpr uint32_t kWaitingStoreCount = 4;
+// The smallest table whose stores wait: smaller ones are left to the caches.
+constexpr uint32_t kWaitingStoreCapacity = 1u << 18;
+
+struct WaitingStore
 {
-    if (!MakeWritable(array)) return false;
-    NoteValue(array, value);
-    uint32_t hash = TextHash(text);
+    // The table's own copy of the key, and a reference to the value.
+    RyStringRef key;
+    RyValueRef value;
+    uint32_t hash;
+    bool case_sensitive;
+};
+
+struct WaitingStores
+{
+    RyArrayRef array = nullptr;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    WaitingStore stores[kWaitingStoreCount];
+};
+WaitingStores s_waiting;
+
+// Makes one store that waited; the table has room for it.
+void MakeWaitingStore(RyArrayRef array, const WaitingStore &store)
+{
+    Probe probe = ProbeForText(array, store.key, store.hash, store.case_sensitive);
+    if (probe.found != nullptr)
+    {
+        // The slot is written before the old value goes, so that whatever its release sets off
+        // finds the table as it now is.
+        RyValueRef old = probe.found->value;
+        probe.found->value = store.value;
+        RyValueRelease(store.key);
+        RyValueRelease(old);
+        return;
+    }
+    probe.insertion->key = TextKey(store.key);
+    probe.insertion->hash = store.hash;
+    probe.insertion->value = store.value;
+    array->count += 1;
+}
+
+WaitingStore TakeFirstWaitingStore(void)
+{
+    WaitingStore store = s_waiting.stores[s_waiting.first];
+    s_waiting.first = (s_waiting.first + 1) % kWaitingStoreCount;
+    s_waiting.count -= 1;
+    return store;
+}
+
+void MakeWaitingStores(void)
+{
+    RyArrayRef array = s_waiting.array;
+    while (s_waiting.count != 0)
+        MakeWaitingStore(array, TakeFirstWaitingStore());
+    s_waiting.array = nullptr;
+}
+
+// Every operation on an array but a text store begins here.
+inline void Settle(const RyArray *array)
+{
+    if (s_waiting.array == array) MakeWaitingStores();
+}
+
+bool StoreWithTextNow(RyArrayRef array, bool case_sensitive, RyStringRef text, uint32_t hash,
+                      RyValueRef value)
+{
     Probe probe = ProbeForText(array, text, hash, case_sensitive);
     if (probe.found != nullptr)
     {
@@ -636,6 +706,34 @@ bool StoreWithText(RyArrayRef array, bool case_sensitive, RyStringRef text, RyVa
     probe.insertion->hash = hash;
     probe.insertion->value = RyValueRetain(value);
     array->count += 1;
+    return true;
+}
+
+bool StoreWithText(RyArrayRef array, bool case_sensitive, RyStringRef text, RyValueRef value)
+{
+    if (s_waiting.array != array && s_waiting.array != nullptr) MakeWaitingStores();
+    if (!MakeWritable(array)) return false;
+    NoteValue(array, value);
+    uint32_t hash = TextHash(text);
+    uint32_t capacity_index = CapacityIndex(array);
+    uint32_t capacity = kRyHashTableCapacities[capacity_index];
+    // Were every waiting store and this one a new key, the table would still not grow.
+    if (capacity < kWaitingStoreCapacity ||
+        array->count + s_waiting.count >= kRyHashTableLimits[capacity_index])
+    {
+        Settle(array);
+        return StoreWithTextNow(array, case_sensitive, text, hash, value);
+    }
+    RyStringRef copy;
+    if (!RyStringCopy(text, copy)) return false;
+    uint32_t home = HomeSlot(hash, capacity, kMagics.values[capacity_index]);
+    __builtin_prefetch(&array->slots[home], 1);
+    __builtin_prefetch(&array->slots[home].hash, 1);
+    if (s_waiting.count == kWaitingStoreCount) MakeWaitingStore(array, TakeFirstWaitingStore());
+    s_waiting.array = array;
+    s_waiting.stores[(s_waiting.first + s_waiting.count) % kWaitingStoreCount] = {
+        copy, RyValueRetain(value), hash, case_sensitive};
+    s_waiting.count += 1;
     return true;
 }
 
@@ -742,6 +840,7 @@ bool RyArrayCreate(bool case_sensitive, const RyNameRef *keys, const RyValueRef 
 
 bool RyArrayCopy(RyArrayRef array, RyArrayRef &r_copy)
 {
+    Settle(array);
     if ((array->flags & kRyArrayFlagMutable) == 0)
     {
         r_copy = RyValueRetain(array);
@@ -760,6 +859,7 @@ bool RyArrayCopy(RyArrayRef array, RyArrayRef &r_copy)
 
 bool RyArrayCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy)
 {
+    Settle(array);
     if ((array->flags & kRyArrayFlagMutable) == 0)
     {
         r_copy = array;
@@ -787,6 +887,7 @@ bool RyArrayCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy)
 
 bool RyArrayMutableCopy(RyArrayRef array, RyArrayRef &r_copy)
 {
+    Settle(array);
     RyArrayRef source = array;
     if ((array->flags & kRyArrayFlagMutable) != 0)
     {
@@ -804,6 +905,7 @@ bool RyArrayMutableCopy(RyArrayRef array, RyArrayRef &r_copy)
 
 bool RyArrayMutableCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy)
 {
+    Settle(array);
     if (array->references == 1 && (array->flags & kRyValueFlagUniqued) == 0)
     {
         array->flags |= kRyArrayFlagMutable;
@@ -827,6 +929,7 @@ bool RyArrayOwnsTable(RyArrayRef array)
 
 uint32_t RyArrayGetCount(RyArrayRef array)
 {
+    Settle(array);
     return Direct(array)->count;
 }
 
@@ -837,6 +940,7 @@ bool RyArrayIsEmpty(RyArrayRef array)
 
 uint32_t RyArrayGetCapacity(RyArrayRef array)
 {
+    Settle(array);
     return Capacity(array);
 }
 
@@ -847,16 +951,19 @@ bool RyArrayFetchValue(RyArrayRef array, bool case_sensitive, RyNameRef key, RyV
 
 bool RyArrayStoreValue(RyArrayRef array, bool case_sensitive, RyNameRef key, RyValueRef value)
 {
+    Settle(array);
     return StoreOnPath(array, case_sensitive, &key, 1, value);
 }
 
 bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key)
 {
+    Settle(array);
     return RemoveOnPath(array, case_sensitive, &key, 1);
 }
 
 bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_value)
 {
+    Settle(array);
     Probe probe = ProbeForIndex(array, index);
     if (probe.found == nullptr) return false;
     r_value = probe.found->value;
@@ -866,6 +973,7 @@ bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_val
 bool RyArrayFetchValueWithText(RyArrayRef array, bool case_sensitive, RyStringRef key,
                                RyValueRef &r_value)
 {
+    Settle(array);
     if (!IsPlainText(key))
     {
         RyOwned<RyName> name;
@@ -882,17 +990,20 @@ bool RyArrayStoreValueWithText(RyArrayRef array, bool case_sensitive, RyStringRe
                                RyValueRef value)
 {
     if (IsPlainText(key)) return StoreWithText(array, case_sensitive, key, value);
+    Settle(array);
     RyOwned<RyName> name;
     return RyNameCreate(key, name.out()) && RyArrayStoreValue(array, case_sensitive, name, value);
 }
 
 bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
+    Settle(array);
     return StoreAtIndex(array, index, value);
 }
 
 bool RyArrayRemoveValueAtIndex(RyArrayRef array, int32_t index)
 {
+    Settle(array);
     if (!MakeWritable(array)) return false;
     Probe probe = ProbeForIndex(array, index);
     return probe.found == nullptr || RemoveSlot(array, *probe.found);
@@ -901,6 +1012,7 @@ bool RyArrayRemoveValueAtIndex(RyArrayRef array, int32_t index)
 bool RyArrayFetchValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
                              uint32_t key_count, RyValueRef &r_value)
 {
+    Settle(array);
     const RyArray *current = array;
     for (uint32_t i = 0; i < key_count; i++)
     {
@@ -921,12 +1033,14 @@ bool RyArrayFetchValueOnPath(RyArrayRef array, bool case_sensitive, const RyName
 bool RyArrayStoreValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
                              uint32_t key_count, RyValueRef value)
 {
+    Settle(array);
     return key_count != 0 && StoreOnPath(array, case_sensitive, keys, key_count, value);
 }
 
 bool RyArrayRemoveValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
                               uint32_t key_count)
 {
+    Settle(array);
     return key_count == 0 || RemoveOnPath(array, case_sensitive, keys, key_count);
 }
 
@@ -955,6 +1069,7 @@ bool RyArrayRemoveValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan 
 
 bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list)
 {
+    Settle(array);
     uint32_t count = RyArrayGetCount(array);
     if (count == 0)
     {
@@ -980,6 +1095,7 @@ bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list)
 
 bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, RyValueRef &r_value)
 {
+    Settle(array);
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
     for (uint64_t i = x_cursor; i < capacity; i++)
@@ -1005,6 +1121,7 @@ namespace
 // which runs once a slot.
 [[gnu::always_inline]] inline RyArraySlot *NextSlotOfWalk(RyArrayRef array, uint64_t &x_cursor)
 {
+    Settle(array);
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
     bool may_hold_strings =
@@ -1094,6 +1211,7 @@ bool RyArrayCreateMapped(RyArrayRef array,
                          bool (*map)(void *context, RyValueRef value, RyValueRef &r_mapped),
                          void *context, RyArrayRef &r_mapped)
 {
+    Settle(array);
     const RyArray *direct = Direct(array);
     uint32_t capacity_index = CapacityIndex(array);
     uint32_t capacity = kRyHashTableCapacities[capacity_index];
@@ -1136,6 +1254,8 @@ bool RyArrayCreateMapped(RyArrayRef array,
 
 bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right)
 {
+    Settle(left);
+    Settle(right);
     if (RyArrayGetCount(left) != RyArrayGetCount(right)) return false;
     uint64_t cursor = 0;
     RyNameRef key;
@@ -1150,6 +1270,7 @@ bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right)
 
 bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
 {
+    Settle(array);
     if (RyArrayIsEmpty(array)) return RyStringCopy(RySTR("{}"), r_description);
     RyOwned<RyString> entries;
     if (!RyStringCreateMutable(0, entries.out())) return false;
@@ -1343,6 +1464,7 @@ bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count
 
 void RyArrayDestroy(RyArrayRef array)
 {
+    Settle(array);
     if (IsShared(array))
     {
         RyValueRelease(array->shared);
@@ -1382,6 +1504,7 @@ bool RyArrayInitialize(void)
 
 void RyArrayFinalize(void)
 {
+    if (s_waiting.array != nullptr) MakeWaitingStores();
     RyMemoryDeleteArray(s_spare_table.slots);
     s_spare_table = {nullptr, 0};
     RyValueRelease(kRyEmptyArray);

@@ -333,3 +333,131 @@ TEST(ArrayTextKeys, ATableLargerThanTheCachesAnswersEveryKey)
     EXPECT_EQ(walked, count);
     EXPECT_EQ(sum, expected);
 }
+
+// Text stores into a table larger than the caches, each followed by another kind of operation
+// in turn: every operation finds the stores before it made, whichever array they went to, and
+// the table comes out slot for slot as one filled with the same keys' names in the same order.
+TEST(ArrayTextKeys, EachOperationFindsTheTextStoresBeforeIt)
+{
+    constexpr int32_t kCount = 400000;
+    RyOwned<RyArray> by_text = MakeMutableArray();
+    RyOwned<RyArray> by_name = MakeMutableArray();
+    RyOwned<RyArray> other = MakeMutableArray();
+    RyOwned<RyNumber> replacement = MakeInteger(-1);
+    auto text = [](int32_t i) { return MakeNative("key " + std::to_string(i)); };
+    auto store_both = [&](RyStringRef key, bool case_sensitive, RyValueRef value)
+    {
+        ASSERT_TRUE(RyArrayStoreValueWithText(by_text, case_sensitive, key, value));
+        ASSERT_TRUE(RyArrayStoreValue(by_name, case_sensitive, NameOf(key), value));
+    };
+    auto fetched = [&](RyStringRef key, bool case_sensitive)
+    {
+        RyValueRef value = nullptr;
+        return RyArrayFetchValueWithText(by_text, case_sensitive, key, value) ? value : nullptr;
+    };
+    uint32_t removed = 0, upper = 0;
+    std::vector<RyOwned<RyNumber>> numbers;
+    for (int32_t i = 0; i < kCount; i++)
+        numbers.push_back(MakeInteger(i));
+    for (int32_t i = 0; i < kCount; i++)
+    {
+        RyOwned<RyString> key = text(i);
+        RyValueRef number = numbers[size_t(i)].get();
+        switch (i % 10)
+        {
+        case 0: // nothing: the stores pile up
+            store_both(key, false, number);
+            break;
+        case 1:
+            store_both(key, false, number);
+            ASSERT_EQ(fetched(key, false), number) << i;
+            break;
+        case 2:
+            store_both(key, false, number);
+            ASSERT_EQ(RyArrayGetCount(by_text), uint32_t(i + 1) - removed + upper) << i;
+            break;
+        case 3:
+        {
+            store_both(key, false, number);
+            RyValueRef value = nullptr;
+            ASSERT_TRUE(RyArrayFetchValue(by_text, false, NameOf(text(i - 1)), value)) << i;
+            ASSERT_EQ(value, numbers[size_t(i - 1)].get()) << i;
+            break;
+        }
+        case 4:
+        {
+            // An array under the key, replaced while its store may still wait, goes then.
+            RyOwned<RyArray> nested = MakeMutableArray();
+            ASSERT_TRUE(RyArrayStoreValueWithText(nested, false, key, number));
+            store_both(key, false, nested);
+            store_both(key, false, replacement);
+            store_both(key, false, number);
+            ASSERT_EQ(fetched(key, false), number) << i;
+            ASSERT_EQ(RyValueGetRetainCount(nested), 1u) << i;
+            break;
+        }
+        case 5:
+            store_both(key, false, number);
+            ASSERT_TRUE(RyArrayStoreValueWithText(other, false, key, number));
+            ASSERT_EQ(fetched(key, false), number) << i;
+            break;
+        case 6:
+            store_both(key, false, number);
+            ASSERT_TRUE(RyArrayRemoveValue(by_text, false, NameOf(text(i - 2))));
+            ASSERT_TRUE(RyArrayRemoveValue(by_name, false, NameOf(text(i - 2))));
+            removed++;
+            ASSERT_EQ(fetched(text(i - 2), false), nullptr) << i;
+            break;
+        case 7:
+        {
+            store_both(key, false, number);
+            if (i % 50000 != 7) break;
+            RyOwned<RyArray> copy;
+            ASSERT_TRUE(RyArrayCopy(by_text, copy.out()));
+            ASSERT_EQ(RyArrayGetCount(copy), RyArrayGetCount(by_name)) << i;
+            break;
+        }
+        case 8:
+        {
+            store_both(key, false, number);
+            uint64_t cursor = 0;
+            RyValueRef value;
+            uint32_t walked = 0;
+            while (walked < 3 && RyArrayIterateValues(by_text, cursor, value))
+                walked++;
+            ASSERT_EQ(walked, 3u) << i;
+            break;
+        }
+        case 9:
+        {
+            // Caselessly the same key as the one stored, exactly another.
+            store_both(key, false, number);
+            RyOwned<RyString> loud = MakeNative("KEY " + std::to_string(i));
+            store_both(loud, true, numbers[size_t(i - 1)]);
+            upper++;
+            ASSERT_EQ(fetched(loud, true), numbers[size_t(i - 1)].get()) << i;
+            ASSERT_EQ(fetched(key, true), number) << i;
+            break;
+        }
+        }
+    }
+    ASSERT_GE(size_t(RyArrayGetCapacity(by_text)) * sizeof(RyArraySlot), size_t(16) << 20);
+    ASSERT_EQ(RyArrayGetCount(other), uint32_t(kCount / 10));
+    EXPECT_TRUE(RyValueIsEqualTo(by_text, by_name));
+    EXPECT_EQ(Pickled(by_text), Pickled(by_name));
+    std::vector<Walked> texts = Walk(by_text), names = Walk(by_name);
+    ASSERT_EQ(texts.size(), names.size());
+    for (size_t n = 0; n < texts.size(); n++)
+    {
+        ASSERT_TRUE(RyStringIsEqualTo(RyNameGetString(texts[n].key), RyNameGetString(names[n].key),
+                                      kRyStringOptionExact))
+            << n;
+        ASSERT_EQ(texts[n].value, names[n].value) << n;
+    }
+    // Stores still waiting when the array goes are made, and their values released with it.
+    for (int32_t i = 0; i < 3; i++)
+        ASSERT_TRUE(RyArrayStoreValueWithText(by_text, false, text(-i - 1), replacement));
+    uint32_t held = RyValueGetRetainCount(replacement);
+    by_text.reset();
+    EXPECT_LT(RyValueGetRetainCount(replacement), held);
+}
