@@ -673,18 +673,19 @@ WaitingStore TakeFirstWaitingStore(void)
     return store;
 }
 
-void MakeWaitingStores(void)
+[[gnu::noinline, gnu::cold]] void MakeWaitingStores(void)
 {
     RyArrayRef array = s_waiting.array;
     while (s_waiting.count != 0)
         MakeWaitingStore(array, TakeFirstWaitingStore());
+    array->flags &= ~kRyArrayFlagStoresWait;
     s_waiting.array = nullptr;
 }
 
-// Every operation on an array but a text store begins here.
+// Every operation on an array but a text store, or a fetch by index, begins here.
 inline void Settle(const RyArray *array)
 {
-    if (s_waiting.array == array) MakeWaitingStores();
+    if (__builtin_expect((array->flags & kRyArrayFlagStoresWait) != 0, 0)) MakeWaitingStores();
 }
 
 bool StoreWithTextNow(RyArrayRef array, bool case_sensitive, RyStringRef text, uint32_t hash,
@@ -731,6 +732,7 @@ bool StoreWithText(RyArrayRef array, bool case_sensitive, RyStringRef text, RyVa
     __builtin_prefetch(&array->slots[home].hash, 1);
     if (s_waiting.count == kWaitingStoreCount) MakeWaitingStore(array, TakeFirstWaitingStore());
     s_waiting.array = array;
+    array->flags |= kRyArrayFlagStoresWait;
     s_waiting.stores[(s_waiting.first + s_waiting.count) % kWaitingStoreCount] = {
         copy, RyValueRetain(value), hash, case_sensitive};
     s_waiting.count += 1;
@@ -961,9 +963,9 @@ bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key)
     return RemoveOnPath(array, case_sensitive, &key, 1);
 }
 
+// No store that waits can be an index's: a text key is never an integer's text.
 bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_value)
 {
-    Settle(array);
     Probe probe = ProbeForIndex(array, index);
     if (probe.found == nullptr) return false;
     r_value = probe.found->value;
@@ -1121,7 +1123,6 @@ namespace
 // which runs once a slot.
 [[gnu::always_inline]] inline RyArraySlot *NextSlotOfWalk(RyArrayRef array, uint64_t &x_cursor)
 {
-    Settle(array);
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
     bool may_hold_strings =
@@ -1158,11 +1159,43 @@ namespace
     return nullptr;
 }
 
+bool StoresWait(const RyArray *array)
+{
+    return __builtin_expect((array->flags & kRyArrayFlagStoresWait) != 0, 0);
+}
+
+// The walks run once an element, and check for waiting stores with a test of flags they read
+// anyway: one that finds them goes on here, and this makes them and takes the same step.
+[[gnu::noinline, gnu::cold]] bool SettleThenIterateIndexes(RyArrayRef array, uint64_t &x_cursor,
+                                                           RyNameRef &r_key, int32_t &r_index,
+                                                           RyValueRef &r_value)
+{
+    MakeWaitingStores();
+    return RyArrayIterateIndexes(array, x_cursor, r_key, r_index, r_value);
+}
+
+[[gnu::noinline, gnu::cold]] bool SettleThenIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor,
+                                                            RyNameRef &r_key, RyStringRef &r_text,
+                                                            int32_t &r_index, RyValueRef &r_value)
+{
+    MakeWaitingStores();
+    return RyArrayIterateKeyTexts(array, x_cursor, r_key, r_text, r_index, r_value);
+}
+
+[[gnu::noinline, gnu::cold]] bool SettleThenIterateValues(RyArrayRef array, uint64_t &x_cursor,
+                                                          RyValueRef &r_value)
+{
+    MakeWaitingStores();
+    return RyArrayIterateValues(array, x_cursor, r_value);
+}
+
 } // namespace
 
 bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, int32_t &r_index,
                            RyValueRef &r_value)
 {
+    if (StoresWait(array))
+        return SettleThenIterateIndexes(array, x_cursor, r_key, r_index, r_value);
     RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
     // A failure to name a text key ends the walk there.
     if (slot == nullptr || (IsTextKey(slot->key) && !NameSlotKey(*slot))) return false;
@@ -1176,6 +1209,8 @@ bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_ke
 bool RyArrayIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key,
                             RyStringRef &r_text, int32_t &r_index, RyValueRef &r_value)
 {
+    if (StoresWait(array))
+        return SettleThenIterateKeyTexts(array, x_cursor, r_key, r_text, r_index, r_value);
     RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
     if (slot == nullptr) return false;
     RyNameRef key = slot->key;
@@ -1188,6 +1223,7 @@ bool RyArrayIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_k
 
 bool RyArrayIterateValues(RyArrayRef array, uint64_t &x_cursor, RyValueRef &r_value)
 {
+    if (StoresWait(array)) return SettleThenIterateValues(array, x_cursor, r_value);
     RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
     if (slot == nullptr) return false;
     r_value = slot->value;

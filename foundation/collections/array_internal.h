@@ -20,6 +20,8 @@ constexpr uint32_t kRyArrayFlagMutable = 0x40;
 constexpr uint32_t kRyArrayFlagShared = 0x80;
 // The table has held a value that freezing may change (any but a number, boolean, name or null).
 constexpr uint32_t kRyArrayFlagFreezable = 0x100;
+// Text stores into the table wait to be made (array.cpp).
+constexpr uint32_t kRyArrayFlagStoresWait = 0x200;
 
 struct RyArray : RyValue
 {
