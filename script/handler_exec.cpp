@@ -196,6 +196,17 @@ RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argument, R
     GiveBackFrame(m_call.frame, m_call.frame_size);
 }
 
+RyVariable *RyObjectHandler::MakeLocal(uint32_t index)
+{
+    RyExecValue start;
+    start.value = RyValueRetain(RyValueOf(kRyEmptyName));
+    start.type = kRyExecValueTypeNameRef;
+    RyVariable *local =
+        RyVariable::CreateInFrame(&m_call.local_storage[index], m_locals[index].name, start);
+    m_call.locals[index] = local;
+    return local;
+}
+
 bool RyObjectHandler::RetryUnderDebugger(RyExecContext &context, RyStatement *statement)
 {
     while (RyDebugIsActive() && RyTryDepth == 0 && !RyLockErrorDialogs &&
@@ -292,30 +303,26 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
         m_call.slot_count = uint16_t(slot_count);
         m_call.argument_count = uint16_t(argument_count);
         auto *variables = reinterpret_cast<RyVariable *>(frame + layout.variables);
+        m_call.local_storage = variables + slot_count;
         bound = BindParameters(context, binding, m_call.parameters, m_call.slot_storage, variables,
                                slot_count);
-        // Every local is made or left empty, for EndLocals.
+        // Every local is made, left to be made when asked for, or left empty, for EndLocals.
         for (uint32_t i = 0; i < local_count; i++)
         {
             RyVariable *local = nullptr;
-            if (bound)
+            RyValueRef initial = m_locals[i].value;
+            // "it" waits until something asks for it (GetLocalVariable).
+            if (bound && initial != RyValueOf(kRyEmptyName))
             {
-                // "it" starts as the empty name and a local declared without a value as null:
-                // both are shared and need no copy.
-                RyValueRef initial = m_locals[i].value;
-                bool empty = initial == RyValueOf(kRyEmptyName) || initial == kRyNull;
+                // A local declared without a value starts as null, which is shared and needs
+                // no copy.
                 RyExecValue start = RyExecValueEmpty();
-                if (empty)
-                {
-                    start.value = RyValueRetain(initial);
-                    start.type =
-                        initial == kRyNull ? kRyExecValueTypeNone : kRyExecValueTypeNameRef;
-                }
+                if (initial == kRyNull) start.value = RyValueRetain(initial);
                 local =
-                    RyVariable::CreateInFrame(&variables[slot_count + i], m_locals[i].name, start);
+                    RyVariable::CreateInFrame(&m_call.local_storage[i], m_locals[i].name, start);
                 if (initial == nullptr)
                     local->SetUnquotedLiteral();
-                else if (!empty && !local->SetValue(initial))
+                else if (initial != kRyNull && !local->SetValue(initial))
                     bound = false;
             }
             m_call.locals[i] = local;

@@ -96,7 +96,16 @@ class RyObjectHandler
     RyParseStatus AddParameter(RyTokenScanner &scanner);
 
     // For running code.
+    // A local that starts as the empty name ("it") is made when first asked for: most calls
+    // never read or write it, and holding the name would cost each of them a retain and a
+    // release. GetLocalVariable answers null for one still waiting; the readers and writers
+    // inline for speed then go the general way, through EnsureLocalVariable, which makes it.
     RyVariable *GetLocalVariable(uint32_t index) const { return m_call.locals[index]; }
+    RyVariable *EnsureLocalVariable(uint32_t index)
+    {
+        RyVariable *variable = m_call.locals[index];
+        return variable != nullptr ? variable : MakeLocal(index);
+    }
     RyContainer *GetParameterContainer(uint32_t index) const { return m_call.parameters[index]; }
     RyVariableRef *GetItVariable() const { return m_it.get(); }
     uint32_t GetArgumentCount() const { return m_call.argument_count; }
@@ -147,6 +156,8 @@ class RyObjectHandler
     void DeleteSpareFrames();
     // Ends the running call's variables and hands its block back.
     void EndFrame(uint32_t frame_locals);
+    // Makes the running call's local that waits to be asked for, in its place in the block.
+    RyVariable *MakeLocal(uint32_t index);
     RyExecStatus RunStatements(RyExecContext &context);
     // Runs one statement again and again while the debugger takes its failure; true when it
     // finally succeeded.
@@ -168,6 +179,8 @@ class RyObjectHandler
         unsigned char *frame = nullptr;
         size_t frame_size = 0;
         RyVariable **frame_locals = nullptr;
+        // Where the block holds the locals' variables, by index.
+        RyVariable *local_storage = nullptr;
         uint16_t argument_count = 0;
         uint16_t slot_count = 0;
     };

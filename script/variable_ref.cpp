@@ -56,7 +56,7 @@ RyVariable *RyVariableRef::GetVariable(RyExecContext &context) const
     if (m_scope == nullptr) return m_variable;
     if (m_scope->GetDepth() == 0) return nullptr;
     if (m_parameter) return m_scope->GetParameterContainer(m_index)->variable;
-    return m_scope->GetLocalVariable(m_index);
+    return m_scope->EnsureLocalVariable(m_index);
 }
 
 namespace

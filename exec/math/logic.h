@@ -28,8 +28,11 @@ struct RyExecLogic
         // magnitude is taken as the lesser.
         double least = a < b ? a : b;
         double difference = std::fabs(left - right);
-        double test = least < kCloseness ? difference : difference / least;
-        return test < kCloseness;
+        if (least < kCloseness) return difference < kCloseness;
+        // A difference as large as the lesser magnitude divides to 1 or more, which is never
+        // close: most comparisons are of numbers far apart, and are answered without dividing.
+        if (difference >= least) return false;
+        return difference / least < kCloseness;
     }
 
     // The comparison operators; a comparison that cannot be made sets the status to error.

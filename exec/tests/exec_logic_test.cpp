@@ -1,5 +1,7 @@
 #include "exec/math/logic.h"
 
+#include <limits>
+
 #include "exec/tests/runtime_values.h"
 
 namespace
@@ -54,6 +56,45 @@ TEST_F(ExecLogic, Equality)
         EXPECT_EQ(equal, row.equal) << row.name;
         EXPECT_EQ(differ, !row.equal) << row.name;
         EXPECT_TRUE(context.Succeeded()) << row.name;
+    }
+}
+
+// Closeness at its edges: a relative difference just inside and just outside ten epsilons, a
+// difference equal to the lesser magnitude, absolute closeness near zero, and infinities and
+// NaN, which are close only to an equal infinity.
+TEST_F(ExecLogic, NumbersAreCloseAtTheEdges)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row
+    {
+        const char *name;
+        double left, right;
+        bool close;
+    };
+    const Row rows[] = {
+        {"equal", 3, 3, true},
+        {"nine epsilons apart", 1, 1 + 9 * 2.220446049250313e-16, true},
+        {"eleven epsilons apart", 1, 1 + 11 * 2.220446049250313e-16, false},
+        {"large and relative", 1e300, 1e300 * (1 + 4e-16), true},
+        {"apart by the lesser magnitude", 1, 2, false},
+        {"apart by just under the lesser magnitude", 1, 1.9999999999999998, false},
+        {"one side zero", 0, 1, false},
+        {"opposite signs", -1, 1, false},
+        {"near zero is absolute", 1e-20, 2e-15, true},
+        {"near zero, too far", 1e-20, 3e-15, false},
+        {"small, still relative", 1e-14, 2e-14, false},
+        {"infinities", inf, inf, true},
+        {"opposite infinities", inf, -inf, false},
+        {"infinity and a number", inf, 1e308, false},
+        {"NaN and itself", nan, nan, false},
+        {"NaN and a number", nan, 1, false},
+        {"a number and NaN", 0, nan, false},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(RyExecLogic::NumbersAreClose(row.left, row.right), row.close) << row.name;
+        EXPECT_EQ(RyExecLogic::NumbersAreClose(row.right, row.left), row.close) << row.name;
     }
 }
 

@@ -4,6 +4,7 @@
 // handlers may send further messages, wait and delete objects, the target included.
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/error.h"
@@ -161,6 +162,11 @@ class SavedFocus
 
     static RyObject *DefaultStack() { return RyObjectHandle::Get(RyDefaultStack); }
     RyObject *GetStack() const { return RyObjectHandle::Get(m_stack); }
+    // Makes the saved stack, while its handle finds it, the default stack again: the record's
+    // reference to the handle goes over to the default stack, and the one it replaces to the
+    // record, which lets it go. A handle that finds its object is that object's own, so this is
+    // the assignment without the counting.
+    void RestoreStack() { std::swap(RyDefaultStack, m_stack); }
 
   private:
     RyObjectHandle *m_stack;
@@ -606,7 +612,7 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
         bool handler_chose = send && change_default_stack &&
                              SavedFocus::DefaultStack() != RyObjectHandle::Get(stack_handle);
         if (before != nullptr && before != SavedFocus::DefaultStack() && !handler_chose)
-            RyObjectHandle::AssignFromObject(RyDefaultStack, before);
+            saved.RestoreStack();
     }
     RyDeletionPoolRestore(this, pool);
     if (status == kRyExecStatusError && RyTryDepth == 0 && RyErrorLock <= 0)

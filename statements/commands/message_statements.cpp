@@ -13,13 +13,14 @@ namespace
 
 // The object a target chunk names, or null without a chunk; false, with the code recorded,
 // when the chunk names none.
-bool ResolveTarget(RyExecContext &context, RyChunk *chunk, uint16_t code, RyObject *&r_object)
+bool ResolveTarget(RyExecContext &context, RyChunk *chunk, RyKeptStack &kept, uint16_t code,
+                   RyObject *&r_object)
 {
     r_object = nullptr;
     if (chunk == nullptr) return true;
     RyObjectPart target;
     RyErrorLock++;
-    bool found = chunk->GetObjectPtr(context, target);
+    bool found = kept.GetObjectPtr(context, *chunk, target);
     RyErrorLock--;
     if (!found || target.object == nullptr)
     {
@@ -132,7 +133,8 @@ void RySendStatement::Exec(RyExecContext &context)
         return;
     }
     RyObject *target = nullptr;
-    if (!ResolveTarget(context, m_target.get(), kRyExecErrorSendTarget, target)) return;
+    if (!ResolveTarget(context, m_target.get(), m_kept_target, kRyExecErrorSendTarget, target))
+        return;
     if (m_delay != nullptr)
     {
         double delay = 0;
@@ -180,7 +182,8 @@ void RyDispatchStatement::Exec(RyExecContext &context)
     if (!context.EvalExprAsName(m_message.get(), kRyExecErrorDispatchMessage, message.out()))
         return;
     RyObject *target = nullptr;
-    if (!ResolveTarget(context, m_target.get(), kRyExecErrorDispatchTarget, target)) return;
+    if (!ResolveTarget(context, m_target.get(), m_kept_target, kRyExecErrorDispatchTarget, target))
+        return;
     RyParameter *parameters = m_parameters.GetFirst();
     RyArgumentContainers::Lease containers(m_containers, parameters);
     if (RyExecEngine::EvalParameters(context, parameters, m_function, containers.Get()))

@@ -7,6 +7,7 @@
 #include "exec/engine/argument_containers.h"
 #include "script/node_parts.h"
 #include "statements/chunks/chunk.h"
+#include "statements/chunks/kept_stack.h"
 
 // "send" ["script"] message [to target [in time]], "call" message [to target].
 class RySendStatement : public RyStatement
@@ -29,6 +30,7 @@ class RySendStatement : public RyStatement
 
     RyExpressionSlot m_message;
     RyChunkSlot m_target;
+    RyKeptStack m_kept_target;
     // The delay, or the program for a message to another program.
     RyExpressionSlot m_delay;
     // The event type of a message to a program.
@@ -48,6 +50,7 @@ class RyDispatchStatement : public RyStatement
   private:
     RyExpressionSlot m_message;
     RyChunkSlot m_target;
+    RyKeptStack m_kept_target;
     RyParameterChain m_parameters;
     RyArgumentContainers m_containers;
     bool m_function = false;

@@ -2,6 +2,7 @@
 #include "statements/language/handler_call.h"
 
 #include "exec/engine/engine.h"
+#include "exec/engine/handler_call_path.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
@@ -67,8 +68,8 @@ bool RyHandlerCall::CountVariableArguments()
     RyArgumentContainers::Lease containers(m_containers, parameters);
     if (RyExecEngine::EvalParameters(context, parameters, kind == kRyHandlerKindFunction,
                                      containers.Get()))
-        RyExecEngine::ExecHandlerCall(context, m_private_handler, parameters, m_name, line, column,
-                                      kind, &m_direct);
+        RyRunHandlerCall(context, m_private_handler, parameters, m_name, line, column, kind,
+                         &m_direct);
     RyExecEngine::ClearParameters(parameters);
 }
 
