@@ -18,7 +18,7 @@ class RyField;
 
 // Whether two paragraphs' attribute records give the same paragraph style: the same values,
 // and the same tab lists and metadata by identity. List items and other styled paragraphs
-// mostly repeat the record of the one before, whose style is then taken again as it was.
+// mostly repeat a record met a paragraph or two before, whose style is then taken again.
 inline bool RyExchangeSameParagraphRecord(const RyParagraphAttributes &a,
                                           const RyParagraphAttributes &b)
 {
