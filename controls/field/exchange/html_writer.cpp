@@ -190,8 +190,8 @@ struct alignas(256) InlineChange
     InlineState to;
     SlotStack to_slots;
     RyKeptMarkup markup;
-    // The change made after this one last time, which is tried first.
-    size_t following = 0;
+    // The change made after this one last time, which is tried first; itself at first.
+    InlineChange *following = this;
 };
 constexpr size_t kKeptChanges = 8;
 // A whole power of two apart, the changes are found by a shift rather than a multiplication.
@@ -287,7 +287,8 @@ struct Writer
         RyKeptMarkup markup;
     } paragraph_end;
     size_t next_change = 0;
-    size_t last_change = kKeptChanges - 1;
+    // The change made or taken last.
+    InlineChange *last_change = &changes[kKeptChanges - 1];
     // The field's own font and colour, for the effective form.
     RyStringRef field_face = nullptr;
     uint16_t field_size = 0;
@@ -654,8 +655,8 @@ struct Writer
         if (run != nullptr) run->ViewStyleAttributes(own);
         InlineState wanted;
         Wanted(own, wanted);
-        changes[last_change].following = next_change;
-        last_change = next_change;
+        last_change->following = &changes[next_change];
+        last_change = &changes[next_change];
         InlineChange &change = changes[next_change];
         next_change = (next_change + 1) % kKeptChanges;
         change.from_id = 0;

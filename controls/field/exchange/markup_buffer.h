@@ -19,29 +19,34 @@
 #include "foundation/values/value.h"
 
 // Markup kept to be written again and again (the tags of a change between two styles), held in
-// whole blocks of sixteen bytes, at least four, so that writing it copies blocks rather than
-// calling a copy that finds the size out first: most such markup is one run of four.
+// whole blocks of sixteen bytes, at least one, so that writing it copies blocks rather than
+// calling a copy that finds the size out first. Only the blocks the markup takes are copied:
+// most such markup is one block or two, and every block stored costs time when a piece of text
+// is written after each.
 class RyKeptMarkup
 {
   public:
-    static constexpr size_t kFewest = 64;
+    static constexpr size_t kBlock = 16;
 
     // Throws std::bad_alloc when there is no memory.
     void Assign(std::string_view text)
     {
+        size_t padded = std::max(kBlock, (text.size() + kBlock - 1) / kBlock * kBlock);
+        m_blocks.resize(padded);
         m_size = text.size();
-        m_blocks.resize(std::max(kFewest, (m_size + 15) / 16 * 16));
+        m_padded = padded;
         if (m_size != 0) std::memcpy(m_blocks.data(), text.data(), m_size);
     }
     size_t Size() const { return m_size; }
     // The size in whole blocks: what writing it may write over.
-    size_t Padded() const { return m_blocks.size(); }
+    size_t Padded() const { return m_padded; }
     // The bytes, readable up to the padded size.
     const char *Blocks() const { return m_blocks.data(); }
 
   private:
     std::vector<char> m_blocks;
     size_t m_size = 0;
+    size_t m_padded = 0;
 };
 
 class RyMarkupBuffer
@@ -90,9 +95,9 @@ class RyMarkupBuffer
     {
         const char *from = kept.Blocks();
         size_t count = kept.Size();
-        std::memcpy(r_to, from, RyKeptMarkup::kFewest);
-        for (size_t i = RyKeptMarkup::kFewest; i < count; i += 16)
-            std::memcpy(r_to + i, from + i, 16);
+        std::memcpy(r_to, from, RyKeptMarkup::kBlock);
+        for (size_t i = RyKeptMarkup::kBlock; i < count; i += RyKeptMarkup::kBlock)
+            std::memcpy(r_to + i, from + i, RyKeptMarkup::kBlock);
         return count;
     }
     [[gnu::always_inline]] void Put(const RyKeptMarkup &kept)

@@ -16,6 +16,24 @@
 
 class RyField;
 
+// Whether two paragraphs' attribute records give the same paragraph style: the same values,
+// and the same tab lists and metadata by identity. List items and other styled paragraphs
+// mostly repeat a record met a paragraph or two before, whose style is then taken again.
+inline bool RyExchangeSameParagraphRecord(const RyParagraphAttributes &a,
+                                          const RyParagraphAttributes &b)
+{
+    return a.flags == b.flags && a.switches == b.switches && a.border_width == b.border_width &&
+           a.padding == b.padding && a.first_indent == b.first_indent &&
+           a.left_indent == b.left_indent && a.right_indent == b.right_indent &&
+           a.space_above == b.space_above && a.space_below == b.space_below &&
+           a.tab_stop_count == b.tab_stop_count && a.tab_stops == b.tab_stops &&
+           a.list_index == b.list_index && a.background_color == b.background_color &&
+           a.border_color == b.border_color && a.metadata == b.metadata &&
+           a.tab_alignment_count == b.tab_alignment_count && a.tab_alignments == b.tab_alignments;
+}
+// A member the comparison above leaves out would make paragraphs that differ in it alike.
+static_assert(sizeof(RyParagraphAttributes) == 72, "every member of the record is compared");
+
 // A paragraph as the writer's BeginParagraph and EndParagraph see it.
 struct RyExchangeParagraph
 {
@@ -52,7 +70,14 @@ void RyExchangeWalk(const RyField &field, bool effective, bool numbers, RyParagr
     std::vector<uint32_t> default_alignments;
     if (effective) RyFieldEffectiveParagraphStyle(field, defaults, default_alignments);
 
-    RyParagraphStyle own, overlaid;
+    // The styles of the last two records read, the older replaced: list items of two kinds
+    // often take turns. Each record lives for the whole walk.
+    struct ReadStyle
+    {
+        const RyParagraphAttributes *from = nullptr;
+        RyParagraphStyle own, overlaid;
+    } read[2];
+    size_t older = 0;
     RyExchangeParagraph visit;
     visit.is_first = true;
     for (RyParagraph *paragraph = at.paragraph;;)
@@ -70,14 +95,24 @@ void RyExchangeWalk(const RyField &field, bool effective, bool numbers, RyParagr
         visit.style = &defaults;
         if (visit.has_style)
         {
-            paragraph->GetParagraphStyle(own);
-            visit.style = &own;
-            if (effective)
+            const RyParagraphAttributes *record = paragraph->GetAttributes();
+            ReadStyle *style = &read[older ^ 1];
+            if (style->from == nullptr || !RyExchangeSameParagraphRecord(*record, *style->from))
             {
-                overlaid = defaults;
-                RyFieldOverlayParagraphStyle(overlaid, own);
-                visit.style = &overlaid;
+                style = &read[older];
+                if (style->from == nullptr || !RyExchangeSameParagraphRecord(*record, *style->from))
+                {
+                    paragraph->GetParagraphStyle(style->own);
+                    if (effective)
+                    {
+                        style->overlaid = defaults;
+                        RyFieldOverlayParagraphStyle(style->overlaid, style->own);
+                    }
+                    style->from = record;
+                }
+                older ^= 1;
             }
+            visit.style = effective ? &style->overlaid : &style->own;
         }
         x_writer.BeginParagraph(visit);
         uint32_t limit = uint32_t(std::min<uint64_t>(remaining, length));

@@ -144,8 +144,8 @@ struct GroupChange
     uint32_t to_depth = 0;
     CharState to[kGroupStates];
     RyKeptMarkup markup;
-    // The change made after this one last time, which is tried first.
-    size_t following = 0;
+    // The change made after this one last time, which is tried first; itself at first.
+    GroupChange *following = this;
 };
 constexpr size_t kKeptChanges = 8;
 constexpr size_t kStyledStarts = 4;
@@ -278,7 +278,8 @@ struct Writer
     uint32_t depth = 0;
     GroupChange changes[kKeptChanges];
     size_t next_change = 0;
-    size_t last_change = kKeptChanges - 1;
+    // The change made or taken last.
+    GroupChange *last_change = &changes[kKeptChanges - 1];
     // The number of the state written (1 before anything is), and the next one given.
     uint32_t written_id = 1;
     uint32_t next_id = 2;
@@ -755,8 +756,8 @@ struct Writer
         ReadOutWritten();
         // A run style met again has its fonts and colours in the tables already.
         CharState state = ComputeState(run, mode == kBoth);
-        changes[last_change].following = next_change;
-        last_change = next_change;
+        last_change->following = &changes[next_change];
+        last_change = &changes[next_change];
         GroupChange &change = changes[next_change];
         next_change = (next_change + 1) % kKeptChanges;
         change.from_id = 0;

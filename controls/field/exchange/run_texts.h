@@ -106,38 +106,43 @@ struct RyExchangeRunKey
         uint32_t own_flags = run != nullptr ? run->GetFlags() & kRyBlockAttributeFlags : 0;
         flags = own_flags;
         const RyBlockAttributes *own = own_flags != 0 ? run->GetAttributes() : nullptr;
-        if (own != nullptr) Read(*own, record, tail);
+        if (own != nullptr) Read(*own, record[0], record[1], record[2], tail);
     }
     bool operator==(const RyExchangeRunKey &other) const
     {
-        return Same(other.record, other.tail) && flags == other.flags;
+        return Same(other.record[0], other.record[1], other.record[2], other.tail) &&
+               flags == other.flags;
     }
-    // Whether the run has this key, told without making its key.
+    // Whether the run has this key, told without making its key: the record is read into
+    // values of its own, which stay in registers, rather than into a key.
     [[gnu::always_inline]] bool Matches(const RyBlock *run) const
     {
         uint32_t own_flags = run != nullptr ? run->GetFlags() & kRyBlockAttributeFlags : 0;
         if (own_flags != flags) return false;
         const RyBlockAttributes *own = own_flags != 0 ? run->GetAttributes() : nullptr;
-        if (own == nullptr) return Same({}, 0);
-        Block other[3];
-        uint64_t other_tail;
-        Read(*own, other, other_tail);
-        return Same(other, other_tail);
+        Block first = {}, second = {}, third = {};
+        uint64_t other_tail = 0;
+        if (own != nullptr) Read(*own, first, second, third, other_tail);
+        return Same(first, second, third, other_tail);
     }
 
   private:
-    static void Read(const RyBlockAttributes &own, Block (&r_record)[3], uint64_t &r_tail)
+    [[gnu::always_inline]] static void Read(const RyBlockAttributes &own, Block &r_first,
+                                            Block &r_second, Block &r_third, uint64_t &r_tail)
     {
         const char *bytes = reinterpret_cast<const char *>(&own);
-        std::memcpy(r_record, bytes, sizeof r_record);
-        std::memcpy(&r_tail, bytes + sizeof r_record, sizeof r_tail);
+        std::memcpy(&r_first, bytes, sizeof r_first);
+        std::memcpy(&r_second, bytes + sizeof r_first, sizeof r_second);
+        std::memcpy(&r_third, bytes + 2 * sizeof r_first, sizeof r_third);
+        std::memcpy(&r_tail, bytes + sizeof record, sizeof r_tail);
         Block colors;
         std::memcpy(&colors, kColorBytes, sizeof colors);
-        r_record[0] &= colors;
+        r_first &= colors;
     }
-    bool Same(const Block (&other)[3], uint64_t other_tail) const
+    [[gnu::always_inline]] bool Same(Block first, Block second, Block third,
+                                     uint64_t other_tail) const
     {
-        Block differs = (record[0] ^ other[0]) | (record[1] ^ other[1]) | (record[2] ^ other[2]);
+        Block differs = (record[0] ^ first) | (record[1] ^ second) | (record[2] ^ third);
         return (differs[0] | differs[1] | (tail ^ other_tail)) == 0;
     }
     // The bytes of the first block that hold colours rather than padding.
