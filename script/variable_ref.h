@@ -75,14 +75,7 @@ class RyVariableRef : public RyExpression
         // A deferred variable computes its value through the container first.
         return variable != nullptr && !variable->IsDeferred() ? variable : nullptr;
     }
-    // Whether the reference names the whole of a running local of its handler, found in the
-    // call's slots by GetIndex.
-    bool IsWholeLocal() const
-    {
-        return m_scope != nullptr && !m_parameter && m_keys.GetCount() == 0;
-    }
     bool IsParameter() const { return m_parameter; }
-    uint16_t GetIndex() const { return m_index; }
     RyObjectHandler *GetScope() const { return m_scope; }
 
     // The element the reference designates when its one key is a plain variable that holds an
