@@ -682,10 +682,15 @@ WaitingStore TakeFirstWaitingStore(void)
     s_waiting.array = nullptr;
 }
 
+bool StoresWait(const RyArray *array)
+{
+    return __builtin_expect((array->flags & kRyArrayFlagStoresWait) != 0, 0);
+}
+
 // Every operation on an array but a text store, or a fetch by index, begins here.
 inline void Settle(const RyArray *array)
 {
-    if (__builtin_expect((array->flags & kRyArrayFlagStoresWait) != 0, 0)) MakeWaitingStores();
+    if (StoresWait(array)) MakeWaitingStores();
 }
 
 bool StoreWithTextNow(RyArrayRef array, bool case_sensitive, RyStringRef text, uint32_t hash,
@@ -1071,7 +1076,6 @@ bool RyArrayRemoveValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan 
 
 bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list)
 {
-    Settle(array);
     uint32_t count = RyArrayGetCount(array);
     if (count == 0)
     {
@@ -1159,34 +1163,14 @@ namespace
     return nullptr;
 }
 
-bool StoresWait(const RyArray *array)
-{
-    return __builtin_expect((array->flags & kRyArrayFlagStoresWait) != 0, 0);
-}
-
 // The walks run once an element, and check for waiting stores with a test of flags they read
 // anyway: one that finds them goes on here, and this makes them and takes the same step.
-[[gnu::noinline, gnu::cold]] bool SettleThenIterateIndexes(RyArrayRef array, uint64_t &x_cursor,
-                                                           RyNameRef &r_key, int32_t &r_index,
-                                                           RyValueRef &r_value)
+template <auto Step, typename... Out>
+[[gnu::noinline, gnu::cold]] bool SettleThenStep(RyArrayRef array, uint64_t &x_cursor,
+                                                 Out &...r_out)
 {
     MakeWaitingStores();
-    return RyArrayIterateIndexes(array, x_cursor, r_key, r_index, r_value);
-}
-
-[[gnu::noinline, gnu::cold]] bool SettleThenIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor,
-                                                            RyNameRef &r_key, RyStringRef &r_text,
-                                                            int32_t &r_index, RyValueRef &r_value)
-{
-    MakeWaitingStores();
-    return RyArrayIterateKeyTexts(array, x_cursor, r_key, r_text, r_index, r_value);
-}
-
-[[gnu::noinline, gnu::cold]] bool SettleThenIterateValues(RyArrayRef array, uint64_t &x_cursor,
-                                                          RyValueRef &r_value)
-{
-    MakeWaitingStores();
-    return RyArrayIterateValues(array, x_cursor, r_value);
+    return Step(array, x_cursor, r_out...);
 }
 
 } // namespace
@@ -1195,7 +1179,7 @@ bool RyArrayIterateIndexes(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_ke
                            RyValueRef &r_value)
 {
     if (StoresWait(array))
-        return SettleThenIterateIndexes(array, x_cursor, r_key, r_index, r_value);
+        return SettleThenStep<RyArrayIterateIndexes>(array, x_cursor, r_key, r_index, r_value);
     RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
     // A failure to name a text key ends the walk there.
     if (slot == nullptr || (IsTextKey(slot->key) && !NameSlotKey(*slot))) return false;
@@ -1210,7 +1194,8 @@ bool RyArrayIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_k
                             RyStringRef &r_text, int32_t &r_index, RyValueRef &r_value)
 {
     if (StoresWait(array))
-        return SettleThenIterateKeyTexts(array, x_cursor, r_key, r_text, r_index, r_value);
+        return SettleThenStep<RyArrayIterateKeyTexts>(array, x_cursor, r_key, r_text, r_index,
+                                                      r_value);
     RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
     if (slot == nullptr) return false;
     RyNameRef key = slot->key;
@@ -1223,7 +1208,7 @@ bool RyArrayIterateKeyTexts(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_k
 
 bool RyArrayIterateValues(RyArrayRef array, uint64_t &x_cursor, RyValueRef &r_value)
 {
-    if (StoresWait(array)) return SettleThenIterateValues(array, x_cursor, r_value);
+    if (StoresWait(array)) return SettleThenStep<RyArrayIterateValues>(array, x_cursor, r_value);
     RyArraySlot *slot = NextSlotOfWalk(array, x_cursor);
     if (slot == nullptr) return false;
     r_value = slot->value;
@@ -1290,8 +1275,6 @@ bool RyArrayCreateMapped(RyArrayRef array,
 
 bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right)
 {
-    Settle(left);
-    Settle(right);
     if (RyArrayGetCount(left) != RyArrayGetCount(right)) return false;
     uint64_t cursor = 0;
     RyNameRef key;
@@ -1306,7 +1289,6 @@ bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right)
 
 bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
 {
-    Settle(array);
     if (RyArrayIsEmpty(array)) return RyStringCopy(RySTR("{}"), r_description);
     RyOwned<RyString> entries;
     if (!RyStringCreateMutable(0, entries.out())) return false;
